@@ -1,0 +1,10 @@
+#!/bin/sh
+# Sets everything up, builds Tavu and runs every test.
+set -e
+cd "$(dirname "$0")/.."
+sh scripts/setup.sh
+BUILD_DIR="${BUILD_DIR:-build}"
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD_DIR" -j"$(nproc)"
+cd "$BUILD_DIR"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"

@@ -1,0 +1,89 @@
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+namespace TestSupport {
+
+QString binDir() { return QStringLiteral(TAVU_BIN_DIR); }
+QString cliPath() { return binDir() + QStringLiteral("/tavu-cli"); }
+QString dataDir() { return QStringLiteral(TAVU_TEST_DATA); }
+QString sourceDir() { return QStringLiteral(TAVU_SOURCE_DIR); }
+
+QStringList ProcessResult::errLines() const
+{
+    QString text = err;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+ProcessResult runCli(const QStringList& args, const QStringList& extraEnv, const QString& workingDir)
+{
+    ProcessResult result;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const QString& pair : extraEnv) {
+        const int eq = pair.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            env.insert(pair.left(eq), pair.mid(eq + 1));
+        else
+            env.remove(pair);
+    }
+    process.setProcessEnvironment(env);
+    if (!workingDir.isEmpty())
+        process.setWorkingDirectory(workingDir);
+    process.start(cliPath(), args);
+    if (!process.waitForStarted(30000))
+        return result;
+    result.started = true;
+    process.waitForFinished(300000);
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+QString epubcheckJar()
+{
+    const QString configured = QStringLiteral(TAVU_EPUBCHECK_JAR);
+    if (!configured.isEmpty() && QFileInfo::exists(configured))
+        return configured;
+    return QStringLiteral("/usr/share/java/epubcheck.jar");
+}
+
+EpubcheckResult runEpubcheck(const QString& epubPath)
+{
+    EpubcheckResult result;
+    QProcess process;
+    process.start(QStringLiteral("java"), {QStringLiteral("-jar"), epubcheckJar(), epubPath});
+    if (!process.waitForStarted(30000)) {
+        result.output = QStringLiteral("java could not be started");
+        return result;
+    }
+    process.waitForFinished(300000);
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.output = QString::fromUtf8(process.readAllStandardOutput())
+        + QString::fromUtf8(process.readAllStandardError());
+    static const QRegularExpression summary(
+        QStringLiteral("Messages:\\s*(\\d+) fatals? / (\\d+) errors? / (\\d+) warnings?"));
+    const QRegularExpressionMatch m = summary.match(result.output);
+    if (m.hasMatch()) {
+        result.ran = true;
+        result.fatals = m.captured(1).toInt();
+        result.errors = m.captured(2).toInt();
+        result.warnings = m.captured(3).toInt();
+    } else if (result.exitCode == 0 && result.output.contains(QStringLiteral("No errors or warnings detected"))) {
+        result.ran = true;
+        result.fatals = result.errors = result.warnings = 0;
+    }
+    return result;
+}
+
+}

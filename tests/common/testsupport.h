@@ -1,0 +1,52 @@
+#ifndef TESTSUPPORT_H
+#define TESTSUPPORT_H
+
+#include <QString>
+#include <QStringList>
+
+// Helpers the tests share: where the built programs and fixtures are, running
+// tavu-cli, and checking a book with the real epubcheck.
+namespace TestSupport {
+
+QString binDir();
+QString cliPath();
+QString dataDir();
+QString sourceDir();
+
+struct ProcessResult {
+    bool started = false;
+    int exitCode = -1;
+    QString out;  // standard output
+    QString err;  // standard error
+    QStringList errLines() const;
+};
+
+// Runs tavu-cli with the arguments; the environment gets QT_QPA_PLATFORM=offscreen
+// unless extraEnv sets it otherwise.
+ProcessResult runCli(const QStringList& args, const QStringList& extraEnv = QStringList(),
+                     const QString& workingDir = QString());
+
+struct EpubcheckResult {
+    bool ran = false;       // java started and epubcheck printed its summary line
+    int exitCode = -1;
+    int fatals = -1;
+    int errors = -1;
+    int warnings = -1;
+    QString output;         // both streams, for failure messages
+    bool clean() const { return ran && exitCode == 0 && fatals == 0 && errors == 0 && warnings == 0; }
+};
+
+QString epubcheckJar();
+EpubcheckResult runEpubcheck(const QString& epubPath);
+
+}
+
+// Fails the current test unless the book passes epubcheck with 0 errors and 0 warnings.
+#define TAVU_VERIFY_EPUBCHECK(path)                                                   \
+    do {                                                                              \
+        const TestSupport::EpubcheckResult _r = TestSupport::runEpubcheck(path);      \
+        if (!_r.clean())                                                              \
+            QFAIL(qPrintable(QStringLiteral("epubcheck rejected %1:\n%2").arg(path, _r.output))); \
+    } while (0)
+
+#endif
