@@ -1,14 +1,280 @@
-#include <QCoreApplication>
+#include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QTranslator>
+#include <QtDebug>
 
-int main(int argc, char* argv[])
+#include "document/document.h"
+#include "document/supportfiletype.h"
+#include "job/documentitem.h"
+#include "job/documentlistmodel.h"
+#include "job/epubmaker.h"
+#include "reader/markdownreader.h"
+#include "reader/textreader.h"
+#include "word/wordreader.h"
+
+namespace {
+
+void print(const QString& message)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName("Tavu");
-    QCoreApplication::setApplicationVersion("0.48.1");
+    qInfo().noquote() << message;
+}
+
+QString trc(const char* text)
+{
+    return QCoreApplication::translate("QCoreApplication", text);
+}
+
+// A help text of several lines: each line is translated on its own.
+QString trLines(std::initializer_list<const char*> lines)
+{
+    QStringList out;
+    for (const char* line : lines)
+        out << trc(line);
+    return out.join(QLatin1Char('\n'));
+}
+
+}
+
+bool append_item(EpubMaker& maker, const QString& path, Document::ImageHandlingType handling, bool is_cover)
+{
+    DocumentListModel* model = maker.model();
+    DocumentItem item;
+    item.path = path;
+    if (path == QLatin1String("TOC")) {
+        item.content_type = Document::ContentType::Toc;
+        item.exist_file = true;
+    } else if (path == QLatin1String("BLANK")) {
+        item.content_type = Document::ContentType::Blank;
+        item.exist_file = true;
+    } else {
+        item.exist_file = QFile::exists(path);
+        if (SupportFileType::isSupportImageFile(path))
+            item.content_type = Document::ContentType::Image;
+        else if (SupportFileType::isSupportPdfFile(path))
+            item.content_type = Document::ContentType::Pdf;
+        else if (WordReader::isSupport(path))
+            item.content_type = Document::ContentType::Word;
+        else if (TextReader::isSupport(path))
+            item.content_type = Document::ContentType::Text;
+        else if (MarkdownReader::isSupport(path))
+            item.content_type = Document::ContentType::Markdown;
+        else
+            item.content_type = Document::ContentType::Unknown;
+    }
+    item.is_cover = is_cover;
+    int index = 0;
+    item.page_spread = model->getNextPageSpread(item, index);
+    item.types_setting_index = index;
+    item.image_handling = item.content_type == Document::ContentType::Image
+            ? Document::ImageHandlingType::None : handling;
+    model->append(item);  // a second contents page is refused without a word
+    return true;
+}
+
+void setup_options(const QStringList& arguments, EpubMaker& maker)
+{
     QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Tavu"));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.process(app);
-    return 0;
+
+    const QList<QCommandLineOption> options = {
+        {QStringLiteral("title"), trc("Book title."), QStringLiteral("title")},
+        {QStringLiteral("title-kana"), trc("Book title(kana)."), QStringLiteral("title(kana)")},
+        {QStringLiteral("creator1"), trc("Creator name(1st)."), QStringLiteral("auther1")},
+        {QStringLiteral("creator1-kana"), trc("Creator name(1st)(kana)."), QStringLiteral("auther1(kana)")},
+        {QStringLiteral("creator2"), trc("Creator name(2nd)."), QStringLiteral("auther2")},
+        {QStringLiteral("creator2-kana"), trc("Creator name(2nd)(kana)."), QStringLiteral("auther2(kana)")},
+        {QStringLiteral("publisher"), trc("Publisher."), QStringLiteral("publisher")},
+        {QStringLiteral("publisher-kana"), trc("Publisher(kana)."), QStringLiteral("publisher(kana)")},
+        {QStringLiteral("language"), trc("Select a language."), QStringLiteral("ja|en")},
+        {QStringLiteral("code"), trc("Code(ISBN etc.)."), QStringLiteral("code")},
+        {QStringLiteral("page-direction"), trc("Page progression direction."), QStringLiteral("right|left"),
+         QStringLiteral("right")},
+        {QStringLiteral("char-direction"), trc("Charactor layout direction."),
+         QStringLiteral("auto|vertical|horizontal"), QStringLiteral("auto")},
+        {QStringLiteral("book-layout"), trc("Book layout."), QStringLiteral("reflowable|prepaginated"),
+         QStringLiteral("reflowable")},
+        {QStringLiteral("writing-mode"),
+         trLines({"Primary writing mode(Prepaginated and Kindle only).", "horizontal-rl:for japanese manga",
+                  "horizontal-lr:for comic", "vertical-rl:for japanese 4koma manga"}),
+         QStringLiteral("horizontal-rl|horizontal-lr|vertical-rl|vertical-lr"), QStringLiteral("horizontal-rl")},
+        {QStringLiteral("deny-spread"), trc("Deny Spread.")},
+        {QStringLiteral("output"), trc("Output epub file path."), QStringLiteral("path")},
+        {QStringLiteral("generate-mobi"), trc("Generate mobi file.")},
+        {QStringLiteral("space2enspace"), trc("Convert space to enspace.")},
+        {QStringLiteral("enable-hyperlink"), trc("Enable hyperlink.")},
+        {QStringLiteral("footnotes-for-each-file"), trc("Make footnotes for each file.")},
+        {QStringLiteral("pdf-image-size"),
+         trLines({"Set a image size when converting from PDF", "0 : 910x1280", "1 : 1360x1920",
+                  "2 : 1815x2560", "3 : 1280x910", "4 : 1920x1360", "5 : 2560x1815"}),
+         QStringLiteral("0|1|2|3|4|5"), QStringLiteral("1")},
+        {QStringLiteral("epubcheck"), trc("Set a epubcheck path."), QStringLiteral("path")},
+        {QStringLiteral("kindlegen"), trc("Set a KindleGen path."), QStringLiteral("path")},
+        {QStringLiteral("7zip"), trc("Set a 7zip path."), QStringLiteral("path")},
+        {QStringLiteral("tavu-file"), trc("Set a Tavu file(*.tavu) path."), QStringLiteral("path")},
+        {QStringLiteral("cover"), trc("Set a image file for cover."), QStringLiteral("path")},
+        {QStringLiteral("image-handling"),
+         trLines({"Set a image handling.", "none: None operation", "fix: Full screen",
+                  "scroll: Mega illast(BookWalker only)"}),
+         QStringLiteral("none|fix|scroll"), QStringLiteral("none")},
+    };
+    parser.addOptions(options);
+    parser.addPositionalArgument(
+            QStringLiteral("file1"),
+            trLines({"Set contents files.", "(*.docx, *.txt, *.md, *.jpg, *.png, *.pdf)", "Special",
+                     "TOC:Insert a table of contents.", "BLANK:Insert a blank page."}));
+    parser.addPositionalArgument(QStringLiteral("file2"), trc("any content files."),
+                                 QStringLiteral("[file2...]"));
+
+    parser.process(arguments);
+
+    auto value = [&parser](const char* name) { return parser.value(QLatin1String(name)); };
+    auto given = [&parser](const char* name) { return parser.isSet(QLatin1String(name)); };
+
+    const QString project = value("tavu-file");
+    if (!project.isEmpty() && !maker.load(project))
+        print(trc("Invalid tavu file : %1").arg(project));
+
+    const struct {
+        const char* name;
+        void (EpubMaker::*set)(const QString&);
+    } texts[] = {
+        {"title", &EpubMaker::setTitle},
+        {"title-kana", &EpubMaker::setTitleKana},
+        {"creator1", &EpubMaker::setCreator1},
+        {"creator1-kana", &EpubMaker::setCreator1Kana},
+        {"creator2", &EpubMaker::setCreator2},
+        {"creator2-kana", &EpubMaker::setCreator2Kana},
+        {"publisher", &EpubMaker::setPublisher},
+        {"publisher-kana", &EpubMaker::setPublisherKana},
+        {"language", &EpubMaker::setLanguage},
+        {"code", &EpubMaker::setIdentifier},
+    };
+    for (const auto& text : texts) {
+        if (!value(text.name).isEmpty())
+            (maker.*text.set)(value(text.name));
+    }
+
+    // Only what the user typed may override a loaded project; the defaults never do.
+    const struct {
+        const char* name;
+        void (EpubMaker::*set)(const QString&);
+    } specs[] = {
+        {"page-direction", &EpubMaker::setPageProgressionDirection},
+        {"char-direction", &EpubMaker::setTextFlowDirection},
+        {"book-layout", &EpubMaker::setBookLayout},
+        {"writing-mode", &EpubMaker::setPrimaryWritingMode},
+    };
+    for (const auto& spec : specs) {
+        if (given(spec.name) && !value(spec.name).isEmpty())
+            (maker.*spec.set)(value(spec.name));
+    }
+
+    if (given("deny-spread"))
+        maker.setAllowSpread(false);
+    if (!value("output").isEmpty())
+        maker.setOutputFile(value("output"));
+    if (given("generate-mobi"))
+        maker.setIsGenKindleFile(true);
+    if (given("space2enspace"))
+        maker.setConvertSpace2Enspace(true);
+    if (given("enable-hyperlink"))
+        maker.setEnableHyperLink(true);
+    if (given("footnotes-for-each-file"))
+        maker.setMakeFootnoteForEachFile(true);
+
+    if (given("pdf-image-size") && !value("pdf-image-size").isEmpty()) {
+        maker.setUseCustomSizeOfPdfImage(true);
+        bool ok = false;
+        int index = value("pdf-image-size").toInt(&ok);
+        if (!ok || index < 0 || index > 5)
+            index = 1;
+        maker.setPdfImageSizeIndex(index);
+    }
+
+    if (!value("epubcheck").isEmpty())
+        maker.setEpubCheckerPath(value("epubcheck"));
+    if (!value("kindlegen").isEmpty())
+        maker.setKindleGenPath(value("kindlegen"));
+    if (!value("7zip").isEmpty())
+        maker.setSevenZipPath(value("7zip"));
+
+    if (!value("cover").isEmpty())
+        append_item(maker, value("cover"), Document::ImageHandlingType::None, true);
+
+    const QString handling_name = value("image-handling");
+    Document::ImageHandlingType handling = Document::ImageHandlingType::Unknown;
+    if (handling_name.isEmpty() || handling_name == QLatin1String("none"))
+        handling = Document::ImageHandlingType::None;
+    else if (handling_name == QLatin1String("fix"))
+        handling = Document::ImageHandlingType::Fix;
+    else if (handling_name == QLatin1String("scroll"))
+        handling = Document::ImageHandlingType::Scroll;
+
+    for (const QString& argument : parser.positionalArguments())
+        append_item(maker, argument, handling, false);
+
+    DocumentListModel* model = maker.model();
+    if (given("image-handling")) {
+        for (int row = 0; row < model->count(); row++) {
+            if (model->at(row).content_type != Document::ContentType::Image)
+                model->update(row, DocumentListModel::ImageHandlingRole, QVariant::fromValue(int(handling)));
+        }
+    }
+    model->setPageProgressionDirection(maker.pageProgressionDirection());
+    model->setAllowSpread(maker.allowSpread());
+}
+
+int main_cli(const QStringList& arguments)
+{
+    EpubMaker maker(false);
+    DocumentListModel model;
+    maker.setModel(&model);
+
+    setup_options(arguments, maker);
+
+    print(QStringLiteral("%1 %2").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));
+
+    maker.checkBookInfo();
+    if (maker.canMaking()) {
+        print(QCoreApplication::translate("QCoreApplication", "Making ..."));
+        return maker.make() ? 0 : 1;
+    }
+    print(maker.errorMessage());
+    return 1;
+}
+
+int main(int argc, char** argv)
+{
+    // Painting and fonts need a GUI application; without a display use the
+    // offscreen platform so the converter runs on servers too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+            && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QGuiApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    QCoreApplication::setOrganizationName(QStringLiteral("kuvan"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("kuvan.jp"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tavu"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.48.1"));
+
+    const QString folder = QStringLiteral("%1/translations").arg(QCoreApplication::applicationDirPath());
+    const QString locale = QLocale::system().name();
+    QTranslator qt_locale;
+    QTranslator qt_ja;
+    QTranslator cmd_locale;
+    if (qt_locale.load(QStringLiteral("qt_%1").arg(locale), folder))
+        app.installTranslator(&qt_locale);
+    if (qt_ja.load(QStringLiteral("qt_ja"), folder))
+        app.installTranslator(&qt_ja);
+    if (cmd_locale.load(QStringLiteral("qt_cmd_%1").arg(locale), folder))
+        app.installTranslator(&cmd_locale);
+
+    return main_cli(arguments);
 }

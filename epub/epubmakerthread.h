@@ -1,36 +1,333 @@
 #ifndef EPUBMAKERTHREAD_H
 #define EPUBMAKERTHREAD_H
 
-// SKELETON: the run-driver helper fills in the records, members and the run
-// driver's operations; each other concern adds its declarations only inside its
-// own marked section below.
+// The conversion worker. One class spread over several .cpp files, one per
+// concern; each concern declares its operations in its own section below.
 
+#include <QColor>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QDomNode>
+#include <QHash>
+#include <QList>
 #include <QObject>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
 
 #include "document/document.h"
+
+#include "document/paragraphitem.h"
+#include "document/paragraphproperty.h"
+#include "job/documentitem.h"
+#include "job/documentlistmodel.h"
+#include "pages/mathmlmaker.h"
+#include "reader/readingmarkdownformat.h"
+#include "reader/readingtextformat.h"
+
+class QTemporaryDir;
+class DocumentReader;
+
+// Page progression of the book: 0 right to left (spine "rtl"), 1 left to right.
+enum class PageProgressionDirection { RightToLeft = 0, LeftToRight = 1 };
+
+// Which formatting parts addStyle turns into classes.
+enum class StyleType { Paragraph = 0, Run = 1, TableCell = 2 };
+
+struct BookInfo {
+    QString title;
+    QString title_kana;
+    QStringList creators;
+    QStringList creators_kana;
+    QString publisher;
+    QString publisher_kana;
+    QString language;
+    QString identifier;
+    QString modified;
+    PageProgressionDirection page_progression_direction = PageProgressionDirection::RightToLeft;
+    Document::TextFlowDirection text_flow_direction = Document::TextFlowDirection::None;
+    Document::BookLayout book_layout = Document::BookLayout::Reflowable;
+    bool allow_spread = false;
+    Document::PrimaryWritingMode primary_writing_mode = Document::PrimaryWritingMode::Horizontal_RL;
+};
+
+struct MakeSetting {
+    bool is_gen_kindle_file = false;
+    bool convert_space2_enspace = false;
+    bool enable_hyper_link = false;
+    bool make_foot_note_for_each_file = false;
+    bool enable_user_css = false;
+    QString user_css_path;
+    bool use_custom_size_of_pdf_image = false;
+    QSize pdf_image_size = QSize(-1, -1);
+};
+
+// One entry of the table of contents or of the page list.
+struct TocItem {
+    QString file;          // relative to the item folder, no leading "/"
+    QString anchor;
+    QString text;          // heading text, or the page label in the page list
+    QString page_number;   // page list only
+    bool hide_on_toc_page = false;
+    uint level = 1;        // 1 to 6
+};
+
+// One collected footnote, placed later on a footnote page.
+struct NoteItem {
+    QString file;
+    QString note_id;
+    QString body;
+    QString mark;
+    bool has_mathml = false;
+};
+
+// One generated style class.
+struct StyleSheetItem {
+    QString selector;
+    QString rules;
+};
 
 class EpubMakerThread : public QObject
 {
     Q_OBJECT
 public:
     // ==== run driver: records, setters, counters, makeStart (epub/epubmakerthread.cpp) ====
+    explicit EpubMakerThread(QObject* parent = nullptr);
+    ~EpubMakerThread() override;
 
+    void clearBookInfo();
+    void setTitle(const QString& title, const QString& kana);
+    void addCreator(const QString& name, const QString& kana);
+    void setPublisher(const QString& name, const QString& kana);
+    void setLanguage(const QString& language);
+    QString language() const;
+    void setIdentifier(const QString& identifier);
+    QString identifier() const;
+    void setModified(const QString& modified);
+    void setPageProgressionDirection(PageProgressionDirection direction);
+    void setTextFlowDirection(Document::TextFlowDirection direction);
+    void setBookLayout(Document::BookLayout layout);
+    void setAllowSpread(bool allow);
+    void setPrimaryWritingMode(Document::PrimaryWritingMode mode);
+
+    void clearMakeSetting();
+    void setIsGenKindleFile(bool on);
+    void setConvertSpace2Enspace(bool on);
+    void setEnableHyperLink(bool on);
+    void setMakeFootNoteForEachFile(bool on);
+    void setEnableUserCss(bool on);
+    void setUserCssPath(const QString& path);
+    void setUseCustomSizeOfPdfImage(bool on);
+    void setPdfImageSize(const QSize& size);
+    void setTextFormat(const ReadingTextFormat& format);
+    void setMarkdownFormat(const ReadingMarkdownFormat& format);
+    void setEpubCheckerPath(const QString& path);
+    void setKindleGenPath(const QString& path);
+    void setSevenZipPath(const QString& path);
+
+    int makingErrorCount() const;
+    QString makingErrorMessage() const;
+    int pageIndex() const;
+
+    QString getNextContentPageFile();
+    QString getNextImaegFile(const QString& suffix);
+    QString getNextAudioFile(const QString& suffix);
+    QString getNextVideoFile(const QString& suffix);
+    void appendTocItem(const QString& file, const QString& text, uint level, const QString& anchor,
+                       bool hide);
+    void appendPageItem(const QString& file, int page_number, QString label);
+    void saveHeadingTextHash(const QString& path, const QString& text);
+    QString getTocText();
+    QString tr2(const QString& ja, const QString& other);
+    Document::TextFlowDirection getTextFlowDirection(Document::TextFlowDirection direction) const;
+    static QString getAdditionalCssFilePath();
+    QString getTempFolder();
+    int makeTempOutputFolder();
+
+signals:
+    void makeProgressChanged(uint percent, const QString& message);
+    void makeReportMessageOccurred(Document::ReportLevel level, const QString& message);
+    void makeFinished(bool ok);
+
+public slots:
+    void makeStart(const DocumentListModel* target_list, const QString& output_file);
+    void readerReported(Document::ReportLevel level, const QString& message);
+
+private slots:
+    void countReport(Document::ReportLevel level, const QString& message);
+
+public:
     // ==== page skeleton, page writer, style classes (pages/epubmakerthread_page.cpp) ====
+    void makeBaseDocument(QDomDocument& doc, Document::TextFlowDirection direction, const QString& body_class,
+                          bool no_stylesheet, Document::BookLayout layout);
+#if __has_include("job/documentitem.h")
+    bool writeFile(const QString& path, const DocumentItem& item, const QDomDocument& doc);
+#endif
+    // The exact text writeFile puts on disk: UTF-8 XML with CR LF line ends.
+    static QString serializePage(const QDomDocument& doc);
+    void createDomNodeFromHtml(QDomDocument& doc, const QString& text);
+#if __has_include("document/paragraphproperty.h")
+    void addStyle(const QDomElement& element, const ParagraphProperty& property, StyleType style_type);
+    void addStyleFontFamily(const QDomElement& element, const Bool& gothic);
+    void addStyleEmLine(const QDomElement& element, const Bool& underline);
+    void addStyleIndent(const QDomElement& element, const IndentProperty& indent);
+    void addStyleSpacing(const QDomElement& element, const SpacingProperty& spacing);
+    void addStyleBorder(const QDomElement& element, const BorderProperty& top, const BorderProperty& left,
+                        const BorderProperty& bottom, const BorderProperty& right);
+    void addStyleTable(const QDomElement& element, const ParagraphProperty& property);
+    void addStyleTableColumn(const QDomElement& element, const ParagraphProperty& property, int row, int column,
+                             int row_count, int column_count);
+    void makeStyleBorderData(const BorderProperty& border, QString& styles, QString& widths, QString& colours);
+    void appendBorderLists(const BorderProperty& top, const BorderProperty& left, const BorderProperty& bottom,
+                           const BorderProperty& right, QString& styles, QString& widths, QString& colours);
+#endif
+    void addStyleClass(const QDomElement& element, const QString& name, const QString& rules);
+    void addStyleColor(const QDomElement& element, const QColor& color);
+    void addStyleBackGroundColor(const QDomElement& element, const QColor& color);
+    void addStyleFontSize(const QDomElement& element, int percent);
+    void addStyleBold(const QDomElement& element, bool on);
+    void addStyleItalic(const QDomElement& element, bool on);
+    void addStyleStrike(const QDomElement& element, bool on);
+    void addStyleSub(const QDomElement& element, bool on);
+    void addStyleSuper(const QDomElement& element, bool on);
+    void addStyleTcy(const QDomElement& element, bool on);
+    void addStyleEmphasisMark(const QDomElement& element, Document::EmphasisMarkType mark);
+    void addStyleAlignment(const QDomElement& element, Document::AlignmentType alignment);
+    void addStyleVerticalAlignment(const QDomElement& element, Document::VerticalAlignmentType alignment);
+    QString getNextStyleClassId();
+    QString getNextFootnoteNo();
+    void writeCssFile(const QString& path);
+    void copyAdditionalCssFile(const QString& path);
 
     // ==== package document (epub/epubmakerthread_package.cpp) ====
+    void makeStandardOpf();
+    void addStandardOpfMetadata(QDomElement& metadata, QDomDocument& doc, const QString& name,
+                                const QString& content);
+    void makeStandardOpfManifestItem(QDomElement& manifest, const QString& kind, const QString& folder,
+                                     QDomDocument& doc);
+    void makeStandardOpfSpine(QDomElement& package, PageProgressionDirection direction, QDomDocument& doc);
+    // The pages of the xhtml folder in reading order: the cover first, then by name.
+    QStringList spinePageFiles();
 
     // ==== navigation document and contents page (epub/epubmakerthread_navigation.cpp) ====
+#if __has_include("job/documentitem.h")
+    void makeTocPage(const DocumentItem& item, const QString& file, uint level);
+#endif
+    void makeNavigation();
+    void makeNavigationToc(QDomElement& element, QDomDocument& doc);
+    void makeNavigationPageList(QDomElement& element, QDomDocument& doc);
+    void makeNavigationTocItem(QDomElement& list, int& position, uint level, QDomDocument& doc);
 
     // ==== container and outside checkers (epub/epubmakerthread_container.cpp) ====
+    void cleanFolders(QString folder);
+    bool compressEpub(const QString& output_file);
+    void makeFileList(const class QDir& folder, QStringList& list, const QString& prefix);
+    bool checkEpubFormat(const QString& output_file, QString& message);
+    bool convertMobi(const QString& output_file, QString& message);
+    void writeLogFile(const QString& path, const QString& text);
 
     // ==== image, blank, cover and PDF pages (pages/epubmakerthread_image.cpp) ====
+#if __has_include("job/documentitem.h")
+    QString makeImageOnlyPage(const DocumentItem& item, const QString& file_name, int page_number);
+    void makeBlankPage(const DocumentItem& item);
+    bool makeImagePageFromPdf(const DocumentItem& item);
+#endif
 
     // ==== text pages (pages/epubmakerthread_text.cpp) and text item writers (pages/epubmakerthread_textitem.cpp) ====
+#if __has_include("job/documentitem.h")
+    bool makeTextPage(const DocumentItem& item);
+    // Writes the pages of a document whose reader has accepted it.
+    void makeTextPageFromReader(const DocumentItem& item, DocumentReader* reader);
+#endif
+    void makeTextPagePageBreak(QDomElement& content_parent, QDomElement& paragraph, QString& page_file,
+                               QDomDocument& doc);
+#if __has_include("document/paragraphitem.h")
+    void makeTextPageParagraphText(QDomElement& parent, const ParagraphItem& item, QString& paragraph_text,
+                                   QDomDocument& doc);
+    void makeTextPageParagraphTextRuby(QDomElement& target, const ParagraphItem& item,
+                                       QString& paragraph_text, QDomDocument& doc);
+    void makeTextPageParagraphProperty(QDomElement& paragraph, const ParagraphItem& item,
+                                       QString& paragraph_text, QDomDocument& doc);
+    void makeTextPageParagraphImage(QDomElement& parent, const ParagraphItem& item, QDomDocument& doc,
+                                    QString& image_file);
+    void rotateImage(const QString& path, const ImageProperty& property);
+    void makeTextPageParagraphMultimedia(QDomElement& parent, const ParagraphItem& item, QDomDocument& doc,
+                                         const QString& page_file);
+    void makeTextPageParagraphMultimediaWeb(QDomElement& parent, const ParagraphItem& item,
+                                            QDomDocument& doc, const QString& page_file);
+    void makeTextPageParagraphTable(QDomElement& paragraph, const ParagraphItem& item, QDomDocument& doc);
+    QDomElement makeTextPageParagraphTableRow(QDomElement& table, const ParagraphItem& item,
+                                              QDomDocument& doc);
+    void makeTextPageParagraphTableColumn(QDomElement& row, const ParagraphItem& item, QDomDocument& doc,
+                                          bool continued);
+    void makeTextpageParagraphBookmarkStart(QDomElement& parent, const ParagraphItem& item,
+                                            const QString& page_file, QDomDocument& doc);
+    void makeTextpageParagraphBookmarkLinkStart(QDomElement& parent, const ParagraphItem& item,
+                                                QDomDocument& doc);
+    void makeTextpageParagraphFootNote(QDomElement& parent, const ParagraphItem& item, const QString& page_file,
+                                       QDomDocument& doc, const DocumentReader* reader);
+#endif
+    // A horizontal rule: the bottom border of the element that holds it.
+    void makeTextPageHorizontalRule(const QDomElement& element);
+    void saveBase2XhtmlHash(const QString& page_file, const QString& source_path, const QString& anchor);
+    QString getNextTocId();
+    QString convertDomDocToText(const QDomDocument& doc);
 
     // ==== footnote page and carried-node rewrite (pages/epubmakerthread_footnote.cpp) ====
+    void makeFootnotePage();
+    // Rewrites a node carried from a Markdown document, and all below it, for the page it goes to.
+    void updateDomNode(const QDomNode& node, const QString& page_file, const QString& source_path);
+    // Copies a carried image into the book; false (reported) when it cannot be used.
+    bool copyCarriedImage(QDomElement& element, const QString& source_folder);
 
     // ==== link pass (epub/epubmakerthread_link.cpp) ====
+    void updateBookmarkLink();
+    // Resolves the links of one parsed page; true when the page changed.
+    bool updatePageLinks(QDomDocument& doc, const QString& page_name);
 
+public:
+    // Per-run state, shared by every concern above.
+    int making_error_count = 0;
+    QString making_error_message;
+    QString output_folder;
+    QString meta_inf_folder;
+    QString item_folder;
+    QTemporaryDir* work_dir = nullptr;   // the running makeStart's folder, none outside a run
+    QString epub_checker_path;
+    QString kindle_gen_path;
+    QString seven_zip_path;
+    BookInfo book_info;
+    MakeSetting make_setting;
+    ReadingTextFormat text_format;
+    ReadingMarkdownFormat markdown_format;
+    Document::TextFlowDirection current_flow_direction = Document::TextFlowDirection::Horizontal;
+    Document::TextFlowDirection first_flow_direction = Document::TextFlowDirection::None;
+    QList<TocItem> toc_list;
+    QHash<QString, QString> anchor_file_hash;
+    QList<NoteItem> note_list;
+    QList<TocItem> page_list;
+    QHash<QString, QString> source_file_hash;
+    QHash<QString, QString> heading_text_hash;
+    QHash<QString, DocumentItem> written_file_hash;
+    QHash<QString, QString> base2xhtml_hash;
+    QHash<QString, StyleSheetItem> style_sheet_hash;
+    uint style_class_counter = 1;
+    uint toc_depth_limit = 999;
+    uint page_counter = 1;
+    uint image_counter = 1;
+    uint audio_counter = 1;
+    uint video_counter = 1;
+    uint toc_id_counter = 1;
+    uint footnote_counter = 1;
+    QString cover_image_path;
+    const DocumentItem* cover_item = nullptr;  // a row of the caller's list, none outside a run
+    bool inside_hyperlink = false;
+    MathMLMaker mathml_maker;
+    QStringList mathml_pages;
+    QHash<QString, QString> media_fallback_hash;
+    QStringList remote_media_urls;
+    QStringList remote_resource_pages;
 };
 
 #endif

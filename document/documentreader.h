@@ -1,0 +1,51 @@
+#ifndef DOCUMENTREADER_H
+#define DOCUMENTREADER_H
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "document/document.h"
+#include "document/paragraphitem.h"
+#include "document/paragraphproperty.h"
+
+// The interface every source reader implements; the conversion run drives
+// each document through it the same way: setContent, then readParagraph
+// while atEnd is false.
+class DocumentReader : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DocumentReader(QObject* parent = nullptr);
+    ~DocumentReader() override;
+
+    virtual bool setContent(const QString& path, const QString& work_folder) = 0;
+    virtual bool hasFormat() = 0;
+    virtual Document::TextFlowDirection currentTextFlowDirection();
+    virtual int maxTocOutlineLevel();
+    virtual void readParagraph(QList<ParagraphItem>& list) = 0;
+    virtual bool atEnd() = 0;
+    virtual QList<QList<ParagraphItem>> getNoteParagraphList(const QString& note_key) const;
+
+    // Limits that keep a hostile archive from filling the disk.
+    static constexpr qint64 defaultMaxUnpackedSize = Q_INT64_C(2) * 1024 * 1024 * 1024;
+    static constexpr int defaultMaxEntryCount = 100000;
+
+    // Unpacks the archive into target_folder entry by entry. False when the
+    // archive cannot be opened or any entry was not written: entries that
+    // would land outside the folder (absolute names, drive letters, "..",
+    // symlinks) are refused, and unpacking stops once the limits are passed.
+    static bool extractZip(const QString& archive_path, const QString& target_folder,
+                           qint64 max_unpacked_size = defaultMaxUnpackedSize,
+                           int max_entry_count = defaultMaxEntryCount);
+
+    // Overlays every set field of src on dst.
+    void MergetParagraphProperty(ParagraphProperty& dst, const ParagraphProperty& src) const;
+    // Fills only the fields that dst has not set from src.
+    void MergetParagraphProperty2(ParagraphProperty& dst, const ParagraphProperty& src) const;
+
+signals:
+    void messageReported(Document::ReportLevel level, const QString& message);
+};
+
+#endif // DOCUMENTREADER_H

@@ -1,0 +1,160 @@
+#include "tools.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QtMath>
+
+quint64 Tools::unique_id = 0;
+
+QString Tools::pathUrl2Local(const QString& s)
+{
+    const QUrl url(s, QUrl::TolerantMode);
+    if (url.isLocalFile())
+        return url.toLocalFile();
+    return s;
+}
+
+QString Tools::color2String(QColor c)
+{
+    return QString::asprintf("%02x%02x%02x", c.red(), c.green(), c.blue());
+}
+
+QString Tools::uuid()
+{
+    const QString id = QStringLiteral("FUUID%1").arg(unique_id, 8, 10, QLatin1Char('0'));
+    ++unique_id;
+    return id;
+}
+
+void Tools::uuidClear()
+{
+    unique_id = 0;
+}
+
+double Tools::sRGB2scRGB(double x)
+{
+    if (x < 0.0)
+        return 0.0;
+    if (x <= 0.04045)
+        return x / 12.92;
+    if (x <= 1.0)
+        return qPow((x + 0.055) / 1.055, 2.4);
+    return 1.0;
+}
+
+double Tools::scRGB2sRGB(double x)
+{
+    if (x < 0.0)
+        return 0.0;
+    if (x <= 0.0031308)
+        return x * 12.92;
+    if (x < 1.0)
+        return 1.055 * qPow(x, 1.0 / 2.4) - 0.055;
+    return 1.0;
+}
+
+double Tools::colorShade(double value, double shade)
+{
+    if (shade < 0.0)
+        return 0.0;
+    if (shade > 1.0)
+        return 1.0;
+    return value * shade;
+}
+
+double Tools::colorTint(double value, double tint)
+{
+    if (tint > 0.0)
+        return value * tint + (1.0 - tint);
+    return (tint + 1.0) * value;
+}
+
+double Tools::emu2pixel(int emu)
+{
+    return emu / 4762.5;
+}
+
+double Tools::twips2pixel(int twips)
+{
+    return twips * 192.0 / 1440.0;
+}
+
+double Tools::pt2pixel(double pt)
+{
+    return pt * 72.0 / 28.0;
+}
+
+namespace {
+
+// The digits as a key that sorts by value as plain text, for any length.
+// Values of up to 20 digits are zero-filled to 20; longer ones (rare, and
+// beyond any integer type) follow all of those: twenty nines, then their
+// length and digits, so they order among themselves by length first.
+QString numberSortKey(const QString& digits)
+{
+    const int width = 20;
+    int first = 0;
+    while (first < digits.size() - 1 && digits.at(first) == QLatin1Char('0'))
+        ++first;
+    const QString value = digits.mid(first);
+    if (value.size() <= width)
+        return value.rightJustified(width, QLatin1Char('0'));
+    return QString(width, QLatin1Char('9'))
+           + QString::number(value.size()).rightJustified(10, QLatin1Char('0')) + value;
+}
+
+}
+
+QString Tools::replaceFileNameNumber(const QString& path, bool nameOnly)
+{
+    const QFileInfo info(path);
+    QString base = info.baseName();
+    const QString suffix = info.suffix();
+
+    static const QRegularExpression trailing_digits(QStringLiteral("[0-9]+$"));
+    const QRegularExpressionMatch m = trailing_digits.match(base);
+    if (m.hasMatch())
+        base.replace(m.capturedStart(), m.capturedLength(), numberSortKey(m.captured()));
+
+    const QString name = base + QLatin1Char('.') + suffix;
+    if (nameOnly)
+        return name;
+    return info.absolutePath() + QLatin1Char('/') + name;
+}
+
+QString Tools::wide2NarrowNumber(const QString& s)
+{
+    QString result = s;
+    for (QChar& c : result) {
+        const ushort u = c.unicode();
+        if (u >= 0xFF10 && u <= 0xFF19)
+            c = QChar(u'0' + (u - 0xFF10));
+    }
+    return result;
+}
+
+bool Tools::existFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return true;
+    return info.absoluteDir().exists();
+}
+
+bool Tools::validFileName(const QString& path)
+{
+    // Every name the file system takes is accepted; the book's file name
+    // never appears inside the book.
+    Q_UNUSED(path)
+    return true;
+}
+
+bool Tools::isValidRoman(const QString& s)
+{
+    static const QString pattern =
+        QStringLiteral("^(M{0,4}(CM|CD|D?C{0,3})(XC|XL|L?X{0,3})(IX|IV|V?I{0,3}))$");
+    const QRegularExpression re(pattern);
+    return re.match(s).hasMatch();
+}

@@ -1,0 +1,37 @@
+#ifndef TOOLS_H
+#define TOOLS_H
+
+#include <QColor>
+#include <QString>
+
+// Small helpers the whole engine shares. All static; the only state is the
+// link-id counter, reset at the start of every conversion run.
+class Tools
+{
+public:
+    static QString pathUrl2Local(const QString& s);
+    static QString color2String(QColor c);
+
+    static QString uuid();
+    static void uuidClear();
+
+    static double sRGB2scRGB(double x);
+    static double scRGB2sRGB(double x);
+    static double colorShade(double value, double shade);
+    static double colorTint(double value, double tint);
+
+    static double emu2pixel(int emu);
+    static double twips2pixel(int twips);
+    static double pt2pixel(double pt);
+
+    static QString replaceFileNameNumber(const QString& path, bool nameOnly);
+    static QString wide2NarrowNumber(const QString& s);
+    static bool existFolder(const QString& path);
+    static bool validFileName(const QString& path);
+    static bool isValidRoman(const QString& s);
+
+private:
+    static quint64 unique_id;
+};
+
+#endif // TOOLS_H

@@ -1,0 +1,30 @@
+#ifndef DRAWING2IMAGECONVERTER_H
+#define DRAWING2IMAGECONVERTER_H
+
+#include <QList>
+#include <QObject>
+#include <QSizeF>
+#include <QString>
+
+#include "document/drawingfigure.h"
+
+// Paints one Word drawing into a PNG file of its own.
+class Drawing2ImageConverter : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Drawing2ImageConverter(QObject* parent = nullptr);
+    ~Drawing2ImageConverter() override;
+
+    // The images go to "images" in folder (a fixed folder in the temporary
+    // location when folder is empty), emptied here.
+    void clearWorkFolder(const QString& folder);
+    // The path of the PNG painted from items, or an empty string.
+    QString makeImage(const QList<DrawingFigure::DrawingItem>& items, const QSizeF& size);
+
+private:
+    class Private;
+    Private* d;
+};
+
+#endif // DRAWING2IMAGECONVERTER_H

@@ -1,0 +1,191 @@
+// The link pass: once every page exists, the placeholders and source paths
+// that the page writers left in links become references between pages.
+#include "epub/epubmakerthread.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QUrl>
+
+#include "platform/qdomdocumentcompat.h"
+
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+#include <QXmlInputSource>
+#include <QXmlSimpleReader>
+QT_WARNING_POP
+
+namespace {
+
+const QString kPlaceholder = QStringLiteral("XHTML_FILE#");
+
+// Attributes that only a link may carry.
+const QStringList kLinkAttributes = {
+    QStringLiteral("href"),     QStringLiteral("xlink:href"), QStringLiteral("xlink:title"),
+    QStringLiteral("rel"),      QStringLiteral("target"),     QStringLiteral("hreflang"),
+    QStringLiteral("type"),     QStringLiteral("download"),   QStringLiteral("ping"),
+    QStringLiteral("media"),    QStringLiteral("referrerpolicy"),
+};
+
+bool insideSvg(const QDomElement& element)
+{
+    for (QDomNode node = element.parentNode(); node.isElement(); node = node.parentNode()) {
+        if (node.toElement().tagName() == QLatin1String("svg"))
+            return true;
+    }
+    return false;
+}
+
+// A link that leads nowhere becomes plain text. SVG has no span, so an
+// image-map area keeps its a and only loses where it pointed.
+void unlink(QDomElement& element)
+{
+    for (const QString& name : kLinkAttributes)
+        element.removeAttribute(name);
+    if (!insideSvg(element))
+        element.setTagName(QStringLiteral("span"));
+}
+
+void collectIds(const QDomElement& element, QSet<QString>& ids)
+{
+    if (element.hasAttribute(QStringLiteral("id")))
+        ids.insert(element.attribute(QStringLiteral("id")));
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        collectIds(child, ids);
+}
+
+// A scheme worth the name: one letter before a colon is a drive, not a scheme.
+QString schemeOf(const QString& text)
+{
+    const QString scheme = QUrl(text, QUrl::TolerantMode).scheme();
+    return scheme.size() > 1 ? scheme.toLower() : QString();
+}
+
+}
+
+void EpubMakerThread::updateBookmarkLink()
+{
+    const QDir folder(QStringLiteral("%1/xhtml").arg(item_folder));
+    const QStringList names = folder.entryList(QDir::Files | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QString path = QStringLiteral("%1/xhtml/%2").arg(item_folder, name);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QString text = QString::fromUtf8(file.readAll());
+        file.close();
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+
+        QDomDocumentCompat doc;
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+        QXmlInputSource source;
+        source.setData(text);
+        QXmlSimpleReader reader;
+        // Names as written: "xlink:href" and "epub:type" keep their prefixes,
+        // namespace declarations stay plain attributes.
+        reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), false);
+        QString message;
+        int line = 0;
+        int column = 0;
+        const bool parsed = doc.setContent(&source, &reader, &message, &line, &column);
+QT_WARNING_POP
+        if (!parsed)
+            continue;
+
+        if (updatePageLinks(doc, name))
+            writeFile(path, DocumentItem(), doc);
+    }
+}
+
+bool EpubMakerThread::updatePageLinks(QDomDocument& doc, const QString& page_name)
+{
+    const QString href_name = QStringLiteral("href");
+    const QString xlink_name = QStringLiteral("xlink:href");
+    const QDir page_folder(QFileInfo(QStringLiteral("%1/xhtml").arg(item_folder)).absoluteFilePath());
+    const QString book_root = QDir::cleanPath(QFileInfo(item_folder).absoluteFilePath()) + QLatin1Char('/');
+    QSet<QString> ids;
+    collectIds(doc.documentElement(), ids);
+
+    bool changed = false;
+    // Renaming a to span would change a live list: take them all first.
+    const QDomNodeList found = doc.elementsByTagName(QStringLiteral("a"));
+    QList<QDomElement> links;
+    for (int k = 0; k < found.count(); ++k)
+        links.append(found.at(k).toElement());
+
+    for (QDomElement element : qAsConst(links)) {
+        const QString href = element.attribute(href_name);
+        if (href.isEmpty()) {
+            const QString x = element.attribute(xlink_name);
+            if (x.startsWith(kPlaceholder)) {
+                const QString key = QString(x).remove(kPlaceholder);
+                const auto page = source_file_hash.constFind(key);
+                if (page != source_file_hash.constEnd()) {
+                    const QFileInfo target(QStringLiteral("%1%2").arg(item_folder, *page));
+                    element.setAttribute(xlink_name, target.fileName());
+                    const QString title = heading_text_hash.value(key);
+                    element.setAttribute(QStringLiteral("xlink:title"),
+                                         title.isEmpty() ? target.baseName() : title);
+                } else {
+                    unlink(element);
+                    emit makeReportMessageOccurred(Document::ReportLevel::Warning,
+                                                   tr("Found invalid link: xhtml/%1").arg(page_name));
+                }
+                changed = true;
+            }
+        } else if (href.startsWith(kPlaceholder)) {
+            const QString key = QString(href).remove(kPlaceholder);
+            const auto page = anchor_file_hash.constFind(key);
+            if (page != anchor_file_hash.constEnd()) {
+                const QString file = QFileInfo(QStringLiteral("%1%2").arg(item_folder, *page)).fileName();
+                element.setAttribute(href_name, QStringLiteral("%1#%2").arg(file, key));
+            } else {
+                unlink(element);
+                emit makeReportMessageOccurred(Document::ReportLevel::Warning,
+                                               tr("Found invalid link: xhtml/%1,%2").arg(page_name, key));
+            }
+            changed = true;
+        } else {
+            const auto known = base2xhtml_hash.constFind(href);
+            const QString scheme = schemeOf(href);
+            bool resolved = true;
+            if (known != base2xhtml_hash.constEnd()) {
+                QString value = *known;
+                const int hash = value.lastIndexOf(QLatin1Char('#'));
+                if (value.startsWith(page_name) && hash >= 0)
+                    value = value.mid(hash);
+                element.setAttribute(href_name, value);
+                changed = true;
+            } else if (!scheme.isEmpty()) {
+                // Only addresses a reading system may follow stay links.
+                resolved = scheme == QLatin1String("http") || scheme == QLatin1String("https")
+                        || scheme == QLatin1String("mailto");
+            } else if (!QFileInfo(href).isRelative()) {
+                // A source path that no page was made from leads nowhere.
+                resolved = false;
+            } else if (href.startsWith(QLatin1Char('#'))) {
+                resolved = ids.contains(QUrl::fromPercentEncoding(href.mid(1).toUtf8()));
+            } else {
+                // A reference to a file must find that file in the book.
+                const QUrl url(href, QUrl::TolerantMode);
+                const QString target =
+                        QDir::cleanPath(page_folder.absoluteFilePath(url.path(QUrl::FullyDecoded)));
+                resolved = !url.path().isEmpty() && target.startsWith(book_root) && QFileInfo(target).isFile();
+            }
+            if (!resolved) {
+                unlink(element);
+                emit makeReportMessageOccurred(Document::ReportLevel::Warning,
+                                               tr("Found invalid link: xhtml/%1,%2").arg(page_name, href));
+                changed = true;
+            }
+        }
+
+        if (!element.hasChildNodes()) {
+            element.appendChild(doc.createElement(QStringLiteral("span")));
+            changed = true;
+        }
+    }
+    return changed;
+}

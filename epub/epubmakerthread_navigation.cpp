@@ -1,0 +1,176 @@
+// The contents page and the navigation document "navigation-documents.xhtml".
+
+#include "epubmakerthread.h"
+
+namespace {
+
+const QString kListStyle = QStringLiteral("list-style-type: none;");
+
+QDomElement mainDivision(const QDomDocument& doc)
+{
+    const QDomElement html = doc.documentElement();
+    const QDomElement body = html.firstChildElement(QStringLiteral("body"));
+    return body.firstChildElement(QStringLiteral("div"));
+}
+
+}
+
+#if __has_include("job/documentitem.h")
+void EpubMakerThread::makeTocPage(const DocumentItem& item, const QString& file, uint level)
+{
+    emit makeReportMessageOccurred(Document::ReportLevel::Normal, tr("Making a TOC page..."));
+    if (file.isEmpty())
+        return;
+
+    QDomDocument doc(QStringLiteral("html"));
+    makeBaseDocument(doc, first_flow_direction, QStringLiteral("p-toc"), false, Document::BookLayout::Reflowable);
+    QDomElement division = mainDivision(doc);
+
+    QDomElement heading = doc.createElement(QStringLiteral("h1"));
+    heading.setAttribute(QStringLiteral("class"), QStringLiteral("oo-midashi"));
+    heading.appendChild(doc.createTextNode(getTocText()));
+    ParagraphProperty heading_style;
+    heading_style.gothic.value = true;
+    heading_style.gothic.is_set = true;
+    heading_style.font_size_percent = 140;
+    heading_style.font_size_percent_set = true;
+    addStyle(heading, heading_style, StyleType::Paragraph);
+    division.appendChild(heading);
+
+    int number = 1;
+    for (const TocItem& entry : qAsConst(toc_list)) {
+        if (entry.level > level || entry.hide_on_toc_page)
+            continue;
+        QString href = QString(entry.file).remove(QStringLiteral("xhtml/"));
+        if (!entry.anchor.isEmpty())
+            href = QStringLiteral("%1#%2").arg(href, entry.anchor);
+
+        QDomElement paragraph = doc.createElement(QStringLiteral("p"));
+        QDomElement link = doc.createElement(QStringLiteral("a"));
+        link.setAttribute(QStringLiteral("href"), href);
+        // A text of blanks alone would leave an empty link.
+        const QString text = entry.text.trimmed();
+        link.appendChild(doc.createTextNode(text.isEmpty() ? QStringLiteral("item %1").arg(number) : text));
+        paragraph.appendChild(link);
+
+        IndentProperty indent;
+        indent.is_set = true;
+        indent.first_line = int(entry.level) * 100;
+        addStyleIndent(paragraph, indent);
+        division.appendChild(paragraph);
+        ++number;
+    }
+
+    writeFile(item_folder + file, item, doc);
+}
+#endif
+
+void EpubMakerThread::makeNavigation()
+{
+    QDomDocument doc(QStringLiteral("html"));
+    makeBaseDocument(doc, Document::TextFlowDirection::None, QString(), true, Document::BookLayout::Reflowable);
+    QDomElement division = mainDivision(doc);
+    makeNavigationToc(division, doc);
+    makeNavigationPageList(division, doc);
+#if __has_include("job/documentitem.h")
+    writeFile(item_folder + QStringLiteral("/navigation-documents.xhtml"), DocumentItem(), doc);
+#endif
+}
+
+void EpubMakerThread::makeNavigationToc(QDomElement& element, QDomDocument& doc)
+{
+    QDomElement nav = doc.createElement(QStringLiteral("nav"));
+    nav.setAttribute(QStringLiteral("epub:type"), QStringLiteral("toc"));
+    nav.setAttribute(QStringLiteral("id"), QStringLiteral("toc"));
+    element.appendChild(nav);
+    QDomElement heading = doc.createElement(QStringLiteral("h1"));
+    heading.appendChild(doc.createTextNode(tr("Navigation")));
+    nav.appendChild(heading);
+    QDomElement list = doc.createElement(QStringLiteral("ol"));
+    list.setAttribute(QStringLiteral("style"), kListStyle);
+    nav.appendChild(list);
+
+    for (int i = toc_list.size() - 1; i >= 0; --i) {
+        if (toc_list.at(i).level > toc_depth_limit)
+            toc_list.removeAt(i);
+    }
+
+    // Filtered first, so a filter that removes everything still leaves one
+    // entry; it points at the first page of the book, which exists.
+    if (toc_list.isEmpty()) {
+        const QStringList pages = spinePageFiles();
+        const QString file = pages.isEmpty() ? QStringLiteral("navigation-documents.xhtml")
+                                             : QStringLiteral("xhtml/") + pages.first();
+        appendTocItem(file, QStringLiteral("toc"), 1, QString(), false);
+    }
+
+    uint previous = 0;
+    for (TocItem& entry : toc_list) {
+        if (entry.level > previous + 1)
+            entry.level = previous + 1;
+        previous = entry.level;
+    }
+
+    int position = 0;
+    makeNavigationTocItem(list, position, 1, doc);
+}
+
+void EpubMakerThread::makeNavigationPageList(QDomElement& element, QDomDocument& doc)
+{
+    if (page_list.isEmpty())
+        return;
+    QDomElement nav = doc.createElement(QStringLiteral("nav"));
+    nav.setAttribute(QStringLiteral("epub:type"), QStringLiteral("page-list"));
+    nav.setAttribute(QStringLiteral("id"), QStringLiteral("page-list"));
+    nav.setAttribute(QStringLiteral("hidden"), QStringLiteral("hidden"));
+    element.appendChild(nav);
+    QDomElement heading = doc.createElement(QStringLiteral("h1"));
+    heading.appendChild(doc.createTextNode(tr("Navigation")));
+    nav.appendChild(heading);
+    QDomElement list = doc.createElement(QStringLiteral("ol"));
+    list.setAttribute(QStringLiteral("style"), kListStyle);
+    nav.appendChild(list);
+
+    for (const TocItem& entry : qAsConst(page_list)) {
+        QDomElement item = doc.createElement(QStringLiteral("li"));
+        QDomElement link = doc.createElement(QStringLiteral("a"));
+        link.setAttribute(QStringLiteral("href"), QStringLiteral("%1#pagenum_%2").arg(entry.file, entry.page_number));
+        // A link without text is not allowed here; the page number stands in.
+        link.appendChild(doc.createTextNode(entry.text.trimmed().isEmpty() ? entry.page_number : entry.text));
+        item.appendChild(link);
+        list.appendChild(item);
+    }
+}
+
+void EpubMakerThread::makeNavigationTocItem(QDomElement& list, int& position, uint level, QDomDocument& doc)
+{
+    while (position < toc_list.size()) {
+        const TocItem entry = toc_list.at(position);
+        if (entry.level > level) {
+            QDomElement item = list.lastChildElement(QStringLiteral("li"));
+            if (item.isNull()) {
+                item = doc.createElement(QStringLiteral("li"));
+                list.appendChild(item);
+            }
+            QDomElement sub_list = doc.createElement(QStringLiteral("ol"));
+            sub_list.setAttribute(QStringLiteral("style"), kListStyle);
+            item.appendChild(sub_list);
+            makeNavigationTocItem(sub_list, position, level + 1, doc);
+            continue;
+        }
+        if (entry.level < level)
+            return;
+
+        QString href = entry.file;
+        if (!entry.anchor.isEmpty())
+            href = QStringLiteral("%1#%2").arg(entry.file, entry.anchor);
+        QDomElement item = doc.createElement(QStringLiteral("li"));
+        QDomElement link = doc.createElement(QStringLiteral("a"));
+        link.setAttribute(QStringLiteral("href"), href);
+        const QString text = entry.text.trimmed();
+        link.appendChild(doc.createTextNode(text.isEmpty() ? QStringLiteral("item %1").arg(position) : text));
+        item.appendChild(link);
+        list.appendChild(item);
+        ++position;
+    }
+}

@@ -1,0 +1,335 @@
+// The package document "standard.opf": metadata, manifest and spine.
+
+#include "epubmakerthread.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QUrl>
+
+#include <algorithm>
+
+#if __has_include("document/supportfiletype.h")
+#include "document/supportfiletype.h"
+#endif
+
+namespace {
+
+const QString kOpfNamespace = QStringLiteral("http://www.idpf.org/2007/opf");
+const QString kDcNamespace = QStringLiteral("http://purl.org/dc/elements/1.1/");
+const QString kPrefixes = QStringLiteral("ebpaj: http://www.ebpaj.jp/ "
+                                         "rendition: http://www.idpf.org/vocab/rendition/# "
+                                         "access: http://www.access-company.com/2012/layout#");
+
+// Regular files by name, case ignored; ties by exact name so the order never
+// depends on the file system.
+QFileInfoList sortedFiles(const QString& folder)
+{
+    QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    std::sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        const int c = a.fileName().compare(b.fileName(), Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.fileName() < b.fileName();
+    });
+    return files;
+}
+
+QString fileKey(const QFileInfo& info)
+{
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
+QString mediaType(const QString& path)
+{
+#if __has_include("document/supportfiletype.h")
+    return SupportFileType::mimeType(path);
+#else
+    Q_UNUSED(path)
+    return QStringLiteral("application/unknown");
+#endif
+}
+
+QDomElement appendElement(QDomDocument& doc, QDomElement& parent, const QString& name, const QString& text = QString())
+{
+    QDomElement element = doc.createElement(name);
+    if (!text.isNull())
+        element.appendChild(doc.createTextNode(text));
+    parent.appendChild(element);
+    return element;
+}
+
+}
+
+QStringList EpubMakerThread::spinePageFiles()
+{
+    QStringList covers;
+    QStringList pages;
+    for (const QFileInfo& info : sortedFiles(item_folder + QStringLiteral("/xhtml"))) {
+        bool cover = false;
+#if __has_include("job/documentitem.h")
+        const auto row = written_file_hash.constFind(fileKey(info));
+        cover = row != written_file_hash.constEnd() && row->is_cover;
+#endif
+        (cover ? covers : pages).append(info.fileName());
+    }
+    return covers + pages;
+}
+
+void EpubMakerThread::makeStandardOpf()
+{
+    const bool ja = book_info.language == QLatin1String("ja");
+    auto comment = [ja](const char* word) { return ja ? tr(word) : QString::fromLatin1(word); };
+
+    QDomDocument doc;
+    doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
+                                                    QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    QDomElement package = doc.createElement(QStringLiteral("package"));
+    package.setAttribute(QStringLiteral("xmlns"), kOpfNamespace);
+    package.setAttribute(QStringLiteral("version"), QStringLiteral("3.0"));
+    package.setAttribute(QStringLiteral("xml:lang"), book_info.language);
+    package.setAttribute(QStringLiteral("unique-identifier"), QStringLiteral("unique-id"));
+    package.setAttribute(QStringLiteral("prefix"), kPrefixes);
+    doc.appendChild(package);
+
+    QDomElement metadata = doc.createElement(QStringLiteral("metadata"));
+    metadata.setAttribute(QStringLiteral("xmlns:dc"), kDcNamespace);
+    package.appendChild(metadata);
+
+    if (!book_info.title.isEmpty()) {
+        metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("title"))));
+        QDomElement title = appendElement(doc, metadata, QStringLiteral("dc:title"), book_info.title);
+        title.setAttribute(QStringLiteral("id"), QStringLiteral("title"));
+        if (!book_info.title_kana.isEmpty()) {
+            QDomElement meta = appendElement(doc, metadata, QStringLiteral("meta"), book_info.title_kana);
+            meta.setAttribute(QStringLiteral("refines"), QStringLiteral("#title"));
+            meta.setAttribute(QStringLiteral("property"), QStringLiteral("file-as"));
+        }
+    }
+
+    for (int i = 0; i < book_info.creators.size(); ++i) {
+        metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("creator"))));
+        const QString id = QStringLiteral("creator%1").arg(i, 2, 10, QLatin1Char('0'));
+        const QString refines = QStringLiteral("#%1").arg(id);
+        QDomElement creator = appendElement(doc, metadata, QStringLiteral("dc:creator"), book_info.creators.at(i));
+        creator.setAttribute(QStringLiteral("id"), id);
+        QDomElement role = appendElement(doc, metadata, QStringLiteral("meta"), QStringLiteral("aut"));
+        role.setAttribute(QStringLiteral("refines"), refines);
+        role.setAttribute(QStringLiteral("property"), QStringLiteral("role"));
+        role.setAttribute(QStringLiteral("scheme"), QStringLiteral("marc:relators"));
+        const QString kana = book_info.creators_kana.value(i);
+        if (!kana.isEmpty()) {
+            QDomElement file_as = appendElement(doc, metadata, QStringLiteral("meta"), kana);
+            file_as.setAttribute(QStringLiteral("refines"), refines);
+            file_as.setAttribute(QStringLiteral("property"), QStringLiteral("file-as"));
+        }
+        QDomElement seq = appendElement(doc, metadata, QStringLiteral("meta"), QString::number(i));
+        seq.setAttribute(QStringLiteral("refines"), refines);
+        seq.setAttribute(QStringLiteral("property"), QStringLiteral("display-seq"));
+    }
+
+    if (!book_info.publisher.isEmpty()) {
+        metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("publisher"))));
+        QDomElement publisher = appendElement(doc, metadata, QStringLiteral("dc:publisher"), book_info.publisher);
+        publisher.setAttribute(QStringLiteral("id"), QStringLiteral("publisher"));
+        if (!book_info.publisher_kana.isEmpty()) {
+            QDomElement meta = appendElement(doc, metadata, QStringLiteral("meta"), book_info.publisher_kana);
+            meta.setAttribute(QStringLiteral("refines"), QStringLiteral("#%1").arg(QStringLiteral("publisher")));
+            meta.setAttribute(QStringLiteral("property"), QStringLiteral("file-as"));
+        }
+    }
+
+    if (book_info.language.isEmpty())
+        setLanguage(QString());
+    metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("language"))));
+    appendElement(doc, metadata, QStringLiteral("dc:language"), book_info.language);
+
+    if (book_info.identifier.isEmpty())
+        setIdentifier(QString());
+    metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("identifier"))));
+    appendElement(doc, metadata, QStringLiteral("dc:identifier"), book_info.identifier)
+        .setAttribute(QStringLiteral("id"), QStringLiteral("unique-id"));
+
+    if (book_info.modified.isEmpty())
+        setModified(QString());
+    metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("modified"))));
+    appendElement(doc, metadata, QStringLiteral("meta"), book_info.modified)
+        .setAttribute(QStringLiteral("property"), QStringLiteral("dcterms:modified"));
+
+    metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("generator"))));
+    addStandardOpfMetadata(metadata, doc, QStringLiteral("generator"),
+                           QStringLiteral("%1 %2 %3").arg(QCoreApplication::organizationName(),
+                                                          QCoreApplication::applicationName(),
+                                                          QCoreApplication::applicationVersion()));
+
+    if (!cover_image_path.isEmpty()) {
+        metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("cover"))));
+        const QString cover_file = item_folder + cover_image_path;
+        addStandardOpfMetadata(metadata, doc, QStringLiteral("cover"), QFileInfo(cover_file).completeBaseName());
+        if (book_info.book_layout == Document::BookLayout::PrePaginated) {
+            const QSize size = QImageReader(cover_file).size();
+            addStandardOpfMetadata(metadata, doc, QStringLiteral("original-resolution"),
+                                   QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
+        }
+    }
+
+    if (book_info.book_layout == Document::BookLayout::PrePaginated) {
+        metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("book layout"))));
+        appendElement(doc, metadata, QStringLiteral("meta"), QStringLiteral("pre-paginated"))
+            .setAttribute(QStringLiteral("property"), QStringLiteral("rendition:layout"));
+        QString mode;
+        switch (book_info.primary_writing_mode) {
+        case Document::PrimaryWritingMode::Horizontal_LR: mode = QStringLiteral("horizontal-lr"); break;
+        case Document::PrimaryWritingMode::Vertical_RL: mode = QStringLiteral("vertical-rl"); break;
+        case Document::PrimaryWritingMode::Vertical_LR: mode = QStringLiteral("vertical-lr"); break;
+        default: mode = QStringLiteral("horizontal-rl"); break;
+        }
+        addStandardOpfMetadata(metadata, doc, QStringLiteral("primary-writing-mode"), mode);
+    }
+
+    appendElement(doc, metadata, QStringLiteral("meta"),
+                  book_info.allow_spread ? QStringLiteral("landscape") : QStringLiteral("none"))
+        .setAttribute(QStringLiteral("property"), QStringLiteral("rendition:spread"));
+
+    QDomElement manifest = doc.createElement(QStringLiteral("manifest"));
+    package.appendChild(manifest);
+    manifest.appendChild(doc.createComment(QStringLiteral("navigation")));
+    QDomElement nav = appendElement(doc, manifest, QStringLiteral("item"));
+    nav.setAttribute(QStringLiteral("media-type"), QStringLiteral("application/xhtml+xml"));
+    nav.setAttribute(QStringLiteral("id"), QStringLiteral("toc"));
+    nav.setAttribute(QStringLiteral("href"), QStringLiteral("navigation-documents.xhtml"));
+    nav.setAttribute(QStringLiteral("properties"), QStringLiteral("nav"));
+    makeStandardOpfManifestItem(manifest, QStringLiteral("text"), item_folder + QStringLiteral("/style"), doc);
+    makeStandardOpfManifestItem(manifest, QStringLiteral("image"), item_folder + QStringLiteral("/image"), doc);
+    makeStandardOpfManifestItem(manifest, QStringLiteral("audio"), item_folder + QStringLiteral("/audio"), doc);
+    makeStandardOpfManifestItem(manifest, QStringLiteral("video"), item_folder + QStringLiteral("/video"), doc);
+    makeStandardOpfManifestItem(manifest, QStringLiteral("application"), item_folder + QStringLiteral("/xhtml"), doc);
+
+    makeStandardOpfSpine(package, book_info.page_progression_direction, doc);
+
+#if __has_include("job/documentitem.h")
+    writeFile(item_folder + QStringLiteral("/standard.opf"), DocumentItem(), doc);
+#endif
+}
+
+void EpubMakerThread::addStandardOpfMetadata(QDomElement& metadata, QDomDocument& doc, const QString& name,
+                                             const QString& content)
+{
+    QDomElement meta = doc.createElement(QStringLiteral("meta"));
+    meta.setAttribute(QStringLiteral("name"), name);
+    meta.setAttribute(QStringLiteral("content"), content);
+    metadata.appendChild(meta);
+}
+
+void EpubMakerThread::makeStandardOpfManifestItem(QDomElement& manifest, const QString& kind, const QString& folder,
+                                                  QDomDocument& doc)
+{
+    manifest.appendChild(doc.createComment(QFileInfo(folder).fileName()));
+    const QString folder_name = QFileInfo(folder).fileName();
+    const QString cover_key = cover_image_path.isEmpty()
+        ? QString()
+        : QDir::cleanPath(QFileInfo(item_folder + cover_image_path).absoluteFilePath());
+
+    for (const QFileInfo& info : sortedFiles(folder)) {
+        const QString name = info.fileName();
+        QDomElement item = doc.createElement(QStringLiteral("item"));
+        item.setAttribute(QStringLiteral("media-type"), mediaType(info.filePath()));
+
+        // Every property that applies: a page may hold MathML and remote media at once.
+        QStringList properties;
+#if __has_include("job/documentitem.h")
+        const auto row = written_file_hash.constFind(fileKey(info));
+        if (row != written_file_hash.constEnd() && row->content_type == Document::ContentType::Image)
+            properties << QStringLiteral("svg");
+#endif
+        if (mathml_pages.contains(name))
+            properties << QStringLiteral("mathml");
+        if (remote_resource_pages.contains(name))
+            properties << QStringLiteral("remote-resources");
+        if (!cover_key.isEmpty() && fileKey(info) == cover_key)
+            properties = QStringList{QStringLiteral("cover-image")};
+        if (!properties.isEmpty())
+            item.setAttribute(QStringLiteral("properties"), properties.join(QLatin1Char(' ')));
+
+        const auto fallback = media_fallback_hash.constFind(name);
+        if (fallback != media_fallback_hash.constEnd())
+            item.setAttribute(QStringLiteral("fallback"), QFileInfo(*fallback).completeBaseName());
+
+        item.setAttribute(QStringLiteral("id"), info.completeBaseName());
+        item.setAttribute(QStringLiteral("href"), QStringLiteral("%1/%2").arg(folder_name, name));
+        manifest.appendChild(item);
+    }
+
+    if (kind == QLatin1String("video")) {
+        for (const QString& url : qAsConst(remote_media_urls)) {
+            const QString suffix = QFileInfo(QUrl(url).path()).suffix();
+            QDomElement item = doc.createElement(QStringLiteral("item"));
+            item.setAttribute(QStringLiteral("media-type"), mediaType(QUrl(url).path()));
+            item.setAttribute(QStringLiteral("id"), QFileInfo(getNextVideoFile(suffix)).completeBaseName());
+            item.setAttribute(QStringLiteral("href"), url);
+            manifest.appendChild(item);
+        }
+    }
+}
+
+void EpubMakerThread::makeStandardOpfSpine(QDomElement& package, PageProgressionDirection direction,
+                                           QDomDocument& doc)
+{
+    QDomElement spine = doc.createElement(QStringLiteral("spine"));
+    spine.setAttribute(QStringLiteral("page-progression-direction"),
+                       direction == PageProgressionDirection::LeftToRight ? QStringLiteral("ltr")
+                                                                          : QStringLiteral("rtl"));
+    package.appendChild(spine);
+
+    const bool pre_paginated = book_info.book_layout == Document::BookLayout::PrePaginated;
+    for (const QString& name : spinePageFiles()) {
+        const QString path = item_folder + QStringLiteral("/xhtml/") + name;
+        QDomElement itemref = doc.createElement(QStringLiteral("itemref"));
+        itemref.setAttribute(QStringLiteral("linear"), QStringLiteral("yes"));
+        itemref.setAttribute(QStringLiteral("idref"), QFileInfo(name).completeBaseName());
+
+        QString properties;
+#if __has_include("job/documentitem.h")
+        const auto found = written_file_hash.constFind(fileKey(QFileInfo(path)));
+        if (found != written_file_hash.constEnd()) {
+            const DocumentItem& row = *found;
+            if (row.content_type == Document::ContentType::Image) {
+                auto scroll_piece = [&row]() {
+                    const QSize size = QImageReader(row.path).size();
+                    return size.width() > size.height()
+                        ? QStringLiteral(" access:scroll-both access:orientation-portrait")
+                        : QStringLiteral(" access:scroll-both access:orientation-landscape");
+                };
+                if (!pre_paginated)
+                    properties += QStringLiteral("rendition:layout-pre-paginated");
+                if (row.is_cover) {
+                    properties += QStringLiteral(" rendition:spread-none");
+                } else if (row.image_handling == Document::ImageHandlingType::Fix) {
+                    if (book_info.allow_spread)
+                        properties += QStringLiteral(" rendition:page-spread-center");
+                } else if (row.image_handling == Document::ImageHandlingType::Scroll) {
+                    properties += QStringLiteral(" rendition:spread-none rendition:page-spread-center");
+                    properties += scroll_piece();
+                } else if (pre_paginated) {
+                    switch (row.page_spread) {
+                    case Document::PageSpreadType::Left: properties += QStringLiteral(" page-spread-left"); break;
+                    case Document::PageSpreadType::Right: properties += QStringLiteral(" page-spread-right"); break;
+                    default: properties += QStringLiteral(" rendition:page-spread-center"); break;
+                    }
+                }
+            } else if (pre_paginated) {
+                properties += QStringLiteral("rendition:layout-reflowable");
+                if (book_info.allow_spread) {
+                    properties += row.page_spread == Document::PageSpreadType::Right
+                        ? QStringLiteral(" page-spread-right")
+                        : QStringLiteral(" page-spread-left");
+                }
+            }
+        }
+#endif
+        properties = properties.trimmed();
+        if (!properties.isEmpty())
+            itemref.setAttribute(QStringLiteral("properties"), properties);
+
+        spine.appendChild(itemref);
+    }
+}

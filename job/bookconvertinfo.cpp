@@ -1,0 +1,244 @@
+#include "bookconvertinfo.h"
+
+#include <QMetaEnum>
+#include <QMetaProperty>
+#include <QSettings>
+#include <QVariant>
+
+#include "job/languagelistmodel.h"
+
+namespace {
+
+const QSize kPdfImageSizes[] = {
+    QSize(910, 1280),
+    QSize(1360, 1920),
+    QSize(1815, 2560),
+    QSize(1280, 910),
+    QSize(1920, 1360),
+    QSize(2560, 1815),
+};
+const int kPdfImageSizeCount = int(sizeof(kPdfImageSizes) / sizeof(kPdfImageSizes[0]));
+
+}
+
+BookConvertInfo::BookConvertInfo(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void BookConvertInfo::clear()
+{
+    outputFile = QStringLiteral("");
+    pageProgressionDirection = QStringLiteral("right");
+    textFlowDirection = QStringLiteral("auto");
+    bookLayout = QStringLiteral("reflowable");
+    primaryWritingMode = QStringLiteral("horizontal-rl");
+    allowSpread = true;
+    title = QStringLiteral("");
+    titleKana = QStringLiteral("");
+    creator1 = QStringLiteral("");
+    creator1Kana = QStringLiteral("");
+    creator2 = QStringLiteral("");
+    creator2Kana = QStringLiteral("");
+    publisher = QStringLiteral("");
+    publisherKana = QStringLiteral("");
+    language = QStringLiteral("ja");
+    identifier = QStringLiteral("");
+    isGenKindleFile = false;
+    convertSpace2Enspace = false;
+    enableHyperLink = false;
+    makeFootnoteForEachFile = false;
+    enableUserCss = false;
+    userCssPath = QStringLiteral("");
+
+    useTextFormatFirstLineHeadline = true;
+    useTextFormatHeadline = true;
+    useTextFormatRuby = true;
+    useTextFormatRubyParen = true;
+    useTextFormatImage = true;
+    useTextFormatParagraphAlign = true;
+    useTextFormatParagraphIndent = true;
+    useTextFormatBorder = true;
+    useTextFormatPageBreak = true;
+    useTextFormatHorizontalRule = true;
+    useTextFormatTcy = true;
+    useTextFormatBold = true;
+    useTextFormatItalic = true;
+    useTextFormatEmMark = true;
+    useTextFormatEmMark2 = true;
+    useTextFormatEmMarkComma = true;
+    useTextFormatEraseConsecutiveBlankLine = false;
+    useTextFormatAdvanceMode = false;
+
+    useMdFormatPageBreakBeforeH1 = true;
+    useMdFormatConvertCrLf2Br = true;
+    useMdFormatRubyDen = true;
+    useMdFormatRuby = true;
+    useMdFormatRubyParen = true;
+    useMdFormatEmMark = true;
+    useMdFormatEmMark2 = true;
+    useMdFormatEmMarkComma = true;
+    useMdFormatTcy = true;
+
+    useCustomSizeOfPdfImage = false;
+    pdfImageSize = pdfImageIndex2Size(1);
+}
+
+void BookConvertInfo::clear(BookConvertInfo::BookType type)
+{
+    clear();
+    switch (type) {
+    case fixHorizontal:
+        pageProgressionDirection = QStringLiteral("left");
+        textFlowDirection = QStringLiteral("horizontal");
+        bookLayout = QStringLiteral("prepaginated");
+        primaryWritingMode = QStringLiteral("horizontal-lr");
+        break;
+    case fixVertical:
+        pageProgressionDirection = QStringLiteral("right");
+        textFlowDirection = QStringLiteral("vertical");
+        bookLayout = QStringLiteral("prepaginated");
+        primaryWritingMode = QStringLiteral("horizontal-rl");
+        break;
+    case reflowHorizontal:
+        pageProgressionDirection = QStringLiteral("left");
+        textFlowDirection = QStringLiteral("horizontal");
+        bookLayout = QStringLiteral("reflowable");
+        primaryWritingMode = QStringLiteral("horizontal-rl");
+        break;
+    case reflowVertical:
+    default:
+        pageProgressionDirection = QStringLiteral("right");
+        textFlowDirection = QStringLiteral("vertical");
+        bookLayout = QStringLiteral("reflowable");
+        primaryWritingMode = QStringLiteral("horizontal-rl");
+        break;
+    }
+}
+
+QString BookConvertInfo::settingsGroup(BookType type)
+{
+    const char* key = QMetaEnum::fromType<BookType>().valueToKey(type);
+    if (!key)
+        return QString();
+    return QStringLiteral("BookConvertInfo/%1").arg(QString::fromLatin1(key));
+}
+
+void BookConvertInfo::save(BookConvertInfo::BookType type)
+{
+    const QString group = settingsGroup(type);
+    if (group.isEmpty())
+        return;  // no sub-group to write to; never guess one
+
+    QSettings settings;
+    const QMetaObject* meta = metaObject();
+    for (int i = 0; i < meta->propertyCount(); i++) {
+        const QMetaProperty property = meta->property(i);
+        settings.setValue(QStringLiteral("%1/%2").arg(group, QString::fromLatin1(property.name())),
+                          property.read(this));
+    }
+}
+
+void BookConvertInfo::restore(BookConvertInfo::BookType type)
+{
+    const QString group = settingsGroup(type);
+    clear(type);
+    if (group.isEmpty())
+        return;
+
+    QSettings settings;
+    const QMetaObject* meta = metaObject();
+    for (int i = 0; i < meta->propertyCount(); i++) {
+        const QMetaProperty property = meta->property(i);
+        const QVariant current = property.read(this);
+        const QVariant stored = settings.value(
+                    QStringLiteral("%1/%2").arg(group, QString::fromLatin1(property.name())), current);
+        property.write(this, stored);
+    }
+}
+
+bool BookConvertInfo::operator==(const BookConvertInfo& other) const
+{
+    const QMetaObject* meta = metaObject();
+    for (int i = 0; i < meta->propertyCount(); i++) {
+        const QMetaProperty property = meta->property(i);
+        if (property.read(this) != property.read(&other))
+            return false;
+    }
+    return true;
+}
+
+bool BookConvertInfo::validPageProgressionDirection(const QString& value)
+{
+    return value == QLatin1String("left") || value == QLatin1String("right");
+}
+
+bool BookConvertInfo::validTextFlowDirection(const QString& value)
+{
+    return value == QLatin1String("auto") || value == QLatin1String("vertical")
+            || value == QLatin1String("horizontal");
+}
+
+bool BookConvertInfo::validBookLayout(const QString& value)
+{
+    return value == QLatin1String("reflowable") || value == QLatin1String("prepaginated");
+}
+
+bool BookConvertInfo::validPrimaryWritingMode(const QString& value)
+{
+    return value == QLatin1String("horizontal-rl") || value == QLatin1String("horizontal-lr")
+            || value == QLatin1String("vertical-rl") || value == QLatin1String("vertical-lr");
+}
+
+bool BookConvertInfo::validPdfImageSize(const QSize& size)
+{
+    // A square page counts as portrait, so its short side obeys the long-side rule.
+    const int longer = qMax(size.width(), size.height());
+    const int shorter = size.width() == size.height() ? longer : qMin(size.width(), size.height());
+    return longer >= 1000 && longer <= 10000 && shorter >= 625 && shorter <= 10000;
+}
+
+bool BookConvertInfo::validLanguage(const QString& code)
+{
+    LanguageListModel languages;
+    return languages.currentIso639(languages.getIso639Index(code)) == code;
+}
+
+QSize BookConvertInfo::pdfImageIndex2Size(int index)
+{
+    if (index < 0 || index >= kPdfImageSizeCount)
+        return QSize(-1, -1);
+    return kPdfImageSizes[index];
+}
+
+int BookConvertInfo::pdfImageSize2Index(const QSize& size)
+{
+    for (int i = 0; i < kPdfImageSizeCount; i++) {
+        if (kPdfImageSizes[i] == size)
+            return i;
+    }
+    return kPdfImageSizeCount;
+}
+
+int BookConvertInfo::pdfImageSizeIndex() const
+{
+    return pdfImageSize2Index(pdfImageSize);
+}
+
+bool BookConvertInfo::setPdfImageSizeIndex(int index)
+{
+    const QSize target = pdfImageIndex2Size(index);
+    if (target == pdfImageSize || !validPdfImageSize(target))
+        return false;
+    pdfImageSize = target;
+    emit pdfImageSizeIndexChanged();
+    return true;
+}
+
+void BookConvertInfo::setPdfImageSize(const QSize& size)
+{
+    if (!validPdfImageSize(size))
+        return;
+    pdfImageSize = size;
+    emit pdfImageSizeIndexChanged();
+}

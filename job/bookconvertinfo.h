@@ -1,0 +1,158 @@
+#ifndef BOOKCONVERTINFO_H
+#define BOOKCONVERTINFO_H
+
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+// Every setting of one book apart from its content list. The members are public
+// because the job reads and writes them directly; the property system is what
+// the settings store and QML go through. Declaration order is the order in
+// which save() writes and restore() reads: keep it.
+class BookConvertInfo : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString outputFile MEMBER outputFile)
+    Q_PROPERTY(QString pageProgressionDirection MEMBER pageProgressionDirection)
+    Q_PROPERTY(QString textFlowDirection MEMBER textFlowDirection)
+    Q_PROPERTY(QString bookLayout MEMBER bookLayout)
+    Q_PROPERTY(QString primaryWritingMode MEMBER primaryWritingMode)
+    Q_PROPERTY(bool allowSpread MEMBER allowSpread)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString titleKana MEMBER titleKana)
+    Q_PROPERTY(QString creator1 MEMBER creator1)
+    Q_PROPERTY(QString creator1Kana MEMBER creator1Kana)
+    Q_PROPERTY(QString creator2 MEMBER creator2)
+    Q_PROPERTY(QString creator2Kana MEMBER creator2Kana)
+    Q_PROPERTY(QString publisher MEMBER publisher)
+    Q_PROPERTY(QString publisherKana MEMBER publisherKana)
+    Q_PROPERTY(QString language MEMBER language)
+    Q_PROPERTY(QString identifier MEMBER identifier)
+    Q_PROPERTY(bool isGenKindleFile MEMBER isGenKindleFile)
+    Q_PROPERTY(bool convertSpace2Enspace MEMBER convertSpace2Enspace)
+    Q_PROPERTY(bool enableHyperLink MEMBER enableHyperLink)
+    Q_PROPERTY(bool makeFootnoteForEachFile MEMBER makeFootnoteForEachFile)
+    Q_PROPERTY(bool enableUserCss MEMBER enableUserCss)
+    Q_PROPERTY(QString userCssPath MEMBER userCssPath)
+    Q_PROPERTY(bool useTextFormatFirstLineHeadline MEMBER useTextFormatFirstLineHeadline)
+    Q_PROPERTY(bool useTextFormatHeadline MEMBER useTextFormatHeadline)
+    Q_PROPERTY(bool useTextFormatRuby MEMBER useTextFormatRuby)
+    Q_PROPERTY(bool useTextFormatRubyParen MEMBER useTextFormatRubyParen)
+    Q_PROPERTY(bool useTextFormatImage MEMBER useTextFormatImage)
+    Q_PROPERTY(bool useTextFormatParagraphAlign MEMBER useTextFormatParagraphAlign)
+    Q_PROPERTY(bool useTextFormatParagraphIndent MEMBER useTextFormatParagraphIndent)
+    Q_PROPERTY(bool useTextFormatBorder MEMBER useTextFormatBorder)
+    Q_PROPERTY(bool useTextFormatPageBreak MEMBER useTextFormatPageBreak)
+    Q_PROPERTY(bool useTextFormatHorizontalRule MEMBER useTextFormatHorizontalRule)
+    Q_PROPERTY(bool useTextFormatTcy MEMBER useTextFormatTcy)
+    Q_PROPERTY(bool useTextFormatBold MEMBER useTextFormatBold)
+    Q_PROPERTY(bool useTextFormatItalic MEMBER useTextFormatItalic)
+    Q_PROPERTY(bool useTextFormatEmMark MEMBER useTextFormatEmMark)
+    Q_PROPERTY(bool useTextFormatEmMark2 MEMBER useTextFormatEmMark2)
+    Q_PROPERTY(bool useTextFormatEmMarkComma MEMBER useTextFormatEmMarkComma)
+    Q_PROPERTY(bool useTextFormatEraseConsecutiveBlankLine MEMBER useTextFormatEraseConsecutiveBlankLine)
+    Q_PROPERTY(bool useTextFormatAdvanceMode MEMBER useTextFormatAdvanceMode)
+    Q_PROPERTY(bool useMdFormatPageBreakBeforeH1 MEMBER useMdFormatPageBreakBeforeH1)
+    Q_PROPERTY(bool useMdFormatConvertCrLf2Br MEMBER useMdFormatConvertCrLf2Br)
+    Q_PROPERTY(bool useMdFormatRubyDen MEMBER useMdFormatRubyDen)
+    Q_PROPERTY(bool useMdFormatRuby MEMBER useMdFormatRuby)
+    Q_PROPERTY(bool useMdFormatRubyParen MEMBER useMdFormatRubyParen)
+    Q_PROPERTY(bool useMdFormatEmMark MEMBER useMdFormatEmMark)
+    Q_PROPERTY(bool useMdFormatEmMark2 MEMBER useMdFormatEmMark2)
+    Q_PROPERTY(bool useMdFormatEmMarkComma MEMBER useMdFormatEmMarkComma)
+    Q_PROPERTY(bool useMdFormatTcy MEMBER useMdFormatTcy)
+    Q_PROPERTY(bool useCustomSizeOfPdfImage MEMBER useCustomSizeOfPdfImage)
+    Q_PROPERTY(QSize pdfImageSize MEMBER pdfImageSize)    Q_PROPERTY(int pdfImageSizeIndex READ pdfImageSizeIndex WRITE setPdfImageSizeIndex NOTIFY pdfImageSizeIndexChanged)
+
+public:
+    enum BookType {
+        fixHorizontal = 0,
+        fixVertical = 1,
+        reflowHorizontal = 2,
+        reflowVertical = 3
+    };
+    Q_ENUM(BookType)
+
+    explicit BookConvertInfo(QObject* parent = nullptr);
+
+    Q_INVOKABLE void clear();
+    Q_INVOKABLE void clear(BookConvertInfo::BookType type);
+    Q_INVOKABLE void save(BookConvertInfo::BookType type);
+    Q_INVOKABLE void restore(BookConvertInfo::BookType type);
+
+    bool operator==(const BookConvertInfo& other) const;
+
+    static bool validPageProgressionDirection(const QString& value);
+    static bool validTextFlowDirection(const QString& value);
+    static bool validBookLayout(const QString& value);
+    static bool validPrimaryWritingMode(const QString& value);
+    static bool validPdfImageSize(const QSize& size);
+    static bool validLanguage(const QString& code);
+
+    static QSize pdfImageIndex2Size(int index);
+    static int pdfImageSize2Index(const QSize& size);
+
+    int pdfImageSizeIndex() const;
+    bool setPdfImageSizeIndex(int index);
+    void setPdfImageSize(const QSize& size);
+
+    QString outputFile;
+    QString pageProgressionDirection;
+    QString textFlowDirection;
+    QString bookLayout;
+    QString primaryWritingMode;
+    bool allowSpread = false;
+    QString title;
+    QString titleKana;
+    QString creator1;
+    QString creator1Kana;
+    QString creator2;
+    QString creator2Kana;
+    QString publisher;
+    QString publisherKana;
+    QString language;
+    QString identifier;
+    bool isGenKindleFile = false;
+    bool convertSpace2Enspace = false;
+    bool enableHyperLink = false;
+    bool makeFootnoteForEachFile = false;
+    bool enableUserCss = false;
+    QString userCssPath;
+    bool useTextFormatFirstLineHeadline = false;
+    bool useTextFormatHeadline = false;
+    bool useTextFormatRuby = false;
+    bool useTextFormatRubyParen = false;
+    bool useTextFormatImage = false;
+    bool useTextFormatParagraphAlign = false;
+    bool useTextFormatParagraphIndent = false;
+    bool useTextFormatBorder = false;
+    bool useTextFormatPageBreak = false;
+    bool useTextFormatHorizontalRule = false;
+    bool useTextFormatTcy = false;
+    bool useTextFormatBold = false;
+    bool useTextFormatItalic = false;
+    bool useTextFormatEmMark = false;
+    bool useTextFormatEmMark2 = false;
+    bool useTextFormatEmMarkComma = false;
+    bool useTextFormatEraseConsecutiveBlankLine = false;
+    bool useTextFormatAdvanceMode = false;
+    bool useMdFormatPageBreakBeforeH1 = false;
+    bool useMdFormatConvertCrLf2Br = false;
+    bool useMdFormatRubyDen = false;
+    bool useMdFormatRuby = false;
+    bool useMdFormatRubyParen = false;
+    bool useMdFormatEmMark = false;
+    bool useMdFormatEmMark2 = false;
+    bool useMdFormatEmMarkComma = false;
+    bool useMdFormatTcy = false;
+    bool useCustomSizeOfPdfImage = false;
+    QSize pdfImageSize;
+signals:
+    void pdfImageSizeIndexChanged();
+
+private:
+    // The settings group of a book type, empty for a value that is no book type.
+    static QString settingsGroup(BookType type);
+};
+
+#endif

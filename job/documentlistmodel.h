@@ -1,0 +1,186 @@
+#ifndef DOCUMENTLISTMODEL_H
+#define DOCUMENTLISTMODEL_H
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include "document/document.h"
+#include "job/documentitem.h"
+
+// The book's content list. The graphical front end edits it through roles and
+// invokable operations; the command line and the project file fill it with
+// append; the conversion run reads it through a const pointer.
+class DocumentListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(bool missingFiles READ missingFiles NOTIFY missingFilesChanged)
+    Q_PROPERTY(QString pageProgressionDirection READ pageProgressionDirection WRITE setPageProgressionDirection NOTIFY pageProgressionDirectionChanged)
+    Q_PROPERTY(bool allowSpread READ allowSpread WRITE setAllowSpread NOTIFY allowSpreadChanged)
+    Q_PROPERTY(bool multiSelecting READ multiSelecting NOTIFY multiSelectingChanged)
+    Q_PROPERTY(int currentSelectIndex READ currentSelectIndex WRITE setCurrentSelectIndex NOTIFY currentSelectIndexChanged)
+    Q_PROPERTY(int currentSelectContentType READ currentSelectContentType NOTIFY currentSelectContentTypeChanged)
+    Q_PROPERTY(int typesSettingPageCount READ typesSettingPageCount NOTIFY typesSettingPageCountChanged)
+    Q_PROPERTY(bool containTocPage READ containTocPage WRITE setContainTocPage NOTIFY containTocPageChanged)
+    Q_PROPERTY(bool containTextPage READ containTextPage NOTIFY containTextPageChanged)
+    Q_PROPERTY(bool containWordPage READ containWordPage NOTIFY containWordPageChanged)
+    Q_PROPERTY(bool containMarkdownPage READ containMarkdownPage WRITE setContainMarkdownPage NOTIFY containMarkdownPageChanged)
+    Q_PROPERTY(bool containCoverPage READ containCoverPage NOTIFY containCoverPageChanged)
+    Q_PROPERTY(bool containUnsupportFiles READ containUnsupportFiles NOTIFY containUnsupportFilesChanged)
+    Q_PROPERTY(bool containEmptyHeadingTextFiles READ containEmptyHeadingTextFiles WRITE setContainEmptyHeadingTextFiles NOTIFY containEmptyHeadingTextFilesChanged)
+
+public:
+    enum DocumentListRoles {
+        FileNameRole = Qt::UserRole + 1,
+        FilePathRole,
+        IsCoverRole,
+        HeadingLevelRole,
+        HeadingTextRole,
+        ImageHandlingRole,
+        PageNumberRole,
+        IsImageRole,
+        ExistFileRole,
+        PageSpreadRole,
+        TypesSettingIndexRole,
+        ContentTypeRole,
+        SelectedRole,
+        FirstPagePositionRole,
+        TocLevelRole,
+        HasImageMapRole
+    };
+    Q_ENUM(DocumentListRoles)
+
+    enum SelectMethodType {
+        NormalSelect = 0,
+        RangeSelect = 1,
+        SeparateSelect = 2
+    };
+    Q_ENUM(SelectMethodType)
+
+    enum SortItemType {
+        SortByPath = 0,
+        SortByFileName = 1
+    };
+    Q_ENUM(SortItemType)
+
+    explicit DocumentListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // For the engine.
+    bool append(const DocumentItem& item);
+    bool insert(int row, const DocumentItem& item);
+    int count() const;
+    const DocumentItem& at(int row) const;
+    const DocumentItem* getCoverPageItem() const;
+    Document::PageSpreadType getNextPageSpread(const DocumentItem& item, int& types_setting_index) const;
+    void updateTypesetting();
+
+    Q_INVOKABLE bool appendMultiple(QVariant list);
+    Q_INVOKABLE void clear();
+    Q_INVOKABLE void move(int from, int to);
+    Q_INVOKABLE void remove(int row);
+    Q_INVOKABLE void remove();
+    Q_INVOKABLE void update(int row, DocumentListModel::DocumentListRoles role, QVariant value);
+    Q_INVOKABLE void update(DocumentListModel::DocumentListRoles role, QVariant value);
+    Q_INVOKABLE QVariant item(int row, DocumentListModel::DocumentListRoles role) const;
+    Q_INVOKABLE bool checkMissingFiles();
+    Q_INVOKABLE void insertBlank(int row);
+    Q_INVOKABLE void insertToc(int row);
+    Q_INVOKABLE void select(int row, DocumentListModel::SelectMethodType method);
+    Q_INVOKABLE void toggleSelect(int row);
+    Q_INVOKABLE int selectCount() const;
+    Q_INVOKABLE void sort(DocumentListModel::SortItemType sortby, Qt::SortOrder order);
+    Q_INVOKABLE void sort(DocumentListModel::SortItemType sortby);
+    Q_INVOKABLE void appendImageMapItem(int row, QString path, int x, int y, int w, int h);
+    Q_INVOKABLE void clearImageMap(int row);
+    Q_INVOKABLE int getImageMapCount(int row) const;
+    Q_INVOKABLE QString getImageMapByJSON(int row) const;
+    Q_INVOKABLE void setImageMapFromJSON(int row, QString json);
+    Q_INVOKABLE QString getFileListWithHeadingsSet() const;
+    Q_INVOKABLE void clearPageNumber(int row);
+    Q_INVOKABLE QString getPageNumberByJSON(int row) const;
+    Q_INVOKABLE void setPageNumberFromJSON(int row, QString json);
+
+    bool missingFiles() const;
+    QString pageProgressionDirection() const;
+    void setPageProgressionDirection(const QString& pageProgressionDirection);
+    bool allowSpread() const;
+    void setAllowSpread(bool allowSpread);
+    bool multiSelecting() const;
+    int currentSelectIndex() const;
+    void setCurrentSelectIndex(int currentSelectIndex);
+    int currentSelectContentType() const;
+    int typesSettingPageCount() const;
+    bool containTocPage() const;
+    void setContainTocPage(bool containTocPage);
+    bool containTextPage() const;
+    bool containWordPage() const;
+    bool containMarkdownPage() const;
+    void setContainMarkdownPage(bool containMarkdownPage);
+    bool containCoverPage() const;
+    bool containUnsupportFiles() const;
+    bool containEmptyHeadingTextFiles() const;
+    void setContainEmptyHeadingTextFiles(bool containEmptyHeadingTextFiles);
+
+signals:
+    void countChanged();
+    void missingFilesChanged(bool missingFiles);
+    void pageProgressionDirectionChanged(QString pageProgressionDirection);
+    void allowSpreadChanged(bool allowSpread);
+    void multiSelectingChanged(bool multiSelecting);
+    void currentSelectIndexChanged(int currentSelectIndex);
+    void currentSelectContentTypeChanged(int currentSelectContentType);
+    void typesSettingPageCountChanged(int typesSettingPageCount);
+    void containTocPageChanged(bool containTocPage);
+    void containTextPageChanged(bool containTextPage);
+    void containWordPageChanged(bool containWordPage);
+    void containMarkdownPageChanged(bool containMarkdownPage);
+    void containCoverPageChanged(bool containCoverPage);
+    void containUnsupportFilesChanged(bool containUnsupportFiles);
+    void containEmptyHeadingTextFilesChanged(bool containEmptyHeadingTextFiles);
+    void modified(bool modified);
+
+private:
+    bool isValidRow(int row) const;
+    void emitRowChanged(int row);
+    Document::PageSpreadType getPageSpread(const DocumentItem& item,
+                                           Document::PageSpreadType previous,
+                                           int& types_setting_index) const;
+    // Switches flags on for a row that was just added.
+    void addContainFlags(const DocumentItem& item);
+    // Switches off every flag that no remaining row justifies.
+    void refreshContainFlags();
+    void updateEmptyHeadingTextFlag();
+    void setMissingFiles(bool missingFiles);
+    void setMultiSelecting(bool multiSelecting);
+    void setContainTextPage(bool containTextPage);
+    void setContainWordPage(bool containWordPage);
+    void setContainCoverPage(bool containCoverPage);
+    void setContainUnsupportFiles(bool containUnsupportFiles);
+    // The entry of the lowest page number, or none.
+    static const PageNumberItem* firstPageNumber(const DocumentItem& item);
+
+    QList<DocumentItem> m_items;
+    DocumentItem m_defaultItem;
+
+    bool m_missingFiles = false;
+    QString m_pageProgressionDirection;
+    bool m_allowSpread = false;
+    bool m_multiSelecting = false;
+    int m_currentSelectIndex = -1;
+
+    bool m_containTocPage = false;
+    bool m_containTextPage = false;
+    bool m_containWordPage = false;
+    bool m_containMarkdownPage = false;
+    bool m_containCoverPage = false;
+    bool m_containUnsupportFiles = false;
+    bool m_containEmptyHeadingTextFiles = false;
+};
+
+#endif

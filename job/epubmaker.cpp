@@ -1,0 +1,1288 @@
+#include "epubmaker.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QtDebug>
+
+#include "document/supportfiletype.h"
+#include "document/tools.h"
+#include "job/documentlistmodel.h"
+#include "reader/markdownreader.h"
+#include "reader/textreader.h"
+#include "word/wordreader.h"
+
+namespace {
+
+void print(const QString& message)
+{
+    qInfo().noquote() << message;
+}
+
+}
+
+EpubMaker::EpubMaker(QObject* parent)
+    : QObject(parent)
+    , use_thread(true)
+    , worker_thread(this)
+{
+    setUp();
+    qRegisterMetaType<const DocumentListModel*>("const DocumentListModel*");
+    worker.moveToThread(&worker_thread);
+    connect(this, &EpubMaker::makeStart, &worker, &EpubMakerThread::makeStart);
+    worker_thread.start(QThread::InheritPriority);
+}
+
+EpubMaker::EpubMaker(bool use_thread, QObject* parent)
+    : QObject(parent)
+    , use_thread(use_thread)
+    , worker_thread(this)
+{
+    setUp();
+}
+
+EpubMaker::~EpubMaker()
+{
+    if (use_thread) {
+        worker_thread.exit(0);
+        worker_thread.wait();
+    }
+}
+
+void EpubMaker::setUp()
+{
+    Document::registerMetaTypes();
+    convert_info.clear();
+    checkBookInfo();
+    connect(&worker, &EpubMakerThread::makeFinished, this, &EpubMaker::makeFinished);
+    connect(&worker, &EpubMakerThread::makeProgressChanged, this, &EpubMaker::makeProgressChanged);
+    connect(&worker, &EpubMakerThread::makeReportMessageOccurred, this, &EpubMaker::makeReportMessageOccured);
+}
+
+// ---- state properties ----
+
+DocumentListModel* EpubMaker::model() const
+{
+    return m_model;
+}
+
+void EpubMaker::setModel(DocumentListModel* model)
+{
+    if (m_model == model)
+        return;
+    if (m_model)
+        disconnect(m_model, &DocumentListModel::modified, this, &EpubMaker::setModified);
+    m_model = model;
+    emit modelChanged();
+    if (m_model)
+        connect(m_model, &DocumentListModel::modified, this, &EpubMaker::setModified);
+}
+
+bool EpubMaker::running() const
+{
+    return m_running;
+}
+
+void EpubMaker::setRunning(bool running)
+{
+    if (m_running == running)
+        return;
+    m_running = running;
+    emit runningChanged();
+}
+
+int EpubMaker::progress() const
+{
+    return m_progress;
+}
+
+void EpubMaker::setProgress(int progress)
+{
+    if (progress < 0)
+        return;
+    progress = qMin(progress, 100);
+    if (m_progress == progress)
+        return;
+    m_progress = progress;
+    emit progressChanged();
+}
+
+int EpubMaker::pdfImageSizeIndex() const
+{
+    return convert_info.pdfImageSizeIndex();
+}
+
+void EpubMaker::setPdfImageSizeIndex(int index)
+{
+    if (!convert_info.setPdfImageSizeIndex(index))
+        return;
+    emit pdfImageSizeIndexChanged();
+    settingChanged();
+}
+
+bool EpubMaker::modified() const
+{
+    return m_modified;
+}
+
+void EpubMaker::setModified(bool modified)
+{
+    checkBookInfo();
+    if (m_modified == modified)
+        return;
+    m_modified = modified;
+    emit modifiedChanged(modified);
+}
+
+QString EpubMaker::editingFile() const
+{
+    return m_editingFile;
+}
+
+void EpubMaker::setEditingFile(const QString& file)
+{
+    if (m_editingFile == file)
+        return;
+    m_editingFile = file;
+    emit editingFileChanged(file);
+}
+
+QString EpubMaker::settingFilePath() const
+{
+    return m_settingFilePath;
+}
+
+void EpubMaker::setSettingFilePath(const QString& path)
+{
+    if (m_settingFilePath == path)
+        return;
+    m_settingFilePath = path;
+    emit settingFilePathChanged(path);
+}
+
+bool EpubMaker::canMaking() const
+{
+    return m_canMaking;
+}
+
+void EpubMaker::setCanMaking(bool can_making)
+{
+    if (m_canMaking == can_making)
+        return;
+    m_canMaking = can_making;
+    emit canMakingChanged(can_making);
+}
+
+QString EpubMaker::errorMessage() const
+{
+    return m_errorMessage;
+}
+
+void EpubMaker::setErrorMessage(const QString& message)
+{
+    if (m_errorMessage == message)
+        return;
+    m_errorMessage = message;
+    emit errorMessageChanged(message);
+}
+
+QString EpubMaker::warningMessage() const
+{
+    return m_warningMessage;
+}
+
+void EpubMaker::setWarningMessage(const QString& message)
+{
+    if (m_warningMessage == message)
+        return;
+    m_warningMessage = message;
+    emit warningMessageChanged(message);
+}
+
+// An effective change of a book setting re-validates and marks the job.
+void EpubMaker::settingChanged()
+{
+    checkBookInfo();
+    if (!m_modified) {
+        m_modified = true;
+        emit modifiedChanged(true);
+    }
+}
+
+bool EpubMaker::checkModifyAndUpdateMember(QString& member, const QString& value)
+{
+    // Book information is one line of XML text: line ends and every other C0
+    // control but tab become a blank.
+    QString cleaned = value;
+    for (QChar& c : cleaned) {
+        if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
+            c = QLatin1Char(' ');
+    }
+    if (member == cleaned)
+        return false;
+    member = cleaned;
+    return true;
+}
+
+// ---- book settings ----
+
+QString EpubMaker::outputFile() const
+{
+    return convert_info.outputFile;
+}
+
+void EpubMaker::setOutputFile(const QString& value)
+{
+    if (convert_info.outputFile == value)
+        return;
+    convert_info.outputFile = value;
+    emit outputFileChanged();
+    settingChanged();
+}
+
+QString EpubMaker::pageProgressionDirection() const
+{
+    return convert_info.pageProgressionDirection;
+}
+
+void EpubMaker::setPageProgressionDirection(const QString& value)
+{
+    if (convert_info.pageProgressionDirection == value)
+        return;
+    convert_info.pageProgressionDirection = value;
+    emit pageProgressionDirectionChanged();
+    settingChanged();
+}
+
+QString EpubMaker::textFlowDirection() const
+{
+    return convert_info.textFlowDirection;
+}
+
+void EpubMaker::setTextFlowDirection(const QString& value)
+{
+    if (convert_info.textFlowDirection == value)
+        return;
+    convert_info.textFlowDirection = value;
+    emit textFlowDirectionChanged();
+    settingChanged();
+}
+
+QString EpubMaker::bookLayout() const
+{
+    return convert_info.bookLayout;
+}
+
+void EpubMaker::setBookLayout(const QString& value)
+{
+    if (convert_info.bookLayout == value)
+        return;
+    convert_info.bookLayout = value;
+    emit bookLayoutChanged(value);
+    settingChanged();
+}
+
+QString EpubMaker::primaryWritingMode() const
+{
+    return convert_info.primaryWritingMode;
+}
+
+void EpubMaker::setPrimaryWritingMode(const QString& value)
+{
+    QString mode = value;
+    mode.replace(QLatin1Char('_'), QLatin1Char('-'));
+    if (convert_info.primaryWritingMode == mode)
+        return;
+    convert_info.primaryWritingMode = mode;
+    emit primaryWritingModeChanged(mode);
+    settingChanged();
+}
+
+bool EpubMaker::allowSpread() const
+{
+    return convert_info.allowSpread;
+}
+
+void EpubMaker::setAllowSpread(bool value)
+{
+    if (convert_info.allowSpread == value)
+        return;
+    convert_info.allowSpread = value;
+    emit allowSpreadChanged(value);
+    settingChanged();
+}
+
+QString EpubMaker::title() const
+{
+    return convert_info.title;
+}
+
+void EpubMaker::setTitle(const QString& value)
+{
+    if (!checkModifyAndUpdateMember(convert_info.title, value))
+        return;
+    emit titleChanged();
+    settingChanged();
+}
+
+QString EpubMaker::titleKana() const
+{
+    return convert_info.titleKana;
+}
+
+void EpubMaker::setTitleKana(const QString& value)
+{
+    if (!checkModifyAndUpdateMember(convert_info.titleKana, value))
+        return;
+    emit titleKanaChanged();
+    settingChanged();
+}
+
+QString EpubMaker::creator1() const
+{
+    return convert_info.creator1;
+}
+
+void EpubMaker::setCreator1(const QString& value)
+{
+    if (!checkModifyAndUpdateMember(convert_info.creator1, value))
+        return;
+    emit creator1Changed();
+    settingChanged();
+}
+
+QString EpubMaker::creator1Kana() const
+{
+    return convert_info.creator1Kana;
+}
+
+void EpubMaker::setCreator1Kana(const QString& value)
+{
+    if (!checkModifyAndUpdateMember(convert_info.creator1Kana, value))
+        return;
+    emit creator1KanaChanged();
+    settingChanged();
+}
+
+QString EpubMaker::creator2() const
+{
+    return convert_info.creator2;
+}
+
+void EpubMaker::setCreator2(const QString& value)
+{
+    if (!checkModifyAndUpdateMember(convert_info.creator2, value))
+        return;
+    emit creator2Changed();
+    settingChanged();
+}
+
+QString EpubMaker::creator2Kana() const
+{
+    return convert_info.creator2Kana;
+}
+
+void EpubMaker::setCreator2Kana(const QString& value)
+{
+    if (!checkModifyAndUpdateMember(convert_info.creator2Kana, value))
+        return;
+    emit creator2KanaChanged();
+    settingChanged();
+}
+
+QString EpubMaker::publisher() const
+{
+    return convert_info.publisher;
+}
+
+void EpubMaker::setPublisher(const QString& value)
+{
+    if (!checkModifyAndUpdateMember(convert_info.publisher, value))
+        return;
+    emit publisherChanged();
+    settingChanged();
+}
+
+QString EpubMaker::publisherKana() const
+{
+    return convert_info.publisherKana;
+}
+
+void EpubMaker::setPublisherKana(const QString& value)
+{
+    if (!checkModifyAndUpdateMember(convert_info.publisherKana, value))
+        return;
+    emit publisherKanaChanged();
+    settingChanged();
+}
+
+QString EpubMaker::language() const
+{
+    return convert_info.language;
+}
+
+void EpubMaker::setLanguage(const QString& value)
+{
+    if (convert_info.language == value)
+        return;
+    convert_info.language = value;
+    emit languageChanged();
+    settingChanged();
+}
+
+QString EpubMaker::identifier() const
+{
+    return convert_info.identifier;
+}
+
+void EpubMaker::setIdentifier(const QString& value)
+{
+    if (!checkModifyAndUpdateMember(convert_info.identifier, value))
+        return;
+    emit identifierChanged(value);
+    settingChanged();
+}
+
+QString EpubMaker::epubCheckerPath() const
+{
+    return m_epubCheckerPath;
+}
+
+void EpubMaker::setEpubCheckerPath(const QString& value)
+{
+    const QString path = Tools::pathUrl2Local(value);
+    if (m_epubCheckerPath == path)
+        return;
+    m_epubCheckerPath = path;
+    emit epubCheckerPathChanged();
+}
+
+QString EpubMaker::kindleGenPath() const
+{
+    return m_kindleGenPath;
+}
+
+void EpubMaker::setKindleGenPath(const QString& value)
+{
+    const QString path = Tools::pathUrl2Local(value);
+    if (m_kindleGenPath == path)
+        return;
+    m_kindleGenPath = path;
+    emit kindleGenPathChanged();
+}
+
+QString EpubMaker::sevenZipPath() const
+{
+    return m_sevenZipPath;
+}
+
+void EpubMaker::setSevenZipPath(const QString& value)
+{
+    const QString path = Tools::pathUrl2Local(value);
+    if (m_sevenZipPath == path)
+        return;
+    m_sevenZipPath = path;
+    emit sevenZipPathChanged();
+}
+
+bool EpubMaker::isGenKindleFile() const
+{
+    return convert_info.isGenKindleFile;
+}
+
+void EpubMaker::setIsGenKindleFile(bool value)
+{
+    if (convert_info.isGenKindleFile == value)
+        return;
+    convert_info.isGenKindleFile = value;
+    emit isGenKindleFileChanged();
+    settingChanged();
+}
+
+bool EpubMaker::convertSpace2Enspace() const
+{
+    return convert_info.convertSpace2Enspace;
+}
+
+void EpubMaker::setConvertSpace2Enspace(bool value)
+{
+    if (convert_info.convertSpace2Enspace == value)
+        return;
+    convert_info.convertSpace2Enspace = value;
+    emit convertSpace2EnspaceChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::enableHyperLink() const
+{
+    return convert_info.enableHyperLink;
+}
+
+void EpubMaker::setEnableHyperLink(bool value)
+{
+    if (convert_info.enableHyperLink == value)
+        return;
+    convert_info.enableHyperLink = value;
+    emit enableHyperLinkChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::makeFootnoteForEachFile() const
+{
+    return convert_info.makeFootnoteForEachFile;
+}
+
+void EpubMaker::setMakeFootnoteForEachFile(bool value)
+{
+    if (convert_info.makeFootnoteForEachFile == value)
+        return;
+    convert_info.makeFootnoteForEachFile = value;
+    emit makeFootnoteForEachFileChanged();
+    settingChanged();
+}
+
+bool EpubMaker::enableUserCss() const
+{
+    return convert_info.enableUserCss;
+}
+
+void EpubMaker::setEnableUserCss(bool value)
+{
+    if (convert_info.enableUserCss == value)
+        return;
+    convert_info.enableUserCss = value;
+    emit enableUserCssChanged(value);
+    settingChanged();
+}
+
+QString EpubMaker::userCssPath() const
+{
+    return convert_info.userCssPath;
+}
+
+void EpubMaker::setUserCssPath(const QString& value)
+{
+    if (convert_info.userCssPath == value)
+        return;
+    convert_info.userCssPath = value;
+    emit userCssPathChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useTextFormatFirstLineHeadline() const
+{
+    return convert_info.useTextFormatFirstLineHeadline;
+}
+
+void EpubMaker::setUseTextFormatFirstLineHeadline(bool value)
+{
+    if (convert_info.useTextFormatFirstLineHeadline == value)
+        return;
+    convert_info.useTextFormatFirstLineHeadline = value;
+    emit useTextFromatFirstLineHeadlineChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useTextFormatHeadline() const
+{
+    return convert_info.useTextFormatHeadline;
+}
+
+void EpubMaker::setUseTextFormatHeadline(bool value)
+{
+    if (convert_info.useTextFormatHeadline == value)
+        return;
+    convert_info.useTextFormatHeadline = value;
+    emit useTextFormatHeadlineChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useTextFormatRuby() const
+{
+    return convert_info.useTextFormatRuby;
+}
+
+void EpubMaker::setUseTextFormatRuby(bool value)
+{
+    if (convert_info.useTextFormatRuby == value)
+        return;
+    convert_info.useTextFormatRuby = value;
+    emit useTextFormatRubyChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useTextFormatRubyParen() const
+{
+    return convert_info.useTextFormatRubyParen;
+}
+
+void EpubMaker::setUseTextFormatRubyParen(bool value)
+{
+    if (convert_info.useTextFormatRubyParen == value)
+        return;
+    convert_info.useTextFormatRubyParen = value;
+    emit useTextFormatRubyParenChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useTextFormatImage() const
+{
+    return convert_info.useTextFormatImage;
+}
+
+void EpubMaker::setUseTextFormatImage(bool value)
+{
+    if (convert_info.useTextFormatImage == value)
+        return;
+    convert_info.useTextFormatImage = value;
+    emit useTextFormatImageChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useTextFormatParagraphAlign() const
+{
+    return convert_info.useTextFormatParagraphAlign;
+}
+
+void EpubMaker::setUseTextFormatParagraphAlign(bool value)
+{
+    if (convert_info.useTextFormatParagraphAlign == value)
+        return;
+    convert_info.useTextFormatParagraphAlign = value;
+    emit useTextFormatParagraphAlignChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useTextFormatParagraphIndent() const
+{
+    return convert_info.useTextFormatParagraphIndent;
+}
+
+void EpubMaker::setUseTextFormatParagraphIndent(bool value)
+{
+    if (convert_info.useTextFormatParagraphIndent == value)
+        return;
+    convert_info.useTextFormatParagraphIndent = value;
+    emit useTextFormatParagraphIndentChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useTextFormatBorder() const
+{
+    return convert_info.useTextFormatBorder;
+}
+
+void EpubMaker::setUseTextFormatBorder(bool value)
+{
+    if (convert_info.useTextFormatBorder == value)
+        return;
+    convert_info.useTextFormatBorder = value;
+    emit useTextFormatBorderChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useTextFormatPageBreak() const
+{
+    return convert_info.useTextFormatPageBreak;
+}
+
+void EpubMaker::setUseTextFormatPageBreak(bool value)
+{
+    if (convert_info.useTextFormatPageBreak == value)
+        return;
+    convert_info.useTextFormatPageBreak = value;
+    emit useTextFormatPageBreakChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useTextFormatHorizontalRule() const
+{
+    return convert_info.useTextFormatHorizontalRule;
+}
+
+void EpubMaker::setUseTextFormatHorizontalRule(bool value)
+{
+    if (convert_info.useTextFormatHorizontalRule == value)
+        return;
+    convert_info.useTextFormatHorizontalRule = value;
+    emit useTextFormatHorizontalRuleChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useTextFormatTcy() const
+{
+    return convert_info.useTextFormatTcy;
+}
+
+void EpubMaker::setUseTextFormatTcy(bool value)
+{
+    if (convert_info.useTextFormatTcy == value)
+        return;
+    convert_info.useTextFormatTcy = value;
+    emit useTextFormatTcyChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useTextFormatBold() const
+{
+    return convert_info.useTextFormatBold;
+}
+
+void EpubMaker::setUseTextFormatBold(bool value)
+{
+    if (convert_info.useTextFormatBold == value)
+        return;
+    convert_info.useTextFormatBold = value;
+    emit useTextFormatBoldChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useTextFormatItalic() const
+{
+    return convert_info.useTextFormatItalic;
+}
+
+void EpubMaker::setUseTextFormatItalic(bool value)
+{
+    if (convert_info.useTextFormatItalic == value)
+        return;
+    convert_info.useTextFormatItalic = value;
+    emit useTextFormatItalicChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useTextFormatEmMark() const
+{
+    return convert_info.useTextFormatEmMark;
+}
+
+void EpubMaker::setUseTextFormatEmMark(bool value)
+{
+    if (convert_info.useTextFormatEmMark == value)
+        return;
+    convert_info.useTextFormatEmMark = value;
+    emit useTextFormatEmMarkChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useTextFormatEmMark2() const
+{
+    return convert_info.useTextFormatEmMark2;
+}
+
+void EpubMaker::setUseTextFormatEmMark2(bool value)
+{
+    if (convert_info.useTextFormatEmMark2 == value)
+        return;
+    convert_info.useTextFormatEmMark2 = value;
+    emit useTextFormatEmMark2Changed(value);
+    settingChanged();
+}
+
+bool EpubMaker::useTextFormatEmMarkComma() const
+{
+    return convert_info.useTextFormatEmMarkComma;
+}
+
+void EpubMaker::setUseTextFormatEmMarkComma(bool value)
+{
+    if (convert_info.useTextFormatEmMarkComma == value)
+        return;
+    convert_info.useTextFormatEmMarkComma = value;
+    emit useTextFormatEmMarkCommaChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useTextFormatEraseConsecutiveBlankLine() const
+{
+    return convert_info.useTextFormatEraseConsecutiveBlankLine;
+}
+
+void EpubMaker::setUseTextFormatEraseConsecutiveBlankLine(bool value)
+{
+    if (convert_info.useTextFormatEraseConsecutiveBlankLine == value)
+        return;
+    convert_info.useTextFormatEraseConsecutiveBlankLine = value;
+    emit useTextFormatEraseConsecutiveBlankLineChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useTextFormatAdvanceMode() const
+{
+    return convert_info.useTextFormatAdvanceMode;
+}
+
+void EpubMaker::setUseTextFormatAdvanceMode(bool value)
+{
+    if (convert_info.useTextFormatAdvanceMode == value)
+        return;
+    convert_info.useTextFormatAdvanceMode = value;
+    emit useTextFormatAdvanceModeChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useMdFormatPageBreakBeforeH1() const
+{
+    return convert_info.useMdFormatPageBreakBeforeH1;
+}
+
+void EpubMaker::setUseMdFormatPageBreakBeforeH1(bool value)
+{
+    if (convert_info.useMdFormatPageBreakBeforeH1 == value)
+        return;
+    convert_info.useMdFormatPageBreakBeforeH1 = value;
+    emit useMdFormatPageBreakBeforeH1Changed(value);
+    settingChanged();
+}
+
+bool EpubMaker::useMdFormatConvertCrLf2Br() const
+{
+    return convert_info.useMdFormatConvertCrLf2Br;
+}
+
+void EpubMaker::setUseMdFormatConvertCrLf2Br(bool value)
+{
+    if (convert_info.useMdFormatConvertCrLf2Br == value)
+        return;
+    convert_info.useMdFormatConvertCrLf2Br = value;
+    emit useMdFormatConvertCrLf2BrChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useMdFormatRubyDen() const
+{
+    return convert_info.useMdFormatRubyDen;
+}
+
+void EpubMaker::setUseMdFormatRubyDen(bool value)
+{
+    if (convert_info.useMdFormatRubyDen == value)
+        return;
+    convert_info.useMdFormatRubyDen = value;
+    emit useMdFormatRubyDenChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useMdFormatRuby() const
+{
+    return convert_info.useMdFormatRuby;
+}
+
+void EpubMaker::setUseMdFormatRuby(bool value)
+{
+    if (convert_info.useMdFormatRuby == value)
+        return;
+    convert_info.useMdFormatRuby = value;
+    emit useMdFormatRubyChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useMdFormatRubyParen() const
+{
+    return convert_info.useMdFormatRubyParen;
+}
+
+void EpubMaker::setUseMdFormatRubyParen(bool value)
+{
+    if (convert_info.useMdFormatRubyParen == value)
+        return;
+    convert_info.useMdFormatRubyParen = value;
+    emit useMdFormatRubyParenChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useMdFormatEmMark() const
+{
+    return convert_info.useMdFormatEmMark;
+}
+
+void EpubMaker::setUseMdFormatEmMark(bool value)
+{
+    if (convert_info.useMdFormatEmMark == value)
+        return;
+    convert_info.useMdFormatEmMark = value;
+    emit useMdFormatEmMarkChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useMdFormatEmMark2() const
+{
+    return convert_info.useMdFormatEmMark2;
+}
+
+void EpubMaker::setUseMdFormatEmMark2(bool value)
+{
+    if (convert_info.useMdFormatEmMark2 == value)
+        return;
+    convert_info.useMdFormatEmMark2 = value;
+    emit useMdFormatEmMark2Changed(value);
+    settingChanged();
+}
+
+bool EpubMaker::useMdFormatEmMarkComma() const
+{
+    return convert_info.useMdFormatEmMarkComma;
+}
+
+void EpubMaker::setUseMdFormatEmMarkComma(bool value)
+{
+    if (convert_info.useMdFormatEmMarkComma == value)
+        return;
+    convert_info.useMdFormatEmMarkComma = value;
+    emit useMdFormatEmMarkCommaChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useMdFormatTcy() const
+{
+    return convert_info.useMdFormatTcy;
+}
+
+void EpubMaker::setUseMdFormatTcy(bool value)
+{
+    if (convert_info.useMdFormatTcy == value)
+        return;
+    convert_info.useMdFormatTcy = value;
+    emit useMdFormatTcyChanged(value);
+    settingChanged();
+}
+
+bool EpubMaker::useCustomSizeOfPdfImage() const
+{
+    return convert_info.useCustomSizeOfPdfImage;
+}
+
+void EpubMaker::setUseCustomSizeOfPdfImage(bool value)
+{
+    if (convert_info.useCustomSizeOfPdfImage == value)
+        return;
+    convert_info.useCustomSizeOfPdfImage = value;
+    emit useCustomSizeOfPdfImageChanged();
+    settingChanged();
+}
+
+// ---- validation ----
+
+void EpubMaker::checkBookInfo()
+{
+    QString errors;
+    bool blocked = false;
+    auto block = [&](const QString& line) {
+        errors += line + QLatin1Char('\n');
+        blocked = true;
+    };
+    auto block2 = [&](const QString& first, const QString& second) {
+        block(first + QLatin1Char(' ') + second);
+    };
+
+    if (!m_model || m_model->count() == 0)
+        block(tr("Contents is empty."));
+    if (convert_info.title.isEmpty() || convert_info.creator1.isEmpty() || convert_info.publisher.isEmpty())
+        block(tr("Book information is missing."));
+
+    const QString& output = convert_info.outputFile;
+    if (output.isEmpty())
+        block(tr("Epub file path is empty."));
+    else if (QFileInfo(Tools::pathUrl2Local(output)).isDir())
+        block(tr("Epub file path is a folder."));
+    else if (!Tools::existFolder(output))
+        block(tr("Epub file's folder is not found."));
+    else if (!Tools::validFileName(output))
+        block(tr("Epub file name contains invalid charactor(s)."));
+
+    if (m_model) {
+        if (m_model->containUnsupportFiles())
+            block(tr("Contain unsupport file(s)."));
+        if (m_model->containEmptyHeadingTextFiles())
+            block(tr("Contain files with the empty heading text."));
+        if (m_model->missingFiles())
+            errors += tr("Missing files in your contents list.") + QLatin1Char('\n');
+    }
+
+    if (!BookConvertInfo::validPageProgressionDirection(convert_info.pageProgressionDirection))
+        block2(tr("Page progression direction : '%1' is invalid value.").arg(convert_info.pageProgressionDirection),
+               tr("Set a value of 'left' or 'right'."));
+    if (!BookConvertInfo::validTextFlowDirection(convert_info.textFlowDirection))
+        block2(tr("Charactor layout direction : '%1' is invalid value.").arg(convert_info.textFlowDirection),
+               tr("Set a value of 'auto' or 'vertical' or 'horizontal'."));
+    if (!BookConvertInfo::validBookLayout(convert_info.bookLayout))
+        block2(tr("Book layout : '%1' is invalid value.").arg(convert_info.bookLayout),
+               tr("Set a value of 'reflowable' or 'prepaginated'."));
+    if (!BookConvertInfo::validPrimaryWritingMode(convert_info.primaryWritingMode))
+        block2(tr("Writing mode : '%1' is invalid value.").arg(convert_info.primaryWritingMode),
+               tr("Set a value of 'horizontal-rl' or 'horizontal-lr' or 'vertical-rl' or 'vertical-lr'."));
+    if (!BookConvertInfo::validPdfImageSize(convert_info.pdfImageSize))
+        block2(tr("PDF image size : '%1x%2' is invalid value.")
+                       .arg(convert_info.pdfImageSize.width()).arg(convert_info.pdfImageSize.height()),
+               tr("Set a value in the range 1000x625 ~ 10000x10000."));
+    if (!BookConvertInfo::validLanguage(convert_info.language))
+        block(tr("Language : '%1' is invalid value.").arg(convert_info.language));
+
+    if (m_model) {
+        for (int row = 0; row < m_model->count(); row++) {
+            const DocumentItem& item = m_model->at(row);
+            const int index = row + 1;
+            Document::ContentType implied = Document::ContentType::Unknown;
+            if (SupportFileType::isSupportImageFile(item.path))
+                implied = Document::ContentType::Image;
+            else if (SupportFileType::isSupportPdfFile(item.path))
+                implied = Document::ContentType::Pdf;
+            else if (WordReader::isSupport(item.path))
+                implied = Document::ContentType::Word;
+            else if (TextReader::isSupport(item.path))
+                implied = Document::ContentType::Text;
+            else if (MarkdownReader::isSupport(item.path))
+                implied = Document::ContentType::Markdown;
+            if (item.content_type != implied && item.content_type != Document::ContentType::Blank
+                    && item.content_type != Document::ContentType::Toc)
+                block(tr("Missmatch type and file in index %1.").arg(index));
+            if (item.image_handling == Document::ImageHandlingType::Unknown)
+                block2(tr("Image handling : The value of index %1 is invalid.").arg(index),
+                       tr("Set a value of 'none'(0) or 'fix'(1) or 'scroll'(2)."));
+            if (item.first_page_position == Document::FirstPagePosition::Unknown)
+                block2(tr("First page position : The value of index %1 is invalid.").arg(index),
+                       tr("Set a value of 0 or 1."));
+            if (item.heading_level < 0 || item.heading_level > 9)
+                block2(tr("Heading level : The value of index %1 is out of range.").arg(index),
+                       tr("Set a value between 0 to 9."));
+            if (item.toc_level < 1 || item.toc_level > 6)
+                block2(tr("Toc heading level : The value of index %1 is out of range.").arg(index),
+                       tr("Set a value between 1 to 6."));
+        }
+    }
+
+    setErrorMessage(errors);
+    setCanMaking(!blocked);
+
+    QString warnings;
+    if (m_model) {
+        if (convert_info.bookLayout == QLatin1String("prepaginated")
+                && (m_model->containTextPage() || m_model->containWordPage()
+                    || m_model->containMarkdownPage() || m_model->containTocPage()))
+            warnings += tr("Contain reflow page in the pre paginated book.") + QLatin1Char('\n');
+        if (!m_model->containCoverPage())
+            warnings += tr("Don't contain cover page. It may be required at the store.") + QLatin1Char('\n');
+    }
+    if (convert_info.enableHyperLink)
+        warnings += tr("External link is enable. It may be rejected at the store.") + QLatin1Char('\n');
+    setWarningMessage(warnings);
+}
+
+// ---- the run ----
+
+bool EpubMaker::make()
+{
+    setRunning(true);
+
+    ReadingTextFormat text;
+    text.first_line_headline = convert_info.useTextFormatFirstLineHeadline;
+    text.headline = convert_info.useTextFormatHeadline;
+    text.paragraph_align = convert_info.useTextFormatParagraphAlign;
+    text.paragraph_indent = convert_info.useTextFormatParagraphIndent;
+    text.border = convert_info.useTextFormatBorder;
+    text.page_break = convert_info.useTextFormatPageBreak;
+    text.horizontal_rule = convert_info.useTextFormatHorizontalRule;
+    text.ruby = convert_info.useTextFormatRuby;
+    text.ruby_paren = convert_info.useTextFormatRubyParen;
+    text.tcy = convert_info.useTextFormatTcy;
+    text.bold = convert_info.useTextFormatBold;
+    text.italic = convert_info.useTextFormatItalic;
+    text.em_mark = convert_info.useTextFormatEmMark;
+    text.em_mark2 = convert_info.useTextFormatEmMark2;
+    text.em_mark_comma = convert_info.useTextFormatEmMarkComma;
+    text.image = convert_info.useTextFormatImage;
+    text.erase_consecutive_blank_line = convert_info.useTextFormatEraseConsecutiveBlankLine;
+    text.advance_mode = convert_info.useTextFormatAdvanceMode;
+    worker.setTextFormat(text);
+
+    ReadingMarkdownFormat md;
+    md.page_break_before_h1 = convert_info.useMdFormatPageBreakBeforeH1;
+    md.convert_crlf_to_br = convert_info.useMdFormatConvertCrLf2Br;
+    md.keep_whitespace = true;
+    md.backslash_escape = false;
+    md.ruby_den = convert_info.useMdFormatRubyDen;
+    md.ruby = convert_info.useMdFormatRuby;
+    md.ruby_paren = convert_info.useMdFormatRubyParen;
+    md.em_mark = convert_info.useMdFormatEmMark;
+    md.em_mark2 = convert_info.useMdFormatEmMark2;
+    md.em_mark_comma = convert_info.useMdFormatEmMarkComma;
+    md.tcy = convert_info.useMdFormatTcy;
+    md.strong_asterisk = false;
+    md.strong_underscore = false;
+    md.emphasis_asterisk = false;
+    md.emphasis_underscore = false;
+    md.strikethrough = false;
+    md.links = false;
+    md.code_span = false;
+    md.raw_html = false;
+    worker.setMarkdownFormat(md);
+
+    worker.clearMakeSetting();
+    worker.setEpubCheckerPath(m_epubCheckerPath);
+    worker.setKindleGenPath(m_kindleGenPath);
+    worker.setSevenZipPath(m_sevenZipPath);
+    worker.setIsGenKindleFile(convert_info.isGenKindleFile);
+    worker.setConvertSpace2Enspace(convert_info.convertSpace2Enspace);
+    worker.setEnableHyperLink(convert_info.enableHyperLink);
+    worker.setMakeFootNoteForEachFile(convert_info.makeFootnoteForEachFile);
+    worker.setEnableUserCss(convert_info.enableUserCss);
+    worker.setUserCssPath(getUserCssFilePath());
+    worker.setUseCustomSizeOfPdfImage(convert_info.useCustomSizeOfPdfImage);
+    worker.setPdfImageSize(convert_info.pdfImageSize);
+
+    worker.clearBookInfo();
+    worker.setTitle(convert_info.title, convert_info.titleKana);
+    worker.addCreator(convert_info.creator1, convert_info.creator1Kana);
+    worker.addCreator(convert_info.creator2, convert_info.creator2Kana);
+    worker.setPublisher(convert_info.publisher, convert_info.publisherKana);
+    worker.setLanguage(convert_info.language);
+    worker.setIdentifier(convert_info.identifier);
+    worker.setModified(QString());
+
+    worker.setPageProgressionDirection(convert_info.pageProgressionDirection == QLatin1String("right")
+                                       ? PageProgressionDirection::RightToLeft
+                                       : PageProgressionDirection::LeftToRight);
+    const QString& flow = convert_info.textFlowDirection;
+    worker.setTextFlowDirection(flow == QLatin1String("vertical") ? Document::TextFlowDirection::Vertical
+                                : flow == QLatin1String("horizontal") ? Document::TextFlowDirection::Horizontal
+                                : flow == QLatin1String("auto") ? Document::TextFlowDirection::Auto
+                                : Document::TextFlowDirection::None);
+    worker.setBookLayout(convert_info.bookLayout == QLatin1String("prepaginated")
+                         ? Document::BookLayout::PrePaginated : Document::BookLayout::Reflowable);
+    const QString& mode = convert_info.primaryWritingMode;
+    worker.setPrimaryWritingMode(mode == QLatin1String("horizontal-lr") ? Document::PrimaryWritingMode::Horizontal_LR
+                                 : mode == QLatin1String("vertical-rl") ? Document::PrimaryWritingMode::Vertical_RL
+                                 : mode == QLatin1String("vertical-lr") ? Document::PrimaryWritingMode::Vertical_LR
+                                 : Document::PrimaryWritingMode::Horizontal_RL);
+    worker.setAllowSpread(convert_info.allowSpread);
+
+    makeReportHeader();
+
+    const QString path = Tools::pathUrl2Local(convert_info.outputFile);
+    if (use_thread)
+        emit makeStart(m_model, path);
+    else
+        worker.makeStart(m_model, path);
+    return worker.makingErrorCount() == 0;
+}
+
+void EpubMaker::makeReportHeader()
+{
+    using Level = Document::ReportLevel;
+    auto section = [this](const QString& name) {
+        makeReportMessageOccured(Level::Normal, QStringLiteral("----- %1 -------------------------").arg(name));
+    };
+    auto value = [this](const QString& label, const QString& text) {
+        makeReportMessageOccured(Level::Normal, QStringLiteral("%1:%2").arg(label, text));
+    };
+    section(tr("Making Info"));
+    makeReportMessageOccured(Level::Normal, QStringLiteral("%1:%2 %3")
+                             .arg(tr("Generator"), QStringLiteral("Tavu"), QCoreApplication::applicationVersion()));
+    value(tr("Date"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm")));
+    value(tr("Output"), Tools::pathUrl2Local(convert_info.outputFile));
+    section(tr("Book Info"));
+    value(tr("Title"), convert_info.title);
+    value(tr("Title(Kana)"), convert_info.titleKana);
+    value(tr("Creator1"), convert_info.creator1);
+    value(tr("Creator1(Kana)"), convert_info.creator1Kana);
+    value(tr("Creator2"), convert_info.creator2);
+    value(tr("Creator2(Kana)"), convert_info.creator2Kana);
+    value(tr("Publisher"), convert_info.publisher);
+    value(tr("Publisher(Kana)"), convert_info.publisherKana);
+    value(tr("Language"), worker.language());
+    value(tr("Identifier"), worker.identifier());
+    section(tr("Book Spec"));
+    value(tr("PageProgressionDirection"), convert_info.pageProgressionDirection);
+    value(tr("TextFlowDirection"), convert_info.textFlowDirection);
+    value(tr("BookLayout"), convert_info.bookLayout);
+    value(tr("PrimaryWritingMode"), convert_info.primaryWritingMode);
+    value(tr("AllowSpread"), QString::number(convert_info.allowSpread ? 1 : 0));
+    section(tr("Detail"));
+}
+
+void EpubMaker::makeFinished(bool ok)
+{
+    setRunning(false);
+    if (ok)
+        setProgress(100);
+    if (worker.makingErrorCount() > 0) {
+        print(tr("Fail(error:%1)").arg(worker.makingErrorCount()));
+        ok = false;
+    }
+    emit finished(ok);
+}
+
+void EpubMaker::makeProgressChanged(uint percent, QString message)
+{
+    Q_UNUSED(percent)
+    print(message);
+}
+
+void EpubMaker::makeReportMessageOccured(Document::ReportLevel level, QString message)
+{
+    Q_UNUSED(level)
+    print(message);
+}
+
+// ---- user style sheet ----
+
+QString EpubMaker::getUserCssFilePath()
+{
+    const QFileInfo info(m_settingFilePath);
+    if (m_settingFilePath.isEmpty() || !info.exists())
+        return QString();
+    return QStringLiteral("%1/%2.css").arg(info.absolutePath(), info.baseName());
+}
+
+int EpubMaker::checkUserCssFile()
+{
+    if (m_editingFile.isEmpty())
+        return -1;
+    const QString path = getUserCssFilePath();
+    return !path.isEmpty() && QFile::exists(path) ? 1 : 0;
+}
+
+bool EpubMaker::makeUserCssFile()
+{
+    const QString target = getUserCssFilePath();
+    // A style sheet the user already has is never replaced.
+    if (target.isEmpty() || QFile::exists(target))
+        return false;
+    const QString additional = EpubMakerThread::getAdditionalCssFilePath();
+    if (QFile::exists(additional))
+        return QFile::copy(additional, target);
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
+        return false;
+    QTextStream out(&file);
+    out.setCodec("UTF-8");
+    out << "@charset \"UTF-8\";\n\n\n";
+    return true;
+}
+
+// ---- reset ----
+
+void EpubMaker::clear(int book_type)
+{
+    setErrorMessage(QString());
+    setCanMaking(false);
+    if (book_type >= 0 && book_type <= 3)
+        convert_info.restore(BookConvertInfo::BookType(book_type));
+    else
+        convert_info.clear();
+    if (m_model)
+        m_model->clear();
+    setEditingFile(QString());
+    checkBookInfo();
+    if (m_modified) {
+        m_modified = false;
+        emit modifiedChanged(false);
+    }
+}
+
+void EpubMaker::clear()
+{
+    clear(-1);
+}

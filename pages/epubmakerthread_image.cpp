@@ -1,0 +1,256 @@
+// Picture pages: image rows, the cover, blank pages and the pages of PDF files.
+#include "epub/epubmakerthread.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QScopedPointer>
+
+#include "job/bookconvertinfo.h"
+#include "pages/pdf2imageconverter.h"
+
+namespace {
+
+// The pixel size of a picture, or an invalid size when it cannot be read.
+QSize pictureSize(const QString& path)
+{
+    QImageReader reader(path);
+    QSize size = reader.size();
+    if (size.isValid() && !size.isEmpty())
+        return size;
+    // Some readers cannot tell the size without decoding.
+    const QImage image = reader.read();
+    if (image.isNull())
+        return QSize();
+    return image.size();
+}
+
+QDomElement firstElement(const QDomDocument& doc, const QString& tag)
+{
+    return doc.elementsByTagName(tag).at(0).toElement();
+}
+
+}
+
+QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QString& file_name, int page_number)
+{
+    using Level = Document::ReportLevel;
+    if (!QFileInfo::exists(item.path)) {
+        emit makeReportMessageOccurred(Level::Error, tr("Don't exist a image file:%1").arg(item.path));
+        return QString();
+    }
+
+    const bool first_page = item.is_cover || page_counter == 1;
+    QString page_file = file_name;
+    if (item.content_type != Document::ContentType::Image)
+        return page_file;
+
+    // Check the picture before any name is taken, so a bad file leaves no gap
+    // in the page numbers and no empty page behind.
+    const QSize size = pictureSize(item.path);
+    if (!size.isValid() || size.isEmpty()) {
+        emit makeReportMessageOccurred(Level::Error, tr("Can't read a image file:%1").arg(item.path));
+        return QString();
+    }
+
+    const QString suffix = QFileInfo(item.path).suffix().toLower();
+    QString body_class;
+    QString image_name;
+    if (item.is_cover) {
+        page_file = QStringLiteral("/xhtml/p-cover.xhtml");
+        body_class = QStringLiteral("p-cover");
+        image_name = QStringLiteral("/image/cover.%1").arg(suffix);
+    } else {
+        if (page_file.isEmpty())
+            page_file = getNextContentPageFile();
+        body_class = QStringLiteral("p-image");
+        image_name = getNextImaegFile(suffix);
+    }
+
+    QDomDocument doc;
+    makeBaseDocument(doc, Document::TextFlowDirection::Horizontal, body_class, false,
+                     Document::BookLayout::PrePaginated);
+    QDomElement head = firstElement(doc, QStringLiteral("head"));
+    QDomElement body = firstElement(doc, QStringLiteral("body"));
+    const QDomElement div = firstElement(doc, QStringLiteral("div"));
+    if (!div.isNull())
+        body.removeChild(div);
+    if (item.is_cover)
+        body.setAttribute(QStringLiteral("epub:type"), QStringLiteral("cover"));
+
+    QFile::copy(item.path, item_folder + image_name);
+
+    const QString width = QString::number(size.width());
+    const QString height = QString::number(size.height());
+
+    QDomElement meta = doc.createElement(QStringLiteral("meta"));
+    meta.setAttribute(QStringLiteral("name"), QStringLiteral("viewport"));
+    meta.setAttribute(QStringLiteral("content"), QStringLiteral("width=%1, height=%2").arg(width, height));
+    head.appendChild(meta);
+
+    QDomElement svg = doc.createElement(QStringLiteral("svg"));
+    svg.setAttribute(QStringLiteral("xmlns"), QStringLiteral("http://www.w3.org/2000/svg"));
+    svg.setAttribute(QStringLiteral("version"), QStringLiteral("1.1"));
+    svg.setAttribute(QStringLiteral("xmlns:xlink"), QStringLiteral("http://www.w3.org/1999/xlink"));
+    svg.setAttribute(QStringLiteral("width"), QStringLiteral("100%"));
+    svg.setAttribute(QStringLiteral("height"), QStringLiteral("100%"));
+    svg.setAttribute(QStringLiteral("viewBox"), QStringLiteral("0 0 %1 %2").arg(width, height));
+
+    const auto label = item.page_numbers.constFind(page_number);
+    if (label != item.page_numbers.constEnd()) {
+        // The first page of a book starts it; it breaks nothing.
+        if (!first_page)
+            svg.setAttribute(QStringLiteral("epub:type"), QStringLiteral("pagebreak"));
+        const int n = page_list.size();
+        svg.setAttribute(QStringLiteral("id"), QStringLiteral("pagenum_%1").arg(n));
+        appendPageItem(page_file, n, label->epub);
+    }
+    body.appendChild(svg);
+
+    QDomElement image = doc.createElement(QStringLiteral("image"));
+    image.setAttribute(QStringLiteral("width"), width);
+    image.setAttribute(QStringLiteral("height"), height);
+    image.setAttribute(QStringLiteral("xlink:href"), QStringLiteral("..%1").arg(image_name));
+    svg.appendChild(image);
+
+    // Reflowable books show the picture scaled, where image-map areas would miss.
+    if (book_info.book_layout == Document::BookLayout::PrePaginated) {
+        for (const ImageMapItem& area : item.image_map) {
+            QDomElement a = doc.createElement(QStringLiteral("a"));
+            a.setAttribute(QStringLiteral("xlink:href"), QStringLiteral("XHTML_FILE#%1").arg(area.link_path));
+            a.setAttribute(QStringLiteral("xlink:title"), QStringLiteral("link"));
+            QDomElement rect = doc.createElement(QStringLiteral("rect"));
+            rect.setAttribute(QStringLiteral("fill-opacity"), QStringLiteral("0.0"));
+            rect.setAttribute(QStringLiteral("x"), QString::number(area.rect.left()));
+            rect.setAttribute(QStringLiteral("y"), QString::number(area.rect.top()));
+            rect.setAttribute(QStringLiteral("width"), QString::number(area.rect.right() - area.rect.left() + 1));
+            rect.setAttribute(QStringLiteral("height"), QString::number(area.rect.bottom() - area.rect.top() + 1));
+            a.appendChild(rect);
+            svg.appendChild(a);
+        }
+    }
+
+    if (item.is_cover && !image_name.isEmpty())
+        cover_image_path = image_name;
+
+    writeFile(item_folder + page_file, item, doc);
+
+    if (item.is_cover)
+        appendTocItem(page_file, tr("Cover"), 1, QString(), true);
+    else if (item.heading_level != 0)
+        appendTocItem(page_file, item.heading_text, static_cast<uint>(item.heading_level), QString(), false);
+
+    if (!source_file_hash.contains(item.path))
+        source_file_hash.insert(item.path, page_file);
+
+    return page_file;
+}
+
+void EpubMakerThread::makeBlankPage(const DocumentItem& item)
+{
+    if (book_info.book_layout == Document::BookLayout::PrePaginated) {
+        QSize size = pictureSize(item_folder + cover_image_path);
+        if (cover_image_path.isEmpty() || !size.isValid() || size.isEmpty())
+            size = QSize(100, 100);
+        QImage blank(size, QImage::Format_ARGB32);
+        blank.fill(QColor(QStringLiteral("#ffffff")));
+        const QString path = QStringLiteral("%1/blank_page.jpg").arg(getTempFolder());
+        blank.save(path, "JPG");
+
+        DocumentItem page = item;
+        page.content_type = Document::ContentType::Image;
+        page.path = path;
+        makeImageOnlyPage(page, QString(), 1);
+        return;
+    }
+
+    QDomDocument doc;
+    makeBaseDocument(doc, Document::TextFlowDirection::Horizontal, QStringLiteral("p-text"), false,
+                     Document::BookLayout::Reflowable);
+    writeFile(item_folder + getNextContentPageFile(), item, doc);
+}
+
+bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
+{
+    QScopedPointer<Pdf2ImageConverter> converter(new Pdf2ImageConverter());
+
+    if (make_setting.use_custom_size_of_pdf_image) {
+        if (BookConvertInfo::validPdfImageSize(make_setting.pdf_image_size))
+            converter->setSize(make_setting.pdf_image_size, true);
+        else
+            converter->setSize(QSize(0, 0), false);
+    } else {
+        QSize cover_size;
+        if (cover_item && cover_item->content_type == Document::ContentType::Image)
+            cover_size = pictureSize(cover_item->path);
+        else if (QFileInfo(item_folder + cover_image_path).isFile())
+            cover_size = pictureSize(item_folder + cover_image_path);
+        // An unreadable cover was reported where it was met; fall back to the default box.
+        if (cover_size.isValid() && !cover_size.isEmpty())
+            converter->setSize(cover_size, true);
+        else
+            converter->setSize(QSize(0, 0), false);
+    }
+
+    converter->setWorkFolder(getTempFolder());
+    QString error;
+    if (!converter->setContent(item.path, error)) {
+        emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Fail open pdf : %1").arg(error));
+        return false;
+    }
+
+    DocumentItem page;
+    page.content_type = Document::ContentType::Image;
+    page.toc_level = 1;
+    page.page_numbers = item.page_numbers;
+    page.image_handling = Document::ImageHandlingType::None;
+    const bool rtl = book_info.page_progression_direction == PageProgressionDirection::RightToLeft;
+    if (item.first_page_position == Document::FirstPagePosition::Odd)
+        page.page_spread = rtl ? Document::PageSpreadType::Right : Document::PageSpreadType::Left;
+    else
+        page.page_spread = rtl ? Document::PageSpreadType::Left : Document::PageSpreadType::Right;
+
+    auto switchSpread = [&page]() {
+        page.page_spread = page.page_spread == Document::PageSpreadType::Left ? Document::PageSpreadType::Right
+                                                                             : Document::PageSpreadType::Left;
+    };
+
+    QList<PdfBookmarkItem> pending;
+    for (; !converter->eof(); converter->next()) {
+        page.path = converter->getPage();
+        // A page that cannot be rendered is left out: no page, no side, no outline.
+        if (page.path.isEmpty())
+            continue;
+
+        if (item.is_cover) {
+            page.is_cover = converter->isFirst();
+            if (!converter->isFirst())
+                switchSpread();
+        } else {
+            page.is_cover = false;
+            switchSpread();
+        }
+
+        pending.append(converter->getPageBookmark());
+
+        const QString page_file = makeImageOnlyPage(page, QString(), converter->pageNumber() + 1);
+        if (!page_file.isEmpty()) {
+            for (const PdfBookmarkItem& mark : qAsConst(pending)) {
+                if (mark.level + 1 <= item.toc_level)
+                    appendTocItem(page_file, mark.title, static_cast<uint>(mark.level + 1), QString(), false);
+            }
+        }
+        pending.clear();
+
+        if (page.is_cover) {
+            const QSize size = pictureSize(item_folder + cover_image_path);
+            if (QFileInfo(item_folder + cover_image_path).isFile() && size.isValid() && !size.isEmpty())
+                converter->setSize(size, true);
+        }
+    }
+    return true;
+}

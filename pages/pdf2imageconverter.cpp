@@ -1,0 +1,215 @@
+#include "pdf2imageconverter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QModelIndex>
+#include <QPainter>
+#include <QPdfBookmarkModel>
+#include <QPdfDocument>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class Pdf2ImageConverter::Private
+{
+public:
+    explicit Private(Pdf2ImageConverter* parent) : q(parent) {}
+
+    QString workFolder();
+    void clearWorkFolder();
+    void readBookmarks(const QModelIndex& parent);
+
+    Pdf2ImageConverter* q;
+    QPdfDocument document;
+    QPdfBookmarkModel bookmark_model;
+    QString work_folder;  // empty until set: a private folder is made on first use
+    std::unique_ptr<QTemporaryDir> own_folder;
+    int page_index = -1;
+    QSize image_size = QSize(0, 0);
+    bool centering = false;
+    QHash<int, QList<PdfBookmarkItem>> bookmarks;
+    QImage canvas;  // kept between pages: a fresh page-sized buffer per page costs more than the drawing
+};
+
+QString Pdf2ImageConverter::Private::workFolder()
+{
+    if (!work_folder.isEmpty())
+        return work_folder;
+    // No folder was given: use one of our own rather than a shared, guessable
+    // name in the temporary location, which another user could have planted.
+    if (!own_folder) {
+        own_folder.reset(new QTemporaryDir());
+        if (!own_folder->isValid())
+            return QString();
+    }
+    return own_folder->path();
+}
+
+void Pdf2ImageConverter::Private::clearWorkFolder()
+{
+    const QString folder = workFolder();
+    if (folder.isEmpty())
+        return;
+    const QFileInfo info(folder);
+    if (info.isSymLink()) {
+        // Drop the link itself; never empty the folder it points to.
+        QFile::remove(folder);
+    } else if (info.isDir()) {
+        QDir(folder).removeRecursively();
+    } else if (info.exists()) {
+        QFile::remove(folder);
+    }
+    QDir().mkpath(folder);
+}
+
+void Pdf2ImageConverter::Private::readBookmarks(const QModelIndex& parent)
+{
+    const int rows = bookmark_model.rowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = bookmark_model.index(row, 0, parent);
+        PdfBookmarkItem item;
+        item.title = index.data(Qt::DisplayRole).toString();
+        item.level = index.data(Qt::UserRole).toInt();
+        item.page = index.data(Qt::UserRole + 1).toInt();
+        bookmarks[item.page].append(item);
+        readBookmarks(index);
+    }
+}
+
+Pdf2ImageConverter::Pdf2ImageConverter(QObject* parent) : QObject(parent), d(new Private(this))
+{
+    Private* p = d;
+    connect(this, &QObject::destroyed, this, [p]() { delete p; }, Qt::DirectConnection);
+}
+
+Pdf2ImageConverter::~Pdf2ImageConverter()
+{
+    // The private part goes with the destroyed signal.
+}
+
+void Pdf2ImageConverter::setWorkFolder(const QString& folder)
+{
+    d->work_folder = QStringLiteral("%1/pdf2image").arg(folder);
+}
+
+void Pdf2ImageConverter::setSize(const QSize& size, bool center)
+{
+    d->image_size = size;
+    d->centering = center;
+}
+
+bool Pdf2ImageConverter::setContent(const QString& path, QString& error)
+{
+    d->clearWorkFolder();
+    d->page_index = 0;
+    d->bookmarks.clear();
+    d->bookmark_model.setDocument(nullptr);
+
+    const QPdfDocument::DocumentError result = d->document.load(path);
+    if (result != QPdfDocument::NoError) {
+        switch (result) {
+        case QPdfDocument::FileNotFoundError:
+            error = tr("File not found.");
+            break;
+        case QPdfDocument::InvalidFileFormatError:
+            error = tr("Invalid file format.");
+            break;
+        case QPdfDocument::IncorrectPasswordError:
+            error = tr("Incorrect password.");
+            break;
+        case QPdfDocument::UnsupportedSecuritySchemeError:
+            error = tr("Unsupported security scheme.");
+            break;
+        default:
+            error = tr("Unknown Error.");
+            break;
+        }
+        return false;
+    }
+
+    d->bookmark_model.setDocument(&d->document);
+    d->readBookmarks(QModelIndex());
+    error.clear();
+    return true;
+}
+
+QString Pdf2ImageConverter::getPage()
+{
+    if (d->page_index < 0 || d->page_index >= d->document.pageCount())
+        return QString();
+
+    const QString folder = d->workFolder();
+    if (folder.isEmpty())
+        return QString();
+    const QString path = QStringLiteral("%1/image_%2.jpg").arg(folder).arg(d->page_index);
+
+    const bool has_size = !(d->image_size.width() == 0 && d->image_size.height() == 0);
+    const QSizeF box = has_size ? QSizeF(d->image_size) : QSizeF(1920, 1920);
+    const QSizeF fitted = d->document.pageSize(d->page_index).scaled(box, Qt::KeepAspectRatio);
+    const QSize render_size(qRound(fitted.width()), qRound(fitted.height()));
+    // A page that rounds to nothing (or a degenerate box) cannot be drawn.
+    if (render_size.isEmpty())
+        return QString();
+
+    const bool centre = has_size && d->centering;
+    const QSize canvas_size = centre ? d->image_size : render_size;
+    if (canvas_size.isEmpty())
+        return QString();
+    const QPoint offset = centre ? QPoint(canvas_size.width() / 2 - render_size.width() / 2,
+                                          canvas_size.height() / 2 - render_size.height() / 2)
+                                 : QPoint(0, 0);
+
+    const QImage page = d->document.render(d->page_index, render_size);
+    // The renderer leaves unpainted areas transparent, which JPEG would turn black.
+    if (d->canvas.size() != canvas_size)
+        d->canvas = QImage(canvas_size, QImage::Format_ARGB32_Premultiplied);
+    if (d->canvas.isNull())
+        return QString();
+    d->canvas.fill(QColor(QStringLiteral("#ffffff")));
+    if (!page.isNull()) {
+        QPainter painter(&d->canvas);
+        painter.drawImage(offset, page);
+    }
+    if (!d->canvas.save(path, "JPG"))
+        return QString();
+    return path;
+}
+
+QList<PdfBookmarkItem> Pdf2ImageConverter::getPageBookmark()
+{
+    return d->bookmarks.value(d->page_index);
+}
+
+void Pdf2ImageConverter::next()
+{
+    ++d->page_index;
+}
+
+bool Pdf2ImageConverter::isFirst()
+{
+    return d->page_index == 0;
+}
+
+bool Pdf2ImageConverter::eof()
+{
+    return !(d->page_index < d->document.pageCount());
+}
+
+int Pdf2ImageConverter::pageNumber()
+{
+    return d->page_index;
+}
+
+void Pdf2ImageConverter::convertAll(QString path)
+{
+    QString error;
+    if (setContent(path, error)) {
+        const int count = d->document.pageCount();
+        for (; d->page_index < count; ++d->page_index)
+            emit convertedPage(d->page_index, getPage());
+    }
+    emit finished();
+}

@@ -1,0 +1,43 @@
+#ifndef PDF2IMAGECONVERTER_H
+#define PDF2IMAGECONVERTER_H
+
+#include <QList>
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include "pages/pdfbookmarkitem.h"
+
+// Renders the pages of one PDF file to JPEG pictures and reads its outline.
+// The conversion worker drives it page by page; the PDF page list drives it
+// from a thread of its own through convertAll.
+class Pdf2ImageConverter : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Pdf2ImageConverter(QObject* parent = nullptr);
+    ~Pdf2ImageConverter() override;
+
+    void setWorkFolder(const QString& folder);
+    void setSize(const QSize& size, bool center);
+    bool setContent(const QString& path, QString& error);
+    QString getPage();
+    QList<PdfBookmarkItem> getPageBookmark();
+    void next();
+    bool isFirst();
+    bool eof();
+    int pageNumber();
+
+public slots:
+    void convertAll(QString path);
+
+signals:
+    void convertedPage(int index, QString path);
+    void finished();
+
+private:
+    class Private;
+    Private* d;
+};
+
+#endif

@@ -1,0 +1,39 @@
+#ifndef HTMLREADER_H
+#define HTMLREADER_H
+
+#include <QByteArray>
+#include <QDomDocument>
+
+#include "document/documentreader.h"
+
+// Reads one XHTML document and hands out the children of its "body", one
+// per readParagraph call, as DomNode items. Used by the Markdown reader on
+// the XHTML that md4c writes.
+class HtmlReader : public DocumentReader
+{
+    Q_OBJECT
+public:
+    explicit HtmlReader(QObject* parent = nullptr);
+    ~HtmlReader() override;
+
+    bool setContent(const QString& path, const QString& work_folder) override;
+    bool setContent(const QByteArray& data);
+    bool hasFormat() override;
+    void readParagraph(QList<ParagraphItem>& list) override;
+    bool atEnd() override;
+
+    // The parsed document; nodes for it are created through this pointer.
+    QDomDocument* document();
+
+    // Why the last parse failed: the parser's message and where, counted in
+    // the bytes given (lines from 1). Empty when it did not fail in the parser.
+    QString errorMessage() const;
+    int errorLine() const;
+    int errorColumn() const;
+
+private:
+    class Private;
+    Private* d;
+};
+
+#endif // HTMLREADER_H

@@ -1,0 +1,763 @@
+#include "markdownreader.h"
+
+#include <QColor>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QVector>
+#include <QtGlobal>
+
+#include <cstdlib>
+#include <cstring>
+
+#include <md4c-html.h>
+
+#include "document/supportfiletype.h"
+#include "reader/htmlreader.h"
+#include "reader/mdentitytable.h"
+#include "reader/mdspanparser.h"
+
+using namespace MdSpanKind;
+
+namespace {
+
+const char kHtmlHead[] = "<html><head><title></title></head><body>";
+const char kHtmlTail[] = "</body></html>";
+
+// md4c writes task-list check boxes as HTML ("disabled" without a value, no
+// closing); these pieces arrive as separate writes and are put in XML form.
+const char kTaskBox[] = "<li class=\"task-list-item\"><input type=\"checkbox\" class=\"task-list-item-checkbox\" disabled";
+const char kTaskBoxXml[] =
+    "<li class=\"task-list-item\"><input type=\"checkbox\" class=\"task-list-item-checkbox\" disabled=\"disabled\"";
+
+// The growable buffer that receives md4c's output. It stays zero-filled past
+// its content, so a NUL always follows what was written.
+struct membuffer
+{
+    char* data = nullptr;
+    quint64 capacity = 0;
+    quint64 size = 0;
+    bool failed = false;
+    int task_box = 0;   // 1 after a check box's start, until its ">"
+};
+
+bool membufInit(membuffer& buffer, quint64 capacity)
+{
+    buffer.data = static_cast<char*>(std::calloc(size_t(capacity), 1));
+    if (!buffer.data) {
+        qCritical("membuf_init: malloc() failed.");
+        return false;
+    }
+    buffer.capacity = capacity;
+    return true;
+}
+
+void membufAppend(membuffer& buffer, const char* text, quint64 len)
+{
+    if (buffer.failed)
+        return;
+    if (buffer.size + len >= buffer.capacity) {
+        const quint64 capacity = buffer.size + len + buffer.size / 2 + 1;
+        char* grown = static_cast<char*>(std::realloc(buffer.data, size_t(capacity)));
+        if (!grown) {
+            qCritical("membuf_grow: realloc() failed.");
+            buffer.failed = true;
+            return;
+        }
+        std::memset(grown + buffer.size, 0, size_t(capacity - buffer.size));
+        buffer.data = grown;
+        buffer.capacity = capacity;
+    }
+    std::memcpy(buffer.data + buffer.size, text, size_t(len));
+    buffer.size += len;
+}
+
+void processOutput(const MD_CHAR* text, MD_SIZE size, void* userdata)
+{
+    membuffer& buffer = *static_cast<membuffer*>(userdata);
+    if (size == sizeof(kTaskBox) - 1 && std::memcmp(text, kTaskBox, size) == 0) {
+        membufAppend(buffer, kTaskBoxXml, sizeof(kTaskBoxXml) - 1);
+        buffer.task_box = 1;
+        return;
+    }
+    if (buffer.task_box) {
+        if (size == 8 && std::memcmp(text, " checked", 8) == 0) {
+            membufAppend(buffer, " checked=\"checked\"", 18);
+            return;
+        }
+        if (size == 1 && text[0] == '>') {
+            buffer.task_box = 0;
+            membufAppend(buffer, "/>", 2);
+            return;
+        }
+        buffer.task_box = 0;
+    }
+    membufAppend(buffer, text, size);
+}
+
+bool isElement(const QDomNode& node, const char* name)
+{
+    return node.isElement() && node.toElement().tagName() == QLatin1String(name);
+}
+
+// Splits text into characters, keeping surrogate pairs whole.
+QStringList characters(const QString& text)
+{
+    QStringList list;
+    for (int k = 0; k < text.size(); ++k) {
+        if (text.at(k).isHighSurrogate() && k + 1 < text.size() && text.at(k + 1).isLowSurrogate()) {
+            list.append(text.mid(k, 2));
+            ++k;
+        } else {
+            list.append(QString(text.at(k)));
+        }
+    }
+    return list;
+}
+
+bool isParagraphItemEmpty(const ParagraphItem& item)
+{
+    return item.type == Document::ParagraphItemType::Text && item.text.isEmpty() && item.ruby.isEmpty()
+        && item.link_url.isEmpty() && item.image_path.isEmpty();
+}
+
+void appendParagraphItemWithProperyCopy(QList<ParagraphItem>& items, bool plain)
+{
+    ParagraphItem item;
+    if (!plain && !items.isEmpty()) {
+        const ParagraphProperty& from = items.last().property;
+        ParagraphProperty& to = item.property;
+        to.color = from.color;
+        to.font_size = from.font_size;
+        to.font_size_set = from.font_size_set;
+        to.font_size_percent = from.font_size_percent;
+        to.font_size_percent_set = from.font_size_percent_set;
+        to.font_size_cs = from.font_size_cs;
+        to.font_size_cs_set = from.font_size_cs_set;
+        to.font_name = from.font_name;
+        to.gothic = from.gothic;
+        to.bold = from.bold;
+        to.underline = from.underline;
+        to.italic = from.italic;
+        to.strike = from.strike;
+        to.double_strike = from.double_strike;
+        to.emphasis_mark = from.emphasis_mark;
+        to.vertical_position = from.vertical_position;
+        to.tcy = from.tcy;
+    }
+    items.append(item);
+}
+
+Bool makeBool(bool value, bool is_set)
+{
+    Bool b;
+    b.value = value;
+    b.is_set = is_set;
+    return b;
+}
+
+} // namespace
+
+class MarkdownReader::Private
+{
+public:
+    explicit Private(MarkdownReader* owner) : q(owner), entity_table(MdEntityTable::table()) {}
+
+    bool setContent(const QString& path);
+    void readParagraph(QList<ParagraphItem>& list);
+    void parseOneline(const QString& line, QList<ParagraphItem>& list);
+    void convertMdSpanToParagraph(const QList<MdSpanItem>& spans, QList<ParagraphItem>& items) const;
+    QList<MdSpanItem> parseMdSpan(const QString& text, const ReadingMarkdownFormat& switches, bool decode);
+
+    void updateNodeSpan(QDomNode node);
+    void rebuildNodeSpan(QDomNode parent, QDomNode text_node, const QList<MdSpanItem>& items);
+    void convertMdSpanItemToNode(const QList<MdSpanItem>& items, QDomElement holder, QDomDocument* doc) const;
+    void reportParseError(const QString& path, const QByteArray& html) const;
+
+    MarkdownReader* q;
+    QFileInfo file_info;
+    HtmlReader html_reader;
+    ReadingMarkdownFormat format;
+    QHash<QString, QString> entity_table;
+    QHash<QString, MdSpanItem> reference_links;
+    bool replace_reference_link = false;
+    QByteArray converted_html;
+};
+
+bool MarkdownReader::Private::setContent(const QString& path)
+{
+    q->clearReferenceLink();
+    file_info.setFile(path);
+    converted_html.clear();
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray source = file.readAll();
+    file.close();
+    // A byte-order mark would hide the first line's block syntax from md4c.
+    if (source.startsWith("\xEF\xBB\xBF"))
+        source.remove(0, 3);
+
+    const quint64 n = quint64(source.size());
+    membuffer buffer;
+    if (!membufInit(buffer, n + n / 8 + 64))
+        return false;
+    const int result = md_html(source.constData(), MD_SIZE(n), processOutput, &buffer, MD_DIALECT_GITHUB,
+                               MD_HTML_FLAG_DEBUG | MD_HTML_FLAG_XHTML);
+    const bool ok = result == 0 && !buffer.failed;
+    QByteArray html;
+    if (ok) {
+        html.reserve(int(buffer.size) + 64);
+        html.append(kHtmlHead);
+        html.append(buffer.data);
+        html.append(kHtmlTail);
+    }
+    std::free(buffer.data);
+    if (!ok)
+        return false;
+    converted_html = html;
+    if (!html_reader.setContent(html)) {
+        if (!html_reader.errorMessage().isEmpty())
+            reportParseError(path, html);
+        return false;
+    }
+    return true;
+}
+
+void MarkdownReader::Private::reportParseError(const QString& path, const QByteArray& html) const
+{
+    // Lines and columns count md4c's output (the wrapper start is not part of
+    // it), not the manuscript's lines.
+    const QString text = QString::fromUtf8(html);
+    const QVector<QStringRef> lines = text.splitRef(QLatin1Char('\n'));
+    const int line = qMax(html_reader.errorLine(), 1);
+    int column = qMax(html_reader.errorColumn(), 1);
+    QString line_text = line - 1 < lines.size() ? lines.at(line - 1).toString() : QString();
+    if (line == 1) {
+        const int head = int(sizeof(kHtmlHead) - 1);
+        line_text = line_text.mid(head);
+        column = qMax(column - head, 1);
+    }
+    const int from = qMax(column - 1 - 40, 0);
+    QString fragment = line_text.mid(from, 80).trimmed();
+    if (fragment.isEmpty())
+        fragment = line_text.left(80).trimmed();
+    emit q->messageReported(Document::ReportLevel::Error,
+                            MarkdownReader::tr("Can't read %1: the converted HTML is not well-formed XML (%2) "
+                                               "at line %3, column %4 of the converted HTML, near \"%5\".")
+                                .arg(QDir::toNativeSeparators(path), html_reader.errorMessage())
+                                .arg(line)
+                                .arg(column)
+                                .arg(fragment));
+}
+
+void MarkdownReader::Private::readParagraph(QList<ParagraphItem>& list)
+{
+    html_reader.readParagraph(list);
+    if (list.isEmpty())
+        return;
+    QDomNode node = list.first().dom_node;
+    updateNodeSpan(node);
+    if (isElement(node, "h1") && format.page_break_before_h1) {
+        ParagraphItem page_break;
+        page_break.type = Document::ParagraphItemType::Property;
+        page_break.property.page_break_before = makeBool(true, true);
+        list.insert(0, page_break);
+    }
+}
+
+QList<MdSpanItem> MarkdownReader::Private::parseMdSpan(const QString& text, const ReadingMarkdownFormat& switches,
+                                                       bool decode)
+{
+    QList<MdSpanItem> items;
+    MdSpanParser parser(switches, entity_table, reference_links, replace_reference_link);
+    parser.setDecodeCharacterReferences(decode);
+    parser.parseMdSpan(text, items);
+    return items;
+}
+
+void MarkdownReader::Private::updateNodeSpan(QDomNode node)
+{
+    if (isElement(node, "pre") || isElement(node, "code"))
+        return;
+    const bool line_node = isElement(node, "p") || isElement(node, "span");
+    QDomNodeList children = node.childNodes();
+    for (int k = children.count() - 1; k >= 0; --k) {
+        QDomNode child = children.item(k);
+        if (child.isText() && !child.isCDATASection()) {
+            QString data = child.toText().data();
+            if (data.trimmed().isEmpty())
+                continue;
+            data.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            data.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            const QStringList lines = data.split(QLatin1Char('\n'));
+            // md4c ends a hard break's "br" with a line end; that line end is
+            // not a second break.
+            const bool after_br = isElement(child.previousSibling(), "br");
+            QList<MdSpanItem> items;
+            bool plain = true;
+            for (int l = 0; l < lines.size(); ++l) {
+                if (l > 0) {
+                    MdSpanItem separator;
+                    const bool hard_break_end = l == 1 && after_br && lines.first().isEmpty();
+                    if (format.convert_crlf_to_br && line_node && !hard_break_end) {
+                        separator.kind = LineBreak;
+                        plain = false;
+                    } else {
+                        separator.text = QStringLiteral("\n");
+                    }
+                    items.append(separator);
+                }
+                const QList<MdSpanItem> line_items = parseMdSpan(lines.at(l), format, false);
+                for (const MdSpanItem& item : line_items) {
+                    if (item.kind != Text || item.ruby_form != 0)
+                        plain = false;
+                }
+                items.append(line_items);
+            }
+            if (plain) {
+                // Nothing but text: leave the node alone when it reads the same.
+                QString joined;
+                for (const MdSpanItem& item : qAsConst(items))
+                    joined.append(item.text);
+                if (joined == data)
+                    continue;
+            }
+            rebuildNodeSpan(node, child, items);
+            node.removeChild(child);
+        } else if (child.hasChildNodes() && !isElement(child, "pre") && !isElement(child, "code")) {
+            updateNodeSpan(child);
+        }
+    }
+}
+
+void MarkdownReader::Private::rebuildNodeSpan(QDomNode parent, QDomNode text_node, const QList<MdSpanItem>& items)
+{
+    QDomDocument* doc = html_reader.document();
+    QDomElement holder = doc->createElement(QStringLiteral("body"));
+    convertMdSpanItemToNode(items, holder, doc);
+    QDomNode after = text_node;
+    for (QDomNode block = holder.firstChild(); !block.isNull(); block = block.nextSibling()) {
+        if (!block.isElement())
+            continue;
+        QDomNode child = block.firstChild();
+        while (!child.isNull()) {
+            QDomNode next = child.nextSibling();
+            after = parent.insertAfter(child, after);
+            child = next;
+        }
+    }
+}
+
+void MarkdownReader::Private::convertMdSpanItemToNode(const QList<MdSpanItem>& items, QDomElement holder,
+                                                      QDomDocument* doc) const
+{
+    if (items.isEmpty())
+        return;
+    QVector<QDomElement> stack;
+    stack.append(doc->createElement(QStringLiteral("p")));
+    holder.appendChild(stack.last());
+    auto push = [&stack, doc](const QString& tag) -> QDomElement {
+        QDomElement element = doc->createElement(tag);
+        stack.last().appendChild(element);
+        stack.append(element);
+        return element;
+    };
+    auto pushSpan = [&push](const QString& css_class) {
+        push(QStringLiteral("span")).setAttribute(QStringLiteral("class"), css_class);
+    };
+    for (const MdSpanItem& item : items) {
+        QDomElement top = stack.last();
+        const QString top_name = top.tagName();
+        if (top_name == QLatin1String("img")) {
+            if (item.kind == Text) {
+                const QString text = item.text.trimmed();
+                QString alt = top.attribute(QStringLiteral("alt"));
+                if (!alt.isEmpty() && !alt.endsWith(QLatin1Char('[')) && !text.startsWith(QLatin1Char(']')))
+                    alt.append(QLatin1Char(' '));
+                alt.append(text);
+                top.setAttribute(QStringLiteral("alt"), alt);
+            } else if (item.kind == (Link | Closing) && item.is_image && stack.size() > 1) {
+                stack.removeLast();
+            }
+            continue;
+        }
+        if (isClosing(item.kind)) {
+            if (stack.size() > 1)
+                stack.removeLast();
+            continue;
+        }
+        switch (item.kind) {
+        case Text:
+            if (top_name == QLatin1String("ruby")) {
+                const QStringList chars = characters(item.text);
+                const QStringList parts = item.reading.split(QLatin1Char('|'));
+                auto appendRt = [&](const QString& reading) {
+                    QDomElement rt = doc->createElement(QStringLiteral("rt"));
+                    if (!reading.isEmpty())
+                        rt.appendChild(doc->createTextNode(reading));
+                    top.appendChild(rt);
+                };
+                if (item.ruby_form == 3 && chars.size() >= 2 && parts.size() == chars.size()) {
+                    for (int k = 0; k < chars.size(); ++k) {
+                        top.appendChild(doc->createTextNode(chars.at(k)));
+                        appendRt(parts.at(k));
+                    }
+                } else {
+                    if (!item.text.isEmpty())
+                        top.appendChild(doc->createTextNode(item.text));
+                    appendRt(item.ruby_form == 3 ? parts.join(QString()) : item.reading);
+                }
+            } else if (!item.text.isEmpty()) {
+                top.appendChild(doc->createTextNode(item.text));
+            }
+            break;
+        case TateChuYoko:
+            pushSpan(QStringLiteral("tcy"));
+            break;
+        case EmphasisDot:
+        case EmphasisDotAngle:
+            pushSpan(QStringLiteral("em-dot"));
+            break;
+        case EmphasisSesame:
+            pushSpan(QStringLiteral("em-sesame"));
+            break;
+        case Ruby:
+            push(QStringLiteral("ruby"));
+            break;
+        case StrongAsterisk:
+        case StrongUnderscore:
+            push(QStringLiteral("strong"));
+            break;
+        case EmphasisAsterisk:
+        case EmphasisUnderscore:
+            push(QStringLiteral("em"));
+            break;
+        case Link:
+            if (item.is_image) {
+                QDomElement img = push(QStringLiteral("img"));
+                img.setAttribute(QStringLiteral("src"), item.destination);
+                img.setAttribute(QStringLiteral("alt"), item.text);
+                if (!item.title.isEmpty())
+                    img.setAttribute(QStringLiteral("title"), item.title);
+            } else {
+                QDomElement a = push(QStringLiteral("a"));
+                a.setAttribute(QStringLiteral("href"), item.destination);
+                if (!item.title.isEmpty())
+                    a.setAttribute(QStringLiteral("title"), item.title);
+            }
+            break;
+        case CodeSpan:
+            push(QStringLiteral("code"));
+            break;
+        case Strikethrough:
+            push(QStringLiteral("del"));
+            break;
+        case AutoLink:
+            push(QStringLiteral("a")).setAttribute(
+                QStringLiteral("href"), item.is_email ? QStringLiteral("mailto:") + item.destination : item.destination);
+            break;
+        case LineBreak:
+            top.appendChild(doc->createElement(QStringLiteral("br")));
+            top.appendChild(doc->createTextNode(QStringLiteral("\n")));
+            break;
+        case ParagraphBreak:
+            if (top.hasChildNodes()) {
+                stack.removeLast();
+                holder.appendChild(doc->createTextNode(QStringLiteral("\n")));
+                stack.append(doc->createElement(QStringLiteral("p")));
+                holder.appendChild(stack.last());
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void MarkdownReader::Private::parseOneline(const QString& line, QList<ParagraphItem>& list)
+{
+    format.page_break_before_h1 = false;
+    format.convert_crlf_to_br = false;
+    format.keep_whitespace = false;
+    format.backslash_escape = true;
+    format.ruby_den = true;
+    format.ruby = true;
+    format.ruby_paren = true;
+    format.em_mark = true;
+    format.em_mark2 = true;
+    format.em_mark_comma = true;
+    format.tcy = true;
+    format.strong_asterisk = true;
+    format.strong_underscore = true;
+    format.emphasis_asterisk = true;
+    format.emphasis_underscore = true;
+    format.strikethrough = true;
+    format.links = true;
+    format.code_span = true;
+    format.raw_html = false;
+
+    QList<MdSpanItem> spans = parseMdSpan(line, format, true);
+    if (!reference_links.isEmpty()) {
+        // A definition is known: parse again with references resolved.
+        spans.clear();
+        replace_reference_link = true;
+        spans = parseMdSpan(line, format, true);
+    }
+    convertMdSpanToParagraph(spans, list);
+}
+
+void MarkdownReader::Private::convertMdSpanToParagraph(const QList<MdSpanItem>& spans,
+                                                       QList<ParagraphItem>& result) const
+{
+    using Type = Document::ParagraphItemType;
+    if (spans.isEmpty())
+        return;
+    QList<ParagraphItem> items;
+    items.append(ParagraphItem());
+    int link_depth = 0;
+    int image_depth = 0;
+    bool saved_underline = false;
+
+    auto newRun = [&items]() {
+        if (!isParagraphItemEmpty(items.last()))
+            appendParagraphItemWithProperyCopy(items, false);
+    };
+    auto startLink = [&](const QString& url) {
+        newRun();
+        items.last().type = Type::HyperLinkStart;
+        items.last().link_url = url;
+        appendParagraphItemWithProperyCopy(items, false);
+        saved_underline = items.last().property.underline.value;
+        items.last().property.underline = makeBool(true, true);
+    };
+    auto endLink = [&](const QString& url) {
+        newRun();
+        items.last().type = Type::HyperLinkEnd;
+        items.last().link_url = url;
+        if (!saved_underline)
+            items.last().property.underline = makeBool(false, true);
+        appendParagraphItemWithProperyCopy(items, false);
+    };
+
+    for (const MdSpanItem& span : spans) {
+        const quint64 kind = base(span.kind);
+        const bool closing = isClosing(span.kind);
+        if (image_depth > 0 && kind != Link) {
+            items.last().image_property.alt_text.append(span.text);
+            continue;
+        }
+        ParagraphProperty& property = items.last().property;
+        switch (kind) {
+        case StrongAsterisk:
+        case StrongUnderscore:
+            newRun();
+            items.last().property.bold = makeBool(!closing, true);
+            break;
+        case EmphasisAsterisk:
+        case EmphasisUnderscore:
+            newRun();
+            items.last().property.italic = makeBool(!closing, true);
+            break;
+        case TateChuYoko:
+            newRun();
+            items.last().property.tcy = makeBool(!closing, true);
+            break;
+        case EmphasisDot:
+        case EmphasisDotAngle:
+            newRun();
+            items.last().property.emphasis_mark = closing ? Document::EmphasisMarkType::None : Document::EmphasisMarkType::Dot;
+            break;
+        case EmphasisSesame:
+            newRun();
+            items.last().property.emphasis_mark = closing ? Document::EmphasisMarkType::None : Document::EmphasisMarkType::Comma;
+            break;
+        case Ruby:
+            newRun();
+            break;
+        case CodeSpan:
+            appendParagraphItemWithProperyCopy(items, false);
+            if (!closing) {
+                items.last().property.gothic = makeBool(true, true);
+                items.last().property.color = QColor(0, 0, 0);
+                items.last().property.background_color = QColor(0xEE, 0xEE, 0xEE);
+            } else {
+                items.last().property.gothic = makeBool(false, false);
+                items.last().property.color = QColor();
+                items.last().property.background_color = QColor();
+            }
+            break;
+        case Strikethrough:
+            newRun();
+            items.last().property.strike = makeBool(!closing, true);
+            break;
+        case Link:
+            if (image_depth > 0) {
+                if (span.is_image) {
+                    if (!closing) {
+                        ++image_depth;
+                    } else {
+                        if (image_depth == 1)
+                            newRun();
+                        --image_depth;
+                    }
+                } else if (!closing) {
+                    ++link_depth;
+                } else if (link_depth > 0) {
+                    --link_depth;
+                }
+                break;
+            }
+            if (span.is_image) {
+                if (closing)
+                    break;
+                newRun();
+                QString path = span.destination;
+                if (!SupportFileType::isUrl(path)) {
+                    path = QString::fromUtf8(QByteArray::fromPercentEncoding(path.toUtf8()));
+                    if (QFileInfo(path).isRelative())
+                        path = QStringLiteral("%1/%2").arg(file_info.absolutePath(), path);
+                }
+                if (SupportFileType::isSupportAudioFile(path) || SupportFileType::isSupportVideoFile(path)) {
+                    items.last().type = Type::Multimedia;
+                    items.last().media_path = path;
+                } else {
+                    items.last().type = Type::Image;
+                    items.last().image_path = path;
+                }
+                items.last().text.clear();
+                image_depth = 1;
+            } else if (!closing) {
+                if (link_depth == 0)
+                    startLink(span.destination);
+                ++link_depth;
+            } else {
+                if (link_depth == 1) {
+                    if (isParagraphItemEmpty(items.last()) && items.size() >= 2
+                        && items.at(items.size() - 2).type == Type::HyperLinkStart)
+                        items.last().text = span.destination;
+                    endLink(span.destination);
+                }
+                if (link_depth > 0)
+                    --link_depth;
+            }
+            break;
+        case AutoLink:
+            if (!closing)
+                startLink(span.is_email ? QStringLiteral("mailto:") + span.destination : span.destination);
+            else
+                endLink(span.destination);
+            break;
+        default:
+            if (span.ruby_form != 0) {
+                newRun();
+                const QStringList parts = span.reading.split(QLatin1Char('|'));
+                const QStringList chars = characters(span.text);
+                if (parts.size() == chars.size()) {
+                    for (int k = 0; k < chars.size(); ++k) {
+                        items.last().ruby = parts.at(k);
+                        items.last().text = chars.at(k);
+                        appendParagraphItemWithProperyCopy(items, false);
+                    }
+                } else {
+                    items.last().ruby = parts.join(QString());
+                    items.last().text.append(span.text);
+                }
+            } else {
+                items.last().text.append(span.text);
+            }
+            break;
+        }
+        Q_UNUSED(property)
+    }
+    while (!items.isEmpty() && isParagraphItemEmpty(items.first()))
+        items.removeFirst();
+    while (!items.isEmpty() && isParagraphItemEmpty(items.last()))
+        items.removeLast();
+    result.append(items);
+}
+
+MarkdownReader::MarkdownReader(QObject* parent)
+    : MarkdownReader(ReadingMarkdownFormat(), parent)
+{
+}
+
+MarkdownReader::MarkdownReader(ReadingMarkdownFormat format, QObject* parent)
+    : DocumentReader(parent), d(new Private(this))
+{
+    d->format = format;
+    Private* p = d;
+    connect(this, &QObject::destroyed, this, [p]() { delete p; }, Qt::DirectConnection);
+}
+
+MarkdownReader::~MarkdownReader() = default;
+
+bool MarkdownReader::isSupport(const QString& path)
+{
+    return QFileInfo(path.toLower()).suffix() == QLatin1String("md");
+}
+
+bool MarkdownReader::setContent(const QString& path, const QString& work_folder)
+{
+    Q_UNUSED(work_folder)
+    return d->setContent(path);
+}
+
+bool MarkdownReader::hasFormat()
+{
+    return false;
+}
+
+void MarkdownReader::readParagraph(QList<ParagraphItem>& list)
+{
+    d->readParagraph(list);
+}
+
+bool MarkdownReader::atEnd()
+{
+    return d->html_reader.atEnd();
+}
+
+void MarkdownReader::setReadingMarkdownFormat(ReadingMarkdownFormat format)
+{
+    d->format = format;
+}
+
+ReadingMarkdownFormat MarkdownReader::readingMarkdownFormat() const
+{
+    return d->format;
+}
+
+void MarkdownReader::setFileInfo(const QString& path)
+{
+    d->file_info.setFile(path);
+}
+
+void MarkdownReader::parseOneline(const QString& line, QList<ParagraphItem>& list)
+{
+    d->parseOneline(line, list);
+}
+
+void MarkdownReader::clearReferenceLink()
+{
+    d->reference_links.clear();
+    d->replace_reference_link = false;
+}
+
+void MarkdownReader::convertMdSpanToParagraph(const QList<MdSpanItem>& spans, QList<ParagraphItem>& items) const
+{
+    d->convertMdSpanToParagraph(spans, items);
+}
+
+QList<MdSpanItem> MarkdownReader::parseMdSpan(const QString& text, bool decode_references)
+{
+    return d->parseMdSpan(text, d->format, decode_references);
+}
+
+QString MarkdownReader::convertedHtml() const
+{
+    return QString::fromUtf8(d->converted_html);
+}

@@ -1,0 +1,27 @@
+#ifndef MDSPANITEM_H
+#define MDSPANITEM_H
+
+#include <QList>
+#include <QString>
+
+#include "reader/mdspankind.h"
+
+// One run of the span parser's output: plain text, or a marker that opens or
+// closes an inline construct (kind plus MdSpanKind::Closing).
+struct MdSpanItem
+{
+    quint64 kind = MdSpanKind::Text;
+    QString text;                 // plain text
+    int ruby_form = 0;            // inside a ruby: 1 bar forms, 3 curly form
+    QString reading;              // inside a ruby: the reading of this text
+    int link_form = 0;            // 0 inline, 1 full, 2 collapsed, 3 shortcut reference, 4 definition
+    QString destination;          // percent-encoded while collected
+    QString title;
+    QString label;                // reference label of a reference link or definition
+    bool is_image = false;
+    bool is_email = false;
+    QList<MdSpanItem> children;   // link text or parenthesis group while the scan runs
+    int position = -1;            // index in the scanned text where a marker began
+};
+
+#endif // MDSPANITEM_H

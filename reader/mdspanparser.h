@@ -1,0 +1,92 @@
+#ifndef MDSPANPARSER_H
+#define MDSPANPARSER_H
+
+#include <QChar>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include "reader/mdautolinkdata.h"
+#include "reader/mdlinkdata.h"
+#include "reader/mdspanitem.h"
+#include "reader/readingmarkdownformat.h"
+
+// Turns one run of text into a flat list of span items: plain text separated
+// by markers that open or close an inline construct (tate-chu-yoko, emphasis
+// dots, ruby, strong and emphasis, strike-through, code spans, links, link
+// reference definitions, autolinks, line and paragraph breaks). Marks that
+// cannot be closed are rolled back and stay text.
+//
+// The parser works on the switches, the named-reference table and the
+// reference definitions of its reader; definitions found while parsing are
+// stored in reference_links.
+class MdSpanParser
+{
+public:
+    enum EscapeState : quint8 { Normal = 0, Escaping = 1, Escaped = 2 };
+
+    // Nested link texts and parenthesis groups deeper than this stay text.
+    static const int maxNestingDepth = 32;
+
+    MdSpanParser(const ReadingMarkdownFormat& format, const QHash<QString, QString>& entity_table,
+                 QHash<QString, MdSpanItem>& reference_links, bool replace_reference_link);
+
+    // Whether character references are decoded. Text that md4c has written
+    // is decoded already and must not be decoded twice.
+    void setDecodeCharacterReferences(bool decode) { m_decode_references = decode; }
+
+    // Appends the items of text to items and returns the index of the last
+    // character examined.
+    int parseMdSpan(const QString& text, QList<MdSpanItem>& items);
+
+    // True when the last parse ran out of its work allowance, so that some
+    // marks were left as text.
+    bool workExhausted() const { return m_exhausted; }
+
+    // The reference at text[i] ("&"): length 0 when there is none; otherwise
+    // its replacement in first (and second, for two UTF-16 units).
+    void convertEntity(const QString& text, int i, QChar& first, QChar& second, int& length) const;
+    static QString percentEncoding(QChar c);
+    static QString normalizeLinkLabel(const QString& label);
+    static bool isEmailAddress(const QString& address);
+    bool replaceReferenceLink(MdSpanItem& item) const;
+
+    // The character machines of links, definitions and autolinks.
+    bool linkTagCheck(QChar c, QChar next, QChar r, int i, quint64 top, bool tried, MdLinkData& data,
+                      QChar terminator, EscapeState escape) const;
+    bool linkDefinitionTagCheck(QChar c, QChar next, QChar next2, QChar next3, QChar next4, QChar r, int i,
+                                quint64 top, bool tried, MdLinkData& data, QChar terminator,
+                                int leading_spaces, int non_space_count, EscapeState escape) const;
+    bool autoLinkCheck(QChar c, quint64 top, bool tried, MdAutoLinkData& data) const;
+
+    // Character classes shared with the conversions.
+    static bool isWhitespace(QChar c);
+    static bool isAsciiPunctuation(QChar c);
+    static bool isNewParagraph(QChar c1, QChar c2, QChar c3, QChar c4, int* length = nullptr);
+    static bool checkNewParagraph(const QString& text);
+
+private:
+    struct Scan;
+    struct TagEntry;
+
+    int parseSpan(const QString& text, int start, QList<MdSpanItem>& items, QChar terminator,
+                  bool parent_is_image, int depth, bool* terminated);
+    void postProcess(QList<MdSpanItem>& items);
+    void refactorCompositeTag(QList<MdSpanItem>& items, quint64 b, quint64 c) const;
+    void refactorTagStratum(QList<MdSpanItem>& items) const;
+    void extractReferenceLinkDefinition(QList<MdSpanItem>& items);
+    void refactorNewLine(QList<MdSpanItem>& items) const;
+    void appendText(QString& text, QChar c, bool& hard_break, quint64 kind_before) const;
+    bool switchesOpen(quint64 kind) const;
+
+    ReadingMarkdownFormat m_format;
+    const QHash<QString, QString>& m_entities;
+    QHash<QString, MdSpanItem>& m_reference_links;
+    bool m_replace_reference_link;
+    bool m_decode_references = true;
+    qint64 m_work = 0;
+    qint64 m_budget = 0;
+    bool m_exhausted = false;
+};
+
+#endif // MDSPANPARSER_H

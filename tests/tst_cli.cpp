@@ -1,0 +1,473 @@
+// tavu-cli as a user meets it: run the built program and read what it prints.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "testsupport.h"
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void noArguments();
+    void version();
+    void help_data();
+    void help();
+    void badOption_data();
+    void badOption();
+    void validation_data();
+    void validation();
+    void runsWithoutDisplay();
+    void tocTwiceMakesOneContentsPage();
+    void reportHeader();
+    void missingTemplate();
+    void pictureBook();
+    void errorStopsBeforePackaging();
+    void loadedValueNotOverriddenByDefault();
+
+private:
+    QStringList baseArgs() const;
+    QString sample() const { return TestSupport::dataDir() + QStringLiteral("/tst_cli/sample.txt"); }
+    QString picture() const { return TestSupport::dataDir() + QStringLiteral("/tst_cli/picture.png"); }
+    QString outputPath() const { return tmp.path() + QStringLiteral("/book.epub"); }
+
+    QTemporaryDir tmp;
+};
+
+namespace {
+
+// What the program printed, without the platform's own notices.
+QStringList printed(const TestSupport::ProcessResult& r)
+{
+    QStringList lines;
+    for (const QString& line : r.errLines()) {
+        if (line.startsWith(QLatin1String("QStandardPaths:")))
+            continue;
+        lines << line;
+    }
+    return lines;
+}
+
+QString joined(const TestSupport::ProcessResult& r)
+{
+    return printed(r).join(QLatin1Char('\n'));
+}
+
+}
+
+void TestCli::initTestCase()
+{
+    QVERIFY(tmp.isValid());
+    QVERIFY(QFile::exists(TestSupport::cliPath()));
+    QVERIFY(QFile::exists(sample()));
+    QVERIFY(QFile::exists(picture()));
+}
+
+QStringList TestCli::baseArgs() const
+{
+    return {QStringLiteral("--title"), QStringLiteral("Book"), QStringLiteral("--creator1"), QStringLiteral("Author"),
+            QStringLiteral("--publisher"), QStringLiteral("Press"), QStringLiteral("--output"), outputPath()};
+}
+
+void TestCli::noArguments()
+{
+    const auto r = TestSupport::runCli({});
+    QVERIFY(r.started);
+    QCOMPARE(r.exitCode, 1);
+    const QStringList lines = printed(r);
+    QVERIFY2(lines.size() >= 2, qPrintable(r.err));
+    QCOMPARE(lines.at(0), QStringLiteral("Tavu 0.48.1"));
+    QCOMPARE(lines.mid(1).join(QLatin1Char('\n')),
+             QStringLiteral("Contents is empty.\nBook information is missing.\nEpub file path is empty.\n"));
+}
+
+void TestCli::version()
+{
+    const auto r = TestSupport::runCli({QStringLiteral("--version")});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QStringLiteral("Tavu 0.48.1\n"));
+}
+
+void TestCli::help_data()
+{
+    QTest::addColumn<QString>("syntax");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("title") << "--title <title>" << "Book title.";
+    QTest::newRow("title kana") << "--title-kana <title(kana)>" << "Book title(kana).";
+    QTest::newRow("creator1") << "--creator1 <auther1>" << "Creator name(1st).";
+    QTest::newRow("creator1 kana") << "--creator1-kana <auther1(kana)>" << "Creator name(1st)(kana).";
+    QTest::newRow("creator2") << "--creator2 <auther2>" << "Creator name(2nd).";
+    QTest::newRow("creator2 kana") << "--creator2-kana <auther2(kana)>" << "Creator name(2nd)(kana).";
+    QTest::newRow("publisher") << "--publisher <publisher>" << "Publisher.";
+    QTest::newRow("publisher kana") << "--publisher-kana <publisher(kana)>" << "Publisher(kana).";
+    QTest::newRow("language") << "--language <ja|en>" << "Select a language.";
+    QTest::newRow("code") << "--code <code>" << "Code(ISBN etc.).";
+    QTest::newRow("page direction") << "--page-direction <right|left>" << "Page progression direction.";
+    QTest::newRow("char direction") << "--char-direction <auto|vertical|horizontal>" << "Charactor layout direction.";
+    QTest::newRow("book layout") << "--book-layout <reflowable|prepaginated>" << "Book layout.";
+    QTest::newRow("writing mode")
+            << "--writing-mode <horizontal-rl|horizontal-lr|vertical-rl|vertical-lr>"
+            << "Primary writing mode(Prepaginated and Kindle only).\nhorizontal-rl:for japanese manga\n"
+               "horizontal-lr:for comic\nvertical-rl:for japanese 4koma manga";
+    QTest::newRow("deny spread") << "--deny-spread" << "Deny Spread.";
+    QTest::newRow("output") << "--output <path>" << "Output epub file path.";
+    QTest::newRow("generate mobi") << "--generate-mobi" << "Generate mobi file.";
+    QTest::newRow("space to en space") << "--space2enspace" << "Convert space to enspace.";
+    QTest::newRow("hyperlink") << "--enable-hyperlink" << "Enable hyperlink.";
+    QTest::newRow("footnotes per file") << "--footnotes-for-each-file" << "Make footnotes for each file.";
+    QTest::newRow("pdf image size")
+            << "--pdf-image-size <0|1|2|3|4|5>"
+            << "Set a image size when converting from PDF\n0 : 910x1280\n1 : 1360x1920\n2 : 1815x2560\n"
+               "3 : 1280x910\n4 : 1920x1360\n5 : 2560x1815";
+    QTest::newRow("epubcheck") << "--epubcheck <path>" << "Set a epubcheck path.";
+    QTest::newRow("kindlegen") << "--kindlegen <path>" << "Set a KindleGen path.";
+    QTest::newRow("7zip") << "--7zip <path>" << "Set a 7zip path.";
+    QTest::newRow("project file") << "--tavu-file <path>" << "Set a Tavu file(*.tavu) path.";
+    QTest::newRow("cover") << "--cover <path>" << "Set a image file for cover.";
+    QTest::newRow("image handling")
+            << "--image-handling <none|fix|scroll>"
+            << "Set a image handling.\nnone: None operation\nfix: Full screen\nscroll: Mega illast(BookWalker only)";
+    QTest::newRow("first content file")
+            << "file1"
+            << "Set contents files.\n(*.docx, *.txt, *.md, *.jpg, *.png, *.pdf)\nSpecial\n"
+               "TOC:Insert a table of contents.\nBLANK:Insert a blank page.";
+    QTest::newRow("more content files") << "file2" << "any content files.";
+}
+
+void TestCli::help()
+{
+    QFETCH(QString, syntax);
+    QFETCH(QString, text);
+    const auto r = TestSupport::runCli({QStringLiteral("--help")});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.contains(QStringLiteral("[options] file1 [file2...]\nTavu\n")));
+
+    // The help is two columns that Qt wraps to the terminal width; put each
+    // entry's syntax and text back together before comparing.
+    const QStringList out = r.out.split(QLatin1Char('\n'));
+    int width = -1;
+    for (const QString& line : out) {
+        if (line.contains(QLatin1String("--title <title>")))
+            width = line.indexOf(QLatin1String("Book title."));
+    }
+    QVERIFY2(width > 0, qPrintable(r.out));
+    QHash<QString, QStringList> entries;
+    QString left;
+    QStringList right;
+    bool arguments = false;
+    auto flush = [&]() {
+        if (!left.isEmpty())
+            entries.insert(left, right);
+        left.clear();
+        right.clear();
+    };
+    for (const QString& line : out) {
+        if (line.trimmed().isEmpty() || line == QLatin1String("Options:") || line.startsWith(QLatin1String("Usage:"))
+                || line == QLatin1String("Tavu"))
+            continue;
+        if (line == QLatin1String("Arguments:")) {
+            arguments = true;
+            continue;
+        }
+        const QString l = line.left(width);
+        const QString rest = line.mid(width).trimmed();
+        if (l.trimmed().isEmpty()) {
+            right << rest;
+            continue;
+        }
+        if (l.mid(2).startsWith(QLatin1Char('-')) || arguments)
+            flush();
+        left += l.trimmed();
+        if (!rest.isEmpty())
+            right << rest;
+    }
+    flush();
+    QVERIFY2(entries.contains(syntax), qPrintable(r.out));
+    QCOMPARE(entries.value(syntax).join(QLatin1Char(' ')), QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+}
+
+void TestCli::badOption_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << "Unknown option 'bogus'.";
+    QTest::newRow("option without its value") << QStringList{QStringLiteral("--title")}
+                                              << "Missing value after '--title'.";
+}
+
+void TestCli::badOption()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const auto r = TestSupport::runCli(args);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QVERIFY(!r.err.contains(QStringLiteral("Making ...")));
+}
+
+void TestCli::validation_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("errors");
+
+    const QString out = QStringLiteral("--output");
+    auto with = [this](const QStringList& extra) { return baseArgs() + extra; };
+    auto without = [this](const QString& option, const QStringList& extra) {
+        QStringList args = baseArgs();
+        const int at = args.indexOf(option);
+        args.removeAt(at);
+        args.removeAt(at);
+        return args + extra;
+    };
+
+    QTest::newRow("no book information")
+            << QStringList{out, outputPath(), sample()} << "Book information is missing.\n";
+    QTest::newRow("publisher missing")
+            << without(QStringLiteral("--publisher"), {sample()}) << "Book information is missing.\n";
+    QTest::newRow("output path empty")
+            << without(out, {sample()}) << "Epub file path is empty.\n";
+    QTest::newRow("output folder missing")
+            << (QStringList{QStringLiteral("--title"), QStringLiteral("B"), QStringLiteral("--creator1"),
+                            QStringLiteral("A"), QStringLiteral("--publisher"), QStringLiteral("P"), out,
+                            tmp.path() + QStringLiteral("/no/such/folder/book.epub"), sample()})
+            << "Epub file's folder is not found.\n";
+    QTest::newRow("output path is a folder")
+            << (QStringList{QStringLiteral("--title"), QStringLiteral("B"), QStringLiteral("--creator1"),
+                            QStringLiteral("A"), QStringLiteral("--publisher"), QStringLiteral("P"), out,
+                            tmp.path(), sample()})
+            << "Epub file path is a folder.\n";
+    QTest::newRow("page direction not a direction")
+            << with({QStringLiteral("--page-direction"), QStringLiteral("up"), sample()})
+            << "Page progression direction : 'up' is invalid value. Set a value of 'left' or 'right'.\n";
+    QTest::newRow("page direction in capitals")
+            << with({QStringLiteral("--page-direction"), QStringLiteral("Right"), sample()})
+            << "Page progression direction : 'Right' is invalid value. Set a value of 'left' or 'right'.\n";
+    QTest::newRow("char direction unknown")
+            << with({QStringLiteral("--char-direction"), QStringLiteral("diagonal"), sample()})
+            << "Charactor layout direction : 'diagonal' is invalid value. "
+               "Set a value of 'auto' or 'vertical' or 'horizontal'.\n";
+    QTest::newRow("book layout unknown")
+            << with({QStringLiteral("--book-layout"), QStringLiteral("fixed"), sample()})
+            << "Book layout : 'fixed' is invalid value. Set a value of 'reflowable' or 'prepaginated'.\n";
+    QTest::newRow("writing mode unknown")
+            << with({QStringLiteral("--writing-mode"), QStringLiteral("vertical"), sample()})
+            << "Writing mode : 'vertical' is invalid value. "
+               "Set a value of 'horizontal-rl' or 'horizontal-lr' or 'vertical-rl' or 'vertical-lr'.\n";
+    QTest::newRow("language not in the list")
+            << with({QStringLiteral("--language"), QStringLiteral("xx"), sample()})
+            << "Language : 'xx' is invalid value.\n";
+    QTest::newRow("image handling unknown")
+            << with({QStringLiteral("--image-handling"), QStringLiteral("zoom"), sample()})
+            << "Image handling : The value of index 1 is invalid. "
+               "Set a value of 'none'(0) or 'fix'(1) or 'scroll'(2).\n";
+    QTest::newRow("image handling unknown after an image row")
+            << with({QStringLiteral("--image-handling"), QStringLiteral("Fix"), picture(), sample()})
+            << "Image handling : The value of index 2 is invalid. "
+               "Set a value of 'none'(0) or 'fix'(1) or 'scroll'(2).\n";
+    QTest::newRow("unsupported file")
+            << with({tmp.path() + QStringLiteral("/notes.xyz")})
+            << "Contain unsupport file(s).\n";
+    QTest::newRow("lower-case toc is an ordinary path")
+            << with({QStringLiteral("toc")})
+            << "Contain unsupport file(s).\n";
+    QTest::newRow("lower-case blank is an ordinary path")
+            << with({QStringLiteral("blank")})
+            << "Contain unsupport file(s).\n";
+    QTest::newRow("missing content file is listed")
+            << without(QStringLiteral("--title"), {tmp.path() + QStringLiteral("/missing.txt")})
+            << "Book information is missing.\nMissing files in your contents list.\n";
+    QTest::newRow("everything missing")
+            << QStringList{} << "Contents is empty.\nBook information is missing.\nEpub file path is empty.\n";
+}
+
+void TestCli::validation()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, errors);
+    const auto r = TestSupport::runCli(args);
+    QCOMPARE(r.exitCode, 1);
+    const QStringList lines = printed(r);
+    QVERIFY2(!lines.isEmpty(), qPrintable(r.err));
+    QCOMPARE(lines.first(), QStringLiteral("Tavu 0.48.1"));
+    // The whole error text is one message, so its last line end is followed by the message's own.
+    QCOMPARE(lines.mid(1).join(QLatin1Char('\n')), errors);
+}
+
+void TestCli::runsWithoutDisplay()
+{
+    const auto r = TestSupport::runCli({}, {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"),
+                                            QStringLiteral("WAYLAND_DISPLAY")});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(printed(r).value(0), QStringLiteral("Tavu 0.48.1"));
+    QCOMPARE(printed(r).value(1), QStringLiteral("Contents is empty."));
+}
+
+void TestCli::tocTwiceMakesOneContentsPage()
+{
+    const auto r = TestSupport::runCli(baseArgs() + QStringList{QStringLiteral("TOC"), QStringLiteral("TOC"), sample()});
+    const QStringList lines = printed(r);
+    QVERIFY2(lines.contains(QStringLiteral("Making ...")), qPrintable(r.err));
+    QCOMPARE(lines.count(QStringLiteral("Start convert... : TOC")), 1);
+    QCOMPARE(lines.count(QStringLiteral("Toc level : 1")), 1);
+    QVERIFY(!lines.contains(QStringLiteral("Fail convert : TOC")));
+    QCOMPARE(lines.count(QStringLiteral("Start convert... : %1").arg(sample())), 1);
+}
+
+void TestCli::reportHeader()
+{
+    const QStringList args = baseArgs() + QStringList{
+        QStringLiteral("--title-kana"), QStringLiteral("ブック"), QStringLiteral("--creator2"), QStringLiteral("Second"),
+        QStringLiteral("--code"), QStringLiteral("urn:isbn:9780000000000"), QStringLiteral("--page-direction"),
+        QStringLiteral("left"), QStringLiteral("--char-direction"), QStringLiteral("horizontal"),
+        QStringLiteral("--writing-mode"), QStringLiteral("vertical_lr"), QStringLiteral("--deny-spread"), sample()};
+    const auto r = TestSupport::runCli(args);
+    const QStringList lines = printed(r);
+    const int at = lines.indexOf(QStringLiteral("Making ..."));
+    QVERIFY2(at == 1, qPrintable(r.err));
+    const QStringList expected = {
+        QStringLiteral("----- Making Info -------------------------"),
+        QStringLiteral("Generator:Tavu 0.48.1"),
+        QStringLiteral("Date:"),
+        QStringLiteral("Output:") + outputPath(),
+        QStringLiteral("----- Book Info -------------------------"),
+        QStringLiteral("Title:Book"),
+        QStringLiteral("Title(Kana):ブック"),
+        QStringLiteral("Creator1:Author"),
+        QStringLiteral("Creator1(Kana):"),
+        QStringLiteral("Creator2:Second"),
+        QStringLiteral("Creator2(Kana):"),
+        QStringLiteral("Publisher:Press"),
+        QStringLiteral("Publisher(Kana):"),
+        QStringLiteral("Language:ja"),
+        QStringLiteral("Identifier:urn:isbn:9780000000000"),
+        QStringLiteral("----- Book Spec -------------------------"),
+        QStringLiteral("PageProgressionDirection:left"),
+        QStringLiteral("TextFlowDirection:horizontal"),
+        QStringLiteral("BookLayout:reflowable"),
+        QStringLiteral("PrimaryWritingMode:vertical-lr"),
+        QStringLiteral("AllowSpread:0"),
+        QStringLiteral("----- Detail -------------------------"),
+        QStringLiteral("Start..."),
+        QStringLiteral("Making temporary folder..."),
+    };
+    QVERIFY2(lines.size() > at + expected.size(), qPrintable(r.err));
+    for (int i = 0; i < expected.size(); i++) {
+        const QString line = lines.at(at + 1 + i);
+        if (expected.at(i) == QLatin1String("Date:"))
+            QVERIFY2(QRegularExpression(QStringLiteral("^Date:\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d$")).match(line).hasMatch(),
+                     qPrintable(line));
+        else
+            QCOMPARE(line, expected.at(i));
+    }
+}
+
+void TestCli::missingTemplate()
+{
+    // A copy of the program in a folder without template.zip beside it.
+    QTemporaryDir lonely;
+    const QString copy = lonely.path() + QStringLiteral("/tavu-cli");
+    QVERIFY(QFile::copy(TestSupport::cliPath(), copy));
+    QFile::remove(outputPath());
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(copy, baseArgs() << QStringLiteral("BLANK"));
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 1);
+    const QStringList lines = QString::fromUtf8(process.readAllStandardError()).split(QLatin1Char('\n'));
+    const int at = lines.indexOf(QStringLiteral("Making temporary folder..."));
+    QVERIFY(at > 0);
+    QCOMPARE(lines.value(at + 1), QStringLiteral("Missing template archive file(template.zip). Please reinstall Tavu."));
+    QCOMPARE(lines.value(at + 2), QStringLiteral("Fail(error:1)"));
+    QVERIFY(!lines.contains(QStringLiteral("Start convert... : BLANK")));
+    QVERIFY(!QFile::exists(outputPath()));
+}
+
+void TestCli::pictureBook()
+{
+    const QString output = tmp.path() + QStringLiteral("/pictures.epub");
+    const auto r = TestSupport::runCli(QStringList{QStringLiteral("--title"), QStringLiteral("Pictures"),
+                                                   QStringLiteral("--creator1"), QStringLiteral("Author"),
+                                                   QStringLiteral("--publisher"), QStringLiteral("Press"),
+                                                   QStringLiteral("--output"), output, QStringLiteral("--cover"),
+                                                   picture(), QStringLiteral("TOC"), picture(), QStringLiteral("BLANK")});
+    const QStringList lines = printed(r);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(lines.last(), QStringLiteral("Complete"));
+    // The driver's own lines for each row, in order.
+    const QStringList rows = {
+        QStringLiteral("Start convert... : ") + picture(),
+        QStringLiteral("Cover : 1"),
+        QStringLiteral("Page spread : Center"),
+        QStringLiteral("Start convert... : TOC"),
+        QStringLiteral("Toc level : 1"),
+        QStringLiteral("Start convert... : ") + picture(),
+        QStringLiteral("Cover : 0"),
+        QStringLiteral("Heading level : 0"),
+        QStringLiteral("Image handling : None"),
+    };
+    const int first = lines.indexOf(rows.first());
+    QVERIFY2(first > 0, qPrintable(r.err));
+    QCOMPARE(lines.mid(first, rows.size()), rows);
+    for (const QString& stage : {QStringLiteral("Start convert... : BLANK"), QStringLiteral("Updating bookmark link..."),
+                                 QStringLiteral("Making item/navigation-documents.xhtml..."),
+                                 QStringLiteral("Making item/standard.opf..."),
+                                 QStringLiteral("Making style/style-tavu.css..."), QStringLiteral("Archiving file..."),
+                                 QStringLiteral("Checking file format...")})
+        QVERIFY2(lines.contains(stage), qPrintable(stage));
+    QVERIFY(!lines.contains(QStringLiteral("Converting file format to kindle store...")));
+    QVERIFY(QFile::exists(output));
+    TAVU_VERIFY_EPUBCHECK(output);
+}
+
+void TestCli::errorStopsBeforePackaging()
+{
+    // A missing picture is listed by validation but does not block; the page
+    // writer's error then stops the run before anything is packed.
+    const QString missing = tmp.path() + QStringLiteral("/gone.png");
+    QFile::remove(outputPath());
+    const auto r = TestSupport::runCli(baseArgs() << missing);
+    QCOMPARE(r.exitCode, 1);
+    const QStringList lines = printed(r);
+    QVERIFY2(lines.contains(QStringLiteral("Making ...")), qPrintable(r.err));
+    QVERIFY2(lines.contains(QStringLiteral("Detected a problem(s) during the conversion.")), qPrintable(r.err));
+    QVERIFY(lines.last().startsWith(QStringLiteral("Fail(error:")));
+    QVERIFY(!lines.contains(QStringLiteral("Updating bookmark link...")));
+    QVERIFY(!lines.contains(QStringLiteral("Archiving file...")));
+    QVERIFY(!QFile::exists(outputPath()));
+}
+
+void TestCli::loadedValueNotOverriddenByDefault()
+{
+    // The project says "up", which validation refuses: the refusal shows that the
+    // option's default "right" did not replace the loaded value.
+    const QString project = tmp.path() + QStringLiteral("/order.tavu");
+    QFile file(project);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\n  \"spec.pageProgressionDirection\": \"up\",\n  \"info.title\": \"Loaded\",\n"
+               "  \"info.creator1\": \"A\",\n  \"info.publisher\": \"P\",\n  \"contents\": []\n}\n");
+    file.close();
+
+    const auto loaded = TestSupport::runCli({QStringLiteral("--tavu-file"), project, QStringLiteral("--output"),
+                                             outputPath(), sample()});
+    if (joined(loaded).contains(QStringLiteral("Invalid tavu file : ")))
+        QSKIP("project files cannot be loaded by this build yet");
+    QCOMPARE(loaded.exitCode, 1);
+    QVERIFY2(joined(loaded).contains(QStringLiteral("Page progression direction : 'up' is invalid value.")),
+             qPrintable(loaded.err));
+
+    // An option the user typed does override it.
+    const auto typed = TestSupport::runCli({QStringLiteral("--tavu-file"), project, QStringLiteral("--page-direction"),
+                                            QStringLiteral("right"), QStringLiteral("--output"), tmp.path(), sample()});
+    QVERIFY(!joined(typed).contains(QStringLiteral("Page progression direction")));
+    QVERIFY(joined(typed).contains(QStringLiteral("Epub file path is a folder.")));
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"

@@ -1,0 +1,622 @@
+// The container, the epubcheck step and the KindleGen step; whole books
+// checked by the real epubcheck.
+
+#include <QtTest>
+
+#include <QDomDocument>
+#include <QTemporaryDir>
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipfileinfo.h>
+
+#include "document/documentreader.h"
+#include "epub/epubmakerthread.h"
+#include "job/documentitem.h"
+#include "testsupport.h"
+
+namespace {
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    return file.write(bytes) == bytes.size();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A shell script that stands in for an outside program.
+bool writeScript(const QString& path, const QString& body)
+{
+    if (!writeBytes(path, ("#!/bin/sh\n" + body + "\n").toUtf8()))
+        return false;
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+struct Entry {
+    QString name;
+    int method;
+    QByteArray data;
+};
+
+QList<Entry> readEntries(const QString& path)
+{
+    QList<Entry> entries;
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip))
+        return entries;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        zip.getCurrentFileInfo(&info);
+        QuaZipFile file(&zip);
+        QByteArray data;
+        if (file.open(QIODevice::ReadOnly)) {
+            data = file.readAll();
+            file.close();
+        }
+        entries.append({info.name, int(info.method), data});
+    }
+    return entries;
+}
+
+QString describeReports(const QSignalSpy& spy)
+{
+    QStringList lines;
+    for (const QList<QVariant>& args : spy)
+        lines << QStringLiteral("%1:%2").arg(int(args.at(0).value<Document::ReportLevel>())).arg(args.at(1).toString());
+    return lines.join(QLatin1Char('\n'));
+}
+
+}
+
+class TestContainer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fileListAndCleaning();
+    void entriesOrderAndMethods();
+    void sameBookSameEntries();
+    void oldBookReplaced();
+    void unremovableOutputKeepsTheOldFile();
+    void unwritableFolder();
+    void neverOverASource();
+    void epubcheckOutput_data();
+    void epubcheckOutput();
+    void epubcheckMissingJar();
+    void kindleGen_data();
+    void kindleGen();
+    void wholeBook_data();
+    void wholeBook();
+    void cliBooks_data();
+    void cliBooks();
+
+private:
+    // A book tree unpacked from the real template, as a run has it.
+    bool prepareTree(const QTemporaryDir& dir, EpubMakerThread& worker);
+    QString m_savedPath;
+};
+
+void TestContainer::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("kuvan"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tavu"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.48.1"));
+    m_savedPath = QString::fromLocal8Bit(qgetenv("PATH"));
+    QVERIFY(QFileInfo::exists(TestSupport::binDir() + QStringLiteral("/template.zip")));
+}
+
+bool TestContainer::prepareTree(const QTemporaryDir& dir, EpubMakerThread& worker)
+{
+    if (!dir.isValid())
+        return false;
+    worker.output_folder = dir.filePath(QStringLiteral("output"));
+    worker.meta_inf_folder = worker.output_folder + QStringLiteral("/META-INF");
+    worker.item_folder = worker.output_folder + QStringLiteral("/item");
+    return DocumentReader::extractZip(TestSupport::binDir() + QStringLiteral("/template.zip"), worker.output_folder);
+}
+
+void TestContainer::fileListAndCleaning()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = dir.filePath(QStringLiteral("tree"));
+    QVERIFY(writeBytes(root + QStringLiteral("/mimetype"), "application/epub+zip"));
+    QVERIFY(writeBytes(root + QStringLiteral("/item/standard.opf"), "x"));
+    QVERIFY(writeBytes(root + QStringLiteral("/item/B.txt"), "x"));
+    QVERIFY(writeBytes(root + QStringLiteral("/item/xhtml/p-0001.xhtml"), "x"));
+    QVERIFY(writeBytes(root + QStringLiteral("/META-INF/container.xml"), "x"));
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/item/video")));
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/item/audio/inner")));
+
+    EpubMakerThread worker;
+    worker.cleanFolders(root);
+    // One level of empty folders goes per call: "video" and "audio/inner".
+    QVERIFY(!QFileInfo::exists(root + QStringLiteral("/item/video")));
+    QVERIFY(!QFileInfo::exists(root + QStringLiteral("/item/audio/inner")));
+    QVERIFY(QFileInfo::exists(root + QStringLiteral("/item/audio")));
+    QVERIFY(QFileInfo::exists(root + QStringLiteral("/item/xhtml/p-0001.xhtml")));
+
+    QStringList list;
+    worker.makeFileList(QDir(root), list, QString());
+    QCOMPARE(list, (QStringList{"mimetype", "item/", "item/B.txt", "item/standard.opf", "item/audio/", "item/xhtml/",
+                                "item/xhtml/p-0001.xhtml", "META-INF/", "META-INF/container.xml"}));
+
+    worker.cleanFolders(dir.filePath(QStringLiteral("not-there")));  // nothing to do, no crash
+    worker.cleanFolders(root + QStringLiteral("/mimetype"));
+    QVERIFY(QFileInfo::exists(root + QStringLiteral("/mimetype")));
+}
+
+void TestContainer::entriesOrderAndMethods()
+{
+    QTemporaryDir dir;
+    EpubMakerThread worker;
+    QVERIFY(prepareTree(dir, worker));
+    const QByteArray page = QByteArray("<?xml version=\"1.0\"?>\r\n").repeated(300);  // several chunks
+    QVERIFY(writeBytes(worker.item_folder + QStringLiteral("/xhtml/p-0001.xhtml"), page));
+    worker.cleanFolders(worker.output_folder);
+
+    const QString output = dir.filePath(QStringLiteral("book.epub"));
+    QVERIFY(worker.compressEpub(output));
+
+    const QList<Entry> entries = readEntries(output);
+    QVERIFY(!entries.isEmpty());
+    QCOMPARE(entries.first().name, QStringLiteral("mimetype"));
+    QCOMPARE(entries.first().method, 0);
+    QCOMPARE(entries.first().data, QByteArray("application/epub+zip"));
+    // The mimetype entry's local header: stored, no extra field, name at offset 30.
+    const QByteArray raw = readAll(output);
+    QCOMPARE(raw.mid(30, 8), QByteArray("mimetype"));
+    QCOMPARE(raw.mid(28, 2), QByteArray("\0\0", 2));
+
+    QStringList expectedNames;
+    worker.makeFileList(QDir(worker.output_folder), expectedNames, QString());
+    QStringList names;
+    for (const Entry& entry : entries) {
+        names << entry.name;
+        if (entry.name.endsWith(QLatin1Char('/')))
+            QCOMPARE(entry.method, 0);
+        else if (entry.name != QLatin1String("mimetype"))
+            QCOMPARE(entry.method, 8);
+        if (!entry.name.endsWith(QLatin1Char('/')))
+            QCOMPARE(entry.data, readAll(worker.output_folder + QLatin1Char('/') + entry.name));
+    }
+    QCOMPARE(names, expectedNames);
+    QVERIFY(names.contains(QStringLiteral("item/xhtml/p-0001.xhtml")));
+    QVERIFY(!names.contains(QStringLiteral("item/audio/")));  // removed while empty
+    QVERIFY(names.indexOf(QStringLiteral("item/")) < names.indexOf(QStringLiteral("META-INF/")));
+    // Nothing left beside the book.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("book.epub")});
+}
+
+void TestContainer::sameBookSameEntries()
+{
+    // Two separate processes (each with its own hash seed) build the same
+    // book: every entry must have the same name, method and bytes.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QList<QList<Entry>> books;
+    for (int run = 0; run < 2; ++run) {
+        const QString output = dir.filePath(QStringLiteral("book%1.epub").arg(run));
+        const TestSupport::ProcessResult result = TestSupport::runCli(
+            {QStringLiteral("--title"), QStringLiteral("Same"), QStringLiteral("--creator1"), QStringLiteral("Author"),
+             QStringLiteral("--publisher"), QStringLiteral("Publisher"), QStringLiteral("--code"),
+             QStringLiteral("urn:uuid:0f7e5b8a-1111-4222-8333-944455556666"), QStringLiteral("--output"), output,
+             QStringLiteral("TOC")},
+            {QStringLiteral("QT_HASH_SEED=%1").arg(run == 0 ? 0 : 1)});
+        QVERIFY2(result.started && result.exitCode == 0, qPrintable(result.out + result.err));
+        books << readEntries(output);
+    }
+    QCOMPARE(books.at(0).size(), books.at(1).size());
+    for (int i = 0; i < books.at(0).size(); ++i) {
+        const Entry& a = books.at(0).at(i);
+        const Entry& b = books.at(1).at(i);
+        QCOMPARE(a.name, b.name);
+        QCOMPARE(a.method, b.method);
+        if (a.name == QLatin1String("item/standard.opf")) {
+            // Only the modification time may differ.
+            static const QRegularExpression modified(QStringLiteral("<meta property=\"dcterms:modified\">[^<]*</meta>"));
+            QCOMPARE(QString::fromUtf8(a.data).remove(modified), QString::fromUtf8(b.data).remove(modified));
+        } else {
+            QCOMPARE(a.data, b.data);
+        }
+    }
+}
+
+void TestContainer::oldBookReplaced()
+{
+    QTemporaryDir dir;
+    EpubMakerThread worker;
+    QVERIFY(prepareTree(dir, worker));
+    const QString output = dir.filePath(QStringLiteral("book.epub"));
+    QVERIFY(writeBytes(output, "an old book"));
+    QVERIFY(worker.compressEpub(output));
+    QVERIFY(readAll(output).startsWith("PK"));
+    QCOMPARE(readEntries(output).first().name, QStringLiteral("mimetype"));
+}
+
+void TestContainer::unremovableOutputKeepsTheOldFile()
+{
+    QTemporaryDir dir;
+    EpubMakerThread worker;
+    QVERIFY(prepareTree(dir, worker));
+    // A folder with content at the output path cannot be removed.
+    const QString output = dir.filePath(QStringLiteral("book.epub"));
+    QVERIFY(writeBytes(output + QStringLiteral("/keep.txt"), "keep"));
+    QSignalSpy reports(&worker, &EpubMakerThread::makeReportMessageOccurred);
+    QVERIFY(!worker.compressEpub(output));
+    QCOMPARE(reports.count(), 1);
+    QCOMPARE(reports.at(0).at(0).value<Document::ReportLevel>(), Document::ReportLevel::Error);
+    QCOMPARE(reports.at(0).at(1).toString(), QStringLiteral("Can't remove output file before making."));
+    QCOMPARE(readAll(output + QStringLiteral("/keep.txt")), QByteArray("keep"));
+    // No half-made archive is left beside it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestContainer::unwritableFolder()
+{
+    QTemporaryDir dir;
+    EpubMakerThread worker;
+    QVERIFY(prepareTree(dir, worker));
+    QSignalSpy reports(&worker, &EpubMakerThread::makeReportMessageOccurred);
+    QVERIFY(!worker.compressEpub(dir.filePath(QStringLiteral("no-such-folder/book.epub"))));
+    QCOMPARE(reports.count(), 0);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("no-such-folder"))));
+}
+
+void TestContainer::neverOverASource()
+{
+    QTemporaryDir dir;
+    EpubMakerThread worker;
+    QVERIFY(prepareTree(dir, worker));
+    const QString source = dir.filePath(QStringLiteral("story.txt"));
+    QVERIFY(writeBytes(source, "the manuscript"));
+    DocumentItem row;
+    row.path = source;
+    row.content_type = Document::ContentType::Text;
+    worker.written_file_hash.insert(worker.item_folder + QStringLiteral("/xhtml/p-0001.xhtml"), row);
+
+    QSignalSpy reports(&worker, &EpubMakerThread::makeReportMessageOccurred);
+    QVERIFY(!worker.compressEpub(dir.filePath(QStringLiteral("./story.txt"))));
+    QCOMPARE(reports.count(), 1);
+    QCOMPARE(reports.at(0).at(0).value<Document::ReportLevel>(), Document::ReportLevel::Error);
+    QCOMPARE(readAll(source), QByteArray("the manuscript"));
+}
+
+void TestContainer::epubcheckOutput_data()
+{
+    QTest::addColumn<QString>("output");   // what the stand-in checker prints
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("reports");  // level:text
+
+    const QString summary0 = QStringLiteral("Messages: 0 fatals / 0 errors / 0 warnings / 0 infos");
+    QTest::newRow("clean book")
+        << "Validating using EPUB version 3.2 rules.\nNo errors or warnings detected.\n" + summary0 + "\n" << 0 << true
+        << "" << QStringList{"0:Validating using EPUB version 3.2 rules.", "0:No errors or warnings detected.", "0:" + summary0};
+    QTest::newRow("warnings only still pass")
+        << "WARNING(OPF-085): book.epub/item/standard.opf(5,9): bad uuid\nMessages: 0 fatals / 0 errors / 1 warning / 0 infos\n"
+        << 0 << true << ""
+        << QStringList{"0:WARNING(OPF-085): book.epub/item/standard.opf(5,9): bad uuid",
+                       "0:Messages: 0 fatals / 0 errors / 1 warning / 0 infos"};
+    QTest::newRow("an invalid reference")
+        << "ERROR(RSC-007): book.epub/item/xhtml/p-0001.xhtml(3,5): missing\nMessages: 0 fatals / 1 error / 0 warnings / 0 infos\n"
+        << 1 << false << "Contains invalid reference in content file(s)."
+        << QStringList{"2:ERROR(RSC-007): book.epub/item/xhtml/p-0001.xhtml(3,5): missing",
+                       "0:Messages: 0 fatals / 1 error / 0 warnings / 0 infos"};
+    QTest::newRow("fatal after blanks counts, report keeps the blanks")
+        << "   FATAL(PKG-008): book.epub: broken\nMessages: 1 fatal / 0 errors / 0 warnings / 0 infos\n" << 0 << false << ""
+        << QStringList{"3:   FATAL(PKG-008): book.epub: broken", "0:Messages: 1 fatal / 0 errors / 0 warnings / 0 infos"};
+    QTest::newRow("lower-case error is not an error")
+        << "error: something\n" + summary0 + "\n" << 0 << true << ""
+        << QStringList{"0:error: something", "0:" + summary0};
+    QTest::newRow("not a checker: no summary line fails")
+        << "Hello from another jar\n" << 0 << false
+        << "The checker finished without its summary; the book was not checked."
+        << QStringList{"0:Hello from another jar", "2:The checker finished without its summary; the book was not checked."};
+    QTest::newRow("checker crashing before any output fails")
+        << "" << 134 << false << "The checker finished without its summary; the book was not checked."
+        << QStringList{"2:The checker finished without its summary; the book was not checked."};
+}
+
+void TestContainer::epubcheckOutput()
+{
+    QFETCH(QString, output);
+    QFETCH(int, exitCode);
+    QFETCH(bool, result);
+    QFETCH(QString, message);
+    QFETCH(QStringList, reports);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // "java" on the path is a stand-in that prints the row's lines and records its arguments.
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("out.txt")), output.toUtf8()));
+    QVERIFY(writeScript(dir.filePath(QStringLiteral("bin/java")),
+                        QStringLiteral("printf '%s\\n' \"$@\" > '%1'\ncat '%2'\nexit %3")
+                            .arg(dir.filePath(QStringLiteral("args.txt")), dir.filePath(QStringLiteral("out.txt")))
+                            .arg(exitCode)));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), "jar"));
+    qputenv("PATH", (dir.filePath(QStringLiteral("bin")) + QLatin1Char(':') + m_savedPath).toLocal8Bit());
+
+    EpubMakerThread worker;
+    worker.setEpubCheckerPath(dir.filePath(QStringLiteral("checker.jar")));
+    QSignalSpy spy(&worker, &EpubMakerThread::makeReportMessageOccurred);
+    QString text;
+    const bool ok = worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text);
+    qputenv("PATH", m_savedPath.toLocal8Bit());
+
+    QCOMPARE(ok, result);
+    QCOMPARE(text, message);
+    QStringList actual;
+    for (const QList<QVariant>& args : spy)
+        actual << QStringLiteral("%1:%2").arg(int(args.at(0).value<Document::ReportLevel>())).arg(args.at(1).toString());
+    QCOMPARE(actual, reports);
+    QCOMPARE(QString::fromUtf8(readAll(dir.filePath(QStringLiteral("args.txt")))).split(QLatin1Char('\n'),
+                                                                                         Qt::SkipEmptyParts),
+             (QStringList{"-Xss1024k", "-jar", dir.filePath(QStringLiteral("checker.jar")), "/books/book.epub",
+                          "--version"}));
+}
+
+void TestContainer::epubcheckMissingJar()
+{
+    EpubMakerThread worker;
+    worker.setEpubCheckerPath(QStringLiteral("/no/such/epubcheck.jar"));
+    QSignalSpy spy(&worker, &EpubMakerThread::makeReportMessageOccurred);
+    QString text;
+    QVERIFY(worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text));
+    QCOMPARE(describeReports(spy), QStringLiteral("0:Skip check"));
+}
+
+void TestContainer::kindleGen_data()
+{
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<int>("program");      // 0 script, 1 missing path, 2 a file that cannot run
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("reports");
+
+    QTest::newRow("error line sets the message")
+        << true << 0 << "Info(prcgen):I1047: Added metadata\nError(prcgen):E24001: The table of content could not be found.\n"
+        << 1 << false << "The table of content could not be found."
+        << QStringList{"0:Info(prcgen):I1047: Added metadata",
+                       "2:Error(prcgen):E24001: The table of content could not be found."};
+    QTest::newRow("missing cover warning is an error")
+        << true << 0 << "Warning(prcgen):W14016: Cover not specified\n" << 1 << false << "Cover page is required."
+        << QStringList{"2:Warning(prcgen):W14016: Cover not specified"};
+    QTest::newRow("success clears the message")
+        << true << 0 << "Warning(prcgen):W14001: Hyperlink not resolved\r\r\nInfo(prcgen):I1037: Mobi file built\r\r\n"
+        << 0 << true << ""
+        << QStringList{"0:Warning(prcgen):W14001: Hyperlink not resolved", "0:Info(prcgen):I1037: Mobi file built"};
+    QTest::newRow("not asked: nothing runs") << false << 0 << "Error(x):E1: never\n" << 1 << true << "before"
+                                             << QStringList();
+    QTest::newRow("asked but no program: a warning")
+        << true << 1 << "" << 0 << true << "before" << QStringList{"1:KindleGen is not found; no Kindle file was made. : %1"};
+    QTest::newRow("asked, program cannot start: an error")
+        << true << 2 << "" << 0 << false << "convert kindle format process error: %2"
+        << QStringList{"2:convert kindle format process error: %2"};
+}
+
+void TestContainer::kindleGen()
+{
+    QFETCH(bool, asked);
+    QFETCH(int, program);
+    QFETCH(QString, output);
+    QFETCH(int, exitCode);
+    QFETCH(bool, result);
+    QFETCH(QString, message);
+    QFETCH(QStringList, reports);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString path = dir.filePath(QStringLiteral("kindlegen"));
+    if (program == 0) {
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("out.txt")), output.toUtf8()));
+        QVERIFY(writeScript(path, QStringLiteral("printf '%s\\n' \"$@\" > '%1'\ncat '%2'\nexit %3")
+                                      .arg(dir.filePath(QStringLiteral("args.txt")),
+                                           dir.filePath(QStringLiteral("out.txt")))
+                                      .arg(exitCode)));
+    } else if (program == 1) {
+        path = dir.filePath(QStringLiteral("no-kindlegen"));
+    } else {
+        QVERIFY(writeBytes(path, "not a program"));  // no execute permission
+    }
+
+    EpubMakerThread worker;
+    worker.setKindleGenPath(path);
+    worker.setIsGenKindleFile(asked);
+    QSignalSpy spy(&worker, &EpubMakerThread::makeReportMessageOccurred);
+    QString text = QStringLiteral("before");
+    const bool ok = worker.convertMobi(QStringLiteral("/books/book.epub"), text);
+    QCOMPARE(ok, result);
+
+    QStringList actual;
+    QString startError;
+    for (const QList<QVariant>& args : spy) {
+        const QString line = args.at(1).toString();
+        actual << QStringLiteral("%1:%2").arg(int(args.at(0).value<Document::ReportLevel>())).arg(line);
+        if (line.startsWith(QLatin1String("convert kindle format process error: ")))
+            startError = line.mid(37);
+    }
+    for (QString& line : reports)
+        line.replace(QLatin1String("%1"), path).replace(QLatin1String("%2"), startError);
+    QCOMPARE(actual, reports);
+    if (program == 2)
+        QVERIFY(!startError.isEmpty());
+    QCOMPARE(text, QString(message).replace(QLatin1String("%1"), path).replace(QLatin1String("%2"), startError));
+    if (asked && program == 0) {
+        const QString locale = QLocale::system().name() == QLatin1String("ja_JP") ? QStringLiteral("ja") : QStringLiteral("en");
+        QCOMPARE(QString::fromUtf8(readAll(dir.filePath(QStringLiteral("args.txt")))).split(QLatin1Char('\n'),
+                                                                                             Qt::SkipEmptyParts),
+                 (QStringList{"/books/book.epub", "-locale", locale}));
+    }
+}
+
+void TestContainer::wholeBook_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("flow");
+    QTest::addColumn<QString>("language");
+
+    QTest::newRow("reflowable vertical right to left, Japanese")
+        << int(Document::BookLayout::Reflowable) << 0 << int(Document::TextFlowDirection::Vertical) << "ja";
+    QTest::newRow("reflowable horizontal left to right, English")
+        << int(Document::BookLayout::Reflowable) << 1 << int(Document::TextFlowDirection::Horizontal) << "en";
+    QTest::newRow("pre-paginated book with text pages")
+        << int(Document::BookLayout::PrePaginated) << 0 << int(Document::TextFlowDirection::Vertical) << "ja";
+}
+
+// Every stage of this concern on a tree unpacked from the real template,
+// then the real epubcheck.
+void TestContainer::wholeBook()
+{
+    QFETCH(int, layout);
+    QFETCH(int, direction);
+    QFETCH(int, flow);
+    QFETCH(QString, language);
+
+    QTemporaryDir dir;
+    EpubMakerThread worker;
+    QVERIFY(prepareTree(dir, worker));
+    worker.setLanguage(language);
+    worker.setTitle(QStringLiteral("試験の本 <&>"), QStringLiteral("シケンノホン"));
+    worker.addCreator(QStringLiteral("作者"), QStringLiteral("サクシャ"));
+    worker.addCreator(QStringLiteral("Second Author"), QString());
+    worker.setPublisher(QStringLiteral("出版社"), QString());
+    worker.setIdentifier(QString());
+    worker.setModified(QString());
+    worker.setBookLayout(Document::BookLayout(layout));
+    worker.setPageProgressionDirection(PageProgressionDirection(direction));
+    worker.setTextFlowDirection(Document::TextFlowDirection(flow));
+    worker.first_flow_direction = Document::TextFlowDirection(flow);
+    worker.current_flow_direction = Document::TextFlowDirection(flow);
+
+    DocumentItem toc;
+    toc.content_type = Document::ContentType::Toc;
+    toc.path = QStringLiteral("Toc");
+    toc.toc_level = 2;
+    DocumentItem text;
+    text.content_type = Document::ContentType::Text;
+    text.path = QStringLiteral("/books/story.txt");
+
+    const QString tocFile = worker.getNextContentPageFile();
+    worker.appendTocItem(tocFile, worker.getTocText(), 1, QString(), true);
+    const QStringList headings{"第一章", "  ", "節", "第二章"};
+    const QList<uint> levels{1, 3, 2, 1};
+    for (int i = 0; i < headings.size(); ++i) {
+        const QString file = worker.getNextContentPageFile();
+        QDomDocument doc;
+        worker.makeBaseDocument(doc, Document::TextFlowDirection(flow), QStringLiteral("p-text"), false,
+                                Document::BookLayout::Reflowable);
+        QDomElement div = doc.documentElement().firstChildElement(QStringLiteral("body")).firstChildElement();
+        QDomElement h = doc.createElement(QStringLiteral("h2"));
+        h.setAttribute(QStringLiteral("id"), QStringLiteral("TOC%1").arg(i + 1));
+        h.appendChild(doc.createTextNode(headings.at(i).trimmed().isEmpty() ? QStringLiteral("x") : headings.at(i)));
+        div.appendChild(h);
+        QDomElement p = doc.createElement(QStringLiteral("p"));
+        QDomElement page = doc.createElement(QStringLiteral("span"));
+        page.setAttribute(QStringLiteral("id"), QStringLiteral("pagenum_%1").arg(i));
+        page.setAttribute(QStringLiteral("epub:type"), QStringLiteral("pagebreak"));
+        p.appendChild(page);
+        p.appendChild(doc.createTextNode(QStringLiteral("本文です。")));
+        ParagraphProperty property;
+        property.bold.value = true;
+        property.color = QColor(200, 0, 0);
+        property.indent.is_set = true;
+        property.indent.first_line = 100;
+        worker.addStyle(p, property, StyleType::Paragraph);
+        div.appendChild(p);
+        QVERIFY(worker.writeFile(worker.item_folder + file, text, doc));
+        worker.appendTocItem(file, headings.at(i), levels.at(i), QStringLiteral("TOC%1").arg(i + 1), false);
+        worker.appendPageItem(file, i, i == 1 ? QString() : QString::number(i + 1));
+    }
+    worker.makeTocPage(toc, tocFile, 2);
+    worker.makeNavigation();
+    worker.makeStandardOpf();
+    worker.writeCssFile(worker.item_folder + QStringLiteral("/style/style-tavu.css"));
+    // The program's own "user.css" lies beside tavu-cli, not beside this test.
+    const QString userCss = dir.filePath(QStringLiteral("user.css"));
+    QVERIFY(writeBytes(userCss, "@charset \"UTF-8\";\np.extra { margin: 0; }\n"));
+    worker.setEnableUserCss(true);
+    worker.setUserCssPath(userCss);
+    QSignalSpy stageReports(&worker, &EpubMakerThread::makeReportMessageOccurred);
+    worker.copyAdditionalCssFile(worker.item_folder + QStringLiteral("/style/book-style.css"));
+    worker.cleanFolders(worker.output_folder);
+    const QString output = dir.filePath(QStringLiteral("book.epub"));
+    QVERIFY(worker.compressEpub(output));
+    QVERIFY2(worker.makingErrorCount() == 0, qPrintable(describeReports(stageReports)));
+    TAVU_VERIFY_EPUBCHECK(output);
+
+    // The same book through the worker's own check step with the real checker
+    // (once: every check starts a Java machine).
+    if (QByteArray(QTest::currentDataTag()) != "reflowable vertical right to left, Japanese")
+        return;
+    worker.setEpubCheckerPath(TestSupport::epubcheckJar());
+    QString message;
+    QSignalSpy spy(&worker, &EpubMakerThread::makeReportMessageOccurred);
+    QVERIFY2(worker.checkEpubFormat(output, message), qPrintable(describeReports(spy)));
+    QVERIFY(message.isEmpty());
+}
+
+void TestContainer::cliBooks_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("runCheck");  // the run checks its own book with the real checker
+
+    QTest::newRow("contents page only") << QStringList{"TOC"} << true;
+    QTest::newRow("contents page, vertical right to left")
+        << QStringList{"--char-direction", "vertical", "--page-direction", "right", "TOC"} << false;
+    QTest::newRow("contents page in a pre-paginated left to right English book")
+        << QStringList{"--book-layout", "prepaginated", "--page-direction", "left", "--language", "en", "TOC"}
+        << false;
+    QTest::newRow("contents page between blank pages") << QStringList{"BLANK", "TOC", "BLANK"} << false;
+    QTest::newRow("blank pages in a pre-paginated book without spreads")
+        << QStringList{"--book-layout", "prepaginated", "--deny-spread", "BLANK", "TOC", "BLANK"} << true;
+}
+
+void TestContainer::cliBooks()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, runCheck);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString output = dir.filePath(QStringLiteral("book.epub"));
+    QStringList args{QStringLiteral("--title"), QStringLiteral("目次だけの本"), QStringLiteral("--creator1"),
+                     QStringLiteral("作者"), QStringLiteral("--publisher"), QStringLiteral("出版社"),
+                     QStringLiteral("--output"), output};
+    if (runCheck)
+        args << QStringLiteral("--epubcheck") << TestSupport::epubcheckJar();
+    const TestSupport::ProcessResult result = TestSupport::runCli(args + arguments);
+    QVERIFY2(result.started, "tavu-cli did not start");
+    QVERIFY2(result.exitCode == 0, qPrintable(result.out + result.err));
+    QVERIFY(result.err.contains(QStringLiteral("Complete")) || result.out.contains(QStringLiteral("Complete")));
+    TAVU_VERIFY_EPUBCHECK(output);
+    const QList<Entry> entries = readEntries(output);
+    QVERIFY(!entries.isEmpty());
+    QCOMPARE(entries.first().name, QStringLiteral("mimetype"));
+    QCOMPARE(entries.first().method, 0);
+}
+
+int main(int argc, char** argv)
+{
+    // Each book is checked by a Java program; on a busy machine a test
+    // function of several books outlasts QtTest's default five minutes.
+    if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "590000");
+    QCoreApplication app(argc, argv);
+    TestContainer test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_container.moc"

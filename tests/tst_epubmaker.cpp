@@ -1,0 +1,404 @@
+// The conversion job: setters, validation texts, warnings, reset, the user
+// style sheet and the hand-over to the worker.
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "epub/epubmakerthread.h"
+#include "job/bookconvertinfo.h"
+#include "job/documentitem.h"
+#include "job/documentlistmodel.h"
+#include "job/epubmaker.h"
+#include "testsupport.h"
+
+Q_DECLARE_METATYPE(QList<DocumentItem>)
+
+class TestEpubMaker : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void newJob();
+    void controlCharacters_data();
+    void controlCharacters();
+    void sameTextTwiceNotifiesOnce();
+    void writingModeWithUnderscores();
+    void toolPathTakesFileUrl();
+    void validation_data();
+    void validation();
+    void warnings_data();
+    void warnings();
+    void pdfImageSizeIndex_data();
+    void pdfImageSizeIndex();
+    void clearRestoresBookType();
+    void userCssFile();
+    void inlineMakeReportsFailure();
+    void threadedMakeFinishes();
+
+private:
+    QTemporaryDir tmp;
+};
+
+namespace {
+
+DocumentItem row(Document::ContentType type, const QString& path)
+{
+    DocumentItem item;
+    item.path = path;
+    item.content_type = type;
+    item.exist_file = true;
+    return item;
+}
+
+void fillBook(EpubMaker& maker, const QString& output)
+{
+    maker.setTitle(QStringLiteral("Title"));
+    maker.setCreator1(QStringLiteral("Author"));
+    maker.setPublisher(QStringLiteral("Press"));
+    maker.setOutputFile(output);
+}
+
+}
+
+void TestEpubMaker::initTestCase()
+{
+    QVERIFY(tmp.isValid());
+    QCoreApplication::setOrganizationName(QStringLiteral("kuvan"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tavu"));
+    // Runs need the book template beside the program that runs them.
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/template.zip");
+    if (!QFile::exists(beside))
+        QFile::copy(TestSupport::binDir() + QStringLiteral("/template.zip"), beside);
+}
+
+void TestEpubMaker::newJob()
+{
+    EpubMaker maker(false);
+    QCOMPARE(maker.canMaking(), false);
+    QCOMPARE(maker.errorMessage(),
+             QStringLiteral("Contents is empty.\nBook information is missing.\nEpub file path is empty.\n"));
+    QCOMPARE(maker.warningMessage(), QString());
+    QCOMPARE(maker.modified(), false);
+    QCOMPARE(maker.pageProgressionDirection(), QStringLiteral("right"));
+    QCOMPARE(maker.language(), QStringLiteral("ja"));
+}
+
+void TestEpubMaker::controlCharacters_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("line feed") << "a\nb" << "a b";
+    QTest::newRow("carriage return and line feed") << "a\r\nb" << "a  b";
+    QTest::newRow("bell") << QStringLiteral("a\x07" "b") << "a b";
+    QTest::newRow("backspace") << QStringLiteral("a\x08" "b") << "a b";
+    QTest::newRow("form feed") << QStringLiteral("a\x0c" "b") << "a b";
+    QTest::newRow("vertical tab") << QStringLiteral("a\x0b" "b") << "a b";
+    QTest::newRow("start of heading") << QStringLiteral("a\x01" "b") << "a b";
+    QTest::newRow("escape") << QStringLiteral("a\x1b" "b") << "a b";
+    QTest::newRow("unit separator") << QStringLiteral("a\x1f" "b") << "a b";
+    QTest::newRow("tab stays") << "a\tb" << "a\tb";
+    QTest::newRow("plain text") << "本のタイトル" << "本のタイトル";
+}
+
+void TestEpubMaker::controlCharacters()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, stored);
+    const char* texts[] = {"title", "titleKana", "creator1", "creator1Kana", "creator2", "creator2Kana",
+                           "publisher", "publisherKana", "identifier"};
+    EpubMaker maker(false);
+    for (const char* name : texts) {
+        QVERIFY(maker.setProperty(name, value));
+        QCOMPARE(maker.property(name).toString(), stored);
+    }
+}
+
+void TestEpubMaker::sameTextTwiceNotifiesOnce()
+{
+    EpubMaker maker(false);
+    QSignalSpy title(&maker, &EpubMaker::titleChanged);
+    QSignalSpy modified(&maker, &EpubMaker::modifiedChanged);
+    maker.setTitle(QStringLiteral("Line\nbreak"));
+    maker.setTitle(QStringLiteral("Line\nbreak"));
+    maker.setTitle(QStringLiteral("Line break"));
+    QCOMPARE(maker.title(), QStringLiteral("Line break"));
+    QCOMPARE(title.count(), 1);
+    QCOMPARE(modified.count(), 1);
+    QCOMPARE(modified.first().first().toBool(), true);
+}
+
+void TestEpubMaker::writingModeWithUnderscores()
+{
+    EpubMaker maker(false);
+    QSignalSpy spy(&maker, &EpubMaker::primaryWritingModeChanged);
+    maker.setPrimaryWritingMode(QStringLiteral("vertical_rl"));
+    QCOMPARE(maker.primaryWritingMode(), QStringLiteral("vertical-rl"));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().first().toString(), QStringLiteral("vertical-rl"));
+}
+
+void TestEpubMaker::toolPathTakesFileUrl()
+{
+    EpubMaker maker(false);
+    QSignalSpy modified(&maker, &EpubMaker::modifiedChanged);
+    maker.setEpubCheckerPath(QStringLiteral("file:///opt/epubcheck/epubcheck.jar"));
+    maker.setKindleGenPath(QStringLiteral("/opt/kindlegen"));
+    maker.setSevenZipPath(QStringLiteral("/usr/bin/7z"));
+    QCOMPARE(maker.epubCheckerPath(), QStringLiteral("/opt/epubcheck/epubcheck.jar"));
+    QCOMPARE(maker.kindleGenPath(), QStringLiteral("/opt/kindlegen"));
+    QCOMPARE(maker.sevenZipPath(), QStringLiteral("/usr/bin/7z"));
+    QCOMPARE(modified.count(), 0);
+}
+
+void TestEpubMaker::validation_data()
+{
+    QTest::addColumn<QList<DocumentItem>>("rows");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("canMaking");
+    QTest::addColumn<QString>("errors");
+
+    const QString out = tmp.path() + QStringLiteral("/book.epub");
+    DocumentItem text = row(Document::ContentType::Text, tmp.path() + QStringLiteral("/a.txt"));
+
+    QTest::newRow("good book") << QList<DocumentItem>{text} << out << true << QString();
+
+    DocumentItem missing = text;
+    missing.exist_file = false;
+    QTest::newRow("missing file only keeps making")
+            << QList<DocumentItem>{missing} << out << true << "Missing files in your contents list.\n";
+
+    QTest::newRow("blank and toc rows never mismatch")
+            << QList<DocumentItem>{row(Document::ContentType::Blank, QStringLiteral("x.png")),
+                                   row(Document::ContentType::Toc, QStringLiteral("y.txt")), text}
+            << out << true << QString();
+
+    QTest::newRow("text row with a picture name")
+            << QList<DocumentItem>{row(Document::ContentType::Text, QStringLiteral("x.png"))} << out << false
+            << "Missmatch type and file in index 1.\n";
+
+    QTest::newRow("output path is a folder") << QList<DocumentItem>{text} << tmp.path() << false
+                                             << "Epub file path is a folder.\n";
+
+    QTest::newRow("output folder missing")
+            << QList<DocumentItem>{text} << tmp.path() + QStringLiteral("/none/book.epub") << false
+            << "Epub file's folder is not found.\n";
+
+    DocumentItem position = text;
+    position.first_page_position = Document::FirstPagePosition::Unknown;
+    QTest::newRow("first page position unknown")
+            << QList<DocumentItem>{text, position} << out << false
+            << "First page position : The value of index 2 is invalid. Set a value of 0 or 1.\n";
+
+    DocumentItem deep = text;
+    deep.heading_level = 10;
+    deep.heading_text = QStringLiteral("Deep");
+    QTest::newRow("heading level above nine")
+            << QList<DocumentItem>{deep} << out << false
+            << "Heading level : The value of index 1 is out of range. Set a value between 0 to 9.\n";
+
+    DocumentItem negative = text;
+    negative.heading_level = -1;
+    negative.heading_text = QStringLiteral("Negative");
+    QTest::newRow("negative heading level")
+            << QList<DocumentItem>{negative} << out << false
+            << "Heading level : The value of index 1 is out of range. Set a value between 0 to 9.\n";
+
+    DocumentItem toc0 = row(Document::ContentType::Toc, QStringLiteral("Toc"));
+    toc0.toc_level = 0;
+    QTest::newRow("contents level zero")
+            << QList<DocumentItem>{toc0, text} << out << false
+            << "Toc heading level : The value of index 1 is out of range. Set a value between 1 to 6.\n";
+
+    DocumentItem toc7 = toc0;
+    toc7.toc_level = 7;
+    QTest::newRow("contents level seven")
+            << QList<DocumentItem>{text, toc7} << out << false
+            << "Toc heading level : The value of index 2 is out of range. Set a value between 1 to 6.\n";
+
+    DocumentItem handling = text;
+    handling.image_handling = Document::ImageHandlingType::Unknown;
+    QTest::newRow("image handling unknown")
+            << QList<DocumentItem>{handling} << out << false
+            << "Image handling : The value of index 1 is invalid. "
+               "Set a value of 'none'(0) or 'fix'(1) or 'scroll'(2).\n";
+}
+
+void TestEpubMaker::validation()
+{
+    QFETCH(QList<DocumentItem>, rows);
+    QFETCH(QString, output);
+    QFETCH(bool, canMaking);
+    QFETCH(QString, errors);
+
+    DocumentListModel model;
+    EpubMaker maker(false);
+    maker.setModel(&model);
+    fillBook(maker, output);
+    for (const DocumentItem& item : rows)
+        model.append(item);
+    maker.checkBookInfo();
+    QCOMPARE(maker.errorMessage(), errors);
+    QCOMPARE(maker.canMaking(), canMaking);
+}
+
+void TestEpubMaker::warnings_data()
+{
+    QTest::addColumn<bool>("withModel");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<bool>("hyperlink");
+    QTest::addColumn<QString>("warnings");
+
+    QTest::newRow("prepaginated book with a contents page")
+            << true << "prepaginated" << false
+            << "Contain reflow page in the pre paginated book.\n"
+               "Don't contain cover page. It may be required at the store.\n";
+    QTest::newRow("reflowable book without cover")
+            << true << "reflowable" << false << "Don't contain cover page. It may be required at the store.\n";
+    QTest::newRow("hyperlinks without a content list")
+            << false << "reflowable" << true << "External link is enable. It may be rejected at the store.\n";
+}
+
+void TestEpubMaker::warnings()
+{
+    QFETCH(bool, withModel);
+    QFETCH(QString, layout);
+    QFETCH(bool, hyperlink);
+    QFETCH(QString, warnings);
+
+    DocumentListModel model;
+    EpubMaker maker(false);
+    if (withModel) {
+        maker.setModel(&model);
+        model.append(row(Document::ContentType::Toc, QStringLiteral("Toc")));
+    }
+    maker.setBookLayout(layout);
+    maker.setEnableHyperLink(hyperlink);
+    QCOMPARE(maker.warningMessage(), warnings);
+}
+
+void TestEpubMaker::pdfImageSizeIndex_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("changes");
+    QTest::newRow("no preset") << 6 << 1 << false;
+    QTest::newRow("negative") << -1 << 1 << false;
+    QTest::newRow("current preset") << 1 << 1 << false;
+    QTest::newRow("landscape preset") << 3 << 3 << true;
+}
+
+void TestEpubMaker::pdfImageSizeIndex()
+{
+    QFETCH(int, index);
+    QFETCH(int, stored);
+    QFETCH(bool, changes);
+    EpubMaker maker(false);
+    const QString errors = maker.errorMessage();
+    QSignalSpy spy(&maker, &EpubMaker::pdfImageSizeIndexChanged);
+    maker.setPdfImageSizeIndex(index);
+    QCOMPARE(maker.pdfImageSizeIndex(), stored);
+    QCOMPARE(spy.count(), changes ? 1 : 0);
+    QCOMPARE(maker.modified(), changes);
+    QCOMPARE(maker.errorMessage(), errors);
+}
+
+void TestEpubMaker::clearRestoresBookType()
+{
+    {
+        BookConvertInfo preset;
+        preset.clear(BookConvertInfo::reflowHorizontal);
+        preset.title = QStringLiteral("Preset title");
+        preset.save(BookConvertInfo::reflowHorizontal);
+    }
+    DocumentListModel model;
+    EpubMaker maker(false);
+    maker.setModel(&model);
+    model.append(row(Document::ContentType::Blank, QStringLiteral("Blank")));
+    maker.setTitle(QStringLiteral("Mine"));
+    maker.setEditingFile(QStringLiteral("mine.tavu"));
+    QVERIFY(maker.modified());
+
+    maker.clear(2);
+    QCOMPARE(maker.title(), QStringLiteral("Preset title"));
+    QCOMPARE(maker.pageProgressionDirection(), QStringLiteral("left"));
+    QCOMPARE(maker.textFlowDirection(), QStringLiteral("horizontal"));
+    QCOMPARE(model.count(), 0);
+    QCOMPARE(maker.editingFile(), QString());
+    QCOMPARE(maker.modified(), false);
+    QVERIFY(maker.errorMessage().startsWith(QStringLiteral("Contents is empty.\n")));
+
+    maker.clear();
+    QCOMPARE(maker.title(), QString());
+    QCOMPARE(maker.pageProgressionDirection(), QStringLiteral("right"));
+}
+
+void TestEpubMaker::userCssFile()
+{
+    EpubMaker maker(false);
+    QCOMPARE(maker.checkUserCssFile(), -1);
+    QCOMPARE(maker.getUserCssFilePath(), QString());
+    QVERIFY(!maker.makeUserCssFile());
+
+    // No "user.css" beside this program: a new sheet is created.
+    QVERIFY(!QFile::exists(EpubMakerThread::getAdditionalCssFilePath()));
+    const QString project = tmp.path() + QStringLiteral("/my.book.tavu");
+    QFile file(project);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    maker.setSettingFilePath(project);
+    maker.setEditingFile(QStringLiteral("my.book.tavu"));
+    const QString css = tmp.path() + QStringLiteral("/my.css");
+    QCOMPARE(maker.getUserCssFilePath(), css);
+    QCOMPARE(maker.checkUserCssFile(), 0);
+    QVERIFY(maker.makeUserCssFile());
+    QCOMPARE(maker.checkUserCssFile(), 1);
+    QFile made(css);
+    QVERIFY(made.open(QIODevice::ReadOnly));
+    QCOMPARE(made.readAll(), QByteArray("@charset \"UTF-8\";\n\n\n"));
+    made.close();
+
+    // A sheet the user already wrote is kept as it is.
+    QVERIFY(made.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    made.write("p { color: red; }\n");
+    made.close();
+    QVERIFY(!maker.makeUserCssFile());
+    QVERIFY(made.open(QIODevice::ReadOnly));
+    QCOMPARE(made.readAll(), QByteArray("p { color: red; }\n"));
+}
+
+void TestEpubMaker::inlineMakeReportsFailure()
+{
+    DocumentListModel model;
+    EpubMaker maker(false);
+    maker.setModel(&model);
+    fillBook(maker, tmp.path() + QStringLiteral("/inline.epub"));
+    model.append(row(Document::ContentType::Unknown, tmp.path() + QStringLiteral("/notes.xyz")));
+    QSignalSpy finished(&maker, &EpubMaker::finished);
+    QSignalSpy running(&maker, &EpubMaker::runningChanged);
+    QVERIFY(!maker.make());
+    QCOMPARE(maker.running(), false);
+    QCOMPARE(running.count(), 2);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toBool(), false);
+    QVERIFY(maker.progress() != 100);
+    QVERIFY(!QFile::exists(tmp.path() + QStringLiteral("/inline.epub")));
+}
+
+void TestEpubMaker::threadedMakeFinishes()
+{
+    DocumentListModel model;
+    EpubMaker maker;
+    maker.setModel(&model);
+    fillBook(maker, tmp.path() + QStringLiteral("/threaded.epub"));
+    model.append(row(Document::ContentType::Unknown, tmp.path() + QStringLiteral("/notes.xyz")));
+    QSignalSpy finished(&maker, &EpubMaker::finished);
+    maker.make();
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.first().first().toBool(), false);
+    QCOMPARE(maker.running(), false);
+}
+
+QTEST_MAIN(TestEpubMaker)
+#include "tst_epubmaker.moc"

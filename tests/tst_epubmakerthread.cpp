@@ -1,0 +1,597 @@
+// The conversion worker: its bookkeeping helpers, its error counter and the
+// run driver's progress steps and per-row reports.
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipfileinfo.h>
+
+#include "epub/epubmakerthread.h"
+#include "job/documentitem.h"
+#include "job/documentlistmodel.h"
+#include "testsupport.h"
+
+class TestEpubMakerThread : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fileNames_data();
+    void fileNames();
+    void tocItems_data();
+    void tocItems();
+    void pageItem();
+    void headingTextFirstWins();
+    void bookInformation();
+    void textFlowDirection_data();
+    void textFlowDirection();
+    void bookLanguageTexts();
+    void errorCounting();
+    void noContentList();
+    void unknownRowStopsBeforePackaging();
+    void imageRowReports();
+    void pdfAndTocRowReports();
+    void progressOfTwentyRows();
+    void headingWithControlCharactersMakesValidBook();
+    void templateArchive();
+    void templateStyleClasses_data();
+    void templateStyleClasses();
+
+private:
+    struct Line {
+        QString kind;  // "progress" or the report level's key
+        uint percent;
+        QString text;
+    };
+    QList<Line> record(EpubMakerThread& worker, const DocumentListModel* list, const QString& output);
+    static QStringList texts(const QList<Line>& lines);
+
+    QTemporaryDir tmp;
+};
+
+namespace {
+
+DocumentItem row(Document::ContentType type, const QString& path)
+{
+    DocumentItem item;
+    item.path = path;
+    item.content_type = type;
+    item.exist_file = true;
+    return item;
+}
+
+QString picture()
+{
+    return TestSupport::dataDir() + QStringLiteral("/tst_epubmakerthread/picture.png");
+}
+
+}
+
+void TestEpubMakerThread::initTestCase()
+{
+    QVERIFY(tmp.isValid());
+    Document::registerMetaTypes();
+    QCoreApplication::setApplicationName(QStringLiteral("Tavu"));
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/template.zip");
+    if (!QFile::exists(beside))
+        QVERIFY(QFile::copy(TestSupport::binDir() + QStringLiteral("/template.zip"), beside));
+    QVERIFY(QFile::exists(picture()));
+}
+
+QList<TestEpubMakerThread::Line> TestEpubMakerThread::record(EpubMakerThread& worker, const DocumentListModel* list,
+                                                             const QString& output)
+{
+    QList<Line> lines;
+    QMetaObject::Connection a = connect(&worker, &EpubMakerThread::makeProgressChanged,
+                                        [&lines](uint percent, const QString& text) {
+                                            lines.append({QStringLiteral("progress"), percent, text});
+                                        });
+    QMetaObject::Connection b = connect(&worker, &EpubMakerThread::makeReportMessageOccurred,
+                                        [&lines](Document::ReportLevel level, const QString& text) {
+                                            lines.append({QString::fromLatin1(QMetaEnum::fromType<Document::ReportLevel>()
+                                                                                      .valueToKey(int(level))),
+                                                          0, text});
+                                        });
+    worker.makeStart(list, output);
+    disconnect(a);
+    disconnect(b);
+    return lines;
+}
+
+QStringList TestEpubMakerThread::texts(const QList<Line>& lines)
+{
+    QStringList out;
+    for (const Line& line : lines)
+        out << line.text;
+    return out;
+}
+
+void TestEpubMakerThread::fileNames_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<uint>("counter");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("first content page") << "page" << "" << 1u << "/xhtml/p-0001.xhtml" << "/xhtml/p-0002.xhtml";
+    QTest::newRow("content page past four digits") << "page" << "" << 9999u << "/xhtml/p-9999.xhtml"
+                                                   << "/xhtml/p-10000.xhtml";
+    QTest::newRow("image suffix lower-cased") << "image" << "JPG" << 1u << "/image/image-0001.jpg"
+                                              << "/image/image-0002.jpg";
+    QTest::newRow("audio") << "audio" << "mp3" << 7u << "/audio/audio-0007.mp3" << "/audio/audio-0008.mp3";
+    QTest::newRow("video") << "video" << "Mp4" << 12u << "/video/video-0012.mp4" << "/video/video-0013.mp4";
+}
+
+void TestEpubMakerThread::fileNames()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, suffix);
+    QFETCH(uint, counter);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    EpubMakerThread worker;
+    auto next = [&]() {
+        if (kind == QLatin1String("page"))
+            return worker.getNextContentPageFile();
+        if (kind == QLatin1String("image"))
+            return worker.getNextImaegFile(suffix);
+        if (kind == QLatin1String("audio"))
+            return worker.getNextAudioFile(suffix);
+        return worker.getNextVideoFile(suffix);
+    };
+    worker.page_counter = worker.image_counter = worker.audio_counter = worker.video_counter = counter;
+    QCOMPARE(next(), first);
+    QCOMPARE(next(), second);
+}
+
+void TestEpubMakerThread::tocItems_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<uint>("level");
+    QTest::addColumn<QString>("storedFile");
+    QTest::addColumn<QString>("storedText");
+    QTest::addColumn<uint>("storedLevel");
+    QTest::newRow("leading slash dropped") << "/xhtml/p-0002.xhtml" << "Chapter" << 2u << "xhtml/p-0002.xhtml"
+                                           << "Chapter" << 2u;
+    QTest::newRow("level zero becomes one") << "xhtml/p-0003.xhtml" << "A" << 0u << "xhtml/p-0003.xhtml" << "A" << 1u;
+    QTest::newRow("level nine becomes six") << "/xhtml/p-0004.xhtml" << "B" << 9u << "xhtml/p-0004.xhtml" << "B" << 6u;
+    QTest::newRow("control character in a heading")
+            << "/xhtml/p-0005.xhtml" << QStringLiteral("a\x01" "b\x1b" "c\td") << 1u << "xhtml/p-0005.xhtml"
+            << "a b c\td" << 1u;
+}
+
+void TestEpubMakerThread::tocItems()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, text);
+    QFETCH(uint, level);
+    QFETCH(QString, storedFile);
+    QFETCH(QString, storedText);
+    QFETCH(uint, storedLevel);
+    EpubMakerThread worker;
+    worker.appendTocItem(file, text, level, QStringLiteral("TOC0001"), true);
+    QCOMPARE(worker.toc_list.size(), 1);
+    const TocItem& item = worker.toc_list.first();
+    QCOMPARE(item.file, storedFile);
+    QCOMPARE(item.text, storedText);
+    QCOMPARE(item.level, storedLevel);
+    QCOMPARE(item.anchor, QStringLiteral("TOC0001"));
+    QCOMPARE(item.hide_on_toc_page, true);
+}
+
+void TestEpubMakerThread::pageItem()
+{
+    EpubMakerThread worker;
+    QCOMPARE(worker.pageIndex(), 0);
+    worker.appendPageItem(QStringLiteral("/xhtml/p-0007.xhtml"), 12, QStringLiteral("xii"));
+    QCOMPARE(worker.pageIndex(), 1);
+    const TocItem& item = worker.page_list.first();
+    QCOMPARE(item.file, QStringLiteral("xhtml/p-0007.xhtml"));
+    QCOMPARE(item.page_number, QStringLiteral("12"));
+    QCOMPARE(item.text, QStringLiteral("xii"));
+    QCOMPARE(item.level, 1u);
+}
+
+void TestEpubMakerThread::headingTextFirstWins()
+{
+    EpubMakerThread worker;
+    worker.saveHeadingTextHash(QStringLiteral("/a.txt"), QString());
+    worker.saveHeadingTextHash(QStringLiteral("/a.txt"), QStringLiteral("First"));
+    worker.saveHeadingTextHash(QStringLiteral("/a.txt"), QStringLiteral("Second"));
+    worker.saveHeadingTextHash(QString(), QStringLiteral("No path"));
+    QCOMPARE(worker.heading_text_hash.size(), 1);
+    QCOMPARE(worker.heading_text_hash.value(QStringLiteral("/a.txt")), QStringLiteral("First"));
+}
+
+void TestEpubMakerThread::bookInformation()
+{
+    EpubMakerThread worker;
+    worker.setLanguage(QString());
+    QCOMPARE(worker.language(), QStringLiteral("ja"));
+    worker.setIdentifier(QString());
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"))
+                     .match(worker.identifier()).hasMatch(),
+             qPrintable(worker.identifier()));
+    worker.setModified(QString());
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$"))
+                     .match(worker.book_info.modified).hasMatch(),
+             qPrintable(worker.book_info.modified));
+
+    worker.setTitle(QStringLiteral("Title"), QStringLiteral("たいとる"));
+    worker.setTitle(QString(), QStringLiteral("ignored"));
+    QCOMPARE(worker.book_info.title, QStringLiteral("Title"));
+    QCOMPARE(worker.book_info.title_kana, QStringLiteral("たいとる"));
+
+    // An empty creator is skipped with its reading, so the lists stay parallel.
+    worker.addCreator(QStringLiteral("One"), QString());
+    worker.addCreator(QString(), QStringLiteral("orphan"));
+    worker.addCreator(QStringLiteral("Two"), QStringLiteral("つー"));
+    QCOMPARE(worker.book_info.creators, QStringList({QStringLiteral("One"), QStringLiteral("Two")}));
+    QCOMPARE(worker.book_info.creators_kana, QStringList({QString(), QStringLiteral("つー")}));
+
+    // Nothing that XML forbids reaches the package document.
+    worker.setPublisher(QStringLiteral("Press\x01" "Co"), QStringLiteral("\x1b"));
+    QCOMPARE(worker.book_info.publisher, QStringLiteral("Press Co"));
+    QCOMPARE(worker.book_info.publisher_kana, QStringLiteral(" "));
+
+    worker.clearBookInfo();
+    QCOMPARE(worker.book_info.title, QString());
+    QVERIFY(worker.book_info.creators.isEmpty());
+    QCOMPARE(worker.book_info.text_flow_direction, Document::TextFlowDirection::None);
+}
+
+void TestEpubMakerThread::textFlowDirection_data()
+{
+    using D = Document::TextFlowDirection;
+    QTest::addColumn<int>("book");
+    QTest::addColumn<int>("progression");
+    QTest::addColumn<int>("document");
+    QTest::addColumn<int>("result");
+    const int rtl = int(PageProgressionDirection::RightToLeft);
+    const int ltr = int(PageProgressionDirection::LeftToRight);
+    QTest::newRow("vertical book wins") << int(D::Vertical) << ltr << int(D::Horizontal) << int(D::Vertical);
+    QTest::newRow("horizontal book wins") << int(D::Horizontal) << rtl << int(D::Vertical) << int(D::Horizontal);
+    QTest::newRow("auto book keeps document") << int(D::Auto) << rtl << int(D::Vertical) << int(D::Vertical);
+    QTest::newRow("auto document in right-to-left book") << int(D::Auto) << rtl << int(D::Auto) << int(D::Vertical);
+    QTest::newRow("auto document in left-to-right book") << int(D::None) << ltr << int(D::Auto) << int(D::Horizontal);
+    QTest::newRow("none stays none") << int(D::None) << rtl << int(D::None) << int(D::None);
+}
+
+void TestEpubMakerThread::textFlowDirection()
+{
+    QFETCH(int, book);
+    QFETCH(int, progression);
+    QFETCH(int, document);
+    QFETCH(int, result);
+    EpubMakerThread worker;
+    worker.setTextFlowDirection(Document::TextFlowDirection(book));
+    worker.setPageProgressionDirection(PageProgressionDirection(progression));
+    QCOMPARE(int(worker.getTextFlowDirection(Document::TextFlowDirection(document))), result);
+}
+
+void TestEpubMakerThread::bookLanguageTexts()
+{
+    EpubMakerThread worker;
+    worker.setLanguage(QStringLiteral("en"));
+    QCOMPARE(worker.getTocText(), QStringLiteral("Contents"));
+    QCOMPARE(worker.tr2(QStringLiteral("目次"), QStringLiteral("Contents")), QStringLiteral("Contents"));
+    worker.setLanguage(QStringLiteral("ja"));
+    QCOMPARE(worker.tr2(QStringLiteral("目次"), QStringLiteral("Contents")), QStringLiteral("目次"));
+    QCOMPARE(worker.getTempFolder(),
+             QStringLiteral("%1/TavuTemp").arg(QStandardPaths::writableLocation(QStandardPaths::TempLocation)));
+}
+
+void TestEpubMakerThread::errorCounting()
+{
+    EpubMakerThread worker;
+    QSignalSpy reports(&worker, &EpubMakerThread::makeReportMessageOccurred);
+    worker.readerReported(Document::ReportLevel::Normal, QStringLiteral("fine"));
+    worker.readerReported(Document::ReportLevel::Warning, QStringLiteral("unresolved link"));
+    QCOMPARE(worker.makingErrorCount(), 0);
+    worker.readerReported(Document::ReportLevel::Error, QStringLiteral("broken"));
+    worker.readerReported(Document::ReportLevel::Fatal, QStringLiteral("worse"));
+    worker.readerReported(Document::ReportLevel::Warning, QStringLiteral("later warning"));
+    QCOMPARE(worker.makingErrorCount(), 2);
+    QCOMPARE(worker.makingErrorMessage(), QStringLiteral("worse"));
+    QCOMPARE(reports.count(), 5);
+    QCOMPARE(reports.at(2).at(1).toString(), QStringLiteral("broken"));
+}
+
+void TestEpubMakerThread::noContentList()
+{
+    EpubMakerThread worker;
+    QSignalSpy finished(&worker, &EpubMakerThread::makeFinished);
+    const QList<Line> lines = record(worker, nullptr, tmp.path() + QStringLiteral("/none.epub"));
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.first().kind, QStringLiteral("Error"));
+    QCOMPARE(lines.first().text, QStringLiteral("Fatal : The content is empty."));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toBool(), false);
+    QCOMPARE(worker.makingErrorCount(), 1);
+}
+
+void TestEpubMakerThread::unknownRowStopsBeforePackaging()
+{
+    DocumentListModel list;
+    const QString path = tmp.path() + QStringLiteral("/notes.xyz");
+    list.append(row(Document::ContentType::Unknown, path));
+    EpubMakerThread worker;
+    worker.readerReported(Document::ReportLevel::Error, QStringLiteral("left over from before"));
+    QString folder;
+    connect(&worker, &EpubMakerThread::makeProgressChanged, this, [&](uint, const QString& text) {
+        if (text == QLatin1String("Making mimetype file..."))
+            folder = worker.getTempFolder();
+    });
+    QSignalSpy finished(&worker, &EpubMakerThread::makeFinished);
+    const QString output = tmp.path() + QStringLiteral("/unknown.epub");
+    const QList<Line> lines = record(worker, &list, output);
+
+    // N = 1: percent = step * 100 / 12.
+    const QList<QPair<QString, QString>> expected = {
+        {QStringLiteral("progress 0"), QStringLiteral("Start...")},
+        {QStringLiteral("progress 0"), QStringLiteral("Making temporary folder...")},
+        {QStringLiteral("progress 8"), QStringLiteral("Making mimetype file...")},
+        {QStringLiteral("progress 16"), QStringLiteral("Making META-INF/container.xml...")},
+        {QStringLiteral("progress 25"), QStringLiteral("Start convert... : ") + path},
+        {QStringLiteral("Normal"), QStringLiteral("Heading level : 0")},
+        {QStringLiteral("Normal"), QStringLiteral("Image handling : None")},
+        {QStringLiteral("Error"), QStringLiteral("Fail convert : ") + path},
+        {QStringLiteral("Error"), QStringLiteral("Detected a problem(s) during the conversion.")},
+    };
+    QStringList got;
+    for (const Line& line : lines)
+        got << (line.kind == QLatin1String("progress") ? QStringLiteral("progress %1").arg(line.percent) : line.kind)
+                        + QStringLiteral(" | ") + line.text;
+    QStringList want;
+    for (const auto& pair : expected)
+        want << pair.first + QStringLiteral(" | ") + pair.second;
+    QCOMPARE(got, want);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toBool(), false);
+    QCOMPARE(worker.makingErrorCount(), 2);
+    QCOMPARE(worker.makingErrorMessage(), QStringLiteral("Detected a problem(s) during the conversion."));
+    QVERIFY(!QFile::exists(output));
+    // The working folder goes with the run.
+    QVERIFY(!folder.isEmpty());
+    QVERIFY(!QDir(folder).exists());
+    QVERIFY(worker.getTempFolder() != folder);
+    QCOMPARE(worker.cover_item, nullptr);
+}
+
+void TestEpubMakerThread::imageRowReports()
+{
+    DocumentListModel list;
+    DocumentItem image = row(Document::ContentType::Image, picture());
+    image.heading_level = 2;
+    image.heading_text = QStringLiteral("Map page");
+    image.image_handling = Document::ImageHandlingType::Fix;
+    image.image_map.append({QRect(QPoint(10, 20), QPoint(109, 69)), QStringLiteral("next.png")});
+    image.image_map.append({QRect(QPoint(0, 0), QPoint(0, 0)), QStringLiteral("dot.png")});
+    list.append(image);
+    EpubMakerThread worker;
+    const QStringList lines = texts(record(worker, &list, tmp.path() + QStringLiteral("/image.epub")));
+    const int at = lines.indexOf(QStringLiteral("Start convert... : ") + picture());
+    QVERIFY(at > 0);
+    const QStringList expected = {
+        QStringLiteral("Cover : 0"),
+        QStringLiteral("Heading level : 2"),
+        QStringLiteral("Heading text : Map page"),
+        QStringLiteral("Image handling : Fix"),
+        QStringLiteral("Image map : (10, 20, 100, 50) : next.png"),
+        QStringLiteral("Image map : (0, 0, 1, 1) : dot.png"),
+    };
+    QCOMPARE(lines.mid(at + 1, expected.size()), expected);
+    QVERIFY(lines.mid(at).filter(QRegularExpression(QStringLiteral("^Page spread : (Center|Left|Right)$"))).size() == 1);
+    QCOMPARE(worker.heading_text_hash.value(picture()), QStringLiteral("Map page"));
+}
+
+void TestEpubMakerThread::pdfAndTocRowReports()
+{
+    DocumentListModel list;
+    DocumentItem toc = row(Document::ContentType::Toc, QStringLiteral("Toc"));
+    toc.toc_level = 3;
+    list.append(toc);
+    DocumentItem pdf = row(Document::ContentType::Pdf, tmp.path() + QStringLiteral("/missing.pdf"));
+    pdf.is_cover = true;
+    pdf.first_page_position = Document::FirstPagePosition::Even;
+    list.append(pdf);
+    EpubMakerThread worker;
+    worker.setLanguage(QStringLiteral("en"));
+    const QStringList lines = texts(record(worker, &list, tmp.path() + QStringLiteral("/pdf.epub")));
+    QCOMPARE(lines.mid(lines.indexOf(QStringLiteral("Start convert... : Toc")) + 1, 2),
+             QStringList({QStringLiteral("Toc level : 3"), QStringLiteral("Start convert... : ") + pdf.path}));
+    QCOMPARE(lines.mid(lines.indexOf(QStringLiteral("Start convert... : ") + pdf.path) + 1, 2),
+             QStringList({QStringLiteral("Cover : 1"), QStringLiteral("First page position : Even")}));
+    // The contents page keeps its place in the book but is not listed on itself.
+    QVERIFY(!worker.toc_list.isEmpty());
+    QCOMPARE(worker.toc_list.first().file, QStringLiteral("xhtml/p-0001.xhtml"));
+    QCOMPARE(worker.toc_list.first().text, QStringLiteral("Contents"));
+    QCOMPARE(worker.toc_list.first().level, 1u);
+    QCOMPARE(worker.toc_list.first().hide_on_toc_page, true);
+    // The PDF cannot be read: the page writer's error stops the run.
+    QVERIFY(worker.makingErrorCount() > 0);
+    QVERIFY(!lines.contains(QStringLiteral("Archiving file...")));
+}
+
+void TestEpubMakerThread::progressOfTwentyRows()
+{
+    DocumentListModel list;
+    for (int i = 0; i < 20; i++)
+        list.append(row(Document::ContentType::Blank, QStringLiteral("Blank")));
+    QCOMPARE(list.count(), 20);
+    EpubMakerThread worker;
+    worker.setTitle(QStringLiteral("Twenty blank pages"), QString());
+    worker.addCreator(QStringLiteral("Author"), QString());
+    worker.setPublisher(QStringLiteral("Press"), QString());
+    worker.setLanguage(QStringLiteral("en"));
+    worker.setIdentifier(QString());
+    worker.setModified(QString());
+    worker.setEpubCheckerPath(TestSupport::epubcheckJar());
+    const QString output = tmp.path() + QStringLiteral("/blank.epub");
+    QSignalSpy finished(&worker, &EpubMakerThread::makeFinished);
+    const QList<Line> lines = record(worker, &list, output);
+
+    QHash<QString, uint> percent;
+    QList<uint> rows;
+    for (const Line& line : lines) {
+        if (line.kind != QLatin1String("progress"))
+            continue;
+        if (line.text == QLatin1String("Start convert... : Blank"))
+            rows << line.percent;
+        else
+            percent.insert(line.text, line.percent);
+    }
+    QCOMPARE(rows.size(), 20);
+    QCOMPARE(rows.first(), 9u);    // 3 * 100 / 31
+    QCOMPARE(rows.last(), 70u);    // 22 * 100 / 31
+    QCOMPARE(percent.value(QStringLiteral("Updating bookmark link...")), 74u);
+    QCOMPARE(percent.value(QStringLiteral("Archiving file...")), 87u);
+    QCOMPARE(percent.value(QStringLiteral("Checking file format...")), 90u);  // 28 * 100 / 31
+    QVERIFY(!percent.contains(QStringLiteral("Converting file format to kindle store...")));
+    for (const Line& line : lines)
+        QVERIFY2(line.percent < 100, qPrintable(line.text));
+    QCOMPARE(finished.count(), 1);
+    QVERIFY2(finished.first().first().toBool(), qPrintable(texts(lines).join(QLatin1Char('\n'))));
+    QCOMPARE(texts(lines).last(), QStringLiteral("Complete"));
+    TAVU_VERIFY_EPUBCHECK(output);
+}
+
+void TestEpubMakerThread::headingWithControlCharactersMakesValidBook()
+{
+    DocumentListModel list;
+    DocumentItem image = row(Document::ContentType::Image, picture());
+    image.heading_level = 1;
+    image.heading_text = QStringLiteral("Map\x01\x1b" "page");
+    list.append(image);
+    EpubMakerThread worker;
+    worker.setTitle(QStringLiteral("Controls"), QString());
+    worker.addCreator(QStringLiteral("Author"), QString());
+    worker.setPublisher(QStringLiteral("Press"), QString());
+    worker.setLanguage(QStringLiteral("en"));
+    worker.setIdentifier(QString());
+    worker.setModified(QString());
+    worker.setEpubCheckerPath(TestSupport::epubcheckJar());
+    const QString output = tmp.path() + QStringLiteral("/controls.epub");
+    QSignalSpy finished(&worker, &EpubMakerThread::makeFinished);
+    const QStringList lines = texts(record(worker, &list, output));
+    QCOMPARE(finished.count(), 1);
+    QVERIFY2(finished.first().first().toBool(), qPrintable(lines.join(QLatin1Char('\n'))));
+    QCOMPARE(worker.heading_text_hash.value(picture()), QStringLiteral("Map  page"));
+    for (const TocItem& item : worker.toc_list)
+        QVERIFY2(!item.text.contains(QChar(0x01)) && !item.text.contains(QChar(0x1b)), qPrintable(item.text));
+    TAVU_VERIFY_EPUBCHECK(output);
+}
+
+namespace {
+
+QByteArray readEntry(QuaZip& zip, const QString& name)
+{
+    if (!zip.setCurrentFile(name))
+        return QByteArray();
+    QuaZipFile file(&zip);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+}
+
+void TestEpubMakerThread::templateArchive()
+{
+    QuaZip zip(TestSupport::binDir() + QStringLiteral("/template.zip"));
+    QVERIFY(zip.open(QuaZip::mdUnzip));
+    QStringList names;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        QVERIFY(zip.getCurrentFileInfo(&info));
+        if (names.isEmpty()) {
+            QCOMPARE(info.name, QStringLiteral("mimetype"));
+            QCOMPARE(int(info.method), 0);  // stored
+        }
+        names << info.name;
+    }
+    for (const QString& name : names)
+        QVERIFY2(name == QLatin1String("mimetype") || name.contains(QLatin1Char('/')), qPrintable(name));
+    for (const char* folder : {"META-INF/", "item/", "item/xhtml/", "item/image/", "item/audio/", "item/video/",
+                               "item/style/"})
+        QVERIFY2(names.contains(QLatin1String(folder)), folder);
+    // Nothing else the package document would have to list.
+    for (const QString& name : names) {
+        if (name.startsWith(QLatin1String("item/")) && !name.endsWith(QLatin1Char('/')))
+            QVERIFY2(name.startsWith(QLatin1String("item/style/")), qPrintable(name));
+    }
+    QCOMPARE(readEntry(zip, QStringLiteral("mimetype")), QByteArray("application/epub+zip"));
+    const QByteArray container = readEntry(zip, QStringLiteral("META-INF/container.xml"));
+    QVERIFY(container.contains("full-path=\"item/standard.opf\""));
+    QVERIFY(container.contains("media-type=\"application/oebps-package+xml\""));
+    QCOMPARE(readEntry(zip, QStringLiteral("item/style/style-tavu.css")), QByteArray());
+    for (const char* sheet : {"item/style/book-style.css", "item/style/book-style-prepaginated.css"}) {
+        const QByteArray css = readEntry(zip, QLatin1String(sheet));
+        QVERIFY2(css.startsWith("@charset \"UTF-8\";\n@import url(\"style-tavu.css\");"), sheet);
+    }
+}
+
+void TestEpubMakerThread::templateStyleClasses_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("declaration");
+    QTest::newRow("horizontal page") << "hltr" << "-epub-writing-mode: horizontal-tb;";
+    QTest::newRow("vertical page") << "vrtl" << "-epub-writing-mode: vertical-rl;";
+    QTest::newRow("main division") << "main" << "margin: 0;";
+    QTest::newRow("text body") << "p-text" << "margin: 0;";
+    QTest::newRow("picture body") << "p-image" << "text-align: center;";
+    QTest::newRow("cover body") << "p-cover" << "text-align: center;";
+    QTest::newRow("contents body") << "p-toc" << "margin: 0;";
+    QTest::newRow("large heading") << "oo-midashi" << "font-weight: bold;";
+    QTest::newRow("middle heading") << "naka-midashi" << "font-weight: bold;";
+    QTest::newRow("small heading") << "ko-midashi" << "font-weight: bold;";
+    QTest::newRow("note") << "note" << "font-size: 75%;";
+    QTest::newRow("note reference") << "noteref" << "text-decoration: none;";
+    QTest::newRow("small note font") << "font-0em75" << "font-size: 0.75em;";
+    QTest::newRow("bold") << "bold" << "font-weight: bold;";
+    QTest::newRow("italic") << "italic" << "font-style: italic;";
+    QTest::newRow("underline") << "em-line" << "text-decoration: underline;";
+    QTest::newRow("strike") << "line-through" << "text-decoration: line-through;";
+    QTest::newRow("subscript") << "sub" << "vertical-align: sub;";
+    QTest::newRow("superscript") << "super" << "vertical-align: super;";
+    QTest::newRow("tate-chu-yoko") << "tcy" << "text-combine-upright: all;";
+    QTest::newRow("gothic") << "gfont" << "font-family: sans-serif;";
+    QTest::newRow("circle dots") << "em-circle" << "-epub-text-emphasis-style: filled circle;";
+    QTest::newRow("sesame dots") << "em-sesame" << "-epub-text-emphasis-style: filled sesame;";
+    QTest::newRow("dots") << "em-dot" << "-epub-text-emphasis-style: filled dot;";
+    QTest::newRow("left") << "align-left" << "text-align: left;";
+    QTest::newRow("center") << "align-center" << "text-align: center;";
+    QTest::newRow("right") << "align-right" << "text-align: right;";
+    QTest::newRow("justify") << "align-justify" << "text-align: justify;";
+    QTest::newRow("top") << "valign-top" << "vertical-align: top;";
+    QTest::newRow("middle") << "valign-middle" << "vertical-align: middle;";
+    QTest::newRow("bottom") << "valign-bottom" << "vertical-align: bottom;";
+}
+
+void TestEpubMakerThread::templateStyleClasses()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, declaration);
+    QuaZip zip(TestSupport::binDir() + QStringLiteral("/template.zip"));
+    QVERIFY(zip.open(QuaZip::mdUnzip));
+    for (const char* sheet : {"item/style/book-style.css", "item/style/book-style-prepaginated.css"}) {
+        const QString css = QString::fromUtf8(readEntry(zip, QLatin1String(sheet)));
+        // The rule block whose selector list names the class.
+        const QRegularExpression rule(QStringLiteral("(^|[\\s,}])[a-z]*\\.%1(\\s|,)[^{]*\\{([^}]*)\\}")
+                                              .arg(QRegularExpression::escape(name)));
+        const QRegularExpressionMatch match = rule.match(css);
+        QVERIFY2(match.hasMatch(), qPrintable(QStringLiteral("%1 has no rule for .%2").arg(sheet, name)));
+        QVERIFY2(match.captured(3).contains(declaration), qPrintable(match.captured(3)));
+    }
+}
+
+QTEST_MAIN(TestEpubMakerThread)
+#include "tst_epubmakerthread.moc"

@@ -1,0 +1,832 @@
+#include <QtTest>
+#include <QDomDocument>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <quazip.h>
+#include <quazipfile.h>
+
+#include "epub/epubmakerthread.h"
+#include "job/documentitem.h"
+#include "testsupport.h"
+
+namespace {
+
+using Spread = Document::PageSpreadType;
+
+// Writes a PDF whose pages have the given sizes in points, each filled grey.
+bool writePdf(const QString& path, const QList<QSizeF>& pages)
+{
+    if (pages.isEmpty())
+        return false;
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    auto pageSize = [](const QSizeF& size) {
+        return QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch);
+    };
+    writer.setPageSize(pageSize(pages.first()));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
+            writer.setPageSize(pageSize(pages.at(i)));
+            writer.newPage();
+        }
+        painter.fillRect(QRectF(QPointF(0, 0), pages.at(i)), Qt::gray);
+    }
+    return painter.end();
+}
+
+bool writePicture(const QString& path, const QSize& size, const char* format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    return image.save(path, format);
+}
+
+// One conversion run's worth of worker state, without the run driver.
+struct Run {
+    QTemporaryDir dir;
+    EpubMakerThread worker;
+    QSignalSpy reports{&worker, &EpubMakerThread::makeReportMessageOccurred};
+
+    explicit Run(Document::BookLayout layout = Document::BookLayout::PrePaginated,
+                 PageProgressionDirection direction = PageProgressionDirection::RightToLeft)
+    {
+        worker.work_dir = &dir;
+        worker.output_folder = dir.path() + "/output";
+        worker.item_folder = worker.output_folder + "/item";
+        for (const char* folder : {"xhtml", "image", "style", "audio", "video"})
+            QDir().mkpath(worker.item_folder + "/" + folder);
+        worker.setLanguage(QStringLiteral("en"));
+        worker.setTitle(QStringLiteral("Picture book"), QString());
+        worker.setIdentifier(QString());
+        worker.setModified(QString());
+        worker.setBookLayout(layout);
+        worker.setPageProgressionDirection(direction);
+    }
+    ~Run() { worker.work_dir = nullptr; }
+
+    QString source(const QString& name) const { return dir.path() + "/" + name; }
+    QString file(const QString& pageFile) const { return worker.item_folder + pageFile; }
+
+    QDomDocument page(const QString& pageFile) const
+    {
+        QDomDocument doc;
+        QFile f(file(pageFile));
+        if (f.open(QIODevice::ReadOnly))
+            doc.setContent(&f, false);
+        return doc;
+    }
+
+    QStringList errors() const
+    {
+        QStringList list;
+        for (const QList<QVariant>& r : reports)
+            if (r.at(0).value<Document::ReportLevel>() >= Document::ReportLevel::Error)
+                list << r.at(1).toString();
+        return list;
+    }
+
+    // Page files of the xhtml folder in name order.
+    QStringList pageFiles() const
+    {
+        QStringList list;
+        for (const QString& name : QDir(worker.item_folder + "/xhtml")
+                                       .entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+            list << "/xhtml/" + name;
+        return list;
+    }
+
+    DocumentItem written(const QString& pageFile) const
+    {
+        return worker.written_file_hash.value(file(pageFile));
+    }
+
+    // The spine properties the package document gives a page.
+    QString spineProperties(const QString& pageFile)
+    {
+        worker.makeStandardOpf();
+        QDomDocument opf;
+        QFile f(worker.item_folder + "/standard.opf");
+        if (!f.open(QIODevice::ReadOnly) || !opf.setContent(&f, false))
+            return QStringLiteral("<no package document>");
+        const QString id = QFileInfo(pageFile).completeBaseName();
+        const QDomNodeList refs = opf.elementsByTagName(QStringLiteral("itemref"));
+        for (int i = 0; i < refs.size(); ++i) {
+            const QDomElement ref = refs.at(i).toElement();
+            if (ref.attribute(QStringLiteral("idref")) == id)
+                return ref.attribute(QStringLiteral("properties"));
+        }
+        return QStringLiteral("<not in spine>");
+    }
+};
+
+QDomElement first(const QDomDocument& doc, const QString& tag)
+{
+    return doc.elementsByTagName(tag).at(0).toElement();
+}
+
+QString viewport(const QDomDocument& doc)
+{
+    const QDomNodeList metas = doc.elementsByTagName(QStringLiteral("meta"));
+    for (int i = 0; i < metas.size(); ++i) {
+        const QDomElement meta = metas.at(i).toElement();
+        if (meta.attribute(QStringLiteral("name")) == QLatin1String("viewport"))
+            return meta.attribute(QStringLiteral("content"));
+    }
+    return QString();
+}
+
+DocumentItem imageRow(const QString& path)
+{
+    DocumentItem item;
+    item.path = path;
+    item.exist_file = true;
+    item.content_type = Document::ContentType::Image;
+    return item;
+}
+
+DocumentItem pdfRow(const QString& path)
+{
+    DocumentItem item;
+    item.path = path;
+    item.exist_file = true;
+    item.content_type = Document::ContentType::Pdf;
+    return item;
+}
+
+QString spreadName(Spread spread)
+{
+    switch (spread) {
+    case Spread::Left: return QStringLiteral("L");
+    case Spread::Right: return QStringLiteral("R");
+    default: return QStringLiteral("C");
+    }
+}
+
+// Copies the book template's folder tree into place, as the run unpacks it.
+bool copyTree(const QString& from, const QString& to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    const QDir source(from);
+    for (const QFileInfo& entry : source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString target = to + "/" + entry.fileName();
+        if (entry.fileName() == QLatin1String(".gitkeep"))  // repository placeholder, not in template.zip
+            continue;
+        if (entry.isDir()) {
+            if (!copyTree(entry.filePath(), target))
+                return false;
+        } else if (!QFile::copy(entry.filePath(), target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}
+
+Q_DECLARE_METATYPE(Document::BookLayout)
+Q_DECLARE_METATYPE(PageProgressionDirection)
+Q_DECLARE_METATYPE(Document::FirstPagePosition)
+Q_DECLARE_METATYPE(QList<QSizeF>)
+
+class tst_imagepages : public QObject
+{
+    Q_OBJECT
+
+    QString fixture(const QString& name) const
+    {
+        return TestSupport::dataDir() + QStringLiteral("/tst_pdf2imageconverter/") + name;
+    }
+
+private slots:
+    void initTestCase() { Document::registerMetaTypes(); }
+
+    void pageStructure_data()
+    {
+        QTest::addColumn<QString>("source");      // "png", "jpg", "pdf" or "cover"
+        QTest::addColumn<QSizeF>("sourceSize");   // pixels, or points for a PDF page
+        QTest::addColumn<Document::BookLayout>("layout");
+        QTest::addColumn<QSize>("pdfImageSize");  // invalid: no fixed size
+        QTest::addColumn<QSize>("pictureSize");
+        QTest::addColumn<QString>("bodyClass");
+        QTest::addColumn<QString>("spine");
+
+        const auto fixed = Document::BookLayout::PrePaginated;
+        const auto reflow = Document::BookLayout::Reflowable;
+        QTest::newRow("portrait PNG in a fixed-layout book")
+            << "png" << QSizeF(300, 400) << fixed << QSize() << QSize(300, 400) << "p-image"
+            << "rendition:page-spread-center";
+        QTest::newRow("landscape JPEG in a reflowable book")
+            << "jpg" << QSizeF(400, 300) << reflow << QSize() << QSize(400, 300) << "p-image"
+            << "rendition:layout-pre-paginated rendition:page-spread-center";
+        QTest::newRow("portrait cover PNG")
+            << "cover" << QSizeF(300, 400) << fixed << QSize() << QSize(300, 400) << "p-cover"
+            << "rendition:spread-none";
+        QTest::newRow("portrait PDF page without a fixed size")
+            << "pdf" << QSizeF(600, 800) << fixed << QSize() << QSize(1440, 1920) << "p-image"
+            << "page-spread-left";
+        QTest::newRow("landscape PDF page without a fixed size")
+            << "pdf" << QSizeF(842, 595) << fixed << QSize() << QSize(1920, 1357) << "p-image"
+            << "page-spread-left";
+        QTest::newRow("portrait PDF page with a fixed size")
+            << "pdf" << QSizeF(600, 800) << fixed << QSize(1360, 1920) << QSize(1360, 1920) << "p-image"
+            << "page-spread-left";
+        QTest::newRow("landscape PDF page with a fixed size is centred on it")
+            << "pdf" << QSizeF(842, 595) << fixed << QSize(1360, 1920) << QSize(1360, 1920) << "p-image"
+            << "page-spread-left";
+        QTest::newRow("landscape PDF page with a fixed landscape size")
+            << "pdf" << QSizeF(842, 595) << reflow << QSize(1920, 1360) << QSize(1920, 1360) << "p-image"
+            << "rendition:layout-pre-paginated";
+        QTest::newRow("PDF page with an invalid fixed size uses the default box")
+            << "pdf" << QSizeF(600, 800) << fixed << QSize(500, 500) << QSize(1440, 1920) << "p-image"
+            << "page-spread-left";
+    }
+    void pageStructure()
+    {
+        QFETCH(QString, source);
+        QFETCH(QSizeF, sourceSize);
+        QFETCH(Document::BookLayout, layout);
+        QFETCH(QSize, pdfImageSize);
+        QFETCH(QSize, pictureSize);
+        QFETCH(QString, bodyClass);
+        QFETCH(QString, spine);
+
+        Run run(layout);
+        run.worker.setAllowSpread(true);
+        QString page;
+        if (source == QLatin1String("pdf")) {
+            const QString pdf = run.source("book.pdf");
+            QVERIFY(writePdf(pdf, {sourceSize}));
+            run.worker.setUseCustomSizeOfPdfImage(pdfImageSize.isValid());
+            run.worker.setPdfImageSize(pdfImageSize.isValid() ? pdfImageSize : QSize(-1, -1));
+            QVERIFY(run.worker.makeImagePageFromPdf(pdfRow(pdf)));
+            page = QStringLiteral("/xhtml/p-0001.xhtml");
+        } else {
+            const QString suffix = source == QLatin1String("jpg") ? "jpg" : "png";
+            const QString picture = run.source("picture." + suffix);
+            QVERIFY(writePicture(picture, sourceSize.toSize(), suffix.toLatin1().constData()));
+            DocumentItem item = imageRow(picture);
+            item.is_cover = source == QLatin1String("cover");
+            item.image_handling = item.is_cover ? Document::ImageHandlingType::None : Document::ImageHandlingType::Fix;
+            page = run.worker.makeImageOnlyPage(item, QString(), 1);
+        }
+        QCOMPARE(run.errors(), QStringList());
+        QCOMPARE(run.pageFiles(), QStringList({page}));
+
+        const QDomDocument doc = run.page(page);
+        const QString w = QString::number(pictureSize.width());
+        const QString h = QString::number(pictureSize.height());
+        QCOMPARE(first(doc, "html").attribute("class"), QStringLiteral("hltr"));
+        QCOMPARE(first(doc, "link").attribute("href"), QStringLiteral("../style/book-style-prepaginated.css"));
+        QCOMPARE(viewport(doc), QStringLiteral("width=%1, height=%2").arg(w, h));
+        const QDomElement body = first(doc, "body");
+        QCOMPARE(body.attribute("class"), bodyClass);
+        QCOMPARE(body.attribute("epub:type"), bodyClass == QLatin1String("p-cover") ? "cover" : QString());
+        QVERIFY(first(doc, "div").isNull());
+        const QDomElement svg = first(doc, "svg");
+        QCOMPARE(svg.parentNode().toElement().tagName(), QStringLiteral("body"));
+        QCOMPARE(svg.attribute("xmlns"), QStringLiteral("http://www.w3.org/2000/svg"));
+        QCOMPARE(svg.attribute("xmlns:xlink"), QStringLiteral("http://www.w3.org/1999/xlink"));
+        QCOMPARE(svg.attribute("width"), QStringLiteral("100%"));
+        QCOMPARE(svg.attribute("height"), QStringLiteral("100%"));
+        QCOMPARE(svg.attribute("viewBox"), QStringLiteral("0 0 %1 %2").arg(w, h));
+        const QDomElement image = first(doc, "image");
+        QCOMPARE(image.attribute("width"), w);
+        QCOMPARE(image.attribute("height"), h);
+        const QString href = image.attribute("xlink:href");
+        QVERIFY2(href.startsWith("../image/"), qPrintable(href));
+        QCOMPARE(QImage(run.worker.item_folder + href.mid(2)).size(), pictureSize);
+
+        const DocumentItem origin = run.written(page);
+        QCOMPARE(origin.content_type, Document::ContentType::Image);
+        QCOMPARE(run.spineProperties(page), spine);
+    }
+
+    void pdfSpreads_data()
+    {
+        QTest::addColumn<PageProgressionDirection>("direction");
+        QTest::addColumn<Document::FirstPagePosition>("position");
+        QTest::addColumn<bool>("cover");
+        QTest::addColumn<QList<QSizeF>>("pages");
+        QTest::addColumn<QString>("spreads");  // one letter a page made, "*" after the cover
+
+        const auto rtl = PageProgressionDirection::RightToLeft;
+        const auto ltr = PageProgressionDirection::LeftToRight;
+        const auto odd = Document::FirstPagePosition::Odd;
+        const auto even = Document::FirstPagePosition::Even;
+        const QList<QSizeF> three = {QSizeF(300, 400), QSizeF(400, 300), QSizeF(300, 400)};
+        QTest::newRow("odd start, right to left") << rtl << odd << false << three << "LRL";
+        QTest::newRow("even start, right to left") << rtl << even << false << three << "RLR";
+        QTest::newRow("odd start, left to right") << ltr << odd << false << three << "RLR";
+        QTest::newRow("even start, left to right") << ltr << even << false << three << "LRL";
+        QTest::newRow("unknown start counts as even") << rtl << Document::FirstPagePosition::Unknown << false
+                                                      << three << "RLR";
+        QTest::newRow("cover PDF keeps its first side, then alternates") << rtl << odd << true << three << "R*LR";
+        QTest::newRow("cover PDF, left to right") << ltr << odd << true << three << "L*RL";
+        // A page too thin to draw is passed over without taking a side.
+        QTest::newRow("unrenderable page is skipped and the next one made")
+            << rtl << odd << false << QList<QSizeF>({QSizeF(300, 400), QSizeF(5000, 1), QSizeF(300, 400)}) << "LR";
+    }
+    void pdfSpreads()
+    {
+        QFETCH(PageProgressionDirection, direction);
+        QFETCH(Document::FirstPagePosition, position);
+        QFETCH(bool, cover);
+        QFETCH(QList<QSizeF>, pages);
+        QFETCH(QString, spreads);
+
+        Run run(Document::BookLayout::PrePaginated, direction);
+        const QString pdf = run.source("book.pdf");
+        QVERIFY(writePdf(pdf, pages));
+        DocumentItem row = pdfRow(pdf);
+        row.first_page_position = position;
+        row.is_cover = cover;
+        QVERIFY(run.worker.makeImagePageFromPdf(row));
+        QCOMPARE(run.errors(), QStringList());
+
+        QString made;
+        QStringList files = run.pageFiles();
+        if (cover) {
+            QVERIFY(files.removeOne("/xhtml/p-cover.xhtml"));
+            files.prepend("/xhtml/p-cover.xhtml");
+        }
+        for (const QString& file : files) {
+            const DocumentItem item = run.written(file);
+            QCOMPARE(item.content_type, Document::ContentType::Image);
+            QCOMPARE(item.image_handling, Document::ImageHandlingType::None);
+            made += spreadName(item.page_spread);
+            if (item.is_cover)
+                made += QLatin1Char('*');
+        }
+        QCOMPARE(made, spreads);
+    }
+
+    void coverPdfSizesLaterPages()
+    {
+        Run run;
+        const QString pdf = run.source("book.pdf");
+        QVERIFY(writePdf(pdf, {QSizeF(600, 800), QSizeF(842, 595)}));
+        DocumentItem row = pdfRow(pdf);
+        row.is_cover = true;
+        QVERIFY(run.worker.makeImagePageFromPdf(row));
+        QCOMPARE(run.worker.cover_image_path, QStringLiteral("/image/cover.jpg"));
+        QCOMPARE(QImage(run.worker.item_folder + "/image/cover.jpg").size(), QSize(1440, 1920));
+        // The landscape second page is drawn at the cover's size, centred on white.
+        const QImage second(run.worker.item_folder + "/image/image-0001.jpg");
+        QCOMPARE(second.size(), QSize(1440, 1920));
+        QVERIFY(qGray(second.pixel(720, 100)) > 230);
+        QVERIFY(qGray(second.pixel(720, 960)) < 200);
+        QCOMPARE(run.pageFiles(), QStringList({"/xhtml/p-0001.xhtml", "/xhtml/p-cover.xhtml"}));
+        QCOMPARE(viewport(run.page("/xhtml/p-0001.xhtml")), QStringLiteral("width=1440, height=1920"));
+    }
+
+    void pdfAfterCoverImageUsesItsSize()
+    {
+        Run run;
+        const QString cover = run.source("cover.png");
+        QVERIFY(writePicture(cover, QSize(1000, 1500), "PNG"));
+        DocumentItem coverRow = imageRow(cover);
+        coverRow.is_cover = true;
+        run.worker.cover_item = &coverRow;
+        QCOMPARE(run.worker.makeImageOnlyPage(coverRow, QString(), 1), QStringLiteral("/xhtml/p-cover.xhtml"));
+        const QString pdf = run.source("book.pdf");
+        QVERIFY(writePdf(pdf, {QSizeF(842, 595)}));
+        QVERIFY(run.worker.makeImagePageFromPdf(pdfRow(pdf)));
+        run.worker.cover_item = nullptr;
+        QCOMPARE(QImage(run.worker.item_folder + "/image/image-0001.jpg").size(), QSize(1000, 1500));
+    }
+
+    void labelsAndOutline_data()
+    {
+        QTest::addColumn<int>("tocLevel");
+        QTest::addColumn<int>("pagesBefore");  // content pages already numbered in the run
+        QTest::addColumn<QStringList>("contents");
+        QTest::addColumn<QStringList>("pageList");
+        QTest::addColumn<QStringList>("svgMarks");  // id and type of each labelled page's svg
+
+        const QStringList top = {"xhtml/p-0001.xhtml|第1章|1", "xhtml/p-0003.xhtml|Chapter 2|1",
+                                 "xhtml/p-0005.xhtml|Appendix|1"};
+        QTest::newRow("contents level 1 keeps top-level entries")
+            << 1 << 0 << top
+            << QStringList({"xhtml/p-0001.xhtml|0|i", "xhtml/p-0002.xhtml|1|ii", "xhtml/p-0004.xhtml|2|1"})
+            << QStringList({"/xhtml/p-0001.xhtml|pagenum_0|", "/xhtml/p-0002.xhtml|pagenum_1|pagebreak",
+                            "/xhtml/p-0004.xhtml|pagenum_2|pagebreak"});
+        QTest::newRow("contents level 2 adds second-level entries on their pages")
+            << 2 << 0
+            << QStringList({"xhtml/p-0001.xhtml|第1章|1", "xhtml/p-0002.xhtml|Section 1.1|2",
+                            "xhtml/p-0003.xhtml|Chapter 2|1", "xhtml/p-0004.xhtml|Section 2.1|2",
+                            "xhtml/p-0005.xhtml|Appendix|1"})
+            << QStringList({"xhtml/p-0001.xhtml|0|i", "xhtml/p-0002.xhtml|1|ii", "xhtml/p-0004.xhtml|2|1"})
+            << QStringList({"/xhtml/p-0001.xhtml|pagenum_0|", "/xhtml/p-0002.xhtml|pagenum_1|pagebreak",
+                            "/xhtml/p-0004.xhtml|pagenum_2|pagebreak"});
+        QTest::newRow("contents level 3 keeps outline order on one page")
+            << 3 << 0
+            << QStringList({"xhtml/p-0001.xhtml|第1章|1", "xhtml/p-0002.xhtml|Section 1.1|2",
+                            "xhtml/p-0003.xhtml|Chapter 2|1", "xhtml/p-0004.xhtml|Section 2.1|2",
+                            "xhtml/p-0004.xhtml|Detail 2.1.1|3", "xhtml/p-0005.xhtml|Appendix|1"})
+            << QStringList({"xhtml/p-0001.xhtml|0|i", "xhtml/p-0002.xhtml|1|ii", "xhtml/p-0004.xhtml|2|1"})
+            << QStringList({"/xhtml/p-0001.xhtml|pagenum_0|", "/xhtml/p-0002.xhtml|pagenum_1|pagebreak",
+                            "/xhtml/p-0004.xhtml|pagenum_2|pagebreak"});
+        QTest::newRow("first page of a PDF later in the book is a page break")
+            << 1 << 2
+            << QStringList({"xhtml/p-0003.xhtml|第1章|1", "xhtml/p-0005.xhtml|Chapter 2|1",
+                            "xhtml/p-0007.xhtml|Appendix|1"})
+            << QStringList({"xhtml/p-0003.xhtml|0|i", "xhtml/p-0004.xhtml|1|ii", "xhtml/p-0006.xhtml|2|1"})
+            << QStringList({"/xhtml/p-0003.xhtml|pagenum_0|pagebreak", "/xhtml/p-0004.xhtml|pagenum_1|pagebreak",
+                            "/xhtml/p-0006.xhtml|pagenum_2|pagebreak"});
+    }
+    void labelsAndOutline()
+    {
+        QFETCH(int, tocLevel);
+        QFETCH(int, pagesBefore);
+        QFETCH(QStringList, contents);
+        QFETCH(QStringList, pageList);
+        QFETCH(QStringList, svgMarks);
+
+        Run run;
+        run.worker.page_counter += pagesBefore;
+        DocumentItem row = pdfRow(fixture("outline.pdf"));
+        row.toc_level = tocLevel;
+        row.page_numbers.insert(1, PageNumberItem{1, "i"});
+        row.page_numbers.insert(2, PageNumberItem{2, "ii"});
+        row.page_numbers.insert(4, PageNumberItem{4, "1"});
+        QVERIFY(run.worker.makeImagePageFromPdf(row));
+        QCOMPARE(run.errors(), QStringList());
+
+        QStringList gotContents;
+        for (const TocItem& item : run.worker.toc_list) {
+            QVERIFY(item.anchor.isEmpty());
+            QVERIFY(!item.hide_on_toc_page);
+            gotContents << QStringLiteral("%1|%2|%3").arg(item.file, item.text).arg(item.level);
+        }
+        QCOMPARE(gotContents, contents);
+        QStringList gotPages;
+        for (const TocItem& item : run.worker.page_list)
+            gotPages << QStringLiteral("%1|%2|%3").arg(item.file, item.page_number, item.text);
+        QCOMPARE(gotPages, pageList);
+        QCOMPARE(run.worker.pageIndex(), pageList.size());
+        for (const QString& mark : svgMarks) {
+            const QStringList parts = mark.split('|');
+            const QDomElement svg = first(run.page(parts.at(0)), "svg");
+            QCOMPARE(svg.attribute("id"), parts.at(1));
+            QCOMPARE(svg.attribute("epub:type"), parts.at(2));
+        }
+        // Pages without a label carry neither.
+        const QDomElement unlabelled = first(run.page(QStringLiteral("/xhtml/p-%1.xhtml").arg(3 + pagesBefore, 4, 10, QLatin1Char('0'))), "svg");
+        QVERIFY(!unlabelled.isNull());
+        QVERIFY(!unlabelled.hasAttribute("id"));
+        QVERIFY(!unlabelled.hasAttribute("epub:type"));
+    }
+
+    void imageRowContents_data()
+    {
+        QTest::addColumn<bool>("cover");
+        QTest::addColumn<int>("headingLevel");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("contents");  // file|text|level|hidden, empty for none
+
+        QTest::newRow("cover gets a hidden Cover entry and a fixed picture name")
+            << true << 0 << "/xhtml/p-cover.xhtml" << "/image/cover.png" << "xhtml/p-cover.xhtml|Cover|1|1";
+        QTest::newRow("cover ignores its heading level")
+            << true << 3 << "/xhtml/p-cover.xhtml" << "/image/cover.png" << "xhtml/p-cover.xhtml|Cover|1|1";
+        QTest::newRow("image with heading level 2 gets a contents entry")
+            << false << 2 << "/xhtml/p-0001.xhtml" << "/image/image-0001.png"
+            << "xhtml/p-0001.xhtml|Picture heading|2|0";
+        QTest::newRow("image without heading gets no entry")
+            << false << 0 << "/xhtml/p-0001.xhtml" << "/image/image-0001.png" << "";
+    }
+    void imageRowContents()
+    {
+        QFETCH(bool, cover);
+        QFETCH(int, headingLevel);
+        QFETCH(QString, page);
+        QFETCH(QString, picture);
+        QFETCH(QString, contents);
+
+        Run run;
+        const QString source = run.source("Picture.PNG");
+        QVERIFY(writePicture(source, QSize(320, 200), "PNG"));
+        DocumentItem item = imageRow(source);
+        item.is_cover = cover;
+        item.heading_level = headingLevel;
+        item.heading_text = QStringLiteral("Picture heading");
+        QCOMPARE(run.worker.makeImageOnlyPage(item, QString(), 1), page);
+        QVERIFY(QFileInfo(run.worker.item_folder + picture).isFile());
+        QCOMPARE(first(run.page(page), "image").attribute("xlink:href"), ".." + picture);
+        QCOMPARE(run.worker.cover_image_path, cover ? picture : QString());
+        QCOMPARE(run.worker.source_file_hash.value(source), page);
+
+        QStringList got;
+        for (const TocItem& entry : run.worker.toc_list)
+            got << QStringLiteral("%1|%2|%3|%4").arg(entry.file, entry.text).arg(entry.level).arg(entry.hide_on_toc_page);
+        QCOMPARE(got, contents.isEmpty() ? QStringList() : QStringList({contents}));
+    }
+
+    void imageLabel()
+    {
+        Run run;
+        const QString source = run.source("picture.png");
+        QVERIFY(writePicture(source, QSize(300, 400), "PNG"));
+        DocumentItem cover = imageRow(source);
+        cover.is_cover = true;
+        cover.page_numbers.insert(1, PageNumberItem{1, "cover"});
+        run.worker.page_counter = 5;  // pages before it do not matter for a cover
+        run.worker.makeImageOnlyPage(cover, QString(), 1);
+        DocumentItem plain = imageRow(source);
+        plain.page_numbers.insert(1, PageNumberItem{1, "7"});
+        const QString page = run.worker.makeImageOnlyPage(plain, QString(), 1);
+        QCOMPARE(page, QStringLiteral("/xhtml/p-0005.xhtml"));
+        const QDomElement coverSvg = first(run.page("/xhtml/p-cover.xhtml"), "svg");
+        QCOMPARE(coverSvg.attribute("id"), QStringLiteral("pagenum_0"));
+        QVERIFY(!coverSvg.hasAttribute("epub:type"));
+        const QDomElement svg = first(run.page(page), "svg");
+        QCOMPARE(svg.attribute("id"), QStringLiteral("pagenum_1"));
+        QCOMPARE(svg.attribute("epub:type"), QStringLiteral("pagebreak"));
+        QCOMPARE(run.worker.page_list.size(), 2);
+        QCOMPARE(run.worker.page_list.at(1).text, QStringLiteral("7"));
+        QCOMPARE(run.worker.page_list.at(1).file, QStringLiteral("xhtml/p-0005.xhtml"));
+        // The first picture page of a source wins the link target.
+        QCOMPARE(run.worker.source_file_hash.value(source), QStringLiteral("/xhtml/p-cover.xhtml"));
+    }
+
+    void imageMap_data()
+    {
+        QTest::addColumn<Document::BookLayout>("layout");
+        QTest::addColumn<QStringList>("areas");  // link|x|y|width|height
+        QTest::newRow("fixed layout writes one area per map entry")
+            << Document::BookLayout::PrePaginated
+            << QStringList({"/books/next.png|10|20|100|50", "/books/other.jpg|0|0|1|1"});
+        QTest::newRow("reflowable book gets no areas") << Document::BookLayout::Reflowable << QStringList();
+    }
+    void imageMap()
+    {
+        QFETCH(Document::BookLayout, layout);
+        QFETCH(QStringList, areas);
+        Run run(layout);
+        const QString source = run.source("map.png");
+        QVERIFY(writePicture(source, QSize(300, 400), "PNG"));
+        DocumentItem item = imageRow(source);
+        item.image_map << ImageMapItem{QRect(10, 20, 100, 50), "/books/next.png"}
+                       << ImageMapItem{QRect(0, 0, 1, 1), "/books/other.jpg"};
+        const QString page = run.worker.makeImageOnlyPage(item, QString(), 1);
+        const QDomDocument doc = run.page(page);
+        const QDomNodeList links = doc.elementsByTagName("a");
+        QStringList got;
+        for (int i = 0; i < links.size(); ++i) {
+            const QDomElement a = links.at(i).toElement();
+            QCOMPARE(a.parentNode().toElement().tagName(), QStringLiteral("svg"));
+            QCOMPARE(a.attribute("xlink:title"), QStringLiteral("link"));
+            QVERIFY(a.attribute("xlink:href").startsWith("XHTML_FILE#"));
+            const QDomElement rect = a.firstChildElement("rect");
+            QCOMPARE(rect.attribute("fill-opacity"), QStringLiteral("0.0"));
+            got << QStringList({a.attribute("xlink:href").mid(11), rect.attribute("x"), rect.attribute("y"),
+                                rect.attribute("width"), rect.attribute("height")}).join('|');
+        }
+        QCOMPARE(got, areas);
+    }
+
+    void blankPage_data()
+    {
+        QTest::addColumn<Document::BookLayout>("layout");
+        QTest::addColumn<QSize>("coverSize");  // invalid: no cover yet
+        QTest::addColumn<QSize>("pictureSize");
+        QTest::newRow("fixed layout before any cover is 100 x 100")
+            << Document::BookLayout::PrePaginated << QSize() << QSize(100, 100);
+        QTest::newRow("fixed layout after the cover takes its size")
+            << Document::BookLayout::PrePaginated << QSize(600, 900) << QSize(600, 900);
+        QTest::newRow("reflowable book gets an empty text page")
+            << Document::BookLayout::Reflowable << QSize() << QSize();
+    }
+    void blankPage()
+    {
+        QFETCH(Document::BookLayout, layout);
+        QFETCH(QSize, coverSize);
+        QFETCH(QSize, pictureSize);
+        Run run(layout);
+        if (coverSize.isValid()) {
+            const QString cover = run.source("cover.jpg");
+            QVERIFY(writePicture(cover, coverSize, "JPG"));
+            DocumentItem coverRow = imageRow(cover);
+            coverRow.is_cover = true;
+            run.worker.makeImageOnlyPage(coverRow, QString(), 1);
+        }
+        DocumentItem blank;
+        blank.path = QStringLiteral("Blank");
+        blank.content_type = Document::ContentType::Blank;
+        run.worker.makeBlankPage(blank);
+        run.worker.makeBlankPage(blank);  // every blank row makes its own page
+        QCOMPARE(run.errors(), QStringList());
+
+        const QStringList expected = {"/xhtml/p-0001.xhtml", "/xhtml/p-0002.xhtml"};
+        QStringList pages = run.pageFiles();
+        pages.removeAll("/xhtml/p-cover.xhtml");
+        QCOMPARE(pages, expected);
+        for (const QString& page : expected) {
+            const QDomDocument doc = run.page(page);
+            const DocumentItem origin = run.written(page);
+            if (pictureSize.isValid()) {
+                QCOMPARE(first(doc, "body").attribute("class"), QStringLiteral("p-image"));
+                QCOMPARE(viewport(doc), QStringLiteral("width=%1, height=%2").arg(pictureSize.width()).arg(pictureSize.height()));
+                const QImage picture(run.worker.item_folder + first(doc, "image").attribute("xlink:href").mid(2));
+                QCOMPARE(picture.size(), pictureSize);
+                QVERIFY(qGray(picture.pixel(pictureSize.width() / 2, pictureSize.height() / 2)) > 240);
+                QCOMPARE(origin.content_type, Document::ContentType::Image);
+            } else {
+                QCOMPARE(first(doc, "body").attribute("class"), QStringLiteral("p-text"));
+                QCOMPARE(first(doc, "link").attribute("href"), QStringLiteral("../style/book-style.css"));
+                const QDomElement div = first(doc, "div");
+                QCOMPARE(div.attribute("class"), QStringLiteral("main"));
+                QVERIFY(!div.hasChildNodes());
+                QVERIFY(first(doc, "svg").isNull());
+                QCOMPARE(origin.content_type, Document::ContentType::Blank);
+            }
+        }
+        int entries = 0;
+        for (const TocItem& item : run.worker.toc_list)
+            entries += item.text == QLatin1String("Cover") ? 0 : 1;
+        QCOMPARE(entries, 0);
+    }
+
+    void otherContentTypeOnlyNamesThePage()
+    {
+        Run run;
+        const QString source = run.source("inline.png");
+        QVERIFY(writePicture(source, QSize(30, 40), "PNG"));
+        DocumentItem item = imageRow(source);
+        item.content_type = Document::ContentType::Text;
+        QCOMPARE(run.worker.makeImageOnlyPage(item, "/xhtml/p-0009.xhtml", 1), QStringLiteral("/xhtml/p-0009.xhtml"));
+        QCOMPARE(run.pageFiles(), QStringList());
+        QCOMPARE(run.worker.page_counter, 1u);
+        QCOMPARE(run.worker.image_counter, 1u);
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("file");     // created by the test unless "missing"
+        QTest::addColumn<QString>("message");  // %1: the source path
+        QTest::newRow("missing picture") << "image" << "missing" << "Don't exist a image file:%1";
+        QTest::newRow("picture that cannot be read names the file")
+            << "image" << "garbage" << "Can't read a image file:%1";
+        QTest::newRow("empty picture file") << "image" << "empty" << "Can't read a image file:%1";
+        QTest::newRow("missing PDF") << "pdf" << "missing" << "Fail open pdf : File not found.";
+        QTest::newRow("text file named pdf") << "pdf" << "garbage" << "Fail open pdf : Invalid file format.";
+        QTest::newRow("password-protected PDF") << "pdf" << "encrypted" << "Fail open pdf : Incorrect password.";
+    }
+    void badInput()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        Run run;
+        QString path = run.source(kind == QLatin1String("pdf") ? "source.pdf" : "source.png");
+        if (file == QLatin1String("encrypted")) {
+            path = fixture("encrypted.pdf");
+        } else if (file != QLatin1String("missing")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (file == QLatin1String("garbage"))
+                f.write("not a picture at all, just some text\n");
+        }
+        if (kind == QLatin1String("pdf")) {
+            QVERIFY(!run.worker.makeImagePageFromPdf(pdfRow(path)));
+        } else {
+            QCOMPARE(run.worker.makeImageOnlyPage(imageRow(path), QString(), 1), QString());
+        }
+        QCOMPARE(run.errors(), QStringList({message.contains("%1") ? message.arg(path) : message}));
+        QCOMPARE(run.worker.makingErrorCount(), 1);
+        QCOMPARE(run.pageFiles(), QStringList());
+        QVERIFY(run.worker.toc_list.isEmpty());
+        QVERIFY(run.worker.page_list.isEmpty());
+        QCOMPARE(run.worker.page_counter, 1u);
+        QCOMPARE(run.worker.image_counter, 1u);
+    }
+
+    // The whole road through the command-line program, checked by epubcheck.
+    void endToEnd_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QSize>("pdfPageSize");  // PDF pages follow the cover's size unless one is fixed
+        QTest::newRow("reflowable right-to-left book")
+            << QStringList({"--book-layout", "reflowable", "--page-direction", "right"}) << QSize(600, 800);
+        QTest::newRow("pre-paginated left-to-right book with a fixed PDF image size")
+            << QStringList({"--book-layout", "prepaginated", "--page-direction", "left", "--pdf-image-size", "0"})
+            << QSize(910, 1280);
+    }
+    void endToEnd()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QSize, pdfPageSize);
+        const TestSupport::ProcessResult help = TestSupport::runCli({"--help"});
+        if (!help.started || !(help.out + help.err).contains("--cover"))
+            QSKIP("needs the run driver: tavu-cli does not take a book yet");
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString cover = dir.filePath("cover.png");
+        const QString png = dir.filePath("photo.png");
+        const QString jpeg = dir.filePath("photo.jpg");
+        const QString pdf = dir.filePath("pages.pdf");
+        QVERIFY(writePicture(cover, QSize(600, 800), "PNG"));
+        QVERIFY(writePicture(png, QSize(800, 600), "PNG"));
+        QVERIFY(writePicture(jpeg, QSize(600, 900), "JPG"));
+        QVERIFY(writePdf(pdf, {QSizeF(600, 800), QSizeF(842, 595), QSizeF(600, 800)}));
+        const QString book = dir.filePath("book.epub");
+
+        QStringList args = {"--title", "Pictures", "--creator1", "Author", "--publisher", "Publisher",
+                            "--language", "en", "--output", book, "--cover", cover};
+        args << options << png << jpeg << "BLANK" << pdf;
+        const TestSupport::ProcessResult result = TestSupport::runCli(args);
+        QVERIFY(result.started);
+        QVERIFY2(result.exitCode == 0, qPrintable(result.out + result.err));
+        QVERIFY(QFileInfo(book).isFile());
+
+        QuaZip zip(book);
+        QVERIFY(zip.open(QuaZip::mdUnzip));
+        const QStringList names = zip.getFileNameList();
+        zip.close();
+        QVERIFY(names.contains("item/xhtml/p-cover.xhtml"));
+        QVERIFY(names.contains("item/image/cover.png"));
+        // A PNG page, a JPEG page, a blank page and three PDF pages.
+        for (int i = 1; i <= 6; ++i)
+            QVERIFY2(names.contains(QStringLiteral("item/xhtml/p-%1.xhtml").arg(i, 4, 10, QLatin1Char('0'))),
+                     qPrintable(names.join(' ')));
+        QVERIFY(!names.contains("item/xhtml/p-0007.xhtml"));
+        QVERIFY(names.contains("item/image/image-0001.png"));
+        QVERIFY(names.contains("item/image/image-0002.jpg"));
+
+        // The last PDF page's picture, read back from the book.
+        QTemporaryDir out;
+        QuaZip again(book);
+        QVERIFY(again.open(QuaZip::mdUnzip));
+        QString lastPicture;
+        for (const QString& name : again.getFileNameList())
+            if (name.startsWith("item/image/image-") && name > lastPicture)
+                lastPicture = name;
+        QVERIFY(again.setCurrentFile(lastPicture));
+        QuaZipFile entry(&again);
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QImage picture;
+        QVERIFY(picture.loadFromData(entry.readAll()));
+        entry.close();
+        again.close();
+        QCOMPARE(picture.size(), pdfPageSize);
+
+        TAVU_VERIFY_EPUBCHECK(book);
+    }
+
+    // Pages with labels, outline entries, a cover and a blank page, packed with the
+    // worker's own closing stages, make a fixed-layout book that epubcheck accepts.
+    void labelledFixedLayoutBookPassesEpubcheck()
+    {
+        Run run(Document::BookLayout::PrePaginated, PageProgressionDirection::RightToLeft);
+        run.worker.setAllowSpread(true);
+        QVERIFY(copyTree(TestSupport::sourceDir() + "/template/files", run.worker.output_folder));
+
+        const QString coverPath = run.source("cover.png");
+        QVERIFY(writePicture(coverPath, QSize(600, 800), "PNG"));
+        DocumentItem cover = imageRow(coverPath);
+        cover.is_cover = true;
+        run.worker.cover_item = &cover;
+        run.worker.makeImageOnlyPage(cover, QString(), 1);
+
+        const QString photo = run.source("photo.jpg");
+        QVERIFY(writePicture(photo, QSize(800, 600), "JPG"));
+        DocumentItem photoRow = imageRow(photo);
+        photoRow.heading_level = 1;
+        photoRow.heading_text = QStringLiteral("Photo");
+        photoRow.page_numbers.insert(1, PageNumberItem{1, "1"});
+        run.worker.makeImageOnlyPage(photoRow, QString(), 1);
+
+        DocumentItem blank;
+        blank.path = QStringLiteral("Blank");
+        run.worker.makeBlankPage(blank);
+
+        DocumentItem pdf = pdfRow(fixture("outline.pdf"));
+        pdf.toc_level = 3;
+        pdf.page_numbers.insert(1, PageNumberItem{1, "2"});
+        pdf.page_numbers.insert(3, PageNumberItem{3, "4"});
+        QVERIFY(run.worker.makeImagePageFromPdf(pdf));
+        QCOMPARE(run.errors(), QStringList());
+
+        run.worker.updateBookmarkLink();
+        run.worker.makeNavigation();
+        run.worker.makeStandardOpf();
+        run.worker.writeCssFile(run.worker.item_folder + "/style/style-tavu.css");
+        run.worker.cleanFolders(run.worker.output_folder);
+        const QString book = run.source("book.epub");
+        QVERIFY(run.worker.compressEpub(book));
+        run.worker.cover_item = nullptr;
+        TAVU_VERIFY_EPUBCHECK(book);
+    }
+};
+
+QTEST_MAIN(tst_imagepages)
+#include "tst_imagepages.moc"

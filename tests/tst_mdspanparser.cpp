@@ -1,0 +1,406 @@
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include "reader/mdentitytable.h"
+#include "reader/mdspanparser.h"
+
+using namespace MdSpanKind;
+
+namespace {
+
+// The switches a plain-text line is parsed with.
+ReadingMarkdownFormat lineFormat()
+{
+    ReadingMarkdownFormat f;
+    f.page_break_before_h1 = false;
+    f.convert_crlf_to_br = false;
+    f.keep_whitespace = false;
+    f.backslash_escape = true;
+    f.em_mark = f.em_mark2 = f.em_mark_comma = true;
+    f.strong_asterisk = f.strong_underscore = f.emphasis_asterisk = f.emphasis_underscore = true;
+    f.strikethrough = f.links = f.code_span = true;
+    return f;
+}
+
+// The switches of a Markdown file: only the system's own marks.
+ReadingMarkdownFormat fileFormat()
+{
+    ReadingMarkdownFormat f;
+    f.keep_whitespace = true;
+    f.em_mark = f.em_mark2 = f.em_mark_comma = true;
+    return f;
+}
+
+QString kindName(quint64 kind, bool image)
+{
+    switch (base(kind)) {
+    case TateChuYoko: return QStringLiteral("tcy");
+    case EmphasisDot: return QStringLiteral("dot");
+    case EmphasisDotAngle: return QStringLiteral("angle");
+    case EmphasisSesame: return QStringLiteral("sesame");
+    case Ruby: return QStringLiteral("ruby");
+    case StrongAsterisk: return QStringLiteral("strong*");
+    case StrongUnderscore: return QStringLiteral("strong_");
+    case EmphasisAsterisk: return QStringLiteral("em*");
+    case EmphasisUnderscore: return QStringLiteral("em_");
+    case Link: return image ? QStringLiteral("img") : QStringLiteral("link");
+    case LinkDefinition: return QStringLiteral("def");
+    case CodeSpan: return QStringLiteral("code");
+    case Strikethrough: return QStringLiteral("del");
+    case AutoLink: return QStringLiteral("auto");
+    case ParagraphBreak: return QStringLiteral("PB");
+    case LineBreak: return QStringLiteral("BR");
+    case Group: return QStringLiteral("group");
+    default: return QStringLiteral("0x") + QString::number(kind, 16);
+    }
+}
+
+// Items as a compact text: markers as tags, text as is (its reading in
+// braces), "|" between two text items.
+QString serialize(const QList<MdSpanItem>& items)
+{
+    QString out;
+    bool last_text = false;
+    for (const MdSpanItem& item : items) {
+        if (item.kind == Text) {
+            if (last_text)
+                out += QLatin1Char('|');
+            out += item.text;
+            if (item.ruby_form)
+                out += QStringLiteral("{%1}").arg(item.reading);
+            last_text = true;
+            continue;
+        }
+        last_text = false;
+        const QString name = kindName(item.kind, item.is_image);
+        if (isClosing(item.kind)) {
+            out += QStringLiteral("</%1>").arg(name);
+            continue;
+        }
+        out += QLatin1Char('<') + name;
+        if (!item.destination.isEmpty())
+            out += QStringLiteral(" dest=\"%1\"").arg(item.destination);
+        if (!item.title.isEmpty())
+            out += QStringLiteral(" title=\"%1\"").arg(item.title);
+        if (item.is_email)
+            out += QStringLiteral(" email");
+        out += QLatin1Char('>');
+    }
+    return out;
+}
+
+} // namespace
+
+class TestMdSpanParser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lineRoad_data();
+    void lineRoad();
+    void fileRoad_data();
+    void fileRoad();
+    void referenceDefinitions();
+    void entities_data();
+    void entities();
+    void percentEncoding_data();
+    void percentEncoding();
+    void normalizeLinkLabel();
+    void autoLinkMachine_data();
+    void autoLinkMachine();
+    void pathologicalInputsFinish_data();
+    void pathologicalInputsFinish();
+};
+
+void TestMdSpanParser::lineRoad_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("empty text") << "" << "";
+    QTest::newRow("plain text") << "abc" << "abc";
+    QTest::newRow("single caret stays text") << "^" << "^";
+    QTest::newRow("two asterisks stay text") << "**" << "**";
+    QTest::newRow("tcy between carets") << "a^12^b" << "a<tcy>12</tcy>b";
+    QTest::newRow("tcy with blanks around") << "a ^12^ b" << "a <tcy>12</tcy> b";
+    QTest::newRow("caret before blank opens nothing") << "a^ 12^b" << "a^ 12^b";
+    QTest::newRow("strong found below open emphasis") << "**a *b** c*" << "<strong*>a *b</strong*> c*";
+    QTest::newRow("three asterisks: emphasis outside") << "***x***" << "<em*><strong*>x</strong*></em*>";
+    QTest::newRow("three plus signs: dots outside sesame") << "+++x+++" << "<dot><sesame>x</sesame></dot>";
+    QTest::newRow("strong in japanese text") << "漢字**強調**です" << "漢字<strong*>強調</strong*>です";
+    QTest::newRow("underscore inside a word stays") << "a__b__c" << "a__b__c";
+    QTest::newRow("underscore strong") << "__b__" << "<strong_>b</strong_>";
+    QTest::newRow("dot emphasis with plus") << "+強調+" << "<dot>強調</dot>";
+    QTest::newRow("sesame with doubled plus") << "++胡麻++" << "<sesame>胡麻</sesame>";
+    QTest::newRow("dot emphasis with doubled angles") << "《《強調》》" << "<angle>強調</angle>";
+    QTest::newRow("bar ruby with angles") << "|漢字《かんじ》" << "<ruby>漢字{かんじ}</ruby>";
+    QTest::newRow("bar ruby with parentheses") << "|漢字(かんじ)" << "<ruby>漢字{かんじ}</ruby>";
+    QTest::newRow("curly ruby with parts") << "{a|b|c}" << "<ruby>a{b|c}</ruby>";
+    QTest::newRow("ruby without base marker stays text") << "漢字《かんじ》" << "漢字《かんじ》";
+    QTest::newRow("empty bar reading stays text") << "|漢字《》" << "|漢字《》";
+    QTest::newRow("empty curly reading stays text") << "{漢字|}" << "{漢字|}";
+    QTest::newRow("bar before angle is no ruby") << "|《x》" << "|《x》";
+    QTest::newRow("second bar aborts the first ruby") << "|a|b《c》" << "|a<ruby>b{c}</ruby>";
+    QTest::newRow("unclosed curly ruby stays text") << "{abc" << "{abc";
+    QTest::newRow("parentheses keep marks apart") << "a (b *c) d*" << "a (b *c) d*";
+    QTest::newRow("marks inside parentheses") << "(*a*)" << "(<em*>a</em*>)";
+    QTest::newRow("code span trims one blank each side") << "` a `" << "<code>a</code>";
+    QTest::newRow("code span of one blank keeps it") << "` `" << "<code> </code>";
+    QTest::newRow("backslash is literal in a code span") << "`a\\*b`" << "<code>a\\*b</code>";
+    QTest::newRow("marks are literal in a code span") << "`^1^`" << "<code>^1^</code>";
+    QTest::newRow("double backquote code span") << "``a`b``" << "<code>a`b</code>";
+    QTest::newRow("unmatched backquotes stay text") << "``a`" << "``a`";
+    QTest::newRow("escaped asterisk is text") << "\\*a*" << "*a*";
+    QTest::newRow("two backslashes give one") << "\\\\" << "\\";
+    QTest::newRow("backslash before a letter stays") << "\\a" << "\\a";
+    QTest::newRow("single tilde strike") << "~a~" << "<del>a</del>";
+    QTest::newRow("double tilde strike") << "~~a~~" << "<del>a</del>";
+    QTest::newRow("three tildes stay text") << "~~~a~~~" << "~~~a~~~";
+    QTest::newRow("inline link") << "[サイト](dest)" << "<link dest=\"dest\">サイト</link>";
+    QTest::newRow("inline link with title") << "[a](b \"t\")" << "<link dest=\"b\" title=\"t\">a</link>";
+    QTest::newRow("link destination in angles") << "[a](<b c>)" << "<link dest=\"b%20c\">a</link>";
+    QTest::newRow("link destination percent-encoded")
+        << "[a](あ~b)" << "<link dest=\"%E3%81%82%7Eb\">a</link>";
+    QTest::newRow("image") << "![挿絵](a%20b.png)" << "<img dest=\"a%20b.png\">挿絵</img>";
+    QTest::newRow("image without text") << "![](a.png)" << "<img dest=\"a.png\"></img>";
+    QTest::newRow("empty link text stays text") << "[](a)" << "[](a)";
+    QTest::newRow("link inside link: only the inner one")
+        << "[a [b](c) d](e)" << "[a <link dest=\"c\">b</link> d](e)";
+    QTest::newRow("unresolved reference stays text") << "[a][x]" << "[a][x]";
+    QTest::newRow("unclosed link text stays text") << "[abc" << "[abc";
+    QTest::newRow("marks inside link text") << "[^1^](d)" << "<link dest=\"d\"><tcy>1</tcy></link>";
+    QTest::newRow("autolink url") << "<http://a.b/c>" << "<auto dest=\"http://a.b/c\">http://a.b/c</auto>";
+    QTest::newRow("autolink e-mail") << "<ab@c.de>" << "<auto dest=\"ab@c.de\" email>ab@c.de</auto>";
+    QTest::newRow("autolink abandons at a blank") << "<http://a b>" << "<http://a b>";
+    QTest::newRow("autolink resets at non-ascii") << "<http://aあ>" << "<http://aあ>";
+    QTest::newRow("autolink scheme too short") << "<a:b>" << "<a:b>";
+    QTest::newRow("references decoded") << "&amp;&#65;&copy;" << "&A©";
+    QTest::newRow("unknown reference stays") << "&nosuch; &amp" << "&nosuch; &amp";
+    QTest::newRow("two blanks before line end: break") << "a  \nb" << "a<BR>b";
+    QTest::newRow("backslash before line end: break") << "a\\\nb" << "a<BR>b";
+    QTest::newRow("single trailing blank removed") << "a \nb" << "a\nb";
+    QTest::newRow("blank line gives a paragraph break") << "a\n\nb" << "a<PB>b";
+    QTest::newRow("lone CR ends make a blank line") << "a\r\rb" << "a<PB>b";
+    QTest::newRow("mark across a blank line rolls back") << "^a\n\nb^" << "^a<PB>b^";
+    QTest::newRow("trailing blanks removed") << "abc   " << "abc";
+}
+
+void TestMdSpanParser::lineRoad()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const QHash<QString, QString> entities = MdEntityTable::table();
+    QHash<QString, MdSpanItem> references;
+    MdSpanParser parser(lineFormat(), entities, references, false);
+    QList<MdSpanItem> items;
+    parser.parseMdSpan(text, items);
+    QCOMPARE(serialize(items), expected);
+    for (const MdSpanItem& item : items)
+        QVERIFY(item.children.isEmpty());
+}
+
+void TestMdSpanParser::fileRoad_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("tcy") << "a^12^b" << "a<tcy>12</tcy>b";
+    QTest::newRow("blanks kept") << " a  b " << " a  b ";
+    QTest::newRow("asterisks are md4c's business") << "*a* **b**" << "*a* **b**";
+    QTest::newRow("links are md4c's business") << "[a](b)" << "[a](b)";
+    QTest::newRow("backquotes are md4c's business") << "`a`" << "`a`";
+    QTest::newRow("backslash is no escape") << "\\^1^" << "\\<tcy>1</tcy>";
+    QTest::newRow("references are not decoded again") << "&amp;copy;" << "&amp;copy;";
+    QTest::newRow("curly ruby") << "{漢字|かん|じ}" << "<ruby>漢字{かん|じ}</ruby>";
+    QTest::newRow("bar ruby") << "|漢字《かんじ》" << "<ruby>漢字{かんじ}</ruby>";
+    QTest::newRow("mark opened in curly base is undone")
+        << "{a^b|c}" << "<ruby>a^b{c}</ruby>";
+}
+
+void TestMdSpanParser::fileRoad()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const QHash<QString, QString> entities = MdEntityTable::table();
+    QHash<QString, MdSpanItem> references;
+    MdSpanParser parser(fileFormat(), entities, references, false);
+    parser.setDecodeCharacterReferences(false);
+    QList<MdSpanItem> items;
+    parser.parseMdSpan(text, items);
+    QCOMPARE(serialize(items), expected);
+}
+
+void TestMdSpanParser::referenceDefinitions()
+{
+    const QHash<QString, QString> entities = MdEntityTable::table();
+    QHash<QString, MdSpanItem> references;
+    {
+        MdSpanParser parser(lineFormat(), entities, references, false);
+        QList<MdSpanItem> items;
+        parser.parseMdSpan(QStringLiteral("[Foo  Bar]: /url 'the title'"), items);
+        QCOMPARE(serialize(items), QString());
+    }
+    QVERIFY(references.contains(QStringLiteral("foo bar")));
+    QCOMPARE(references.value(QStringLiteral("foo bar")).destination, QStringLiteral("/url"));
+    QCOMPARE(references.value(QStringLiteral("foo bar")).title, QStringLiteral("the title"));
+
+    // A first definition of a label wins within one text... and a later text replaces it.
+    MdSpanParser resolving(lineFormat(), entities, references, true);
+    const QStringList lines = { QStringLiteral("[x][foo bar]"), QStringLiteral("[foo bar][]"),
+                                QStringLiteral("[Foo Bar]"), QStringLiteral("[x][nothing]") };
+    const QStringList expected = { QStringLiteral("<link dest=\"/url\" title=\"the title\">x</link>"),
+                                   QStringLiteral("<link dest=\"/url\" title=\"the title\">foo bar</link>"),
+                                   QStringLiteral("<link dest=\"/url\" title=\"the title\">Foo Bar</link>"),
+                                   QStringLiteral("[x][nothing]") };
+    for (int k = 0; k < lines.size(); ++k) {
+        QList<MdSpanItem> items;
+        resolving.parseMdSpan(lines.at(k), items);
+        QCOMPARE(serialize(items), expected.at(k));
+    }
+}
+
+void TestMdSpanParser::entities_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<int>("length");
+
+    QTest::newRow("named") << "&amp;" << "&" << 5;
+    QTest::newRow("decimal") << "&#65;" << "A" << 5;
+    QTest::newRow("hexadecimal above U+FFFF") << "&#x1F600;" << QString::fromUcs4(U"\U0001F600") << 9;
+    QTest::newRow("zero gives replacement") << "&#0;" << QString(QChar(0xFFFD)) << 4;
+    QTest::newRow("surrogate gives replacement") << "&#xD800;" << QString(QChar(0xFFFD)) << 8;
+    QTest::newRow("eight digits are too many") << "&#12345678;" << "" << 0;
+    QTest::newRow("named without semicolon") << "&amp" << "" << 0;
+    QTest::newRow("two code points") << "&NotEqualTilde;" << QString::fromUcs4(U"\u2242\u0338") << 15;
+    QTest::newRow("not a number") << "&#x;" << "" << 0;
+}
+
+void TestMdSpanParser::entities()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, replacement);
+    QFETCH(int, length);
+    const QHash<QString, QString> table = MdEntityTable::table();
+    QCOMPARE(table.size(), 2231);
+    QHash<QString, MdSpanItem> references;
+    MdSpanParser parser(lineFormat(), table, references, false);
+    QChar first, second;
+    int got = -1;
+    parser.convertEntity(text, 0, first, second, got);
+    QCOMPARE(got, length);
+    if (length > 0) {
+        QString decoded(first);
+        if (!second.isNull())
+            decoded += second;
+        QCOMPARE(decoded, replacement);
+    }
+}
+
+void TestMdSpanParser::percentEncoding_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("encoded");
+    QTest::newRow("blank") << " " << "%20";
+    QTest::newRow("slash") << "/" << "/";
+    QTest::newRow("tilde") << "~" << "%7E";
+    QTest::newRow("hiragana") << "あ" << "%E3%81%82";
+    QTest::newRow("percent kept") << "%" << "%";
+}
+
+void TestMdSpanParser::percentEncoding()
+{
+    QFETCH(QString, character);
+    QFETCH(QString, encoded);
+    QCOMPARE(MdSpanParser::percentEncoding(character.at(0)), encoded);
+}
+
+void TestMdSpanParser::normalizeLinkLabel()
+{
+    QCOMPARE(MdSpanParser::normalizeLinkLabel(QStringLiteral("  Foo\n  Bar ")), QStringLiteral("foo bar"));
+}
+
+void TestMdSpanParser::autoLinkMachine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lastResult");
+    QTest::addColumn<bool>("lastTaken");
+    QTest::newRow("url completes") << "<http://x.y/z>" << 2 << true;
+    QTest::newRow("url abandons at blank") << "<http://x " << 4 << true;
+    QTest::newRow("url resets at non-ascii") << "<http://xあ" << 4 << false;
+    QTest::newRow("e-mail completes") << "<a.b@c-d.e>" << 2 << true;
+    QTest::newRow("scheme longer than 32 abandons") << "<abcdefghijabcdefghijabcdefghijabc:" << 4 << true;
+}
+
+void TestMdSpanParser::autoLinkMachine()
+{
+    QFETCH(QString, text);
+    QFETCH(int, lastResult);
+    QFETCH(bool, lastTaken);
+    const QHash<QString, QString> table;
+    QHash<QString, MdSpanItem> references;
+    MdSpanParser parser(lineFormat(), table, references, false);
+    MdAutoLinkData data;
+    bool taken = false;
+    for (int k = 0; k < text.size(); ++k) {
+        taken = parser.autoLinkCheck(text.at(k), k == 0 ? quint64(0) : quint64(AutoLink), false, data);
+        if (k < text.size() - 1) {
+            QVERIFY2(taken, qPrintable(QStringLiteral("refused at %1").arg(k)));
+            QVERIFY(data.result == 0 || data.result == 1);
+        }
+    }
+    QCOMPARE(taken, lastTaken);
+    QCOMPARE(data.result, lastResult);
+}
+
+void TestMdSpanParser::pathologicalInputsFinish_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fileRoad");
+
+    QString carets;
+    for (int k = 0; k < 30; ++k)
+        carets += QStringLiteral("^%1 ").arg(QChar('a' + k % 26));
+    QTest::newRow("30 unclosed carets, line road") << carets << false;
+    QTest::newRow("30 unclosed carets, file road") << carets << true;
+    QString pluses;
+    for (int k = 0; k < 40; ++k)
+        pluses += QStringLiteral("+x ");
+    QTest::newRow("40 unclosed plus signs") << pluses << false;
+    QTest::newRow("long run of opening parentheses") << QString(200000, QLatin1Char('(')) << false;
+    QTest::newRow("long run of opening brackets") << QString(20000, QLatin1Char('[')) << false;
+    QTest::newRow("nested images") << QString(20000, QLatin1Char('!')).replace(QLatin1Char('!'), QLatin1String("![")) << false;
+    QString bars;
+    for (int k = 0; k < 5000; ++k)
+        bars += QStringLiteral("|a{b ");
+    QTest::newRow("many ruby openers") << bars << false;
+    QString asterisks;
+    for (int k = 0; k < 3000; ++k)
+        asterisks += QStringLiteral("*a **b ");
+    QTest::newRow("many emphasis openers") << asterisks << false;
+}
+
+void TestMdSpanParser::pathologicalInputsFinish()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, fileRoad);
+    const QHash<QString, QString> entities = MdEntityTable::table();
+    QHash<QString, MdSpanItem> references;
+    MdSpanParser parser(fileRoad ? fileFormat() : lineFormat(), entities, references, false);
+    QElapsedTimer timer;
+    timer.start();
+    QList<MdSpanItem> items;
+    parser.parseMdSpan(text, items);
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QStringLiteral("took %1 ms").arg(timer.elapsed())));
+    // Unclosed marks stay text: nothing is lost.
+    QString all;
+    for (const MdSpanItem& item : items)
+        all += item.text;
+    QString expected = text;
+    if (!fileRoad)
+        expected = expected.trimmed();
+    QCOMPARE(all.size(), expected.size());
+}
+
+QTEST_GUILESS_MAIN(TestMdSpanParser)
+#include "tst_mdspanparser.moc"

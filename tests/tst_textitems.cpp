@@ -1,0 +1,702 @@
+#include <QtTest>
+
+#include <QDomDocument>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "document/documentreader.h"
+#include "document/paragraphitem.h"
+#include "epub/epubmakerthread.h"
+
+using Type = Document::ParagraphItemType;
+using Block = QList<ParagraphItem>;
+
+Q_DECLARE_METATYPE(QList<ParagraphItem>)
+
+namespace {
+
+// Serialises a node with its attributes sorted, so that expectations do not
+// depend on the order the DOM keeps attributes in.
+QString canonical(const QDomNode& node)
+{
+    if (node.isText())
+        return node.nodeValue().toHtmlEscaped();
+    if (!node.isElement())
+        return QString();
+    const QDomElement element = node.toElement();
+    QStringList attributes;
+    const QDomNamedNodeMap map = element.attributes();
+    for (int i = 0; i < map.count(); ++i) {
+        const QDomAttr attr = map.item(i).toAttr();
+        attributes << QStringLiteral(" %1=\"%2\"").arg(attr.name(), attr.value().toHtmlEscaped());
+    }
+    attributes.sort();
+    QString children;
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
+        children += canonical(child);
+    const QString head = element.tagName() + attributes.join(QString());
+    if (children.isEmpty())
+        return QStringLiteral("<%1/>").arg(head);
+    return QStringLiteral("<%1>%2</%3>").arg(head, children, element.tagName());
+}
+
+ParagraphItem item(Type type)
+{
+    ParagraphItem result;
+    result.type = type;
+    return result;
+}
+
+ParagraphItem text(const QString& value, const QString& ruby = QString())
+{
+    ParagraphItem result = item(Type::Text);
+    result.text = value;
+    result.ruby = ruby;
+    return result;
+}
+
+ParagraphItem bold(ParagraphItem result)
+{
+    result.property.bold.value = true;
+    result.property.bold.is_set = true;
+    return result;
+}
+
+ParagraphItem tcy(const QString& value, int position)
+{
+    ParagraphItem result = text(value);
+    result.property.tcy.value = true;
+    result.property.tcy.is_set = true;
+    result.property.tcy_position = position;
+    return result;
+}
+
+ParagraphItem emphasis(const QString& value, Document::EmphasisMarkType mark)
+{
+    ParagraphItem result = text(value);
+    result.property.emphasis_mark = mark;
+    return result;
+}
+
+ParagraphItem heading(int level)
+{
+    ParagraphItem result = item(Type::Property);
+    result.property.outline_level = level;
+    result.property.outline_level_set = true;
+    return result;
+}
+
+ParagraphItem numbered(const QString& label)
+{
+    ParagraphItem result = item(Type::Property);
+    result.property.numbering.enabled = true;
+    result.property.numbering.level_text = label;
+    return result;
+}
+
+ParagraphItem cell(int row, int column, int rows, int columns, int colspan = 0, int rowspan = 0)
+{
+    ParagraphItem result = item(Type::TableColumn);
+    result.table_row = row;
+    result.table_column = column;
+    result.table_row_count = rows;
+    result.table_column_count = columns;
+    result.column_span = colspan;
+    result.row_span = rowspan;
+    return result;
+}
+
+ParagraphItem content(const Block& children)
+{
+    ParagraphItem result = item(Type::TableColumnContinue);
+    result.children = children;
+    return result;
+}
+
+ParagraphItem anchored(Type type, const QString& anchor, const QString& url = QString())
+{
+    ParagraphItem result = item(type);
+    result.anchor = anchor;
+    result.link_url = url;
+    return result;
+}
+
+ParagraphItem note(const QString& anchor, const QString& key)
+{
+    ParagraphItem result = anchored(Type::FootnoteReference, anchor);
+    result.note_id = key;
+    return result;
+}
+
+// Every cell without borders shares the class of the first one (the table took 0001).
+const QString kCell = QStringLiteral("td-0002");
+
+// Gives chosen blocks for note keys, as a reader that read the notes would.
+class NoteReader : public DocumentReader
+{
+public:
+    QHash<QString, QList<Block>> notes;
+    bool setContent(const QString&, const QString&) override { return true; }
+    bool hasFormat() override { return false; }
+    void readParagraph(QList<ParagraphItem>& list) override { list.clear(); }
+    bool atEnd() override { return true; }
+    QList<QList<ParagraphItem>> getNoteParagraphList(const QString& key) const override
+    {
+        return notes.value(key);
+    }
+};
+
+// Feeds a block to the item writers the way the page writer does.
+struct Writer
+{
+    EpubMakerThread* worker;
+    QDomDocument doc;
+    QDomElement paragraph;
+    QString paragraph_text;
+    QDomElement row;
+    QList<QDomElement> links;
+    const DocumentReader* reader = nullptr;
+    QString page_file = QStringLiteral("/xhtml/p-0001.xhtml");
+
+    explicit Writer(EpubMakerThread* w)
+        : worker(w)
+    {
+        QDomElement div = doc.createElement(QStringLiteral("div"));
+        doc.appendChild(div);
+        paragraph = doc.createElement(QStringLiteral("p"));
+        div.appendChild(paragraph);
+    }
+
+    QDomElement root() const { return links.isEmpty() ? paragraph : links.first(); }
+
+    void write(const Block& block)
+    {
+        for (const ParagraphItem& entry : block) {
+            switch (entry.type) {
+            case Type::Text:
+                worker->makeTextPageParagraphText(paragraph, entry, paragraph_text, doc);
+                break;
+            case Type::Property:
+                worker->makeTextPageParagraphProperty(paragraph, entry, paragraph_text, doc);
+                break;
+            case Type::Image: {
+                QString name;
+                worker->makeTextPageParagraphImage(paragraph, entry, doc, name);
+                break;
+            }
+            case Type::Multimedia:
+                worker->makeTextPageParagraphMultimedia(paragraph, entry, doc, page_file);
+                break;
+            case Type::Table:
+                worker->makeTextPageParagraphTable(paragraph, entry, doc);
+                row = QDomElement();
+                break;
+            case Type::TableRow:
+                row = worker->makeTextPageParagraphTableRow(paragraph, entry, doc);
+                break;
+            case Type::TableColumn:
+                worker->makeTextPageParagraphTableColumn(row, entry, doc, false);
+                break;
+            case Type::TableColumnContinue:
+                worker->makeTextPageParagraphTableColumn(row, entry, doc, true);
+                break;
+            case Type::BookmarkStart:
+                worker->makeTextpageParagraphBookmarkStart(paragraph, entry, page_file, doc);
+                break;
+            case Type::BookmarkLinkStart:
+                links.append(paragraph);
+                worker->inside_hyperlink = true;
+                worker->makeTextpageParagraphBookmarkLinkStart(paragraph, entry, doc);
+                break;
+            case Type::BookmarkLinkEnd:
+                paragraph = links.takeLast();
+                worker->inside_hyperlink = false;
+                break;
+            case Type::FootnoteReference:
+                worker->makeTextpageParagraphFootNote(paragraph, entry, page_file, doc, reader);
+                break;
+            case Type::HorizontalRule:
+                worker->makeTextPageHorizontalRule(paragraph);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    QString xhtml() const { return canonical(root()); }
+};
+
+QImage sampleImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (int x = 0; x < width; ++x)
+        image.setPixel(x, 0, qRgb(0, 0, 255));  // a blue top edge shows turns and flips
+    return image;
+}
+
+}
+
+class TestTextItems : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void paragraphs_data();
+    void paragraphs();
+    void noteBodies();
+    void images_data();
+    void images();
+    void imageTurns_data();
+    void imageTurns();
+    void media_data();
+    void media();
+    void tocIdsAndSourcePages();
+
+private:
+    EpubMakerThread* worker = nullptr;
+    QTemporaryDir* folder = nullptr;
+};
+
+void TestTextItems::init()
+{
+    worker = new EpubMakerThread;
+    worker->setLanguage(QStringLiteral("ja"));
+    folder = new QTemporaryDir;
+    QVERIFY(folder->isValid());
+    worker->item_folder = folder->path() + QStringLiteral("/item");
+    for (const char* sub : {"image", "audio", "video", "xhtml"})
+        QVERIFY(QDir().mkpath(worker->item_folder + QLatin1Char('/') + QLatin1String(sub)));
+}
+
+void TestTextItems::cleanup()
+{
+    delete worker;
+    delete folder;
+}
+
+void TestTextItems::paragraphs_data()
+{
+    QTest::addColumn<Block>("block");
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("enspace");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("paragraph_text");
+
+    using E = Document::EmphasisMarkType;
+
+    QTest::newRow("plain text goes straight into the paragraph")
+            << Block{text("abc")} << false << false << "<p>abc</p>" << "abc";
+    QTest::newRow("bold text gets a span")
+            << Block{bold(text("abc"))} << false << false << "<p><span class=\"bold\">abc</span></p>" << "abc";
+    QTest::newRow("ruby without rp")
+            << Block{text("漢字", "かんじ")} << false << false
+            << "<p><ruby>漢字<rt>かんじ</rt></ruby></p>" << "漢字";
+    QTest::newRow("ruby inside a formatted span")
+            << Block{bold(text("漢", "かん"))} << false << false
+            << "<p><span class=\"bold\"><ruby>漢<rt>かん</rt></ruby></span></p>" << "漢";
+    QTest::newRow("tate-chu-yoko group in one span")
+            << Block{text("第"), tcy("1", 1), tcy("2", 2), tcy("3", 3), text("章")} << true << false
+            << "<p>第<span class=\"tcy\">123</span>章</p>" << "第123章";
+    QTest::newRow("two tate-chu-yoko groups stay apart")
+            << Block{tcy("1", 1), tcy("2", 3), tcy("3", 1), tcy("4", 3)} << true << false
+            << "<p><span class=\"tcy\">12</span><span class=\"tcy\">34</span></p>" << "1234";
+    QTest::newRow("tate-chu-yoko middle without a group start gets its own span")
+            << Block{text("x"), tcy("2", 2)} << true << false
+            << "<p>x<span class=\"tcy\">2</span></p>" << "x2";
+    QTest::newRow("emphasis marks")
+            << Block{emphasis("a", E::Circle), emphasis("b", E::Comma), emphasis("c", E::Dot),
+                     emphasis("d", E::UnderDot)} << false << false
+            << "<p><span class=\"em-circle\">a</span><span class=\"em-sesame\">b</span>"
+               "<span class=\"em-dot\">c</span><span class=\"em-dot\">d</span></p>" << "abcd";
+    {
+        ParagraphItem hidden = text("secret");
+        hidden.property.hidden.value = true;
+        hidden.property.hidden.is_set = true;
+        QTest::newRow("hidden text is left out") << Block{text("a"), hidden} << false << false
+                                                 << "<p>a</p>" << "a";
+    }
+    QTest::newRow("spaces become en spaces but ruby keeps its own")
+            << Block{text("a b", "x y")} << false << true
+            << QStringLiteral("<p><ruby>a\u2002b<rt>x y</rt></ruby></p>") << QStringLiteral("a\u2002b");
+    QTest::newRow("spaces stay without the switch")
+            << Block{text("a b")} << false << false << "<p>a b</p>" << "a b";
+    QTest::newRow("first level heading")
+            << Block{heading(1), text("Title")} << false << false
+            << "<h1 class=\"oo-midashi\" id=\"TOC00000001\">Title</h1>" << "Title";
+    QTest::newRow("second level heading")
+            << Block{heading(2), text("Title")} << false << false
+            << "<h2 class=\"naka-midashi\" id=\"TOC00000001\">Title</h2>" << "Title";
+    QTest::newRow("ninth level heading becomes h6")
+            << Block{heading(9), text("Deep")} << false << false
+            << "<h6 class=\"ko-midashi\" id=\"TOC00000001\">Deep</h6>" << "Deep";
+    {
+        ParagraphItem centred = heading(3);
+        centred.property.alignment = Document::AlignmentType::Center;
+        QTest::newRow("heading class comes before paragraph classes")
+                << Block{centred, text("T")} << false << false
+                << "<h3 class=\"ko-midashi align-center\" id=\"TOC00000001\">T</h3>" << "T";
+    }
+    QTest::newRow("numbering label with ideographic space")
+            << Block{numbered("1."), text("Body")} << false << false
+            << QStringLiteral("<p>1.\u3000Body</p>") << QStringLiteral("1.\u3000Body");
+    {
+        ParagraphItem numbered_heading = numbered("第1章");
+        numbered_heading.property.outline_level = 1;
+        QTest::newRow("numbered heading text starts with its label")
+                << Block{numbered_heading, text("始まり")} << false << false
+                << QStringLiteral("<h1 class=\"oo-midashi\" id=\"TOC00000001\">第1章\u3000始まり</h1>")
+                << QStringLiteral("第1章\u3000始まり");
+    }
+    QTest::newRow("table with colspan and rowspan")
+            << Block{item(Type::Table), item(Type::TableRow), cell(1, 1, 2, 2, 2), content({text("A")}),
+                     item(Type::TableRow), cell(2, 1, 2, 2, 0, 2), content({text("B")}),
+                     cell(2, 2, 2, 2), content({})}
+            << false << false
+            << "<table class=\"table-0001\"><tr><td class=\"" + kCell + "\" colspan=\"2\"><p>A</p></td></tr>"
+               "<tr><td class=\"" + kCell + "\" rowspan=\"2\"><p>B</p></td>"
+               "<td class=\"" + kCell + "\"><p><br/></p></td></tr></table>"
+            << "";
+    QTest::newRow("cell before any row is skipped")
+            << Block{item(Type::Table), cell(1, 1, 1, 1), content({text("lost")})} << false << false
+            << "<table class=\"table-0001\"/>" << "";
+    QTest::newRow("table nested in a cell leaves the outer row alone")
+            << Block{item(Type::Table), item(Type::TableRow), cell(1, 1, 1, 2),
+                     content({item(Type::Table), item(Type::TableRow), cell(1, 1, 1, 1),
+                              content({text("in")})}),
+                     cell(1, 2, 1, 2), content({text("out")})}
+            << false << false
+            << "<table class=\"table-0001\"><tr><td class=\"" + kCell + "\"><table class=\"table-0001\"><tr>"
+               "<td class=\"" + kCell + "\"><p>in</p></td></tr></table></td><td class=\"" + kCell + "\"><p>out</p></td>"
+               "</tr></table>"
+            << "";
+    {
+        ParagraphItem heading_in_cell = heading(2);
+        QTest::newRow("heading inside a cell")
+                << Block{item(Type::Table), item(Type::TableRow), cell(1, 1, 1, 1),
+                         content({heading_in_cell, text("H")})}
+                << false << false
+                << "<table class=\"table-0001\"><tr><td class=\"" + kCell + "\">"
+                   "<h2 class=\"naka-midashi\" id=\"TOC00000001\">H</h2></td></tr></table>"
+                << "";
+    }
+    QTest::newRow("bookmark target")
+            << Block{anchored(Type::BookmarkStart, "here"), text("t")} << false << false
+            << "<p><a id=\"here\"><span/></a>t</p>" << "t";
+    QTest::newRow("bookmark target never inside a link")
+            << Block{anchored(Type::BookmarkLinkStart, "x"), text("a"), anchored(Type::BookmarkStart, "b"),
+                     text("c"), item(Type::BookmarkLinkEnd)}
+            << false << false
+            << "<p><a id=\"b\"><span/></a><a href=\"XHTML_FILE#x\">ac</a></p>" << "ac";
+    QTest::newRow("internal link")
+            << Block{anchored(Type::BookmarkLinkStart, "x"), text("go"), item(Type::BookmarkLinkEnd),
+                     text("!")} << false << false
+            << "<p><a href=\"XHTML_FILE#x\">go</a>!</p>" << "go!";
+    QTest::newRow("external link is trimmed")
+            << Block{anchored(Type::BookmarkLinkStart, "", "  https://example.com/  "), text("w"),
+                     item(Type::BookmarkLinkEnd)} << false << false
+            << "<p><a href=\"https://example.com/\">w</a></p>" << "w";
+    QTest::newRow("link without a target has no href")
+            << Block{anchored(Type::BookmarkLinkStart, ""), text("w"), item(Type::BookmarkLinkEnd)}
+            << false << false << "<p><a>w</a></p>" << "w";
+    QTest::newRow("note reference in horizontal text")
+            << Block{text("a"), note("n1", "foot,1")} << false << false
+            << "<p>a<a class=\"noteref font-0em75 super\" epub:type=\"noteref\" href=\"XHTML_FILE#n1\" "
+               "id=\"n1_ref\" rel=\"footnote\">*01</a></p>" << "a";
+    QTest::newRow("note reference in vertical text")
+            << Block{note("n1", "foot,1")} << true << false
+            << "<p><a class=\"noteref font-0em75 tcy\" epub:type=\"noteref\" href=\"XHTML_FILE#n1\" "
+               "id=\"n1_ref\" rel=\"footnote\">*01</a></p>" << "";
+    QTest::newRow("note reference never inside a link")
+            << Block{anchored(Type::BookmarkLinkStart, "x"), text("a"), note("n1", "k"),
+                     item(Type::BookmarkLinkEnd)} << false << false
+            << "<p><a class=\"noteref font-0em75 super\" epub:type=\"noteref\" href=\"XHTML_FILE#n1\" "
+               "id=\"n1_ref\" rel=\"footnote\">*01</a><a href=\"XHTML_FILE#x\">a</a></p>" << "a";
+    QTest::newRow("horizontal rule is a bottom border")
+            << Block{item(Type::HorizontalRule)} << false << false
+            << "<p class=\"border-0001\"/>" << "";
+}
+
+void TestTextItems::paragraphs()
+{
+    QFETCH(Block, block);
+    QFETCH(bool, vertical);
+    QFETCH(bool, enspace);
+    QFETCH(QString, expected);
+    QFETCH(QString, paragraph_text);
+
+    worker->current_flow_direction = vertical ? Document::TextFlowDirection::Vertical
+                                              : Document::TextFlowDirection::Horizontal;
+    worker->setConvertSpace2Enspace(enspace);
+    NoteReader reader;
+    Writer writer(worker);
+    writer.reader = &reader;
+    writer.write(block);
+    QCOMPARE(writer.xhtml(), expected);
+    QCOMPARE(writer.paragraph_text, paragraph_text);
+}
+
+void TestTextItems::noteBodies()
+{
+    NoteReader reader;
+    ParagraphItem math = item(Type::MathInline);
+    MathFormula::MathItem x;
+    x.type = MathFormula::MathItemType::Identifier;
+    x.text = QStringLiteral("x");
+    math.math_items = {x};
+    reader.notes.insert(QStringLiteral("foot,1"),
+                        {Block{item(Type::Property), text("one"), math},
+                         Block{},
+                         Block{text("two"), item(Type::PageBreak), note("inner", "foot,2"),
+                               anchored(Type::BookmarkLinkStart, "y"), item(Type::HorizontalRule)}});
+
+    worker->current_flow_direction = Document::TextFlowDirection::Horizontal;
+    Writer writer(worker);
+    writer.reader = &reader;
+    writer.page_file = QStringLiteral("/xhtml/p-0004.xhtml");
+    writer.write({note("n1", "foot,1"), note("n2", "unknown key")});
+
+    QCOMPARE(worker->note_list.size(), 2);
+    const NoteItem first = worker->note_list.at(0);
+    QCOMPARE(first.file, QStringLiteral("/xhtml/p-0004.xhtml"));
+    QCOMPARE(first.note_id, QStringLiteral("n1"));
+    QCOMPARE(first.mark, QStringLiteral("*01"));
+    QVERIFY(first.has_mathml);
+    QDomDocument body;
+    QVERIFY(body.setContent(first.body));
+    QCOMPARE(canonical(body.documentElement()),
+             QStringLiteral("<note><p>one<math alttext=\"math formula\" display=\"inline\" "
+                            "xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi></math></p>"
+                            "<p/><p class=\"border-0001\">two</p></note>"));
+
+    const NoteItem second = worker->note_list.at(1);
+    QCOMPARE(second.mark, QStringLiteral("*02"));
+    QVERIFY(!second.has_mathml);
+    QVERIFY(body.setContent(second.body));
+    QCOMPARE(canonical(body.documentElement()), QStringLiteral("<note/>"));
+
+    QCOMPARE(worker->anchor_file_hash.value(QStringLiteral("n1_ref")), QStringLiteral("/xhtml/p-0004.xhtml"));
+    QCOMPARE(worker->anchor_file_hash.value(QStringLiteral("n2_ref")), QStringLiteral("/xhtml/p-0004.xhtml"));
+    QVERIFY(worker->mathml_pages.isEmpty());
+}
+
+void TestTextItems::images_data()
+{
+    QTest::addColumn<QString>("file");        // created in the test folder, see images()
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("hyperlinks");
+    QTest::addColumn<int>("placement");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("error");       // start of the Error report, empty for none
+    QTest::addColumn<bool>("copied");
+
+    QTest::newRow("png image inline")
+            << "pic.png" << "" << false << 0 << "<p><img alt=\"\" src=\"../image/image-0001.png\"/></p>" << ""
+            << true;
+    QTest::newRow("jpeg with upper-case suffix")
+            << "pic.JPG" << "" << false << 0 << "<p><img alt=\"\" src=\"../image/image-0001.jpg\"/></p>" << ""
+            << true;
+    QTest::newRow("linked image with hyperlinks on")
+            << "pic.png" << " https://example.com/ " << true << 0
+            << "<p><a href=\" https://example.com/ \"><img alt=\"\" src=\"../image/image-0001.png\"/></a></p>"
+            << "" << true;
+    QTest::newRow("linked image with hyperlinks off")
+            << "pic.png" << "https://example.com/" << false << 0
+            << "<p><img alt=\"\" src=\"../image/image-0001.png\"/></p>" << "" << true;
+    QTest::newRow("other placement copies without an element")
+            << "pic.png" << "" << false << 1 << "<p/>" << "" << true;
+    QTest::newRow("missing file is an error")
+            << "absent.png" << "" << false << 0 << "<p/>" << "Don't exist a image file:" << false;
+    QTest::newRow("web address is never fetched")
+            << "https://example.com/pic.png" << "" << false << 0 << "<p/>" << "Don't exist a image file:"
+            << false;
+    QTest::newRow("unsupported picture kind is skipped silently")
+            << "drawing.emf" << "" << false << 0 << "<p/>" << "" << false;
+    QTest::newRow("broken png is an error")
+            << "broken.png" << "" << false << 0 << "<p/>" << "Unreadable image file:" << false;
+    QTest::newRow("png content under a jpeg name is an error")
+            << "disguised.jpg" << "" << false << 0 << "<p/>" << "Unreadable image file:" << false;
+}
+
+void TestTextItems::images()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, link);
+    QFETCH(bool, hyperlinks);
+    QFETCH(int, placement);
+    QFETCH(QString, expected);
+    QFETCH(QString, error);
+    QFETCH(bool, copied);
+
+    QTemporaryDir sources;
+    const QString dir = sources.path();
+    QVERIFY(sampleImage(8, 4).save(dir + "/pic.png", "PNG"));
+    QVERIFY(sampleImage(8, 4).save(dir + "/pic.JPG", "JPEG"));
+    QVERIFY(sampleImage(8, 4).save(dir + "/disguised.jpg", "PNG"));
+    QFile broken(dir + "/broken.png");
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("\x89PNG\r\n\x1a\nnot really");
+    broken.close();
+    QFile emf(dir + "/drawing.emf");
+    QVERIFY(emf.open(QIODevice::WriteOnly));
+    emf.write("emf");
+    emf.close();
+
+    ParagraphItem image = item(Type::Image);
+    image.image_path = file.startsWith("http") ? file : dir + QLatin1Char('/') + file;
+    image.link_url = link;
+    image.image_property.placement = placement;
+    worker->setEnableHyperLink(hyperlinks);
+
+    QSignalSpy reports(worker, &EpubMakerThread::makeReportMessageOccurred);
+    Writer writer(worker);
+    writer.write({image});
+    QCOMPARE(writer.xhtml(), expected);
+
+    QStringList errors;
+    for (const QList<QVariant>& report : reports) {
+        if (report.at(0).value<Document::ReportLevel>() == Document::ReportLevel::Error)
+            errors << report.at(1).toString();
+    }
+    if (error.isEmpty()) {
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+    } else {
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().startsWith(error));
+        QVERIFY(errors.first().endsWith(image.image_path));
+    }
+    const QStringList in_book = QDir(worker->item_folder + "/image").entryList(QDir::Files);
+    QCOMPARE(!in_book.isEmpty(), copied);
+    QCOMPARE(worker->image_counter, copied ? 2u : 1u);
+}
+
+void TestTextItems::imageTurns_data()
+{
+    QTest::addColumn<double>("rotation");
+    QTest::addColumn<bool>("rotation_set");
+    QTest::addColumn<bool>("flip_h");
+    QTest::addColumn<bool>("flip_v");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("blue");  // a pixel of the blue edge after the change
+
+    QTest::newRow("untouched") << 0.0 << false << false << false << QSize(8, 4) << QPoint(3, 0);
+    QTest::newRow("rotation value without its flag") << 90.0 << false << false << false << QSize(8, 4)
+                                                     << QPoint(3, 0);
+    QTest::newRow("quarter turn") << 90.0 << true << false << false << QSize(4, 8) << QPoint(3, 3);
+    QTest::newRow("upside down flip") << 0.0 << true << false << true << QSize(8, 4) << QPoint(3, 3);
+    QTest::newRow("left to right flip") << 0.0 << false << true << false << QSize(8, 4) << QPoint(3, 0);
+}
+
+void TestTextItems::imageTurns()
+{
+    QFETCH(double, rotation);
+    QFETCH(bool, rotation_set);
+    QFETCH(bool, flip_h);
+    QFETCH(bool, flip_v);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, blue);
+
+    QTemporaryDir sources;
+    const QString source = sources.path() + "/pic.png";
+    QVERIFY(sampleImage(8, 4).save(source, "PNG"));
+    ParagraphItem image = item(Type::Image);
+    image.image_path = source;
+    image.image_property.rotation.value = rotation;
+    image.image_property.rotation.is_set = rotation_set;
+    image.image_property.flip_horizontal = flip_h;
+    image.image_property.flip_vertical = flip_v;
+
+    Writer writer(worker);
+    writer.write({image});
+    const QImage copied(worker->item_folder + "/image/image-0001.png");
+    QCOMPARE(copied.size(), size);
+    QCOMPARE(QColor(copied.pixel(blue)).blue(), 255);
+    QCOMPARE(QColor(copied.pixel(blue)).red(), 0);
+    QCOMPARE(QImage(source).size(), QSize(8, 4));  // the manuscript's file stays as it was
+}
+
+void TestTextItems::media_data()
+{
+    QTest::addColumn<QString>("path");        // relative names are created in the test folder
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("copied");      // file in the book, empty for none
+    QTest::addColumn<bool>("remote");
+
+    const QString audio = QStringLiteral("Here is a audio content that don't support in your device.");
+    const QString video = QStringLiteral("Here is a video content that don't support in your device.");
+    QTest::newRow("audio file")
+            << "song.mp3"
+            << "<p><audio controls=\"controls\" src=\"../audio/audio-0001.mp3\" title=\"\">" + audio + "</audio></p>"
+            << "/audio/audio-0001.mp3" << false;
+    QTest::newRow("video file")
+            << "clip.mp4"
+            << "<p><video controls=\"controls\" src=\"../video/video-0001.mp4\" title=\"\">" + video + "</video></p>"
+            << "/video/video-0001.mp4" << false;
+    QTest::newRow("upper-case audio suffix is copied in lower case")
+            << "song.MP3"
+            << "<p><audio controls=\"controls\" src=\"../audio/audio-0001.mp3\" title=\"\">" + audio + "</audio></p>"
+            << "/audio/audio-0001.mp3" << false;
+    QTest::newRow("file of another kind") << "notes.txt" << "<p/>" << "" << false;
+    QTest::newRow("missing media file") << "absent.mp3" << "<p/>" << "" << false;
+    QTest::newRow("audio by address")
+            << "https://example.com/a.ogg"
+            << "<p><audio controls=\"controls\" src=\"https://example.com/a.ogg\" title=\"\">" + audio + "</audio></p>"
+            << "" << true;
+    QTest::newRow("address of another kind") << "https://example.com/a.txt" << "<p/>" << "" << false;
+}
+
+void TestTextItems::media()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QFETCH(QString, copied);
+    QFETCH(bool, remote);
+
+    QTemporaryDir sources;
+    for (const char* name : {"song.mp3", "clip.mp4", "song.MP3", "notes.txt"}) {
+        QFile file(sources.path() + QLatin1Char('/') + QLatin1String(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("media");
+    }
+    ParagraphItem media = item(Type::Multimedia);
+    media.media_path = path.startsWith("http") ? path : sources.path() + QLatin1Char('/') + path;
+
+    Writer writer(worker);
+    writer.write({media});
+    QCOMPARE(writer.xhtml(), expected);
+    if (!copied.isEmpty()) {
+        QVERIFY(QFile::exists(worker->item_folder + copied));
+        QCOMPARE(worker->media_fallback_hash.value(QFileInfo(copied).fileName()), writer.page_file);
+    } else {
+        QVERIFY(worker->media_fallback_hash.isEmpty());
+    }
+    QCOMPARE(worker->remote_media_urls, remote ? QStringList{path} : QStringList());
+    QCOMPARE(worker->remote_resource_pages, remote ? QStringList{"p-0001.xhtml"} : QStringList());
+}
+
+void TestTextItems::tocIdsAndSourcePages()
+{
+    QCOMPARE(worker->getNextTocId(), QStringLiteral("TOC00000001"));
+    QCOMPARE(worker->getNextTocId(), QStringLiteral("TOC00000002"));
+    worker->toc_id_counter = 123456789;
+    QCOMPARE(worker->getNextTocId(), QStringLiteral("TOC123456789"));
+
+    worker->saveBase2XhtmlHash("/xhtml/p-0003.xhtml", "/books/a.md", QString());
+    worker->saveBase2XhtmlHash("/xhtml/p-0007.xhtml", "/books/a.md", QString());
+    worker->saveBase2XhtmlHash("/xhtml/p-0005.xhtml", "/books/a.md", "part");
+    QCOMPARE(worker->base2xhtml_hash.value("/books/a.md"), QStringLiteral("p-0007.xhtml"));
+    QCOMPARE(worker->base2xhtml_hash.value("/books/a.md#part"), QStringLiteral("p-0005.xhtml"));
+
+    QDomDocument doc;
+    QDomElement root = doc.createElement("note");
+    root.appendChild(doc.createTextNode(QStringLiteral("日本語 & more")));
+    doc.appendChild(root);
+    QCOMPARE(worker->convertDomDocToText(doc), QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<note>日本語 &amp; more</note>\n"));
+}
+
+QTEST_MAIN(TestTextItems)
+#include "tst_textitems.moc"

@@ -1,0 +1,719 @@
+// The plain-text reader: block commands, headlines, blank lines, inline marks,
+// the pages written from them and whole books made by tavu-cli.
+
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "document/paragraphitem.h"
+#include "epub/epubmakerthread.h"
+#include "job/documentitem.h"
+#include "reader/textreader.h"
+#include "testsupport.h"
+
+using Document::ParagraphItemType;
+
+namespace {
+
+// "all" switches on every mark-up switch but the blank-line rule and advance
+// mode; other words switch one on, a leading "-" switches it off.
+ReadingTextFormat formatFrom(const QString& spec)
+{
+    ReadingTextFormat f;
+    const QStringList words = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (QString word : words) {
+        const bool on = !word.startsWith(QLatin1Char('-'));
+        if (!on)
+            word.remove(0, 1);
+        if (word == QLatin1String("all")) {
+            f.first_line_headline = f.headline = f.paragraph_align = f.paragraph_indent = on;
+            f.border = f.page_break = f.horizontal_rule = f.ruby = f.ruby_paren = f.tcy = on;
+            f.bold = f.italic = f.em_mark = f.em_mark2 = f.em_mark_comma = f.image = on;
+        }
+        else if (word == QLatin1String("firstline")) f.first_line_headline = on;
+        else if (word == QLatin1String("headline")) f.headline = on;
+        else if (word == QLatin1String("align")) f.paragraph_align = on;
+        else if (word == QLatin1String("indent")) f.paragraph_indent = on;
+        else if (word == QLatin1String("border")) f.border = on;
+        else if (word == QLatin1String("pagebreak")) f.page_break = on;
+        else if (word == QLatin1String("rule")) f.horizontal_rule = on;
+        else if (word == QLatin1String("ruby")) f.ruby = on;
+        else if (word == QLatin1String("paren")) f.ruby_paren = on;
+        else if (word == QLatin1String("tcy")) f.tcy = on;
+        else if (word == QLatin1String("bold")) f.bold = on;
+        else if (word == QLatin1String("italic")) f.italic = on;
+        else if (word == QLatin1String("em")) f.em_mark = on;
+        else if (word == QLatin1String("em2")) f.em_mark2 = on;
+        else if (word == QLatin1String("comma")) f.em_mark_comma = on;
+        else if (word == QLatin1String("image")) f.image = on;
+        else if (word == QLatin1String("blank")) f.erase_consecutive_blank_line = on;
+        else if (word == QLatin1String("advance")) f.advance_mode = on;
+        else qFatal("unknown switch %s", qPrintable(word));
+    }
+    return f;
+}
+
+QString describeBorders(const ParagraphProperty& p)
+{
+    QStringList sides;
+    const auto single = [](const BorderProperty& b) {
+        return b.border_style.is_set && b.border_style.value == Document::BorderStyleType::Single;
+    };
+    if (single(p.border_top)) sides << QStringLiteral("T");
+    if (single(p.border_bottom)) sides << QStringLiteral("B");
+    if (single(p.border_left)) sides << QStringLiteral("L");
+    if (single(p.border_right)) sides << QStringLiteral("R");
+    return sides.isEmpty() ? QString() : QStringLiteral("border ") + sides.join(QLatin1Char(','));
+}
+
+// One item as a short readable token.
+QString describe(const ParagraphItem& item)
+{
+    const ParagraphProperty& p = item.property;
+    switch (item.type) {
+    case ParagraphItemType::Property: {
+        QStringList parts;
+        if (p.outline_level_set)
+            parts << QStringLiteral("h%1").arg(p.outline_level);
+        if (p.gothic.is_set && p.gothic.value)
+            parts << QStringLiteral("gothic");
+        if (p.font_size_percent_set)
+            parts << QStringLiteral("%1%").arg(p.font_size_percent);
+        if (p.page_break_before.is_set && p.page_break_before.value)
+            parts << QStringLiteral("pbb");
+        switch (p.alignment) {
+        case Document::AlignmentType::Right: parts << QStringLiteral("right"); break;
+        case Document::AlignmentType::Center: parts << QStringLiteral("center"); break;
+        case Document::AlignmentType::Left: parts << QStringLiteral("left"); break;
+        default: break;
+        }
+        if (p.indent.is_set)
+            parts << QStringLiteral("indent %1/%2").arg(p.indent.left).arg(p.indent.right);
+        const QString borders = describeBorders(p);
+        if (!borders.isEmpty())
+            parts << borders;
+        return QStringLiteral("P(%1)").arg(parts.join(QLatin1Char(' ')));
+    }
+    case ParagraphItemType::Text: {
+        QString s = QStringLiteral("\"%1\"").arg(item.text);
+        if (!item.ruby.isEmpty())
+            s += QStringLiteral("{%1}").arg(item.ruby);
+        if (p.tcy.is_set && p.tcy.value) s += QStringLiteral("[tcy]");
+        if (p.bold.is_set && p.bold.value) s += QStringLiteral("[b]");
+        if (p.italic.is_set && p.italic.value) s += QStringLiteral("[i]");
+        if (p.underline.is_set && p.underline.value) s += QStringLiteral("[u]");
+        if (p.emphasis_mark == Document::EmphasisMarkType::Dot) s += QStringLiteral("[dot]");
+        if (p.emphasis_mark == Document::EmphasisMarkType::Comma) s += QStringLiteral("[sesame]");
+        return s;
+    }
+    case ParagraphItemType::Image:
+        return QStringLiteral("img(%1|%2)").arg(item.image_path, item.image_property.alt_text);
+    case ParagraphItemType::Multimedia:
+        return QStringLiteral("media(%1|%2)").arg(item.media_path, item.media_title);
+    case ParagraphItemType::HyperLinkStart:
+        return QStringLiteral("link(%1)").arg(item.link_url);
+    case ParagraphItemType::HyperLinkEnd:
+        return item.link_url.isEmpty() ? QStringLiteral("/link") : QStringLiteral("/link(%1)").arg(item.link_url);
+    case ParagraphItemType::PageBreak:
+        return QStringLiteral("PB");
+    case ParagraphItemType::HorizontalRule:
+        return QStringLiteral("HR");
+    default:
+        return QStringLiteral("?%1").arg(int(item.type));
+    }
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    return file.write(bytes) == bytes.size();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+// Every readParagraph call of a whole document: paragraphs joined with " / ",
+// a call that yielded nothing shown as "-".
+QString readDocument(const QString& path, const ReadingTextFormat& format, int* calls = nullptr)
+{
+    TextReader reader(format);
+    if (!reader.setContent(path, QString()))
+        return QStringLiteral("<not opened>");
+    QStringList paragraphs;
+    int guard = 0;
+    while (!reader.atEnd() && ++guard < 10000) {
+        QList<ParagraphItem> list;
+        reader.readParagraph(list);
+        QStringList tokens;
+        for (const ParagraphItem& item : qAsConst(list))
+            tokens << describe(item);
+        paragraphs << (tokens.isEmpty() ? QStringLiteral("-") : tokens.join(QLatin1Char(' ')));
+    }
+    if (calls)
+        *calls = paragraphs.size();
+    return paragraphs.join(QStringLiteral(" / "));
+}
+
+QString bodyOf(const QByteArray& page)
+{
+    const QString text = QString::fromUtf8(page);
+    const QString open = QStringLiteral("<div class=\"main\">\r\n");
+    const int start = text.indexOf(open);
+    const int end = text.lastIndexOf(QStringLiteral("</div>\r\n</body>"));
+    if (start < 0 || end < start)
+        return QStringLiteral("<no body>") + text;
+    return text.mid(start + open.size(), end - start - open.size());
+}
+
+bool makeImage(const QString& path)
+{
+    QImage image(16, 12, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && image.save(path, "PNG");
+}
+
+}
+
+class TestTextReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void isSupport_data();
+    void isSupport();
+    void blockCommands_data();
+    void blockCommands();
+    void inlineMarks_data();
+    void inlineMarks();
+    void advanceMode_data();
+    void advanceMode();
+    void emptyFile();
+    void missingFile();
+    void pages_data();
+    void pages();
+    void books_data();
+    void books();
+
+private:
+    QTemporaryDir m_dir;
+    int m_fileCounter = 0;
+    QString writeManuscript(const QByteArray& bytes);
+};
+
+void TestTextReader::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+QString TestTextReader::writeManuscript(const QByteArray& bytes)
+{
+    const QString folder = m_dir.filePath(QStringLiteral("doc%1").arg(++m_fileCounter));
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/manuscript.txt");
+    return writeBytes(path, bytes) ? path : QString();
+}
+
+void TestTextReader::isSupport_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("lower-case suffix") << "notes.txt" << true;
+    QTest::newRow("upper-case suffix") << "/a/Notes.TXT" << true;
+    QTest::newRow("longer suffix") << "notes.text" << false;
+    QTest::newRow("no dot") << "txt" << false;
+    QTest::newRow("only the last suffix counts") << "notes.txt.md" << false;
+    QTest::newRow("txt folder, other file") << "/work.txt/notes.md" << false;
+}
+
+void TestTextReader::isSupport()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, expected);
+    QCOMPARE(TextReader::isSupport(path), expected);
+}
+
+// Lines of a manuscript to the items of every readParagraph call.
+void TestTextReader::blockCommands_data()
+{
+    QTest::addColumn<QString>("switches");
+    QTest::addColumn<QByteArray>("manuscript");
+    QTest::addColumn<QString>("expected");
+
+    const QString h1 = QStringLiteral("P(h1 gothic 140% pbb)");
+
+    QTest::newRow("headline with #") << "headline" << QByteArray("# 見出し") << h1 + " \"見出し\"";
+    QTest::newRow("level-2 headline in full-width form") << "headline" << QByteArray("＃＃　見出し")
+                                                         << "P(h2 gothic 120%) \"見出し\"";
+    QTest::newRow("level 3 is 110 %") << "headline" << QByteArray("### c") << "P(h3 gothic 110%) \"c\"";
+    QTest::newRow("level 4 has no size") << "headline" << QByteArray("#### d") << "P(h4 gothic) \"d\"";
+    QTest::newRow("nine marks are a heading") << "headline" << QByteArray("######### e") << "P(h9 gothic) \"e\"";
+    QTest::newRow("ten marks are text") << "headline" << QByteArray("########## e") << "\"########## e\"";
+    QTest::newRow("mark without space is text") << "headline" << QByteArray("#Title") << "\"#Title\"";
+    QTest::newRow("mark and space alone is text") << "headline" << QByteArray("# ") << "\"# \"";
+    QTest::newRow("headline switch off") << "all -headline -firstline" << QByteArray("# T") << "\"# T\"";
+    QTest::newRow("indented headline is trimmed") << "headline" << QByteArray("　# T") << h1 + " \"T\"";
+    QTest::newRow("first line becomes a heading") << "firstline" << QByteArray("題名\n本文")
+                                                  << h1 + " \"題名\" / \"本文\"";
+    QTest::newRow("first-line heading keeps its marks as text") << "firstline" << QByteArray("# 題名")
+                                                                << h1 + " \"# 題名\"";
+    QTest::newRow("leading byte-order mark is no text") << "headline" << QByteArray("\xEF\xBB\xBF# 題")
+                                                        << h1 + " \"題\"";
+
+    QTest::newRow("centre prefix") << "align" << QByteArray("!C text") << "P(center) \"text\"";
+    QTest::newRow("lower-case prefix is text") << "align" << QByteArray("!c text") << "\"!c text\"";
+    QTest::newRow("right prefix") << "align" << QByteArray("!R r") << "P(right) \"r\"";
+    QTest::newRow("bottom prefix aligns right") << "align" << QByteArray("!B b") << "P(right) \"b\"";
+    QTest::newRow("left prefix") << "align" << QByteArray("!L l") << "P(left) \"l\"";
+    QTest::newRow("top prefix aligns left") << "align" << QByteArray("!T t") << "P(left) \"t\"";
+    QTest::newRow("full-width prefix with ideographic spaces") << "align" << QByteArray("　！Ｃ　中")
+                                                               << "P(center) \"中\"";
+    QTest::newRow("prefix needs a space") << "align" << QByteArray("!Cx") << "\"!Cx\"";
+    QTest::newRow("prefix keeps the rest of the line") << "align" << QByteArray("!R  two spaces")
+                                                       << "P(right) \" two spaces\"";
+    QTest::newRow("heading then prefix: centred heading") << "headline align" << QByteArray("# !C Title")
+                                                          << "P(h1 gothic 140% pbb center) \"Title\"";
+    QTest::newRow("prefix then heading mark: centred text") << "headline align" << QByteArray("!C # Title")
+                                                            << "P(center) \"# Title\"";
+    QTest::newRow("align switch off") << "all -align" << QByteArray("x\n!C y") << h1 + " \"x\" / \"!C y\"";
+
+    QTest::newRow("indent holds until it is ended, headings excluded")
+        << "headline indent" << QByteArray("!I2,1\na\n# h\nb\n!I\nc")
+        << "P(indent 200/100) \"a\" / " + h1 + " \"h\" / P(indent 200/100) \"b\" / \"c\"";
+    QTest::newRow("full-width indent command") << "indent" << QByteArray("！Ｉ２，１\na")
+                                               << "P(indent 200/100) \"a\"";
+    QTest::newRow("indent on the right only") << "indent" << QByteArray("!I0,3\na") << "P(indent 0/300) \"a\"";
+    QTest::newRow("indent without second number is text") << "indent" << QByteArray("!I2\na")
+                                                           << "\"!I2\" / \"a\"";
+    QTest::newRow("lower-case indent command is text") << "indent" << QByteArray("!i2,1") << "\"!i2,1\"";
+    QTest::newRow("indent switch off") << "border" << QByteArray("!I2,1\na") << "\"!I2,1\" / \"a\"";
+    QTest::newRow("indent command on the last line yields nothing") << "indent" << QByteArray("a\n!I2,1")
+                                                                   << "\"a\" / -";
+    QTest::newRow("blank lines get no indent") << "indent" << QByteArray("!I1,1\na\n\nb")
+                                               << "P(indent 100/100) \"a\" / \"\" / P(indent 100/100) \"b\"";
+    QTest::newRow("first line indent command: next line is no first line")
+        << "firstline indent" << QByteArray("!I2,1\n本文\n次")
+        << "P(indent 200/100) \"本文\" / P(indent 200/100) \"次\"";
+    QTest::newRow("command before the look-ahead line loses no line")
+        << "indent border" << QByteArray("!I1,0\n!BD,T\none\ntwo\n!BD\nthree")
+        << "P(indent 100/0 border T) \"one\" / P(indent 100/0) \"two\" / P(indent 100/0) \"three\"";
+
+    QTest::newRow("border block of three lines")
+        << "border" << QByteArray("!BD,TBLR\na\nb\nc\n!BD")
+        << "P(border T,L,R) \"a\" / P(border L,R) \"b\" / P(border B,L,R) \"c\" / -";
+    QTest::newRow("border block with inside lines")
+        << "border" << QByteArray("!BD,TBLRH\na\nb\nc\n!BD")
+        << "P(border T,L,R) \"a\" / P(border T,B,L,R) \"b\" / P(border B,L,R) \"c\" / -";
+    QTest::newRow("border block of one line") << "border" << QByteArray("!BD,TB\na\n!BD")
+                                              << "P(border T,B) \"a\" / -";
+    QTest::newRow("blank line before the closing command")
+        << "border" << QByteArray("!BD,TBLR\na\nb\n\n!BD")
+        << "P(border T,L,R) \"a\" / P(border L,R) \"b\" / P(border L,R) \"\" / -";
+    QTest::newRow("full-width border commands") << "border" << QByteArray("！ＢＤ，ＴＢ\na\n！ＢＤ")
+                                                << "P(border T,B) \"a\" / -";
+    QTest::newRow("border block without sides") << "border" << QByteArray("!BD,\na\n!BD") << "P() \"a\" / -";
+    QTest::newRow("unknown border letter is text") << "border" << QByteArray("!BD,X\na") << "\"!BD,X\" / \"a\"";
+    QTest::newRow("text after the block has no border")
+        << "border" << QByteArray("!BD,LR\na\n!BD\nb") << "P(border L,R) \"a\" / \"b\"";
+    QTest::newRow("opening command while open closes the block")
+        << "border" << QByteArray("!BD,T\na\n!BD,B\nb") << "P(border T) \"a\" / \"b\"";
+    QTest::newRow("border switch off") << "indent" << QByteArray("!BD,T\na") << "\"!BD,T\" / \"a\"";
+
+    QTest::newRow("page break") << "pagebreak" << QByteArray("a\n!PB\nb") << "\"a\" / PB / \"b\"";
+    QTest::newRow("full-width page break") << "pagebreak" << QByteArray("!ＰＢ") << "PB";
+    QTest::newRow("page break with spaces around") << "pagebreak" << QByteArray("　！ＰＢ　") << "PB";
+    QTest::newRow("page break followed by text is text") << "pagebreak" << QByteArray("!PB x") << "\"!PB x\"";
+    QTest::newRow("page break switch off") << "rule" << QByteArray("!PB") << "\"!PB\"";
+    QTest::newRow("horizontal rule") << "rule" << QByteArray("!HR") << "HR";
+    QTest::newRow("lower-case rule is text") << "rule" << QByteArray("!hr") << "\"!hr\"";
+    QTest::newRow("rule switch off") << "pagebreak" << QByteArray("!HR") << "\"!HR\"";
+
+    QTest::newRow("no final line break") << "" << QByteArray("A") << "\"A\"";
+    QTest::newRow("blank line kept with the rule off") << "" << QByteArray("A\n\n") << "\"A\" / \"\"";
+    QTest::newRow("CR LF line ends") << "" << QByteArray("a\r\nb\r\n") << "\"a\" / \"b\"";
+    QTest::newRow("spaces only is no blank line") << "blank" << QByteArray("a\n \nb") << "\"a\" / \" \" / \"b\"";
+    QTest::newRow("single blank line is dropped") << "blank" << QByteArray("A\n\nB") << "\"A\" / - / \"B\"";
+    QTest::newRow("run of blank lines becomes one")
+        << "blank" << QByteArray("A\n\n\n\nB") << "\"A\" / - / - / \"\" / \"B\"";
+    QTest::newRow("blank line after a heading stays")
+        << "blank headline" << QByteArray("# T\n\nB") << h1 + " \"T\" / \"\" / \"B\"";
+    QTest::newRow("blank line before a heading stays")
+        << "blank headline" << QByteArray("A\n\n# T") << "\"A\" / \"\" / " + h1 + " \"T\"";
+    QTest::newRow("blank lines at the end are dropped") << "blank" << QByteArray("A\n\n\n") << "\"A\" / - / -";
+    QTest::newRow("blank line after a first-line heading stays")
+        << "blank firstline" << QByteArray("題\n\n本文") << h1 + " \"題\" / \"\" / \"本文\"";
+
+    QTest::newRow("form feed becomes a space") << "" << QByteArray("a\fb") << "\"a b\"";
+    QTest::newRow("end-of-file control is removed") << "" << QByteArray("本文\x1A") << "\"本文\"";
+    QTest::newRow("line of only a control is blank")
+        << "blank" << QByteArray("本文\n\x1A") << "\"本文\" / -";
+    QTest::newRow("other controls removed, tab kept")
+        << "" << QByteArray("a\x01\x02\x0B\tb\x1F\x7F") << "\"a\tb\x7F\"";
+}
+
+void TestTextReader::blockCommands()
+{
+    QFETCH(QString, switches);
+    QFETCH(QByteArray, manuscript);
+    QFETCH(QString, expected);
+
+    const QString path = writeManuscript(manuscript);
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(readDocument(path, formatFrom(switches)), expected);
+}
+
+void TestTextReader::inlineMarks_data()
+{
+    QTest::addColumn<QString>("switches");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("expected");  // "$D" stands for the manuscript's folder
+
+    QTest::newRow("ruby with bar and angle brackets") << "ruby" << "｜東京《とうきょう》へ"
+                                                      << "\"東京\"{とうきょう} \"へ\"";
+    QTest::newRow("implicit ruby takes the whole kanji run") << "ruby" << "東京都庁《とちょう》"
+                                                             << "\"東京都庁\"{とちょう}";
+    QTest::newRow("kana before the kanji run stays text") << "ruby" << "あの東京《とうきょう》です"
+                                                          << "\"あの\" \"東京\"{とうきょう} \"です\"";
+    QTest::newRow("katakana reading") << "ruby" << "漢字《カンジ》" << "\"漢字\"{カンジ}";
+    QTest::newRow("implicit ruby needs a kana reading") << "ruby" << "漢字《kanji》" << "\"漢字《kanji》\"";
+    QTest::newRow("bar ruby takes any reading") << "ruby" << "｜漢字《kanji》" << "\"漢字\"{kanji}";
+    QTest::newRow("bar ruby over kana and Latin") << "ruby" << "｜Tavuさん《たぶさん》" << "\"Tavuさん\"{たぶさん}";
+    QTest::newRow("Latin base with kana reading") << "ruby" << "Tokyo《とうきょう》" << "\"Tokyo\"{とうきょう}";
+    QTest::newRow("ASCII bar and parentheses") << "paren" << "|東京(とうきょう)" << "\"東京\"{とうきょう}";
+    QTest::newRow("mixed parentheses") << "paren" << "|東京（とうきょう)" << "\"東京\"{とうきょう}";
+    QTest::newRow("implicit ruby in full-width parentheses") << "paren" << "漢字（かんじ）" << "\"漢字\"{かんじ}";
+    QTest::newRow("only angle brackets: parentheses stay text") << "ruby" << "漢字（かんじ）" << "\"漢字（かんじ）\"";
+    QTest::newRow("only parentheses: angle brackets stay text") << "paren" << "漢字《かんじ》" << "\"漢字《かんじ》\"";
+    QTest::newRow("both forms in one line") << "ruby paren" << "漢《かん》と字（じ）"
+                                            << "\"漢\"{かん} \"と\" \"字\"{じ}";
+    QTest::newRow("ruby without base keeps the brackets") << "ruby" << "｜《注》" << "\"《注》\"";
+    QTest::newRow("empty reading is text") << "ruby" << "漢字《》" << "\"漢字《》\"";
+    QTest::newRow("iteration mark belongs to the kanji run") << "ruby" << "時々《ときどき》" << "\"時々\"{ときどき}";
+    QTest::newRow("ruby switches off") << "tcy" << "東京《とうきょう》" << "\"東京《とうきょう》\"";
+
+    QTest::newRow("tate-chu-yoko") << "tcy" << "年^12^月" << "\"年\" \"12\"[tcy] \"月\"";
+    QTest::newRow("tate-chu-yoko with a space stays text") << "tcy" << "^1 2^" << "\"^1 2^\"";
+    QTest::newRow("empty tate-chu-yoko stays text") << "tcy" << "^^" << "\"^^\"";
+    QTest::newRow("bold") << "bold italic" << "**太字**" << "\"太字\"[b]";
+    QTest::newRow("italic takes the shortest match without bold") << "italic" << "**太字**"
+                                                                  << "\"*太字\"[i] \"*\"";
+    QTest::newRow("italic") << "bold italic" << "と*斜体*" << "\"と\" \"斜体\"[i]";
+    QTest::newRow("dot emphasis in doubled angle brackets") << "em2" << "《《強調》》" << "\"強調\"[dot]";
+    QTest::newRow("sesame emphasis") << "em comma" << "++強調++" << "\"強調\"[sesame]";
+    QTest::newRow("dot emphasis with plus") << "em comma" << "+強調+" << "\"強調\"[dot]";
+    QTest::newRow("later pass splits a bold piece into plain pieces") << "bold em" << "**a+x+b**"
+                                                                      << "\"a\" \"x\"[dot] \"b\"";
+    QTest::newRow("doubled angle brackets without em2 make no ruby") << "ruby" << "《《強調》》"
+                                                                     << "\"《《強調》》\"";
+    QTest::newRow("marks with the switches off stay text") << "ruby" << "^12^ **b** *i* +d+ ++s++"
+                                                           << "\"^12^ **b** *i* +d+ ++s++\"";
+    QTest::newRow("ruby runs first: bold marks around it stay text") << "ruby bold" << "**漢字《かんじ》**"
+                                                     << "\"**\" \"漢字\"{かんじ} \"**\"";
+
+    QTest::newRow("image") << "image" << "![挿絵](images/a.png)" << "img($D/images/a.png|挿絵)";
+    QTest::newRow("image in full-width mark-up") << "image" << "！［挿絵］（images/a.png）"
+                                                 << "img($D/images/a.png|挿絵)";
+    QTest::newRow("image with absolute path") << "image" << "前![a](/srv/x.png)後"
+                                              << "\"前\" img(/srv/x.png|a) \"後\"";
+    QTest::newRow("image from the web keeps its address") << "image" << "![a](https://example.com/a.png)"
+                                                          << "img(https://example.com/a.png|a)";
+    QTest::newRow("audio file is media") << "image" << "![曲](music.mp3)" << "media($D/music.mp3|曲)";
+    QTest::newRow("video file is media") << "image" << "![映像](clip.mp4)" << "media($D/clip.mp4|映像)";
+    QTest::newRow("link to a web address")
+        << "image" << "[サイト](https://example.com/)"
+        << "link(https://example.com/) \"サイト\"[u] /link";
+    QTest::newRow("link to a file stays text") << "image" << "[サイト](file.html)" << "\"[サイト](file.html)\"";
+    QTest::newRow("empty link text shows the address")
+        << "image" << "[](https://example.com/)" << "link(https://example.com/) \"https://example.com/\"[u] /link";
+    QTest::newRow("link then image")
+        << "image" << "[サイト](https://example.com/)と![絵](a.png)"
+        << "link(https://example.com/) \"サイト\"[u] /link \"と\" img($D/a.png|絵)";
+    QTest::newRow("image then link")
+        << "image" << "![絵](a.png)[サイト](http://example.com/)"
+        << "img($D/a.png|絵) link(http://example.com/) \"サイト\"[u] /link";
+    QTest::newRow("image switch off") << "ruby" << "![挿絵](a.png)" << "\"![挿絵](a.png)\"";
+    QTest::newRow("heading with ruby") << "headline ruby" << "# 東京《とうきょう》"
+                                       << "P(h1 gothic 140% pbb) \"東京\"{とうきょう}";
+}
+
+void TestTextReader::inlineMarks()
+{
+    QFETCH(QString, switches);
+    QFETCH(QString, line);
+    QFETCH(QString, expected);
+
+    const QString path = writeManuscript(line.toUtf8());
+    QVERIFY(!path.isEmpty());
+    expected.replace(QStringLiteral("$D"), QFileInfo(path).absolutePath());
+    QCOMPARE(readDocument(path, formatFrom(switches)), expected);
+}
+
+void TestTextReader::advanceMode_data()
+{
+    QTest::addColumn<QString>("switches");
+    QTest::addColumn<QString>("manuscript");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("Markdown emphasis in a line") << "advance" << "**太字**と*斜体*"
+                                                 << "\"太字\"[b] \"と\" \"斜体\"[i]";
+    QTest::newRow("block commands still apply") << "advance headline align" << "# !C **強**"
+                                                << "P(h1 gothic 140% pbb center) \"強\"[b]";
+    QTest::newRow("the simple marks are not used") << "advance tcy -ruby" << "|東京《とうきょう》"
+                                                   << "\"東京\"{とうきょう}";
+}
+
+void TestTextReader::advanceMode()
+{
+    QFETCH(QString, switches);
+    QFETCH(QString, manuscript);
+    QFETCH(QString, expected);
+    const QString path = writeManuscript(manuscript.toUtf8());
+    QCOMPARE(readDocument(path, formatFrom(switches)), expected);
+}
+
+void TestTextReader::emptyFile()
+{
+    const QString path = writeManuscript(QByteArray());
+    TextReader reader(formatFrom(QStringLiteral("all blank")));
+    QVERIFY(reader.setContent(path, QString()));
+    QVERIFY(reader.atEnd());
+    QList<ParagraphItem> list;
+    list.append(ParagraphItem());
+    reader.readParagraph(list);
+    QVERIFY(list.isEmpty());
+}
+
+void TestTextReader::missingFile()
+{
+    TextReader reader(formatFrom(QStringLiteral("all")));
+    QVERIFY(!reader.setContent(m_dir.filePath(QStringLiteral("no-such-file.txt")), QString()));
+    QVERIFY(reader.atEnd());
+    QList<ParagraphItem> list;
+    reader.readParagraph(list);
+    QVERIFY(list.isEmpty());
+    QCOMPARE(reader.hasFormat(), false);
+    QCOMPARE(reader.currentTextFlowDirection(), Document::TextFlowDirection::Auto);
+}
+
+// Manuscripts through the text page writer: the exact page body and the
+// generated classes.
+void TestTextReader::pages_data()
+{
+    QTest::addColumn<QString>("switches");
+    QTest::addColumn<bool>("hyperlinks");
+    QTest::addColumn<QString>("manuscript");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("css");
+
+    const QString nl = QStringLiteral("\r\n");
+    const QString h140 = QStringLiteral(".font-140per {font-size: 140%; }\n");
+
+    QTest::newRow("headings with # and ＃")
+        << "headline" << false << "# 一\n＃＃　二\n### 三\n#### 四"
+        << "<h1 class=\"oo-midashi font-140per gfont\" id=\"TOC00000001\">一</h1>" + nl
+           + "<h2 class=\"naka-midashi font-120per gfont\" id=\"TOC00000002\">二</h2>" + nl
+           + "<h3 class=\"ko-midashi font-110per gfont\" id=\"TOC00000003\">三</h3>" + nl
+           + "<h4 class=\"ko-midashi gfont\" id=\"TOC00000004\">四</h4>" + nl
+        << ".font-110per {font-size: 110%; }\n.font-120per {font-size: 120%; }\n" + h140;
+    QTest::newRow("first-line headline")
+        << "firstline headline" << false << "題名\n本文\n## 節"
+        << "<h1 class=\"oo-midashi font-140per gfont\" id=\"TOC00000001\">題名</h1>" + nl + "<p>本文</p>" + nl
+           + "<h2 class=\"naka-midashi font-120per gfont\" id=\"TOC00000002\">節</h2>" + nl
+        << ".font-120per {font-size: 120%; }\n" + h140;
+    QTest::newRow("alignment prefixes")
+        << "align" << false << "!R 右\n!C 中\n!L 左\n!B 下\n!T 上"
+        << "<p class=\"align-right\">右</p>" + nl + "<p class=\"align-center\">中</p>" + nl
+           + "<p class=\"align-left\">左</p>" + nl + "<p class=\"align-right\">下</p>" + nl
+           + "<p class=\"align-left\">上</p>" + nl
+        << "";
+    QTest::newRow("indent")
+        << "indent" << false << "!I2,1\n字下げ\n!I\n戻る"
+        << "<p class=\"indent-0001\">字下げ</p>" + nl + "<p>戻る</p>" + nl
+        << ".indent-0001 {margin-top: 2em; margin-bottom: 1em; }\n";
+    QTest::newRow("border block")
+        << "border" << false << "!BD,TBLR\na\nb\nc\n!BD"
+        << "<p class=\"border-0001\">a</p>" + nl + "<p class=\"border-0002\">b</p>" + nl
+           + "<p class=\"border-0003\">c</p>" + nl
+        << ".border-0001 {border-style: solid solid solid none; border-width: 1px 1px 1px 0px; "
+           "border-color: #000000 #000000 #000000 #000000; }\n"
+           ".border-0002 {border-style: solid none solid none; border-width: 1px 0px 1px 0px; "
+           "border-color: #000000 #000000 #000000 #000000; }\n"
+           ".border-0003 {border-style: solid none solid solid; border-width: 1px 0px 1px 1px; "
+           "border-color: #000000 #000000 #000000 #000000; }\n";
+    QTest::newRow("page break")
+        << "pagebreak" << false << "前\n!PB\n後"
+        << "<p>前</p>" + nl + "=== next page ===" + nl + "<p>後</p>" + nl << "";
+    QTest::newRow("horizontal rule")
+        << "rule" << false << "前\n!HR\n後"
+        << "<p>前</p>" + nl + "<p class=\"border-0001\"><br/></p>" + nl + "<p>後</p>" + nl
+        << ".border-0001 {border-style: none none none solid; border-width: 0px 0px 0px 1px; "
+           "border-color: #000000 #000000 #000000 #000000; }\n";
+    QTest::newRow("blank-line rule")
+        << "blank" << false << "a\n\nb\n\n\nc"
+        << "<p>a</p>" + nl + "<p>b</p>" + nl + "<p><br/></p>" + nl + "<p>c</p>" + nl << "";
+    QTest::newRow("ruby forms")
+        << "ruby paren" << false << "｜東京《とうきょう》と漢字（かんじ）とTokyo《とうきょう》"
+        << "<p><ruby>東京<rt>とうきょう</rt></ruby>と<ruby>漢字<rt>かんじ</rt></ruby>と"
+           "<ruby>Tokyo<rt>とうきょう</rt></ruby></p>" + nl
+        << "";
+    QTest::newRow("tate-chu-yoko")
+        << "tcy" << false << "平成^12^年" << "<p>平成<span class=\"tcy\">12</span>年</p>" + nl << "";
+    QTest::newRow("bold and italic")
+        << "bold italic" << false << "**太**と*斜*"
+        << "<p><span class=\"bold\">太</span>と<span class=\"italic\">斜</span></p>" + nl << "";
+    QTest::newRow("emphasis dots")
+        << "em em2 comma" << false << "+点+と《《点》》と++胡麻++"
+        << "<p><span class=\"em-dot\">点</span>と<span class=\"em-dot\">点</span>と"
+           "<span class=\"em-sesame\">胡麻</span></p>" + nl
+        << "";
+    QTest::newRow("image")
+        << "image" << false << "絵![挿絵](images/a.png)"
+        << "<p>絵<img alt=\"\" src=\"../image/image-0001.png\"/></p>" + nl << "";
+    QTest::newRow("link with hyperlinks enabled")
+        << "image" << true << "[サイト](https://example.com/)"
+        << "<p>" + nl + "<a href=\"https://example.com/\">サイト</a></p>" + nl << "";
+    QTest::newRow("link with hyperlinks disabled")
+        << "image" << false << "[サイト](https://example.com/)"
+        << "<p><span class=\"em-line\">サイト</span></p>" + nl << "";
+    QTest::newRow("marks that stay text")
+        << "all -firstline" << false
+        << "!c 小文字\n!PB x\n#見出し\na < b & c\n^1 2^ ^^ [x](y.html) ![](x.png\n漢字《kanji》 ｜《注》"
+        << "<p>!c 小文字</p>" + nl + "<p>!PB x</p>" + nl + "<p>#見出し</p>" + nl + "<p>a &lt; b &amp; c</p>" + nl
+           + "<p>^1 2^ ^^ [x](y.html) ![](x.png</p>" + nl + "<p>漢字《kanji》 《注》</p>" + nl
+        << "";
+}
+
+void TestTextReader::pages()
+{
+    QFETCH(QString, switches);
+    QFETCH(bool, hyperlinks);
+    QFETCH(QString, manuscript);
+    QFETCH(QString, body);
+    QFETCH(QString, css);
+
+    const QString path = writeManuscript(manuscript.toUtf8());
+    QVERIFY(!path.isEmpty());
+    QVERIFY(makeImage(QFileInfo(path).absolutePath() + QStringLiteral("/images/a.png")));
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    EpubMakerThread worker;
+    worker.setLanguage(QStringLiteral("ja"));
+    worker.setTextFormat(formatFrom(switches));
+    worker.setEnableHyperLink(hyperlinks);
+    worker.work_dir = &work;
+    worker.item_folder = work.filePath(QStringLiteral("item"));
+    for (const char* folder : {"xhtml", "image", "style", "audio", "video"})
+        QVERIFY(QDir().mkpath(worker.item_folder + QLatin1Char('/') + QLatin1String(folder)));
+
+    DocumentItem item;
+    item.path = path;
+    item.content_type = Document::ContentType::Text;
+    QVERIFY(worker.makeTextPage(item));
+    worker.work_dir = nullptr;
+
+    // Every page the document made, in order.
+    QStringList bodies;
+    const QStringList pages = QDir(worker.item_folder + QStringLiteral("/xhtml"))
+                                      .entryList({QStringLiteral("*.xhtml")}, QDir::Files, QDir::Name);
+    for (const QString& name : pages)
+        bodies << bodyOf(readAll(worker.item_folder + QStringLiteral("/xhtml/") + name));
+    const QString page = bodies.join(QStringLiteral("=== next page ===\r\n"));
+    const QString sheet_path = work.filePath(QStringLiteral("style-tavu.css"));
+    worker.writeCssFile(sheet_path);
+    const QString sheet = QString::fromUtf8(readAll(sheet_path));
+    if (qEnvironmentVariableIsSet("TAVU_SHOW_PAGES"))
+        qInfo().noquote() << "BODY:" << page << "CSS:" << sheet;
+    QCOMPARE(page, body);
+    QCOMPARE(sheet, css);
+}
+
+// A manuscript using every mark, made into a book by tavu-cli in both
+// directions and checked by the real epubcheck.
+void TestTextReader::books_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("htmlClass");
+
+    QTest::newRow("vertical, right to left")
+        << QStringList{QStringLiteral("--page-direction"), QStringLiteral("right"),
+                       QStringLiteral("--char-direction"), QStringLiteral("vertical")}
+        << "vrtl";
+    QTest::newRow("horizontal, left to right")
+        << QStringList{QStringLiteral("--page-direction"), QStringLiteral("left"),
+                       QStringLiteral("--char-direction"), QStringLiteral("horizontal")}
+        << "hltr";
+}
+
+void TestTextReader::books()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, htmlClass);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString manuscript = dir.filePath(QStringLiteral("book.txt"));
+    QVERIFY(QFile::copy(TestSupport::dataDir() + QStringLiteral("/tst_textreader/book.txt"), manuscript));
+    QVERIFY(makeImage(dir.filePath(QStringLiteral("images/a.png"))));
+    const QString epub = dir.filePath(QStringLiteral("book.epub"));
+
+    QStringList args{QStringLiteral("--title"), QStringLiteral("吾輩は猫である"),
+                     QStringLiteral("--creator1"), QStringLiteral("夏目漱石"),
+                     QStringLiteral("--publisher"), QStringLiteral("Tavu"),
+                     QStringLiteral("--language"), QStringLiteral("ja"),
+                     QStringLiteral("--enable-hyperlink"),
+                     QStringLiteral("--output"), epub};
+    args << options << manuscript;
+    const TestSupport::ProcessResult r = TestSupport::runCli(args);
+    QVERIFY2(r.started, "tavu-cli did not start");
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    QVERIFY(QFileInfo::exists(epub));
+    TAVU_VERIFY_EPUBCHECK(epub);
+
+    const QString unpacked = dir.filePath(QStringLiteral("unpacked"));
+    QVERIFY(DocumentReader::extractZip(epub, unpacked));
+    QString text;
+    const QStringList pages = QDir(unpacked + QStringLiteral("/item/xhtml"))
+                                      .entryList({QStringLiteral("p-0*.xhtml")}, QDir::Files, QDir::Name);
+    QVERIFY(pages.size() >= 3);
+    for (const QString& name : pages)
+        text += QString::fromUtf8(readAll(unpacked + QStringLiteral("/item/xhtml/") + name));
+
+    QVERIFY(text.contains(QStringLiteral("class=\"%1\"").arg(htmlClass)));
+    const QStringList expected{
+        QStringLiteral("<h1 class=\"oo-midashi font-140per gfont\" id=\"TOC00000001\">吾輩は猫である</h1>"),
+        QStringLiteral("第一章　はじまり</h1>"),
+        QStringLiteral("<ruby>吾輩<rt>わがはい</rt></ruby>は<ruby>猫<rt>ねこ</rt></ruby>である。"
+                       "<ruby>名前<rt>なまえ</rt></ruby>はまだ無い。"),
+        QStringLiteral("<span class=\"tcy\">18</span>"),
+        QStringLiteral("<span class=\"bold\">太字</span>と<span class=\"italic\">斜体</span>と"
+                       "<span class=\"em-dot\">傍点</span>と<span class=\"em-dot\">傍点</span>と"
+                       "<span class=\"em-sesame\">胡麻</span>。"),
+        QStringLiteral("a &lt; b &amp; c &gt; d"),
+        QStringLiteral("<p class=\"align-center\">――　中央　――</p>"),
+        QStringLiteral("<img alt=\"\" src=\"../image/image-0001.png\"/>"),
+        QStringLiteral("<a href=\"https://example.com/\">サイト</a>と[ファイル](file.html)"),
+        QStringLiteral("第二章</h2>"),
+        QStringLiteral("<p>フォーム フィード</p>"),
+    };
+    for (const QString& piece : expected)
+        QVERIFY2(text.contains(piece), qPrintable(QStringLiteral("missing: ") + piece));
+    for (ushort c = 0; c < 0x20; ++c) {
+        if (c != '\n' && c != '\r')
+            QVERIFY2(!text.contains(QChar(c)), qPrintable(QStringLiteral("control U+%1 on a page").arg(c, 4, 16)));
+    }
+}
+
+QTEST_MAIN(TestTextReader)
+#include "tst_textreader.moc"
