@@ -37,7 +37,6 @@ QRegularExpression makePattern(const QString& pattern)
 // XML; form feeds become spaces later, tabs stay.
 void removeControls(QString& line)
 {
-    return;
     const int n = line.size();
     int i = 0;
     for (; i < n; ++i) {
@@ -318,7 +317,7 @@ bool TextReader::Private::takeNextLine(QString& line)
 {
     if (stream_exhausted)
         return false;
-    line = first_read ? stream.readLine() : next_line;
+    line = next_line;
     readLookAhead();
     return true;
 }
