@@ -94,8 +94,16 @@ QT_WARNING_POP
         if (!parsed)
             continue;
 
-        if (updatePageLinks(doc, name))
+        if (updatePageLinks(doc, name)) {
+            // The reader hands the declaration back in its own quoting; a
+            // rewritten page starts as every other page does.
+            QDomNode declaration = doc.firstChild();
+            if (declaration.isProcessingInstruction()
+                && declaration.toProcessingInstruction().target() == QLatin1String("xml"))
+                declaration.toProcessingInstruction().setData(
+                        QStringLiteral("version=\"1.0\" encoding=\"UTF-8\""));
             writeFile(path, DocumentItem(), doc);
+        }
     }
 }
 

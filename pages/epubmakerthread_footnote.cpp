@@ -91,11 +91,14 @@ void EpubMakerThread::makeFootnotePage()
 
     const QString page_name = QFileInfo(page_file).fileName();
     for (const NoteItem& note : qAsConst(note_list)) {
+        // Parsed as createDomNodeFromHtml does, but a body cut short by an
+        // error must not leave half a note. Without a body the reference has
+        // nothing to point at: its id stays unrecorded, and the link pass
+        // reports the reference.
         QDomDocument body;
-        createDomNodeFromHtml(body, note.body);
+        if (!body.setContent(note.body, false))
+            continue;
         const QDomElement first = body.documentElement().firstChildElement();
-        // A body that did not parse gives the reference nothing to point at:
-        // its id stays unrecorded, so the link pass reports the reference.
         if (first.isNull())
             continue;
 

@@ -230,6 +230,7 @@ void EpubMakerThread::makeTextPageFromReader(const DocumentItem& item, DocumentR
                 makeTextPageHorizontalRule(paragraph);
                 break;
             case ParagraphItemType::DomNode:
+                updateDomNode(entry.dom_node, page_file, item.path);
                 content_parent.appendChild(doc.importNode(entry.dom_node, true));
                 break_seen = true;
                 break;

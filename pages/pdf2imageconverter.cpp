@@ -92,7 +92,8 @@ Pdf2ImageConverter::~Pdf2ImageConverter()
 
 void Pdf2ImageConverter::setWorkFolder(const QString& folder)
 {
-    d->work_folder = QStringLiteral("%1/pdf2image").arg(folder);
+    // No folder means our own one, never "/pdf2image" at the root.
+    d->work_folder = folder.isEmpty() ? QString() : QStringLiteral("%1/pdf2image").arg(folder);
 }
 
 void Pdf2ImageConverter::setSize(const QSize& size, bool center)

@@ -133,11 +133,15 @@ void HtmlReader::readParagraph(QList<ParagraphItem>& list)
     list.clear();
     if (d->cursor.isNull())
         return;
+    // The node is taken out of the body rather than copied: nothing else
+    // reads it, and a copy of every block would double the document.
+    QDomNode node = d->cursor;
+    d->cursor = node.nextSibling();
+    node.parentNode().removeChild(node);
     ParagraphItem item;
     item.type = Document::ParagraphItemType::DomNode;
-    item.dom_node = d->cursor.cloneNode(true);
+    item.dom_node = node;
     list.append(item);
-    d->cursor = d->cursor.nextSibling();
 }
 
 bool HtmlReader::atEnd()

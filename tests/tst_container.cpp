@@ -92,6 +92,7 @@ private slots:
     void epubcheckOutput_data();
     void epubcheckOutput();
     void epubcheckMissingJar();
+    void epubcheckWithoutJava();
     void kindleGen_data();
     void kindleGen();
     void wholeBook_data();
@@ -374,6 +375,25 @@ void TestContainer::epubcheckMissingJar()
     QString text;
     QVERIFY(worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text));
     QCOMPARE(describeReports(spy), QStringLiteral("0:Skip check"));
+}
+
+void TestContainer::epubcheckWithoutJava()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), "jar"));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("empty-bin"))));
+    qputenv("PATH", dir.filePath(QStringLiteral("empty-bin")).toLocal8Bit());
+    EpubMakerThread worker;
+    worker.setEpubCheckerPath(dir.filePath(QStringLiteral("checker.jar")));
+    QSignalSpy spy(&worker, &EpubMakerThread::makeReportMessageOccurred);
+    QString text;
+    const bool ok = worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text);
+    qputenv("PATH", m_savedPath.toLocal8Bit());
+    QVERIFY(!ok);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).value<Document::ReportLevel>(), Document::ReportLevel::Error);
+    QVERIFY(spy.at(0).at(1).toString().startsWith(QStringLiteral("epub check process error: ")));
 }
 
 void TestContainer::kindleGen_data()

@@ -763,7 +763,6 @@ private slots:
         QVERIFY(names.contains("item/image/image-0002.jpg"));
 
         // The last PDF page's picture, read back from the book.
-        QTemporaryDir out;
         QuaZip again(book);
         QVERIFY(again.open(QuaZip::mdUnzip));
         QString lastPicture;

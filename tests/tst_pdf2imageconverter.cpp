@@ -297,6 +297,14 @@ private slots:
         delete first;
         QVERIFY(!QFileInfo::exists(a)); // gone with its converter
         QVERIFY(QFileInfo::exists(b));
+
+        // An empty folder name falls back to the private folder as well.
+        Pdf2ImageConverter third;
+        third.setWorkFolder(QString());
+        QVERIFY(third.setContent(pdf, error));
+        const QString c = third.getPage();
+        QVERIFY(!c.isEmpty());
+        QVERIFY(!c.startsWith(QStringLiteral("/pdf2image/")));
     }
 
     void convertAll_data()

@@ -730,7 +730,6 @@ void TestTextPage::bookOfEveryItemKindPassesEpubcheck()
     worker->cleanFolders(worker->output_folder);
     const QString book = work->path() + QStringLiteral("/book.epub");
     QVERIFY(worker->compressEpub(book));
-    QFile::remove("/tmp/text_e2e/every.epub"); QFile::copy(book, "/tmp/text_e2e/every.epub");
     TAVU_VERIFY_EPUBCHECK(book);
 }
 

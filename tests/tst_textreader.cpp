@@ -21,10 +21,10 @@ namespace {
 
 // "all" switches on every mark-up switch but the blank-line rule and advance
 // mode; other words switch one on, a leading "-" switches it off.
-ReadingTextFormat formatFrom(const QString& spec)
+ReadingTextFormat formatFrom(const QString& switches)
 {
     ReadingTextFormat f;
-    const QStringList words = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList words = switches.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (QString word : words) {
         const bool on = !word.startsWith(QLatin1Char('-'));
         if (!on)

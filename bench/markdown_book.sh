@@ -1,0 +1,68 @@
+#!/bin/sh
+# Times a 5 MB Japanese Markdown manuscript (headings, ruby, emphasis dots,
+# tate-chu-yoko, links, tables, lists) made into a book by tavu-cli, and
+# prints the wall time and peak memory beside the target (under 2 s and
+# 300 MB on the project's machine; epubcheck is not run).
+#
+# Usage: bench/markdown_book.sh [build folder]   (default: build)
+set -e
+cd "$(dirname "$0")/.."
+BUILD_DIR="${1:-build}"
+CLI="$BUILD_DIR/bin/tavu-cli"
+if [ ! -x "$CLI" ]; then
+    echo "tavu-cli not found at $CLI: build first (cmake --build $BUILD_DIR --target tavu-cli)" >&2
+    exit 1
+fi
+if [ ! -x /usr/bin/time ]; then
+    echo "/usr/bin/time is missing (apt-get install time)" >&2
+    exit 1
+fi
+
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+
+python3 - "$WORK/manuscript.md" <<'PY'
+import sys
+target = 5 * 1024 * 1024
+parts = []
+size = 0
+chapter = 0
+while size < target:
+    chapter += 1
+    block = ["# 第%d章　吾輩は猫である\n" % chapter]
+    for section in range(1, 4):
+        block.append("## 第%d節\n" % section)
+        for para in range(12):
+            block.append(
+                "吾輩は|猫《ねこ》である。名前は{未定|み|てい}だ。令和^%d^年、+強調+の点と++胡麻++の点と"
+                "《《傍点》》を打つ。**太字**と*斜体*と`コード`と~~取り消し~~。"
+                "[参考の頁](https://example.com/%d/%d)や<https://example.org/>も置く。"
+                "どこで生れたかとんと|見当《けんとう》がつかぬ。何でも薄暗いじめじめした所で"
+                "ニャーニャー泣いていた事だけは記憶している。\n" % (para + 10, chapter, para))
+        block.append("| 項目 | 値 | 備考 |\n|---|:-:|--:|\n")
+        for row in range(5):
+            block.append("| 行%d | ^%d^ | {漢字|かん|じ} |\n" % (row, row + 10))
+        block.append("\n- 一つ目の項目\n- 二つ目の項目\n  続きの行\n\n> 引用の文です。\n\n")
+    text = "\n".join(block) + "\n"
+    parts.append(text)
+    size += len(text.encode("utf-8"))
+with open(sys.argv[1], "w", encoding="utf-8") as f:
+    f.write("".join(parts))
+print("manuscript: %.1f MB, %d chapters" % (size / 1048576.0, chapter))
+PY
+
+/usr/bin/time -v "$CLI" --title "ベンチマーク" --creator1 "著者" --publisher "出版社" --language ja \
+    --enable-hyperlink --output "$WORK/book.epub" "$WORK/manuscript.md" \
+    >"$WORK/cli.log" 2>"$WORK/time.log" || {
+    echo "tavu-cli failed:" >&2
+    tail -20 "$WORK/cli.log" "$WORK/time.log" >&2
+    exit 1
+}
+
+WALL="$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$WORK/time.log")"
+KB="$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$WORK/time.log")"
+SECONDS_TOTAL="$(echo "$WALL" | awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; printf "%.2f", s }')"
+MB="$(awk -v kb="$KB" 'BEGIN { printf "%.0f", kb / 1024 }')"
+echo "book: $(du -k "$WORK/book.epub" | cut -f1) KB, $(unzip -l "$WORK/book.epub" 2>/dev/null | tail -1 | awk '{print $2}') entries"
+echo "wall time: ${SECONDS_TOTAL} s   (target: under 2 s)"
+echo "peak memory: ${MB} MB   (target: under 300 MB)"
