@@ -82,6 +82,10 @@ verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v < t) ? "within target" : "
 echo "Book: $(wc -c < "$WORK/book.epub") bytes, $pages_made pages"
 echo "Wall time:   ${seconds} s   (target < ${TARGET_SECONDS} s: $(verdict "$seconds" "$TARGET_SECONDS"))"
 echo "Peak memory: ${peak_mb} MB   (target < ${TARGET_MB} MB: $(verdict "$peak_mb" "$TARGET_MB"))"
+# Wall time suffers when other work shares the machine; CPU time shows the program's own cost.
+user_s="$(sed -n 's/.*User time (seconds): //p' "$WORK/time.txt")"
+sys_s="$(sed -n 's/.*System time (seconds): //p' "$WORK/time.txt")"
+echo "CPU time:    ${user_s} s user + ${sys_s} s system; load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 
 if [ "${CHECK:-0}" = "1" ]; then
     jar="$(dpkg -L epubcheck 2>/dev/null | grep 'epubcheck\.jar$' | head -n 1)"

@@ -11,6 +11,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <quazip.h>
 #include <quazipfile.h>
@@ -75,12 +76,10 @@ bool EpubMakerThread::compressEpub(const QString& output_file)
 {
     // The book must never replace one of the files it was made from.
     QStringList inputs;
-#if __has_include("job/documentitem.h")
     for (const DocumentItem& row : qAsConst(written_file_hash))
         inputs << row.path;
     if (cover_item)
         inputs << cover_item->path;
-#endif
     inputs << source_file_hash.keys() << heading_text_hash.keys();
     for (const QString& key : base2xhtml_hash.keys())
         inputs << key.section(QLatin1Char('#'), 0, 0);
@@ -180,6 +179,12 @@ bool EpubMakerThread::compressEpub(const QString& output_file)
     if (!result)
         return false;
 
+    // Replace in one step where the system allows it, so the old book is never
+    // gone before the new one is in place.
+    if (std::rename(QFile::encodeName(temp_path).constData(), QFile::encodeName(output_file).constData()) == 0) {
+        remover.path.clear();
+        return true;
+    }
     if (QFileInfo::exists(output_file) || output_info.isSymLink()) {
         if (!QFile::remove(output_file)) {
             emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Can't remove output file before making."));

@@ -15,7 +15,6 @@ QDomElement mainDivision(const QDomDocument& doc)
 
 }
 
-#if __has_include("job/documentitem.h")
 void EpubMakerThread::makeTocPage(const DocumentItem& item, const QString& file, uint level)
 {
     emit makeReportMessageOccurred(Document::ReportLevel::Normal, tr("Making a TOC page..."));
@@ -63,7 +62,6 @@ void EpubMakerThread::makeTocPage(const DocumentItem& item, const QString& file,
 
     writeFile(item_folder + file, item, doc);
 }
-#endif
 
 void EpubMakerThread::makeNavigation()
 {
@@ -72,9 +70,7 @@ void EpubMakerThread::makeNavigation()
     QDomElement division = mainDivision(doc);
     makeNavigationToc(division, doc);
     makeNavigationPageList(division, doc);
-#if __has_include("job/documentitem.h")
     writeFile(item_folder + QStringLiteral("/navigation-documents.xhtml"), DocumentItem(), doc);
-#endif
 }
 
 void EpubMakerThread::makeNavigationToc(QDomElement& element, QDomDocument& doc)

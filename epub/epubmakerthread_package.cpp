@@ -10,9 +10,7 @@
 
 #include <algorithm>
 
-#if __has_include("document/supportfiletype.h")
 #include "document/supportfiletype.h"
-#endif
 
 namespace {
 
@@ -41,12 +39,7 @@ QString fileKey(const QFileInfo& info)
 
 QString mediaType(const QString& path)
 {
-#if __has_include("document/supportfiletype.h")
     return SupportFileType::mimeType(path);
-#else
-    Q_UNUSED(path)
-    return QStringLiteral("application/unknown");
-#endif
 }
 
 QDomElement appendElement(QDomDocument& doc, QDomElement& parent, const QString& name, const QString& text = QString())
@@ -66,10 +59,8 @@ QStringList EpubMakerThread::spinePageFiles()
     QStringList pages;
     for (const QFileInfo& info : sortedFiles(item_folder + QStringLiteral("/xhtml"))) {
         bool cover = false;
-#if __has_include("job/documentitem.h")
         const auto row = written_file_hash.constFind(fileKey(info));
         cover = row != written_file_hash.constEnd() && row->is_cover;
-#endif
         (cover ? covers : pages).append(info.fileName());
     }
     return covers + pages;
@@ -206,9 +197,7 @@ void EpubMakerThread::makeStandardOpf()
 
     makeStandardOpfSpine(package, book_info.page_progression_direction, doc);
 
-#if __has_include("job/documentitem.h")
     writeFile(item_folder + QStringLiteral("/standard.opf"), DocumentItem(), doc);
-#endif
 }
 
 void EpubMakerThread::addStandardOpfMetadata(QDomElement& metadata, QDomDocument& doc, const QString& name,
@@ -236,11 +225,9 @@ void EpubMakerThread::makeStandardOpfManifestItem(QDomElement& manifest, const Q
 
         // Every property that applies: a page may hold MathML and remote media at once.
         QStringList properties;
-#if __has_include("job/documentitem.h")
         const auto row = written_file_hash.constFind(fileKey(info));
         if (row != written_file_hash.constEnd() && row->content_type == Document::ContentType::Image)
             properties << QStringLiteral("svg");
-#endif
         if (mathml_pages.contains(name))
             properties << QStringLiteral("mathml");
         if (remote_resource_pages.contains(name))
@@ -288,7 +275,6 @@ void EpubMakerThread::makeStandardOpfSpine(QDomElement& package, PageProgression
         itemref.setAttribute(QStringLiteral("idref"), QFileInfo(name).completeBaseName());
 
         QString properties;
-#if __has_include("job/documentitem.h")
         const auto found = written_file_hash.constFind(fileKey(QFileInfo(path)));
         if (found != written_file_hash.constEnd()) {
             const DocumentItem& row = *found;
@@ -325,7 +311,6 @@ void EpubMakerThread::makeStandardOpfSpine(QDomElement& package, PageProgression
                 }
             }
         }
-#endif
         properties = properties.trimmed();
         if (!properties.isEmpty())
             itemref.setAttribute(QStringLiteral("properties"), properties);

@@ -279,8 +279,6 @@ QJsonObject rowToJson(const QDir& folder, const DocumentItem& item)
 DocumentItem rowFromJson(const QDir& folder, const QJsonObject& row)
 {
     DocumentItem item;
-    item.content_type = ContentType::Blank;
-    item.page_spread = Document::PageSpreadType::Center;
 
     const QString written_path = jsonString(row.value(QLatin1String("path")));
     item.path = fromProjectPath(folder, written_path);
@@ -509,8 +507,6 @@ bool EpubMaker::load_old(const QString& path)
         for (int row = 0; row < rows; row++) {
             ini.setArrayIndex(row);
             DocumentItem item;
-            item.content_type = ContentType::Blank;
-            item.page_spread = Document::PageSpreadType::Center;
 
             const QString written_path = text("PATH");
             item.path = fromProjectPath(folder, written_path);

@@ -5,15 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
 
-#if __has_include("document/tools.h")
 #include "document/tools.h"
-#endif
 
 namespace {
 
@@ -23,16 +20,8 @@ const QString kOpsNamespace = QStringLiteral("http://www.idpf.org/2007/ops");
 // Six lower-case hex digits without "#"; an invalid colour is black.
 QString colorDigits(const QColor& color)
 {
-#if __has_include("document/tools.h")
     if (color.isValid())
         return Tools::color2String(color);
-#else
-    if (color.isValid())
-        return QStringLiteral("%1%2%3")
-            .arg(color.red(), 2, 16, QLatin1Char('0'))
-            .arg(color.green(), 2, 16, QLatin1Char('0'))
-            .arg(color.blue(), 2, 16, QLatin1Char('0'));
-#endif
     return QStringLiteral("000000");
 }
 
@@ -323,12 +312,14 @@ QString EpubMakerThread::serializePage(const QDomDocument& doc)
     return applyLineRules(serializeDocument(doc));
 }
 
-#if __has_include("job/documentitem.h")
 bool EpubMakerThread::writeFile(const QString& path, const DocumentItem& item, const QDomDocument& doc)
 {
     const QByteArray bytes = serializePage(doc).toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // Pages go to the run's own working folder: a plain write is enough, and
+    // syncing every page to disk would cost more than the page itself.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
+        || !file.flush() || (file.close(), file.error() != QFileDevice::NoError)) {
         emit makeReportMessageOccurred(Document::ReportLevel::Error,
                                        tr("Can't write file : %1").arg(QDir::toNativeSeparators(path)));
         return false;
@@ -339,7 +330,6 @@ bool EpubMakerThread::writeFile(const QString& path, const DocumentItem& item, c
         written_file_hash.insert(key, item);
     return true;
 }
-#endif
 
 void EpubMakerThread::createDomNodeFromHtml(QDomDocument& doc, const QString& text)
 {

@@ -39,10 +39,6 @@ public:
     // character examined.
     int parseMdSpan(const QString& text, QList<MdSpanItem>& items);
 
-    // True when the last parse ran out of its work allowance, so that some
-    // marks were left as text.
-    bool workExhausted() const { return m_exhausted; }
-
     // The reference at text[i] ("&"): length 0 when there is none; otherwise
     // its replacement in first (and second, for two UTF-16 units).
     void convertEntity(const QString& text, int i, QChar& first, QChar& second, int& length) const;

@@ -456,7 +456,7 @@ void tst_linkpass::markdownBookPassesEpubcheck_data()
 
     const QStringList unresolved = {
             "Found invalid link: xhtml/p-0001.xhtml,{dir}/missing.md",
-            "Found invalid link: xhtml/p-0001.xhtml,/nowhere/file.md",
+            "Found invalid link: xhtml/p-0001.xhtml,{dir}/nowhere/file.md",
             "Found invalid link: xhtml/p-0001.xhtml,{dir}/ch1.md#\u306A\u3044",
     };
     QTest::newRow("links between manuscripts, hyperlinks on")

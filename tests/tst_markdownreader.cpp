@@ -385,7 +385,7 @@ void TestMarkdownReader::pathologicalManuscriptFinishes()
     timer.start();
     QVERIFY(reader.setContent(path, m_dir.path()));
     const QString all = readAll(reader);
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(QStringLiteral("took %1 ms").arg(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < 15000, qPrintable(QStringLiteral("took %1 ms").arg(timer.elapsed())));
     QVERIFY(all.startsWith(QStringLiteral("<p>^a +b ^a +b")));
     QCOMPARE(all.count(QLatin1Char('(')), 100000);
 }

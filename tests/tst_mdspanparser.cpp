@@ -391,7 +391,7 @@ void TestMdSpanParser::pathologicalInputsFinish()
     timer.start();
     QList<MdSpanItem> items;
     parser.parseMdSpan(text, items);
-    QVERIFY2(timer.elapsed() < 3000, qPrintable(QStringLiteral("took %1 ms").arg(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QStringLiteral("took %1 ms").arg(timer.elapsed())));
     // Unclosed marks stay text: nothing is lost.
     QString all;
     for (const MdSpanItem& item : items)

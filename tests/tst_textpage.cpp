@@ -168,8 +168,8 @@ private slots:
     void writtenPageLayout();
     void bookOfEveryItemKindPassesEpubcheck_data();
     void bookOfEveryItemKindPassesEpubcheck();
-    void textManuscriptPassesEpubcheck_data();
-    void textManuscriptPassesEpubcheck();
+    void manuscriptPassesEpubcheck_data();
+    void manuscriptPassesEpubcheck();
     void drawingImageNames();
     void drawingFolderIsNeverRemovedThroughALink_data();
     void drawingFolderIsNeverRemovedThroughALink();
@@ -733,23 +733,29 @@ void TestTextPage::bookOfEveryItemKindPassesEpubcheck()
     TAVU_VERIFY_EPUBCHECK(book);
 }
 
-void TestTextPage::textManuscriptPassesEpubcheck_data()
+void TestTextPage::manuscriptPassesEpubcheck_data()
 {
+    QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<int>("pages");
-    QTest::newRow("vertical with en spaces")
+    QTest::newRow("plain text vertical with en spaces")
+            << "story.txt"
             << QStringList{"--char-direction", "vertical", "--page-direction", "right", "--space2enspace"} << 2;
-    QTest::newRow("horizontal") << QStringList{"--char-direction", "horizontal", "--page-direction", "left"} << 2;
+    QTest::newRow("plain text horizontal")
+            << "story.txt" << QStringList{"--char-direction", "horizontal", "--page-direction", "left"} << 2;
+    QTest::newRow("markdown with carried table and list")
+            << "note.md" << QStringList{"--char-direction", "horizontal", "--page-direction", "left"} << 1;
 }
 
-// A manuscript read by the plain-text reader, made into a book by the program.
-void TestTextPage::textManuscriptPassesEpubcheck()
+// A manuscript read by its reader, made into a book by the program.
+void TestTextPage::manuscriptPassesEpubcheck()
 {
+    QFETCH(QString, file);
     QFETCH(QStringList, options);
     QFETCH(int, pages);
-    const QString manuscript = TestSupport::dataDir() + QStringLiteral("/tst_textpage/story.txt");
+    const QString manuscript = TestSupport::dataDir() + QStringLiteral("/tst_textpage/") + file;
     QVERIFY(QFile::exists(manuscript));
-    const QString book = work->path() + QStringLiteral("/story.epub");
+    const QString book = work->path() + QStringLiteral("/manuscript.epub");
     const QStringList args = QStringList{"--title", QStringLiteral("物語"), "--creator1", QStringLiteral("作者"),
                                          "--publisher", QStringLiteral("出版"), "--language", "ja",
                                          "--output", book}
