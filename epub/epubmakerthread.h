@@ -161,13 +161,10 @@ public:
     // ==== page skeleton, page writer, style classes (pages/epubmakerthread_page.cpp) ====
     void makeBaseDocument(QDomDocument& doc, Document::TextFlowDirection direction, const QString& body_class,
                           bool no_stylesheet, Document::BookLayout layout);
-#if __has_include("job/documentitem.h")
     bool writeFile(const QString& path, const DocumentItem& item, const QDomDocument& doc);
-#endif
     // The exact text writeFile puts on disk: UTF-8 XML with CR LF line ends.
     static QString serializePage(const QDomDocument& doc);
     void createDomNodeFromHtml(QDomDocument& doc, const QString& text);
-#if __has_include("document/paragraphproperty.h")
     void addStyle(const QDomElement& element, const ParagraphProperty& property, StyleType style_type);
     void addStyleFontFamily(const QDomElement& element, const Bool& gothic);
     void addStyleEmLine(const QDomElement& element, const Bool& underline);
@@ -181,7 +178,6 @@ public:
     void makeStyleBorderData(const BorderProperty& border, QString& styles, QString& widths, QString& colours);
     void appendBorderLists(const BorderProperty& top, const BorderProperty& left, const BorderProperty& bottom,
                            const BorderProperty& right, QString& styles, QString& widths, QString& colours);
-#endif
     void addStyleClass(const QDomElement& element, const QString& name, const QString& rules);
     void addStyleColor(const QDomElement& element, const QColor& color);
     void addStyleBackGroundColor(const QDomElement& element, const QColor& color);
@@ -211,9 +207,7 @@ public:
     QStringList spinePageFiles();
 
     // ==== navigation document and contents page (epub/epubmakerthread_navigation.cpp) ====
-#if __has_include("job/documentitem.h")
     void makeTocPage(const DocumentItem& item, const QString& file, uint level);
-#endif
     void makeNavigation();
     void makeNavigationToc(QDomElement& element, QDomDocument& doc);
     void makeNavigationPageList(QDomElement& element, QDomDocument& doc);
@@ -228,21 +222,16 @@ public:
     void writeLogFile(const QString& path, const QString& text);
 
     // ==== image, blank, cover and PDF pages (pages/epubmakerthread_image.cpp) ====
-#if __has_include("job/documentitem.h")
     QString makeImageOnlyPage(const DocumentItem& item, const QString& file_name, int page_number);
     void makeBlankPage(const DocumentItem& item);
     bool makeImagePageFromPdf(const DocumentItem& item);
-#endif
 
     // ==== text pages (pages/epubmakerthread_text.cpp) and text item writers (pages/epubmakerthread_textitem.cpp) ====
-#if __has_include("job/documentitem.h")
     bool makeTextPage(const DocumentItem& item);
     // Writes the pages of a document whose reader has accepted it.
     void makeTextPageFromReader(const DocumentItem& item, DocumentReader* reader);
-#endif
     void makeTextPagePageBreak(QDomElement& content_parent, QDomElement& paragraph, QString& page_file,
                                QDomDocument& doc);
-#if __has_include("document/paragraphitem.h")
     void makeTextPageParagraphText(QDomElement& parent, const ParagraphItem& item, QString& paragraph_text,
                                    QDomDocument& doc);
     void makeTextPageParagraphTextRuby(QDomElement& target, const ParagraphItem& item,
@@ -267,7 +256,6 @@ public:
                                                 QDomDocument& doc);
     void makeTextpageParagraphFootNote(QDomElement& parent, const ParagraphItem& item, const QString& page_file,
                                        QDomDocument& doc, const DocumentReader* reader);
-#endif
     // A horizontal rule: the bottom border of the element that holds it.
     void makeTextPageHorizontalRule(const QDomElement& element);
     void saveBase2XhtmlHash(const QString& page_file, const QString& source_path, const QString& anchor);

@@ -242,6 +242,7 @@ void TestEndToEnd::book_data()
                    "item/xhtml/p-0002.xhtml|<ruby>東京<rt>とうきょう</rt></ruby>",
                    "item/xhtml/p-0002.xhtml|<span class=\"tcy\">12</span>",
                    "item/xhtml/p-0002.xhtml|<span class=\"em-dot\">心に決めた</span>",
+                   "item/xhtml/p-0002.xhtml|「<span class=\"em-dot\">今日</span>こそ」",
                };
 
     QTest::newRow("horizontal left-to-right Markdown linking between documents, no cover, no contents page")
