@@ -1,8 +1,9 @@
 #!/bin/sh
 # Times a 5 MB Japanese Markdown manuscript (headings, ruby, emphasis dots,
 # tate-chu-yoko, links, tables, lists) made into a book by tavu-cli, and
-# prints the wall time and peak memory beside the target (under 2 s and
-# 300 MB on the project's machine; epubcheck is not run).
+# prints the wall time, CPU time and peak memory beside the target (under
+# 2 s and 300 MB on the project's machine; epubcheck is not run). On a busy
+# machine the wall time says little: compare the CPU time (user + sys).
 #
 # Usage: bench/markdown_book.sh [build folder]   (default: build)
 set -e
@@ -62,7 +63,12 @@ PY
 WALL="$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$WORK/time.log")"
 KB="$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$WORK/time.log")"
 SECONDS_TOTAL="$(echo "$WALL" | awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; printf "%.2f", s }')"
+USER_S="$(sed -n 's/.*User time (seconds): //p' "$WORK/time.log")"
+SYS_S="$(sed -n 's/.*System time (seconds): //p' "$WORK/time.log")"
+CPU_S="$(awk -v u="$USER_S" -v s="$SYS_S" 'BEGIN { printf "%.2f", u + s }')"
 MB="$(awk -v kb="$KB" 'BEGIN { printf "%.0f", kb / 1024 }')"
 echo "book: $(du -k "$WORK/book.epub" | cut -f1) KB, $(unzip -l "$WORK/book.epub" 2>/dev/null | tail -1 | awk '{print $2}') entries"
 echo "wall time: ${SECONDS_TOTAL} s   (target: under 2 s)"
+echo "cpu time: ${CPU_S} s   (user ${USER_S} s, sys ${SYS_S} s)"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "peak memory: ${MB} MB   (target: under 300 MB)"

@@ -365,6 +365,12 @@ void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QStr
     remote_media_urls.clear();
     remote_resource_pages.clear();
     mathml_pages.clear();
+    content_source_paths.clear();
+    for (int i = 0; i < n; i++) {
+        const DocumentItem& item = target_list->at(i);
+        if (item.content_type != Document::ContentType::Blank && item.content_type != Document::ContentType::Toc)
+            content_source_paths.append(item.path);
+    }
     Tools::uuidClear();
 
     progress(0, tr("Making temporary folder..."));

@@ -316,6 +316,8 @@ public:
     QHash<QString, QString> media_fallback_hash;
     QStringList remote_media_urls;
     QStringList remote_resource_pages;
+    // The file of every content row of the run, so the book never replaces one.
+    QStringList content_source_paths;
 };
 
 #endif

@@ -80,7 +80,7 @@ bool EpubMakerThread::compressEpub(const QString& output_file)
         inputs << row.path;
     if (cover_item)
         inputs << cover_item->path;
-    inputs << source_file_hash.keys() << heading_text_hash.keys();
+    inputs << source_file_hash.keys() << heading_text_hash.keys() << content_source_paths;
     for (const QString& key : base2xhtml_hash.keys())
         inputs << key.section(QLatin1Char('#'), 0, 0);
     if (make_setting.enable_user_css)
@@ -225,9 +225,11 @@ bool EpubMakerThread::checkEpubFormat(const QString& output_file, QString& messa
         log = QStringLiteral("epub check %1(%2)").arg(process.exitCode()).arg(int(process.exitStatus()));
         const QString output = QString::fromLocal8Bit(process.readAll());
         const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        // The summary proves the checker itself ran to its end.
+        // The summary proves the checker itself ran to its end. Its words follow
+        // the system language ("メッセージ: 0 件の致命的エラー / ..."), so only its
+        // shape is matched: a label, then four or five counts split by " / ".
         static const QRegularExpression summary(
-            QStringLiteral("^Messages: \\d+ fatals? / \\d+ errors? / \\d+ warnings? / \\d+ infos?$"));
+            QStringLiteral("^[^/:]+:\\s*\\d+[^/]*(?: / \\d+[^/]*){3,4}$"));
         bool summary_seen = false;
         int error_count = 0;
         for (const QString& line : lines) {

@@ -150,6 +150,29 @@ void appendParagraphItemWithProperyCopy(QList<ParagraphItem>& items, bool plain)
     items.append(item);
 }
 
+// Whether a line holds no character that can start or end any mark, group,
+// escape, reference or break: the span parser would give it back as one
+// plain-text run (with blanks kept), so it need not be scanned.
+bool isPlainSpanText(const QString& line)
+{
+    for (const QChar c : line) {
+        const ushort u = c.unicode();
+        if (u < 0x80) {
+            switch (u) {
+            case '^': case '+': case '*': case '_': case '~': case '`': case '|': case '{': case '}':
+            case '(': case ')': case '[': case ']': case '!': case '<': case '>': case '\\': case '&':
+            case '\r': case '\n':
+                return false;
+            default:
+                break;
+            }
+        } else if (u == 0x300A || u == 0x300B) {   // the doubled angle brackets of emphasis dots
+            return false;
+        }
+    }
+    return true;
+}
+
 Bool makeBool(bool value, bool is_set)
 {
     Bool b;
@@ -310,6 +333,14 @@ void MarkdownReader::Private::updateNodeSpan(QDomNode node)
                         separator.text = QStringLiteral("\n");
                     }
                     items.append(separator);
+                }
+                if (format.keep_whitespace && isPlainSpanText(lines.at(l))) {
+                    if (!lines.at(l).isEmpty()) {
+                        MdSpanItem item;
+                        item.text = lines.at(l);
+                        items.append(item);
+                    }
+                    continue;
                 }
                 const QList<MdSpanItem> line_items = parseMdSpan(lines.at(l), format, false);
                 for (const MdSpanItem& item : line_items) {

@@ -320,6 +320,15 @@ void TestContainer::epubcheckOutput_data()
     QTest::newRow("lower-case error is not an error")
         << "error: something\n" + summary0 + "\n" << 0 << true << ""
         << QStringList{"0:error: something", "0:" + summary0};
+    // epubcheck speaks the system's language; its summary must still be found.
+    const QString summary_ja = QStringLiteral("メッセージ: 0 件の致命的エラー / 0 件のエラー / 0 件の警告 / 0 件の情報");
+    QTest::newRow("clean book checked on a Japanese system")
+        << "EPUBCheck v4.2.6\n\nエラーも警告も検出されませんでした.\n" + summary_ja + "\n\nEPUBCheck 完了\n" << 0 << true << ""
+        << QStringList{"0:EPUBCheck v4.2.6", "0:エラーも警告も検出されませんでした.", "0:" + summary_ja, "0:EPUBCheck 完了"};
+    const QString summary_ko = QStringLiteral("메시지: 0건의 치명적인 오류 / 1건의 오류 / 0건의 경고 / 0건의 정보");
+    QTest::newRow("error found on a Korean system")
+        << "ERROR(RSC-005): book.epub/item/standard.opf(2,3): x\n" + summary_ko + "\n" << 1 << false << ""
+        << QStringList{"2:ERROR(RSC-005): book.epub/item/standard.opf(2,3): x", "0:" + summary_ko};
     QTest::newRow("not a checker: no summary line fails")
         << "Hello from another jar\n" << 0 << false
         << "The checker finished without its summary; the book was not checked."

@@ -1,6 +1,8 @@
 // The conversion worker: its bookkeeping helpers, its error counter and the
 // run driver's progress steps and per-row reports.
 #include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -40,6 +42,8 @@ private slots:
     void pdfAndTocRowReports();
     void progressOfTwentyRows();
     void headingWithControlCharactersMakesValidBook();
+    void outputNeverReplacesARow_data();
+    void outputNeverReplacesARow();
     void templateArchive();
     void templateStyleClasses_data();
     void templateStyleClasses();
@@ -488,6 +492,60 @@ void TestEpubMakerThread::headingWithControlCharactersMakesValidBook()
     for (const TocItem& item : worker.toc_list)
         QVERIFY2(!item.text.contains(QChar(0x01)) && !item.text.contains(QChar(0x1b)), qPrintable(item.text));
     TAVU_VERIFY_EPUBCHECK(output);
+}
+
+void TestEpubMakerThread::outputNeverReplacesARow_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("pdf row without heading text") << int(Document::ContentType::Pdf) << QStringLiteral("row.pdf");
+    QTest::newRow("plain-text row") << int(Document::ContentType::Text) << QStringLiteral("row.txt");
+    QTest::newRow("picture row") << int(Document::ContentType::Image) << QStringLiteral("row.png");
+}
+
+// Asked to write the book over one of its own rows, the run refuses and the
+// row's file stays as it was.
+void TestEpubMakerThread::outputNeverReplacesARow()
+{
+    QFETCH(int, type);
+    QFETCH(QString, name);
+    const QString path = tmp.path() + QStringLiteral("/") + name;
+    QFile::remove(path);
+    if (type == int(Document::ContentType::Pdf)) {
+        QPdfWriter writer(path);
+        QPainter painter(&writer);
+        painter.drawText(QPointF(100, 100), QStringLiteral("page"));
+    } else if (type == int(Document::ContentType::Text)) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("plain line\n");
+    } else {
+        QVERIFY(QFile::copy(picture(), path));
+    }
+    QFile before_file(path);
+    QVERIFY(before_file.open(QIODevice::ReadOnly));
+    const QByteArray before = before_file.readAll();
+    before_file.close();
+    QVERIFY(!before.isEmpty());
+
+    DocumentListModel list;
+    list.append(row(Document::ContentType(type), path));
+    EpubMakerThread worker;
+    worker.setLanguage(QStringLiteral("en"));
+    QSignalSpy finished(&worker, &EpubMakerThread::makeFinished);
+    const QList<Line> lines = record(worker, &list, path);
+    QStringList errors;
+    for (const Line& line : lines) {
+        if (line.kind == QLatin1String("Error"))
+            errors << line.text;
+    }
+    QCOMPARE(errors, QStringList({QStringLiteral("The output file is one of the source files : ") + path,
+                                  QStringLiteral("Fail file compress. Folder is not writable or exist.")}));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toBool(), false);
+    QFile after(path);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), before);
 }
 
 namespace {

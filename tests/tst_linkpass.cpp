@@ -7,6 +7,7 @@
 #include "document/documentreader.h"
 #include "epub/epubmakerthread.h"
 #include "job/documentitem.h"
+#include "job/imagemapitem.h"
 #include "testsupport.h"
 
 namespace {
@@ -165,6 +166,8 @@ private slots:
     void rewrittenPageKeepsItsLayout();
     void unreadablePageIsSkipped();
 
+    void unresolvedLinksPassEpubcheck_data();
+    void unresolvedLinksPassEpubcheck();
     void footnoteBookPassesEpubcheck_data();
     void footnoteBookPassesEpubcheck();
     void markdownBookPassesEpubcheck_data();
@@ -376,6 +379,72 @@ void tst_linkpass::unreadablePageIsSkipped()
     run.worker.updateBookmarkLink();
     QCOMPARE(readAll(run.pagePath("p-0001.xhtml")), broken);
     QVERIFY(run.warnings().isEmpty());
+}
+
+void tst_linkpass::unresolvedLinksPassEpubcheck_data()
+{
+    QTest::addColumn<bool>("picture");      // a fixed-layout picture page with image-map areas
+    QTest::addColumn<QString>("content");   // else a text page with these links
+    QTest::addColumn<int>("warnings");
+
+    QTest::newRow("image-map areas to a known and an unknown picture") << true << QString() << 1;
+    QTest::newRow("text page with links that lead nowhere")
+            << false
+            << "<p id=\"top\"><a href=\"/books/a/missing.md\">absolute</a> <a href=\"other.docx\">file</a> "
+               "<a href=\"#gone\">fragment</a> <a href=\"javascript:alert(1)\">script</a> "
+               "<a href=\"XHTML_FILE#nowhere\" rel=\"footnote\">bookmark</a> <a href=\"#top\">top</a></p>"
+            << 5;
+}
+
+// What the pass leaves of links it cannot resolve is still a valid book.
+void tst_linkpass::unresolvedLinksPassEpubcheck()
+{
+    QFETCH(bool, picture);
+    QFETCH(QString, content);
+    QFETCH(int, warnings);
+
+    Run run;
+    QVERIFY(copyTree(TestSupport::sourceDir() + "/template/files", run.worker.output_folder));
+    QVERIFY(run.makeFolders());
+    run.worker.setPageProgressionDirection(PageProgressionDirection::LeftToRight);
+    if (picture) {
+        run.worker.setBookLayout(Document::BookLayout::PrePaginated);
+        QImage image(QSize(300, 400), QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const QString first = run.dir.path() + "/first.png";
+        const QString second = run.dir.path() + "/second.png";
+        QVERIFY(image.save(first) && image.save(second));
+        DocumentItem row;
+        row.path = first;
+        row.exist_file = true;
+        row.content_type = Document::ContentType::Image;
+        row.heading_level = 1;
+        row.heading_text = QStringLiteral("First");
+        row.image_map << ImageMapItem{QRect(10, 20, 100, 50), second}
+                      << ImageMapItem{QRect(10, 120, 100, 50), run.dir.path() + "/none.png"};
+        const QString firstPage = run.worker.makeImageOnlyPage(row, QString(), 1);
+        row.path = second;
+        row.heading_text = QStringLiteral("Second");
+        row.image_map.clear();
+        run.worker.makeImageOnlyPage(row, QString(), 1);
+        run.worker.saveHeadingTextHash(second, QStringLiteral("Second"));
+        run.worker.updateBookmarkLink();
+        const QString text = QString::fromUtf8(readAll(run.worker.item_folder + firstPage));
+        QVERIFY2(text.contains("xlink:title=\"Second\""), qPrintable(text));
+    } else {
+        QVERIFY(run.writePage("p-0001.xhtml", content));
+        run.worker.appendTocItem("/xhtml/p-0001.xhtml", "Text", 1, QString(), false);
+        run.worker.updateBookmarkLink();
+    }
+    QCOMPARE(run.warnings().size(), warnings);
+
+    run.worker.makeNavigation();
+    run.worker.makeStandardOpf();
+    run.worker.writeCssFile(run.worker.item_folder + "/style/style-tavu.css");
+    run.worker.cleanFolders(run.worker.output_folder);
+    const QString book = run.dir.path() + "/links.epub";
+    QVERIFY(run.worker.compressEpub(book));
+    TAVU_VERIFY_EPUBCHECK(book);
 }
 
 void tst_linkpass::footnoteBookPassesEpubcheck_data()

@@ -158,6 +158,8 @@ private slots:
     void emptyFileIsAtEndAtOnce();
     void largeFileGrowsTheBuffer();
     void pathologicalManuscriptFinishes();
+    void plainLineIsOneRun_data();
+    void plainLineIsOneRun();
     void oneLine_data();
     void oneLine();
     void referenceDefinedOnEarlierLine();
@@ -388,6 +390,47 @@ void TestMarkdownReader::pathologicalManuscriptFinishes()
     QVERIFY2(timer.elapsed() < 15000, qPrintable(QStringLiteral("took %1 ms").arg(timer.elapsed())));
     QVERIFY(all.startsWith(QStringLiteral("<p>^a +b ^a +b")));
     QCOMPARE(all.count(QLatin1Char('(')), 100000);
+}
+
+// Lines without any mark character skip the span parser when a file is read;
+// the parser must give such a line back as one run, blanks kept.
+void TestMarkdownReader::plainLineIsOneRun_data()
+{
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("empty line") << QString();
+    QTest::newRow("Japanese text") << QStringLiteral("吾輩は猫である。名前はまだ無い。");
+    QTest::newRow("blanks at both ends") << QStringLiteral("  a b  ");
+    QTest::newRow("blanks only") << QStringLiteral("   ");
+    QTest::newRow("ideographic and no-break spaces") << QStringLiteral("\u3000a\u00A0b\u3000");
+    QTest::newRow("tab inside") << QStringLiteral("a\tb");
+    QTest::newRow("punctuation that marks nothing") << QStringLiteral("a.b,c;d:e?f#g$h%i=j/k@l'm\"n-o");
+    QTest::newRow("replacement character") << QStringLiteral("a\uFFFDb");
+    QTest::newRow("single angle brackets") << QStringLiteral("\u300Aa\u300B");
+    QTest::newRow("character outside the BMP") << QStringLiteral("\U0001F600x");
+}
+
+void TestMarkdownReader::plainLineIsOneRun()
+{
+    QFETCH(QString, line);
+    MarkdownReader reader(fileFormat());
+    const QList<MdSpanItem> spans = reader.parseMdSpan(line, false);
+    if (line.isEmpty()) {
+        QVERIFY(spans.isEmpty());
+        return;
+    }
+    QCOMPARE(spans.size(), 1);
+    QCOMPARE(spans.first().kind, quint64(0));
+    QCOMPARE(spans.first().text, line);
+    QCOMPARE(spans.first().ruby_form, 0);
+
+    // And read from a file, the text arrives unchanged.
+    if (line.trimmed().isEmpty())
+        return;
+    const QString path = writeFile(QStringLiteral("plain.md"), "x^1^\n\n" + line.toUtf8() + "\n");
+    QVERIFY(reader.setContent(path, m_dir.path()));
+    QString all = readAll(reader);
+    QVERIFY2(all.contains(escaped(line.trimmed(), false)), qPrintable(all));
 }
 
 void TestMarkdownReader::oneLine_data()
