@@ -22,10 +22,10 @@ const QString kPlaceholder = QStringLiteral("XHTML_FILE#");
 
 // Attributes that only a link may carry.
 const QStringList kLinkAttributes = {
-    QStringLiteral("href"),     QStringLiteral("xlink:href"), QStringLiteral("xlink:title"),
-    QStringLiteral("rel"),      QStringLiteral("target"),     QStringLiteral("hreflang"),
-    QStringLiteral("type"),     QStringLiteral("download"),   QStringLiteral("ping"),
-    QStringLiteral("media"),    QStringLiteral("referrerpolicy"),
+    QStringLiteral("href"),   QStringLiteral("xlink:href"), QStringLiteral("rel"),
+    QStringLiteral("target"), QStringLiteral("hreflang"),   QStringLiteral("type"),
+    QStringLiteral("download"), QStringLiteral("ping"),     QStringLiteral("media"),
+    QStringLiteral("referrerpolicy"),
 };
 
 bool insideSvg(const QDomElement& element)
@@ -38,13 +38,15 @@ bool insideSvg(const QDomElement& element)
 }
 
 // A link that leads nowhere becomes plain text. SVG has no span, so an
-// image-map area keeps its a and only loses where it pointed.
+// image-map area keeps its a and its title and only loses where it pointed.
 void unlink(QDomElement& element)
 {
     for (const QString& name : kLinkAttributes)
         element.removeAttribute(name);
-    if (!insideSvg(element))
+    if (!insideSvg(element)) {
+        element.removeAttribute(QStringLiteral("xlink:title"));
         element.setTagName(QStringLiteral("span"));
+    }
 }
 
 void collectIds(const QDomElement& element, QSet<QString>& ids)

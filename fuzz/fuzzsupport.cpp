@@ -1,6 +1,6 @@
 #include "fuzzsupport.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -30,7 +30,7 @@ void initialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietHandler);
-    static QGuiApplication app(*argc, *argv);
+    static QCoreApplication app(*argc, *argv);
     scratch = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/tavu-fuzz-XXXXXX"));
     if (!scratch->isValid())
         fail("scratch folder", __FILE__, __LINE__);

@@ -1131,9 +1131,11 @@ int MdSpanParser::parseSpan(const QString& text, int start, QList<MdSpanItem>& i
 
         // Link reference definitions.
         {
-            const bool got = linkDefinitionTagCheck(c, c1, c2, c3, c4, raw, i, t, s.triedAt(i) & LinkDefinition,
-                                                    definition, terminator, leading_spaces, non_space,
-                                                    EscapeState(s.escapeAt(i)));
+            // With links off the machines never open; skip asking them.
+            const bool got = m_format.links
+                && linkDefinitionTagCheck(c, c1, c2, c3, c4, raw, i, t, s.triedAt(i) & LinkDefinition,
+                                          definition, terminator, leading_spaces, non_space,
+                                          EscapeState(s.escapeAt(i)));
             if (got && definition.result == 1 && m_exhausted) {
                 definition.state = 0;
             } else if (got && !reading_open) {
@@ -1191,8 +1193,8 @@ int MdSpanParser::parseSpan(const QString& text, int start, QList<MdSpanItem>& i
 
         // Inline links, images and references.
         {
-            bool got = linkTagCheck(c, c1, raw, i, t, s.triedAt(i) & Link, link, terminator,
-                                    EscapeState(s.escapeAt(i)));
+            bool got = m_format.links
+                && linkTagCheck(c, c1, raw, i, t, s.triedAt(i) & Link, link, terminator, EscapeState(s.escapeAt(i)));
             if (got && link.result == 1 && (m_exhausted || depth >= maxNestingDepth)) {
                 link.state = 0;
                 got = false;
@@ -1314,7 +1316,7 @@ int MdSpanParser::parseSpan(const QString& text, int start, QList<MdSpanItem>& i
 
         // Autolinks.
         {
-            bool got = autoLinkCheck(decoded ? ch : c, t, s.triedAt(i) & AutoLink, autolink);
+            bool got = m_format.links && autoLinkCheck(decoded ? ch : c, t, s.triedAt(i) & AutoLink, autolink);
             if (got && autolink.result == 1 && m_exhausted) {
                 autolink.state = 0;
                 got = false;

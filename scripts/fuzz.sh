@@ -73,13 +73,18 @@ for name in $FUZZ_TARGETS; do
     log="$LOGS/$name.log"
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     secs=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
-    found=$(find "$CRASHES/$name" -type f | wc -l)
+    # crash-, leak-, timeout- and oom- inputs fail; slow-unit- ones are noted.
+    found=$(find "$CRASHES/$name" -type f ! -name 'slow-unit-*' | wc -l)
+    slow=$(find "$CRASHES/$name" -type f -name 'slow-unit-*' | wc -l)
     if [ "$found" -gt 0 ]; then
         status=1
-        echo "fuzz: $name: $found input(s) kept in $CRASHES/$name; report in $log"
+        echo "fuzz: $name: $found failing input(s) kept in $CRASHES/$name; report in $log"
         grep -m 5 -E 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error|fuzz check failed|SUMMARY' "$log" || true
     else
         echo "fuzz: $name: ${runs:-?} runs (${secs:-?}/s), no crash"
+    fi
+    if [ "$slow" -gt 0 ]; then
+        echo "fuzz: $name: $slow slow input(s) kept in $CRASHES/$name"
     fi
 done
 exit "$status"

@@ -226,7 +226,7 @@ void tst_linkpass::linkForms_data()
     QTest::newRow("image-map area to an unknown picture stays an a inside svg")
             << "p-0001.xhtml"
             << kSvgOpen + "<a xlink:href=\"XHTML_FILE#/pics/none.png\" xlink:title=\"link\"><rect/></a></svg>"
-            << QStringList() << "{svg}<a><rect/></a></svg>"
+            << QStringList() << "{svg}<a xlink:title=\"link\"><rect/></a></svg>"
             << QStringList{"1:Found invalid link: xhtml/p-0001.xhtml"} << true;
 
     QTest::newRow("carried link to another manuscript")
