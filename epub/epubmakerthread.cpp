@@ -280,6 +280,9 @@ int EpubMakerThread::makeTempOutputFolder()
     meta_inf_folder = output_folder + QStringLiteral("/META-INF");
     item_folder = output_folder + QStringLiteral("/item");
 
+    // Emptying a folder that is a link would empty whatever it points to.
+    if (QFileInfo(temp).isSymLink())
+        return 3;
     const QFileInfoList entries = QDir(temp).entryInfoList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
             QDir::Name | QDir::IgnoreCase);

@@ -77,6 +77,9 @@ void EpubMakerThread::updateBookmarkLink()
             continue;
         QString text = QString::fromUtf8(file.readAll());
         file.close();
+        // Only links change here: a page without any needs no parse.
+        if (!text.contains(QLatin1String("<a ")) && !text.contains(QLatin1String("<a>")))
+            continue;
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 
         QDomDocumentCompat doc;

@@ -280,6 +280,10 @@ void EpubMakerThread::updateDomNode(const QDomNode& node, const QString& page_fi
         }
     }
 
-    for (int k = 0; k < node.childNodes().count(); ++k)
-        updateDomNode(node.childNodes().at(k), page_file, source_path);
+    // Walk by siblings: a child list would be rebuilt on every step.
+    for (QDomNode child = node.firstChild(); !child.isNull();) {
+        const QDomNode next = child.nextSibling();
+        updateDomNode(child, page_file, source_path);
+        child = next;
+    }
 }

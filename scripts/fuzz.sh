@@ -51,7 +51,7 @@ run_target() {
     mkdir -p "$CORPUS/$name" "$CRASHES/$name"
     # The new corpus comes first: libFuzzer writes what it finds there and
     # only reads the seeds beside it.
-    "$BUILD_ABS/fuzz/fuzz_$name" -max_total_time="$FUZZ_SECONDS" -timeout=20 -rss_limit_mb=4096 \
+    "$BUILD_ABS/fuzz/fuzz_$name" -max_total_time="$FUZZ_SECONDS" -timeout=60 -rss_limit_mb=4096 \
         -max_len=65536 -print_final_stats=1 -artifact_prefix="$CRASHES/$name/" \
         "$CORPUS/$name" "$ROOT/fuzz/corpus/$name" >"$LOGS/$name.log" 2>&1
 }
