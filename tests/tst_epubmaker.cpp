@@ -341,8 +341,11 @@ void TestEpubMaker::userCssFile()
     QCOMPARE(maker.getUserCssFilePath(), QString());
     QVERIFY(!maker.makeUserCssFile());
 
-    // No "user.css" beside this program: a new sheet is created.
-    QVERIFY(!QFile::exists(EpubMakerThread::getAdditionalCssFilePath()));
+    // The build puts a "user.css" beside this program: a new sheet starts as a copy of it.
+    QFile additional(EpubMakerThread::getAdditionalCssFilePath());
+    QVERIFY(additional.open(QIODevice::ReadOnly));
+    const QByteArray additional_text = additional.readAll();
+    additional.close();
     const QString project = tmp.path() + QStringLiteral("/my.book.tavu");
     QFile file(project);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -356,7 +359,7 @@ void TestEpubMaker::userCssFile()
     QCOMPARE(maker.checkUserCssFile(), 1);
     QFile made(css);
     QVERIFY(made.open(QIODevice::ReadOnly));
-    QCOMPARE(made.readAll(), QByteArray("@charset \"UTF-8\";\n\n\n"));
+    QCOMPARE(made.readAll(), additional_text);
     made.close();
 
     // A sheet the user already wrote is kept as it is.
