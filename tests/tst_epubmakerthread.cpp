@@ -593,10 +593,11 @@ void TestEpubMakerThread::templateArchive()
     QVERIFY(container.contains("full-path=\"item/standard.opf\""));
     QVERIFY(container.contains("media-type=\"application/oebps-package+xml\""));
     QCOMPARE(readEntry(zip, QStringLiteral("item/style/style-tavu.css")), QByteArray());
-    for (const char* sheet : {"item/style/book-style.css", "item/style/book-style-prepaginated.css"}) {
-        const QByteArray css = readEntry(zip, QLatin1String(sheet));
-        QVERIFY2(css.startsWith("@charset \"UTF-8\";\n@import url(\"style-tavu.css\");"), sheet);
-    }
+    QVERIFY(readEntry(zip, QStringLiteral("item/style/book-style.css"))
+                    .startsWith("@charset \"UTF-8\";\n@import url(\"style-tavu.css\");"));
+    // The fixed-layout sheet takes every rule, and so the generated classes, from the reflowable one.
+    QVERIFY(readEntry(zip, QStringLiteral("item/style/book-style-prepaginated.css"))
+                    .startsWith("@charset \"UTF-8\";\n@import url(\"book-style.css\");"));
 }
 
 void TestEpubMakerThread::templateStyleClasses_data()
@@ -642,7 +643,7 @@ void TestEpubMakerThread::templateStyleClasses()
     QFETCH(QString, declaration);
     QuaZip zip(TestSupport::binDir() + QStringLiteral("/template.zip"));
     QVERIFY(zip.open(QuaZip::mdUnzip));
-    for (const char* sheet : {"item/style/book-style.css", "item/style/book-style-prepaginated.css"}) {
+    for (const char* sheet : {"item/style/book-style.css"}) {
         const QString css = QString::fromUtf8(readEntry(zip, QLatin1String(sheet)));
         // The rule block whose selector list names the class.
         const QRegularExpression rule(QStringLiteral("(^|[\\s,}])[a-z]*\\.%1(\\s|,)[^{]*\\{([^}]*)\\}")

@@ -9,42 +9,14 @@
 #include "job/documentitem.h"
 #include "testsupport.h"
 
+using TestSupport::canonical;
+using TestSupport::canonicalChildren;
+
 using Direction = Document::TextFlowDirection;
 
 namespace {
 
-// Serialises a node with its attributes sorted, so that expectations do not
-// depend on the order the DOM keeps attributes in.
-QString canonical(const QDomNode& node)
-{
-    if (node.isText())
-        return node.nodeValue().toHtmlEscaped();
-    if (!node.isElement())
-        return QString();
-    const QDomElement element = node.toElement();
-    QStringList attributes;
-    const QDomNamedNodeMap map = element.attributes();
-    for (int i = 0; i < map.count(); ++i) {
-        const QDomAttr attr = map.item(i).toAttr();
-        attributes << QStringLiteral(" %1=\"%2\"").arg(attr.name(), attr.value().toHtmlEscaped());
-    }
-    attributes.sort();
-    QString children;
-    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
-        children += canonical(child);
-    const QString head = element.tagName() + attributes.join(QString());
-    if (children.isEmpty())
-        return QStringLiteral("<%1/>").arg(head);
-    return QStringLiteral("<%1>%2</%3>").arg(head, children, element.tagName());
-}
 
-QString canonicalChildren(const QDomNode& node)
-{
-    QString out;
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
-        out += canonical(child);
-    return out;
-}
 
 bool writePicture(const QString& path, const char* format)
 {

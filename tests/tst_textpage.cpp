@@ -12,6 +12,9 @@
 #include "job/documentitem.h"
 #include "testsupport.h"
 
+using TestSupport::canonical;
+using TestSupport::canonicalChildren;
+
 using Type = Document::ParagraphItemType;
 using Flow = Document::TextFlowDirection;
 using Block = QList<ParagraphItem>;
@@ -21,30 +24,6 @@ Q_DECLARE_METATYPE(QList<Document::TextFlowDirection>)
 
 namespace {
 
-// Serialises a node with its attributes sorted, so that expectations do not
-// depend on the order the DOM keeps attributes in.
-QString canonical(const QDomNode& node)
-{
-    if (node.isText())
-        return node.nodeValue().toHtmlEscaped();
-    if (!node.isElement())
-        return QString();
-    const QDomElement element = node.toElement();
-    QStringList attributes;
-    const QDomNamedNodeMap map = element.attributes();
-    for (int i = 0; i < map.count(); ++i) {
-        const QDomAttr attr = map.item(i).toAttr();
-        attributes << QStringLiteral(" %1=\"%2\"").arg(attr.name(), attr.value().toHtmlEscaped());
-    }
-    attributes.sort();
-    QString children;
-    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
-        children += canonical(child);
-    const QString head = element.tagName() + attributes.join(QString());
-    if (children.isEmpty())
-        return QStringLiteral("<%1/>").arg(head);
-    return QStringLiteral("<%1>%2</%3>").arg(head, children, element.tagName());
-}
 
 // Hands out chosen blocks; a block whose first item ends a section moves it
 // to the next section's direction, as the Word reader does.

@@ -1,6 +1,8 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QDomElement>
+#include <QDomNamedNodeMap>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -48,6 +50,35 @@ ProcessResult runCli(const QStringList& args, const QStringList& extraEnv, const
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
+}
+
+QString canonical(const QDomNode& node)
+{
+    if (node.isText())
+        return node.nodeValue().toHtmlEscaped();
+    if (!node.isElement())
+        return QString();
+    const QDomElement element = node.toElement();
+    QStringList attributes;
+    const QDomNamedNodeMap map = element.attributes();
+    for (int i = 0; i < map.count(); ++i) {
+        const QDomAttr attr = map.item(i).toAttr();
+        attributes << QStringLiteral(" %1=\"%2\"").arg(attr.name(), attr.value().toHtmlEscaped());
+    }
+    attributes.sort();
+    const QString children = canonicalChildren(element);
+    const QString head = element.tagName() + attributes.join(QString());
+    if (children.isEmpty())
+        return QStringLiteral("<%1/>").arg(head);
+    return QStringLiteral("<%1>%2</%3>").arg(head, children, element.tagName());
+}
+
+QString canonicalChildren(const QDomNode& node)
+{
+    QString out;
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        out += canonical(child);
+    return out;
 }
 
 QString epubcheckJar()

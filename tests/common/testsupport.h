@@ -1,6 +1,7 @@
 #ifndef TESTSUPPORT_H
 #define TESTSUPPORT_H
 
+#include <QDomNode>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,11 @@ struct EpubcheckResult {
     QString output;         // both streams, for failure messages
     bool clean() const { return ran && exitCode == 0 && fatals == 0 && errors == 0 && warnings == 0; }
 };
+
+// A node written with its attributes sorted, so that expectations do not
+// depend on the order the DOM keeps attributes in.
+QString canonical(const QDomNode& node);
+QString canonicalChildren(const QDomNode& node);
 
 QString epubcheckJar();
 EpubcheckResult runEpubcheck(const QString& epubPath);
