@@ -8,13 +8,9 @@
 #include <QtDebug>
 
 #include "document/document.h"
-#include "document/supportfiletype.h"
 #include "job/documentitem.h"
 #include "job/documentlistmodel.h"
 #include "job/epubmaker.h"
-#include "reader/markdownreader.h"
-#include "reader/textreader.h"
-#include "word/wordreader.h"
 
 namespace {
 
@@ -52,18 +48,7 @@ bool append_item(EpubMaker& maker, const QString& path, Document::ImageHandlingT
         item.exist_file = true;
     } else {
         item.exist_file = QFile::exists(path);
-        if (SupportFileType::isSupportImageFile(path))
-            item.content_type = Document::ContentType::Image;
-        else if (SupportFileType::isSupportPdfFile(path))
-            item.content_type = Document::ContentType::Pdf;
-        else if (WordReader::isSupport(path))
-            item.content_type = Document::ContentType::Word;
-        else if (TextReader::isSupport(path))
-            item.content_type = Document::ContentType::Text;
-        else if (MarkdownReader::isSupport(path))
-            item.content_type = Document::ContentType::Markdown;
-        else
-            item.content_type = Document::ContentType::Unknown;
+        item.content_type = DocumentListModel::contentTypeOfFile(path);
     }
     item.is_cover = is_cover;
     int index = 0;

@@ -48,20 +48,6 @@ QString withoutControlCharacters(QString text)
     return text;
 }
 
-ContentType contentTypeOfFile(const QString& path)
-{
-    if (SupportFileType::isSupportImageFile(path))
-        return ContentType::Image;
-    if (SupportFileType::isSupportPdfFile(path))
-        return ContentType::Pdf;
-    if (WordReader::isSupport(path))
-        return ContentType::Word;
-    if (TextReader::isSupport(path))
-        return ContentType::Text;
-    if (MarkdownReader::isSupport(path))
-        return ContentType::Markdown;
-    return ContentType::Unknown;
-}
 
 // Page numbers come as JSON numbers from this model and as decimal texts from
 // the page-number editor; both mean the same page.
@@ -284,7 +270,7 @@ bool DocumentListModel::appendMultiple(QVariant list)
         DocumentItem item;
         item.path = path;
         item.exist_file = info.exists();
-        item.content_type = contentTypeOfFile(path);
+        item.content_type = DocumentListModel::contentTypeOfFile(path);
         item.image_handling = item.content_type == ContentType::Image
                 ? ImageHandlingType::None : ImageHandlingType::Fix;
         int cell = 0;
@@ -1092,4 +1078,19 @@ void DocumentListModel::updateEmptyHeadingTextFlag()
         return;
     m_containEmptyHeadingTextFiles = empty_heading;
     emit containEmptyHeadingTextFilesChanged(empty_heading);
+}
+
+Document::ContentType DocumentListModel::contentTypeOfFile(const QString& path)
+{
+    if (SupportFileType::isSupportImageFile(path))
+        return Document::ContentType::Image;
+    if (SupportFileType::isSupportPdfFile(path))
+        return Document::ContentType::Pdf;
+    if (WordReader::isSupport(path))
+        return Document::ContentType::Word;
+    if (TextReader::isSupport(path))
+        return Document::ContentType::Text;
+    if (MarkdownReader::isSupport(path))
+        return Document::ContentType::Markdown;
+    return Document::ContentType::Unknown;
 }

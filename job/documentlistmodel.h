@@ -32,6 +32,9 @@ class DocumentListModel : public QAbstractListModel
     Q_PROPERTY(bool containEmptyHeadingTextFiles READ containEmptyHeadingTextFiles WRITE setContainEmptyHeadingTextFiles NOTIFY containEmptyHeadingTextFilesChanged)
 
 public:
+    // The kind of a content entry, decided from its file name alone.
+    static Document::ContentType contentTypeOfFile(const QString& path);
+
     enum DocumentListRoles {
         FileNameRole = Qt::UserRole + 1,
         FilePathRole,

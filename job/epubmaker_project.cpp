@@ -18,12 +18,8 @@
 #include <climits>
 #include <cmath>
 
-#include "document/supportfiletype.h"
 #include "document/tools.h"
 #include "job/documentlistmodel.h"
-#include "reader/markdownreader.h"
-#include "reader/textreader.h"
-#include "word/wordreader.h"
 
 using Document::ContentType;
 using Document::FirstPagePosition;
@@ -218,20 +214,6 @@ QString jsonString(const QJsonValue& value, const QString& fallback = QString())
     return value.isString() ? value.toString() : fallback;
 }
 
-ContentType contentTypeOfPath(const QString& path)
-{
-    if (SupportFileType::isSupportImageFile(path))
-        return ContentType::Image;
-    if (SupportFileType::isSupportPdfFile(path))
-        return ContentType::Pdf;
-    if (WordReader::isSupport(path))
-        return ContentType::Word;
-    if (TextReader::isSupport(path))
-        return ContentType::Text;
-    if (MarkdownReader::isSupport(path))
-        return ContentType::Markdown;
-    return ContentType::Unknown;
-}
 
 QJsonObject rowToJson(const QDir& folder, const DocumentItem& item)
 {
@@ -295,7 +277,7 @@ DocumentItem rowFromJson(const QDir& folder, const QJsonObject& row)
         item.path = written_path;
         item.exist_file = true;
     } else {
-        item.content_type = type >= 0 && type <= 7 ? ContentType(type) : contentTypeOfPath(item.path);
+        item.content_type = type >= 0 && type <= 7 ? ContentType(type) : DocumentListModel::contentTypeOfFile(item.path);
         item.exist_file = QFileInfo::exists(item.path);
     }
 
@@ -517,7 +499,7 @@ bool EpubMaker::load_old(const QString& path)
 
             const int type = ini.value(QStringLiteral("CONTENT_TYPE"), 999).toInt();
             if (type == 999) {
-                item.content_type = contentTypeOfPath(item.path);
+                item.content_type = DocumentListModel::contentTypeOfFile(item.path);
                 item.exist_file = QFileInfo::exists(item.path);
             } else if (type == int(ContentType::Blank) || type == int(ContentType::Toc)) {
                 item.content_type = ContentType(type);
