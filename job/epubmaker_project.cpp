@@ -209,6 +209,21 @@ bool jsonBool(const QJsonValue& value, bool fallback)
     return value.isBool() ? value.toBool() : fallback;
 }
 
+// The count an INI array claims, but no more than the entries the file holds:
+// a damaged "size" must not make the loader walk millions of empty rows.
+int arraySize(QSettings& ini, const QString& name)
+{
+    const int claimed = ini.beginReadArray(name);
+    int present = 0;
+    for (const QString& group : ini.childGroups()) {
+        bool ok = false;
+        const int index = group.toInt(&ok);
+        if (ok && index > present)
+            present = index;
+    }
+    return qMin(claimed, present);
+}
+
 QString jsonString(const QJsonValue& value, const QString& fallback = QString())
 {
     return value.isString() ? value.toString() : fallback;
@@ -485,7 +500,7 @@ bool EpubMaker::load_old(const QString& path)
         (this->*entry.set)(ini.value(QLatin1String(entry.key), entry.fallback).toBool());
 
     if (m_model) {
-        const int rows = ini.beginReadArray(QStringLiteral("MODEL"));
+        const int rows = arraySize(ini, QStringLiteral("MODEL"));
         for (int row = 0; row < rows; row++) {
             ini.setArrayIndex(row);
             DocumentItem item;
@@ -514,7 +529,7 @@ bool EpubMaker::load_old(const QString& path)
             item.first_page_position = FirstPagePosition(ini.value(QStringLiteral("FIRST_PAGE_POSITION"), 0).toInt());
             item.toc_level = ini.value(QStringLiteral("TOC_HEADING_LEVEL"), 1).toInt();
 
-            const int areas = ini.beginReadArray(QStringLiteral("IMAGE_MAP"));
+            const int areas = arraySize(ini, QStringLiteral("IMAGE_MAP"));
             for (int index = 0; index < areas; index++) {
                 ini.setArrayIndex(index);
                 ImageMapItem area;

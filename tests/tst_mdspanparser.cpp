@@ -391,7 +391,12 @@ void TestMdSpanParser::pathologicalInputsFinish()
     timer.start();
     QList<MdSpanItem> items;
     parser.parseMdSpan(text, items);
-    QVERIFY2(timer.elapsed() < 10000, qPrintable(QStringLiteral("took %1 ms").arg(timer.elapsed())));
+#if defined(__SANITIZE_ADDRESS__)
+    const qint64 limit = 120000;  // instrumented builds run many times slower
+#else
+    const qint64 limit = 10000;
+#endif
+    QVERIFY2(timer.elapsed() < limit, qPrintable(QStringLiteral("took %1 ms").arg(timer.elapsed())));
     // Unclosed marks stay text: nothing is lost.
     QString all;
     for (const MdSpanItem& item : items)

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+#include <QElapsedTimer>
 
 #ifdef Q_OS_UNIX
 #include <signal.h>
@@ -207,6 +208,8 @@ private slots:
     void olderFormSettings_data();
     void olderFormSettings();
     void olderFormRows();
+    void olderFormClaimedRowCountIsBounded_data();
+    void olderFormClaimedRowCountIsBounded();
 
     void cliLoadsProjectBeforeOptions_data();
     void cliLoadsProjectBeforeOptions();
@@ -1166,6 +1169,36 @@ void TestProjectFile::olderFormSettings()
     QVERIFY(!maker.modified());
     QCOMPARE(maker.settingFilePath(), file);
     QCOMPARE(maker.editingFile(), QStringLiteral("old.tavu"));
+}
+
+void TestProjectFile::olderFormClaimedRowCountIsBounded_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("huge row count, no rows") << QByteArray("[General]\nTITLE=x\n[MODEL]\nsize=2000000000\n") << 0;
+    QTest::newRow("huge row count, one row")
+            << QByteArray("[General]\nTITLE=x\n[MODEL]\n1\\PATH=BLANK\n1\\CONTENT_TYPE=0\nsize=2000000000\n") << 1;
+    QTest::newRow("huge image-map count")
+            << QByteArray("[General]\nTITLE=x\n[MODEL]\n1\\PATH=BLANK\n1\\CONTENT_TYPE=0\n"
+                          "1\\IMAGE_MAP\\size=2000000000\nsize=1\n") << 1;
+}
+
+void TestProjectFile::olderFormClaimedRowCountIsBounded()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, rows);
+    const QString file = path(QStringLiteral("claimed.tavu"));
+    QVERIFY(writeFile(file, content));
+    EpubMaker maker(false);
+    DocumentListModel model;
+    maker.setModel(&model);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(maker.load(file));
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(model.count(), rows);
+    if (rows > 0)
+        QCOMPARE(model.at(0).image_map.size(), 0);
 }
 
 void TestProjectFile::olderFormRows()
