@@ -5,22 +5,13 @@
 # 2 s and 300 MB on the project's machine; epubcheck is not run). On a busy
 # machine the wall time says little: compare the CPU time (user + sys).
 #
-# Usage: bench/markdown_book.sh [build folder]   (default: build)
-set -e
-cd "$(dirname "$0")/.."
-BUILD_DIR="${1:-build}"
-CLI="$BUILD_DIR/bin/tavu-cli"
-if [ ! -x "$CLI" ]; then
-    echo "tavu-cli not found at $CLI: build first (cmake --build $BUILD_DIR --target tavu-cli)" >&2
-    exit 1
-fi
-if [ ! -x /usr/bin/time ]; then
-    echo "/usr/bin/time is missing (apt-get install time)" >&2
-    exit 1
-fi
+# Usage: bench/markdown_book.sh [BUILD_DIR]   (default: build; CHECK=1 runs
+# epubcheck afterwards, untimed)
+set -eu
 
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
+TARGET_SECONDS=2
+TARGET_MB=300
+. "$(dirname "$0")/common"
 
 python3 - "$WORK/manuscript.md" <<'PY'
 import sys
@@ -52,23 +43,6 @@ with open(sys.argv[1], "w", encoding="utf-8") as f:
 print("manuscript: %.1f MB, %d chapters" % (size / 1048576.0, chapter))
 PY
 
-/usr/bin/time -v "$CLI" --title "ベンチマーク" --creator1 "著者" --publisher "出版社" --language ja \
-    --enable-hyperlink --output "$WORK/book.epub" "$WORK/manuscript.md" \
-    >"$WORK/cli.log" 2>"$WORK/time.log" || {
-    echo "tavu-cli failed:" >&2
-    tail -20 "$WORK/cli.log" "$WORK/time.log" >&2
-    exit 1
-}
-
-WALL="$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$WORK/time.log")"
-KB="$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$WORK/time.log")"
-SECONDS_TOTAL="$(echo "$WALL" | awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; printf "%.2f", s }')"
-USER_S="$(sed -n 's/.*User time (seconds): //p' "$WORK/time.log")"
-SYS_S="$(sed -n 's/.*System time (seconds): //p' "$WORK/time.log")"
-CPU_S="$(awk -v u="$USER_S" -v s="$SYS_S" 'BEGIN { printf "%.2f", u + s }')"
-MB="$(awk -v kb="$KB" 'BEGIN { printf "%.0f", kb / 1024 }')"
-echo "book: $(du -k "$WORK/book.epub" | cut -f1) KB, $(unzip -l "$WORK/book.epub" 2>/dev/null | tail -1 | awk '{print $2}') entries"
-echo "wall time: ${SECONDS_TOTAL} s   (target: under 2 s)"
-echo "cpu time: ${CPU_S} s   (user ${USER_S} s, sys ${SYS_S} s)"
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "peak memory: ${MB} MB   (target: under 300 MB)"
+echo "Input: $(wc -c < "$WORK/manuscript.md") bytes; tavu-cli: $CLI"
+bench_make_book --title "ベンチマーク" --creator1 "著者" --publisher "出版社" --language ja \
+    --enable-hyperlink "$WORK/manuscript.md"

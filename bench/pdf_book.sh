@@ -7,20 +7,10 @@
 # Usage: bench/pdf_book.sh [BUILD_DIR]   (default: build)
 set -eu
 
-ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-BUILD_DIR="${1:-$ROOT/build}"
-CLI="$BUILD_DIR/bin/tavu-cli"
 PAGES="${PAGES:-100}"
 TARGET_SECONDS=5
 TARGET_MB=500
-
-if [ ! -x "$CLI" ]; then
-    echo "tavu-cli not found at $CLI: build first (cmake --build $BUILD_DIR)" >&2
-    exit 2
-fi
-
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT INT TERM
+. "$(dirname "$0")/common"
 
 # A plain PDF written by hand: A4 pages, each with a frame, stripes and a line of text.
 python3 - "$WORK/book.pdf" "$PAGES" <<'PY'
@@ -57,37 +47,5 @@ open(path, "wb").write(out)
 PY
 
 echo "Input: $PAGES-page PDF, $(wc -c < "$WORK/book.pdf") bytes; tavu-cli: $CLI"
-
-export QT_QPA_PLATFORM=offscreen
-export XDG_CONFIG_HOME="$WORK/config"
-status=0
-/usr/bin/time -v -o "$WORK/time.txt" "$CLI" \
-    --title "Benchmark" --creator1 "Author" --publisher "Publisher" --language en \
-    --book-layout prepaginated \
-    --output "$WORK/book.epub" "$WORK/book.pdf" > "$WORK/cli.log" 2>&1 || status=$?
-
-if [ "$status" -ne 0 ] || [ ! -f "$WORK/book.epub" ]; then
-    echo "tavu-cli failed (exit $status); its last lines:" >&2
-    tail -n 20 "$WORK/cli.log" >&2
-    exit 1
-fi
-
-wall="$(sed -n "s/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p" "$WORK/time.txt")"
-seconds="$(echo "$wall" | awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; printf "%.2f", s }')"
-peak_kb="$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$WORK/time.txt")"
-peak_mb="$(awk -v kb="$peak_kb" 'BEGIN { printf "%.0f", kb / 1024 }')"
-pages_made="$(python3 -c 'import sys, zipfile; print(sum(n.startswith("item/xhtml/p-") for n in zipfile.ZipFile(sys.argv[1]).namelist()))' "$WORK/book.epub")"
-
-verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v < t) ? "within target" : "OVER TARGET" }'; }
-echo "Book: $(wc -c < "$WORK/book.epub") bytes, $pages_made pages"
-echo "Wall time:   ${seconds} s   (target < ${TARGET_SECONDS} s: $(verdict "$seconds" "$TARGET_SECONDS"))"
-echo "Peak memory: ${peak_mb} MB   (target < ${TARGET_MB} MB: $(verdict "$peak_mb" "$TARGET_MB"))"
-# Wall time suffers when other work shares the machine; CPU time shows the program's own cost.
-user_s="$(sed -n 's/.*User time (seconds): //p' "$WORK/time.txt")"
-sys_s="$(sed -n 's/.*System time (seconds): //p' "$WORK/time.txt")"
-echo "CPU time:    ${user_s} s user + ${sys_s} s system; load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
-
-if [ "${CHECK:-0}" = "1" ]; then
-    jar="$(dpkg -L epubcheck 2>/dev/null | grep 'epubcheck\.jar$' | head -n 1)"
-    java -jar "${jar:-/usr/share/java/epubcheck.jar}" "$WORK/book.epub" | tail -n 2
-fi
+bench_make_book --title "Benchmark" --creator1 "Author" --publisher "Publisher" --language en \
+    --book-layout prepaginated "$WORK/book.pdf"
