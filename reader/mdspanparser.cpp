@@ -877,23 +877,16 @@ int MdSpanParser::parseSpan(const QString& text, int start, QList<MdSpanItem>& i
         }
         return false;
     };
-    // Can a run of three close a top made of separate parts b and c?
+    // Can a run of three close a top made of separate parts b and c? Only
+    // when those two are the top entries: the closer pops exactly them, so
+    // each half of it meets its own opener.
     auto compositeTagStackCheck = [&s](quint64 b, quint64 c) {
-        const quint64 combined = b | c;
-        int topmost_combined = -1;
-        for (int k = s.stack.size() - 1; k >= 0; --k) {
-            if (s.stack.at(k).kind == combined) {
-                topmost_combined = k;
-                break;
-            }
-        }
-        bool has_b = false;
-        bool has_c = false;
-        for (int k = topmost_combined + 1; k < s.stack.size(); ++k) {
-            has_b |= s.stack.at(k).kind == b;
-            has_c |= s.stack.at(k).kind == c;
-        }
-        return has_b && has_c;
+        const int size = s.stack.size();
+        if (size < 2)
+            return false;
+        const quint64 upper = s.stack.at(size - 1).kind;
+        const quint64 lower = s.stack.at(size - 2).kind;
+        return (upper == b && lower == c) || (upper == c && lower == b);
     };
     auto rollback = [&]() -> int {
         const int target_index = m_exhausted ? 0 : s.stack.size() - 1;
@@ -1066,7 +1059,9 @@ int MdSpanParser::parseSpan(const QString& text, int start, QList<MdSpanItem>& i
                 return Flow::After;
             }
             bool hard = false;
-            const quint64 before = items.size() >= 2 ? items.at(items.size() - 2).kind : quint64(ParagraphBreak);
+            // A group's text continues the line it stands in, so its blanks count.
+            const quint64 first_before = terminator == QLatin1Char(')') ? quint64(Group) : quint64(ParagraphBreak);
+            const quint64 before = items.size() >= 2 ? items.at(items.size() - 2).kind : first_before;
             appendText(items.last().text, ch, hard, before);
             if (checkNewParagraph(items.last().text)) {
                 if (!s.stack.isEmpty())
@@ -1717,7 +1712,7 @@ void MdSpanParser::refactorTagStratum(QList<MdSpanItem>& items) const
         items[k].children.clear();
         for (int m = 0; m < children.size(); ++m)
             items.insert(k + 1 + m, children.at(m));
-        if (kind == Group && !children.isEmpty())
+        if (kind == Group)
             items.removeAt(k);
     }
     for (int k = items.size() - 2; k >= 0; --k) {

@@ -144,6 +144,10 @@ void TestMdSpanParser::lineRoad_data()
     QTest::newRow("unclosed curly ruby stays text") << "{abc" << "{abc";
     QTest::newRow("parentheses keep marks apart") << "a (b *c) d*" << "a (b *c) d*";
     QTest::newRow("marks inside parentheses") << "(*a*)" << "(<em*>a</em*>)";
+    QTest::newRow("blank after an opening parenthesis stays") << "a ( b" << "a ( b";
+    QTest::newRow("blank after parenthesis in rolled-back mark") << "*a ( b" << "*a ( b";
+    QTest::newRow("empty group at the end leaves no marker") << "( " << "(";
+    QTest::newRow("three-mark runs after a run of four") << "****a***b***" << "<strong*><em*>*a</em*></strong*>b***";
     QTest::newRow("code span trims one blank each side") << "` a `" << "<code>a</code>";
     QTest::newRow("code span of one blank keeps it") << "` `" << "<code> </code>";
     QTest::newRow("backslash is literal in a code span") << "`a\\*b`" << "<code>a\\*b</code>";
