@@ -8,31 +8,17 @@
 #include "fuzzsupport.h"
 #include "reader/mdentitytable.h"
 #include "reader/mdspanparser.h"
+#include "spanbalance.h"
 
 namespace {
 
 const QHash<QString, QString>* entities = nullptr;
 
-// Every opening marker of a kind has a closing one: unclosed marks must
-// have been rolled back into text.
 void checkBalanced(const QList<MdSpanItem>& items)
 {
-    QHash<quint64, int> open;
-    for (const MdSpanItem& item : items) {
-        FUZZ_CHECK(item.children.isEmpty());
-        const quint64 kind = MdSpanKind::base(item.kind);
-        if (item.kind == MdSpanKind::Text || kind == MdSpanKind::ParagraphBreak
-                || kind == MdSpanKind::LineBreak || kind == MdSpanKind::LinkDefinition)
-            continue;
-        if (MdSpanKind::isClosing(item.kind)) {
-            FUZZ_CHECK(open.value(kind) > 0);
-            open[kind]--;
-        } else {
-            open[kind]++;
-        }
-    }
-    for (auto it = open.cbegin(); it != open.cend(); ++it)
-        FUZZ_CHECK(it.value() == 0);
+    const QString problem = spanBalanceProblem(items);
+    if (!problem.isEmpty())
+        FuzzSupport::fail(qPrintable(problem), __FILE__, __LINE__);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "reader/mdentitytable.h"
 #include "reader/mdspanparser.h"
 #include "reader/textreader.h"
+#include "spanbalance.h"
 #include "testsupport.h"
 
 namespace {
@@ -45,33 +46,6 @@ bool writeFile(const QString& path, const QByteArray& data)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
-
-// Every opening span marker of a kind has a closing one and no scan-time
-// children are left behind.
-QString spanProblem(const QList<MdSpanItem>& items)
-{
-    QHash<quint64, int> open;
-    for (const MdSpanItem& item : items) {
-        if (!item.children.isEmpty())
-            return QStringLiteral("children left on an item");
-        const quint64 kind = MdSpanKind::base(item.kind);
-        if (item.kind == MdSpanKind::Text || kind == MdSpanKind::ParagraphBreak
-                || kind == MdSpanKind::LineBreak || kind == MdSpanKind::LinkDefinition)
-            continue;
-        if (MdSpanKind::isClosing(item.kind)) {
-            if (open.value(kind) <= 0)
-                return QStringLiteral("closer 0x%1 without opener").arg(kind, 0, 16);
-            open[kind]--;
-        } else {
-            open[kind]++;
-        }
-    }
-    for (auto it = open.cbegin(); it != open.cend(); ++it) {
-        if (it.value() != 0)
-            return QStringLiteral("opener 0x%1 never closed").arg(it.key(), 0, 16);
-    }
-    return QString();
 }
 
 QString joinedText(const QList<MdSpanItem>& items)
@@ -217,7 +191,7 @@ void TestFuzzRegressions::mdSpanParser()
     const int last = parser.parseMdSpan(source, items);
     QVERIFY(last >= -1 && last <= source.size());
 
-    QCOMPARE(spanProblem(items), QString());
+    QCOMPARE(spanBalanceProblem(items), QString());
     if (!text.isNull())
         QCOMPARE(joinedText(items), text);
 }

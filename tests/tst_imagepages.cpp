@@ -1,8 +1,5 @@
 #include <QtTest>
 #include <QDomDocument>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -16,29 +13,6 @@
 namespace {
 
 using Spread = Document::PageSpreadType;
-
-// Writes a PDF whose pages have the given sizes in points, each filled grey.
-bool writePdf(const QString& path, const QList<QSizeF>& pages)
-{
-    if (pages.isEmpty())
-        return false;
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    auto pageSize = [](const QSizeF& size) {
-        return QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch);
-    };
-    writer.setPageSize(pageSize(pages.first()));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0) {
-            writer.setPageSize(pageSize(pages.at(i)));
-            writer.newPage();
-        }
-        painter.fillRect(QRectF(QPointF(0, 0), pages.at(i)), Qt::gray);
-    }
-    return painter.end();
-}
 
 bool writePicture(const QString& path, const QSize& size, const char* format)
 {
@@ -262,7 +236,7 @@ private slots:
         QString page;
         if (source == QLatin1String("pdf")) {
             const QString pdf = run.source("book.pdf");
-            QVERIFY(writePdf(pdf, {sourceSize}));
+            QVERIFY(TestSupport::writePdf(pdf, {sourceSize}, Qt::gray));
             run.worker.setUseCustomSizeOfPdfImage(pdfImageSize.isValid());
             run.worker.setPdfImageSize(pdfImageSize.isValid() ? pdfImageSize : QSize(-1, -1));
             QVERIFY(run.worker.makeImagePageFromPdf(pdfRow(pdf)));
@@ -343,7 +317,7 @@ private slots:
 
         Run run(Document::BookLayout::PrePaginated, direction);
         const QString pdf = run.source("book.pdf");
-        QVERIFY(writePdf(pdf, pages));
+        QVERIFY(TestSupport::writePdf(pdf, pages, Qt::gray));
         DocumentItem row = pdfRow(pdf);
         row.first_page_position = position;
         row.is_cover = cover;
@@ -371,7 +345,7 @@ private slots:
     {
         Run run;
         const QString pdf = run.source("book.pdf");
-        QVERIFY(writePdf(pdf, {QSizeF(600, 800), QSizeF(842, 595)}));
+        QVERIFY(TestSupport::writePdf(pdf, {QSizeF(600, 800), QSizeF(842, 595)}, Qt::gray));
         DocumentItem row = pdfRow(pdf);
         row.is_cover = true;
         QVERIFY(run.worker.makeImagePageFromPdf(row));
@@ -396,7 +370,7 @@ private slots:
         run.worker.cover_item = &coverRow;
         QCOMPARE(run.worker.makeImageOnlyPage(coverRow, QString(), 1), QStringLiteral("/xhtml/p-cover.xhtml"));
         const QString pdf = run.source("book.pdf");
-        QVERIFY(writePdf(pdf, {QSizeF(842, 595)}));
+        QVERIFY(TestSupport::writePdf(pdf, {QSizeF(842, 595)}, Qt::gray));
         QVERIFY(run.worker.makeImagePageFromPdf(pdfRow(pdf)));
         run.worker.cover_item = nullptr;
         QCOMPARE(QImage(run.worker.item_folder + "/image/image-0001.jpg").size(), QSize(1000, 1500));
@@ -737,7 +711,7 @@ private slots:
         QVERIFY(writePicture(cover, QSize(600, 800), "PNG"));
         QVERIFY(writePicture(png, QSize(800, 600), "PNG"));
         QVERIFY(writePicture(jpeg, QSize(600, 900), "JPG"));
-        QVERIFY(writePdf(pdf, {QSizeF(600, 800), QSizeF(842, 595), QSizeF(600, 800)}));
+        QVERIFY(TestSupport::writePdf(pdf, {QSizeF(600, 800), QSizeF(842, 595), QSizeF(600, 800)}, Qt::gray));
         const QString book = dir.filePath("book.epub");
 
         QStringList args = {"--title", "Pictures", "--creator1", "Author", "--publisher", "Publisher",

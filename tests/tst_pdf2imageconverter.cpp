@@ -1,7 +1,4 @@
 #include <QtTest>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -12,31 +9,6 @@
 Q_DECLARE_METATYPE(QList<QSizeF>)
 
 namespace {
-
-// Writes a PDF whose pages have the given sizes in points; a painted page is
-// filled black edge to edge, an unpainted one is left empty.
-bool writePdf(const QString& path, const QList<QSizeF>& pages, bool paint = true)
-{
-    if (pages.isEmpty())
-        return false;
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    auto pageSize = [](const QSizeF& size) {
-        return QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch);
-    };
-    writer.setPageSize(pageSize(pages.first()));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0) {
-            writer.setPageSize(pageSize(pages.at(i)));
-            writer.newPage();
-        }
-        if (paint)
-            painter.fillRect(QRectF(QPointF(0, 0), pages.at(i)), Qt::black);
-    }
-    return painter.end();
-}
 
 bool isWhite(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) > 230; }
 bool isBlack(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 40; }
@@ -98,7 +70,7 @@ private slots:
         QFETCH(QRect, drawnArea);
 
         const QString pdf = tmp.filePath(QStringLiteral("size.pdf"));
-        QVERIFY(writePdf(pdf, {pageSize}));
+        QVERIFY(TestSupport::writePdf(pdf, {pageSize}, Qt::black));
         Pdf2ImageConverter converter;
         converter.setWorkFolder(tmp.filePath(QStringLiteral("render")));
         converter.setSize(box, centre);
@@ -128,7 +100,7 @@ private slots:
     void unpaintedPageIsWhite()
     {
         const QString pdf = tmp.filePath(QStringLiteral("empty.pdf"));
-        QVERIFY(writePdf(pdf, {QSizeF(300, 400)}, false));
+        QVERIFY(TestSupport::writePdf(pdf, {QSizeF(300, 400)}, QColor()));
         Pdf2ImageConverter converter;
         converter.setWorkFolder(tmp.filePath(QStringLiteral("empty")));
         QString error;
@@ -194,7 +166,7 @@ private slots:
     void pdfWithoutOutlineHasNoEntries()
     {
         const QString pdf = tmp.filePath(QStringLiteral("plain.pdf"));
-        QVERIFY(writePdf(pdf, {QSizeF(300, 400), QSizeF(300, 400)}));
+        QVERIFY(TestSupport::writePdf(pdf, {QSizeF(300, 400), QSizeF(300, 400)}, Qt::black));
         Pdf2ImageConverter converter;
         converter.setWorkFolder(tmp.filePath(QStringLiteral("plain")));
         QString error;
@@ -212,7 +184,7 @@ private slots:
     void pageWalk()
     {
         const QString pdf = tmp.filePath(QStringLiteral("walk.pdf"));
-        QVERIFY(writePdf(pdf, {QSizeF(300, 400), QSizeF(400, 300), QSizeF(300, 400)}));
+        QVERIFY(TestSupport::writePdf(pdf, {QSizeF(300, 400), QSizeF(400, 300), QSizeF(300, 400)}, Qt::black));
         Pdf2ImageConverter converter;
         const QString folder = tmp.filePath(QStringLiteral("walk"));
         converter.setWorkFolder(folder);
@@ -238,7 +210,7 @@ private slots:
     void setContentEmptiesTheFolder()
     {
         const QString pdf = tmp.filePath(QStringLiteral("one.pdf"));
-        QVERIFY(writePdf(pdf, {QSizeF(300, 400)}));
+        QVERIFY(TestSupport::writePdf(pdf, {QSizeF(300, 400)}, Qt::black));
         const QString folder = tmp.filePath(QStringLiteral("stale"));
         QVERIFY(QDir().mkpath(folder + "/pdf2image/sub"));
         QFile stale(folder + "/pdf2image/sub/image_7.jpg");
@@ -255,7 +227,7 @@ private slots:
     void linkedWorkFolderIsNotEmptiedThrough()
     {
         const QString pdf = tmp.filePath(QStringLiteral("one.pdf"));
-        QVERIFY(writePdf(pdf, {QSizeF(300, 400)}));
+        QVERIFY(TestSupport::writePdf(pdf, {QSizeF(300, 400)}, Qt::black));
         const QString victim = tmp.filePath(QStringLiteral("victim"));
         QVERIFY(QDir().mkpath(victim));
         QFile precious(victim + "/precious.txt");
@@ -280,7 +252,7 @@ private slots:
     void defaultFolderIsPrivate()
     {
         const QString pdf = tmp.filePath(QStringLiteral("one.pdf"));
-        QVERIFY(writePdf(pdf, {QSizeF(300, 400)}));
+        QVERIFY(TestSupport::writePdf(pdf, {QSizeF(300, 400)}, Qt::black));
         auto* first = new Pdf2ImageConverter;
         Pdf2ImageConverter second;
         QString error;
@@ -327,7 +299,7 @@ private slots:
         QString pdf;
         if (file == QLatin1String("three")) {
             pdf = tmp.filePath(QStringLiteral("three.pdf"));
-            QVERIFY(writePdf(pdf, {QSizeF(300, 400), QSizeF(300, 400), QSizeF(300, 400)}));
+            QVERIFY(TestSupport::writePdf(pdf, {QSizeF(300, 400), QSizeF(300, 400), QSizeF(300, 400)}, Qt::black));
         } else if (file == QLatin1String("encrypted")) {
             pdf = fixture(QStringLiteral("encrypted.pdf"));
         } else {
@@ -365,7 +337,7 @@ private slots:
     void convertAllOnItsOwnThread()
     {
         const QString pdf = tmp.filePath(QStringLiteral("threaded.pdf"));
-        QVERIFY(writePdf(pdf, {QSizeF(300, 400), QSizeF(400, 300)}));
+        QVERIFY(TestSupport::writePdf(pdf, {QSizeF(300, 400), QSizeF(400, 300)}, Qt::black));
         QThread thread;
         auto* converter = new Pdf2ImageConverter;
         converter->setWorkFolder(tmp.filePath(QStringLiteral("threaded")));

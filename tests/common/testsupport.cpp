@@ -4,6 +4,9 @@
 #include <QDomElement>
 #include <QDomNamedNodeMap>
 #include <QFileInfo>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -14,6 +17,29 @@ QString binDir() { return QStringLiteral(TAVU_BIN_DIR); }
 QString cliPath() { return binDir() + QStringLiteral("/tavu-cli"); }
 QString dataDir() { return QStringLiteral(TAVU_TEST_DATA); }
 QString sourceDir() { return QStringLiteral(TAVU_SOURCE_DIR); }
+
+bool writePdf(const QString& path, const QList<QSizeF>& pages, const QColor& fill)
+{
+    if (pages.isEmpty())
+        return false;
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    auto pageSize = [](const QSizeF& size) {
+        return QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch);
+    };
+    writer.setPageSize(pageSize(pages.first()));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
+            writer.setPageSize(pageSize(pages.at(i)));
+            writer.newPage();
+        }
+        if (fill.isValid())
+            painter.fillRect(QRectF(QPointF(0, 0), pages.at(i)), fill);
+    }
+    return painter.end();
+}
 
 QStringList ProcessResult::errLines() const
 {

@@ -1,7 +1,10 @@
 #ifndef TESTSUPPORT_H
 #define TESTSUPPORT_H
 
+#include <QColor>
 #include <QDomNode>
+#include <QList>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +44,10 @@ struct EpubcheckResult {
 // depend on the order the DOM keeps attributes in.
 QString canonical(const QDomNode& node);
 QString canonicalChildren(const QDomNode& node);
+
+// Writes a PDF whose pages have the given sizes in points, each filled with
+// `fill` edge to edge; an invalid colour leaves the pages empty.
+bool writePdf(const QString& path, const QList<QSizeF>& pages, const QColor& fill);
 
 QString epubcheckJar();
 EpubcheckResult runEpubcheck(const QString& epubPath);
