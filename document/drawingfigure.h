@@ -263,6 +263,7 @@ struct LineProperty
     int cap = 2;                  // round 0, square 1, flat 2
     int dash = 0;                 // preset dash index, 0 solid .. 10 sysDashDotDot
     ShapeStyleColor color;
+    bool no_line = false;         // a:noFill on the outline: draw no stroke at all
 };
 
 // One level of an object's transform chain.
@@ -285,6 +286,14 @@ struct CustomGeometoryPathItem
 {
     int command = 0;
     QList<QPointF> points;        // offsets from the top left of the shape rectangle
+    // The owning path's own coordinate space ("w", "h" of a:path, in pixels);
+    // empty when the path gives none, so points are taken as they stand.
+    QSizeF path_size = QSizeF(0, 0);
+    // arcTo only: radii in pixels and angles in degrees (clockwise).
+    double arc_width_radius = 0;
+    double arc_height_radius = 0;
+    double arc_start_angle = 0;
+    double arc_swing_angle = 0;
 };
 
 struct ShapeProperty
