@@ -164,7 +164,9 @@ public:
     bool writeFile(const QString& path, const DocumentItem& item, const QDomDocument& doc);
     // The exact text writeFile puts on disk: UTF-8 XML with CR LF line ends.
     static QString serializePage(const QDomDocument& doc);
-    void createDomNodeFromHtml(QDomDocument& doc, const QString& text);
+    // Parses a fragment into doc, as XML without namespaces; false when it is
+    // not well-formed (doc then holds what was read) or declares entities.
+    bool createDomNodeFromHtml(QDomDocument& doc, const QString& text);
     void addStyle(const QDomElement& element, const ParagraphProperty& property, StyleType style_type);
     void addStyleFontFamily(const QDomElement& element, const Bool& gothic);
     void addStyleEmLine(const QDomElement& element, const Bool& underline);

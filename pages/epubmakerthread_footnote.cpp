@@ -91,12 +91,11 @@ void EpubMakerThread::makeFootnotePage()
 
     const QString page_name = QFileInfo(page_file).fileName();
     for (const NoteItem& note : qAsConst(note_list)) {
-        // Parsed as createDomNodeFromHtml does, but a body cut short by an
-        // error must not leave half a note. Without a body the reference has
-        // nothing to point at: its id stays unrecorded, and the link pass
-        // reports the reference.
+        // A body cut short by an error must not leave half a note. Without a
+        // body the reference has nothing to point at: its id stays
+        // unrecorded, and the link pass reports the reference.
         QDomDocument body;
-        if (!body.setContent(note.body, false))
+        if (!createDomNodeFromHtml(body, note.body))
             continue;
         const QDomElement first = body.documentElement().firstChildElement();
         if (first.isNull())

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "document/tools.h"
+#include "platform/qdomdocumentcompat.h"
 
 namespace {
 
@@ -331,9 +332,14 @@ bool EpubMakerThread::writeFile(const QString& path, const DocumentItem& item, c
     return true;
 }
 
-void EpubMakerThread::createDomNodeFromHtml(QDomDocument& doc, const QString& text)
+bool EpubMakerThread::createDomNodeFromHtml(QDomDocument& doc, const QString& text)
 {
-    doc.setContent(text, false);
+    // Qt's own parser would expand entities a DOCTYPE declares.
+    if (QDomDocumentCompat::hasEntityDeclaration(text.toUtf8())) {
+        doc.clear();
+        return false;
+    }
+    return doc.setContent(text, false);
 }
 
 // ---- style classes ----

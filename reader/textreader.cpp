@@ -809,10 +809,6 @@ bool TextReader::Private::parseTcyItem(const QString& text, QList<ParagraphItem>
 TextReader::TextReader(ReadingTextFormat format, QObject* parent)
     : DocumentReader(parent), d(new Private(this, format))
 {
-    // The private part goes when the object announces its end; the pointer is
-    // captured because this class's members are gone by then.
-    Private* const p = d;
-    connect(this, &QObject::destroyed, this, [p]() { delete p; }, Qt::DirectConnection);
 }
 
 TextReader::~TextReader() = default;

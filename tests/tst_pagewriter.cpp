@@ -602,15 +602,21 @@ void TestPageWriter::fragmentParser()
 {
     EpubMakerThread worker;
     QDomDocument doc;
-    worker.createDomNodeFromHtml(doc, QStringLiteral("<aside epub:type=\"footnote\" id=\"n1\"><p>x</p></aside>"));
+    QVERIFY(worker.createDomNodeFromHtml(doc, QStringLiteral("<aside epub:type=\"footnote\" id=\"n1\"><p>x</p></aside>")));
     QCOMPARE(doc.documentElement().tagName(), QStringLiteral("aside"));
     QCOMPARE(doc.documentElement().attribute(QStringLiteral("epub:type")), QStringLiteral("footnote"));
     // Not well-formed: no report, whatever was parsed stays.
     QSignalSpy reports(&worker, &EpubMakerThread::makeReportMessageOccurred);
     QDomDocument broken;
-    worker.createDomNodeFromHtml(broken, QStringLiteral("<p>unclosed"));
+    QVERIFY(!worker.createDomNodeFromHtml(broken, QStringLiteral("<p>unclosed")));
     QCOMPARE(reports.count(), 0);
     QCOMPARE(worker.makingErrorCount(), 0);
+    // Declared entities are never expanded: the fragment is refused whole.
+    QDomDocument entities;
+    QVERIFY(!worker.createDomNodeFromHtml(
+            entities, QStringLiteral("<!DOCTYPE p [<!ENTITY e \"expanded\">]><p>&e;</p>")));
+    QVERIFY(entities.documentElement().isNull());
+    QCOMPARE(reports.count(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestPageWriter)
