@@ -68,10 +68,10 @@ QString schemeOf(const QString& text)
 
 void EpubMakerThread::updateBookmarkLink()
 {
-    const QDir folder(QStringLiteral("%1/xhtml").arg(item_folder));
+    const QDir folder(QStringLiteral("%1/xhtml").arg(run.item_folder));
     const QStringList names = folder.entryList(QDir::Files | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
-        const QString path = QStringLiteral("%1/xhtml/%2").arg(item_folder, name);
+        const QString path = QStringLiteral("%1/xhtml/%2").arg(run.item_folder, name);
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
@@ -116,8 +116,8 @@ bool EpubMakerThread::updatePageLinks(QDomDocument& doc, const QString& page_nam
 {
     const QString href_name = QStringLiteral("href");
     const QString xlink_name = QStringLiteral("xlink:href");
-    const QDir page_folder(QFileInfo(QStringLiteral("%1/xhtml").arg(item_folder)).absoluteFilePath());
-    const QString book_root = QDir::cleanPath(QFileInfo(item_folder).absoluteFilePath()) + QLatin1Char('/');
+    const QDir page_folder(QFileInfo(QStringLiteral("%1/xhtml").arg(run.item_folder)).absoluteFilePath());
+    const QString book_root = QDir::cleanPath(QFileInfo(run.item_folder).absoluteFilePath()) + QLatin1Char('/');
     QSet<QString> ids;
     collectIds(doc.documentElement(), ids);
 
@@ -134,11 +134,11 @@ bool EpubMakerThread::updatePageLinks(QDomDocument& doc, const QString& page_nam
             const QString x = element.attribute(xlink_name);
             if (x.startsWith(kPlaceholder)) {
                 const QString key = QString(x).remove(kPlaceholder);
-                const auto page = source_file_hash.constFind(key);
-                if (page != source_file_hash.constEnd()) {
-                    const QFileInfo target(QStringLiteral("%1%2").arg(item_folder, *page));
+                const auto page = run.source_file_hash.constFind(key);
+                if (page != run.source_file_hash.constEnd()) {
+                    const QFileInfo target(QStringLiteral("%1%2").arg(run.item_folder, *page));
                     element.setAttribute(xlink_name, target.fileName());
-                    const QString title = heading_text_hash.value(key);
+                    const QString title = run.heading_text_hash.value(key);
                     element.setAttribute(QStringLiteral("xlink:title"),
                                          title.isEmpty() ? target.baseName() : title);
                 } else {
@@ -150,9 +150,9 @@ bool EpubMakerThread::updatePageLinks(QDomDocument& doc, const QString& page_nam
             }
         } else if (href.startsWith(kPlaceholder)) {
             const QString key = QString(href).remove(kPlaceholder);
-            const auto page = anchor_file_hash.constFind(key);
-            if (page != anchor_file_hash.constEnd()) {
-                const QString file = QFileInfo(QStringLiteral("%1%2").arg(item_folder, *page)).fileName();
+            const auto page = run.anchor_file_hash.constFind(key);
+            if (page != run.anchor_file_hash.constEnd()) {
+                const QString file = QFileInfo(QStringLiteral("%1%2").arg(run.item_folder, *page)).fileName();
                 element.setAttribute(href_name, QStringLiteral("%1#%2").arg(file, key));
             } else {
                 unlink(element);
@@ -161,10 +161,10 @@ bool EpubMakerThread::updatePageLinks(QDomDocument& doc, const QString& page_nam
             }
             changed = true;
         } else {
-            const auto known = base2xhtml_hash.constFind(href);
+            const auto known = run.base2xhtml_hash.constFind(href);
             const QString scheme = schemeOf(href);
             bool resolved = true;
-            if (known != base2xhtml_hash.constEnd()) {
+            if (known != run.base2xhtml_hash.constEnd()) {
                 QString value = *known;
                 const int hash = value.lastIndexOf(QLatin1Char('#'));
                 if (value.startsWith(page_name) && hash >= 0)

@@ -1,6 +1,6 @@
 // The contents page and the navigation document "navigation-documents.xhtml".
 
-#include "epubmakerthread.h"
+#include "epub/epubmakerthread.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ void EpubMakerThread::makeTocPage(const DocumentItem& item, const QString& file,
         return;
 
     QDomDocument doc(QStringLiteral("html"));
-    makeBaseDocument(doc, first_flow_direction, QStringLiteral("p-toc"), false, Document::BookLayout::Reflowable);
+    makeBaseDocument(doc, run.first_flow_direction, QStringLiteral("p-toc"), false, Document::BookLayout::Reflowable);
     QDomElement division = mainDivision(doc);
 
     QDomElement heading = doc.createElement(QStringLiteral("h1"));
@@ -37,7 +37,7 @@ void EpubMakerThread::makeTocPage(const DocumentItem& item, const QString& file,
     division.appendChild(heading);
 
     int number = 1;
-    for (const TocItem& entry : qAsConst(toc_list)) {
+    for (const TocItem& entry : qAsConst(run.toc_list)) {
         if (entry.level > level || entry.hide_on_toc_page)
             continue;
         QString href = QString(entry.file).remove(QStringLiteral("xhtml/"));
@@ -60,7 +60,7 @@ void EpubMakerThread::makeTocPage(const DocumentItem& item, const QString& file,
         ++number;
     }
 
-    writeFile(item_folder + file, item, doc);
+    writeFile(run.item_folder + file, item, doc);
 }
 
 void EpubMakerThread::makeNavigation()
@@ -70,7 +70,7 @@ void EpubMakerThread::makeNavigation()
     QDomElement division = mainDivision(doc);
     makeNavigationToc(division, doc);
     makeNavigationPageList(division, doc);
-    writeFile(item_folder + QStringLiteral("/navigation-documents.xhtml"), DocumentItem(), doc);
+    writeFile(run.item_folder + QStringLiteral("/navigation-documents.xhtml"), DocumentItem(), doc);
 }
 
 void EpubMakerThread::makeNavigationToc(QDomElement& element, QDomDocument& doc)
@@ -86,14 +86,14 @@ void EpubMakerThread::makeNavigationToc(QDomElement& element, QDomDocument& doc)
     list.setAttribute(QStringLiteral("style"), kListStyle);
     nav.appendChild(list);
 
-    for (int i = toc_list.size() - 1; i >= 0; --i) {
-        if (toc_list.at(i).level > toc_depth_limit)
-            toc_list.removeAt(i);
+    for (int i = run.toc_list.size() - 1; i >= 0; --i) {
+        if (run.toc_list.at(i).level > run.toc_depth_limit)
+            run.toc_list.removeAt(i);
     }
 
     // Filtered first, so a filter that removes everything still leaves one
     // entry; it points at the first page of the book, which exists.
-    if (toc_list.isEmpty()) {
+    if (run.toc_list.isEmpty()) {
         const QStringList pages = spinePageFiles();
         const QString file = pages.isEmpty() ? QStringLiteral("navigation-documents.xhtml")
                                              : QStringLiteral("xhtml/") + pages.first();
@@ -101,7 +101,7 @@ void EpubMakerThread::makeNavigationToc(QDomElement& element, QDomDocument& doc)
     }
 
     uint previous = 0;
-    for (TocItem& entry : toc_list) {
+    for (TocItem& entry : run.toc_list) {
         if (entry.level > previous + 1)
             entry.level = previous + 1;
         previous = entry.level;
@@ -113,7 +113,7 @@ void EpubMakerThread::makeNavigationToc(QDomElement& element, QDomDocument& doc)
 
 void EpubMakerThread::makeNavigationPageList(QDomElement& element, QDomDocument& doc)
 {
-    if (page_list.isEmpty())
+    if (run.page_list.isEmpty())
         return;
     QDomElement nav = doc.createElement(QStringLiteral("nav"));
     nav.setAttribute(QStringLiteral("epub:type"), QStringLiteral("page-list"));
@@ -127,7 +127,7 @@ void EpubMakerThread::makeNavigationPageList(QDomElement& element, QDomDocument&
     list.setAttribute(QStringLiteral("style"), kListStyle);
     nav.appendChild(list);
 
-    for (const TocItem& entry : qAsConst(page_list)) {
+    for (const TocItem& entry : qAsConst(run.page_list)) {
         QDomElement item = doc.createElement(QStringLiteral("li"));
         QDomElement link = doc.createElement(QStringLiteral("a"));
         link.setAttribute(QStringLiteral("href"), QStringLiteral("%1#pagenum_%2").arg(entry.file, entry.page_number));
@@ -140,8 +140,8 @@ void EpubMakerThread::makeNavigationPageList(QDomElement& element, QDomDocument&
 
 void EpubMakerThread::makeNavigationTocItem(QDomElement& list, int& position, uint level, QDomDocument& doc)
 {
-    while (position < toc_list.size()) {
-        const TocItem entry = toc_list.at(position);
+    while (position < run.toc_list.size()) {
+        const TocItem entry = run.toc_list.at(position);
         if (entry.level > level) {
             QDomElement item = list.lastChildElement(QStringLiteral("li"));
             if (item.isNull()) {

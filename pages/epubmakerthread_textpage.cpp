@@ -56,7 +56,7 @@ void EpubMakerThread::makeTextPagePageBreak(QDomElement& content_parent, QDomEle
                                             QString& page_file, QDomDocument& doc)
 {
     page_file = getNextContentPageFile();
-    makeBaseDocument(doc, current_flow_direction, QStringLiteral("p-text"), false,
+    makeBaseDocument(doc, run.current_flow_direction, QStringLiteral("p-text"), false,
                      Document::BookLayout::Reflowable);
     content_parent = pageContentParent(doc);
     paragraph = doc.createElement(QStringLiteral("p"));
@@ -66,25 +66,25 @@ void EpubMakerThread::makeTextPageFromReader(const DocumentItem& item, DocumentR
 {
     QString page_file = getNextContentPageFile();
     Drawing2ImageConverter drawing_converter;
-    inside_hyperlink = false;
+    run.inside_hyperlink = false;
     drawing_converter.clearWorkFolder(getTempFolder());
 
-    current_flow_direction = getTextFlowDirection(reader->currentTextFlowDirection());
-    if (first_flow_direction == Document::TextFlowDirection::None)
-        first_flow_direction = current_flow_direction;
+    run.current_flow_direction = getTextFlowDirection(reader->currentTextFlowDirection());
+    if (run.first_flow_direction == Document::TextFlowDirection::None)
+        run.first_flow_direction = run.current_flow_direction;
 
     if (item.heading_level != 0)
         appendTocItem(page_file, item.heading_text, uint(item.heading_level), QString(), false);
 
     QDomDocument doc(QStringLiteral("html"));
-    makeBaseDocument(doc, current_flow_direction, QStringLiteral("p-text"), false,
+    makeBaseDocument(doc, run.current_flow_direction, QStringLiteral("p-text"), false,
                      Document::BookLayout::Reflowable);
     QDomElement content_parent = pageContentParent(doc);
     QDomElement row;
     QList<QDomElement> link_stack;
     int paragraph_count = 0;
 
-    auto writePage = [&]() { writeFile(item_folder + page_file, item, doc); };
+    auto writePage = [&]() { writeFile(run.item_folder + page_file, item, doc); };
 
     while (!reader->atEnd()) {
         QDomElement paragraph = doc.createElement(QStringLiteral("p"));
@@ -100,7 +100,7 @@ void EpubMakerThread::makeTextPageFromReader(const DocumentItem& item, DocumentR
             if (!link_stack.isEmpty())
                 paragraph = link_stack.first();
             link_stack.clear();
-            inside_hyperlink = false;
+            run.inside_hyperlink = false;
         };
 
         QList<ParagraphItem> list;
@@ -126,7 +126,7 @@ void EpubMakerThread::makeTextPageFromReader(const DocumentItem& item, DocumentR
                 makeTextPagePageBreak(content_parent, paragraph, page_file, doc);
                 break;
             case ParagraphItemType::RenderedPageBreak: {
-                const int n = page_list.size();
+                const int n = run.page_list.size();
                 QDomElement span = doc.createElement(QStringLiteral("span"));
                 span.setAttribute(QStringLiteral("epub:type"), QStringLiteral("pagebreak"));
                 span.setAttribute(QStringLiteral("id"), QStringLiteral("pagenum_%1").arg(n));
@@ -176,7 +176,7 @@ void EpubMakerThread::makeTextPageFromReader(const DocumentItem& item, DocumentR
                 break;
             case ParagraphItemType::Property:
                 if (entry.property.section_break.value) {
-                    current_flow_direction = getTextFlowDirection(reader->currentTextFlowDirection());
+                    run.current_flow_direction = getTextFlowDirection(reader->currentTextFlowDirection());
                     break_seen = true;
                     if (entry.property.page_break_after.value)
                         page_ends_after = true;
@@ -197,7 +197,7 @@ void EpubMakerThread::makeTextPageFromReader(const DocumentItem& item, DocumentR
                 if (entry.type == ParagraphItemType::HyperLinkStart && !make_setting.enable_hyper_link)
                     break;
                 link_stack.append(paragraph);
-                inside_hyperlink = true;
+                run.inside_hyperlink = true;
                 makeTextpageParagraphBookmarkLinkStart(paragraph, entry, doc);
                 break;
             case ParagraphItemType::HyperLinkEnd:
@@ -206,7 +206,7 @@ void EpubMakerThread::makeTextPageFromReader(const DocumentItem& item, DocumentR
                     break;
                 if (!link_stack.isEmpty())
                     paragraph = link_stack.takeLast();
-                inside_hyperlink = false;
+                run.inside_hyperlink = false;
                 break;
             case ParagraphItemType::FootnoteReference:
                 makeTextpageParagraphFootNote(paragraph, entry, page_file, doc, reader);
@@ -214,7 +214,7 @@ void EpubMakerThread::makeTextPageFromReader(const DocumentItem& item, DocumentR
             case ParagraphItemType::MathBlock:
             case ParagraphItemType::MathInline:
                 if (mathml_maker.makeMathML(paragraph, entry, doc))
-                    mathml_pages.append(QFileInfo(page_file).fileName());
+                    run.mathml_pages.append(QFileInfo(page_file).fileName());
                 break;
             case ParagraphItemType::Drawing: {
                 ParagraphItem image;
@@ -274,6 +274,6 @@ void EpubMakerThread::makeTextPageFromReader(const DocumentItem& item, DocumentR
     getNextContentPageFile();  // each text document leaves one page number out
 
     const int depth = reader->maxTocOutlineLevel();
-    if (uint(depth) < toc_depth_limit)
-        toc_depth_limit = depth == 0 ? 999 : uint(depth);
+    if (uint(depth) < run.toc_depth_limit)
+        run.toc_depth_limit = depth == 0 ? 999 : uint(depth);
 }
