@@ -8,30 +8,7 @@
 #include <QDateTime>
 #include <QUuid>
 
-namespace {
-
-// XML allows no C0 control but tab, line feed and carriage return; a stray one
-// from a project file or a pasted text would make the package unreadable.
-QString withoutControls(const QString& text)
-{
-    QString out = text;
-    for (QChar& c : out) {
-        const ushort u = c.unicode();
-        if (u < 0x20 && u != '\t' && u != '\n' && u != '\r')
-            c = QLatin1Char(' ');
-    }
-    return out;
-}
-
-// Book information is one line of text: line ends become blanks as well.
-QString oneLine(const QString& text)
-{
-    QString out = withoutControls(text);
-    out.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return out;
-}
-
-}
+#include "document/textcleaner.h"
 
 EpubMakerThread::EpubMakerThread(QObject* parent)
     : QObject(parent)
@@ -55,29 +32,29 @@ void EpubMakerThread::setTitle(const QString& title, const QString& kana)
 {
     if (title.isEmpty())
         return;
-    book_info.title = oneLine(title);
-    book_info.title_kana = oneLine(kana);
+    book_info.title = TextCleaner::label(title);
+    book_info.title_kana = TextCleaner::label(kana);
 }
 
 void EpubMakerThread::addCreator(const QString& name, const QString& kana)
 {
     if (name.isEmpty())
         return;
-    book_info.creators.append(oneLine(name));
-    book_info.creators_kana.append(oneLine(kana));
+    book_info.creators.append(TextCleaner::label(name));
+    book_info.creators_kana.append(TextCleaner::label(kana));
 }
 
 void EpubMakerThread::setPublisher(const QString& name, const QString& kana)
 {
     if (name.isEmpty())
         return;
-    book_info.publisher = oneLine(name);
-    book_info.publisher_kana = oneLine(kana);
+    book_info.publisher = TextCleaner::label(name);
+    book_info.publisher_kana = TextCleaner::label(kana);
 }
 
 void EpubMakerThread::setLanguage(const QString& language)
 {
-    book_info.language = language.isEmpty() ? QStringLiteral("ja") : oneLine(language);
+    book_info.language = language.isEmpty() ? QStringLiteral("ja") : TextCleaner::label(language);
 }
 
 QString EpubMakerThread::language() const
@@ -89,7 +66,7 @@ void EpubMakerThread::setIdentifier(const QString& identifier)
 {
     book_info.identifier = identifier.isEmpty()
             ? QUuid::createUuid().toString(QUuid::WithoutBraces)
-            : oneLine(identifier);
+            : TextCleaner::label(identifier);
 }
 
 QString EpubMakerThread::identifier() const
@@ -101,7 +78,7 @@ void EpubMakerThread::setModified(const QString& modified)
 {
     book_info.modified = modified.isEmpty()
             ? QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"))
-            : oneLine(modified);
+            : TextCleaner::label(modified);
 }
 
 void EpubMakerThread::setPageProgressionDirection(PageProgressionDirection direction)
@@ -197,7 +174,7 @@ void EpubMakerThread::appendTocItem(const QString& file, const QString& text, ui
 {
     TocItem item;
     item.file = file.startsWith(QLatin1Char('/')) ? file.mid(1) : file;
-    item.text = withoutControls(text);
+    item.text = TextCleaner::label(text);
     item.anchor = anchor;
     item.hide_on_toc_page = hide;
     item.level = level == 0 ? 1 : (level > 6 ? 6 : level);
@@ -209,7 +186,7 @@ void EpubMakerThread::appendPageItem(const QString& file, int page_number, QStri
     TocItem item;
     item.file = file.startsWith(QLatin1Char('/')) ? file.mid(1) : file;
     item.page_number = QString::number(page_number);
-    item.text = withoutControls(label);
+    item.text = TextCleaner::label(label);
     item.level = 1;
     run.page_list.append(item);
 }
@@ -218,7 +195,7 @@ void EpubMakerThread::saveHeadingTextHash(const QString& path, const QString& te
 {
     if (path.isEmpty() || text.isEmpty() || run.heading_text_hash.contains(path))
         return;
-    run.heading_text_hash.insert(path, withoutControls(text));
+    run.heading_text_hash.insert(path, TextCleaner::label(text));
 }
 
 QString EpubMakerThread::getTocText()

@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QUrl>
 
+#include "document/urlrules.h"
 #include "platform/qdomdocumentcompat.h"
 
 QT_WARNING_PUSH
@@ -55,13 +55,6 @@ void collectIds(const QDomElement& element, QSet<QString>& ids)
         ids.insert(element.attribute(QStringLiteral("id")));
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
         collectIds(child, ids);
-}
-
-// A scheme worth the name: one letter before a colon is a drive, not a scheme.
-QString schemeOf(const QString& text)
-{
-    const QString scheme = QUrl(text, QUrl::TolerantMode).scheme();
-    return scheme.size() > 1 ? scheme.toLower() : QString();
 }
 
 }
@@ -162,7 +155,7 @@ bool EpubMakerThread::updatePageLinks(QDomDocument& doc, const QString& page_nam
             changed = true;
         } else {
             const auto known = run.base2xhtml_hash.constFind(href);
-            const QString scheme = schemeOf(href);
+            const QString scheme = UrlRules::scheme(href);
             bool resolved = true;
             if (known != run.base2xhtml_hash.constEnd()) {
                 QString value = *known;
@@ -173,19 +166,17 @@ bool EpubMakerThread::updatePageLinks(QDomDocument& doc, const QString& page_nam
                 changed = true;
             } else if (!scheme.isEmpty()) {
                 // Only addresses a reading system may follow stay links.
-                resolved = scheme == QLatin1String("http") || scheme == QLatin1String("https")
-                        || scheme == QLatin1String("mailto");
+                resolved = UrlRules::isAllowedScheme(scheme);
             } else if (!QFileInfo(href).isRelative()) {
                 // A source path that no page was made from leads nowhere.
                 resolved = false;
             } else if (href.startsWith(QLatin1Char('#'))) {
-                resolved = ids.contains(QUrl::fromPercentEncoding(href.mid(1).toUtf8()));
+                resolved = ids.contains(UrlRules::percentDecoded(href.mid(1)));
             } else {
                 // A reference to a file must find that file in the book.
-                const QUrl url(href, QUrl::TolerantMode);
-                const QString target =
-                        QDir::cleanPath(page_folder.absoluteFilePath(url.path(QUrl::FullyDecoded)));
-                resolved = !url.path().isEmpty() && target.startsWith(book_root) && QFileInfo(target).isFile();
+                const QString path = UrlRules::decodedPath(href);
+                const QString target = QDir::cleanPath(page_folder.absoluteFilePath(path));
+                resolved = !path.isEmpty() && target.startsWith(book_root) && QFileInfo(target).isFile();
             }
             if (!resolved) {
                 unlink(element);

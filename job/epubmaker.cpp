@@ -8,6 +8,7 @@
 #include <QtDebug>
 
 #include "document/supportfiletype.h"
+#include "document/textcleaner.h"
 #include "document/tools.h"
 #include "job/documentlistmodel.h"
 #include "reader/markdownreader.h"
@@ -213,13 +214,7 @@ void EpubMaker::settingChanged()
 
 bool EpubMaker::checkModifyAndUpdateMember(QString& member, const QString& value)
 {
-    // Book information is one line of XML text: line ends and every other C0
-    // control but tab become a blank.
-    QString cleaned = value;
-    for (QChar& c : cleaned) {
-        if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
-            c = QLatin1Char(' ');
-    }
+    const QString cleaned = TextCleaner::label(value);
     if (member == cleaned)
         return false;
     member = cleaned;

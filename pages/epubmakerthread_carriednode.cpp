@@ -5,11 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QUrl>
 
+#include "document/bookresource.h"
 #include "document/paragraphproperty.h"
 #include "document/supportfiletype.h"
+#include "document/urlrules.h"
 
 namespace {
 
@@ -27,18 +27,6 @@ void removeAllAttributes(QDomElement& element)
         list.append(attributes.item(k).toAttr());
     for (const QDomAttr& attribute : qAsConst(list))
         element.removeAttributeNode(attribute);
-}
-
-QString percentDecoded(const QString& text)
-{
-    return QUrl::fromPercentEncoding(text.toUtf8());
-}
-
-// A scheme worth the name: one letter before a colon is a drive, not a scheme.
-QString schemeOf(const QString& text)
-{
-    const QString scheme = QUrl(text, QUrl::TolerantMode).scheme();
-    return scheme.size() > 1 ? scheme.toLower() : QString();
 }
 
 BorderProperty singleBorder(double width)
@@ -64,7 +52,7 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
 {
     const QString src = element.attribute(QStringLiteral("src"));
     // Nothing is fetched: a picture from elsewhere is shown as its words.
-    if (SupportFileType::isUrl(src) || !schemeOf(src).isEmpty()) {
+    if (SupportFileType::isUrl(src) || !UrlRules::scheme(src).isEmpty()) {
         emit makeReportMessageOccurred(
                 Document::ReportLevel::Warning,
                 tr("Image not taken into the book, its alt text is shown instead:%1").arg(src));
@@ -79,30 +67,22 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
     }
 
     // md4c writes the bytes of non-ASCII names percent-encoded.
-    QString path = percentDecoded(src);
+    QString path = UrlRules::percentDecoded(src);
     if (QFileInfo(path).isRelative())
         path = QStringLiteral("%1/%2").arg(source_folder, path);
-    if (!QFileInfo(path).isFile()) {
+    // Any path may be named, so only a real picture of a kind books carry
+    // may come in.
+    const BookResource picture = BookResource::picture(path);
+    if (picture.verdict == BookResource::Verdict::Missing) {
         emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Don't exist a image file:%1").arg(path));
         return false;
     }
-
-    // Any path may be named, so only a real picture of a kind books carry
-    // may come in.
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format().toLower();
-    if ((format != "png" && format != "jpeg") || reader.read().isNull()) {
+    if (!picture.accepted()) {
         emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Unreadable image file:%1").arg(path));
         return false;
     }
-    QString suffix = QFileInfo(path).suffix().toLower();
-    const bool suffix_fits = format == "png" ? suffix == QLatin1String("png")
-                                             : (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"));
-    if (!suffix_fits)
-        suffix = format == "png" ? QStringLiteral("png") : QStringLiteral("jpg");
 
-    const QString name = getNextImaegFile(suffix);
+    const QString name = getNextImaegFile(picture.suffix);
     QFile::copy(path, run.item_folder + name);
     element.setAttribute(QStringLiteral("src"), QStringLiteral("..%1").arg(name));
     return true;
@@ -136,21 +116,19 @@ void EpubMakerThread::updateDomNode(const QDomNode& node, const QString& page_fi
         } else if (tag == QLatin1String("a")) {
             if (element.hasAttribute(QStringLiteral("href"))) {
                 const QString href = element.attribute(QStringLiteral("href"));
-                const QString scheme = schemeOf(href);
+                const QString scheme = UrlRules::scheme(href);
                 if (href.startsWith(QLatin1Char('#'))) {
-                    const QString target = source.absoluteFilePath() + QLatin1Char('#') + percentDecoded(href.mid(1));
+                    const QString target =
+                            source.absoluteFilePath() + QLatin1Char('#') + UrlRules::percentDecoded(href.mid(1));
                     element.setAttribute(QStringLiteral("href"), QFileInfo(target).absoluteFilePath());
                 } else if (scheme.isEmpty()) {
-                    const QUrl url(href, QUrl::TolerantMode);
-                    QString target = QStringLiteral("%1/%2").arg(source.absolutePath(), url.path(QUrl::FullyDecoded));
-                    if (url.hasFragment())
-                        target += QLatin1Char('#') + url.fragment(QUrl::FullyDecoded);
+                    const QString target = QStringLiteral("%1/%2").arg(source.absolutePath(),
+                                                                       UrlRules::decodedPath(href, true));
                     element.setAttribute(QStringLiteral("href"), QFileInfo(target).absoluteFilePath());
                 } else if (!make_setting.enable_hyper_link) {
                     removeAllAttributes(element);
                     element.setTagName(QStringLiteral("span"));
-                } else if (scheme != QLatin1String("http") && scheme != QLatin1String("https")
-                           && scheme != QLatin1String("mailto")) {
+                } else if (!UrlRules::isAllowedScheme(scheme)) {
                     // Links that would run code or reach local files stay words.
                     emit makeReportMessageOccurred(Document::ReportLevel::Warning,
                                                    tr("Link written as plain text:%1").arg(href));

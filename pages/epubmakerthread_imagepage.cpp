@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QScopedPointer>
 
+#include "document/bookresource.h"
 #include "job/bookconvertinfo.h"
 #include "pages/pdf2imageconverter.h"
 
@@ -51,13 +52,14 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
 
     // Check the picture before any name is taken, so a bad file leaves no gap
     // in the page numbers and no empty page behind.
-    const QSize size = pictureSize(item.path);
+    const BookResource picture = BookResource::picture(item.path);
+    const QSize size = picture.accepted() ? pictureSize(item.path) : QSize();
     if (!size.isValid() || size.isEmpty()) {
         emit makeReportMessageOccurred(Level::Error, tr("Can't read a image file:%1").arg(item.path));
         return QString();
     }
 
-    const QString suffix = QFileInfo(item.path).suffix().toLower();
+    const QString suffix = picture.suffix;
     QString body_class;
     QString image_name;
     if (item.is_cover) {

@@ -5,29 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QTransform>
 
+#include "document/bookresource.h"
 #include "document/paragraphitem.h"
 #include "document/supportfiletype.h"
-
-namespace {
-
-// Whether the file decodes as the kind of image its suffix names.
-bool decodesAsImage(const QString& path)
-{
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format().toLower();
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const QByteArray expected = suffix == QLatin1String("png") ? QByteArrayLiteral("png")
-                                                               : QByteArrayLiteral("jpeg");
-    if (format != expected)
-        return false;
-    return !reader.read().isNull();
-}
-
-}
 
 void EpubMakerThread::makeTextPageParagraphImage(QDomElement& parent, const ParagraphItem& item,
                                                  QDomDocument& doc, QString& image_file)
@@ -38,17 +20,17 @@ void EpubMakerThread::makeTextPageParagraphImage(QDomElement& parent, const Para
                                        tr("Don't exist a image file:%1").arg(item.image_path));
         return;
     }
+    // Pictures of other kinds (a Word document's EMF) are left out quietly.
     if (!SupportFileType::isSupportImageFile(item.image_path))
         return;
-    // A book must not carry a file that reading systems cannot show as the
-    // image its name promises.
-    if (!decodesAsImage(item.image_path)) {
+    const BookResource picture = BookResource::picture(item.image_path);
+    if (!picture.accepted()) {
         emit makeReportMessageOccurred(Document::ReportLevel::Error,
                                        tr("Unreadable image file:%1").arg(item.image_path));
         return;
     }
     if (image_file.isEmpty())
-        image_file = getNextImaegFile(QFileInfo(item.image_path).suffix());
+        image_file = getNextImaegFile(picture.suffix);
     const QString target = run.item_folder + image_file;
     QFile::copy(item.image_path, target);
     rotateImage(target, item.image_property);
@@ -93,22 +75,20 @@ void EpubMakerThread::makeTextPageParagraphMultimedia(QDomElement& parent, const
         makeTextPageParagraphMultimediaWeb(parent, item, doc, page_file);
         return;
     }
-    if (!QFileInfo(item.media_path).isFile())
+    const BookResource medium = BookResource::medium(item.media_path);
+    if (!medium.accepted())
         return;
-    const QString suffix = QFileInfo(item.media_path).suffix();
     QString name;
     QString tag;
     QString fallback;
-    if (SupportFileType::isSupportAudioFile(item.media_path)) {
-        name = getNextAudioFile(suffix);
+    if (medium.kind == BookResource::Kind::Audio) {
+        name = getNextAudioFile(medium.suffix);
         tag = QStringLiteral("audio");
         fallback = tr("Here is a audio content that don't support in your device.");
-    } else if (SupportFileType::isSupportVideoFile(item.media_path)) {
-        name = getNextVideoFile(suffix);
+    } else {
+        name = getNextVideoFile(medium.suffix);
         tag = QStringLiteral("video");
         fallback = tr("Here is a video content that don't support in your device.");
-    } else {
-        return;
     }
     QFile::copy(item.media_path, run.item_folder + name);
     run.media_fallback_hash.insert(QFileInfo(name).fileName(), page_file);
@@ -126,10 +106,11 @@ void EpubMakerThread::makeTextPageParagraphMultimediaWeb(QDomElement& parent, co
 {
     QString tag;
     QString fallback;
-    if (SupportFileType::isSupportAudioFile(item.media_path)) {
+    const BookResource::Kind kind = BookResource::mediumKind(item.media_path);
+    if (kind == BookResource::Kind::Audio) {
         tag = QStringLiteral("audio");
         fallback = tr("Here is a audio content that don't support in your device.");
-    } else if (SupportFileType::isSupportVideoFile(item.media_path)) {
+    } else if (kind == BookResource::Kind::Video) {
         tag = QStringLiteral("video");
         fallback = tr("Here is a video content that don't support in your device.");
     } else {

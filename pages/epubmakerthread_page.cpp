@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "document/textcleaner.h"
 #include "platform/qdomdocumentcompat.h"
 
 namespace {
@@ -21,50 +22,39 @@ const QString kOpsNamespace = QStringLiteral("http://www.idpf.org/2007/ops");
 // process's hash seed; books must come out byte for byte the same, so pages
 // are written here with the same line layout and a fixed attribute order.
 
-// XML 1.0 has no place for most C0 controls; a stray one in a manuscript would
-// make the whole page unreadable, so it is dropped.
-bool allowedInXml(ushort u)
+// A control in a manuscript would make the whole page unreadable, so it is
+// dropped as manuscript text drops it; the page's own line ends stay. XML
+// has no place for the two non-characters either.
+bool allowedInXml(QChar c)
 {
-    if (u < 0x20)
-        return u == 0x9 || u == 0xA || u == 0xD;
-    return u != 0xFFFE && u != 0xFFFF;
+    return !TextCleaner::isControl(c, TextCleaner::KeepLineEnds) && c.unicode() != 0xFFFE
+        && c.unicode() != 0xFFFF;
 }
 
-QString escapeText(const QString& value)
+// Text as XML writes it; an attribute value also escapes its quote and the
+// blanks a parser would otherwise normalise.
+QString escapeXml(const QString& value, bool attribute)
 {
     QString out;
     out.reserve(value.size() + 16);
     for (const QChar c : value) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '\r': out += QLatin1String("&#xd;"); break;
-        default:
-            if (allowedInXml(c.unicode()))
-                out += c;
-        }
-    }
-    return out;
-}
-
-QString escapeAttribute(const QString& value)
-{
-    QString out;
-    out.reserve(value.size() + 16);
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\t': out += QLatin1String("&#x9;"); break;
-        case '\n': out += QLatin1String("&#xa;"); break;
-        case '\r': out += QLatin1String("&#xd;"); break;
-        default:
-            if (allowedInXml(c.unicode()))
-                out += c;
-        }
+        const ushort u = c.unicode();
+        if (u == '&')
+            out += QLatin1String("&amp;");
+        else if (u == '<')
+            out += QLatin1String("&lt;");
+        else if (u == '>')
+            out += QLatin1String("&gt;");
+        else if (u == '\r')
+            out += QLatin1String("&#xd;");
+        else if (attribute && u == '"')
+            out += QLatin1String("&quot;");
+        else if (attribute && u == '\t')
+            out += QLatin1String("&#x9;");
+        else if (attribute && u == '\n')
+            out += QLatin1String("&#xa;");
+        else if (allowedInXml(c))
+            out += c;
     }
     return out;
 }
@@ -143,7 +133,7 @@ void writeElement(QString& out, const QDomElement& element, const NamespaceScope
         out += QLatin1Char(' ');
         out += attr.first;
         out += QLatin1String("=\"");
-        out += escapeAttribute(attr.second);
+        out += escapeXml(attr.second, true);
         out += QLatin1Char('"');
     }
     if (element.hasChildNodes()) {
@@ -168,7 +158,7 @@ void writeNode(QString& out, const QDomNode& node, const NamespaceScope& scope)
         writeElement(out, node.toElement(), scope);
         break;
     case QDomNode::TextNode:
-        out += escapeText(node.nodeValue());
+        out += escapeXml(node.nodeValue(), false);
         break;
     case QDomNode::CDATASectionNode: {
         QString value = node.nodeValue();

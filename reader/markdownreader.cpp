@@ -15,6 +15,7 @@
 #include <md4c-html.h>
 
 #include "document/supportfiletype.h"
+#include "document/urlrules.h"
 #include "reader/htmlreader.h"
 #include "reader/mdentitytable.h"
 #include "reader/mdspanparser.h"
@@ -653,7 +654,7 @@ void MarkdownReader::Private::convertMdSpanToParagraph(const QList<MdSpanItem>& 
                 newRun();
                 QString path = span.destination;
                 if (!SupportFileType::isUrl(path)) {
-                    path = QString::fromUtf8(QByteArray::fromPercentEncoding(path.toUtf8()));
+                    path = UrlRules::percentDecoded(path);
                     if (QFileInfo(path).isRelative())
                         path = QStringLiteral("%1/%2").arg(file_info.absolutePath(), path);
                 }

@@ -642,6 +642,36 @@ private slots:
         QCOMPARE(runOf(run.worker).image_counter, 1u);
     }
 
+    // The book names a picture after what it holds, whatever its source's name says.
+    void pictureRowDeclaresItsRealType_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<bool>("cover");
+        QTest::addColumn<QString>("inBook");
+        QTest::newRow("jpeg under a png name") << "photo.png" << QByteArray("JPEG") << false << "image-0001.jpg";
+        QTest::newRow("png under a jpg name") << "photo.jpg" << QByteArray("PNG") << false << "image-0001.png";
+        QTest::newRow("jpeg cover under a png name") << "cover.png" << QByteArray("JPEG") << true << "cover.jpg";
+        QTest::newRow("jpeg keeps its jpeg suffix") << "photo.JPEG" << QByteArray("JPEG") << false << "image-0001.jpeg";
+    }
+    void pictureRowDeclaresItsRealType()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, format);
+        QFETCH(bool, cover);
+        QFETCH(QString, inBook);
+        Run run;
+        const QString source = run.source(name);
+        QVERIFY(writePicture(source, QSize(30, 40), format.constData()));
+        DocumentItem item = imageRow(source);
+        item.is_cover = cover;
+        QVERIFY(!run.worker.makeImageOnlyPage(item, QString(), 1).isEmpty());
+        QCOMPARE(run.errors(), QStringList());
+        QCOMPARE(QDir(runOf(run.worker).item_folder + "/image").entryList(QDir::Files), QStringList{inBook});
+        if (cover)
+            QCOMPARE(runOf(run.worker).cover_image_path, "/image/" + inBook);
+    }
+
     void badInput_data()
     {
         QTest::addColumn<QString>("kind");

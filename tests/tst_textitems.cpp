@@ -498,8 +498,11 @@ void TestTextItems::images_data()
             << "drawing.emf" << "" << false << 0 << "<p/>" << "" << false;
     QTest::newRow("broken png is an error")
             << "broken.png" << "" << false << 0 << "<p/>" << "Unreadable image file:" << false;
-    QTest::newRow("png content under a jpeg name is an error")
-            << "disguised.jpg" << "" << false << 0 << "<p/>" << "Unreadable image file:" << false;
+    QTest::newRow("png content under a jpeg name goes in as a png")
+            << "disguised.jpg" << "" << false << 0 << "<p><img alt=\"\" src=\"../image/image-0001.png\"/></p>"
+            << "" << true;
+    QTest::newRow("gif content under a png name is an error")
+            << "badge.png" << "" << false << 0 << "<p/>" << "Unreadable image file:" << false;
 }
 
 void TestTextItems::images()
@@ -517,6 +520,12 @@ void TestTextItems::images()
     QVERIFY(sampleImage(8, 4).save(dir + "/pic.png", "PNG"));
     QVERIFY(sampleImage(8, 4).save(dir + "/pic.JPG", "JPEG"));
     QVERIFY(sampleImage(8, 4).save(dir + "/disguised.jpg", "PNG"));
+    {
+        // The smallest GIF: a book carries no GIF, whatever its name.
+        QFile gif(dir + "/badge.png");
+        QVERIFY(gif.open(QIODevice::WriteOnly));
+        gif.write(QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw=="));
+    }
     QFile broken(dir + "/broken.png");
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write("\x89PNG\r\n\x1a\nnot really");
