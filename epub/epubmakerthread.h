@@ -332,6 +332,42 @@ private:
     bool copyCarriedImage(QDomElement& element, const QString& source_folder);
     // Resolves the links of one parsed page; true when the page changed.
     bool updatePageLinks(QDomDocument& doc, const QString& page_name);
+
+    // The steps of makeStart (epub/epubmakerthread_run.cpp): a progress line,
+    // one content row, and the closing stages that make and check the book.
+    struct TocReservation {
+        QString page_file;  // reserved at the first Toc row's place
+        uint level = 1;
+        int row = -1;       // the first Toc row, none yet
+    };
+    void reportProgress(uint step, int row_count, const QString& message);
+    void convertRow(const DocumentItem& item, int row, TocReservation& toc);
+    bool finishBook(const DocumentListModel* target_list, const QString& output_file, const TocReservation& toc,
+                    int row_count);
+
+    // The steps of compressEpub (epub/epubmakerthread_container.cpp): the
+    // files the run reads, which the book must not replace; a scratch file
+    // beside the output; packing; putting the book in place.
+    QStringList runInputFiles() const;
+    static QString reservePartFile(const QString& output_file);
+    bool packEpub(const QString& archive_path, const QStringList& entries);
+    bool replaceOutputFile(const QString& part_path, const QString& output_file);
+
+    // The steps of makeTextPageFromReader (pages/epubmakerthread_textpage.cpp).
+    struct TextPageState;
+    void startTextDocument(TextPageState& page);
+    void endTextDocument(TextPageState& page);
+    void startTextBlock(TextPageState& page);
+    void writeTextBlockItem(TextPageState& page, const QList<ParagraphItem>& list, int index);
+    void endTextBlock(TextPageState& page, bool empty);
+    void writeTextPage(TextPageState& page);
+    void startNextTextPage(TextPageState& page);
+    void closeTextLinks(TextPageState& page);
+    void breakTextPage(TextPageState& page);
+    void markPrintedPage(TextPageState& page, const ParagraphItem& entry);
+    void writeOwnPageImage(TextPageState& page, const QList<ParagraphItem>& list, int index);
+    void applyBlockProperty(TextPageState& page, const ParagraphItem& entry);
+    void writeDrawing(TextPageState& page, const ParagraphItem& entry);
     // Inserts node where a link target or note reference belongs: never inside
     // an open link, whose text it would become part of.
     static void placeOutsideLink(QDomElement& parent, const QDomNode& node);

@@ -71,19 +71,8 @@ void EpubMakerThread::makeFileList(const QDir& folder, QStringList& list, const 
 bool EpubMakerThread::compressEpub(const QString& output_file)
 {
     // The book must never replace one of the files it was made from.
-    QStringList inputs;
-    for (const DocumentItem& row : qAsConst(run.written_file_hash))
-        inputs << row.path;
-    if (run.cover_item)
-        inputs << run.cover_item->path;
-    inputs << run.source_file_hash.keys() << run.heading_text_hash.keys() << run.content_source_paths;
-    for (const QString& key : run.base2xhtml_hash.keys())
-        inputs << key.section(QLatin1Char('#'), 0, 0);
-    if (make_setting.enable_user_css)
-        inputs << make_setting.user_css_path;
-    inputs << getAdditionalCssFilePath();
     const QString output_key = comparablePath(output_file);
-    for (const QString& input : qAsConst(inputs)) {
+    for (const QString& input : runInputFiles()) {
         if (!input.isEmpty() && QFileInfo::exists(input) && comparablePath(input) == output_key) {
             emit makeReportMessageOccurred(Document::ReportLevel::Error,
                                            tr("The output file is one of the source files : %1")
@@ -96,101 +85,127 @@ bool EpubMakerThread::compressEpub(const QString& output_file)
     makeFileList(QDir(run.output_folder), entries, QString());
 
     // Packed beside the output first: an old book stays until the new one is whole.
-    const QFileInfo output_info(output_file);
-    QString temp_path;
-    for (int i = 0; i < 100 && temp_path.isEmpty(); ++i) {
-        const QString candidate = QStringLiteral("%1/.%2.%3.part")
-                                      .arg(output_info.absolutePath(), output_info.fileName())
-                                      .arg(i);
-        QFile probe(candidate);
-        if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            temp_path = candidate;
-        else if (!output_info.absoluteDir().exists())
-            break;
-    }
-    if (temp_path.isEmpty())
+    const QString part_path = reservePartFile(output_file);
+    if (part_path.isEmpty())
         return false;
     // Whatever happens below, no half-made archive stays behind.
     struct Remover {
         QString path;
         ~Remover() { if (!path.isEmpty()) QFile::remove(path); }
-    } remover{temp_path};
+    } remover{part_path};
+
+    if (!packEpub(part_path, entries) || !replaceOutputFile(part_path, output_file))
+        return false;
+    remover.path.clear();
+    return true;
+}
+
+QStringList EpubMakerThread::runInputFiles() const
+{
+    QStringList inputs;
+    for (const DocumentItem& row : qAsConst(run.written_file_hash))
+        inputs << row.path;
+    if (run.cover_item)
+        inputs << run.cover_item->path;
+    inputs << run.source_file_hash.keys() << run.heading_text_hash.keys() << run.content_source_paths;
+    for (const QString& key : run.base2xhtml_hash.keys())
+        inputs << key.section(QLatin1Char('#'), 0, 0);
+    if (make_setting.enable_user_css)
+        inputs << make_setting.user_css_path;
+    inputs << getAdditionalCssFilePath();
+    return inputs;
+}
+
+QString EpubMakerThread::reservePartFile(const QString& output_file)
+{
+    const QFileInfo output_info(output_file);
+    for (int i = 0; i < 100; ++i) {
+        const QString candidate = QStringLiteral("%1/.%2.%3.part")
+                                      .arg(output_info.absolutePath(), output_info.fileName())
+                                      .arg(i);
+        QFile probe(candidate);
+        if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return candidate;
+        if (!output_info.absoluteDir().exists())
+            break;
+    }
+    return QString();
+}
+
+bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& entries)
+{
+    QuaZip zip(archive_path);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
 
     bool result = true;
-    {
-        QuaZip zip(temp_path);
-        if (!zip.open(QuaZip::mdCreate))
-            return false;
-
-        for (const QString& entry : qAsConst(entries)) {
-            const QString full_path = QDir(run.output_folder).filePath(entry);
-            QuaZipFile zip_file(&zip);
-            if (entry.endsWith(QLatin1Char('/'))) {
-                const QuaZipNewInfo info(entry, full_path);
-                if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, 0, 0, 0, false, -15, 8, 0)) {
-                    result = false;
-                    continue;
-                }
-                zip_file.close();
-                if (zip_file.getZipError() != 0)
-                    result = false;
-                continue;
-            }
-
-            QFile source(full_path);
-            if (!source.open(QIODevice::ReadOnly)) {
-                result = false;
-                continue;
-            }
-            const bool stored = QFileInfo(entry).fileName() == QLatin1String("mimetype");
+    for (const QString& entry : entries) {
+        const QString full_path = QDir(run.output_folder).filePath(entry);
+        QuaZipFile zip_file(&zip);
+        if (entry.endsWith(QLatin1Char('/'))) {
             const QuaZipNewInfo info(entry, full_path);
-            if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, 0, stored ? 0 : 8, stored ? 0 : -1, false, -15,
-                               8, 0)) {
+            if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, 0, 0, 0, false, -15, 8, 0)) {
                 result = false;
                 continue;
-            }
-            char buffer[1024];
-            for (;;) {
-                const qint64 read = source.read(buffer, sizeof(buffer));
-                if (read < 0) {
-                    result = false;
-                    break;
-                }
-                if (read == 0)
-                    break;
-                if (zip_file.write(buffer, read) != read) {
-                    result = false;
-                    break;
-                }
             }
             zip_file.close();
             if (zip_file.getZipError() != 0)
                 result = false;
-            source.close();
+            continue;
         }
-        zip.close();
-        if (zip.getZipError() != 0)
-            result = false;
-    }
-    if (!result)
-        return false;
 
-    // Replace in one step where the system allows it, so the old book is never
-    // gone before the new one is in place.
-    if (std::rename(QFile::encodeName(temp_path).constData(), QFile::encodeName(output_file).constData()) == 0) {
-        remover.path.clear();
-        return true;
+        QFile source(full_path);
+        if (!source.open(QIODevice::ReadOnly)) {
+            result = false;
+            continue;
+        }
+        const bool stored = QFileInfo(entry).fileName() == QLatin1String("mimetype");
+        const QuaZipNewInfo info(entry, full_path);
+        if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, 0, stored ? 0 : 8, stored ? 0 : -1, false, -15,
+                           8, 0)) {
+            result = false;
+            continue;
+        }
+        char buffer[1024];
+        for (;;) {
+            const qint64 read = source.read(buffer, sizeof(buffer));
+            if (read < 0) {
+                result = false;
+                break;
+            }
+            if (read == 0)
+                break;
+            if (zip_file.write(buffer, read) != read) {
+                result = false;
+                break;
+            }
+        }
+        zip_file.close();
+        if (zip_file.getZipError() != 0)
+            result = false;
+        source.close();
     }
-    if (QFileInfo::exists(output_file) || output_info.isSymLink()) {
+    zip.close();
+    if (zip.getZipError() != 0)
+        result = false;
+    return result;
+}
+
+bool EpubMakerThread::replaceOutputFile(const QString& part_path, const QString& output_file)
+{
+    // In one step where the system allows it, so the old book is never gone
+    // before the new one is in place.
+    if (std::rename(QFile::encodeName(part_path).constData(), QFile::encodeName(output_file).constData()) == 0)
+        return true;
+    if (QFileInfo::exists(output_file) || QFileInfo(output_file).isSymLink()) {
         if (!QFile::remove(output_file)) {
             emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Can't remove output file before making."));
             return false;
         }
     }
-    if (!QFile::rename(temp_path, output_file)) {
+    if (!QFile::rename(part_path, output_file)) {
         emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Can't remove output file before making."));
         return false;
     }
-    remover.path.clear();
     return true;
 }

@@ -83,10 +83,7 @@ void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QStr
     }
 
     const int n = target_list->count();
-    auto progress = [this, n](uint step, const QString& message) {
-        emit makeProgressChanged(uint(double(step) * 100.0 / double(n + 11)), message);
-    };
-    progress(0, tr("Start..."));
+    reportProgress(0, n, tr("Start..."));
 
     run = RunState();
     for (int i = 0; i < n; i++) {
@@ -96,7 +93,7 @@ void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QStr
     }
     Tools::uuidClear();
 
-    progress(0, tr("Making temporary folder..."));
+    reportProgress(0, n, tr("Making temporary folder..."));
     QTemporaryDir run_dir;
     run.work_dir = &run_dir;
     // Whichever way the run ends, the working folder goes with run_dir and
@@ -120,73 +117,15 @@ void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QStr
         return;
     }
 
-    progress(1, tr("Making mimetype file..."));
-    progress(2, tr("Making META-INF/container.xml..."));
+    reportProgress(1, n, tr("Making mimetype file..."));
+    reportProgress(2, n, tr("Making META-INF/container.xml..."));
 
     run.cover_item = target_list->getCoverPageItem();
-    QString toc_page_file;
-    uint toc_level = 1;
-    int toc_row = -1;
-
-    auto report = [this](const QString& message) {
-        emit makeReportMessageOccurred(Level::Normal, message);
-    };
-
+    TocReservation toc;
     for (int i = 0; i < target_list->count(); i++) {
         const DocumentItem& item = target_list->at(i);
-        progress(uint(3 + i), tr("Start convert... : %1").arg(item.path));
-        run.current_flow_direction = book_info.text_flow_direction == Document::TextFlowDirection::Vertical
-                ? Document::TextFlowDirection::Vertical : Document::TextFlowDirection::Horizontal;
-
-        switch (item.content_type) {
-        case Document::ContentType::Blank:
-            makeBlankPage(item);
-            break;
-        case Document::ContentType::Image:
-            report(tr("Cover : %1").arg(item.is_cover ? 1 : 0));
-            if (!item.is_cover) {
-                report(tr("Heading level : %1").arg(item.heading_level));
-                if (item.heading_level != 0)
-                    report(tr("Heading text : %1").arg(item.heading_text));
-                report(tr("Image handling : %1").arg(keyName(item.image_handling)));
-                for (const ImageMapItem& area : item.image_map) {
-                    const QRect& r = area.rect;
-                    report(tr("Image map : (%1, %2, %3, %4) : %5")
-                           .arg(r.left()).arg(r.top())
-                           .arg(r.right() - r.left() + 1).arg(r.bottom() - r.top() + 1)
-                           .arg(area.link_path));
-                }
-            }
-            report(tr("Page spread : %1").arg(keyName(item.page_spread)));
-            makeImageOnlyPage(item, QString(), 1);
-            break;
-        case Document::ContentType::Pdf:
-            report(tr("Cover : %1").arg(item.is_cover ? 1 : 0));
-            report(tr("First page position : %1").arg(keyName(item.first_page_position)));
-            makeImagePageFromPdf(item);
-            break;
-        default:
-            if (item.content_type == Document::ContentType::Toc && toc_row < 0) {
-                report(tr("Toc level : %1").arg(item.toc_level));
-                toc_page_file = getNextContentPageFile();
-                toc_row = i;
-                toc_level = uint(qMax(0, item.toc_level));
-                appendTocItem(toc_page_file, getTocText(), 1, QString(), true);
-                break;
-            }
-            report(tr("Heading level : %1").arg(item.heading_level));
-            if (item.heading_level != 0)
-                report(tr("Heading text : %1").arg(item.heading_text));
-            report(tr("Image handling : %1").arg(keyName(item.image_handling)));
-            if (make_setting.make_foot_note_for_each_file)
-                run.note_list.clear();
-            if (!makeTextPage(item))
-                emit makeReportMessageOccurred(Level::Error, tr("Fail convert : %1").arg(item.path));
-            else if (make_setting.make_foot_note_for_each_file)
-                makeFootnotePage();
-            break;
-        }
-        saveHeadingTextHash(item.path, item.heading_text);
+        reportProgress(uint(3 + i), n, tr("Start convert... : %1").arg(item.path));
+        convertRow(item, i, toc);
     }
 
     if (making_error_count > 0) {
@@ -194,49 +133,117 @@ void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QStr
         emit makeFinished(false);
         return;
     }
+    emit makeFinished(finishBook(target_list, output_file, toc, n));
+}
 
+void EpubMakerThread::reportProgress(uint step, int row_count, const QString& message)
+{
+    emit makeProgressChanged(uint(double(step) * 100.0 / double(row_count + 11)), message);
+}
+
+void EpubMakerThread::convertRow(const DocumentItem& item, int row, TocReservation& toc)
+{
+    auto report = [this](const QString& message) {
+        emit makeReportMessageOccurred(Document::ReportLevel::Normal, message);
+    };
+    run.current_flow_direction = book_info.text_flow_direction == Document::TextFlowDirection::Vertical
+            ? Document::TextFlowDirection::Vertical : Document::TextFlowDirection::Horizontal;
+
+    switch (item.content_type) {
+    case Document::ContentType::Blank:
+        makeBlankPage(item);
+        break;
+    case Document::ContentType::Image:
+        report(tr("Cover : %1").arg(item.is_cover ? 1 : 0));
+        if (!item.is_cover) {
+            report(tr("Heading level : %1").arg(item.heading_level));
+            if (item.heading_level != 0)
+                report(tr("Heading text : %1").arg(item.heading_text));
+            report(tr("Image handling : %1").arg(keyName(item.image_handling)));
+            for (const ImageMapItem& area : item.image_map) {
+                const QRect& r = area.rect;
+                report(tr("Image map : (%1, %2, %3, %4) : %5")
+                       .arg(r.left()).arg(r.top())
+                       .arg(r.right() - r.left() + 1).arg(r.bottom() - r.top() + 1)
+                       .arg(area.link_path));
+            }
+        }
+        report(tr("Page spread : %1").arg(keyName(item.page_spread)));
+        makeImageOnlyPage(item, QString(), 1);
+        break;
+    case Document::ContentType::Pdf:
+        report(tr("Cover : %1").arg(item.is_cover ? 1 : 0));
+        report(tr("First page position : %1").arg(keyName(item.first_page_position)));
+        makeImagePageFromPdf(item);
+        break;
+    default:
+        if (item.content_type == Document::ContentType::Toc && toc.row < 0) {
+            // The contents page takes its place now and is written at the end.
+            report(tr("Toc level : %1").arg(item.toc_level));
+            toc.page_file = getNextContentPageFile();
+            toc.row = row;
+            toc.level = uint(qMax(0, item.toc_level));
+            appendTocItem(toc.page_file, getTocText(), 1, QString(), true);
+            break;
+        }
+        report(tr("Heading level : %1").arg(item.heading_level));
+        if (item.heading_level != 0)
+            report(tr("Heading text : %1").arg(item.heading_text));
+        report(tr("Image handling : %1").arg(keyName(item.image_handling)));
+        if (make_setting.make_foot_note_for_each_file)
+            run.note_list.clear();
+        if (!makeTextPage(item))
+            emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Fail convert : %1").arg(item.path));
+        else if (make_setting.make_foot_note_for_each_file)
+            makeFootnotePage();
+        break;
+    }
+    saveHeadingTextHash(item.path, item.heading_text);
+}
+
+bool EpubMakerThread::finishBook(const DocumentListModel* target_list, const QString& output_file,
+                                 const TocReservation& toc, int row_count)
+{
+    using Level = Document::ReportLevel;
     if (!make_setting.make_foot_note_for_each_file)
         makeFootnotePage();
-    if (toc_row >= 0)
-        makeTocPage(target_list->at(toc_row), toc_page_file, toc_level);
+    if (toc.row >= 0)
+        makeTocPage(target_list->at(toc.row), toc.page_file, toc.level);
 
-    const uint base = uint(n);
-    progress(base + 3, tr("Updating bookmark link..."));
+    const uint base = uint(row_count);
+    reportProgress(base + 3, row_count, tr("Updating bookmark link..."));
     updateBookmarkLink();
-    progress(base + 4, tr("Making item/navigation-documents.xhtml..."));
+    reportProgress(base + 4, row_count, tr("Making item/navigation-documents.xhtml..."));
     makeNavigation();
-    progress(base + 5, tr("Making item/standard.opf..."));
+    reportProgress(base + 5, row_count, tr("Making item/standard.opf..."));
     makeStandardOpf();
-    progress(base + 6, tr("Making style/style-tavu.css..."));
+    reportProgress(base + 6, row_count, tr("Making style/style-tavu.css..."));
     writeCssFile(QStringLiteral("%1/style/style-tavu.css").arg(run.item_folder));
     copyAdditionalCssFile(QStringLiteral("%1/style/book-style.css").arg(run.item_folder));
     cleanFolders(run.output_folder);
 
-    progress(base + 7, tr("Archiving file..."));
+    reportProgress(base + 7, row_count, tr("Archiving file..."));
     if (!compressEpub(output_file)) {
         emit makeReportMessageOccurred(Level::Error, tr("Fail file compress. Folder is not writable or exist."));
-        emit makeFinished(false);
-        return;
+        return false;
     }
 
     QString check_message;
-    progress(base + 8, tr("Checking file format..."));
+    reportProgress(base + 8, row_count, tr("Checking file format..."));
     if (!checkEpubFormat(output_file, check_message)) {
         emit makeReportMessageOccurred(Level::Error, tr("Problems has been detected... %1").arg(check_message));
-        emit makeFinished(false);
-        return;
+        return false;
     }
 
     if (make_setting.is_gen_kindle_file) {
-        progress(base + 9, tr("Converting file format to kindle store..."));
+        reportProgress(base + 9, row_count, tr("Converting file format to kindle store..."));
         if (!convertMobi(output_file, check_message)) {
             emit makeReportMessageOccurred(Level::Error,
                                            tr("Problems has been detected(mobi file)... %1").arg(check_message));
-            emit makeFinished(false);
-            return;
+            return false;
         }
     }
 
     emit makeReportMessageOccurred(Level::Normal, tr("Complete"));
-    emit makeFinished(true);
+    return true;
 }
