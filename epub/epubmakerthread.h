@@ -1,8 +1,10 @@
 #ifndef EPUBMAKERTHREAD_H
 #define EPUBMAKERTHREAD_H
 
-// The conversion worker. One class spread over several .cpp files, one per
-// concern; each concern declares its operations in its own section below.
+// The conversion worker. One class spread over several .cpp files in epub/
+// and pages/, one per concern (see the README of each folder); each concern
+// declares its operations in its own section below, the steps only the worker
+// uses are private.
 
 #include <QColor>
 #include <QDomDocument>
@@ -332,6 +334,9 @@ private:
     bool copyCarriedImage(QDomElement& element, const QString& source_folder);
     // Resolves the links of one parsed page; true when the page changed.
     bool updatePageLinks(QDomDocument& doc, const QString& page_name);
+    // Inserts node where a link target or note reference belongs: never inside
+    // an open link, whose text it would become part of.
+    static void placeOutsideLink(QDomElement& parent, const QDomNode& node);
 
     // The steps of makeStart (epub/epubmakerthread_run.cpp): a progress line,
     // one content row, and the closing stages that make and check the book.
@@ -368,9 +373,7 @@ private:
     void writeOwnPageImage(TextPageState& page, const QList<ParagraphItem>& list, int index);
     void applyBlockProperty(TextPageState& page, const ParagraphItem& entry);
     void writeDrawing(TextPageState& page, const ParagraphItem& entry);
-    // Inserts node where a link target or note reference belongs: never inside
-    // an open link, whose text it would become part of.
-    static void placeOutsideLink(QDomElement& parent, const QDomNode& node);
+
 
     // The last run's results, kept until the next run starts.
     int making_error_count = 0;
