@@ -330,6 +330,9 @@ void TestWordMathReader::onOffValues_data()
     QTest::addColumn<bool>("expected");
 
     QTest::newRow("1") << " m:val=\"1\"" << true;
+    QTest::newRow("on") << " m:val=\"on\"" << true;
+    QTest::newRow("true") << " m:val=\"true\"" << true;
+    QTest::newRow("no value") << "" << true;
     QTest::newRow("0") << " m:val=\"0\"" << false;
     QTest::newRow("off") << " m:val=\"off\"" << false;
     QTest::newRow("false") << " m:val=\"false\"" << false;

@@ -1,16 +1,16 @@
 #include "wordmathreader.h"
 
 #include "word/figure/wordmathreader_p.h"
+#include "word/wordonoff.h"
 
 using MathFormula::MathItem;
 using MathFormula::MathItemType;
 
 namespace {
 
-// An OMML on/off property: the val attribute of the element.
 bool mathOnOff(const QDomElement& element)
 {
-    return element.attribute(QStringLiteral("val"), QStringLiteral("0")).toInt() != 0;
+    return WordOnOff::isOn(element);
 }
 
 // "top" gives 0, everything else (the default "bot" included) 1.
