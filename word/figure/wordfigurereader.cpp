@@ -282,7 +282,12 @@ void WordFigureReader::Private::parseBlipFill(const QDomElement& blipFill, Drawi
     for (QDomElement child = blipFill.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString name = WordXml::localName(child);
         if (name == QLatin1String("blip")) {
-            item.picture.path = getDocumentRelsTarget(WordXml::attribute(child, QStringLiteral("embed")));
+            const QString embed = WordXml::attribute(child, QStringLiteral("embed"));
+            const QString link = WordXml::attribute(child, QStringLiteral("link"));
+            if (!embed.isEmpty())
+                item.picture.path = getDocumentRelsTarget(embed);
+            else if (!link.isEmpty())
+                getDocumentRelsTarget(link); // only linked: reported, never read
             // An online video: the address of its player.
             const QDomElement video = firstDescendant(child, "webVideoPr");
             const QString html = WordXml::attribute(video, QStringLiteral("embeddedHtml"));
