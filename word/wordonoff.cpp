@@ -1,5 +1,7 @@
 #include "wordonoff.h"
 
+#include "word/wordxml.h"
+
 bool WordOnOff::isOn(const QDomElement& element, const QString& attribute)
 {
     if (element.isNull())
@@ -9,9 +11,9 @@ bool WordOnOff::isOn(const QDomElement& element, const QString& attribute)
 
 bool WordOnOff::attribute(const QDomElement& element, const QString& attribute, bool when_missing)
 {
-    if (element.isNull() || !element.hasAttribute(attribute))
+    if (element.isNull() || !WordXml::hasAttribute(element, attribute))
         return when_missing;
-    return value(element.attribute(attribute), when_missing);
+    return value(WordXml::attribute(element, attribute), when_missing);
 }
 
 bool WordOnOff::value(const QString& text, bool when_empty)
