@@ -62,6 +62,7 @@ private slots:
     void brokenPackagesMakeNoBook_data();
     void brokenPackagesMakeNoBook();
     void rubyLinksSymbolsAndContentsDepth();
+    void tablesAndNotes();
     void sampleWordChapter();
 
 private:
@@ -276,6 +277,64 @@ void TestWordBook::rubyLinksSymbolsAndContentsDepth()
     QVERIFY2(lines.contains("Found invalid link: xhtml/p-0002.xhtml,notes.doc"), qPrintable(r1.err));
 }
 
+void TestWordBook::tablesAndNotes()
+{
+    auto p = [](const QString& text) { return DocxBuilder::paragraph(text); };
+    auto tc = [&](const QString& tcPr, const QString& content) {
+        return QStringLiteral("<w:tc>%1%2</w:tc>").arg(tcPr, content);
+    };
+    const QString restart = QStringLiteral("<w:tcPr><w:vMerge w:val=\"restart\"/></w:tcPr>");
+    const QString cont = QStringLiteral("<w:tcPr><w:vMerge/></w:tcPr>");
+    const QString span2 = QStringLiteral("<w:tcPr><w:gridSpan w:val=\"2\"/></w:tcPr>");
+    const QString table =
+            "<w:tbl><w:tblPr/><w:tblGrid/>"
+            "<w:tr>" + tc(restart, p("縦結合")) + tc(span2, p("横結合")) + "</w:tr>"
+            "<w:tr>" + tc(cont, "<w:p/>") + tc("<w:tcPr/>", p("二の二")) + "<w:tc>" + p("属性なし") + "</w:tc></w:tr>"
+            "<w:tr>" + tc(cont, "<w:p/>") + tc("<w:tcPr/>", "<w:tbl><w:tr>" + tc("<w:tcPr/>", p("入れ子")) + "</w:tr></w:tbl><w:p/>")
+            + tc("<w:tcPr/>", p("三の三")) + "</w:tr></w:tbl>";
+    DocxBuilder docx;
+    docx.setPart("word/footnotes.xml", DocxBuilder::part("w:footnotes",
+        "<w:footnote w:id=\"1\"><w:p><w:r><w:t xml:space=\"preserve\">脚注  二つの空白</w:t></w:r></w:p></w:footnote>"));
+    docx.setPart("word/endnotes.xml", DocxBuilder::part("w:endnotes",
+        "<w:endnote w:id=\"1\">" + p("文末注") + "</w:endnote>"));
+    docx.setBody(table + "<w:p><w:r><w:t>本文</w:t></w:r><w:r><w:footnoteReference w:id=\"1\"/></w:r>"
+                 "<w:r><w:endnoteReference w:id=\"1\"/></w:r></w:p>");
+    const QString source = m_dir.filePath("tables.docx");
+    QVERIFY(docx.write(source));
+    const QString book = m_dir.filePath("tables.epub");
+    const TestSupport::ProcessResult r = TestSupport::runCli(
+            kBookInfo + QStringList{"--char-direction", "horizontal", "--output", book, source});
+    QVERIFY(r.started);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+
+    const QHash<QString, QString> files = readBook(book);
+    const QString page = files.value("item/xhtml/p-0001.xhtml");
+    QVERIFY2(page.contains(QRegularExpression(QStringLiteral("<td[^>]*rowspan=\"3\"[^>]*>\\s*<p>縦結合</p>"))), qPrintable(page));
+    QVERIFY2(page.contains(QRegularExpression(QStringLiteral("<td[^>]*colspan=\"2\"[^>]*>\\s*<p>横結合</p>"))), qPrintable(page));
+    QVERIFY(page.contains(QStringLiteral("属性なし")));
+    QVERIFY2(page.contains(QRegularExpression(QStringLiteral("<table[^>]*>\\s*<tr>\\s*<td[^>]*>\\s*<p>入れ子</p>"))), qPrintable(page));
+    QCOMPARE(page.count(QStringLiteral("<tr")), 4);
+
+    // Both notes on the note page, each linked to its reference and back.
+    const QString notes = files.value("item/xhtml/p-note.xhtml");
+    QVERIFY2(notes.contains(QStringLiteral("脚注  二つの空白")), qPrintable(notes));
+    QVERIFY(notes.contains(QStringLiteral("文末注")));
+    const QRegularExpression refs(QStringLiteral("<a[^>]*href=\"p-note.xhtml#(FUUID\\d{8})\"[^>]*id=\"(FUUID\\d{8})_ref\"|"
+                                                 "<a[^>]*id=\"(FUUID\\d{8})_ref\"[^>]*href=\"p-note.xhtml#(FUUID\\d{8})\""));
+    QStringList anchors;
+    for (auto it = refs.globalMatch(page); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        anchors << (m.captured(1).isEmpty() ? m.captured(4) : m.captured(1));
+    }
+    QCOMPARE(anchors.size(), 2);
+    QVERIFY(anchors.at(0) != anchors.at(1));
+    for (const QString& anchor : anchors) {
+        QVERIFY2(notes.contains(QStringLiteral("id=\"%1\"").arg(anchor)), qPrintable(notes));
+        QVERIFY2(notes.contains(QStringLiteral("p-0001.xhtml#%1_ref").arg(anchor)), qPrintable(notes));
+    }
+}
+
 void TestWordBook::sampleWordChapter()
 {
     const QString folder = m_dir.filePath("sample");
@@ -291,9 +350,13 @@ void TestWordBook::sampleWordChapter()
     QVERIFY(r.started);
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     TAVU_VERIFY_EPUBCHECK(book);
-    const QString page = readBook(book).value("item/xhtml/p-0001.xhtml");
-    QVERIFY(page.contains(QStringLiteral("郵便局")));
+    const QHash<QString, QString> files = readBook(book);
+    const QString page = files.value("item/xhtml/p-0001.xhtml");
+    QVERIFY(page.contains(QStringLiteral("<ruby>郵便局<rt>ゆうびんきょく</rt></ruby>")));
     QVERIFY(page.contains(QStringLiteral("宛先は、海辺の町だった。")));
+    QVERIFY(page.contains(QStringLiteral("<table")));
+    QVERIFY(page.contains(QStringLiteral("src=\"../image/image-0001.png\"")));
+    QVERIFY(files.value("item/xhtml/p-note.xhtml").contains(QStringLiteral("消印の日付は、投函した日を示す。")));
 }
 
 QTEST_GUILESS_MAIN(TestWordBook)
