@@ -7,6 +7,7 @@
 #include <QSysInfo>
 
 #include "document/tools.h"
+#include "word/sevenzipextractor.h"
 
 SystemTools::SystemTools(QObject* parent)
     : QObject(parent)
@@ -52,6 +53,11 @@ bool SystemTools::existFile(QString path) const
 bool SystemTools::validFileName(QString path) const
 {
     return Tools::validFileName(path);
+}
+
+QString SystemTools::search7ZipPath() const
+{
+    return SevenZipExtractor::SearchTool();
 }
 
 QString SystemTools::documentPath() const

@@ -39,6 +39,8 @@ public:
     Q_INVOKABLE bool existFolder(QString path) const;
     Q_INVOKABLE bool existFile(QString path) const;
     Q_INVOKABLE bool validFileName(QString path) const;
+    // Runs a short search and waits for it.
+    Q_INVOKABLE QString search7ZipPath() const;
     Q_INVOKABLE QString documentPath() const;
     Q_INVOKABLE QString dataPath() const;
     Q_INVOKABLE QString presetBookFile() const;

@@ -90,6 +90,17 @@ private slots:
         QCOMPARE(tools.absoluteDir(QStringLiteral("sub/file.txt")), QDir::current().absoluteFilePath(QStringLiteral("sub")));
     }
 
+    void search7ZipPath()
+    {
+        SystemTools tools;
+        const QString path = tools.search7ZipPath();
+        if (path.isEmpty())
+            QSKIP("no 7-Zip program on this machine");
+        const QFileInfo program(path);
+        QVERIFY2(program.isAbsolute() && program.isExecutable(), qPrintable(path));
+        QCOMPARE(program.fileName(), QStringLiteral("7z"));
+    }
+
     void locations()
     {
         SystemTools tools;
