@@ -382,6 +382,16 @@ void TestWordReader::emptyBodyIsAtItsEnd()
     QVERIFY(reading.opened);
     QVERIFY(reading.blocks.isEmpty());
 
+    // A main part that declares entities is refused, like any outside XML.
+    DocxBuilder entities;
+    entities.setPart("word/document.xml", QStringLiteral(
+        "<?xml version=\"1.0\"?><!DOCTYPE w:document [<!ENTITY e \"expanded\">]>")
+        + DocxBuilder::document(DocxBuilder::paragraph("&e;")).section('\n', 1));
+    const Reading refused_entities = read(entities);
+    QVERIFY(!refused_entities.opened);
+    QCOMPARE(reportTexts(refused_entities, Document::ReportLevel::Error),
+             QStringList{"The main document part of the package cannot be read."});
+
     // A root that is not a document with a body: refused.
     DocxBuilder wrong;
     wrong.setPart("word/document.xml", DocxBuilder::part("w:document", "<w:p/>"));

@@ -284,15 +284,15 @@ void TestWordRuns::pictures()
 
 namespace {
 
-QString inlinePicture(const QString& id, const QString& xfrm)
+QString inlinePicture(const QString& id, const QString& xfrm, const QString& description = QString())
 {
     return QStringLiteral(
         "<w:r><w:drawing><wp:inline><wp:extent cx=\"952500\" cy=\"476250\"/><wp:docPr id=\"1\" name=\"p\"/>"
         "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
-        "<pic:pic><pic:nvPicPr><pic:cNvPr id=\"0\" name=\"x\"/><pic:cNvPicPr/></pic:nvPicPr>"
+        "<pic:pic><pic:nvPicPr><pic:cNvPr id=\"0\" name=\"x\" descr=\"%3\"/><pic:cNvPicPr/></pic:nvPicPr>"
         "<pic:blipFill><a:blip r:embed=\"%1\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
         "<pic:spPr>%2<a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic></a:graphicData></a:graphic>"
-        "</wp:inline></w:drawing></w:r>").arg(id, xfrm);
+        "</wp:inline></w:drawing></w:r>").arg(id, xfrm, description);
 }
 
 QString shape(const QString& requires)
@@ -319,10 +319,12 @@ void TestWordRuns::drawings()
                  + p(inlinePicture("rIdImg", "<a:xfrm>" + ext + "</a:xfrm>"))
                  + p(inlinePicture("rIdImg", QString()))
                  + p(shape("wps")) + p(shape("wpi"))
+                 + p(inlinePicture("rIdImg", QString(), "movie::song.mp3"))
+                 + p(inlinePicture("rIdImg", QString(), "movie::https://example.com/film.mp4"))
                  + "<w:sectPr><w:pgSz w:w=\"2880\" w:h=\"2880\"/><w:pgMar w:left=\"0\" w:right=\"0\" w:top=\"0\" w:bottom=\"0\"/></w:sectPr>");
     const Reading reading = read(docx, dir);
     QCOMPARE(WordBlockText::describe(reading.blocks),
-             (QStringList{"P IMG T()", "P IMG T()", "P IMG T()", "P DRAW T()", "P T()", ""}));
+             (QStringList{"P IMG T()", "P IMG T()", "P IMG T()", "P DRAW T()", "P T()", "P MM T()", "P MM T()", ""}));
 
     const ParagraphItem turned = reading.blocks.at(0).at(1);
     QCOMPARE(turned.image_path, dir.filePath("inputword/word/media/image1.png"));
@@ -337,6 +339,10 @@ void TestWordRuns::drawings()
     QVERIFY(plain.image_property.rotation.is_set);
     QCOMPARE(plain.image_property.rotation.value, 0.0);
     QVERIFY(!reading.blocks.at(2).at(1).image_property.rotation.is_set);
+
+    // A medium named beside the document, and one on the web.
+    QCOMPARE(reading.blocks.at(5).at(1).media_path, dir.filePath("song.mp3"));
+    QCOMPARE(reading.blocks.at(6).at(1).media_path, QStringLiteral("https://example.com/film.mp4"));
 
     const ParagraphItem drawing = reading.blocks.at(3).at(1);
     QCOMPARE(drawing.drawing_items.size(), 1);

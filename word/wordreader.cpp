@@ -55,6 +55,7 @@ WordReader::Private::~Private()
 bool WordReader::Private::setContent(const QString& path, const QString& work_folder)
 {
     common.clear();
+    common.document_folder = QFileInfo(path).absolutePath();
     extract_folder = QStringLiteral("%1/inputword").arg(work_folder);
     if (QFileInfo::exists(extract_folder))
         QDir(extract_folder).removeRecursively();

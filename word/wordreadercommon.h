@@ -107,6 +107,7 @@ public:
     void parseParagraphOleObject(const QDomElement& object, QList<ParagraphItem>& list);
 
     QString part_folder;          // "/word/": the main part's folder as a part-name prefix
+    QString document_folder;      // the folder of the Word file; media named by a drawing lie there
     QString seven_zip_path;
     QDomElement cursor;           // the block the next read starts at; null at the end
     SectionProperty current_section;

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include "document/documentreader.h"
+#include "document/supportfiletype.h"
 #include "wordxml.h"
 
 using Document::ParagraphItemType;
@@ -145,6 +146,10 @@ void WordReaderCommon::appendDrawingItem(const QList<ParagraphItem>& drawing, QL
     if (object.type == DrawingFigure::DrawingItemType::Media) {
         item.type = ParagraphItemType::Multimedia;
         item.media_path = object.media_source;
+        // A file named without a folder lies beside the document, as in Markdown.
+        if (!SupportFileType::isUrl(item.media_path) && QFileInfo(item.media_path).isRelative()
+                && !document_folder.isEmpty())
+            item.media_path = QDir(document_folder).absoluteFilePath(item.media_path);
     } else {
         item.type = ParagraphItemType::Image;
         item.link_url = object.media_source;
