@@ -10,10 +10,7 @@
 #include <QStandardPaths>
 #include <QtMath>
 
-#if __has_include("word/figure/wordthemereader.h")
 #include "word/figure/wordthemereader.h"
-#define TAVU_HAVE_THEME_READER 1
-#endif
 
 using namespace DrawingFigure;
 
@@ -290,7 +287,6 @@ QString Drawing2ImageConverter::Private::getAdjustValue(const QStringList& value
     return index >= 0 && index < values.size() ? values.at(index) : defaultValue;
 }
 
-#ifdef TAVU_HAVE_THEME_READER
 double Drawing2ImageConverter::Private::percentage(const QString& text)
 {
     return WordThemeReader::percentage(text);
@@ -300,20 +296,6 @@ double Drawing2ImageConverter::Private::angle(const QString& text)
 {
     return WordThemeReader::angle(text);
 }
-#else
-// TEMPORARY until the theme reader lands.
-double Drawing2ImageConverter::Private::percentage(const QString& text)
-{
-    if (text.contains(QLatin1Char('%')))
-        return QString(text).remove(QLatin1Char('%')).toDouble() / 100;
-    return text.toDouble() / 100000;
-}
-
-double Drawing2ImageConverter::Private::angle(const QString& text)
-{
-    return text.toDouble() / 60000;
-}
-#endif
 
 double Drawing2ImageConverter::Private::adjustPercentage(const DrawingItem& item, int index,
                                                          const QString& defaultValue)
@@ -329,13 +311,7 @@ double Drawing2ImageConverter::Private::adjustAngle(const DrawingItem& item, int
 
 QColor Drawing2ImageConverter::Private::toColor(const ShapeStyleColor& color)
 {
-#ifdef TAVU_HAVE_THEME_READER
     return WordThemeReader::shapeStyleColor2QColor(color);
-#else
-    QColor c = color.color;
-    c.setAlpha(255);
-    return c;
-#endif
 }
 
 QPolygonF Drawing2ImageConverter::Private::closedPolygon(const QVector<QPointF>& points)

@@ -90,6 +90,7 @@ private slots:
     void filesAreNumberedAndEmptyDrawingsWriteNone();
     void clearingNeverFollowsALinkInTheGivenFolder();
     void solidFills();
+    void themeColours();
     void gradients_data();
     void gradients();
     void gradientWithoutAngleIsNotTilted();
@@ -179,6 +180,29 @@ void TestDrawing2ImageConverter::solidFills()
     styled.shape_style.fill.fill_type = FillType::Solid;
     styled.shape_style.fill.color = DrawingProbe::styleColor(Qt::green);
     QVERIFY(DrawingProbe::near(at(DrawingProbe::render(styled), {25, 25}), Qt::green));
+}
+
+void TestDrawing2ImageConverter::themeColours()
+{
+    // An accent colour darkened by a quarter of its lightness, as a theme gives it.
+    const QColor accent(QStringLiteral("#4472C4"));
+    DrawingItem item = DrawingProbe::shape(ShapeType::rect, QSizeF(100, 100), QColor(), QColor(), 8);
+    item.shape_property.fill_style.fill_type = FillType::NotSet;
+    item.shape_style.fill.fill_type = FillType::Solid;
+    item.shape_style.fill.color = DrawingProbe::styleColor(accent);
+    item.shape_style.fill.color.lum_mod = 0.75;
+    item.shape_style.line_color = DrawingProbe::styleColor(accent);
+    item.shape_style.line_color.lum_mod = 0.5;
+    const QImage image = DrawingProbe::render(item);
+
+    const QColor fill = QColor::fromHslF(accent.hslHueF(), accent.hslSaturationF(), accent.lightnessF() * 0.75);
+    QVERIFY2(DrawingProbe::near(at(image, {50, 50}), fill, 2), qPrintable(where({50, 50}, at(image, {50, 50}))));
+    const QColor line = QColor::fromHslF(accent.hslHueF(), accent.hslSaturationF(), accent.lightnessF() * 0.5);
+    QVERIFY2(DrawingProbe::near(at(image, {0, 50}), line, 2), qPrintable(where({0, 50}, at(image, {0, 50}))));
+
+    // A colour of the shape's own outline wins over the style's.
+    item.shape_property.line_property.color = DrawingProbe::styleColor(Qt::green);
+    QVERIFY(DrawingProbe::near(at(DrawingProbe::render(item), {0, 50}), Qt::green, 2));
 }
 
 void TestDrawing2ImageConverter::gradients_data()
@@ -320,7 +344,7 @@ void TestDrawing2ImageConverter::penFromTheLine()
     QCOMPARE(int(pen.capStyle()), capStyle);
     QCOMPARE(int(pen.joinStyle()), joinStyle);
     QCOMPARE(pen.widthF(), 3.5);
-    QCOMPARE(pen.color(), QColor(Qt::black));
+    QCOMPARE(pen.color().rgba(), QColor(Qt::black).rgba());
 }
 
 void TestDrawing2ImageConverter::outlineWithoutLineIsNotStroked()

@@ -300,9 +300,12 @@ void TestDrawingShapes::outlineProbes_data()
         {{20, 50}, {190, 10}});
     row("pie at the defaults leaves the top right quarter open", ShapeType::pie, square, {},
         {{50, 50}, {150, 150}, {50, 150}}, {{150, 50}});
+    row("pie from 180 to 90 degrees leaves the lower left quarter open", ShapeType::pie, square,
+        {"10800000", "5400000"}, {{50, 50}, {150, 50}, {150, 150}}, {{50, 150}});
     row("block arc at the defaults is the upper half ring", ShapeType::blockArc, square, {},
         {{100, 10}, {10, 95}}, {{100, 100}, {100, 190}});
     row("donut hole stays empty", ShapeType::donut, square, {}, {{10, 100}, {100, 10}}, {{100, 100}});
+    row("donut's hole is measured by the width", ShapeType::donut, wide, {}, {{100, 50}, {100, 10}}, {{5, 5}});
     row("frame hole stays empty", ShapeType::frame, square, {}, {{5, 100}, {100, 195}}, {{100, 100}});
     row("plus leaves its four corners empty", ShapeType::plus, wide, {},
         {{100, 50}, {10, 50}, {100, 5}}, {{10, 10}, {190, 10}, {10, 90}, {190, 90}});
