@@ -41,7 +41,7 @@ static const std::array<Route, kindCount>& routes()
                        T::flowChartProcess})
             set(type, "rect", [](Private&, const I& i, P& p) { p.drawRect(i.shape_property.rect); });
         for (T type : {T::ellipse, T::cloud, T::flowChartConnector})
-            set(type, "ellipse", [](Private&, const I& i, P& p) { p.drawEllipse(i.shape_property.rect); });
+            set(type, "ellipse", [](Private& d, const I& i, P& p) { d.drawShapeEllipse(i, p); });
 
         // Lines and connectors.
         for (T type : {T::line, T::lineInv, T::straightConnector1, T::bentConnector5})

@@ -352,11 +352,6 @@ QPointF Drawing2ImageConverter::Private::shortonLinePoint(const QPointF& point, 
     return shortonLinePoint(point, qAtan2(towards.y() - point.y(), towards.x() - point.x()), distance);
 }
 
-QPointF Drawing2ImageConverter::Private::rotatePoint(double x, double y, double angle)
-{
-    return QPointF(x * qCos(angle) - y * qSin(angle), x * qSin(angle) + y * qCos(angle));
-}
-
 double Drawing2ImageConverter::Private::shorteningFactor(const LineProperty& line)
 {
     return line.cap == 0 || line.cap == 1 ? 1.6 : 1.0;

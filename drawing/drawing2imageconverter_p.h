@@ -99,7 +99,6 @@ public:
                           const DrawingFigure::LineProperty& line);
     static QPointF shortonLinePoint(const QPointF& point, double angle, double distance);
     static QPointF shortonLinePoint(const QPointF& point, const QPointF& towards, double distance);
-    static QPointF rotatePoint(double x, double y, double angle);
     static double shorteningFactor(const DrawingFigure::LineProperty& line);
 
     // Basic outlines.

@@ -472,6 +472,9 @@ void TestDrawing2ImageConverter::japaneseTextWrapsInsideItsShape()
                                                         .arg(bounds.width()).arg(bounds.height())));
     QVERIFY(bounds.height() > 2 * 27);
     QVERIFY(bounds.left() < 100 + 19.2 + 5);
+    // Ten kana of 27 pixels are wider than the 261.6 between the insets: the
+    // tenth, which overflows, stays drawn at the end of the first line.
+    QVERIFY2(bounds.right() > 100 + 19.2 + 9 * 27 + 8, qPrintable(QString::number(bounds.right())));
 }
 
 void TestDrawing2ImageConverter::textInAOnePixelShapeEnds()
