@@ -94,6 +94,7 @@ void WordNoteReader::Private::parseNote(const QDomElement& note)
 void WordNoteReader::Private::setCurrentSection(const SectionProperty& section)
 {
     common.current_section = section;
+    common.style_reader.setCurrentSection(section);
 }
 
 WordNoteReader::WordNoteReader(QObject* parent)

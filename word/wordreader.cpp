@@ -84,6 +84,7 @@ bool WordReader::Private::setContent(const QString& path, const QString& work_fo
 
 void WordReader::Private::sectionChanged()
 {
+    common.style_reader.setCurrentSection(common.current_section);
     common.endnote_reader->setCurrentSection(common.current_section);
     common.footnote_reader->setCurrentSection(common.current_section);
 }

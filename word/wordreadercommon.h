@@ -130,9 +130,7 @@ private:
     void parseParagraphChild(const QDomElement& child, QList<ParagraphItem>& list);
     void parseParagraphContainer(const QDomElement& container, QList<ParagraphItem>& list);
     void finishParagraph(QList<ParagraphItem>& list, bool has_property);
-    void appendDrawingItem(const QDomElement& element, const QList<ParagraphItem>& drawing,
-                           QList<ParagraphItem>& list);
-    void reportLinkedPicture(const QDomElement& drawing);
+    void appendDrawingItem(const QList<ParagraphItem>& drawing, QList<ParagraphItem>& list);
     void parseAlternateContent(const QDomElement& element, QList<ParagraphItem>& list);
     void appendHyperLinkStart(const FieldItem& field, QList<ParagraphItem>& list);
     void report(Document::ReportLevel level, const QString& message) const;

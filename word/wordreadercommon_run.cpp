@@ -72,7 +72,7 @@ void WordReaderCommon::parseParagraphRunContent(const QDomElement& run, QList<Pa
         } else if (name == QLatin1String("drawing")) {
             QList<ParagraphItem> drawing;
             figure_reader.parseDrawing(child, drawing);
-            appendDrawingItem(child, drawing, list);
+            appendDrawingItem(drawing, list);
         } else if (name == QLatin1String("AlternateContent")) {
             parseAlternateContent(child, list);
         } else if (name == QLatin1String("pict")) {
@@ -133,8 +133,7 @@ void WordReaderCommon::parseAlternateContent(const QDomElement& element, QList<P
         calcCanvasRatio(list.last());
 }
 
-void WordReaderCommon::appendDrawingItem(const QDomElement& element, const QList<ParagraphItem>& drawing,
-                                         QList<ParagraphItem>& list)
+void WordReaderCommon::appendDrawingItem(const QList<ParagraphItem>& drawing, QList<ParagraphItem>& list)
 {
     if (drawing.isEmpty() || drawing.first().type != ParagraphItemType::Drawing
             || drawing.first().drawing_items.isEmpty())
@@ -149,12 +148,10 @@ void WordReaderCommon::appendDrawingItem(const QDomElement& element, const QList
     } else {
         item.type = ParagraphItemType::Image;
         item.link_url = object.media_source;
-        // A picture without a file of the package (a linked one, a shape)
-        // has nothing to show.
-        if (object.picture.path.isEmpty()) {
-            reportLinkedPicture(element);
+        // A picture without a file of the package (a linked one, which the
+        // drawing reader reports, or a shape) has nothing to show.
+        if (object.picture.path.isEmpty())
             return;
-        }
     }
     item.image_path = object.picture.path;
     if (!object.shape_property.transforms.isEmpty()) {
@@ -167,26 +164,6 @@ void WordReaderCommon::appendDrawingItem(const QDomElement& element, const QList
     item.drawing_size = source.drawing_size;
     calcCanvasRatio(item);
     list.append(item);
-}
-
-void WordReaderCommon::reportLinkedPicture(const QDomElement& drawing)
-{
-    const QDomNodeList blips = drawing.elementsByTagNameNS(QStringLiteral("*"), QStringLiteral("blip"));
-    for (int i = 0; i < blips.count(); ++i) {
-        const QDomElement blip = blips.at(i).toElement();
-        for (const char* name : {"link", "embed"}) {
-            const QString id = WordXml::attribute(blip, QLatin1String(name));
-            if (id.isEmpty())
-                continue;
-            const RelationshipInfo info = document_rels.getRelationshipInfo(id);
-            if (!info.external && qstrcmp(name, "link") != 0)
-                continue;
-            report(Document::ReportLevel::Warning,
-                   QCoreApplication::translate("WordReaderCommon", "A linked picture is left out of the book: %1")
-                           .arg(info.target.isEmpty() ? id : info.target));
-            return;
-        }
-    }
 }
 
 void WordReaderCommon::calcCanvasRatio(ParagraphItem& item)

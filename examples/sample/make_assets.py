@@ -96,6 +96,7 @@ DOCUMENT_RELS = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
 <Relationship Id="rId1" Type="%(rel)sstyles" Target="styles.xml"/>
 <Relationship Id="rId2" Type="%(rel)sfootnotes" Target="footnotes.xml"/>
+<Relationship Id="rId3" Type="%(rel)simage" Target="media/image1.png"/>
 </Relationships>""" % {"rel": REL}
 
 STYLES = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
@@ -126,7 +127,24 @@ def footnote_reference(note_id):
     return '<w:r><w:footnoteReference w:id="%d"/></w:r>' % note_id
 
 
-def word_chapter(path):
+def table(rows):
+    cells = "".join("<w:tr>%s</w:tr>" % "".join(
+        "<w:tc><w:tcPr/>%s</w:tc>" % paragraph(run(text)) for text in row) for row in rows)
+    return "<w:tbl><w:tblPr/><w:tblGrid/>%s</w:tbl>" % cells
+
+
+def picture(rel_id, width, height):
+    emu = 9525  # per pixel at 96 dpi
+    return ('<w:r><w:drawing><wp:inline><wp:extent cx="%d" cy="%d"/><wp:docPr id="1" name="illustration"/>'
+            '<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture">'
+            '<pic:pic><pic:nvPicPr><pic:cNvPr id="0" name="illustration.png"/><pic:cNvPicPr/></pic:nvPicPr>'
+            '<pic:blipFill><a:blip r:embed="%s"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>'
+            '<pic:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%d" cy="%d"/></a:xfrm><a:prstGeom prst="rect"/></pic:spPr>'
+            '</pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>'
+            % (width * emu, height * emu, rel_id, width * emu, height * emu))
+
+
+def word_chapter(path, illustration):
     body = "".join([
         paragraph(run("第三章　手紙の行方"), style="1"),
         paragraph(run("　手紙は、"), ruby("郵便局", "ゆうびんきょく"), run("の窓口で小さな音を立てて箱に落ちた。")),
@@ -140,12 +158,18 @@ def word_chapter(path):
         '</w:sdtContent></w:sdt>',
         paragraph(run("　あの"), '<w:hyperlink w:anchor="stamp">' + run("日付") + '</w:hyperlink>',
                   run("を、彼女はきっと覚えているだろう。")),
+        paragraph(picture("rId3", 400, 300)),
+        table([["日付", "天気"], ["三日", "雨"], ["四日", "晴れ"]]),
         '<w:sectPr><w:pgSz w:w="11906" w:h="16838"/>'
         '<w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440"/>'
         '<w:textDirection w:val="tbRl"/></w:sectPr>',
     ])
+    drawing_ns = ('xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing" '
+                  'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" '
+                  'xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture"')
     document = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
-                '<w:document xmlns:w="%s" xmlns:r="%s"><w:body>%s</w:body></w:document>' % (W, R, body))
+                '<w:document xmlns:w="%s" xmlns:r="%s" %s><w:body>%s</w:body></w:document>'
+                % (W, R, drawing_ns, body))
     footnotes = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
                  '<w:footnotes xmlns:w="%s">'
                  '<w:footnote w:type="separator" w:id="-1"><w:p><w:r><w:separator/></w:r></w:p></w:footnote>'
@@ -158,6 +182,7 @@ def word_chapter(path):
         z.writestr("word/_rels/document.xml.rels", DOCUMENT_RELS)
         z.writestr("word/styles.xml", STYLES)
         z.writestr("word/footnotes.xml", footnotes)
+        z.write(illustration, "word/media/image1.png")
 
 
 folder = sys.argv[1] if len(sys.argv) > 1 else "."
@@ -165,4 +190,4 @@ os.makedirs(folder, exist_ok=True)
 png(os.path.join(folder, "cover.png"), 1000, 1600, cover)
 png(os.path.join(folder, "illustration.png"), 800, 600, illustration)
 pdf(os.path.join(folder, "leaflet.pdf"), ["Tavu sample leaflet", "Page two"])
-word_chapter(os.path.join(folder, "chapter3.docx"))
+word_chapter(os.path.join(folder, "chapter3.docx"), os.path.join(folder, "illustration.png"))
