@@ -253,8 +253,11 @@ Page {
                         listView.dropIndex = -1
                         if (to < 0 || to === row)
                             return
-                        documentListModel.select(row, DocumentListModel.NormalSelect)
-                        documentListModel.move(row, to)
+                        // The list moves entries by swapping neighbours.
+                        var step = to > row ? 1 : -1
+                        for (var i = row; i !== to; i += step)
+                            documentListModel.move(i, i + step)
+                        documentListModel.select(to, DocumentListModel.NormalSelect)
                     }
                 }
 

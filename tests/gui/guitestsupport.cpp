@@ -21,9 +21,16 @@ QMutex log_mutex;
 QStringList log_messages;
 QtMessageHandler previous_handler = nullptr;
 
+// What the offscreen test platform cannot do (raise a window, size a widget
+// dialog) is a limit of that platform, not a fault of the program.
+bool offscreenLimit(const QString& message)
+{
+    return message.startsWith(QLatin1String("This plugin does not support "));
+}
+
 void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type != QtDebugMsg && type != QtInfoMsg) {
+    if (type != QtDebugMsg && type != QtInfoMsg && !offscreenLimit(message)) {
         QMutexLocker lock(&log_mutex);
         log_messages << message;
     }
@@ -194,7 +201,7 @@ void MainWindow::showTab(int index) const
 void MainWindow::typeInto(QQuickItem* field, const QString& text) const
 {
     QMetaObject::invokeMethod(field, "forceActiveFocus");
-    typeText(m_window, text);
+    typeText(field->window(), text);
 }
 
 bool MainWindow::click(const QString& name, QObject* from) const

@@ -229,7 +229,8 @@ int main(int argc, char** argv)
     auto* pageNumbers = qobject_cast<QQuickWindow*>(tour.object("pageNumberWindow"));
     auto* pageModel = qobject_cast<PdfPageListModel*>(tour.object(pageNumbers, "pageModel"));
     if (pageModel) {
-        QTest::qWaitFor([&] { return !pageModel->running() && pageModel->rowCount() > 0; }, 20000);
+        if (!QTest::qWaitFor([&] { return !pageModel->running() && pageModel->rowCount() > 0; }, 20000))
+            qWarning("the PDF pages were not rendered");
         pageModel->update(1, PdfPageListModel::NumberRole, QStringLiteral("ii"));
     }
     tour.shot(QStringLiteral("15-page-number-editor"), pageNumbers);
@@ -248,7 +249,8 @@ int main(int argc, char** argv)
     tour.set(tour.object(spec, "blReflowableRadioButton"), "checked", true);
     QObject* busy = tour.object("busyDialog");
     tour.call(root, "make");
-    QTest::qWaitFor([&] { return !maker->running(); }, 60000);
+    if (!QTest::qWaitFor([&] { return !maker->running(); }, 60000))
+        qWarning("the book was not made in time");
     tour.shot(QStringLiteral("19-busy-dialog"));
     tour.call(busy, "openDetail");
     tour.shot(QStringLiteral("20-busy-dialog-details"));

@@ -33,6 +33,7 @@ Dialog {
     property alias tovalindeCheckBox: tovalindeCheckBox
     property alias gothicFontDialog: gothicFontDialog
     property alias bookDefaultsDialog: bookDefaultsDialog
+    property alias toolDialog: toolDialog
 
     SystemTools { id: systemtools }
 

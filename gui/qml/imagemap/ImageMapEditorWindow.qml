@@ -56,7 +56,10 @@ ApplicationWindow {
         window.close()
     }
 
-    MessageDialog { id: message }
+    MessageDialog {
+        id: message
+        objectName: "imageMapMessage"
+    }
 
     ColumnLayout {
         anchors.fill: parent
