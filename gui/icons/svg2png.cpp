@@ -6,8 +6,23 @@
 #include <QPainter>
 #include <QtDebug>
 
+#include <cstdio>
+
+namespace {
+
+// Builds run without a session: the missing runtime folder is no news.
+void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths:")))
+        return;
+    fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+}
+
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(quietHandler);
     // Text in the drawings needs the font database, hence a GUI application,
     // but never a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");

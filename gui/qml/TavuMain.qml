@@ -63,6 +63,8 @@ ApplicationWindow {
                 return
             if (maintenancetool.hasUpdate)
                 updateDetailsDialog.open()
+            else if (maintenancetool.unavailableMessage.length > 0)
+                root.showMessage(maintenancetool.unavailableMessage)
             else
                 root.showMessage(qsTr("Not found update."))
         }

@@ -1129,6 +1129,13 @@ Fix layout(*.png, *.jpg, *.pdf)</source>
     </message>
 </context>
 <context>
+    <name>MaintenanceTool</name>
+    <message>
+        <source>Updates are not available here. This installation is updated by the package manager that installed it.</source>
+        <translation>ここではアップデートできません。このインストールは、インストールしたパッケージマネージャーでアップデートしてください。</translation>
+    </message>
+</context>
+<context>
     <name>MenuDrawer</name>
     <message>
         <source>New</source>

@@ -23,6 +23,7 @@ class TestGuiMainWindow : public QObject
 private slots:
     void initTestCase();
     void init();
+    void programStarts_data();
     void programStarts();
     void windowLoadsWithoutWarnings();
     void newBookAsksOnlyWhenModified();
@@ -106,10 +107,24 @@ void TestGuiMainWindow::fillBook(GuiTest::MainWindow& w, const QString& title)
     }
 }
 
+void TestGuiMainWindow::programStarts_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("default style") << "default";
+    QTest::newRow("material style") << "material_light";
+}
+
 void TestGuiMainWindow::programStarts()
 {
+    QFETCH(QString, style);
     QTemporaryDir home;
     QVERIFY(home.isValid());
+    {
+        // The program's own settings store, with the style asked for.
+        QSettings settings(home.filePath(QStringLiteral("config/kuvan/Tavu.conf")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("style"), style);
+        settings.setValue(QStringLiteral("tovalinde"), true);
+    }
     QDir(home.path()).mkpath(QStringLiteral("runtime"));
     QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -386,6 +401,13 @@ void TestGuiMainWindow::updateAsksBeforeQuitting()
 {
     GuiTest::MainWindow w;
     QVERIFY(w.load());
+    // Not an installation with its maintenance tool: the check says why.
+    w.call("menuAction", {5});
+    QTRY_VERIFY(GuiTest::isOpen(w.object("messageView")));
+    QVERIFY(!messageText(w, "messageView").isEmpty());
+    QVERIFY(!GuiTest::isOpen(w.object("updateDetailsDialog")));
+    w.call(w.object("messageView"), "close");
+
     QSignalSpy quit(&w.engine(), &QQmlEngine::quit);
     QObject* details = w.object("updateDetailsDialog");
     QObject* confirm = w.object("confirmView");

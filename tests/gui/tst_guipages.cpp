@@ -48,6 +48,7 @@ private slots:
     void pageNumberEditor();
     void busyDialogFollowsTheRun();
     void settingsDialog();
+    void sevenZipFoundAtStart();
     void gothicFontDialog();
     void bookDefaultsDialog();
 
@@ -902,6 +903,18 @@ void TestGuiPages::settingsDialog()
     w.call(dialog, "reject");
     QTest::qWait(50);
     QCOMPARE(QSettings().value(QStringLiteral("style")).toString(), QStringLiteral("default"));
+}
+
+void TestGuiPages::sevenZipFoundAtStart()
+{
+    const QString installed = QStandardPaths::findExecutable(QStringLiteral("7z"));
+    if (installed.isEmpty())
+        QSKIP("7-Zip is not installed here");
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QTRY_VERIFY(!QSettings().value(QStringLiteral("sevenZipPath")).toString().isEmpty());
+    QVERIFY(QFileInfo::exists(QSettings().value(QStringLiteral("sevenZipPath")).toString()));
+    QCOMPARE(maker(w)->sevenZipPath(), QSettings().value(QStringLiteral("sevenZipPath")).toString());
 }
 
 void TestGuiPages::gothicFontDialog()
