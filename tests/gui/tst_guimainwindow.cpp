@@ -26,6 +26,8 @@ private slots:
     void programStarts_data();
     void programStarts();
     void windowLoadsWithoutWarnings();
+    void windowPlace_data();
+    void windowPlace();
     void newBookAsksOnlyWhenModified();
     void saveAndOpenProject();
     void saveMenuWritesTheProjectFile();
@@ -159,6 +161,33 @@ void TestGuiMainWindow::windowLoadsWithoutWarnings()
     QCOMPARE(w.find(QStringLiteral("headerModified"))->property("visible").toBool(), false);
     QCOMPARE(recentCount(w), 0);
     QCOMPARE(w.object("recentList", w.object("page0"))->property("visible").toBool(), false);
+}
+
+void TestGuiMainWindow::windowPlace_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<bool>("applied");
+    QTest::newRow("on the screen") << 12 << 24 << true;
+    QTest::newRow("first start") << -100000 << -100000 << false;
+    QTest::newRow("centre off the screen") << 5000 << 10 << false;
+}
+
+void TestGuiMainWindow::windowPlace()
+{
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(bool, applied);
+    QSettings settings;
+    settings.setValue(QStringLiteral("x"), x);
+    settings.setValue(QStringLiteral("y"), y);
+    settings.setValue(QStringLiteral("visibility"), int(QWindow::Minimized));
+    settings.sync();
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    // A minimized window comes back windowed.
+    QCOMPARE(w.window()->visibility(), QWindow::Windowed);
+    QCOMPARE(w.window()->x() == x && w.window()->y() == y, applied);
 }
 
 void TestGuiMainWindow::newBookAsksOnlyWhenModified()
