@@ -133,7 +133,9 @@ void TestWordStyleBook::stylesAndRunFormatting()
         "<w:style w:type=\"paragraph\" w:styleId=\"1\"><w:name w:val=\"heading 1\"/><w:basedOn w:val=\"a\"/>"
         "  <w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr><w:rPr><w:rFonts w:eastAsia=\"%1\"/><w:sz w:val=\"32\"/></w:rPr></w:style>"
         "<w:style w:type=\"paragraph\" w:styleId=\"Chapter\"><w:name w:val=\"Chapter\"/><w:basedOn w:val=\"a\"/>"
-        "  <w:pPr><w:pageBreakBefore/></w:pPr></w:style>").arg(gothic, mincho)));
+        "  <w:pPr><w:pageBreakBefore/></w:pPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Secret\"><w:name w:val=\"Secret\"/><w:basedOn w:val=\"a\"/>"
+        "  <w:rPr><w:vanish/></w:rPr></w:style>").arg(gothic, mincho)));
 
     QString on_off;
     const QStringList values = {"<w:b/>", "<w:b w:val=\"1\"/>", "<w:b w:val=\"true\"/>", "<w:b w:val=\"on\"/>",
@@ -152,6 +154,7 @@ void TestWordStyleBook::stylesAndRunFormatting()
                                                                run(tcy, "3"), run("", "年"))
                  + QStringLiteral("<w:p>%1</w:p>").arg(on_off)
                  + QStringLiteral("<w:p>%1%2</w:p>").arg(run("<w:vanish/>", "隠れた字"), run("<w:vanish w:val=\"0\"/>", "見える字"))
+                 + styledParagraph("Secret", QStringLiteral("<w:r><w:t>秘密の段落</w:t></w:r>%1").arg(run("<w:vanish w:val=\"0\"/>", "出る字")))
                  + styledParagraph("Chapter", "<w:r><w:t>改ページなし</w:t></w:r>", "<w:pageBreakBefore w:val=\"0\"/>")
                  + styledParagraph("Chapter", "<w:r><w:t>改ページ</w:t></w:r>"));
 
@@ -188,6 +191,9 @@ void TestWordStyleBook::stylesAndRunFormatting()
 
     QVERIFY(!QString::fromUtf8(page).contains(QStringLiteral("隠れた字")));
     QVERIFY(QString::fromUtf8(page).contains(QStringLiteral("見える字")));
+    // A paragraph style that hides its text hides the runs that do not say otherwise.
+    QVERIFY(!QString::fromUtf8(page).contains(QStringLiteral("秘密の段落")));
+    QVERIFY(QString::fromUtf8(page).contains(QStringLiteral("出る字")));
 
     // The style's page break switched off keeps the paragraph on this page;
     // the next one starts page 2.

@@ -138,6 +138,14 @@ void WordReaderCommon::finishParagraph(QList<ParagraphItem>& list, bool has_prop
         list.append(empty);
     }
 
+    // Text of a paragraph whose style hides it stays hidden unless its run says otherwise.
+    if (list.first().property.hidden.value) {
+        for (ParagraphItem& item : list) {
+            if (item.type == ParagraphItemType::Text && !item.property.hidden.is_set)
+                item.property.hidden = Bool{true, true};
+        }
+    }
+
     // A link field still open ends with the paragraph and starts again in the next.
     if (!field_stack.isEmpty() && field_stack.last().type == Document::FieldItemType::HyperLink)
         closeParagraphFieldCharactor(field_stack.last(), list, ParagraphProperty());
