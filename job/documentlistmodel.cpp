@@ -38,21 +38,6 @@ bool isMissing(const DocumentItem& item)
     return !item.exist_file && !isFilelessKind(item.content_type);
 }
 
-
-// Page numbers come as JSON numbers from this model and as decimal texts from
-// the page-number editor; both mean the same page.
-int pageNumberOf(const QJsonValue& value)
-{
-    if (value.isDouble())
-        return qRound(value.toDouble());
-    if (value.isString()) {
-        bool ok = false;
-        const int number = value.toString().trimmed().toInt(&ok);
-        return ok ? number : 0;
-    }
-    return 0;
-}
-
 int wholeNumberOf(const QJsonValue& value)
 {
     if (value.isDouble())
@@ -804,7 +789,7 @@ void DocumentListModel::setPageNumberFromJSON(int row, QString json)
     const QJsonArray values = root.value(QStringLiteral("values")).toArray();
     for (const QJsonValue& value : values) {
         const QJsonObject object = value.toObject();
-        const int page = pageNumberOf(object.value(QStringLiteral("content")));
+        const int page = PageNumberItem::pageFromJson(object.value(QStringLiteral("content")));
         if (page < 1)
             continue;  // no such page: a label there could never be written
         item.page_numbers.insert(page, PageNumberItem { page, object.value(QStringLiteral("epub")).toString() });

@@ -11,6 +11,7 @@
 #include <QPdfDocument>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <memory>
 
 class Pdf2ImageConverter::Private
@@ -32,6 +33,7 @@ public:
     bool centering = false;
     QHash<int, QList<PdfBookmarkItem>> bookmarks;
     QImage canvas;  // kept between pages: a fresh page-sized buffer per page costs more than the drawing
+    std::atomic<bool> stopped { false };
 };
 
 QString Pdf2ImageConverter::Private::workFolder()
@@ -199,12 +201,19 @@ int Pdf2ImageConverter::pageNumber()
     return d->page_index;
 }
 
+void Pdf2ImageConverter::stop()
+{
+    d->stopped = true;
+}
+
 void Pdf2ImageConverter::convertAll(QString path)
 {
+    if (d->stopped)
+        return;
     QString error;
     if (setContent(path, error)) {
         const int count = d->document.pageCount();
-        for (; d->page_index < count; ++d->page_index)
+        for (; d->page_index < count && !d->stopped; ++d->page_index)
             emit convertedPage(d->page_index, getPage());
     }
     emit finished();

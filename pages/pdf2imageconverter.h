@@ -30,6 +30,10 @@ public:
     bool eof();
     int pageNumber();
 
+    // Safe from any thread: a convertAll under way ends after the page in
+    // hand, and later ones render nothing. For shutting the converter down.
+    void stop();
+
 public slots:
     void convertAll(QString path);
 

@@ -5,6 +5,8 @@
 #   BUILD_DIR   build folder (default build-asan)
 #   JOBS        parallel jobs (default: all cores)
 #   CTEST_ARGS  extra ctest arguments, e.g. "-R tst_textreader"
+#   SUITES      a regular expression of test names (e.g. '^tst_(textreader|word.*)$'):
+#               only those tests, and what they need, are built and run
 set -e
 cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
@@ -12,7 +14,12 @@ BUILD_DIR="${BUILD_DIR:-build-asan}"
 JOBS="${JOBS:-$(nproc)}"
 
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVU_SANITIZE=ON >/dev/null
-cmake --build "$BUILD_DIR" -j"$JOBS"
+if [ -n "$SUITES" ]; then
+    TARGETS="$(ls tests/tst_*.cpp | sed 's|tests/||; s|\.cpp$||' | grep -E "$SUITES" | tr '\n' ' ')"
+    cmake --build "$BUILD_DIR" -j"$JOBS" --target tavu-cli tavu_template $TARGETS
+else
+    cmake --build "$BUILD_DIR" -j"$JOBS"
+fi
 
 BUILD_ABS="$(cd "$BUILD_DIR" && pwd)"
 LOG_DIR="$BUILD_ABS/sanitizer-logs"
@@ -28,7 +35,7 @@ export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 
 status=0
-(cd "$BUILD_DIR" && ctest --output-on-failure -j"$JOBS" $CTEST_ARGS) || status=$?
+(cd "$BUILD_DIR" && ctest --output-on-failure -j"$JOBS" -R "${SUITES:-.}" $CTEST_ARGS) || status=$?
 
 found=0
 for log in "$LOG_DIR"/*; do

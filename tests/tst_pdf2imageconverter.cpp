@@ -334,6 +334,30 @@ private slots:
         }
     }
 
+    // Stopping ends the run after the page in hand, and no later run starts.
+    void stopBetweenPages()
+    {
+        const QString pdf = tmp.filePath(QStringLiteral("stop.pdf"));
+        QVERIFY(TestSupport::writePdf(pdf, {QSizeF(300, 400), QSizeF(300, 400), QSizeF(300, 400)}, Qt::black));
+        Pdf2ImageConverter converter;
+        converter.setWorkFolder(tmp.filePath(QStringLiteral("stop")));
+        QList<int> indexes;
+        int finished = 0;
+        connect(&converter, &Pdf2ImageConverter::convertedPage, this, [&](int index, const QString&) {
+            indexes << index;
+            if (index == 0)
+                converter.stop();
+        });
+        connect(&converter, &Pdf2ImageConverter::finished, this, [&]() { ++finished; });
+        converter.convertAll(pdf);
+        QCOMPARE(indexes, QList<int>({0}));
+        QCOMPARE(finished, 1);
+
+        converter.convertAll(pdf);
+        QCOMPARE(indexes, QList<int>({0}));
+        QCOMPARE(finished, 1);
+    }
+
     void convertAllOnItsOwnThread()
     {
         const QString pdf = tmp.filePath(QStringLiteral("threaded.pdf"));

@@ -537,10 +537,11 @@ void TestTextPage::readerChoice_data()
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("report");
 
-    QTest::newRow("word document reports that this build cannot read it")
-            << "story.docx" << false << "Word documents are not supported by this build.";
+    // Two bytes are no Word package: the Word reader says so.
+    QTest::newRow("word document that is no package is refused")
+            << "story.docx" << false << "Don't extracted zip:@path";
     QTest::newRow("upper-case word suffix is still a word document")
-            << "STORY.DOCM" << false << "Word documents are not supported by this build.";
+            << "STORY.DOCM" << false << "Don't extracted zip:@path";
     QTest::newRow("file no reader takes fails silently") << "story.odt" << false << "";
 }
 
@@ -558,6 +559,7 @@ void TestTextPage::readerChoice()
 
     DocumentItem row;
     row.path = path;
+    report.replace(QStringLiteral("@path"), path);
     QSignalSpy reports(worker, &EpubMakerThread::makeReportMessageOccurred);
     QCOMPARE(worker->makeTextPage(row), accepted);
     QCOMPARE(writtenPages(), QStringList());
@@ -565,10 +567,11 @@ void TestTextPage::readerChoice()
     if (report.isEmpty()) {
         QCOMPARE(reports.size(), 0);
     } else {
-        QCOMPARE(reports.size(), 1);
+        // The reader's own line, then one line with the reason.
+        QCOMPARE(reports.size(), 2);
         QCOMPARE(reports.first().at(0).value<Document::ReportLevel>(), Document::ReportLevel::Error);
         QCOMPARE(reports.first().at(1).toString(), report);
-        QCOMPARE(worker->makingErrorCount(), 1);
+        QCOMPARE(worker->makingErrorCount(), 2);
     }
 }
 

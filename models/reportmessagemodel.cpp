@@ -1,0 +1,92 @@
+#include "reportmessagemodel.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QUrl>
+
+ReportMessageModel::ReportMessageModel(QObject* parent) : QAbstractListModel(parent)
+{
+}
+
+int ReportMessageModel::rowCount(const QModelIndex& parent) const
+{
+    Q_UNUSED(parent)
+    return rows.count();
+}
+
+QVariant ReportMessageModel::data(const QModelIndex& index, int role) const
+{
+    return item(index.row(), static_cast<ReportMessageRoles>(role));
+}
+
+QHash<int, QByteArray> ReportMessageModel::roleNames() const
+{
+    return {
+        { LevelRole, QByteArrayLiteral("level") },
+        { MessageRole, QByteArrayLiteral("message") },
+    };
+}
+
+QVariant ReportMessageModel::item(int row, ReportMessageRoles role) const
+{
+    if (row < 0 || row >= rows.count())
+        return QVariant();
+    const ReportItem& report = rows.at(row);
+    switch (role) {
+    case LevelRole:
+        return static_cast<int>(report.level);
+    case MessageRole:
+        return report.message;
+    }
+    return QVariant();
+}
+
+void ReportMessageModel::append(Document::ReportLevel level, QString message)
+{
+    beginInsertRows(QModelIndex(), rows.count(), rows.count());
+    rows.append(ReportItem { level, message });
+    endInsertRows();
+}
+
+void ReportMessageModel::clear()
+{
+    beginResetModel();
+    rows.clear();
+    endResetModel();
+}
+
+QString ReportMessageModel::text() const
+{
+    QString text;
+    for (const ReportItem& report : rows) {
+        text += report.message;
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+bool ReportMessageModel::save(QString url)
+{
+    const QString path = QUrl(url, QUrl::TolerantMode).toLocalFile();
+    if (path.isEmpty())
+        return false;
+    // The old file stays whole unless every byte of the new one was written.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    const QByteArray bytes = text().toUtf8();
+    // commit() overlooks a failure of its own last flush (a full disk), so
+    // flush first and look.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool ReportMessageModel::copyToClipboard()
+{
+    QGuiApplication::clipboard()->setText(text(), QClipboard::Clipboard);
+    return true;
+}

@@ -1,0 +1,253 @@
+#include "docxbuilder.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
+
+namespace {
+
+const char* const kRelBase = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+const char* const kWml = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
+
+// Parts that get a relationship from the main document automatically, with
+// their relationship type and content type.
+struct KnownPart {
+    const char* name;
+    const char* rel_type;
+    const char* content_type;
+};
+
+const KnownPart kKnownParts[] = {
+    {"word/styles.xml", "styles", "styles+xml"},
+    {"word/numbering.xml", "numbering", "numbering+xml"},
+    {"word/footnotes.xml", "footnotes", "footnotes+xml"},
+    {"word/endnotes.xml", "endnotes", "endnotes+xml"},
+    {"word/settings.xml", "settings", "settings+xml"},
+    {"word/theme/theme1.xml", "theme", nullptr},
+};
+
+QString escapeAttribute(QString text)
+{
+    return text.replace(QLatin1Char('&'), QLatin1String("&amp;"))
+            .replace(QLatin1Char('"'), QLatin1String("&quot;"))
+            .replace(QLatin1Char('<'), QLatin1String("&lt;"));
+}
+
+QString relsNameOf(const QString& source)
+{
+    const QFileInfo info(source);
+    const QString folder = info.path() == QLatin1String(".") ? QString() : info.path() + QLatin1Char('/');
+    return folder + QStringLiteral("_rels/") + info.fileName() + QStringLiteral(".rels");
+}
+
+}
+
+QString DocxBuilder::namespaces()
+{
+    return QStringLiteral(
+        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+        "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+        "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+        "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\" "
+        "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+        "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\" "
+        "xmlns:wpg=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\" "
+        "xmlns:wpc=\"http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas\" "
+        "xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\" "
+        "xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+        "xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+        "xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\"");
+}
+
+QString DocxBuilder::part(const QString& root, const QString& inner)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<%1 %2>%3</%1>")
+            .arg(root, namespaces(), inner);
+}
+
+QString DocxBuilder::document(const QString& body)
+{
+    return part(QStringLiteral("w:document"), QStringLiteral("<w:body>%1</w:body>").arg(body));
+}
+
+QString DocxBuilder::paragraph(const QString& text)
+{
+    return QStringLiteral("<w:p><w:r><w:t xml:space=\"preserve\">%1</w:t></w:r></w:p>").arg(text);
+}
+
+DocxBuilder& DocxBuilder::setBody(const QString& body)
+{
+    return setPart(QStringLiteral("word/document.xml"), document(body));
+}
+
+DocxBuilder& DocxBuilder::setPart(const QString& name, const QString& xml)
+{
+    return setPart(name, xml.toUtf8());
+}
+
+DocxBuilder& DocxBuilder::setPart(const QString& name, const QByteArray& data)
+{
+    for (auto& entry : m_parts) {
+        if (entry.first == name) {
+            entry.second = data;
+            return *this;
+        }
+    }
+    m_parts.append(qMakePair(name, data));
+    return *this;
+}
+
+DocxBuilder& DocxBuilder::removePart(const QString& name)
+{
+    for (int i = 0; i < m_parts.size(); ++i) {
+        if (m_parts.at(i).first == name) {
+            m_parts.removeAt(i);
+            break;
+        }
+    }
+    return *this;
+}
+
+bool DocxBuilder::hasPart(const QString& name) const
+{
+    for (const auto& entry : m_parts) {
+        if (entry.first == name)
+            return true;
+    }
+    return false;
+}
+
+DocxBuilder& DocxBuilder::addRelationship(const QString& id, const QString& type, const QString& target,
+                                          bool external, const QString& source)
+{
+    Relationship rel;
+    rel.id = id;
+    rel.type = type.contains(QLatin1Char(':')) ? type : QLatin1String(kRelBase) + type;
+    rel.target = target;
+    rel.external = external;
+    m_relationships[source].append(rel);
+    return *this;
+}
+
+DocxBuilder& DocxBuilder::withoutDefault(const QString& name)
+{
+    m_without.append(name);
+    return *this;
+}
+
+QByteArray DocxBuilder::contentTypes() const
+{
+    QString xml = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+        "<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>"
+        "<Default Extension=\"gif\" ContentType=\"image/gif\"/>"
+        "<Default Extension=\"bin\" ContentType=\"application/vnd.openxmlformats-officedocument.oleObject\"/>"
+        "<Override PartName=\"/word/document.xml\" ContentType=\"%1document.main+xml\"/>")
+            .arg(QLatin1String(kWml));
+    for (const KnownPart& known : kKnownParts) {
+        if (!hasPart(QLatin1String(known.name)))
+            continue;
+        const QString type = known.content_type
+                ? QLatin1String(kWml) + QLatin1String(known.content_type)
+                : QStringLiteral("application/vnd.openxmlformats-officedocument.theme+xml");
+        xml += QStringLiteral("<Override PartName=\"/%1\" ContentType=\"%2\"/>")
+                       .arg(QLatin1String(known.name), type);
+    }
+    xml += QStringLiteral("</Types>");
+    return xml.toUtf8();
+}
+
+QByteArray DocxBuilder::relationshipsPart(const QString& source) const
+{
+    QString xml = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">");
+    QList<Relationship> rels = m_relationships.value(source);
+    if (source == QLatin1String("word/document.xml")) {
+        int n = 0;
+        for (const KnownPart& known : kKnownParts) {
+            if (!hasPart(QLatin1String(known.name)))
+                continue;
+            Relationship rel;
+            rel.id = QStringLiteral("rIdAuto%1").arg(++n);
+            rel.type = QLatin1String(kRelBase) + QLatin1String(known.rel_type);
+            rel.target = QString::fromLatin1(known.name).mid(5);  // relative to word/
+            rels.append(rel);
+        }
+    }
+    for (const Relationship& rel : rels) {
+        xml += QStringLiteral("<Relationship Id=\"%1\" Type=\"%2\" Target=\"%3\"%4/>")
+                       .arg(escapeAttribute(rel.id), escapeAttribute(rel.type), escapeAttribute(rel.target),
+                            rel.external ? QStringLiteral(" TargetMode=\"External\"") : QString());
+    }
+    xml += QStringLiteral("</Relationships>");
+    return xml.toUtf8();
+}
+
+QList<QPair<QString, QByteArray>> DocxBuilder::allParts() const
+{
+    QList<QPair<QString, QByteArray>> parts;
+    auto addDefault = [&](const QString& name, const QByteArray& data) {
+        if (!hasPart(name) && !m_without.contains(name))
+            parts.append(qMakePair(name, data));
+    };
+    addDefault(QStringLiteral("[Content_Types].xml"), contentTypes());
+    if (!hasPart(QStringLiteral("_rels/.rels")) && !m_without.contains(QStringLiteral("_rels/.rels"))) {
+        DocxBuilder copy(*this);
+        if (!copy.m_relationships.contains(QString()))
+            copy.addRelationship(QStringLiteral("rId1"), QStringLiteral("officeDocument"),
+                                 QStringLiteral("word/document.xml"), false, QString());
+        parts.append(qMakePair(QStringLiteral("_rels/.rels"), copy.relationshipsPart(QString())));
+    }
+    addDefault(QStringLiteral("word/document.xml"), document(QString()).toUtf8());
+
+    // A relationships part for the main document and for every part that has relationships.
+    QSet<QString> sources;
+    sources.insert(QStringLiteral("word/document.xml"));
+    for (auto it = m_relationships.cbegin(); it != m_relationships.cend(); ++it) {
+        if (!it.key().isEmpty())
+            sources.insert(it.key());
+    }
+    for (const QString& source : sources)
+        addDefault(relsNameOf(source), relationshipsPart(source));
+
+    parts.append(m_parts);
+    return parts;
+}
+
+QByteArray DocxBuilder::partData(const QString& name) const
+{
+    for (const auto& entry : allParts()) {
+        if (entry.first == name)
+            return entry.second;
+    }
+    return QByteArray();
+}
+
+bool DocxBuilder::write(const QString& path) const
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    bool ok = true;
+    for (const auto& entry : allParts()) {
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(entry.first))) {
+            ok = false;
+            break;
+        }
+        ok = file.write(entry.second) == entry.second.size() && ok;
+        file.close();
+        ok = ok && file.getZipError() == ZIP_OK;
+    }
+    zip.close();
+    return ok && zip.getZipError() == ZIP_OK;
+}

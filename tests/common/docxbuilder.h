@@ -1,0 +1,69 @@
+#ifndef DOCXBUILDER_H
+#define DOCXBUILDER_H
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+
+// Builds a Word package from XML parts written in the test, so every test
+// shows the markup it is about. Whatever the test does not give gets a
+// sensible default when the package is written: "[Content_Types].xml",
+// "_rels/.rels" naming word/document.xml, an empty body, and a
+// relationships part per source part with the relationships added plus one
+// for each of styles, numbering, footnotes, endnotes, settings and theme
+// that the package holds.
+class DocxBuilder
+{
+public:
+    // The xmlns declarations of the Word, drawing, math and VML prefixes
+    // (w, r, wp, a, pic, mc, wps, wpg, wpc, m, v, o, w14).
+    static QString namespaces();
+    // A whole document.xml around body content.
+    static QString document(const QString& body);
+    // A whole part: <root namespaces>inner</root>, e.g. part("w:styles", ...).
+    static QString part(const QString& root, const QString& inner);
+    // A paragraph with one run per text: <w:p><w:r><w:t>..</w:t></w:r>...</w:p>.
+    static QString paragraph(const QString& text);
+
+    // word/document.xml from body content.
+    DocxBuilder& setBody(const QString& body);
+    // Any entry, written exactly as given (its name too).
+    DocxBuilder& setPart(const QString& name, const QString& xml);
+    DocxBuilder& setPart(const QString& name, const QByteArray& data);
+    DocxBuilder& removePart(const QString& name);
+    bool hasPart(const QString& name) const;
+
+    // A relationship of source (a part name without leading "/"). type is a
+    // full URI or the last segment of a standard one ("image", "hyperlink").
+    DocxBuilder& addRelationship(const QString& id, const QString& type, const QString& target,
+                                 bool external = false,
+                                 const QString& source = QStringLiteral("word/document.xml"));
+
+    // Leaves out a default part that would otherwise be written.
+    DocxBuilder& withoutDefault(const QString& name);
+
+    // The bytes written for name (defaults included); empty when none.
+    QByteArray partData(const QString& name) const;
+
+    bool write(const QString& path) const;
+
+private:
+    struct Relationship {
+        QString id;
+        QString type;
+        QString target;
+        bool external = false;
+    };
+
+    QList<QPair<QString, QByteArray>> allParts() const;
+    QByteArray contentTypes() const;
+    QByteArray relationshipsPart(const QString& source) const;
+
+    QList<QPair<QString, QByteArray>> m_parts;       // in the order given
+    QMap<QString, QList<Relationship>> m_relationships; // by source part
+    QList<QString> m_without;
+};
+
+#endif // DOCXBUILDER_H

@@ -1,0 +1,218 @@
+#include <QtTest>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextCodec>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include "models/reportmessagemodel.h"
+
+using Document::ReportLevel;
+
+Q_DECLARE_METATYPE(ReportMessageModel::ReportMessageRoles)
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("<unreadable>");
+    return file.readAll();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Limits the size of every file this process writes, so that a write fails
+// the way it does on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_limit);
+        old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_limit;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_limit);
+        std::signal(SIGXFSZ, old_handler);
+    }
+
+private:
+    rlimit old_limit {};
+    void (*old_handler)(int) = nullptr;
+};
+
+}
+
+// The report list of a conversion run: its rows, and the copies the busy
+// dialog makes of it (a text file, the clipboard).
+class tst_reportmessagemodel : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir tmp;
+
+    static void fill(ReportMessageModel& model)
+    {
+        model.append(ReportLevel::Normal, QStringLiteral("変換を開始します"));
+        model.append(ReportLevel::Warning, QStringLiteral("リンク先が見つかりません: 第1章"));
+        model.append(ReportLevel::Error, QStringLiteral("Error: 表紙.docx"));
+    }
+    static QByteArray expectedText()
+    {
+        return QStringLiteral("変換を開始します\nリンク先が見つかりません: 第1章\nError: 表紙.docx\n").toUtf8();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(tmp.isValid());
+        // A writer that followed the locale would now write Shift-JIS.
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName("Shift-JIS"));
+    }
+
+    void roleNames()
+    {
+        ReportMessageModel model;
+        const QHash<int, QByteArray> expected {
+            { 257, QByteArrayLiteral("level") },
+            { 258, QByteArrayLiteral("message") },
+        };
+        QCOMPARE(model.roleNames(), expected);
+        QCOMPARE(int(ReportMessageModel::LevelRole), 257);
+        QCOMPARE(int(ReportMessageModel::MessageRole), 258);
+    }
+
+    void item_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("level of the first row as a number") << 0 << 257 << QVariant(0);
+        QTest::newRow("level of a warning") << 1 << 257 << QVariant(1);
+        QTest::newRow("level of an error") << 2 << 257 << QVariant(2);
+        QTest::newRow("message as sent") << 1 << 258 << QVariant(QStringLiteral("リンク先が見つかりません: 第1章"));
+        QTest::newRow("row before the first") << -1 << 257 << QVariant();
+        QTest::newRow("row after the last") << 3 << 258 << QVariant();
+        QTest::newRow("display role is not a role here") << 0 << int(Qt::DisplayRole) << QVariant();
+        QTest::newRow("role past the message") << 0 << 259 << QVariant();
+    }
+    void item()
+    {
+        QFETCH(int, row);
+        QFETCH(int, role);
+        QFETCH(QVariant, expected);
+        ReportMessageModel model;
+        fill(model);
+        const QVariant value = model.item(row, ReportMessageModel::ReportMessageRoles(role));
+        QCOMPARE(value.isValid(), expected.isValid());
+        QCOMPARE(value, expected);
+        if (row >= 0 && row < model.rowCount())
+            QCOMPARE(model.data(model.index(row), role), expected);
+    }
+
+    void appendAndClearAnnounce()
+    {
+        ReportMessageModel model;
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        fill(model);
+        QCOMPARE(inserted.count(), 3);
+        QCOMPARE(inserted.at(2).at(1).toInt(), 2);
+        QCOMPARE(inserted.at(2).at(2).toInt(), 2);
+        QCOMPARE(model.rowCount(), 3);
+        model.clear();
+        QCOMPARE(reset.count(), 1);
+        QCOMPARE(model.rowCount(), 0);
+    }
+
+    // Level names travel from QML as plain numbers.
+    void appendFromQml()
+    {
+        ReportMessageModel model;
+        QVERIFY(QMetaObject::invokeMethod(&model, "append", Q_ARG(Document::ReportLevel, ReportLevel::Fatal),
+                                          Q_ARG(QString, QStringLiteral("fatal"))));
+        QCOMPARE(model.item(0, ReportMessageModel::LevelRole), QVariant(3));
+    }
+
+    void saveWritesUtf8Lines()
+    {
+        ReportMessageModel model;
+        fill(model);
+        const QString path = tmp.filePath(QStringLiteral("報告.txt"));
+        QVERIFY(writeFile(path, QByteArrayLiteral("an older and much longer report that must go entirely\n")));
+        QVERIFY(model.save(QUrl::fromLocalFile(path).toString()));
+        QCOMPARE(readAll(path), expectedText());
+    }
+
+    void saveEmptyReport()
+    {
+        ReportMessageModel model;
+        const QString path = tmp.filePath(QStringLiteral("empty.txt"));
+        QVERIFY(model.save(QUrl::fromLocalFile(path).toString()));
+        QVERIFY(QFileInfo::exists(path));
+        QCOMPARE(readAll(path), QByteArray());
+    }
+
+    void saveRefused_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("plain path instead of a file URL") << tmp.filePath(QStringLiteral("plain.txt"));
+        QTest::newRow("web URL") << QStringLiteral("https://example.com/report.txt");
+        QTest::newRow("empty text") << QString();
+        QTest::newRow("folder that does not exist") << QUrl::fromLocalFile(tmp.filePath(QStringLiteral("none/report.txt"))).toString();
+        QTest::newRow("an existing folder") << QUrl::fromLocalFile(tmp.path()).toString();
+    }
+    void saveRefused()
+    {
+        QFETCH(QString, target);
+        ReportMessageModel model;
+        fill(model);
+        QVERIFY(!model.save(target));
+        QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("plain.txt"))));
+    }
+
+    void saveDetectsWriteError()
+    {
+        ReportMessageModel model;
+        for (int i = 0; i < 200; ++i)
+            model.append(ReportLevel::Normal, QStringLiteral("ページ %1 を書き出しました").arg(i));
+        const QString path = tmp.filePath(QStringLiteral("full-disk.txt"));
+        const QByteArray old = QByteArrayLiteral("last run\n");
+        QVERIFY(writeFile(path, old));
+        bool saved = true;
+        {
+            FileSizeLimit limit(64);
+            saved = model.save(QUrl::fromLocalFile(path).toString());
+        }
+        QVERIFY(!saved);
+        QCOMPARE(readAll(path), old);  // the earlier report is not lost
+    }
+
+    void copyToClipboard()
+    {
+        ReportMessageModel model;
+        QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+        QVERIFY(model.copyToClipboard());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+
+        fill(model);
+        QVERIFY(model.copyToClipboard());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(expectedText()));
+    }
+};
+
+QTEST_MAIN(tst_reportmessagemodel)
+#include "tst_reportmessagemodel.moc"

@@ -1,0 +1,184 @@
+#include <QtTest>
+#include <QGuiApplication>
+#include <QQuickStyle>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <vector>
+
+#include "models/systemtools.h"
+
+// The command line holds project files, made before the application starts.
+static QTemporaryDir* arguments_folder = nullptr;
+
+// The interface's file, folder, URL, version, style and platform questions,
+// and the project file named on the command line.
+class tst_systemtools : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir tmp;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(tmp.isValid());
+        qRegisterMetaType<SystemTools::ApplicationStyleType>();
+    }
+
+    void pathUrl2Local_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("local");
+        QTest::newRow("plain path unchanged") << "/home/a/本.tavu" << "/home/a/本.tavu";
+        QTest::newRow("relative path unchanged") << "a/b.txt" << "a/b.txt";
+        QTest::newRow("file URL") << "file:///home/a/b%20c.docx" << "/home/a/b c.docx";
+        QTest::newRow("file URL with Japanese") << "file:///home/a/%E6%9C%AC.tavu" << "/home/a/本.tavu";
+        QTest::newRow("web URL unchanged") << "https://example.com/a.docx" << "https://example.com/a.docx";
+    }
+    void pathUrl2Local()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, local);
+        SystemTools tools;
+        QCOMPARE(tools.pathUrl2Local(path), local);
+    }
+
+    void pathLocal2Url()
+    {
+        SystemTools tools;
+        QCOMPARE(tools.pathLocal2Url(QStringLiteral("/home/a/b c.docx")), QUrl(QStringLiteral("file:///home/a/b c.docx")));
+        QCOMPARE(tools.pathUrl2Local(tools.pathLocal2Url(QStringLiteral("/home/a/本.tavu")).toString()),
+                 QStringLiteral("/home/a/本.tavu"));
+    }
+
+    void fileQuestions_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("absoluteDir");
+        QTest::addColumn<bool>("existFolder");
+        QTest::addColumn<bool>("existFile");
+        const QString folder = tmp.path();
+        QTest::newRow("existing folder") << folder << QFileInfo(folder).fileName() << folder << true << true;
+        QTest::newRow("existing file") << folder + "/本.docx" << "本.docx" << folder << true << true;
+        QTest::newRow("missing file in an existing folder") << folder + "/new.epub" << "new.epub" << folder << true << false;
+        QTest::newRow("file in a missing folder") << folder + "/none/new.epub" << "new.epub" << folder + "/none" << false << false;
+    }
+    void fileQuestions()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, fileName);
+        QFETCH(QString, absoluteDir);
+        QFETCH(bool, existFolder);
+        QFETCH(bool, existFile);
+        QFile file(tmp.filePath(QStringLiteral("本.docx")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        SystemTools tools;
+        QCOMPARE(tools.fileName(path), fileName);
+        QCOMPARE(tools.absoluteDir(path), absoluteDir);
+        QCOMPARE(tools.existFolder(path), existFolder);
+        QCOMPARE(tools.existFile(path), existFile);
+        QVERIFY(tools.validFileName(path));
+    }
+
+    void relativeFileGivesAbsoluteFolder()
+    {
+        SystemTools tools;
+        QCOMPARE(tools.absoluteDir(QStringLiteral("sub/file.txt")), QDir::current().absoluteFilePath(QStringLiteral("sub")));
+    }
+
+    void search7ZipPath()
+    {
+        SystemTools tools;
+        const QString path = tools.search7ZipPath();
+        if (path.isEmpty())
+            QSKIP("no 7-Zip program on this machine");
+        const QFileInfo program(path);
+        QVERIFY2(program.isAbsolute() && program.isExecutable(), qPrintable(path));
+        QCOMPARE(program.fileName(), QStringLiteral("7z"));
+    }
+
+    void locations()
+    {
+        SystemTools tools;
+        QCOMPARE(tools.documentPath(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QCOMPARE(tools.dataPath(), QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+        QVERIFY(tools.dataPath().endsWith(QStringLiteral("/kuvan/Tavu")));
+    }
+
+    void versionsAndPlatform()
+    {
+        SystemTools tools;
+        QCOMPARE(tools.applicationVersion(), QStringLiteral("0.48.1"));
+        QCOMPARE(tools.property("qtVersion").toString(), QStringLiteral(QT_VERSION_STR));
+        QCOMPARE(tools.qtArchSize(), QString::number(int(sizeof(void*)) * 8));
+        QCOMPARE(tools.platformName(), SystemTools::Linux);
+        QCOMPARE(int(SystemTools::Linux), 2);
+    }
+
+    void applicationStyle_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("Material") << "Material" << int(SystemTools::Material);
+        QTest::newRow("Universal") << "Universal" << int(SystemTools::Universal);
+        QTest::newRow("Default") << "Default" << int(SystemTools::Default);
+        QTest::newRow("Fusion counts as the default") << "Fusion" << int(SystemTools::Default);
+    }
+    void applicationStyle()
+    {
+        QFETCH(QString, style);
+        QFETCH(int, expected);
+        QQuickStyle::setStyle(style);
+        SystemTools tools;
+        QCOMPARE(int(tools.applicationStyle()), expected);
+
+        QSignalSpy changed(&tools, &SystemTools::applicationStyleChanged);
+        tools.setApplicationStyle(SystemTools::Universal);
+        QCOMPARE(int(tools.applicationStyle()), expected);
+        QCOMPARE(changed.count(), 0);
+    }
+
+    // The command line is: the program, "a.tavu" (relative), ".../b.TAVU",
+    // ".../missing.tavu", ".../notes.txt".
+    void presetBookFile()
+    {
+        const QString a = arguments_folder->filePath(QStringLiteral("a.tavu"));
+        const QString b = arguments_folder->filePath(QStringLiteral("b.TAVU"));
+        SystemTools tools;
+        QCOMPARE(tools.presetBookFile(), b);  // the last one wins; the suffix in any case
+        QVERIFY(QFile::remove(b));
+        QCOMPARE(tools.presetBookFile(), a);  // made absolute
+        QVERIFY(QFile::remove(a));
+        QCOMPARE(tools.presetBookFile(), QString());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir folder;
+    arguments_folder = &folder;
+    for (const char* name : { "a.tavu", "b.TAVU", "notes.txt" }) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+    }
+    QDir::setCurrent(folder.path());
+    QByteArray b = folder.filePath(QStringLiteral("b.TAVU")).toLocal8Bit();
+    QByteArray missing = folder.filePath(QStringLiteral("missing.tavu")).toLocal8Bit();
+    QByteArray notes = folder.filePath(QStringLiteral("notes.txt")).toLocal8Bit();
+    QByteArray a("a.tavu");
+    std::vector<char*> arguments { argv[0], a.data(), b.data(), missing.data(), notes.data(), nullptr };
+    int count = int(arguments.size()) - 1;
+    QGuiApplication app(count, arguments.data());
+    app.setOrganizationName(QStringLiteral("kuvan"));
+    app.setApplicationName(QStringLiteral("Tavu"));
+    app.setApplicationVersion(QStringLiteral("0.48.1"));
+    tst_systemtools test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_systemtools.moc"

@@ -1,0 +1,302 @@
+// The package part readers of a Word document: content types, relationships
+// and settings.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "word/wordcontenttypereader.h"
+#include "word/wordrelationshipsreader.h"
+#include "word/wordsettingsreader.h"
+
+namespace {
+
+const char* const kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray types(const QString& entries)
+{
+    return QStringLiteral("<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">%1</Types>")
+            .arg(entries).toUtf8();
+}
+
+QByteArray rels(const QString& entries)
+{
+    return QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">%1</Relationships>")
+            .arg(entries).toUtf8();
+}
+
+QString rel(const QString& id, const QString& type, const QString& target, const QString& extra = QString())
+{
+    return QStringLiteral("<Relationship Id=\"%1\" Type=\"%2%3\" Target=\"%4\" %5/>")
+            .arg(id, QLatin1String(kRel), type, target, extra);
+}
+
+const QString kRelsType = QStringLiteral("application/vnd.openxmlformats-package.relationships+xml");
+
+}
+
+class TestWordParts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void packageRelationshipsPart_data();
+    void packageRelationshipsPart();
+    void contentTypeOfPart_data();
+    void contentTypeOfPart();
+    void extensionCorrection_data();
+    void extensionCorrection();
+    void relationships();
+    void relationshipTargets_data();
+    void relationshipTargets();
+    void relationshipsRootNotRelationships();
+    void entityDeclarationsRefused();
+    void settingsSchemeMapping();
+};
+
+void TestWordParts::packageRelationshipsPart_data()
+{
+    QTest::addColumn<QString>("entries");
+    QTest::addColumn<QString>("relsPath");
+    QTest::addColumn<QString>("relsExt");
+
+    QTest::newRow("default entry rels")
+            << QStringLiteral("<Default Extension=\"rels\" ContentType=\"%1\"/>").arg(kRelsType)
+            << "PKG/_rels/.rels" << "rels";
+    QTest::newRow("override beginning with /_rels wins")
+            << QStringLiteral("<Override PartName=\"/word/_rels/document.xml.rels\" ContentType=\"%1\"/>"
+                              "<Override PartName=\"/_rels/.rels\" ContentType=\"%1\"/>").arg(kRelsType)
+            << "PKG//_rels/.rels" << "rels";
+    QTest::newRow("no relationships type at all")
+            << QStringLiteral("<Default Extension=\"xml\" ContentType=\"application/xml\"/>")
+            << "PKG/_/." << "";
+}
+
+void TestWordParts::packageRelationshipsPart()
+{
+    QFETCH(QString, entries);
+    QFETCH(QString, relsPath);
+    QFETCH(QString, relsExt);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("[Content_Types].xml"), types(entries)));
+    WordContentTypeReader reader;
+    QVERIFY(reader.setContent(dir.filePath("[Content_Types].xml")));
+    reader.getReferenceFileInfo(QStringLiteral("PKG"));
+    QCOMPARE(reader.getRelsPath(), relsPath);
+    QCOMPARE(reader.getRelsExt(), relsExt);
+}
+
+void TestWordParts::contentTypeOfPart_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("extension");
+
+    QTest::newRow("override wins over default") << "/word/document.xml" << int(WordContentType::MainDocument) << "xml";
+    QTest::newRow("default by suffix") << "/word/other.xml" << int(WordContentType::Xml) << "xml";
+    QTest::newRow("relationships") << "/_rels/.rels" << int(WordContentType::Relationships) << "rels";
+    QTest::newRow("image type gives its extension") << "/word/media/a.jpg" << int(WordContentType::Image) << "jpeg";
+    QTest::newRow("x- image type") << "/word/media/a.emf" << int(WordContentType::Image) << "x-emf";
+    QTest::newRow("unknown type") << "/word/embeddings/o.bin" << int(WordContentType::Other) << "";
+}
+
+void TestWordParts::contentTypeOfPart()
+{
+    QFETCH(QString, part);
+    QFETCH(int, kind);
+    QFETCH(QString, extension);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("[Content_Types].xml"), types(QStringLiteral(
+        "<Default Extension=\"rels\" ContentType=\"%1\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Default Extension=\"jpg\" ContentType=\"image/jpeg\"/>"
+        "<Default Extension=\"emf\" ContentType=\"image/x-emf\"/>"
+        "<Default Extension=\"bin\" ContentType=\"application/vnd.openxmlformats-officedocument.oleObject\"/>"
+        "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>")
+        .arg(kRelsType))));
+    WordContentTypeReader reader;
+    QVERIFY(reader.setContent(dir.filePath("[Content_Types].xml")));
+    QString ext = QStringLiteral("unchanged");
+    QCOMPARE(int(reader.checkContentType(part, ext)), kind);
+    QCOMPARE(ext, extension);
+}
+
+void TestWordParts::extensionCorrection_data()
+{
+    QTest::addColumn<QString>("contentType");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("jpeg stored as jpg is renamed") << "image/jpeg" << "image1.jpg" << "image1.jpeg";
+    QTest::newRow("png stored as png stays") << "image/png" << "image1.png" << "image1.png";
+    QTest::newRow("name without suffix gets a dot") << "image/png" << "image1" << "image1.png";
+    QTest::newRow("type climbing out is not taken") << "image/../../evil" << "image1.jpg" << "image1.jpg";
+    QTest::newRow("type with a slash is not taken") << "image/x/y" << "image1.jpg" << "image1.jpg";
+}
+
+void TestWordParts::extensionCorrection()
+{
+    QFETCH(QString, contentType);
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("[Content_Types].xml"), types(
+        QStringLiteral("<Override PartName=\"/word/media/%1\" ContentType=\"%2\"/>").arg(stored, contentType))));
+    QVERIFY(writeFile(dir.filePath("word/media/" + stored), "picture"));
+    WordContentTypeReader reader;
+    QVERIFY(reader.setContent(dir.filePath("[Content_Types].xml")));
+
+    QString path = dir.filePath("word/media/" + stored);
+    WordContentTypeReader::convertToStandardExtension(&reader, WordContentType::Image,
+                                                      "/word/media/" + stored, path);
+    QCOMPARE(path, dir.filePath("word/media/" + expected));
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"[Content_Types].xml"});
+    QCOMPARE(QDir(dir.filePath("word/media")).entryList(QDir::Files), QStringList{expected});
+
+    // A reader of another kind or none changes nothing.
+    QString other = path;
+    WordContentTypeReader::convertToStandardExtension(nullptr, WordContentType::Image, "/word/media/" + stored, other);
+    QCOMPARE(other, path);
+}
+
+void TestWordParts::relationships()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("word/_rels/document.xml.rels"), rels(
+        rel("rId1", "styles", "styles.xml") + rel("rId2", "image", "media/a.png")
+        + rel("rId3", "image", "media/b.png")
+        + QStringLiteral("<Relationship Id=\"rId4\" Type=\"urn:something\" Target=\"x.xml\"/>")
+        + rel("rId5", "hyperlink", "http://example.com/a%20b", "TargetMode=\"External\"")
+        + rel("rId2", "image", "media/c.png"))));
+
+    WordRelationshipsReader reader;
+    QVERIFY(reader.setContent(dir.filePath("word/_rels/document.xml.rels"), dir.filePath("word"), dir.path()));
+
+    const RelationshipInfo styles = reader.getRelationshipInfo(QStringLiteral("rId1"));
+    QCOMPARE(int(styles.type), int(WordRelationshipsType::Styles));
+    QCOMPARE(styles.target, QStringLiteral("styles.xml"));
+    QCOMPARE(styles.path, dir.filePath("word/styles.xml"));
+
+    // A later element with the same id replaces the earlier one; the list keeps document order.
+    const QList<RelationshipInfo> images = reader.getRelationshipInfo(WordRelationshipsType::Image);
+    QCOMPARE(images.size(), 2);
+    QCOMPARE(images.at(0).target, QStringLiteral("media/c.png"));
+    QCOMPARE(images.at(1).target, QStringLiteral("media/b.png"));
+
+    const RelationshipInfo other = reader.getRelationshipInfo(QStringLiteral("rId4"));
+    QCOMPARE(int(other.type), int(WordRelationshipsType::Other));
+    QCOMPARE(other.type_uri, QStringLiteral("urn:something"));
+
+    const RelationshipInfo external = reader.getRelationshipInfo(QStringLiteral("rId5"));
+    QVERIFY(external.external);
+    QCOMPARE(external.target, QStringLiteral("http://example.com/a%20b"));
+    QVERIFY(external.path.isEmpty());
+
+    const RelationshipInfo missing = reader.getRelationshipInfo(QStringLiteral("nope"));
+    QVERIFY(missing.id.isEmpty() && missing.path.isEmpty() && missing.target.isEmpty());
+    QCOMPARE(int(missing.type), int(WordRelationshipsType::Other));
+    QVERIFY(reader.refusedTargets().isEmpty());
+
+    // A missing part empties the reader.
+    QVERIFY(!reader.setContent(dir.filePath("nothing.rels"), dir.path()));
+    QVERIFY(reader.getRelationshipInfo(QStringLiteral("rId1")).id.isEmpty());
+
+    QString folder;
+    QCOMPARE(WordRelationshipsReader::makeRelsFilePath(dir.filePath("word/document.xml"), "rels", folder),
+             dir.filePath("word/_rels/document.xml.rels"));
+    QCOMPARE(folder, dir.filePath("word"));
+}
+
+void TestWordParts::relationshipTargets_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("expected"); // relative to the package, empty: refused
+
+    QTest::newRow("relative to the owning part") << "media/a.png" << "word/media/a.png";
+    QTest::newRow("up one level stays inside") << "../customXml/item.xml" << "customXml/item.xml";
+    QTest::newRow("rooted part name from the package root") << "/word/document.xml" << "word/document.xml";
+    QTest::newRow("dot-dot past the root") << "../../../etc/passwd" << "";
+    QTest::newRow("absolute file-system path") << "/etc/passwd" << "";
+    QTest::newRow("drive letter") << "C:/Windows/win.ini" << "";
+    QTest::newRow("drive letter with backslashes") << "C:\\Windows\\win.ini" << "";
+    QTest::newRow("file URL") << "file:///etc/passwd" << "";
+    QTest::newRow("network path") << "//server/share/x" << "";
+}
+
+void TestWordParts::relationshipTargets()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("word/document.xml"), "<x/>"));
+    QVERIFY(writeFile(dir.filePath("word/_rels/document.xml.rels"), rels(rel("rId1", "image", target))));
+    WordRelationshipsReader reader;
+    QVERIFY(reader.setContent(dir.filePath("word/_rels/document.xml.rels"), dir.filePath("word"), dir.path()));
+    const RelationshipInfo info = reader.getRelationshipInfo(QStringLiteral("rId1"));
+    if (expected.isEmpty()) {
+        QVERIFY(info.id.isEmpty());
+        QCOMPARE(reader.refusedTargets().size(), 1);
+        QVERIFY(reader.refusedTargets().first().contains(QStringLiteral("word/_rels/document.xml.rels")));
+        QVERIFY(reader.refusedTargets().first().contains(target));
+    } else {
+        QCOMPARE(info.path, dir.filePath(expected));
+        QVERIFY(reader.refusedTargets().isEmpty());
+    }
+}
+
+void TestWordParts::relationshipsRootNotRelationships()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("a.rels"), "<Other><Relationship Id=\"rId1\" Target=\"x\"/></Other>"));
+    WordRelationshipsReader reader;
+    QVERIFY(reader.setContent(dir.filePath("a.rels"), dir.path()));
+    QVERIFY(reader.getRelationshipInfo(QStringLiteral("rId1")).id.isEmpty());
+}
+
+void TestWordParts::entityDeclarationsRefused()
+{
+    QTemporaryDir dir;
+    const QByteArray doctype = "<?xml version=\"1.0\"?><!DOCTYPE Relationships [<!ENTITY e \"styles.xml\">]>";
+    QVERIFY(writeFile(dir.filePath("a.rels"), doctype + rels(rel("rId1", "styles", "&e;"))));
+    WordRelationshipsReader reader;
+    QVERIFY(!reader.setContent(dir.filePath("a.rels"), dir.path()));
+    QVERIFY(reader.getRelationshipInfo(QStringLiteral("rId1")).id.isEmpty());
+
+    QVERIFY(writeFile(dir.filePath("ct.xml"), "<!DOCTYPE Types [<!ENTITY e \"x\">]>" + types(QString())));
+    WordContentTypeReader types_reader;
+    QVERIFY(!types_reader.setContent(dir.filePath("ct.xml")));
+}
+
+void TestWordParts::settingsSchemeMapping()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("settings.xml"),
+        "<w:settings xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:zoom w:percent=\"100\"/>"
+        "<w:clrSchemeMapping w:bg1=\"light1\" w:t1=\"dark1\" w:bg2=\"light2\" w:t2=\"dark2\" w:accent1=\"accent1\""
+        " w:hyperlink=\"hyperlink\" w:followedHyperlink=\"accent1\"/></w:settings>"));
+    WordSettingsReader reader;
+    QVERIFY(reader.setContent(dir.filePath("settings.xml")));
+    QCOMPARE(reader.getSchemeName(QStringLiteral("dark1")), QStringLiteral("t1"));
+    QCOMPARE(reader.getSchemeName(QStringLiteral("light2")), QStringLiteral("bg2"));
+    // A value used twice keeps the later attribute name.
+    QCOMPARE(reader.getSchemeName(QStringLiteral("accent1")), QStringLiteral("accent1"));
+    QVERIFY(reader.getSchemeName(QStringLiteral("accent6")).isEmpty());
+
+    QVERIFY(writeFile(dir.filePath("plain.xml"),
+        "<w:settings xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>"));
+    WordSettingsReader empty;
+    QVERIFY(!empty.setContent(dir.filePath("plain.xml")));
+    QVERIFY(!empty.setContent(dir.filePath("missing.xml")));
+}
+
+QTEST_GUILESS_MAIN(TestWordParts)
+#include "tst_wordparts.moc"

@@ -1,0 +1,17 @@
+#ifndef FIELDITEM_H
+#define FIELDITEM_H
+
+#include <QString>
+
+#include "document/document.h"
+
+// One complex field that is open (between its begin and end marks).
+struct FieldItem
+{
+    Document::FieldItemType type = Document::FieldItemType::Unknown;
+    Document::FieldItemState state = Document::FieldItemState::Command;
+    bool separated = false;   // a ruby field met its separate mark
+    QString instruction;      // address, ruby instruction, or the bookmark of a reference
+};
+
+#endif // FIELDITEM_H
