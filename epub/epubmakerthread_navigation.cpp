@@ -6,6 +6,26 @@ namespace {
 
 const QString kListStyle = QStringLiteral("list-style-type: none;");
 
+// A nav element of the given type (also its id) with its heading, and the
+// list that takes its entries.
+QDomElement appendNavigationList(QDomElement& element, QDomDocument& doc, const QString& type, bool hidden,
+                                 const QString& heading_text)
+{
+    QDomElement nav = doc.createElement(QStringLiteral("nav"));
+    nav.setAttribute(QStringLiteral("epub:type"), type);
+    nav.setAttribute(QStringLiteral("id"), type);
+    if (hidden)
+        nav.setAttribute(QStringLiteral("hidden"), QStringLiteral("hidden"));
+    element.appendChild(nav);
+    QDomElement heading = doc.createElement(QStringLiteral("h1"));
+    heading.appendChild(doc.createTextNode(heading_text));
+    nav.appendChild(heading);
+    QDomElement list = doc.createElement(QStringLiteral("ol"));
+    list.setAttribute(QStringLiteral("style"), kListStyle);
+    nav.appendChild(list);
+    return list;
+}
+
 QDomElement mainDivision(const QDomDocument& doc)
 {
     const QDomElement html = doc.documentElement();
@@ -75,16 +95,7 @@ void EpubMakerThread::makeNavigation()
 
 void EpubMakerThread::makeNavigationToc(QDomElement& element, QDomDocument& doc)
 {
-    QDomElement nav = doc.createElement(QStringLiteral("nav"));
-    nav.setAttribute(QStringLiteral("epub:type"), QStringLiteral("toc"));
-    nav.setAttribute(QStringLiteral("id"), QStringLiteral("toc"));
-    element.appendChild(nav);
-    QDomElement heading = doc.createElement(QStringLiteral("h1"));
-    heading.appendChild(doc.createTextNode(tr("Navigation")));
-    nav.appendChild(heading);
-    QDomElement list = doc.createElement(QStringLiteral("ol"));
-    list.setAttribute(QStringLiteral("style"), kListStyle);
-    nav.appendChild(list);
+    QDomElement list = appendNavigationList(element, doc, QStringLiteral("toc"), false, tr("Navigation"));
 
     for (int i = run.toc_list.size() - 1; i >= 0; --i) {
         if (run.toc_list.at(i).level > run.toc_depth_limit)
@@ -115,17 +126,7 @@ void EpubMakerThread::makeNavigationPageList(QDomElement& element, QDomDocument&
 {
     if (run.page_list.isEmpty())
         return;
-    QDomElement nav = doc.createElement(QStringLiteral("nav"));
-    nav.setAttribute(QStringLiteral("epub:type"), QStringLiteral("page-list"));
-    nav.setAttribute(QStringLiteral("id"), QStringLiteral("page-list"));
-    nav.setAttribute(QStringLiteral("hidden"), QStringLiteral("hidden"));
-    element.appendChild(nav);
-    QDomElement heading = doc.createElement(QStringLiteral("h1"));
-    heading.appendChild(doc.createTextNode(tr("Navigation")));
-    nav.appendChild(heading);
-    QDomElement list = doc.createElement(QStringLiteral("ol"));
-    list.setAttribute(QStringLiteral("style"), kListStyle);
-    nav.appendChild(list);
+    QDomElement list = appendNavigationList(element, doc, QStringLiteral("page-list"), true, tr("Navigation"));
 
     for (const TocItem& entry : qAsConst(run.page_list)) {
         QDomElement item = doc.createElement(QStringLiteral("li"));
