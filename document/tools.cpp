@@ -158,3 +158,12 @@ bool Tools::isValidRoman(const QString& s)
     const QRegularExpression re(pattern);
     return re.match(s).hasMatch();
 }
+
+QString Tools::sameFileKey(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}

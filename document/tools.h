@@ -28,6 +28,9 @@ public:
     static QString wide2NarrowNumber(const QString& s);
     static bool existFolder(const QString& path);
     static bool validFileName(const QString& path);
+    // A key that is equal for two spellings of the same file (links, "..",
+    // relative paths); empty for an empty path.
+    static QString sameFileKey(const QString& path);
     static bool isValidRoman(const QString& s);
 
 private:

@@ -128,8 +128,10 @@ public:
         QHash<QString, QString> media_fallback_hash;
         QStringList remote_media_urls;
         QStringList remote_resource_pages;
-        // The file of every content row of the run, so the book never replaces one.
+        // The file of every content row of the run, and every picture and
+        // medium the pages carry, so the book never replaces one.
         QStringList content_source_paths;
+        QStringList carried_source_paths;
     };
 
     // ==== construction, settings, results and bookkeeping (epub/epubmakerthread.cpp) ====
@@ -266,6 +268,7 @@ public:
     QString makeImageOnlyPage(const DocumentItem& item, const QString& file_name, int page_number);
     void makeBlankPage(const DocumentItem& item);
     bool makeImagePageFromPdf(const DocumentItem& item);
+    QSize pdfPageSizeFromCover(const QSize& cover_size);
 
     // ==== text pages (pages/epubmakerthread_textpage.cpp) ====
     bool makeTextPage(const DocumentItem& item);
@@ -354,6 +357,7 @@ private:
     // files the run reads, which the book must not replace; a scratch file
     // beside the output; packing; putting the book in place.
     QStringList runInputFiles() const;
+    bool outputIsRunInput(const QString& output_file);
     static QString reservePartFile(const QString& output_file);
     bool packEpub(const QString& archive_path, const QStringList& entries);
     bool replaceOutputFile(const QString& part_path, const QString& output_file);

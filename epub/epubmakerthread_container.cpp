@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "document/tools.h"
+
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
@@ -23,14 +25,6 @@ QFileInfoList sortedEntries(const QDir& folder, QDir::Filters filters)
         return c != 0 ? c < 0 : a.fileName() < b.fileName();
     });
     return entries;
-}
-
-// The same file, even through a different spelling of its path.
-QString comparablePath(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
 }
@@ -70,16 +64,8 @@ void EpubMakerThread::makeFileList(const QDir& folder, QStringList& list, const 
 
 bool EpubMakerThread::compressEpub(const QString& output_file)
 {
-    // The book must never replace one of the files it was made from.
-    const QString output_key = comparablePath(output_file);
-    for (const QString& input : runInputFiles()) {
-        if (!input.isEmpty() && QFileInfo::exists(input) && comparablePath(input) == output_key) {
-            emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                           tr("The output file is one of the source files : %1")
-                                               .arg(QDir::toNativeSeparators(output_file)));
-            return false;
-        }
-    }
+    if (outputIsRunInput(output_file))
+        return false;
 
     QStringList entries;
     makeFileList(QDir(run.output_folder), entries, QString());
@@ -100,6 +86,21 @@ bool EpubMakerThread::compressEpub(const QString& output_file)
     return true;
 }
 
+// The book must never replace one of the files it was made from.
+bool EpubMakerThread::outputIsRunInput(const QString& output_file)
+{
+    const QString output_key = Tools::sameFileKey(output_file);
+    for (const QString& input : runInputFiles()) {
+        if (!input.isEmpty() && QFileInfo::exists(input) && Tools::sameFileKey(input) == output_key) {
+            emit makeReportMessageOccurred(Document::ReportLevel::Error,
+                                           tr("The output file is one of the source files : %1")
+                                               .arg(QDir::toNativeSeparators(output_file)));
+            return true;
+        }
+    }
+    return false;
+}
+
 QStringList EpubMakerThread::runInputFiles() const
 {
     QStringList inputs;
@@ -107,7 +108,8 @@ QStringList EpubMakerThread::runInputFiles() const
         inputs << row.path;
     if (run.cover_item)
         inputs << run.cover_item->path;
-    inputs << run.source_file_hash.keys() << run.heading_text_hash.keys() << run.content_source_paths;
+    inputs << run.source_file_hash.keys() << run.heading_text_hash.keys() << run.content_source_paths
+           << run.carried_source_paths;
     for (const QString& key : run.base2xhtml_hash.keys())
         inputs << key.section(QLatin1Char('#'), 0, 0);
     if (make_setting.enable_user_css)

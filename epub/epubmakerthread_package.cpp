@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QImageReader>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <QUrl>
 
 #include <algorithm>
@@ -30,6 +33,42 @@ QFileInfoList sortedFiles(const QString& folder)
         return c != 0 ? c < 0 : a.fileName() < b.fileName();
     });
     return files;
+}
+
+// The running number of a page file ("p-0012.xhtml" is 12), or -1 for a page
+// named otherwise.
+qint64 pageNumberOf(const QString& name)
+{
+    static const QRegularExpression numbered(QStringLiteral("^p-(\\d+)\\.xhtml$"));
+    const QRegularExpressionMatch match = numbered.match(name);
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+// What a page holds that the package must declare: inline SVG, MathML.
+struct PageContent {
+    bool svg = false;
+    bool mathml = false;
+};
+
+PageContent pageContent(const QString& path)
+{
+    PageContent content;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return content;
+    static const QString svg_namespace = QStringLiteral("http://www.w3.org/2000/svg");
+    static const QString mathml_namespace = QStringLiteral("http://www.w3.org/1998/Math/MathML");
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd() && !(content.svg && content.mathml)) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringRef ns = reader.namespaceUri();
+        if (ns == svg_namespace)
+            content.svg = true;
+        else if (ns == mathml_namespace)
+            content.mathml = true;
+    }
+    return content;
 }
 
 QString fileKey(const QFileInfo& info)
@@ -63,6 +102,15 @@ QStringList EpubMakerThread::spinePageFiles()
         cover = row != run.written_file_hash.constEnd() && row->is_cover;
         (cover ? covers : pages).append(info.fileName());
     }
+    // Pages in the order they were made: by their running number, which
+    // outgrows four digits ("p-10000" after "p-9999"); others after, by name.
+    std::stable_sort(pages.begin(), pages.end(), [](const QString& a, const QString& b) {
+        const qint64 x = pageNumberOf(a);
+        const qint64 y = pageNumberOf(b);
+        if ((x < 0) != (y < 0))
+            return y < 0;
+        return x >= 0 && x < y;
+    });
     return covers + pages;
 }
 
@@ -225,11 +273,14 @@ void EpubMakerThread::makeStandardOpfManifestItem(QDomElement& manifest, const Q
 
         // Every property that applies: a page may hold MathML and remote media at once.
         QStringList properties;
-        const auto row = run.written_file_hash.constFind(fileKey(info));
-        if (row != run.written_file_hash.constEnd() && row->content_type == Document::ContentType::Image)
-            properties << QStringLiteral("svg");
-        if (run.mathml_pages.contains(name))
-            properties << QStringLiteral("mathml");
+        if (kind == QLatin1String("application")) {
+            // Declared from what the page holds, whoever wrote it there.
+            const PageContent content = pageContent(info.filePath());
+            if (content.svg)
+                properties << QStringLiteral("svg");
+            if (content.mathml)
+                properties << QStringLiteral("mathml");
+        }
         if (run.remote_resource_pages.contains(name))
             properties << QStringLiteral("remote-resources");
         if (!cover_key.isEmpty() && fileKey(info) == cover_key)

@@ -51,11 +51,12 @@ ParagraphProperty gothicProperty()
 bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& source_folder)
 {
     const QString src = element.attribute(QStringLiteral("src"));
-    // Nothing is fetched: a picture from elsewhere is shown as its words.
-    if (SupportFileType::isUrl(src) || !UrlRules::scheme(src).isEmpty()) {
+    // Nothing is fetched: a picture from elsewhere, or of a kind books do not
+    // carry, is shown as its words.
+    auto showAltText = [this, &element](const QString& named) {
         emit makeReportMessageOccurred(
                 Document::ReportLevel::Warning,
-                tr("Image not taken into the book, its alt text is shown instead:%1").arg(src));
+                tr("Image not taken into the book, its alt text is shown instead:%1").arg(named));
         const QString alt = element.attribute(QStringLiteral("alt"));
         removeAllAttributes(element);
         element.setTagName(QStringLiteral("span"));
@@ -64,7 +65,9 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
         if (!alt.isEmpty())
             element.appendChild(element.ownerDocument().createTextNode(alt));
         return false;
-    }
+    };
+    if (SupportFileType::isUrl(src) || !UrlRules::scheme(src).isEmpty())
+        return showAltText(src);
 
     // md4c writes the bytes of non-ASCII names percent-encoded.
     QString path = UrlRules::percentDecoded(src);
@@ -77,6 +80,8 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
         emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Don't exist a image file:%1").arg(path));
         return false;
     }
+    if (picture.verdict == BookResource::Verdict::NotCarried)
+        return showAltText(path);
     if (!picture.accepted()) {
         emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Unreadable image file:%1").arg(path));
         return false;
@@ -84,6 +89,7 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
 
     const QString name = getNextImaegFile(picture.suffix);
     QFile::copy(path, run.item_folder + name);
+    run.carried_source_paths.append(path);
     element.setAttribute(QStringLiteral("src"), QStringLiteral("..%1").arg(name));
     return true;
 }

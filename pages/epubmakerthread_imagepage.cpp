@@ -30,6 +30,20 @@ QSize pictureSize(const QString& path)
     return image.size();
 }
 
+// The page box a cover's size gives PDF pages: its longer side kept between
+// a size where pages can still be read and the largest preset, its shape
+// kept. A 1x1 cover must not make dots, nor a huge one pages of gigabytes.
+QSize boundedPdfPageSize(const QSize& size)
+{
+    const int largest = 2560;
+    const int smallest = 500;
+    const int longer = qMax(size.width(), size.height());
+    if (longer <= 0 || (longer >= smallest && longer <= largest))
+        return size;
+    const double scale = double(longer > largest ? largest : smallest) / double(longer);
+    return QSize(qMax(1, qRound(size.width() * scale)), qMax(1, qRound(size.height() * scale)));
+}
+
 QDomElement firstElement(const QDomDocument& doc, const QString& tag)
 {
     return doc.elementsByTagName(tag).at(0).toElement();
@@ -109,7 +123,9 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
             svg.setAttribute(QStringLiteral("epub:type"), QStringLiteral("pagebreak"));
         const int n = run.page_list.size();
         svg.setAttribute(QStringLiteral("id"), QStringLiteral("pagenum_%1").arg(n));
-        appendPageItem(page_file, n, label->epub);
+        // Without a label of its own the page shows its own number, not its
+        // place in the page list.
+        appendPageItem(page_file, n, label->epub.trimmed().isEmpty() ? QString::number(page_number) : label->epub);
     }
     body.appendChild(svg);
 
@@ -193,7 +209,7 @@ bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
             cover_size = pictureSize(run.item_folder + run.cover_image_path);
         // An unreadable cover was reported where it was met; fall back to the default box.
         if (cover_size.isValid() && !cover_size.isEmpty())
-            converter->setSize(cover_size, true);
+            converter->setSize(pdfPageSizeFromCover(cover_size), true);
         else
             converter->setSize(QSize(0, 0), false);
     }
@@ -222,6 +238,7 @@ bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
     };
 
     QList<PdfBookmarkItem> pending;
+    bool page_made = false;
     for (; !converter->eof(); converter->next()) {
         page.path = converter->getPage();
         // A page that cannot be rendered is left out: no page, no side, no outline.
@@ -240,6 +257,7 @@ bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
         pending.append(converter->getPageBookmark());
 
         const QString page_file = makeImageOnlyPage(page, QString(), converter->pageNumber() + 1);
+        page_made = page_made || !page_file.isEmpty();
         if (!page_file.isEmpty()) {
             for (const PdfBookmarkItem& mark : qAsConst(pending)) {
                 if (mark.level + 1 <= item.toc_level)
@@ -251,8 +269,25 @@ bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
         if (page.is_cover) {
             const QSize size = pictureSize(run.item_folder + run.cover_image_path);
             if (QFileInfo(run.item_folder + run.cover_image_path).isFile() && size.isValid() && !size.isEmpty())
-                converter->setSize(size, true);
+                converter->setSize(pdfPageSizeFromCover(size), true);
         }
     }
+    // A book without the pages of one of its rows would be an empty spine at worst.
+    if (!page_made) {
+        emit makeReportMessageOccurred(Document::ReportLevel::Error,
+                                       tr("No page could be made from the PDF file : %1").arg(item.path));
+        return false;
+    }
     return true;
+}
+
+QSize EpubMakerThread::pdfPageSizeFromCover(const QSize& cover_size)
+{
+    const QSize size = boundedPdfPageSize(cover_size);
+    if (size != cover_size)
+        emit makeReportMessageOccurred(Document::ReportLevel::Warning,
+                                       tr("The cover's size %1x%2 does not suit PDF pages; they are made %3x%4.")
+                                           .arg(cover_size.width()).arg(cover_size.height())
+                                           .arg(size.width()).arg(size.height()));
+    return size;
 }

@@ -110,7 +110,7 @@ void TestBadInput::badInput_data()
             << QStringList{"@story.txt", "@broken_html.md"} << "@book.epub" << "Fail convert : @broken_html.md"
             << false;
     QTest::newRow("file of a kind no reader takes")
-            << QStringList{"@manuscript.rtf"} << "@book.epub" << "Contain unsupport file(s)." << false;
+            << QStringList{"@manuscript.rtf"} << "@book.epub" << "Contain unsupport file(s). : @manuscript.rtf" << false;
     QTest::newRow("output folder that does not exist")
             << QStringList{"@story.txt"} << "@missing/book.epub" << "Epub file's folder is not found." << false;
     QTest::newRow("project file that does not exist")

@@ -384,7 +384,9 @@ void TestContainer::epubcheckMissingJar()
     QSignalSpy spy(&worker, &EpubMakerThread::makeReportMessageOccurred);
     QString text;
     QVERIFY(worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text));
-    QCOMPARE(describeReports(spy), QStringLiteral("0:Skip check"));
+    // The user asked for a check that cannot happen: a warning names the path.
+    QCOMPARE(describeReports(spy), QStringLiteral("1:epubcheck is not found; the book was not checked. : "
+                                                  "/no/such/epubcheck.jar\n0:Skip check"));
 }
 
 void TestContainer::epubcheckWithoutJava()

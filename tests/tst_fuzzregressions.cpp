@@ -293,6 +293,10 @@ void TestFuzzRegressions::projectFile_data()
     QTest::newRow("INI file without a known key") << "projectfile/ini-without-known-keys" << false << 0;
     QTest::newRow("INI image map with a negative size")
         << "projectfile/ini-image-map-with-negative-size" << true << 1;
+    // One row numbered 2000000000: only the row that is there is read.
+    QTest::newRow("INI row at a huge index") << "projectfile/ini-row-at-a-huge-index" << true << 1;
+    QTest::newRow("JSON object without a key of a project")
+        << "projectfile/json-object-of-no-project" << false << 0;
 }
 
 void TestFuzzRegressions::projectFile()
