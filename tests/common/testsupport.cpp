@@ -11,6 +11,9 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#include <quazip.h>
+#include <quazipfile.h>
+
 namespace TestSupport {
 
 QString binDir() { return QStringLiteral(TAVU_BIN_DIR); }
@@ -105,6 +108,20 @@ QString canonicalChildren(const QDomNode& node)
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
         out += canonical(child);
     return out;
+}
+
+QHash<QString, QByteArray> readBook(const QString& epubPath)
+{
+    QHash<QString, QByteArray> files;
+    QuaZip zip(epubPath);
+    if (!zip.open(QuaZip::mdUnzip))
+        return files;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFile file(&zip);
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(zip.getCurrentFileName(), file.readAll());
+    }
+    return files;
 }
 
 QString epubcheckJar()
