@@ -136,7 +136,10 @@ EpubcheckResult runEpubcheck(const QString& epubPath)
 {
     EpubcheckResult result;
     QProcess process;
-    process.start(QStringLiteral("java"), {QStringLiteral("-jar"), epubcheckJar(), epubPath});
+    // A short run: the quick compiler alone and the serial collector cost a
+    // third of the CPU time of the defaults, with the same checks.
+    process.start(QStringLiteral("java"), {QStringLiteral("-XX:TieredStopAtLevel=1"), QStringLiteral("-XX:+UseSerialGC"),
+                                           QStringLiteral("-jar"), epubcheckJar(), epubPath});
     if (!process.waitForStarted(30000)) {
         result.output = QStringLiteral("java could not be started");
         return result;
