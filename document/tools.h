@@ -32,6 +32,8 @@ public:
     // relative paths); empty for an empty path.
     static QString sameFileKey(const QString& path);
     static bool isValidRoman(const QString& s);
+    // Replaces the file only once every byte of the new one is on disk.
+    static bool saveFileWhole(const QString& path, const QByteArray& bytes);
 
 private:
     static quint64 unique_id;
