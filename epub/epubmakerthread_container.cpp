@@ -224,7 +224,7 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
     // thread finished first. A window of entries ahead keeps memory bounded.
     QThreadPool pool;
     pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
-    const int window = pool.maxThreadCount() * 4;
+    const int window = qBound(4, pool.maxThreadCount() * 4, 64);
 
     struct Entry {
         QString name;

@@ -239,7 +239,8 @@ bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
     // the book. A bounded window of pages in flight keeps memory flat.
     QThreadPool pool;
     pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
-    const int window = pool.maxThreadCount() * 2;
+    // About 20 MB a page at the default size: the window, not the core count, bounds memory.
+    const int window = qBound(2, pool.maxThreadCount() * 2, 16);
     struct Placed {
         QString target;
         std::future<bool> written;
