@@ -6,6 +6,8 @@
 // declares its operations in its own section below, the steps only the worker
 // uses are private.
 
+#include <functional>
+
 #include <QColor>
 #include <QDomDocument>
 #include <QDomElement>
@@ -269,6 +271,10 @@ public:
     void makeBlankPage(const DocumentItem& item);
     bool makeImagePageFromPdf(const DocumentItem& item);
     QSize pdfPageSizeFromCover(const QSize& cover_size);
+    // The page of a picture of the given size and suffix; place_picture puts
+    // the picture at the path it is given (a copy, or a PDF page's encoding).
+    QString makePicturePage(const DocumentItem& item, const QString& file_name, int page_number, const QSize& size,
+                            const QString& suffix, const std::function<void(const QString&)>& place_picture);
 
     // ==== text pages (pages/epubmakerthread_textpage.cpp) ====
     bool makeTextPage(const DocumentItem& item);
@@ -317,6 +323,11 @@ public:
     // ==== carried-node rewrite (pages/epubmakerthread_carriednode.cpp) ====
     // Rewrites a node carried from a Markdown document, and all below it, for the page it goes to.
     void updateDomNode(const QDomNode& node, const QString& page_file, const QString& source_path);
+    struct CarriedSource {
+        QString file;    // the Markdown file's absolute path
+        QString folder;  // and its folder
+    };
+    void updateCarriedNode(const QDomNode& node, const QString& page_file, const CarriedSource& source);
 
     // ==== link pass (epub/epubmakerthread_link.cpp) ====
     void updateBookmarkLink();

@@ -96,8 +96,14 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
 
 void EpubMakerThread::updateDomNode(const QDomNode& node, const QString& page_file, const QString& source_path)
 {
-    const QFileInfo source(source_path);
+    // The source's paths are worked out once for the whole tree, not per node.
+    const QFileInfo info(source_path);
+    const CarriedSource source{info.absoluteFilePath(), info.absolutePath()};
+    updateCarriedNode(node, page_file, source);
+}
 
+void EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString& page_file, const CarriedSource& source)
+{
     if (node.isElement()) {
         QDomElement element = node.toElement();
         const QString tag = element.tagName();
@@ -118,17 +124,17 @@ void EpubMakerThread::updateDomNode(const QDomNode& node, const QString& page_fi
             const QString text = element.text();
             element.setAttribute(QStringLiteral("id"), id);
             appendTocItem(page_file, text, uint(level), id, false);
-            saveBase2XhtmlHash(QStringLiteral("%1#%2").arg(page_file, id), source.absoluteFilePath(), text);
+            saveBase2XhtmlHash(QStringLiteral("%1#%2").arg(page_file, id), source.file, text);
         } else if (tag == QLatin1String("a")) {
             if (element.hasAttribute(QStringLiteral("href"))) {
                 const QString href = element.attribute(QStringLiteral("href"));
                 const QString scheme = UrlRules::scheme(href);
                 if (href.startsWith(QLatin1Char('#'))) {
                     const QString target =
-                            source.absoluteFilePath() + QLatin1Char('#') + UrlRules::percentDecoded(href.mid(1));
+                            source.file + QLatin1Char('#') + UrlRules::percentDecoded(href.mid(1));
                     element.setAttribute(QStringLiteral("href"), QFileInfo(target).absoluteFilePath());
                 } else if (scheme.isEmpty()) {
-                    const QString target = QStringLiteral("%1/%2").arg(source.absolutePath(),
+                    const QString target = QStringLiteral("%1/%2").arg(source.folder,
                                                                        UrlRules::decodedPath(href, true));
                     element.setAttribute(QStringLiteral("href"), QFileInfo(target).absoluteFilePath());
                 } else if (!make_setting.enable_hyper_link) {
@@ -143,7 +149,7 @@ void EpubMakerThread::updateDomNode(const QDomNode& node, const QString& page_fi
                 }
             }
         } else if (tag == QLatin1String("img")) {
-            copyCarriedImage(element, source.absolutePath());
+            copyCarriedImage(element, source.folder);
         } else if (tag == QLatin1String("u")) {
             element.setTagName(QStringLiteral("span"));
             ParagraphProperty property;
@@ -200,7 +206,7 @@ void EpubMakerThread::updateDomNode(const QDomNode& node, const QString& page_fi
     // Walk by siblings: a child list would be rebuilt on every step.
     for (QDomNode child = node.firstChild(); !child.isNull();) {
         const QDomNode next = child.nextSibling();
-        updateDomNode(child, page_file, source_path);
+        updateCarriedNode(child, page_file, source);
         child = next;
     }
 }

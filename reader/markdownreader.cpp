@@ -237,6 +237,7 @@ bool MarkdownReader::Private::setContent(const QString& path)
         return false;
     const int result = md_html(source.constData(), MD_SIZE(n), processOutput, &buffer, MD_DIALECT_GITHUB,
                                MD_HTML_FLAG_DEBUG | MD_HTML_FLAG_XHTML);
+    source = QByteArray();  // the manuscript is done with: large ones need the room
     const bool ok = result == 0 && !buffer.failed;
     QByteArray html;
     if (ok) {

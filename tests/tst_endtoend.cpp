@@ -356,7 +356,8 @@ void TestEndToEnd::book()
     const QStringList names = c.names();
 
     // "mimetype" first and stored, so readers can sniff the type; folder
-    // entries stored; everything else deflated.
+    // entries and pictures (already compressed) stored; everything else
+    // deflated.
     QVERIFY(!c.entries.isEmpty());
     QCOMPARE(c.entries.first().name, QStringLiteral("mimetype"));
     QCOMPARE(c.entries.first().method, quint16(0));
@@ -364,7 +365,9 @@ void TestEndToEnd::book()
     for (const Entry& e : c.entries) {
         if (e.name == QLatin1String("mimetype"))
             continue;
-        const quint16 method = e.name.endsWith(QLatin1Char('/')) ? 0 : 8;
+        static const QRegularExpression compressed(QStringLiteral("\\.(jpe?g|png|gif)$"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+        const quint16 method = e.name.endsWith(QLatin1Char('/')) || compressed.match(e.name).hasMatch() ? 0 : 8;
         QVERIFY2(e.method == method, qPrintable(e.name));
     }
     QStringList order;

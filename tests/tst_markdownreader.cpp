@@ -157,6 +157,7 @@ private slots:
     void malformedHtmlIsReported();
     void emptyFileIsAtEndAtOnce();
     void largeFileGrowsTheBuffer();
+    void largeFileReadInRuns();
     void pathologicalManuscriptFinishes();
     void plainLineIsOneRun_data();
     void plainLineIsOneRun();
@@ -372,6 +373,38 @@ void TestMarkdownReader::largeFileGrowsTheBuffer()
     QVERIFY(reader.setContent(path, m_dir.path()));
     const QString all = readAll(reader);
     QCOMPARE(all.count(QStringLiteral("<p><em>a</em> &amp; &lt;</p>")), 2000);
+}
+
+void TestMarkdownReader::largeFileReadInRuns()
+{
+    // A large manuscript's XHTML is parsed a run of blocks at a time; what it
+    // hands out must be exactly what its blocks give read alone, and a fault
+    // in its last run must still fail the whole file with a report.
+    const QByteArray block = "# 見出し^12^\n\n本文の|漢字《かんじ》と^34^。\nつづき\n\n"
+                             "| a | b |\n|---|:-:|\n| 1 | ^2^ |\n\n"
+                             "- 項目\n  - 入れ子 <span class=\"x\">生</span>\n\n> 引用\n> 二行目\n\n"
+                             "<!-- a comment with <tags> -->\n\n<div title='a>b' class=\"c\">\n\n生の *HTML*\n\n</div>\n\n"
+                             "```\ncode ^1^ < &\n```\n\n";
+    const int copies = 2000;
+    MarkdownReader single(fileFormat());
+    QVERIFY(single.setContent(writeFile(QStringLiteral("block.md"), block), m_dir.path()));
+    const QString expected = readAll(single).repeated(copies);
+
+    MarkdownReader reader(fileFormat());
+    QVERIFY(reader.setContent(writeFile(QStringLiteral("many.md"), block.repeated(copies)), m_dir.path()));
+    QVERIFY2(reader.convertedHtml().toUtf8().size() > 1000000, "too small to be read in runs");
+    const QString all = readAll(reader);
+    QCOMPARE(all.size(), expected.size());
+    QVERIFY(all == expected);
+
+    MarkdownReader broken(fileFormat());
+    QSignalSpy reports(&broken, &DocumentReader::messageReported);
+    const QString path =
+        writeFile(QStringLiteral("many-broken.md"), block.repeated(copies) + "some <b>bold text\n");
+    QVERIFY(!broken.setContent(path, m_dir.path()));
+    QCOMPARE(reports.count(), 1);
+    QVERIFY2(reports.first().at(1).toString().contains(QStringLiteral("<b>bold text")),
+             qPrintable(reports.first().at(1).toString()));
 }
 
 void TestMarkdownReader::pathologicalManuscriptFinishes()
