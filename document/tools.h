@@ -29,6 +29,8 @@ public:
     static bool existFolder(const QString& path);
     static bool validFileName(const QString& path);
     static bool isValidRoman(const QString& s);
+    // Replaces the file only once every byte of the new one is on disk.
+    static bool saveFileWhole(const QString& path, const QByteArray& bytes);
 
 private:
     static quint64 unique_id;

@@ -10,7 +10,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QRect>
-#include <QSaveFile>
 #include <QSettings>
 #include <QSet>
 
@@ -370,14 +369,7 @@ bool EpubMaker::save(QString path)
 
     // The earlier project is replaced only once the new one is wholly on disk.
     const QByteArray text = QJsonDocument(root).toJson();
-    QSaveFile file(local);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
+    if (!Tools::saveFileWhole(local, text))
         return false;
 
     setSettingFilePath(local);
