@@ -184,6 +184,10 @@ public:
     void saveHeadingTextHash(const QString& path, const QString& text);
     QString getTocText();
     QString tr2(const QString& ja, const QString& other);
+    // A text written into the book ("Cover", "Navigation", package comments):
+    // Japanese from the shipped qt_ja translation when the book is "ja",
+    // else the English given. Mark the text with QT_TRANSLATE_NOOP("BookText", ...).
+    QString bookText(const char* english) const;
     Document::TextFlowDirection getTextFlowDirection(Document::TextFlowDirection direction) const;
     static QString getAdditionalCssFilePath();
 

@@ -116,9 +116,6 @@ QStringList EpubMakerThread::spinePageFiles()
 
 void EpubMakerThread::makeStandardOpf()
 {
-    const bool ja = book_info.language == QLatin1String("ja");
-    auto comment = [ja](const char* word) { return ja ? tr(word) : QString::fromLatin1(word); };
-
     QDomDocument doc;
     doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
                                                     QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
@@ -135,7 +132,7 @@ void EpubMakerThread::makeStandardOpf()
     package.appendChild(metadata);
 
     if (!book_info.title.isEmpty()) {
-        metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("title"))));
+        metadata.appendChild(doc.createComment(bookText(QT_TRANSLATE_NOOP("BookText", "title"))));
         QDomElement title = appendElement(doc, metadata, QStringLiteral("dc:title"), book_info.title);
         title.setAttribute(QStringLiteral("id"), QStringLiteral("title"));
         if (!book_info.title_kana.isEmpty()) {
@@ -146,7 +143,7 @@ void EpubMakerThread::makeStandardOpf()
     }
 
     for (int i = 0; i < book_info.creators.size(); ++i) {
-        metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("creator"))));
+        metadata.appendChild(doc.createComment(bookText(QT_TRANSLATE_NOOP("BookText", "creator"))));
         const QString id = QStringLiteral("creator%1").arg(i, 2, 10, QLatin1Char('0'));
         const QString refines = QStringLiteral("#%1").arg(id);
         QDomElement creator = appendElement(doc, metadata, QStringLiteral("dc:creator"), book_info.creators.at(i));
@@ -167,7 +164,7 @@ void EpubMakerThread::makeStandardOpf()
     }
 
     if (!book_info.publisher.isEmpty()) {
-        metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("publisher"))));
+        metadata.appendChild(doc.createComment(bookText(QT_TRANSLATE_NOOP("BookText", "publisher"))));
         QDomElement publisher = appendElement(doc, metadata, QStringLiteral("dc:publisher"), book_info.publisher);
         publisher.setAttribute(QStringLiteral("id"), QStringLiteral("publisher"));
         if (!book_info.publisher_kana.isEmpty()) {
@@ -179,29 +176,29 @@ void EpubMakerThread::makeStandardOpf()
 
     if (book_info.language.isEmpty())
         setLanguage(QString());
-    metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("language"))));
+    metadata.appendChild(doc.createComment(bookText(QT_TRANSLATE_NOOP("BookText", "language"))));
     appendElement(doc, metadata, QStringLiteral("dc:language"), book_info.language);
 
     if (book_info.identifier.isEmpty())
         setIdentifier(QString());
-    metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("identifier"))));
+    metadata.appendChild(doc.createComment(bookText(QT_TRANSLATE_NOOP("BookText", "identifier"))));
     appendElement(doc, metadata, QStringLiteral("dc:identifier"), book_info.identifier)
         .setAttribute(QStringLiteral("id"), QStringLiteral("unique-id"));
 
     if (book_info.modified.isEmpty())
         setModified(QString());
-    metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("modified"))));
+    metadata.appendChild(doc.createComment(bookText(QT_TRANSLATE_NOOP("BookText", "modified"))));
     appendElement(doc, metadata, QStringLiteral("meta"), book_info.modified)
         .setAttribute(QStringLiteral("property"), QStringLiteral("dcterms:modified"));
 
-    metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("generator"))));
+    metadata.appendChild(doc.createComment(bookText(QT_TRANSLATE_NOOP("BookText", "generator"))));
     addStandardOpfMetadata(metadata, doc, QStringLiteral("generator"),
                            QStringLiteral("%1 %2 %3").arg(QCoreApplication::organizationName(),
                                                           QCoreApplication::applicationName(),
                                                           QCoreApplication::applicationVersion()));
 
     if (!run.cover_image_path.isEmpty()) {
-        metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("cover"))));
+        metadata.appendChild(doc.createComment(bookText(QT_TRANSLATE_NOOP("BookText", "cover"))));
         const QString cover_file = run.item_folder + run.cover_image_path;
         addStandardOpfMetadata(metadata, doc, QStringLiteral("cover"), QFileInfo(cover_file).completeBaseName());
         if (book_info.book_layout == Document::BookLayout::PrePaginated) {
@@ -212,7 +209,7 @@ void EpubMakerThread::makeStandardOpf()
     }
 
     if (book_info.book_layout == Document::BookLayout::PrePaginated) {
-        metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("book layout"))));
+        metadata.appendChild(doc.createComment(bookText(QT_TRANSLATE_NOOP("BookText", "book layout"))));
         appendElement(doc, metadata, QStringLiteral("meta"), QStringLiteral("pre-paginated"))
             .setAttribute(QStringLiteral("property"), QStringLiteral("rendition:layout"));
         QString mode;

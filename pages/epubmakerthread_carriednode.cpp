@@ -19,6 +19,23 @@ enum class TableSection { None, Head, Body };
 // purpose: a table's cells see the last thead or tbody met before them.
 TableSection table_section = TableSection::None;
 
+// A heading as contents entries show it: the text without ruby annotations
+// (rt) and their fallback parentheses (rp).
+QString headingText(const QDomNode& node)
+{
+    if (node.isText() || node.isCDATASection())
+        return node.toCharacterData().data();
+    if (node.isElement()) {
+        const QString tag = node.toElement().tagName();
+        if (tag == QLatin1String("rt") || tag == QLatin1String("rp"))
+            return QString();
+    }
+    QString text;
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        text += headingText(child);
+    return text;
+}
+
 void removeAllAttributes(QDomElement& element)
 {
     const QDomNamedNodeMap attributes = element.attributes();
@@ -121,7 +138,7 @@ void EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString& pag
             }
             addStyle(element, property, StyleType::Paragraph);
             const QString id = getNextTocId();
-            const QString text = element.text();
+            const QString text = headingText(element);
             element.setAttribute(QStringLiteral("id"), id);
             appendTocItem(page_file, text, uint(level), id, false);
             saveBase2XhtmlHash(QStringLiteral("%1#%2").arg(page_file, id), source.file, text);

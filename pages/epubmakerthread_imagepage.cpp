@@ -171,7 +171,7 @@ QString EpubMakerThread::makePicturePage(const DocumentItem& item, const QString
     writeFile(run.item_folder + page_file, item, doc);
 
     if (item.is_cover)
-        appendTocItem(page_file, tr("Cover"), 1, QString(), true);
+        appendTocItem(page_file, bookText(QT_TRANSLATE_NOOP("BookText", "Cover")), 1, QString(), true);
     else if (item.heading_level != 0)
         appendTocItem(page_file, item.heading_text, static_cast<uint>(item.heading_level), QString(), false);
 

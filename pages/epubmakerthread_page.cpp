@@ -22,13 +22,12 @@ const QString kOpsNamespace = QStringLiteral("http://www.idpf.org/2007/ops");
 // process's hash seed; books must come out byte for byte the same, so pages
 // are written here with the same line layout and a fixed attribute order.
 
-// A control in a manuscript would make the whole page unreadable, so it is
-// dropped as manuscript text drops it; the page's own line ends stay. XML
-// has no place for the two non-characters either.
+// A control or noncharacter in a manuscript would make the whole page
+// unreadable, so it is dropped as manuscript text drops it; the page's own
+// line ends stay.
 bool allowedInXml(QChar c)
 {
-    return !TextCleaner::isControl(c, TextCleaner::KeepLineEnds) && c.unicode() != 0xFFFE
-        && c.unicode() != 0xFFFF;
+    return !TextCleaner::isControl(c, TextCleaner::KeepLineEnds) && !TextCleaner::isNoncharacter(c);
 }
 
 // Text as XML writes it; an attribute value also escapes its quote and the

@@ -14,7 +14,9 @@
 
 #include <md4c-html.h>
 
+#include "document/manuscripttext.h"
 #include "document/supportfiletype.h"
+#include "document/textcleaner.h"
 #include "document/urlrules.h"
 #include "reader/htmlreader.h"
 #include "reader/mdentitytable.h"
@@ -222,14 +224,15 @@ bool MarkdownReader::Private::setContent(const QString& path)
     file_info.setFile(path);
     converted_html.clear();
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const ManuscriptText manuscript = ManuscriptText::read(path);
+    if (!manuscript.message.isEmpty())
+        emit q->messageReported(manuscript.level, manuscript.message);
+    if (!manuscript.ok)
         return false;
-    QByteArray source = file.readAll();
-    file.close();
-    // A byte-order mark would hide the first line's block syntax from md4c.
-    if (source.startsWith("\xEF\xBB\xBF"))
-        source.remove(0, 3);
+    // md4c reads UTF-8; what XML cannot hold goes before it sees the text
+    // (the decoded text has no byte-order mark to hide the first line's
+    // block syntax either).
+    const QByteArray source = TextCleaner::manuscript(manuscript.text, TextCleaner::KeepLineEnds).toUtf8();
 
     const quint64 n = quint64(source.size());
     membuffer buffer;

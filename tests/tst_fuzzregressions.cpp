@@ -117,6 +117,10 @@ void TestFuzzRegressions::textReader()
     for (int i = 0; i < int(sizeof(fields) / sizeof(fields[0])); i++)
         *fields[i] = (bits >> i) & 1;
 
+    // A manuscript that is neither UTF-8 nor Shift_JIS is refused before
+    // parsing (its decoding has tests of its own); the parser gets what such
+    // bytes decode to as UTF-8, replacement characters.
+    data = QString::fromUtf8(data.constData(), data.size()).toUtf8();
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("manuscript.txt"));

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QTextStream>
 #include <QtTest>
 
@@ -156,6 +157,8 @@ private slots:
     void failures();
     void malformedHtmlIsReported();
     void emptyFileIsAtEndAtOnce();
+    void encodings_data();
+    void encodings();
     void largeFileGrowsTheBuffer();
     void largeFileReadInRuns();
     void pathologicalManuscriptFinishes();
@@ -279,6 +282,8 @@ void TestMarkdownReader::markdownToXhtml_data()
     QTest::newRow("check box in raw html stays")
         << QByteArray("<p><input type=\"checkbox\" checked=\"checked\"/>x</p>\n")
         << "<p><input checked=\"checked\" type=\"checkbox\"/>x</p>\n";
+    QTest::newRow("noncharacter removed as in plain text, chapter kept")
+        << QByteArray("# 見\xEF\xBF\xBF出し\n\na\xEF\xBF\xBE" "b\n") << "[PB]<h1>見出し</h1>\n<p>ab</p>\n";
     QTest::newRow("blank lines between blocks are items")
         << QByteArray("a\n\nb\n") << "<p>a</p>\n<p>b</p>\n";
 }
@@ -352,6 +357,42 @@ void TestMarkdownReader::malformedHtmlIsReported()
     QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("<b>bold text")), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("line ")), qPrintable(message));
+}
+
+void TestMarkdownReader::encodings_data()
+{
+    QTest::addColumn<QByteArray>("markdown");
+    QTest::addColumn<QString>("xhtml");
+    QTest::addColumn<int>("level");  // of the one report, -1 for none
+
+    const QString text = QStringLiteral("# 見出し\n\n本文①です\n");
+    const QString read = QStringLiteral("[PB]<h1>見出し</h1>\n<p>本文①です</p>\n");
+    QTest::newRow("UTF-16 with byte-order mark")
+        << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2)
+        << read << -1;
+    QTest::newRow("Shift_JIS read as CP932 with a warning")
+        << QTextCodec::codecForName("windows-31j")->fromUnicode(text) << read
+        << int(Document::ReportLevel::Warning);
+    QTest::newRow("undecodable manuscript refused with an error")
+        << QByteArray("# ok\n\n\x80\x80\n") << "" << int(Document::ReportLevel::Error);
+}
+
+void TestMarkdownReader::encodings()
+{
+    QFETCH(QByteArray, markdown);
+    QFETCH(QString, xhtml);
+    QFETCH(int, level);
+    const QString path = writeFile(QStringLiteral("encoded.md"), markdown);
+    MarkdownReader reader(fileFormat());
+    QSignalSpy reports(&reader, &DocumentReader::messageReported);
+    QCOMPARE(reader.setContent(path, m_dir.path()), !xhtml.isEmpty());
+    if (!xhtml.isEmpty())
+        QCOMPARE(readAll(reader), xhtml);
+    QCOMPARE(reports.count(), level < 0 ? 0 : 1);
+    if (level >= 0) {
+        QCOMPARE(int(reports.at(0).at(0).value<Document::ReportLevel>()), level);
+        QVERIFY2(reports.at(0).at(1).toString().contains(path), qPrintable(reports.at(0).at(1).toString()));
+    }
 }
 
 void TestMarkdownReader::emptyFileIsAtEndAtOnce()

@@ -28,6 +28,8 @@ private slots:
         QTest::newRow("plain-text line keeps form feeds for its own rule")
             << "formfeed" << QStringLiteral("a\x0c" "b\x01\r") << QStringLiteral("a\x0c" "b");
         QTest::newRow("text without controls is unchanged") << "manuscript" << "本文 text" << "本文 text";
+        QTest::newRow("manuscript: noncharacters removed")
+            << "lines" << QStringLiteral("a\xFFFF" "b\xFFFE\n" "c\xFDD0" "d") << QStringLiteral("ab\ncd");
     }
     void controlCharacters()
     {
