@@ -232,7 +232,7 @@ bool MarkdownReader::Private::setContent(const QString& path)
     // md4c reads UTF-8; what XML cannot hold goes before it sees the text
     // (the decoded text has no byte-order mark to hide the first line's
     // block syntax either).
-    const QByteArray source = TextCleaner::manuscript(manuscript.text, TextCleaner::KeepLineEnds).toUtf8();
+    QByteArray source = TextCleaner::manuscript(manuscript.text, TextCleaner::KeepLineEnds).toUtf8();
 
     const quint64 n = quint64(source.size());
     membuffer buffer;
