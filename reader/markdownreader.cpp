@@ -224,7 +224,7 @@ bool MarkdownReader::Private::setContent(const QString& path)
     file_info.setFile(path);
     converted_html.clear();
 
-    const ManuscriptText manuscript = ManuscriptText::read(path);
+    ManuscriptText manuscript = ManuscriptText::read(path);
     if (!manuscript.message.isEmpty())
         emit q->messageReported(manuscript.level, manuscript.message);
     if (!manuscript.ok)
@@ -233,6 +233,7 @@ bool MarkdownReader::Private::setContent(const QString& path)
     // (the decoded text has no byte-order mark to hide the first line's
     // block syntax either).
     QByteArray source = TextCleaner::manuscript(manuscript.text, TextCleaner::KeepLineEnds).toUtf8();
+    manuscript.text.clear();
 
     const quint64 n = quint64(source.size());
     membuffer buffer;
