@@ -37,13 +37,12 @@ QFileInfoList sortedEntries(const QDir& folder, QDir::Filters filters)
     return entries;
 }
 
-// Files that deflate cannot shrink: stored as they are, which the container
-// format allows for every entry. Plain WAV audio is not compressed, so it is
-// deflated like text.
-bool storedEntry(const QString& name)
+// Kinds that are compressed already (pictures, compressed audio and video):
+// deflate rarely shrinks them, so they are stored unless deflate made them
+// smaller. Plain WAV audio is not
+// compressed, so it is deflated like text.
+bool compressedKind(const QString& name)
 {
-    if (QFileInfo(name).fileName() == QLatin1String("mimetype"))
-        return true;
     const QString type = SupportFileType::mimeType(name);
     const QString suffix = QFileInfo(name).suffix().toLower();
     if (type == QLatin1String("image/jpeg") || type == QLatin1String("image/png") || suffix == QLatin1String("gif")
@@ -59,53 +58,64 @@ const qint64 kLargestPooledEntry = 16 * 1024 * 1024;
 
 struct DeflatedEntry {
     bool ok = false;
-    QByteArray data;  // raw deflate stream, as the entry holds it
+    bool stored = false;  // data holds the file as it is
+    QByteArray data;      // otherwise the raw deflate stream, as the entry holds it
     quint32 crc = 0;
     qint64 size = 0;
+    int level = Z_DEFAULT_COMPRESSION;
 };
 
-// The same stream the archive's own deflate would write (zlib's default
-// level, window and memory), made off the writing thread.
-void deflateFile(const QString& path, DeflatedEntry& out)
+// Deflates bytes in one go into a raw deflate stream (no zlib header).
+bool deflateBytes(const char* bytes, qint64 length, int level, QByteArray& out)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    out.resize(int(deflateBound(&stream, uLong(length))));
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes));
+    stream.avail_in = uInt(length);
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int status = deflate(&stream, Z_FINISH);
+    out.resize(int(stream.total_out));
+    deflateEnd(&stream);
+    return status == Z_STREAM_END;
+}
+
+// A compressed kind whose first bytes do not shrink is not worth deflating
+// whole; the choice depends on the bytes alone, so the book stays the same.
+const qint64 kProbeBytes = 64 * 1024;
+
+// Reads the file and makes its entry, deflated at the default level (as every
+// entry was before compressed kinds were stored); a compressed kind is kept
+// deflated only when that is smaller, so no entry grows.
+void prepareEntry(const QString& path, bool compressed_kind, DeflatedEntry& out)
 {
     QFile source(path);
     if (!source.open(QIODevice::ReadOnly))
         return;
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    const QByteArray input = source.readAll();
+    if (source.error() != QFileDevice::NoError)
         return;
-    QByteArray input(kCopyChunk, Qt::Uninitialized);
-    QByteArray chunk(kCopyChunk, Qt::Uninitialized);
-    uLong crc = crc32(0L, Z_NULL, 0);
-    bool ok = true;
-    int flush = Z_NO_FLUSH;
-    while (flush != Z_FINISH) {
-        const qint64 read = source.read(input.data(), input.size());
-        if (read < 0) {
-            ok = false;
-            break;
-        }
-        flush = read == 0 ? Z_FINISH : Z_NO_FLUSH;
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(input.constData()), uInt(read));
-        out.size += read;
-        stream.next_in = reinterpret_cast<Bytef*>(input.data());
-        stream.avail_in = uInt(read);
-        do {
-            stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
-            stream.avail_out = uInt(chunk.size());
-            const int status = deflate(&stream, flush);
-            if (status == Z_STREAM_ERROR) {
-                ok = false;
-                break;
-            }
-            out.data.append(chunk.constData(), chunk.size() - int(stream.avail_out));
-        } while (stream.avail_out == 0);
-        if (!ok)
-            break;
+    out.size = input.size();
+    out.crc = quint32(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(input.constData()),
+                            uInt(input.size())));
+    if (!compressed_kind) {
+        out.ok = deflateBytes(input.constData(), input.size(), out.level, out.data);
+        return;
     }
-    deflateEnd(&stream);
-    out.crc = quint32(crc);
-    out.ok = ok;
+    QByteArray deflated;
+    const qint64 probe = qMin<qint64>(input.size(), kProbeBytes);
+    bool smaller = deflateBytes(input.constData(), probe, out.level, deflated) && deflated.size() < probe;
+    if (smaller && probe < input.size())
+        smaller = deflateBytes(input.constData(), input.size(), out.level, deflated) && deflated.size() < input.size();
+    if (smaller) {
+        out.data = std::move(deflated);
+    } else {
+        out.stored = true;
+        out.data = input;
+    }
+    out.ok = true;
 }
 
 }
@@ -221,7 +231,7 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
     if (!zip.open(QuaZip::mdCreate))
         return false;
 
-    // Text entries are deflated on a pool while the archive is written here,
+    // Entries are read and deflated on a pool while the archive is written here,
     // entry after entry in list order: the book's bytes never depend on which
     // thread finished first. A window of entries ahead keeps memory bounded.
     QThreadPool pool;
@@ -232,8 +242,9 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
         QString name;
         QString full_path;
         bool folder = false;
-        bool stored = false;
-        bool pooled = false;  // deflated ahead on the pool
+        bool stored = false;  // streamed as it is
+        bool compressed_kind = false;
+        bool pooled = false;  // read and deflated ahead on the pool
         std::shared_ptr<DeflatedEntry> deflated;
         std::future<void> done;
     };
@@ -245,8 +256,12 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
         entry.full_path = QDir(run.output_folder).filePath(name);
         entry.folder = name.endsWith(QLatin1Char('/'));
         if (!entry.folder) {
-            entry.stored = storedEntry(name);
-            entry.pooled = !entry.stored && QFileInfo(entry.full_path).size() <= kLargestPooledEntry;
+            entry.compressed_kind = compressedKind(name);
+            // The mimetype entry must be stored; so is a compressed kind too
+            // large to hold in memory.
+            const bool large = QFileInfo(entry.full_path).size() > kLargestPooledEntry;
+            entry.stored = QFileInfo(name).fileName() == QLatin1String("mimetype") || (entry.compressed_kind && large);
+            entry.pooled = !entry.stored && !large;
         }
         list.push_back(std::move(entry));
     }
@@ -259,7 +274,9 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
                 continue;
             entry.deflated = std::make_shared<DeflatedEntry>();
             auto task = std::make_shared<std::packaged_task<void()>>(
-                [path = entry.full_path, out = entry.deflated]() { deflateFile(path, *out); });
+                [path = entry.full_path, kind = entry.compressed_kind, out = entry.deflated]() {
+                    prepareEntry(path, kind, *out);
+                });
             entry.done = task->get_future();
             pool.start(QRunnable::create([task]() { (*task)(); }));
         }
@@ -292,8 +309,9 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
             }
             QuaZipNewInfo info(entry.name, entry.full_path);
             info.uncompressedSize = deflated.size;
-            if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, deflated.crc, Z_DEFLATED, Z_DEFAULT_COMPRESSION,
-                               true, -15, 8, 0)) {
+            // Written raw: the checksum is known already, whether deflated or stored.
+            if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, deflated.crc, deflated.stored ? 0 : Z_DEFLATED,
+                               deflated.stored ? 0 : deflated.level, true, -15, 8, 0)) {
                 result = false;
                 continue;
             }

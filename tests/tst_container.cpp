@@ -50,6 +50,7 @@ struct Entry {
     QByteArray data;
     qint64 compressed = 0;
     quint32 crc = 0;
+    bool intact = false;  // read whole, its checksum and sizes as recorded
 };
 
 // A picture that deflate cannot shrink: noise, the same in every run.
@@ -93,11 +94,13 @@ QList<Entry> readEntries(const QString& path)
         zip.getCurrentFileInfo(&info);
         QuaZipFile file(&zip);
         QByteArray data;
+        bool intact = false;
         if (file.open(QIODevice::ReadOnly)) {
             data = file.readAll();
-            file.close();
+            file.close();  // checks the checksum
+            intact = file.getZipError() == UNZ_OK && quint64(data.size()) == info.uncompressedSize;
         }
-        entries.append({info.name, int(info.method), data, qint64(info.compressedSize), info.crc});
+        entries.append({info.name, int(info.method), data, qint64(info.compressedSize), info.crc, intact});
     }
     return entries;
 }
@@ -200,6 +203,17 @@ void TestContainer::entriesOrderAndMethods()
     QVERIFY(prepareTree(dir, worker));
     const QByteArray page = QByteArray("<?xml version=\"1.0\"?>\r\n").repeated(300);  // several chunks
     QVERIFY(writeBytes(runOf(worker).item_folder + QStringLiteral("/xhtml/p-0001.xhtml"), page));
+    // Compressed kinds are deflated only when that makes them smaller.
+    QByteArray noise(200 * 1024, Qt::Uninitialized);
+    quint32 seed = 7;
+    for (char& byte : noise) {
+        seed = seed * 1103515245u + 12345u;
+        byte = char(seed >> 24);
+    }
+    const QByteArray flat = QByteArray("\xff\xd8\xff\xe0").append(QByteArray(150 * 1024, '\x20'));
+    QVERIFY(writeBytes(runOf(worker).item_folder + QStringLiteral("/image/noise.png"), noise));
+    QVERIFY(writeBytes(runOf(worker).item_folder + QStringLiteral("/image/flat.jpg"), flat));
+    QVERIFY(writeBytes(runOf(worker).item_folder + QStringLiteral("/image/small.gif"), noise.left(40)));
     worker.cleanFolders(runOf(worker).output_folder);
 
     const QString output = dir.filePath(QStringLiteral("book.epub"));
@@ -218,15 +232,26 @@ void TestContainer::entriesOrderAndMethods()
     QStringList expectedNames;
     worker.makeFileList(QDir(runOf(worker).output_folder), expectedNames, QString());
     QStringList names;
+    const QStringList stored{QStringLiteral("mimetype"), QStringLiteral("item/image/noise.png"),
+                             QStringLiteral("item/image/small.gif")};
     for (const Entry& entry : entries) {
         names << entry.name;
         if (entry.name.endsWith(QLatin1Char('/')))
             QCOMPARE(entry.method, 0);
-        else if (entry.name != QLatin1String("mimetype"))
-            QCOMPARE(entry.method, 8);
-        if (!entry.name.endsWith(QLatin1Char('/')))
+        else
+            QVERIFY2(entry.method == (stored.contains(entry.name) ? 0 : 8), qPrintable(entry.name));
+        if (!entry.name.endsWith(QLatin1Char('/'))) {
+            QVERIFY2(entry.intact, qPrintable(entry.name));
             QCOMPARE(entry.data, readAll(runOf(worker).output_folder + QLatin1Char('/') + entry.name));
+            if (entry.method == 0)
+                QCOMPARE(entry.compressed, qint64(entry.data.size()));
+        }
     }
+    const auto flatEntry = std::find_if(entries.cbegin(), entries.cend(), [](const Entry& entry) {
+        return entry.name == QLatin1String("item/image/flat.jpg");
+    });
+    QVERIFY(flatEntry != entries.cend());
+    QVERIFY(flatEntry->compressed < flatEntry->data.size() / 10);
     QCOMPARE(names, expectedNames);
     QVERIFY(names.contains(QStringLiteral("item/xhtml/p-0001.xhtml")));
     QVERIFY(!names.contains(QStringLiteral("item/audio/")));  // removed while empty
@@ -271,9 +296,10 @@ void TestContainer::sameBookSameEntries()
 
 void TestContainer::pictureBookStoredAndSame()
 {
-    // JPEG and PNG pictures, and PDF pages encoded on several threads: the
-    // pictures are stored as they are, the text deflated, and two runs give
-    // the same entries whatever order the threads finished in.
+    // JPEG and PNG pictures, and PDF pages encoded on several threads: each
+    // picture is stored as it is unless deflate makes it smaller, the text is
+    // deflated, the book is no larger than with everything deflated, and two
+    // runs give the same entries whatever order the threads finished in.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QStringList pictures;
@@ -308,11 +334,21 @@ void TestContainer::pictureBookStoredAndSame()
     QCOMPARE(first.first().name, QStringLiteral("mimetype"));
     QCOMPARE(first.first().method, 0);
     int jpeg = 0, png = 0, text = 0;
+    qint64 picture_bytes = 0, all_deflated_bytes = 0;
     for (const Entry& entry : first) {
+        QVERIFY2(entry.intact, qPrintable(entry.name));
         const QString suffix = QFileInfo(entry.name).suffix().toLower();
         if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") || suffix == QLatin1String("png")) {
-            QVERIFY2(entry.method == 0, qPrintable(entry.name));
-            QCOMPARE(entry.compressed, qint64(entry.data.size()));
+            if (entry.method == 0)
+                QCOMPARE(entry.compressed, qint64(entry.data.size()));
+            else
+                QVERIFY2(entry.method == 8 && entry.compressed < entry.data.size(), qPrintable(entry.name));
+            // The noise PNG files are deflated already: deflating them again never pays.
+            if (suffix == QLatin1String("png"))
+                QCOMPARE(entry.method, 0);
+            picture_bytes += entry.compressed;
+            // qCompress adds a length, a zlib header and a checksum: 10 bytes.
+            all_deflated_bytes += qCompress(entry.data).size() - 10;
             (suffix == QLatin1String("png") ? png : jpeg)++;
         } else if (suffix == QLatin1String("xhtml") || suffix == QLatin1String("css") || suffix == QLatin1String("opf")
                    || suffix == QLatin1String("ncx") || suffix == QLatin1String("xml")) {
@@ -323,6 +359,7 @@ void TestContainer::pictureBookStoredAndSame()
     QCOMPARE(jpeg, 2 + 6);  // two pictures and the PDF's six pages
     QCOMPARE(png, 2);
     QVERIFY(text > 10);
+    QVERIFY2(picture_bytes <= all_deflated_bytes, qPrintable(QStringLiteral("%1 > %2").arg(picture_bytes).arg(all_deflated_bytes)));
 
     const QList<Entry>& second = books.at(1);
     QCOMPARE(second.size(), first.size());
