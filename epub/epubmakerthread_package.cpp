@@ -58,7 +58,14 @@ PageContent pageContent(const QString& path)
         return content;
     static const QString svg_namespace = QStringLiteral("http://www.w3.org/2000/svg");
     static const QString mathml_namespace = QStringLiteral("http://www.w3.org/1998/Math/MathML");
-    QXmlStreamReader reader(&file);
+    const QByteArray bytes = file.readAll();
+    // Without either name spelt out, and with no reference or entity that
+    // could spell one, no element can be in those namespaces: the page need
+    // not be parsed.
+    if (!bytes.contains("http://www.w3.org/2000/svg") && !bytes.contains("http://www.w3.org/1998/Math/MathML")
+        && !bytes.contains("&#") && !bytes.contains("<!ENTITY"))
+        return content;
+    QXmlStreamReader reader(bytes);
     while (!reader.atEnd() && !(content.svg && content.mathml)) {
         if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;

@@ -376,6 +376,8 @@ void TestPackage::manifest()
     };
     QVERIFY(holding(QStringLiteral("p-cover.xhtml"), "<svg xmlns=\"http://www.w3.org/2000/svg\"/>"));
     QVERIFY(holding(QStringLiteral("p-0001.xhtml"), "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"/>"));
+    // The namespace spelt with a character reference is still found.
+    QVERIFY(holding(QStringLiteral("p-0002.xhtml"), "<svg xmlns=\"http&#58;//www.w3.org/2000/svg\"/>"));
     runOf(worker).remote_resource_pages << QStringLiteral("p-0001.xhtml") << QStringLiteral("p-0002.xhtml");
     runOf(worker).media_fallback_hash.insert(QStringLiteral("video-0001.mp4"), QStringLiteral("/xhtml/p-0002.xhtml"));
     runOf(worker).remote_media_urls << QStringLiteral("https://example.com/movie.mp4");
@@ -397,7 +399,7 @@ void TestPackage::manifest()
         "item[href=https://example.com/movie.mp4,id=video-0002,media-type=video/mp4]",
         "<!--xhtml-->",
         "item[href=xhtml/p-0001.xhtml,id=p-0001,media-type=application/xhtml+xml,properties=mathml remote-resources]",
-        "item[href=xhtml/p-0002.xhtml,id=p-0002,media-type=application/xhtml+xml,properties=remote-resources]",
+        "item[href=xhtml/p-0002.xhtml,id=p-0002,media-type=application/xhtml+xml,properties=svg remote-resources]",
         "item[href=xhtml/p-cover.xhtml,id=p-cover,media-type=application/xhtml+xml,properties=svg]",
     };
     QCOMPARE(describeChildren(manifest), expected);
