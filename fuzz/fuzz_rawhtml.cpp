@@ -19,11 +19,13 @@ namespace {
 const char kHead[] = "<html><head><title></title></head><body>";
 const char kTail[] = "</body></html>";
 
+// A scheme as the URL standard reads one: an ASCII letter, then letters,
+// digits, "+", "-" or ".", then a colon.
 QString schemeOf(const QString& url)
 {
     const QString trimmed = url.trimmed();
     const int colon = trimmed.indexOf(QLatin1Char(':'));
-    if (colon < 2)
+    if (colon < 2 || !(trimmed.at(0).unicode() < 0x80 && trimmed.at(0).isLetter()))
         return QString();
     for (int k = 0; k < colon; ++k) {
         const QChar c = trimmed.at(k);

@@ -454,13 +454,20 @@ void RawHtmlSanitizer::Private::walk(QDomElement root, Space space, bool phrasin
         }
 
         if (node.isComment()) {
-            // XML comments hold no "--" and do not end with "-".
-            QString text = node.nodeValue();
-            if (text.contains(QLatin1String("--"))) {
-                while (text.contains(QLatin1String("--")))
-                    text.replace(QLatin1String("--"), QLatin1String("- -"));
-                node.setNodeValue(text);
+            // XML comments hold no "--", and no character XML has no place
+            // for; the page writer keeps their text as it is.
+            const QString value = node.nodeValue();
+            QString text;
+            text.reserve(value.size());
+            for (const QChar c : value) {
+                const ushort u = c.unicode();
+                if ((u >= 0x20 || u == '\t' || u == '\n' || u == '\r') && u != 0xFFFE && u != 0xFFFF)
+                    text.append(c);
             }
+            while (text.contains(QLatin1String("--")))
+                text.replace(QLatin1String("--"), QLatin1String("- -"));
+            if (text != value)
+                node.setNodeValue(text);
             continue;
         }
         if (node.isProcessingInstruction())
@@ -471,11 +478,10 @@ void RawHtmlSanitizer::Private::walk(QDomElement root, Space space, bool phrasin
         }
 
         QDomElement element = node.toElement();
-        int offset = -1;
-        if (element.hasAttributeNS(kOffsetNamespace, QStringLiteral("offset"))) {
-            offset = element.attributeNS(kOffsetNamespace, QStringLiteral("offset")).toInt();
-            element.removeAttributeNS(kOffsetNamespace, QStringLiteral("offset"));
-        }
+        // Taken off once the element stays where it is; a stray is wrapped
+        // and met again.
+        const bool has_offset = element.hasAttributeNS(kOffsetNamespace, QStringLiteral("offset"));
+        const int offset = has_offset ? element.attributeNS(kOffsetNamespace, QStringLiteral("offset")).toInt() : -1;
 
         // Which vocabulary the element belongs to, and its name there.
         const QString ns = element.namespaceURI();
@@ -634,6 +640,8 @@ void RawHtmlSanitizer::Private::walk(QDomElement root, Space space, bool phrasin
                            .arg(nesting_from, kept),
                        offset);
 
+        if (has_offset)
+            element.removeAttributeNS(kOffsetNamespace, QStringLiteral("offset"));
         const bool proper_namespace = element_space == Space::Html
                                           ? (ns.isEmpty() || ns == kXhtmlNamespace)
                                           : ns == (element_space == Space::Svg ? kSvgNamespace : kMathMlNamespace);

@@ -196,6 +196,8 @@ void TestRawHtmlSanitizer::htmlFragments_data()
         << "<img src=\"a.png\" alt=\"\" width=\"50%\" height=\" 20 \"><ol start=\"x\"><li>i</li></ol>"
         << "<img alt=\"\" height=\"20\" src=\"a.png\"/><ol><li>i</li></ol>" << "value:start value:width";
     QTest::newRow("comment with doubled hyphens") << "<!-- a -- b -->x" << "<!-- a - - b -->x" << "";
+    QTest::newRow("comment with a control character")
+        << QStringLiteral("<!-- a\u000Cb -->x") << "<!-- ab -->x" << "";
     QTest::newRow("CDATA in HTML is a comment") << "<![CDATA[x]]>y" << "<!--[CDATA[x]]-->y" << "";
     QTest::newRow("processing instruction is a comment") << "<?php echo 1; ?>y" << "<!--?php echo 1; ?-->y" << "";
     QTest::newRow("block inside pre becomes a span")
@@ -204,6 +206,8 @@ void TestRawHtmlSanitizer::htmlFragments_data()
         << "<span><div>d</div></span>" << "<span><span>d</span></span>" << "nesting:div";
     QTest::newRow("text straight in a list gets an item")
         << "<ul>text<li>a</li></ul>" << "<ul><li>text</li><li>a</li></ul>" << "";
+    QTest::newRow("stray in a list keeps its line")
+        << "<ul><b id=\"1\">x</b></ul>" << "<ul><li><b>x</b></li></ul>" << "value:id";
     QTest::newRow("media from outside the book")
         << "<video src=\"https://x/v.mp4\" poster=\"https://x/p.png\" controls>v</video>"
         << "<video controls=\"\">v</video>" << "url:poster url:src";
