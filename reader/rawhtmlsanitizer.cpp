@@ -18,6 +18,24 @@ QString tr(const char* text)
     return QCoreApplication::translate("RawHtmlSanitizer", text);
 }
 
+// Without the characters XML 1.0 has no place for.
+QString withoutXmlForbidden(const QString& text)
+{
+    for (int k = 0; k < text.size(); ++k) {
+        const ushort u = text.at(k).unicode();
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF) {
+            QString clean = text.left(k);
+            for (++k; k < text.size(); ++k) {
+                const ushort v = text.at(k).unicode();
+                if ((v >= 0x20 || v == '\t' || v == '\n' || v == '\r') && v != 0xFFFE && v != 0xFFFF)
+                    clean.append(text.at(k));
+            }
+            return clean;
+        }
+    }
+    return text;
+}
+
 bool isHtmlBlank(const QString& text)
 {
     for (const QChar c : text) {
@@ -457,13 +475,7 @@ void RawHtmlSanitizer::Private::walk(QDomElement root, Space space, bool phrasin
             // XML comments hold no "--", and no character XML has no place
             // for; the page writer keeps their text as it is.
             const QString value = node.nodeValue();
-            QString text;
-            text.reserve(value.size());
-            for (const QChar c : value) {
-                const ushort u = c.unicode();
-                if ((u >= 0x20 || u == '\t' || u == '\n' || u == '\r') && u != 0xFFFE && u != 0xFFFF)
-                    text.append(c);
-            }
+            QString text = withoutXmlForbidden(value);
             while (text.contains(QLatin1String("--")))
                 text.replace(QLatin1String("--"), QLatin1String("- -"));
             if (text != value)
@@ -787,7 +799,10 @@ RawHtmlSanitizer::Private::Fate RawHtmlSanitizer::Private::sanitizeAttributes(QD
             continue;
         }
         QString key = attributeKey(attribute, space);
-        const QString value = attribute.value();
+        // The page writer drops what XML has no place for; an address is
+        // judged as it will be written.
+        const QString written_value = attribute.value();
+        const QString value = withoutXmlForbidden(written_value);
         QString result = value;
         bool keep = true;
 
@@ -992,7 +1007,7 @@ RawHtmlSanitizer::Private::Fate RawHtmlSanitizer::Private::sanitizeAttributes(QD
         const QString wanted_namespace = key.startsWith(QLatin1String("xlink:")) ? kXlinkNamespace
                                          : key.startsWith(QLatin1String("xml:")) ? kXmlNamespace
                                                                                  : QString();
-        if (key == written_name && attribute.namespaceURI() == wanted_namespace && result == value)
+        if (key == written_name && attribute.namespaceURI() == wanted_namespace && result == written_value)
             continue;
         element.removeAttributeNode(attribute);
         if (wanted_namespace.isEmpty())

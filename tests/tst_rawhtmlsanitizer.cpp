@@ -299,6 +299,8 @@ void TestRawHtmlSanitizer::xmlTreesCleaned_data()
         << "";
     QTest::newRow("link inside a link")
         << "<a href=\"https://a/\"><a href=\"https://b/\">in</a></a>" << "<a href=\"https://a/\">in</a>" << "nesting:a";
+    QTest::newRow("script link hidden by a control character the page leaves out")
+        << QStringLiteral("<a href=\"java\u0001script:alert(1)\">x</a>") << "<span>x</span>" << "url:href";
     QTest::newRow("cell outside a row") << "<td>c</td>" << "c" << "nesting:td";
     QTest::newRow("style element and handler")
         << "<style>p{}</style><p onclick=\"x()\" style=\"behavior: url(x.htc); color: red\">h</p>"
