@@ -6,9 +6,12 @@
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
+
 #include "document/drawingfigure.h"
 
-// Paints one Word drawing into a PNG file of its own.
+// Paints one Word drawing (shapes, lines, text boxes, pictures) into a PNG
+// file of its own.
 class Drawing2ImageConverter : public QObject
 {
     Q_OBJECT
@@ -22,9 +25,11 @@ public:
     // The path of the PNG painted from items, or an empty string.
     QString makeImage(const QList<DrawingFigure::DrawingItem>& items, const QSizeF& size);
 
-private:
+    // The drawing code; defined in drawing2imageconverter_p.h.
     class Private;
-    Private* d;
+
+private:
+    std::unique_ptr<Private> d;
 };
 
 #endif // DRAWING2IMAGECONVERTER_H

@@ -1,8 +1,10 @@
 #ifndef EPUBMAKERTHREAD_H
 #define EPUBMAKERTHREAD_H
 
-// The conversion worker. One class spread over several .cpp files, one per
-// concern; each concern declares its operations in its own section below.
+// The conversion worker. One class spread over several .cpp files in epub/
+// and pages/, one per concern (see the README of each folder); each concern
+// declares its operations in its own section below, the steps only the worker
+// uses are private.
 
 #include <QColor>
 #include <QDomDocument>
@@ -92,7 +94,45 @@ class EpubMakerThread : public QObject
 {
     Q_OBJECT
 public:
-    // ==== run driver: records, setters, counters, makeStart (epub/epubmakerthread.cpp) ====
+    // Everything one run builds up and every stage shares: the folders of the
+    // book tree, the tables the pages fill, the counters that name files and
+    // ids. makeStart replaces it whole before the first row.
+    struct RunState {
+        QString output_folder;                 // "%1/output" of the working folder
+        QString meta_inf_folder;
+        QString item_folder;
+        QTemporaryDir* work_dir = nullptr;     // the running makeStart's folder, none outside a run
+        const DocumentItem* cover_item = nullptr;  // a row of the caller's list, none outside a run
+        Document::TextFlowDirection current_flow_direction = Document::TextFlowDirection::Horizontal;
+        Document::TextFlowDirection first_flow_direction = Document::TextFlowDirection::None;
+        QList<TocItem> toc_list;
+        QHash<QString, QString> anchor_file_hash;
+        QList<NoteItem> note_list;
+        QList<TocItem> page_list;
+        QHash<QString, QString> source_file_hash;
+        QHash<QString, QString> heading_text_hash;
+        QHash<QString, DocumentItem> written_file_hash;
+        QHash<QString, QString> base2xhtml_hash;
+        QHash<QString, StyleSheetItem> style_sheet_hash;
+        uint style_class_counter = 1;
+        uint toc_depth_limit = 999;
+        uint page_counter = 1;
+        uint image_counter = 1;
+        uint audio_counter = 1;
+        uint video_counter = 1;
+        uint toc_id_counter = 1;
+        uint footnote_counter = 1;
+        QString cover_image_path;
+        bool inside_hyperlink = false;
+        QStringList mathml_pages;
+        QHash<QString, QString> media_fallback_hash;
+        QStringList remote_media_urls;
+        QStringList remote_resource_pages;
+        // The file of every content row of the run, so the book never replaces one.
+        QStringList content_source_paths;
+    };
+
+    // ==== construction, settings, results and bookkeeping (epub/epubmakerthread.cpp) ====
     explicit EpubMakerThread(QObject* parent = nullptr);
     ~EpubMakerThread() override;
 
@@ -142,6 +182,8 @@ public:
     QString tr2(const QString& ja, const QString& other);
     Document::TextFlowDirection getTextFlowDirection(Document::TextFlowDirection direction) const;
     static QString getAdditionalCssFilePath();
+
+    // ==== run driver: working folder, row pass, closing stages (epub/epubmakerthread_run.cpp) ====
     QString getTempFolder();
     int makeTempOutputFolder();
 
@@ -158,13 +200,15 @@ private slots:
     void countReport(Document::ReportLevel level, const QString& message);
 
 public:
-    // ==== page skeleton, page writer, style classes (pages/epubmakerthread_page.cpp) ====
+    // ==== page skeleton and page writer (pages/epubmakerthread_page.cpp) ====
     void makeBaseDocument(QDomDocument& doc, Document::TextFlowDirection direction, const QString& body_class,
                           bool no_stylesheet, Document::BookLayout layout);
     bool writeFile(const QString& path, const DocumentItem& item, const QDomDocument& doc);
-    // The exact text writeFile puts on disk: UTF-8 XML with CR LF line ends.
-    static QString serializePage(const QDomDocument& doc);
-    void createDomNodeFromHtml(QDomDocument& doc, const QString& text);
+    // Parses a fragment into doc, as XML without namespaces; false when it is
+    // not well-formed (doc then holds what was read) or declares entities.
+    bool createDomNodeFromHtml(QDomDocument& doc, const QString& text);
+
+    // ==== style classes and style sheets (pages/epubmakerthread_style.cpp) ====
     void addStyle(const QDomElement& element, const ParagraphProperty& property, StyleType style_type);
     void addStyleFontFamily(const QDomElement& element, const Bool& gothic);
     void addStyleEmLine(const QDomElement& element, const Bool& underline);
@@ -176,8 +220,6 @@ public:
     void addStyleTableColumn(const QDomElement& element, const ParagraphProperty& property, int row, int column,
                              int row_count, int column_count);
     void makeStyleBorderData(const BorderProperty& border, QString& styles, QString& widths, QString& colours);
-    void appendBorderLists(const BorderProperty& top, const BorderProperty& left, const BorderProperty& bottom,
-                           const BorderProperty& right, QString& styles, QString& widths, QString& colours);
     void addStyleClass(const QDomElement& element, const QString& name, const QString& rules);
     void addStyleColor(const QDomElement& element, const QColor& color);
     void addStyleBackGroundColor(const QDomElement& element, const QColor& color);
@@ -192,7 +234,6 @@ public:
     void addStyleAlignment(const QDomElement& element, Document::AlignmentType alignment);
     void addStyleVerticalAlignment(const QDomElement& element, Document::VerticalAlignmentType alignment);
     QString getNextStyleClassId();
-    QString getNextFootnoteNo();
     void writeCssFile(const QString& path);
     void copyAdditionalCssFile(const QString& path);
 
@@ -203,8 +244,6 @@ public:
     void makeStandardOpfManifestItem(QDomElement& manifest, const QString& kind, const QString& folder,
                                      QDomDocument& doc);
     void makeStandardOpfSpine(QDomElement& package, PageProgressionDirection direction, QDomDocument& doc);
-    // The pages of the xhtml folder in reading order: the cover first, then by name.
-    QStringList spinePageFiles();
 
     // ==== navigation document and contents page (epub/epubmakerthread_navigation.cpp) ====
     void makeTocPage(const DocumentItem& item, const QString& file, uint level);
@@ -213,38 +252,35 @@ public:
     void makeNavigationPageList(QDomElement& element, QDomDocument& doc);
     void makeNavigationTocItem(QDomElement& list, int& position, uint level, QDomDocument& doc);
 
-    // ==== container and outside checkers (epub/epubmakerthread_container.cpp) ====
+    // ==== container (epub/epubmakerthread_container.cpp) ====
     void cleanFolders(QString folder);
     bool compressEpub(const QString& output_file);
     void makeFileList(const class QDir& folder, QStringList& list, const QString& prefix);
+
+    // ==== outside checkers (epub/epubmakerthread_checker.cpp) ====
     bool checkEpubFormat(const QString& output_file, QString& message);
     bool convertMobi(const QString& output_file, QString& message);
     void writeLogFile(const QString& path, const QString& text);
 
-    // ==== image, blank, cover and PDF pages (pages/epubmakerthread_image.cpp) ====
+    // ==== picture pages: image rows, the cover, blank and PDF pages (pages/epubmakerthread_imagepage.cpp) ====
     QString makeImageOnlyPage(const DocumentItem& item, const QString& file_name, int page_number);
     void makeBlankPage(const DocumentItem& item);
     bool makeImagePageFromPdf(const DocumentItem& item);
 
-    // ==== text pages (pages/epubmakerthread_text.cpp) and text item writers (pages/epubmakerthread_textitem.cpp) ====
+    // ==== text pages (pages/epubmakerthread_textpage.cpp) ====
     bool makeTextPage(const DocumentItem& item);
     // Writes the pages of a document whose reader has accepted it.
     void makeTextPageFromReader(const DocumentItem& item, DocumentReader* reader);
     void makeTextPagePageBreak(QDomElement& content_parent, QDomElement& paragraph, QString& page_file,
                                QDomDocument& doc);
+
+    // ==== text item writers (pages/epubmakerthread_textitem.cpp) ====
     void makeTextPageParagraphText(QDomElement& parent, const ParagraphItem& item, QString& paragraph_text,
                                    QDomDocument& doc);
     void makeTextPageParagraphTextRuby(QDomElement& target, const ParagraphItem& item,
                                        QString& paragraph_text, QDomDocument& doc);
     void makeTextPageParagraphProperty(QDomElement& paragraph, const ParagraphItem& item,
                                        QString& paragraph_text, QDomDocument& doc);
-    void makeTextPageParagraphImage(QDomElement& parent, const ParagraphItem& item, QDomDocument& doc,
-                                    QString& image_file);
-    void rotateImage(const QString& path, const ImageProperty& property);
-    void makeTextPageParagraphMultimedia(QDomElement& parent, const ParagraphItem& item, QDomDocument& doc,
-                                         const QString& page_file);
-    void makeTextPageParagraphMultimediaWeb(QDomElement& parent, const ParagraphItem& item,
-                                            QDomDocument& doc, const QString& page_file);
     void makeTextPageParagraphTable(QDomElement& paragraph, const ParagraphItem& item, QDomDocument& doc);
     QDomElement makeTextPageParagraphTableRow(QDomElement& table, const ParagraphItem& item,
                                               QDomDocument& doc);
@@ -254,34 +290,96 @@ public:
                                             const QString& page_file, QDomDocument& doc);
     void makeTextpageParagraphBookmarkLinkStart(QDomElement& parent, const ParagraphItem& item,
                                                 QDomDocument& doc);
-    void makeTextpageParagraphFootNote(QDomElement& parent, const ParagraphItem& item, const QString& page_file,
-                                       QDomDocument& doc, const DocumentReader* reader);
     // A horizontal rule: the bottom border of the element that holds it.
     void makeTextPageHorizontalRule(const QDomElement& element);
     void saveBase2XhtmlHash(const QString& page_file, const QString& source_path, const QString& anchor);
     QString getNextTocId();
     QString convertDomDocToText(const QDomDocument& doc);
 
-    // ==== footnote page and carried-node rewrite (pages/epubmakerthread_footnote.cpp) ====
+    // ==== pictures and media in text pages (pages/epubmakerthread_media.cpp) ====
+    void makeTextPageParagraphImage(QDomElement& parent, const ParagraphItem& item, QDomDocument& doc,
+                                    QString& image_file);
+    void rotateImage(const QString& path, const ImageProperty& property);
+    void makeTextPageParagraphMultimedia(QDomElement& parent, const ParagraphItem& item, QDomDocument& doc,
+                                         const QString& page_file);
+    void makeTextPageParagraphMultimediaWeb(QDomElement& parent, const ParagraphItem& item,
+                                            QDomDocument& doc, const QString& page_file);
+
+    // ==== footnotes: references with their bodies, the footnote page (pages/epubmakerthread_footnote.cpp) ====
+    QString getNextFootnoteNo();
+    void makeTextpageParagraphFootNote(QDomElement& parent, const ParagraphItem& item, const QString& page_file,
+                                       QDomDocument& doc, const DocumentReader* reader);
     void makeFootnotePage();
+
+    // ==== carried-node rewrite (pages/epubmakerthread_carriednode.cpp) ====
     // Rewrites a node carried from a Markdown document, and all below it, for the page it goes to.
     void updateDomNode(const QDomNode& node, const QString& page_file, const QString& source_path);
-    // Copies a carried image into the book; false (reported) when it cannot be used.
-    bool copyCarriedImage(QDomElement& element, const QString& source_folder);
 
     // ==== link pass (epub/epubmakerthread_link.cpp) ====
     void updateBookmarkLink();
+
+private:
+    // Tests reach the settings and the run's tables through this one friend
+    // (tests/common/workeraccess.h); nothing else does.
+    friend struct EpubMakerThreadAccess;
+
+    // The exact text writeFile puts on disk: UTF-8 XML with CR LF line ends.
+    static QString serializePage(const QDomDocument& doc);
+    // The four sides of a border in CSS order, turned a quarter on vertical pages.
+    void appendBorderLists(const BorderProperty& top, const BorderProperty& left, const BorderProperty& bottom,
+                           const BorderProperty& right, QString& styles, QString& widths, QString& colours);
+    // The pages of the xhtml folder in reading order: the cover first, then by name.
+    QStringList spinePageFiles();
+    // Copies a carried image into the book; false (reported) when it cannot be used.
+    bool copyCarriedImage(QDomElement& element, const QString& source_folder);
     // Resolves the links of one parsed page; true when the page changed.
     bool updatePageLinks(QDomDocument& doc, const QString& page_name);
+    // Inserts node where a link target or note reference belongs: never inside
+    // an open link, whose text it would become part of.
+    static void placeOutsideLink(QDomElement& parent, const QDomNode& node);
 
-public:
-    // Per-run state, shared by every concern above.
+    // The steps of makeStart (epub/epubmakerthread_run.cpp): a progress line,
+    // one content row, and the closing stages that make and check the book.
+    struct TocReservation {
+        QString page_file;  // reserved at the first Toc row's place
+        uint level = 1;
+        int row = -1;       // the first Toc row, none yet
+    };
+    void reportProgress(uint step, int row_count, const QString& message);
+    void convertRow(const DocumentItem& item, int row, TocReservation& toc);
+    bool finishBook(const DocumentListModel* target_list, const QString& output_file, const TocReservation& toc,
+                    int row_count);
+
+    // The steps of compressEpub (epub/epubmakerthread_container.cpp): the
+    // files the run reads, which the book must not replace; a scratch file
+    // beside the output; packing; putting the book in place.
+    QStringList runInputFiles() const;
+    static QString reservePartFile(const QString& output_file);
+    bool packEpub(const QString& archive_path, const QStringList& entries);
+    bool replaceOutputFile(const QString& part_path, const QString& output_file);
+
+    // The steps of makeTextPageFromReader (pages/epubmakerthread_textpage.cpp).
+    struct TextPageState;
+    void startTextDocument(TextPageState& page);
+    void endTextDocument(TextPageState& page);
+    void startTextBlock(TextPageState& page);
+    void writeTextBlockItem(TextPageState& page, const QList<ParagraphItem>& list, int index);
+    void endTextBlock(TextPageState& page, bool empty);
+    void writeTextPage(TextPageState& page);
+    void startNextTextPage(TextPageState& page);
+    void closeTextLinks(TextPageState& page);
+    void breakTextPage(TextPageState& page);
+    void markPrintedPage(TextPageState& page, const ParagraphItem& entry);
+    void writeOwnPageImage(TextPageState& page, const QList<ParagraphItem>& list, int index);
+    void applyBlockProperty(TextPageState& page, const ParagraphItem& entry);
+    void writeDrawing(TextPageState& page, const ParagraphItem& entry);
+
+
+    // The last run's results, kept until the next run starts.
     int making_error_count = 0;
     QString making_error_message;
-    QString output_folder;
-    QString meta_inf_folder;
-    QString item_folder;
-    QTemporaryDir* work_dir = nullptr;   // the running makeStart's folder, none outside a run
+
+    // What the job hands over before a run.
     QString epub_checker_path;
     QString kindle_gen_path;
     QString seven_zip_path;
@@ -289,35 +387,11 @@ public:
     MakeSetting make_setting;
     ReadingTextFormat text_format;
     ReadingMarkdownFormat markdown_format;
-    Document::TextFlowDirection current_flow_direction = Document::TextFlowDirection::Horizontal;
-    Document::TextFlowDirection first_flow_direction = Document::TextFlowDirection::None;
-    QList<TocItem> toc_list;
-    QHash<QString, QString> anchor_file_hash;
-    QList<NoteItem> note_list;
-    QList<TocItem> page_list;
-    QHash<QString, QString> source_file_hash;
-    QHash<QString, QString> heading_text_hash;
-    QHash<QString, DocumentItem> written_file_hash;
-    QHash<QString, QString> base2xhtml_hash;
-    QHash<QString, StyleSheetItem> style_sheet_hash;
-    uint style_class_counter = 1;
-    uint toc_depth_limit = 999;
-    uint page_counter = 1;
-    uint image_counter = 1;
-    uint audio_counter = 1;
-    uint video_counter = 1;
-    uint toc_id_counter = 1;
-    uint footnote_counter = 1;
-    QString cover_image_path;
-    const DocumentItem* cover_item = nullptr;  // a row of the caller's list, none outside a run
-    bool inside_hyperlink = false;
+
     MathMLMaker mathml_maker;
-    QStringList mathml_pages;
-    QHash<QString, QString> media_fallback_hash;
-    QStringList remote_media_urls;
-    QStringList remote_resource_pages;
-    // The file of every content row of the run, so the book never replaces one.
-    QStringList content_source_paths;
+
+    // What the current run builds up; the next run starts from a fresh one.
+    RunState run;
 };
 
 #endif

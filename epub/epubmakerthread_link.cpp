@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QUrl>
 
+#include "document/urlrules.h"
 #include "platform/qdomdocumentcompat.h"
 
 QT_WARNING_PUSH
@@ -57,21 +57,14 @@ void collectIds(const QDomElement& element, QSet<QString>& ids)
         collectIds(child, ids);
 }
 
-// A scheme worth the name: one letter before a colon is a drive, not a scheme.
-QString schemeOf(const QString& text)
-{
-    const QString scheme = QUrl(text, QUrl::TolerantMode).scheme();
-    return scheme.size() > 1 ? scheme.toLower() : QString();
-}
-
 }
 
 void EpubMakerThread::updateBookmarkLink()
 {
-    const QDir folder(QStringLiteral("%1/xhtml").arg(item_folder));
+    const QDir folder(QStringLiteral("%1/xhtml").arg(run.item_folder));
     const QStringList names = folder.entryList(QDir::Files | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
-        const QString path = QStringLiteral("%1/xhtml/%2").arg(item_folder, name);
+        const QString path = QStringLiteral("%1/xhtml/%2").arg(run.item_folder, name);
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
@@ -116,8 +109,8 @@ bool EpubMakerThread::updatePageLinks(QDomDocument& doc, const QString& page_nam
 {
     const QString href_name = QStringLiteral("href");
     const QString xlink_name = QStringLiteral("xlink:href");
-    const QDir page_folder(QFileInfo(QStringLiteral("%1/xhtml").arg(item_folder)).absoluteFilePath());
-    const QString book_root = QDir::cleanPath(QFileInfo(item_folder).absoluteFilePath()) + QLatin1Char('/');
+    const QDir page_folder(QFileInfo(QStringLiteral("%1/xhtml").arg(run.item_folder)).absoluteFilePath());
+    const QString book_root = QDir::cleanPath(QFileInfo(run.item_folder).absoluteFilePath()) + QLatin1Char('/');
     QSet<QString> ids;
     collectIds(doc.documentElement(), ids);
 
@@ -134,11 +127,11 @@ bool EpubMakerThread::updatePageLinks(QDomDocument& doc, const QString& page_nam
             const QString x = element.attribute(xlink_name);
             if (x.startsWith(kPlaceholder)) {
                 const QString key = QString(x).remove(kPlaceholder);
-                const auto page = source_file_hash.constFind(key);
-                if (page != source_file_hash.constEnd()) {
-                    const QFileInfo target(QStringLiteral("%1%2").arg(item_folder, *page));
+                const auto page = run.source_file_hash.constFind(key);
+                if (page != run.source_file_hash.constEnd()) {
+                    const QFileInfo target(QStringLiteral("%1%2").arg(run.item_folder, *page));
                     element.setAttribute(xlink_name, target.fileName());
-                    const QString title = heading_text_hash.value(key);
+                    const QString title = run.heading_text_hash.value(key);
                     element.setAttribute(QStringLiteral("xlink:title"),
                                          title.isEmpty() ? target.baseName() : title);
                 } else {
@@ -150,9 +143,9 @@ bool EpubMakerThread::updatePageLinks(QDomDocument& doc, const QString& page_nam
             }
         } else if (href.startsWith(kPlaceholder)) {
             const QString key = QString(href).remove(kPlaceholder);
-            const auto page = anchor_file_hash.constFind(key);
-            if (page != anchor_file_hash.constEnd()) {
-                const QString file = QFileInfo(QStringLiteral("%1%2").arg(item_folder, *page)).fileName();
+            const auto page = run.anchor_file_hash.constFind(key);
+            if (page != run.anchor_file_hash.constEnd()) {
+                const QString file = QFileInfo(QStringLiteral("%1%2").arg(run.item_folder, *page)).fileName();
                 element.setAttribute(href_name, QStringLiteral("%1#%2").arg(file, key));
             } else {
                 unlink(element);
@@ -161,10 +154,10 @@ bool EpubMakerThread::updatePageLinks(QDomDocument& doc, const QString& page_nam
             }
             changed = true;
         } else {
-            const auto known = base2xhtml_hash.constFind(href);
-            const QString scheme = schemeOf(href);
+            const auto known = run.base2xhtml_hash.constFind(href);
+            const QString scheme = UrlRules::scheme(href);
             bool resolved = true;
-            if (known != base2xhtml_hash.constEnd()) {
+            if (known != run.base2xhtml_hash.constEnd()) {
                 QString value = *known;
                 const int hash = value.lastIndexOf(QLatin1Char('#'));
                 if (value.startsWith(page_name) && hash >= 0)
@@ -173,19 +166,17 @@ bool EpubMakerThread::updatePageLinks(QDomDocument& doc, const QString& page_nam
                 changed = true;
             } else if (!scheme.isEmpty()) {
                 // Only addresses a reading system may follow stay links.
-                resolved = scheme == QLatin1String("http") || scheme == QLatin1String("https")
-                        || scheme == QLatin1String("mailto");
+                resolved = UrlRules::isAllowedScheme(scheme);
             } else if (!QFileInfo(href).isRelative()) {
                 // A source path that no page was made from leads nowhere.
                 resolved = false;
             } else if (href.startsWith(QLatin1Char('#'))) {
-                resolved = ids.contains(QUrl::fromPercentEncoding(href.mid(1).toUtf8()));
+                resolved = ids.contains(UrlRules::percentDecoded(href.mid(1)));
             } else {
                 // A reference to a file must find that file in the book.
-                const QUrl url(href, QUrl::TolerantMode);
-                const QString target =
-                        QDir::cleanPath(page_folder.absoluteFilePath(url.path(QUrl::FullyDecoded)));
-                resolved = !url.path().isEmpty() && target.startsWith(book_root) && QFileInfo(target).isFile();
+                const QString path = UrlRules::decodedPath(href);
+                const QString target = QDir::cleanPath(page_folder.absoluteFilePath(path));
+                resolved = !path.isEmpty() && target.startsWith(book_root) && QFileInfo(target).isFile();
             }
             if (!resolved) {
                 unlink(element);

@@ -1,10 +1,30 @@
 // The contents page and the navigation document "navigation-documents.xhtml".
 
-#include "epubmakerthread.h"
+#include "epub/epubmakerthread.h"
 
 namespace {
 
 const QString kListStyle = QStringLiteral("list-style-type: none;");
+
+// A nav element of the given type (also its id) with its heading, and the
+// list that takes its entries.
+QDomElement appendNavigationList(QDomElement& element, QDomDocument& doc, const QString& type, bool hidden,
+                                 const QString& heading_text)
+{
+    QDomElement nav = doc.createElement(QStringLiteral("nav"));
+    nav.setAttribute(QStringLiteral("epub:type"), type);
+    nav.setAttribute(QStringLiteral("id"), type);
+    if (hidden)
+        nav.setAttribute(QStringLiteral("hidden"), QStringLiteral("hidden"));
+    element.appendChild(nav);
+    QDomElement heading = doc.createElement(QStringLiteral("h1"));
+    heading.appendChild(doc.createTextNode(heading_text));
+    nav.appendChild(heading);
+    QDomElement list = doc.createElement(QStringLiteral("ol"));
+    list.setAttribute(QStringLiteral("style"), kListStyle);
+    nav.appendChild(list);
+    return list;
+}
 
 QDomElement mainDivision(const QDomDocument& doc)
 {
@@ -22,7 +42,7 @@ void EpubMakerThread::makeTocPage(const DocumentItem& item, const QString& file,
         return;
 
     QDomDocument doc(QStringLiteral("html"));
-    makeBaseDocument(doc, first_flow_direction, QStringLiteral("p-toc"), false, Document::BookLayout::Reflowable);
+    makeBaseDocument(doc, run.first_flow_direction, QStringLiteral("p-toc"), false, Document::BookLayout::Reflowable);
     QDomElement division = mainDivision(doc);
 
     QDomElement heading = doc.createElement(QStringLiteral("h1"));
@@ -37,7 +57,7 @@ void EpubMakerThread::makeTocPage(const DocumentItem& item, const QString& file,
     division.appendChild(heading);
 
     int number = 1;
-    for (const TocItem& entry : qAsConst(toc_list)) {
+    for (const TocItem& entry : qAsConst(run.toc_list)) {
         if (entry.level > level || entry.hide_on_toc_page)
             continue;
         QString href = QString(entry.file).remove(QStringLiteral("xhtml/"));
@@ -60,7 +80,7 @@ void EpubMakerThread::makeTocPage(const DocumentItem& item, const QString& file,
         ++number;
     }
 
-    writeFile(item_folder + file, item, doc);
+    writeFile(run.item_folder + file, item, doc);
 }
 
 void EpubMakerThread::makeNavigation()
@@ -70,30 +90,21 @@ void EpubMakerThread::makeNavigation()
     QDomElement division = mainDivision(doc);
     makeNavigationToc(division, doc);
     makeNavigationPageList(division, doc);
-    writeFile(item_folder + QStringLiteral("/navigation-documents.xhtml"), DocumentItem(), doc);
+    writeFile(run.item_folder + QStringLiteral("/navigation-documents.xhtml"), DocumentItem(), doc);
 }
 
 void EpubMakerThread::makeNavigationToc(QDomElement& element, QDomDocument& doc)
 {
-    QDomElement nav = doc.createElement(QStringLiteral("nav"));
-    nav.setAttribute(QStringLiteral("epub:type"), QStringLiteral("toc"));
-    nav.setAttribute(QStringLiteral("id"), QStringLiteral("toc"));
-    element.appendChild(nav);
-    QDomElement heading = doc.createElement(QStringLiteral("h1"));
-    heading.appendChild(doc.createTextNode(tr("Navigation")));
-    nav.appendChild(heading);
-    QDomElement list = doc.createElement(QStringLiteral("ol"));
-    list.setAttribute(QStringLiteral("style"), kListStyle);
-    nav.appendChild(list);
+    QDomElement list = appendNavigationList(element, doc, QStringLiteral("toc"), false, tr("Navigation"));
 
-    for (int i = toc_list.size() - 1; i >= 0; --i) {
-        if (toc_list.at(i).level > toc_depth_limit)
-            toc_list.removeAt(i);
+    for (int i = run.toc_list.size() - 1; i >= 0; --i) {
+        if (run.toc_list.at(i).level > run.toc_depth_limit)
+            run.toc_list.removeAt(i);
     }
 
     // Filtered first, so a filter that removes everything still leaves one
     // entry; it points at the first page of the book, which exists.
-    if (toc_list.isEmpty()) {
+    if (run.toc_list.isEmpty()) {
         const QStringList pages = spinePageFiles();
         const QString file = pages.isEmpty() ? QStringLiteral("navigation-documents.xhtml")
                                              : QStringLiteral("xhtml/") + pages.first();
@@ -101,7 +112,7 @@ void EpubMakerThread::makeNavigationToc(QDomElement& element, QDomDocument& doc)
     }
 
     uint previous = 0;
-    for (TocItem& entry : toc_list) {
+    for (TocItem& entry : run.toc_list) {
         if (entry.level > previous + 1)
             entry.level = previous + 1;
         previous = entry.level;
@@ -113,21 +124,11 @@ void EpubMakerThread::makeNavigationToc(QDomElement& element, QDomDocument& doc)
 
 void EpubMakerThread::makeNavigationPageList(QDomElement& element, QDomDocument& doc)
 {
-    if (page_list.isEmpty())
+    if (run.page_list.isEmpty())
         return;
-    QDomElement nav = doc.createElement(QStringLiteral("nav"));
-    nav.setAttribute(QStringLiteral("epub:type"), QStringLiteral("page-list"));
-    nav.setAttribute(QStringLiteral("id"), QStringLiteral("page-list"));
-    nav.setAttribute(QStringLiteral("hidden"), QStringLiteral("hidden"));
-    element.appendChild(nav);
-    QDomElement heading = doc.createElement(QStringLiteral("h1"));
-    heading.appendChild(doc.createTextNode(tr("Navigation")));
-    nav.appendChild(heading);
-    QDomElement list = doc.createElement(QStringLiteral("ol"));
-    list.setAttribute(QStringLiteral("style"), kListStyle);
-    nav.appendChild(list);
+    QDomElement list = appendNavigationList(element, doc, QStringLiteral("page-list"), true, tr("Navigation"));
 
-    for (const TocItem& entry : qAsConst(page_list)) {
+    for (const TocItem& entry : qAsConst(run.page_list)) {
         QDomElement item = doc.createElement(QStringLiteral("li"));
         QDomElement link = doc.createElement(QStringLiteral("a"));
         link.setAttribute(QStringLiteral("href"), QStringLiteral("%1#pagenum_%2").arg(entry.file, entry.page_number));
@@ -140,8 +141,8 @@ void EpubMakerThread::makeNavigationPageList(QDomElement& element, QDomDocument&
 
 void EpubMakerThread::makeNavigationTocItem(QDomElement& list, int& position, uint level, QDomDocument& doc)
 {
-    while (position < toc_list.size()) {
-        const TocItem entry = toc_list.at(position);
+    while (position < run.toc_list.size()) {
+        const TocItem entry = run.toc_list.at(position);
         if (entry.level > level) {
             QDomElement item = list.lastChildElement(QStringLiteral("li"));
             if (item.isNull()) {

@@ -1,6 +1,6 @@
 // The package document "standard.opf": metadata, manifest and spine.
 
-#include "epubmakerthread.h"
+#include "epub/epubmakerthread.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,10 +57,10 @@ QStringList EpubMakerThread::spinePageFiles()
 {
     QStringList covers;
     QStringList pages;
-    for (const QFileInfo& info : sortedFiles(item_folder + QStringLiteral("/xhtml"))) {
+    for (const QFileInfo& info : sortedFiles(run.item_folder + QStringLiteral("/xhtml"))) {
         bool cover = false;
-        const auto row = written_file_hash.constFind(fileKey(info));
-        cover = row != written_file_hash.constEnd() && row->is_cover;
+        const auto row = run.written_file_hash.constFind(fileKey(info));
+        cover = row != run.written_file_hash.constEnd() && row->is_cover;
         (cover ? covers : pages).append(info.fileName());
     }
     return covers + pages;
@@ -152,9 +152,9 @@ void EpubMakerThread::makeStandardOpf()
                                                           QCoreApplication::applicationName(),
                                                           QCoreApplication::applicationVersion()));
 
-    if (!cover_image_path.isEmpty()) {
+    if (!run.cover_image_path.isEmpty()) {
         metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("cover"))));
-        const QString cover_file = item_folder + cover_image_path;
+        const QString cover_file = run.item_folder + run.cover_image_path;
         addStandardOpfMetadata(metadata, doc, QStringLiteral("cover"), QFileInfo(cover_file).completeBaseName());
         if (book_info.book_layout == Document::BookLayout::PrePaginated) {
             const QSize size = QImageReader(cover_file).size();
@@ -189,15 +189,15 @@ void EpubMakerThread::makeStandardOpf()
     nav.setAttribute(QStringLiteral("id"), QStringLiteral("toc"));
     nav.setAttribute(QStringLiteral("href"), QStringLiteral("navigation-documents.xhtml"));
     nav.setAttribute(QStringLiteral("properties"), QStringLiteral("nav"));
-    makeStandardOpfManifestItem(manifest, QStringLiteral("text"), item_folder + QStringLiteral("/style"), doc);
-    makeStandardOpfManifestItem(manifest, QStringLiteral("image"), item_folder + QStringLiteral("/image"), doc);
-    makeStandardOpfManifestItem(manifest, QStringLiteral("audio"), item_folder + QStringLiteral("/audio"), doc);
-    makeStandardOpfManifestItem(manifest, QStringLiteral("video"), item_folder + QStringLiteral("/video"), doc);
-    makeStandardOpfManifestItem(manifest, QStringLiteral("application"), item_folder + QStringLiteral("/xhtml"), doc);
+    makeStandardOpfManifestItem(manifest, QStringLiteral("text"), run.item_folder + QStringLiteral("/style"), doc);
+    makeStandardOpfManifestItem(manifest, QStringLiteral("image"), run.item_folder + QStringLiteral("/image"), doc);
+    makeStandardOpfManifestItem(manifest, QStringLiteral("audio"), run.item_folder + QStringLiteral("/audio"), doc);
+    makeStandardOpfManifestItem(manifest, QStringLiteral("video"), run.item_folder + QStringLiteral("/video"), doc);
+    makeStandardOpfManifestItem(manifest, QStringLiteral("application"), run.item_folder + QStringLiteral("/xhtml"), doc);
 
     makeStandardOpfSpine(package, book_info.page_progression_direction, doc);
 
-    writeFile(item_folder + QStringLiteral("/standard.opf"), DocumentItem(), doc);
+    writeFile(run.item_folder + QStringLiteral("/standard.opf"), DocumentItem(), doc);
 }
 
 void EpubMakerThread::addStandardOpfMetadata(QDomElement& metadata, QDomDocument& doc, const QString& name,
@@ -214,9 +214,9 @@ void EpubMakerThread::makeStandardOpfManifestItem(QDomElement& manifest, const Q
 {
     manifest.appendChild(doc.createComment(QFileInfo(folder).fileName()));
     const QString folder_name = QFileInfo(folder).fileName();
-    const QString cover_key = cover_image_path.isEmpty()
+    const QString cover_key = run.cover_image_path.isEmpty()
         ? QString()
-        : QDir::cleanPath(QFileInfo(item_folder + cover_image_path).absoluteFilePath());
+        : QDir::cleanPath(QFileInfo(run.item_folder + run.cover_image_path).absoluteFilePath());
 
     for (const QFileInfo& info : sortedFiles(folder)) {
         const QString name = info.fileName();
@@ -225,20 +225,20 @@ void EpubMakerThread::makeStandardOpfManifestItem(QDomElement& manifest, const Q
 
         // Every property that applies: a page may hold MathML and remote media at once.
         QStringList properties;
-        const auto row = written_file_hash.constFind(fileKey(info));
-        if (row != written_file_hash.constEnd() && row->content_type == Document::ContentType::Image)
+        const auto row = run.written_file_hash.constFind(fileKey(info));
+        if (row != run.written_file_hash.constEnd() && row->content_type == Document::ContentType::Image)
             properties << QStringLiteral("svg");
-        if (mathml_pages.contains(name))
+        if (run.mathml_pages.contains(name))
             properties << QStringLiteral("mathml");
-        if (remote_resource_pages.contains(name))
+        if (run.remote_resource_pages.contains(name))
             properties << QStringLiteral("remote-resources");
         if (!cover_key.isEmpty() && fileKey(info) == cover_key)
             properties = QStringList{QStringLiteral("cover-image")};
         if (!properties.isEmpty())
             item.setAttribute(QStringLiteral("properties"), properties.join(QLatin1Char(' ')));
 
-        const auto fallback = media_fallback_hash.constFind(name);
-        if (fallback != media_fallback_hash.constEnd())
+        const auto fallback = run.media_fallback_hash.constFind(name);
+        if (fallback != run.media_fallback_hash.constEnd())
             item.setAttribute(QStringLiteral("fallback"), QFileInfo(*fallback).completeBaseName());
 
         item.setAttribute(QStringLiteral("id"), info.completeBaseName());
@@ -247,7 +247,7 @@ void EpubMakerThread::makeStandardOpfManifestItem(QDomElement& manifest, const Q
     }
 
     if (kind == QLatin1String("video")) {
-        for (const QString& url : qAsConst(remote_media_urls)) {
+        for (const QString& url : qAsConst(run.remote_media_urls)) {
             const QString suffix = QFileInfo(QUrl(url).path()).suffix();
             QDomElement item = doc.createElement(QStringLiteral("item"));
             item.setAttribute(QStringLiteral("media-type"), mediaType(QUrl(url).path()));
@@ -269,14 +269,14 @@ void EpubMakerThread::makeStandardOpfSpine(QDomElement& package, PageProgression
 
     const bool pre_paginated = book_info.book_layout == Document::BookLayout::PrePaginated;
     for (const QString& name : spinePageFiles()) {
-        const QString path = item_folder + QStringLiteral("/xhtml/") + name;
+        const QString path = run.item_folder + QStringLiteral("/xhtml/") + name;
         QDomElement itemref = doc.createElement(QStringLiteral("itemref"));
         itemref.setAttribute(QStringLiteral("linear"), QStringLiteral("yes"));
         itemref.setAttribute(QStringLiteral("idref"), QFileInfo(name).completeBaseName());
 
         QString properties;
-        const auto found = written_file_hash.constFind(fileKey(QFileInfo(path)));
-        if (found != written_file_hash.constEnd()) {
+        const auto found = run.written_file_hash.constFind(fileKey(QFileInfo(path)));
+        if (found != run.written_file_hash.constEnd()) {
             const DocumentItem& row = *found;
             if (row.content_type == Document::ContentType::Image) {
                 auto scroll_piece = [&row]() {

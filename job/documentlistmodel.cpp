@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "document/supportfiletype.h"
+#include "document/textcleaner.h"
 #include "document/tools.h"
 #include "reader/markdownreader.h"
 #include "reader/textreader.h"
@@ -35,17 +36,6 @@ bool hasEmptyHeadingText(const DocumentItem& item)
 bool isMissing(const DocumentItem& item)
 {
     return !item.exist_file && !isFilelessKind(item.content_type);
-}
-
-// A heading is one line in the book and in the contents list.
-QString withoutControlCharacters(QString text)
-{
-    for (QChar& c : text) {
-        const ushort u = c.unicode();
-        if (u == 0x07 || u == 0x08 || u == 0x0a || u == 0x0b || u == 0x0c || u == 0x0d)
-            c = QLatin1Char(' ');
-    }
-    return text;
 }
 
 int wholeNumberOf(const QJsonValue& value)
@@ -389,7 +379,8 @@ void DocumentListModel::update(int row, DocumentListModel::DocumentListRoles rol
     case HeadingTextRole: {
         if (fileless)
             return;
-        const QString text = withoutControlCharacters(value.toString());
+        // A heading is one line in the book and in the contents list.
+        const QString text = TextCleaner::label(value.toString());
         if (item.heading_text == text)
             return;
         item.heading_text = text;

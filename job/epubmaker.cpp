@@ -8,6 +8,7 @@
 #include <QtDebug>
 
 #include "document/supportfiletype.h"
+#include "document/textcleaner.h"
 #include "document/tools.h"
 #include "job/documentlistmodel.h"
 #include "reader/markdownreader.h"
@@ -213,13 +214,7 @@ void EpubMaker::settingChanged()
 
 bool EpubMaker::checkModifyAndUpdateMember(QString& member, const QString& value)
 {
-    // Book information is one line of XML text: line ends and every other C0
-    // control but tab become a blank.
-    QString cleaned = value;
-    for (QChar& c : cleaned) {
-        if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
-            c = QLatin1Char(' ');
-    }
+    const QString cleaned = TextCleaner::label(value);
     if (member == cleaned)
         return false;
     member = cleaned;
@@ -1202,28 +1197,53 @@ void EpubMaker::makeReportHeader()
     section(tr("Detail"));
 }
 
+// The synchronous form (tavu-cli) prints the run; the threaded form (the
+// graphical program) turns it into properties and signals for the interface.
 void EpubMaker::makeFinished(bool ok)
 {
     setRunning(false);
     if (ok)
         setProgress(100);
-    if (worker.makingErrorCount() > 0) {
-        print(tr("Fail(error:%1)").arg(worker.makingErrorCount()));
-        ok = false;
+    const int errors = worker.makingErrorCount();
+    if (!use_thread) {
+        if (errors > 0) {
+            print(tr("Fail(error:%1)").arg(errors));
+            ok = false;
+        }
+        emit finished(ok);
+        return;
     }
-    emit finished(ok);
+    if (ok && errors <= 0) {
+        emit logMessageChanged(tr("Complete"));
+        emit finished(true);
+        return;
+    }
+    // A run that failed without counting an error is still a failure.
+    const QString fail = tr("Fail(error:%1)").arg(qMax(errors, 0));
+    emit logMessageChanged(!ok && errors > 0 ? worker.makingErrorMessage() : fail);
+    emit reportMessageAppended(int(Document::ReportLevel::Error), fail);
+    emit finished(false);
 }
 
 void EpubMaker::makeProgressChanged(uint percent, QString message)
 {
-    Q_UNUSED(percent)
-    print(message);
+    if (!use_thread) {
+        print(message);
+        return;
+    }
+    // A value above 2^31 reads as negative and leaves the bar where it was.
+    setProgress(int(percent));
+    emit logMessageChanged(message);
+    emit reportMessageAppended(int(Document::ReportLevel::Normal), message);
 }
 
 void EpubMaker::makeReportMessageOccured(Document::ReportLevel level, QString message)
 {
-    Q_UNUSED(level)
-    print(message);
+    if (!use_thread) {
+        print(message);
+        return;
+    }
+    emit reportMessageAppended(int(level), message);
 }
 
 // ---- user style sheet ----

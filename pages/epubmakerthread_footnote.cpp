@@ -1,70 +1,128 @@
-// The footnote page, and the rewrite of the XHTML that Markdown documents
-// carry into the book.
+// Footnotes: the reference in the text with the note body it collects, and
+// the footnote page that places the collected notes.
 #include "epub/epubmakerthread.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QUrl>
 
-#include "document/paragraphproperty.h"
-#include "document/supportfiletype.h"
+#include "document/documentreader.h"
+#include "document/paragraphitem.h"
 
-namespace {
+using Document::ParagraphItemType;
 
-enum class TableSection { None, Head, Body };
+// ---- footnote references ----
 
-// The section of the table cell met last. It outlives documents and runs on
-// purpose: a table's cells see the last thead or tbody met before them.
-TableSection table_section = TableSection::None;
-
-void removeAllAttributes(QDomElement& element)
+QString EpubMakerThread::getNextFootnoteNo()
 {
-    const QDomNamedNodeMap attributes = element.attributes();
-    QList<QDomAttr> list;
-    for (int k = 0; k < attributes.count(); ++k)
-        list.append(attributes.item(k).toAttr());
-    for (const QDomAttr& attribute : qAsConst(list))
-        element.removeAttributeNode(attribute);
+    return QStringLiteral("*%1").arg(run.footnote_counter++, 2, 10, QLatin1Char('0'));
 }
 
-QString percentDecoded(const QString& text)
+void EpubMakerThread::makeTextpageParagraphFootNote(QDomElement& parent, const ParagraphItem& item,
+                                                    const QString& page_file, QDomDocument& doc,
+                                                    const DocumentReader* reader)
 {
-    return QUrl::fromPercentEncoding(text.toUtf8());
-}
+    const QString mark = getNextFootnoteNo();
+    QDomElement a = doc.createElement(QStringLiteral("a"));
+    a.setAttribute(QStringLiteral("id"), QStringLiteral("%1_ref").arg(item.anchor));
+    a.setAttribute(QStringLiteral("href"), QStringLiteral("XHTML_FILE#%1").arg(item.anchor));
+    a.setAttribute(QStringLiteral("rel"), QStringLiteral("footnote"));
+    a.setAttribute(QStringLiteral("epub:type"), QStringLiteral("noteref"));
+    addStyleClass(a, QStringLiteral("noteref"), QString());
+    addStyleClass(a, QStringLiteral("font-0em75"), QString());
+    if (run.current_flow_direction == Document::TextFlowDirection::Vertical)
+        addStyleTcy(a, true);
+    else
+        addStyleSuper(a, true);
+    a.appendChild(doc.createTextNode(mark));
+    placeOutsideLink(parent, a);
+    run.anchor_file_hash.insert(QStringLiteral("%1_ref").arg(item.anchor), page_file);
 
-// A scheme worth the name: one letter before a colon is a drive, not a scheme.
-QString schemeOf(const QString& text)
-{
-    const QString scheme = QUrl(text, QUrl::TolerantMode).scheme();
-    return scheme.size() > 1 ? scheme.toLower() : QString();
-}
+    QDomDocument body_doc;
+    QDomElement note = body_doc.createElement(QStringLiteral("note"));
+    bool has_mathml = false;
+    const QList<QList<ParagraphItem>> blocks =
+            reader ? reader->getNoteParagraphList(item.note_id) : QList<QList<ParagraphItem>>();
+    for (const QList<ParagraphItem>& block : blocks) {
+        QDomElement p = body_doc.createElement(QStringLiteral("p"));
+        const QDomElement block_element = p;
+        QString paragraph_text;
+        QDomElement row;
+        QList<QDomElement> link_stack;
+        for (const ParagraphItem& child : block) {
+            switch (child.type) {
+            case ParagraphItemType::Text:
+                makeTextPageParagraphText(p, child, paragraph_text, body_doc);
+                break;
+            case ParagraphItemType::Br:
+                p.appendChild(body_doc.createElement(QStringLiteral("br")));
+                break;
+            case ParagraphItemType::Image: {
+                QString name;
+                makeTextPageParagraphImage(p, child, body_doc, name);
+                break;
+            }
+            case ParagraphItemType::Multimedia:
+                makeTextPageParagraphMultimedia(p, child, body_doc, page_file);
+                break;
+            case ParagraphItemType::Table:
+                makeTextPageParagraphTable(p, child, body_doc);
+                row = QDomElement();
+                break;
+            case ParagraphItemType::TableRow:
+                row = makeTextPageParagraphTableRow(p, child, body_doc);
+                break;
+            case ParagraphItemType::TableColumn:
+                makeTextPageParagraphTableColumn(row, child, body_doc, false);
+                break;
+            case ParagraphItemType::TableColumnContinue:
+                makeTextPageParagraphTableColumn(row, child, body_doc, true);
+                break;
+            case ParagraphItemType::Property:
+                makeTextPageParagraphProperty(p, child, paragraph_text, body_doc);
+                break;
+            case ParagraphItemType::BookmarkStart:
+                makeTextpageParagraphBookmarkStart(p, child, page_file, body_doc);
+                break;
+            case ParagraphItemType::HyperLinkStart:
+                if (make_setting.enable_hyper_link) {
+                    link_stack.append(p);
+                    makeTextpageParagraphBookmarkLinkStart(p, child, body_doc);
+                }
+                break;
+            case ParagraphItemType::HyperLinkEnd:
+                if (make_setting.enable_hyper_link && !link_stack.isEmpty())
+                    p = link_stack.takeLast();
+                break;
+            case ParagraphItemType::MathBlock:
+            case ParagraphItemType::MathInline:
+                if (mathml_maker.makeMathML(p, child, body_doc))
+                    has_mathml = true;
+                break;
+            case ParagraphItemType::HorizontalRule:
+                makeTextPageHorizontalRule(p);
+                break;
+            default:
+                break;
+            }
+        }
+        // A link left open still lies inside the block's own element.
+        note.appendChild(block_element);
+    }
+    body_doc.appendChild(note);
 
-BorderProperty singleBorder(double width)
-{
-    BorderProperty border;
-    border.border_style.value = Document::BorderStyleType::Single;
-    border.border_style.is_set = true;
-    border.width = width;
-    return border;
-}
-
-ParagraphProperty gothicProperty()
-{
-    ParagraphProperty property;
-    property.gothic.value = true;
-    property.gothic.is_set = true;
-    return property;
-}
-
+    NoteItem note_item;
+    note_item.file = page_file;
+    note_item.note_id = item.anchor;
+    note_item.body = convertDomDocToText(body_doc);
+    note_item.mark = mark;
+    note_item.has_mathml = has_mathml;
+    run.note_list.append(note_item);
 }
 
 // ---- footnote page ----
 
 void EpubMakerThread::makeFootnotePage()
 {
-    if (note_list.isEmpty())
+    if (run.note_list.isEmpty())
         return;
     emit makeReportMessageOccurred(Document::ReportLevel::Normal, QStringLiteral("Making a footnote page..."));
 
@@ -72,10 +130,10 @@ void EpubMakerThread::makeFootnotePage()
     Document::TextFlowDirection direction;
     if (make_setting.make_foot_note_for_each_file) {
         page_file = getNextContentPageFile();
-        direction = current_flow_direction;
+        direction = run.current_flow_direction;
     } else {
         page_file = QStringLiteral("/xhtml/p-note.xhtml");
-        direction = first_flow_direction;
+        direction = run.first_flow_direction;
     }
 
     QDomDocument doc(QStringLiteral("html"));
@@ -90,13 +148,12 @@ void EpubMakerThread::makeFootnotePage()
     content_parent.appendChild(heading);
 
     const QString page_name = QFileInfo(page_file).fileName();
-    for (const NoteItem& note : qAsConst(note_list)) {
-        // Parsed as createDomNodeFromHtml does, but a body cut short by an
-        // error must not leave half a note. Without a body the reference has
-        // nothing to point at: its id stays unrecorded, and the link pass
-        // reports the reference.
+    for (const NoteItem& note : qAsConst(run.note_list)) {
+        // A body cut short by an error must not leave half a note. Without a
+        // body the reference has nothing to point at: its id stays
+        // unrecorded, and the link pass reports the reference.
         QDomDocument body;
-        if (!body.setContent(note.body, false))
+        if (!createDomNodeFromHtml(body, note.body))
             continue;
         const QDomElement first = body.documentElement().firstChildElement();
         if (first.isNull())
@@ -118,172 +175,9 @@ void EpubMakerThread::makeFootnotePage()
             content_parent.appendChild(doc.importNode(element, true));
 
         if (note.has_mathml)
-            mathml_pages.append(page_name);
-        anchor_file_hash.insert(note.note_id, page_file);
+            run.mathml_pages.append(page_name);
+        run.anchor_file_hash.insert(note.note_id, page_file);
     }
 
-    writeFile(item_folder + page_file, DocumentItem(), doc);
-}
-
-// ---- carried-node rewrite ----
-
-bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& source_folder)
-{
-    const QString src = element.attribute(QStringLiteral("src"));
-    // Nothing is fetched: a picture from elsewhere is shown as its words.
-    if (SupportFileType::isUrl(src) || !schemeOf(src).isEmpty()) {
-        emit makeReportMessageOccurred(
-                Document::ReportLevel::Warning,
-                tr("Image not taken into the book, its alt text is shown instead:%1").arg(src));
-        const QString alt = element.attribute(QStringLiteral("alt"));
-        removeAllAttributes(element);
-        element.setTagName(QStringLiteral("span"));
-        while (!element.firstChild().isNull())
-            element.removeChild(element.firstChild());
-        if (!alt.isEmpty())
-            element.appendChild(element.ownerDocument().createTextNode(alt));
-        return false;
-    }
-
-    // md4c writes the bytes of non-ASCII names percent-encoded.
-    QString path = percentDecoded(src);
-    if (QFileInfo(path).isRelative())
-        path = QStringLiteral("%1/%2").arg(source_folder, path);
-    if (!QFileInfo(path).isFile()) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Don't exist a image file:%1").arg(path));
-        return false;
-    }
-
-    // Any path may be named, so only a real picture of a kind books carry
-    // may come in.
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format().toLower();
-    if ((format != "png" && format != "jpeg") || reader.read().isNull()) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Unreadable image file:%1").arg(path));
-        return false;
-    }
-    QString suffix = QFileInfo(path).suffix().toLower();
-    const bool suffix_fits = format == "png" ? suffix == QLatin1String("png")
-                                             : (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"));
-    if (!suffix_fits)
-        suffix = format == "png" ? QStringLiteral("png") : QStringLiteral("jpg");
-
-    const QString name = getNextImaegFile(suffix);
-    QFile::copy(path, item_folder + name);
-    element.setAttribute(QStringLiteral("src"), QStringLiteral("..%1").arg(name));
-    return true;
-}
-
-void EpubMakerThread::updateDomNode(const QDomNode& node, const QString& page_file, const QString& source_path)
-{
-    const QFileInfo source(source_path);
-
-    if (node.isElement()) {
-        QDomElement element = node.toElement();
-        const QString tag = element.tagName();
-
-        if (tag.size() == 2 && tag.at(0) == QLatin1Char('h') && tag.at(1) >= QLatin1Char('1')
-            && tag.at(1) <= QLatin1Char('6')) {
-            const int level = tag.at(1).digitValue();
-            element.setAttribute(QStringLiteral("class"), level == 1   ? QStringLiteral("oo-midashi")
-                                                          : level == 2 ? QStringLiteral("naka-midashi")
-                                                                       : QStringLiteral("ko-midashi"));
-            ParagraphProperty property = gothicProperty();
-            if (level <= 3) {
-                property.font_size_percent = level == 1 ? 140 : level == 2 ? 120 : 110;
-                property.font_size_percent_set = true;
-            }
-            addStyle(element, property, StyleType::Paragraph);
-            const QString id = getNextTocId();
-            const QString text = element.text();
-            element.setAttribute(QStringLiteral("id"), id);
-            appendTocItem(page_file, text, uint(level), id, false);
-            saveBase2XhtmlHash(QStringLiteral("%1#%2").arg(page_file, id), source.absoluteFilePath(), text);
-        } else if (tag == QLatin1String("a")) {
-            if (element.hasAttribute(QStringLiteral("href"))) {
-                const QString href = element.attribute(QStringLiteral("href"));
-                const QString scheme = schemeOf(href);
-                if (href.startsWith(QLatin1Char('#'))) {
-                    const QString target = source.absoluteFilePath() + QLatin1Char('#') + percentDecoded(href.mid(1));
-                    element.setAttribute(QStringLiteral("href"), QFileInfo(target).absoluteFilePath());
-                } else if (scheme.isEmpty()) {
-                    const QUrl url(href, QUrl::TolerantMode);
-                    QString target = QStringLiteral("%1/%2").arg(source.absolutePath(), url.path(QUrl::FullyDecoded));
-                    if (url.hasFragment())
-                        target += QLatin1Char('#') + url.fragment(QUrl::FullyDecoded);
-                    element.setAttribute(QStringLiteral("href"), QFileInfo(target).absoluteFilePath());
-                } else if (!make_setting.enable_hyper_link) {
-                    removeAllAttributes(element);
-                    element.setTagName(QStringLiteral("span"));
-                } else if (scheme != QLatin1String("http") && scheme != QLatin1String("https")
-                           && scheme != QLatin1String("mailto")) {
-                    // Links that would run code or reach local files stay words.
-                    emit makeReportMessageOccurred(Document::ReportLevel::Warning,
-                                                   tr("Link written as plain text:%1").arg(href));
-                    removeAllAttributes(element);
-                    element.setTagName(QStringLiteral("span"));
-                }
-            }
-        } else if (tag == QLatin1String("img")) {
-            copyCarriedImage(element, source.absolutePath());
-        } else if (tag == QLatin1String("u")) {
-            element.setTagName(QStringLiteral("span"));
-            ParagraphProperty property;
-            property.underline.value = true;
-            property.underline.is_set = true;
-            addStyle(element, property, StyleType::Run);
-        } else if (tag == QLatin1String("pre")) {
-            ParagraphProperty property;
-            property.background_color = QColor(QStringLiteral("#eeeeee"));
-            addStyle(element, property, StyleType::Paragraph);
-        } else if (tag == QLatin1String("code")) {
-            ParagraphProperty property = gothicProperty();
-            property.color = QColor(QStringLiteral("#000000"));
-            const QDomElement parent = element.parentNode().toElement();
-            if (parent.isNull() || parent.tagName() != QLatin1String("pre"))
-                property.background_color = QColor(QStringLiteral("#eeeeee"));
-            addStyle(element, property, StyleType::Run);
-        } else if (tag == QLatin1String("blockquote")) {
-            ParagraphProperty property = gothicProperty();
-            property.border_left = singleBorder(2.0);
-            property.border_left.color = QColor(QStringLiteral("#7f7f7f"));
-            addStyle(element, property, StyleType::Paragraph);
-        } else if (tag == QLatin1String("hr")) {
-            ParagraphProperty property;
-            property.border_bottom = singleBorder(1.0);
-            addStyle(element, property, StyleType::Paragraph);
-            element.setTagName(QStringLiteral("p"));
-        } else if (tag == QLatin1String("th") || tag == QLatin1String("td")) {
-            const QString align = element.attribute(QStringLiteral("align"));
-            if (!align.isEmpty()) {
-                ParagraphProperty property = gothicProperty();
-                if (align == QLatin1String("left"))
-                    property.alignment = Document::AlignmentType::Left;
-                else if (align == QLatin1String("center"))
-                    property.alignment = Document::AlignmentType::Center;
-                else if (align == QLatin1String("right"))
-                    property.alignment = Document::AlignmentType::Right;
-                if (table_section == TableSection::Head)
-                    property.border_bottom = singleBorder(2.0);
-                else
-                    property.border_top = singleBorder(1.0);
-                addStyle(element, property, StyleType::Paragraph);
-                element.removeAttribute(QStringLiteral("align"));
-            }
-        } else if (tag == QLatin1String("table")) {
-            addStyleTable(element, ParagraphProperty());
-        } else if (tag == QLatin1String("thead")) {
-            table_section = TableSection::Head;
-        } else if (tag == QLatin1String("tbody")) {
-            table_section = TableSection::Body;
-        }
-    }
-
-    // Walk by siblings: a child list would be rebuilt on every step.
-    for (QDomNode child = node.firstChild(); !child.isNull();) {
-        const QDomNode next = child.nextSibling();
-        updateDomNode(child, page_file, source_path);
-        child = next;
-    }
+    writeFile(run.item_folder + page_file, DocumentItem(), doc);
 }

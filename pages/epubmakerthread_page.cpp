@@ -1,35 +1,20 @@
-// Page skeleton, page writer and the generated style classes of the worker.
-
+// The page skeleton every XHTML file starts from, the page writer that puts a
+// page on disk byte for byte the same in every run, and the fragment parser.
 #include "epub/epubmakerthread.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
 
 #include <algorithm>
-#include <cmath>
 
-#include "document/tools.h"
+#include "document/textcleaner.h"
+#include "platform/qdomdocumentcompat.h"
 
 namespace {
 
 const QString kXhtmlNamespace = QStringLiteral("http://www.w3.org/1999/xhtml");
 const QString kOpsNamespace = QStringLiteral("http://www.idpf.org/2007/ops");
-
-// Six lower-case hex digits without "#"; an invalid colour is black.
-QString colorDigits(const QColor& color)
-{
-    if (color.isValid())
-        return Tools::color2String(color);
-    return QStringLiteral("000000");
-}
-
-// Hundredths of a character as em: at most six significant digits, no trailing zeros.
-QString hundredthsToEm(int value)
-{
-    return QString::number(value / 100.0, 'g', 6);
-}
 
 // ---- serialisation ----
 //
@@ -37,50 +22,39 @@ QString hundredthsToEm(int value)
 // process's hash seed; books must come out byte for byte the same, so pages
 // are written here with the same line layout and a fixed attribute order.
 
-// XML 1.0 has no place for most C0 controls; a stray one in a manuscript would
-// make the whole page unreadable, so it is dropped.
-bool allowedInXml(ushort u)
+// A control in a manuscript would make the whole page unreadable, so it is
+// dropped as manuscript text drops it; the page's own line ends stay. XML
+// has no place for the two non-characters either.
+bool allowedInXml(QChar c)
 {
-    if (u < 0x20)
-        return u == 0x9 || u == 0xA || u == 0xD;
-    return u != 0xFFFE && u != 0xFFFF;
+    return !TextCleaner::isControl(c, TextCleaner::KeepLineEnds) && c.unicode() != 0xFFFE
+        && c.unicode() != 0xFFFF;
 }
 
-QString escapeText(const QString& value)
+// Text as XML writes it; an attribute value also escapes its quote and the
+// blanks a parser would otherwise normalise.
+QString escapeXml(const QString& value, bool attribute)
 {
     QString out;
     out.reserve(value.size() + 16);
     for (const QChar c : value) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '\r': out += QLatin1String("&#xd;"); break;
-        default:
-            if (allowedInXml(c.unicode()))
-                out += c;
-        }
-    }
-    return out;
-}
-
-QString escapeAttribute(const QString& value)
-{
-    QString out;
-    out.reserve(value.size() + 16);
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\t': out += QLatin1String("&#x9;"); break;
-        case '\n': out += QLatin1String("&#xa;"); break;
-        case '\r': out += QLatin1String("&#xd;"); break;
-        default:
-            if (allowedInXml(c.unicode()))
-                out += c;
-        }
+        const ushort u = c.unicode();
+        if (u == '&')
+            out += QLatin1String("&amp;");
+        else if (u == '<')
+            out += QLatin1String("&lt;");
+        else if (u == '>')
+            out += QLatin1String("&gt;");
+        else if (u == '\r')
+            out += QLatin1String("&#xd;");
+        else if (attribute && u == '"')
+            out += QLatin1String("&quot;");
+        else if (attribute && u == '\t')
+            out += QLatin1String("&#x9;");
+        else if (attribute && u == '\n')
+            out += QLatin1String("&#xa;");
+        else if (allowedInXml(c))
+            out += c;
     }
     return out;
 }
@@ -159,7 +133,7 @@ void writeElement(QString& out, const QDomElement& element, const NamespaceScope
         out += QLatin1Char(' ');
         out += attr.first;
         out += QLatin1String("=\"");
-        out += escapeAttribute(attr.second);
+        out += escapeXml(attr.second, true);
         out += QLatin1Char('"');
     }
     if (element.hasChildNodes()) {
@@ -184,7 +158,7 @@ void writeNode(QString& out, const QDomNode& node, const NamespaceScope& scope)
         writeElement(out, node.toElement(), scope);
         break;
     case QDomNode::TextNode:
-        out += escapeText(node.nodeValue());
+        out += escapeXml(node.nodeValue(), false);
         break;
     case QDomNode::CDATASectionNode: {
         QString value = node.nodeValue();
@@ -249,12 +223,6 @@ QString applyLineRules(QString text)
     for (const auto& rule : rules)
         text.replace(QLatin1String(rule.find), QLatin1String(rule.replace));
     return text;
-}
-
-bool isNoBorder(const BorderProperty& border)
-{
-    return border.border_style.value == Document::BorderStyleType::None
-        || border.border_style.value == Document::BorderStyleType::Nil;
 }
 
 }
@@ -326,431 +294,17 @@ bool EpubMakerThread::writeFile(const QString& path, const DocumentItem& item, c
     }
     // The first write of a page names its origin; rewrites keep it.
     const QString key = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    if (!written_file_hash.contains(key))
-        written_file_hash.insert(key, item);
+    if (!run.written_file_hash.contains(key))
+        run.written_file_hash.insert(key, item);
     return true;
 }
 
-void EpubMakerThread::createDomNodeFromHtml(QDomDocument& doc, const QString& text)
+bool EpubMakerThread::createDomNodeFromHtml(QDomDocument& doc, const QString& text)
 {
-    doc.setContent(text, false);
-}
-
-// ---- style classes ----
-
-QString EpubMakerThread::getNextStyleClassId()
-{
-    return QStringLiteral("%1").arg(style_class_counter++, 4, 10, QLatin1Char('0'));
-}
-
-QString EpubMakerThread::getNextFootnoteNo()
-{
-    return QStringLiteral("*%1").arg(footnote_counter++, 2, 10, QLatin1Char('0'));
-}
-
-void EpubMakerThread::addStyleClass(const QDomElement& element, const QString& name, const QString& rules)
-{
-    QString class_name = name;
-    if (!rules.isEmpty()) {
-        const auto found = style_sheet_hash.constFind(rules);
-        if (found != style_sheet_hash.constEnd()) {
-            class_name = found->selector.mid(1);
-        } else {
-            StyleSheetItem item;
-            item.selector = QLatin1Char('.') + name;
-            item.rules = rules;
-            style_sheet_hash.insert(rules, item);
-        }
+    // Qt's own parser would expand entities a DOCTYPE declares.
+    if (QDomDocumentCompat::hasEntityDeclaration(text.toUtf8())) {
+        doc.clear();
+        return false;
     }
-    if (class_name.isEmpty())
-        return;
-
-    QDomElement target = element;
-    const QString current = target.attribute(QStringLiteral("class"));
-    if (current.isEmpty())
-        target.setAttribute(QStringLiteral("class"), class_name);
-    else if (!current.split(QLatin1Char(' ')).contains(class_name))
-        target.setAttribute(QStringLiteral("class"), QStringLiteral("%1 %2").arg(current, class_name));
-}
-
-void EpubMakerThread::addStyleColor(const QDomElement& element, const QColor& color)
-{
-    if (!color.isValid() || inside_hyperlink)
-        return;
-    const QString digits = colorDigits(color);
-    addStyleClass(element, QStringLiteral("color-%1").arg(digits), QStringLiteral("color: #%1;").arg(digits));
-}
-
-void EpubMakerThread::addStyleBackGroundColor(const QDomElement& element, const QColor& color)
-{
-    if (!color.isValid())
-        return;
-    const QString digits = colorDigits(color);
-    addStyleClass(element, QStringLiteral("bgcolor-%1").arg(digits),
-                  QStringLiteral("background-color: #%1;").arg(digits));
-}
-
-void EpubMakerThread::addStyleFontSize(const QDomElement& element, int percent)
-{
-    if (percent == 100)
-        return;
-    addStyleClass(element, QStringLiteral("font-%1per").arg(percent), QStringLiteral("font-size: %1%;").arg(percent));
-}
-
-void EpubMakerThread::addStyleFontFamily(const QDomElement& element, const Bool& gothic)
-{
-    if (gothic.is_set && gothic.value)
-        addStyleClass(element, QStringLiteral("gfont"), QString());
-}
-
-void EpubMakerThread::addStyleEmLine(const QDomElement& element, const Bool& underline)
-{
-    if (underline.value && !inside_hyperlink)
-        addStyleClass(element, QStringLiteral("em-line"), QString());
-}
-
-void EpubMakerThread::addStyleBold(const QDomElement& element, bool on)
-{
-    if (on)
-        addStyleClass(element, QStringLiteral("bold"), QString());
-}
-
-void EpubMakerThread::addStyleItalic(const QDomElement& element, bool on)
-{
-    if (on)
-        addStyleClass(element, QStringLiteral("italic"), QString());
-}
-
-void EpubMakerThread::addStyleStrike(const QDomElement& element, bool on)
-{
-    if (on)
-        addStyleClass(element, QStringLiteral("line-through"), QString());
-}
-
-void EpubMakerThread::addStyleSub(const QDomElement& element, bool on)
-{
-    if (on)
-        addStyleClass(element, QStringLiteral("sub"), QString());
-}
-
-void EpubMakerThread::addStyleSuper(const QDomElement& element, bool on)
-{
-    if (on)
-        addStyleClass(element, QStringLiteral("super"), QString());
-}
-
-void EpubMakerThread::addStyleTcy(const QDomElement& element, bool on)
-{
-    if (on)
-        addStyleClass(element, QStringLiteral("tcy"), QString());
-}
-
-void EpubMakerThread::addStyleEmphasisMark(const QDomElement& element, Document::EmphasisMarkType mark)
-{
-    switch (mark) {
-    case Document::EmphasisMarkType::Circle:
-        addStyleClass(element, QStringLiteral("em-circle"), QString());
-        break;
-    case Document::EmphasisMarkType::Comma:
-        addStyleClass(element, QStringLiteral("em-sesame"), QString());
-        break;
-    case Document::EmphasisMarkType::Dot:
-    case Document::EmphasisMarkType::UnderDot:
-        addStyleClass(element, QStringLiteral("em-dot"), QString());
-        break;
-    default:
-        break;
-    }
-}
-
-void EpubMakerThread::addStyleAlignment(const QDomElement& element, Document::AlignmentType alignment)
-{
-    switch (alignment) {
-    case Document::AlignmentType::Left:
-        addStyleClass(element, QStringLiteral("align-left"), QString());
-        break;
-    case Document::AlignmentType::Center:
-        addStyleClass(element, QStringLiteral("align-center"), QString());
-        break;
-    case Document::AlignmentType::Right:
-        addStyleClass(element, QStringLiteral("align-right"), QString());
-        break;
-    case Document::AlignmentType::Distribute:
-        addStyleClass(element, QStringLiteral("align-justify"), QString());
-        break;
-    default:
-        break;
-    }
-}
-
-void EpubMakerThread::addStyleVerticalAlignment(const QDomElement& element, Document::VerticalAlignmentType alignment)
-{
-    switch (alignment) {
-    case Document::VerticalAlignmentType::Top:
-        addStyleClass(element, QStringLiteral("valign-top"), QString());
-        break;
-    case Document::VerticalAlignmentType::Center:
-        addStyleClass(element, QStringLiteral("valign-middle"), QString());
-        break;
-    case Document::VerticalAlignmentType::Bottom:
-        addStyleClass(element, QStringLiteral("valign-bottom"), QString());
-        break;
-    default:
-        break;
-    }
-}
-
-void EpubMakerThread::addStyleIndent(const QDomElement& element, const IndentProperty& indent)
-{
-    if (!indent.is_set)
-        return;
-    const QString name = QStringLiteral("indent-%1").arg(getNextStyleClassId());
-    const bool vertical = current_flow_direction == Document::TextFlowDirection::Vertical;
-    const QString start = vertical ? QStringLiteral("top") : QStringLiteral("left");
-    const QString end = vertical ? QStringLiteral("bottom") : QStringLiteral("right");
-
-    QString rules;
-    if (indent.first_line != 0) {
-        rules = QStringLiteral("text-indent: %1em; margin-%2: %3em; margin-%4: %5em;")
-                    .arg(hundredthsToEm(indent.first_line), start, hundredthsToEm(indent.left), end,
-                         hundredthsToEm(indent.right));
-    } else if (indent.hanging != 0) {
-        rules = QStringLiteral("text-indent: %1em; padding-%2: %3em; margin-%4: %5em; margin-%6: %7em;")
-                    .arg(hundredthsToEm(-indent.hanging), start, hundredthsToEm(indent.hanging), start,
-                         hundredthsToEm(indent.left), end, hundredthsToEm(indent.right));
-    } else {
-        rules = QStringLiteral("margin-%1: %2em; margin-%3: %4em;")
-                    .arg(start, hundredthsToEm(indent.left), end, hundredthsToEm(indent.right));
-    }
-    addStyleClass(element, name, rules);
-}
-
-void EpubMakerThread::addStyleSpacing(const QDomElement& element, const SpacingProperty& spacing)
-{
-    const bool vertical = current_flow_direction == Document::TextFlowDirection::Vertical;
-    const QString before = vertical ? QStringLiteral("right") : QStringLiteral("top");
-    const QString after = vertical ? QStringLiteral("left") : QStringLiteral("bottom");
-
-    QString rules;
-    if (spacing.before_lines_set)
-        rules += QStringLiteral("margin-%1: %2em;").arg(before, hundredthsToEm(spacing.before_lines));
-    if (spacing.after_lines_set)
-        rules += QStringLiteral("margin-%1: %2em;").arg(after, hundredthsToEm(spacing.after_lines));
-    if (!rules.isEmpty())
-        addStyleClass(element, QStringLiteral("spacing-%1").arg(getNextStyleClassId()), rules);
-}
-
-void EpubMakerThread::makeStyleBorderData(const BorderProperty& border, QString& styles, QString& widths,
-                                          QString& colours)
-{
-    using B = Document::BorderStyleType;
-    QString css;
-    switch (border.border_style.value) {
-    case B::None:
-    case B::Nil:
-        styles += QStringLiteral(" none");
-        widths += QStringLiteral(" 0px");
-        colours += QStringLiteral(" #000000");
-        return;
-    case B::Single:
-    case B::Thick:
-    case B::Wave:
-    case B::DoubleWave:
-    case B::DashDotStroked:
-    case B::ThreeDEngrave:
-    case B::ThreeDEmboss:
-        css = QStringLiteral("solid");
-        break;
-    case B::Double:
-    case B::Triple:
-    case B::ThinThickSmallGap:
-    case B::ThickThinSmallGap:
-    case B::ThinThickThinSmallGap:
-    case B::ThickThinMediumGap:
-    case B::ThinThickMediumGap:
-    case B::ThinThickThinMediumGap:
-    case B::ThickThinLargeGap:
-    case B::ThinThickLargeGap:
-    case B::ThinThickThinLargeGap:
-        css = QStringLiteral("double");
-        break;
-    case B::Dotted:
-        css = QStringLiteral("dotted");
-        break;
-    case B::Dashed:
-    case B::DotDash:
-    case B::DotDotDash:
-    case B::DashSmallGap:
-        css = QStringLiteral("dashed");
-        break;
-    default:
-        styles += QStringLiteral(" solid");
-        widths += QStringLiteral(" 1px");
-        colours += QStringLiteral(" #%1").arg(colorDigits(border.color));
-        return;
-    }
-    long long width = static_cast<long long>(std::ceil(border.width));
-    if (css == QLatin1String("double"))
-        width *= 3;
-    styles += QLatin1Char(' ') + css;
-    widths += QStringLiteral(" %1px").arg(width);
-    colours += QStringLiteral(" #%1").arg(colorDigits(border.color));
-}
-
-void EpubMakerThread::addStyleBorder(const QDomElement& element, const BorderProperty& top,
-                                     const BorderProperty& left, const BorderProperty& bottom,
-                                     const BorderProperty& right)
-{
-    if (isNoBorder(top) && isNoBorder(left) && isNoBorder(bottom) && isNoBorder(right))
-        return;
-    QString styles, widths, colours;
-    appendBorderLists(top, left, bottom, right, styles, widths, colours);
-    addStyleClass(element, QStringLiteral("border-%1").arg(getNextStyleClassId()),
-                  QStringLiteral("border-style:%1; border-width:%2; border-color:%3;").arg(styles, widths, colours));
-}
-
-// The four sides in CSS order (top, right, bottom, left); on a vertical page
-// the record's sides turn a quarter.
-void EpubMakerThread::appendBorderLists(const BorderProperty& top, const BorderProperty& left,
-                                        const BorderProperty& bottom, const BorderProperty& right,
-                                        QString& styles, QString& widths, QString& colours)
-{
-    if (current_flow_direction == Document::TextFlowDirection::Vertical) {
-        makeStyleBorderData(left, styles, widths, colours);
-        makeStyleBorderData(top, styles, widths, colours);
-        makeStyleBorderData(right, styles, widths, colours);
-        makeStyleBorderData(bottom, styles, widths, colours);
-    } else {
-        makeStyleBorderData(top, styles, widths, colours);
-        makeStyleBorderData(right, styles, widths, colours);
-        makeStyleBorderData(bottom, styles, widths, colours);
-        makeStyleBorderData(left, styles, widths, colours);
-    }
-}
-
-void EpubMakerThread::addStyleTable(const QDomElement& element, const ParagraphProperty& property)
-{
-    QString rules = QStringLiteral(" border-collapse: collapse;");
-    if (property.table_width > 0) {
-        rules += (book_info.text_flow_direction == Document::TextFlowDirection::Vertical
-                      ? QStringLiteral(" height:%1%;")
-                      : QStringLiteral(" width:%1%;"))
-                     .arg(property.table_width);
-    }
-    const auto none = Document::BorderStyleType::None;
-    if (property.border_top.border_style.value != none || property.border_left.border_style.value != none
-        || property.border_bottom.border_style.value != none || property.border_right.border_style.value != none) {
-        QString styles, widths, colours;
-        appendBorderLists(property.border_top, property.border_left, property.border_bottom,
-                          property.border_right, styles, widths, colours);
-        if (!styles.isEmpty())
-            rules += QStringLiteral(" border-style:%1;").arg(styles);
-        if (!widths.isEmpty())
-            rules += QStringLiteral(" border-width:%1;").arg(widths);
-        if (!colours.isEmpty())
-            rules += QStringLiteral(" border-color:%1;").arg(colours);
-    }
-    addStyleClass(element, QStringLiteral("table-%1").arg(getNextStyleClassId()), rules);
-}
-
-void EpubMakerThread::addStyleTableColumn(const QDomElement& element, const ParagraphProperty& property, int row,
-                                          int column, int row_count, int column_count)
-{
-    const BorderProperty& top = row == 1 ? property.border_top : property.border_inside_h;
-    const BorderProperty& bottom = row == row_count ? property.border_bottom : property.border_inside_h;
-    const BorderProperty& left = column == 1 ? property.border_left : property.border_inside_v;
-    const BorderProperty& right = column == column_count ? property.border_right : property.border_inside_v;
-
-    QString styles, widths, colours;
-    appendBorderLists(top, left, bottom, right, styles, widths, colours);
-    const QString rules = QStringLiteral(" border-style:%1;").arg(styles)
-        + QStringLiteral(" border-width:%1;").arg(widths) + QStringLiteral(" border-color:%1;").arg(colours);
-    addStyleClass(element, QStringLiteral("td-%1").arg(getNextStyleClassId()), rules);
-}
-
-void EpubMakerThread::addStyle(const QDomElement& element, const ParagraphProperty& property, StyleType style_type)
-{
-    addStyleColor(element, property.color);
-    addStyleTcy(element, property.tcy.value);
-    addStyleFontSize(element, property.font_size_percent);
-    addStyleFontFamily(element, property.gothic);
-    addStyleBackGroundColor(element, property.background_color);
-    addStyleBold(element, property.bold.value);
-    addStyleEmLine(element, property.underline);
-    addStyleItalic(element, property.italic.value);
-    addStyleStrike(element, property.strike.value);
-    addStyleStrike(element, property.double_strike.value);
-    addStyleEmphasisMark(element, property.emphasis_mark);
-    addStyleSpacing(element, property.spacing);
-    if (property.vertical_position == Document::VerticalAlignmentType::Bottom)
-        addStyleSub(element, true);
-    else if (property.vertical_position == Document::VerticalAlignmentType::Top)
-        addStyleSuper(element, true);
-    if (style_type != StyleType::TableCell)
-        addStyleBorder(element, property.border_top, property.border_left, property.border_bottom,
-                       property.border_right);
-    if (style_type != StyleType::Run) {
-        addStyleIndent(element, property.numbering.indent.is_set ? property.numbering.indent : property.indent);
-        addStyleAlignment(element, property.alignment);
-        addStyleVerticalAlignment(element, property.vertical_alignment);
-    }
-}
-
-// ---- style sheets ----
-
-void EpubMakerThread::writeCssFile(const QString& path)
-{
-    if (style_sheet_hash.isEmpty())
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return;
-
-    // The hash's own order changes from process to process; the sheet must not.
-    QList<StyleSheetItem> items;
-    for (const StyleSheetItem& item : qAsConst(style_sheet_hash)) {
-        if (!item.selector.isEmpty())
-            items.append(item);
-    }
-    std::sort(items.begin(), items.end(), [](const StyleSheetItem& a, const StyleSheetItem& b) {
-        return a.selector != b.selector ? a.selector < b.selector : a.rules < b.rules;
-    });
-
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    for (const StyleSheetItem& item : qAsConst(items))
-        out << item.selector << " {" << item.rules << " }\n";
-    out.flush();
-    file.close();
-}
-
-void EpubMakerThread::copyAdditionalCssFile(const QString& path)
-{
-    const QString source_path = make_setting.enable_user_css ? make_setting.user_css_path
-                                                              : getAdditionalCssFilePath();
-    QFile source(source_path);
-    if (!source.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                       tr("Don't open additional css file.") + source_path);
-        return;
-    }
-    QFile target(path);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Don't open book css file.") + path);
-        return;
-    }
-
-    QTextStream in(&source);
-    in.setCodec("UTF-8");
-    QTextStream out(&target);
-    out.setCodec("UTF-8");
-    if (make_setting.enable_user_css)
-        out << "/* User CSS\n" << QString(64, QLatin1Char('-')) << " */\n";
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.startsWith(QLatin1String("@charset")))
-            continue;
-        out << line << '\n';
-    }
-    out.flush();
+    return doc.setContent(text, false);
 }

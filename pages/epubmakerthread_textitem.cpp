@@ -1,19 +1,14 @@
 // The writers of single paragraph items: runs with ruby, paragraph headings
-// and classes, images, media, tables, link targets, link starts and footnote
-// references with their note bodies.
+// and classes, tables, link targets, link starts and horizontal rules.
+// Pictures and media are in epubmakerthread_media.cpp, footnote references
+// in epubmakerthread_footnote.cpp.
 #include "epub/epubmakerthread.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
 #include <QTextStream>
-#include <QTransform>
 
-#include "document/documentreader.h"
 #include "document/paragraphitem.h"
-#include "document/supportfiletype.h"
 
 using Document::ParagraphItemType;
 
@@ -25,30 +20,6 @@ const QChar kIdeographicSpace(0x3000);
 bool isElement(const QDomElement& element, const QString& tag)
 {
     return !element.isNull() && element.tagName() == tag;
-}
-
-// Inserts node where a link target or note reference belongs: never inside an
-// open link, whose text it would become part of.
-void placeOutsideLink(QDomElement& parent, const QDomNode& node)
-{
-    if (isElement(parent, QStringLiteral("a")) && !parent.parentNode().isNull())
-        parent.parentNode().insertBefore(node, parent);
-    else
-        parent.appendChild(node);
-}
-
-// Whether the file decodes as the kind of image its suffix names.
-bool decodesAsImage(const QString& path)
-{
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format().toLower();
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const QByteArray expected = suffix == QLatin1String("png") ? QByteArrayLiteral("png")
-                                                               : QByteArrayLiteral("jpeg");
-    if (format != expected)
-        return false;
-    return !reader.read().isNull();
 }
 
 }
@@ -117,124 +88,7 @@ void EpubMakerThread::makeTextPageParagraphProperty(QDomElement& paragraph, cons
 
 QString EpubMakerThread::getNextTocId()
 {
-    return QStringLiteral("TOC%1").arg(toc_id_counter++, 8, 10, QLatin1Char('0'));
-}
-
-void EpubMakerThread::makeTextPageParagraphImage(QDomElement& parent, const ParagraphItem& item,
-                                                 QDomDocument& doc, QString& image_file)
-{
-    // A web address is no file here: it is reported, never fetched.
-    if (!QFileInfo(item.image_path).isFile()) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                       tr("Don't exist a image file:%1").arg(item.image_path));
-        return;
-    }
-    if (!SupportFileType::isSupportImageFile(item.image_path))
-        return;
-    // A book must not carry a file that reading systems cannot show as the
-    // image its name promises.
-    if (!decodesAsImage(item.image_path)) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                       tr("Unreadable image file:%1").arg(item.image_path));
-        return;
-    }
-    if (image_file.isEmpty())
-        image_file = getNextImaegFile(QFileInfo(item.image_path).suffix());
-    const QString target = item_folder + image_file;
-    QFile::copy(item.image_path, target);
-    rotateImage(target, item.image_property);
-
-    if (item.image_property.placement != 0)
-        return;
-    QDomElement img = doc.createElement(QStringLiteral("img"));
-    img.setAttribute(QStringLiteral("src"), QStringLiteral("..%1").arg(image_file));
-    img.setAttribute(QStringLiteral("alt"), QString());
-    if (!item.link_url.isEmpty() && make_setting.enable_hyper_link) {
-        QDomElement a = doc.createElement(QStringLiteral("a"));
-        a.setAttribute(QStringLiteral("href"), item.link_url);
-        a.appendChild(img);
-        parent.appendChild(a);
-    } else {
-        parent.appendChild(img);
-    }
-}
-
-void EpubMakerThread::rotateImage(const QString& path, const ImageProperty& property)
-{
-    const bool rotate = property.rotation.is_set && property.rotation.value != 0;
-    if (!property.flip_vertical && !property.flip_horizontal && !rotate)
-        return;
-    QImage image;
-    if (!image.load(path))
-        return;
-    if (property.flip_vertical || property.flip_horizontal)
-        image = image.mirrored(property.flip_horizontal, property.flip_vertical);
-    if (rotate) {
-        QTransform transform;
-        transform.rotate(property.rotation.value, Qt::ZAxis);
-        image = image.transformed(transform, Qt::SmoothTransformation);
-    }
-    image.save(path);
-}
-
-void EpubMakerThread::makeTextPageParagraphMultimedia(QDomElement& parent, const ParagraphItem& item,
-                                                      QDomDocument& doc, const QString& page_file)
-{
-    if (SupportFileType::isUrl(item.media_path)) {
-        makeTextPageParagraphMultimediaWeb(parent, item, doc, page_file);
-        return;
-    }
-    if (!QFileInfo(item.media_path).isFile())
-        return;
-    const QString suffix = QFileInfo(item.media_path).suffix();
-    QString name;
-    QString tag;
-    QString fallback;
-    if (SupportFileType::isSupportAudioFile(item.media_path)) {
-        name = getNextAudioFile(suffix);
-        tag = QStringLiteral("audio");
-        fallback = tr("Here is a audio content that don't support in your device.");
-    } else if (SupportFileType::isSupportVideoFile(item.media_path)) {
-        name = getNextVideoFile(suffix);
-        tag = QStringLiteral("video");
-        fallback = tr("Here is a video content that don't support in your device.");
-    } else {
-        return;
-    }
-    QFile::copy(item.media_path, item_folder + name);
-    media_fallback_hash.insert(QFileInfo(name).fileName(), page_file);
-
-    QDomElement element = doc.createElement(tag);
-    element.setAttribute(QStringLiteral("controls"), QStringLiteral("controls"));
-    element.setAttribute(QStringLiteral("src"), QStringLiteral("..%1").arg(name));
-    element.setAttribute(QStringLiteral("title"), QString());
-    element.appendChild(doc.createTextNode(fallback));
-    parent.appendChild(element);
-}
-
-void EpubMakerThread::makeTextPageParagraphMultimediaWeb(QDomElement& parent, const ParagraphItem& item,
-                                                         QDomDocument& doc, const QString& page_file)
-{
-    QString tag;
-    QString fallback;
-    if (SupportFileType::isSupportAudioFile(item.media_path)) {
-        tag = QStringLiteral("audio");
-        fallback = tr("Here is a audio content that don't support in your device.");
-    } else if (SupportFileType::isSupportVideoFile(item.media_path)) {
-        tag = QStringLiteral("video");
-        fallback = tr("Here is a video content that don't support in your device.");
-    } else {
-        return;
-    }
-    remote_media_urls.append(item.media_path);
-    remote_resource_pages.append(QFileInfo(page_file).fileName());
-
-    QDomElement element = doc.createElement(tag);
-    element.setAttribute(QStringLiteral("controls"), QStringLiteral("controls"));
-    element.setAttribute(QStringLiteral("src"), item.media_path);
-    element.setAttribute(QStringLiteral("title"), QString());
-    element.appendChild(doc.createTextNode(fallback));
-    parent.appendChild(element);
+    return QStringLiteral("TOC%1").arg(run.toc_id_counter++, 8, 10, QLatin1Char('0'));
 }
 
 void EpubMakerThread::makeTextPageParagraphTable(QDomElement& paragraph, const ParagraphItem& item,
@@ -320,6 +174,14 @@ void EpubMakerThread::makeTextPageParagraphTableColumn(QDomElement& row, const P
         p.appendChild(doc.createElement(QStringLiteral("br")));
 }
 
+void EpubMakerThread::placeOutsideLink(QDomElement& parent, const QDomNode& node)
+{
+    if (isElement(parent, QStringLiteral("a")) && !parent.parentNode().isNull())
+        parent.parentNode().insertBefore(node, parent);
+    else
+        parent.appendChild(node);
+}
+
 void EpubMakerThread::makeTextpageParagraphBookmarkStart(QDomElement& parent, const ParagraphItem& item,
                                                          const QString& page_file, QDomDocument& doc)
 {
@@ -327,7 +189,7 @@ void EpubMakerThread::makeTextpageParagraphBookmarkStart(QDomElement& parent, co
     a.setAttribute(QStringLiteral("id"), item.anchor);
     a.appendChild(doc.createElement(QStringLiteral("span")));
     placeOutsideLink(parent, a);
-    anchor_file_hash.insert(item.anchor, page_file);
+    run.anchor_file_hash.insert(item.anchor, page_file);
 }
 
 void EpubMakerThread::makeTextpageParagraphBookmarkLinkStart(QDomElement& parent, const ParagraphItem& item,
@@ -354,114 +216,12 @@ void EpubMakerThread::makeTextPageHorizontalRule(const QDomElement& element)
     addStyle(element, property, StyleType::Run);
 }
 
-void EpubMakerThread::makeTextpageParagraphFootNote(QDomElement& parent, const ParagraphItem& item,
-                                                    const QString& page_file, QDomDocument& doc,
-                                                    const DocumentReader* reader)
-{
-    const QString mark = getNextFootnoteNo();
-    QDomElement a = doc.createElement(QStringLiteral("a"));
-    a.setAttribute(QStringLiteral("id"), QStringLiteral("%1_ref").arg(item.anchor));
-    a.setAttribute(QStringLiteral("href"), QStringLiteral("XHTML_FILE#%1").arg(item.anchor));
-    a.setAttribute(QStringLiteral("rel"), QStringLiteral("footnote"));
-    a.setAttribute(QStringLiteral("epub:type"), QStringLiteral("noteref"));
-    addStyleClass(a, QStringLiteral("noteref"), QString());
-    addStyleClass(a, QStringLiteral("font-0em75"), QString());
-    if (current_flow_direction == Document::TextFlowDirection::Vertical)
-        addStyleTcy(a, true);
-    else
-        addStyleSuper(a, true);
-    a.appendChild(doc.createTextNode(mark));
-    placeOutsideLink(parent, a);
-    anchor_file_hash.insert(QStringLiteral("%1_ref").arg(item.anchor), page_file);
-
-    QDomDocument body_doc;
-    QDomElement note = body_doc.createElement(QStringLiteral("note"));
-    bool has_mathml = false;
-    const QList<QList<ParagraphItem>> blocks =
-            reader ? reader->getNoteParagraphList(item.note_id) : QList<QList<ParagraphItem>>();
-    for (const QList<ParagraphItem>& block : blocks) {
-        QDomElement p = body_doc.createElement(QStringLiteral("p"));
-        const QDomElement block_element = p;
-        QString paragraph_text;
-        QDomElement row;
-        QList<QDomElement> link_stack;
-        for (const ParagraphItem& child : block) {
-            switch (child.type) {
-            case ParagraphItemType::Text:
-                makeTextPageParagraphText(p, child, paragraph_text, body_doc);
-                break;
-            case ParagraphItemType::Br:
-                p.appendChild(body_doc.createElement(QStringLiteral("br")));
-                break;
-            case ParagraphItemType::Image: {
-                QString name;
-                makeTextPageParagraphImage(p, child, body_doc, name);
-                break;
-            }
-            case ParagraphItemType::Multimedia:
-                makeTextPageParagraphMultimedia(p, child, body_doc, page_file);
-                break;
-            case ParagraphItemType::Table:
-                makeTextPageParagraphTable(p, child, body_doc);
-                row = QDomElement();
-                break;
-            case ParagraphItemType::TableRow:
-                row = makeTextPageParagraphTableRow(p, child, body_doc);
-                break;
-            case ParagraphItemType::TableColumn:
-                makeTextPageParagraphTableColumn(row, child, body_doc, false);
-                break;
-            case ParagraphItemType::TableColumnContinue:
-                makeTextPageParagraphTableColumn(row, child, body_doc, true);
-                break;
-            case ParagraphItemType::Property:
-                makeTextPageParagraphProperty(p, child, paragraph_text, body_doc);
-                break;
-            case ParagraphItemType::BookmarkStart:
-                makeTextpageParagraphBookmarkStart(p, child, page_file, body_doc);
-                break;
-            case ParagraphItemType::HyperLinkStart:
-                if (make_setting.enable_hyper_link) {
-                    link_stack.append(p);
-                    makeTextpageParagraphBookmarkLinkStart(p, child, body_doc);
-                }
-                break;
-            case ParagraphItemType::HyperLinkEnd:
-                if (make_setting.enable_hyper_link && !link_stack.isEmpty())
-                    p = link_stack.takeLast();
-                break;
-            case ParagraphItemType::MathBlock:
-            case ParagraphItemType::MathInline:
-                if (mathml_maker.makeMathML(p, child, body_doc))
-                    has_mathml = true;
-                break;
-            case ParagraphItemType::HorizontalRule:
-                makeTextPageHorizontalRule(p);
-                break;
-            default:
-                break;
-            }
-        }
-        // A link left open still lies inside the block's own element.
-        note.appendChild(block_element);
-    }
-    body_doc.appendChild(note);
-
-    NoteItem note_item;
-    note_item.file = page_file;
-    note_item.note_id = item.anchor;
-    note_item.body = convertDomDocToText(body_doc);
-    note_item.mark = mark;
-    note_item.has_mathml = has_mathml;
-    note_list.append(note_item);
-}
-
 void EpubMakerThread::saveBase2XhtmlHash(const QString& page_file, const QString& source_path,
                                          const QString& anchor)
 {
     const QString source = anchor.isEmpty() ? source_path
                                              : QStringLiteral("%1#%2").arg(source_path, anchor);
-    base2xhtml_hash.insert(QFileInfo(source).absoluteFilePath(), QFileInfo(page_file).fileName());
+    run.base2xhtml_hash.insert(QFileInfo(source).absoluteFilePath(), QFileInfo(page_file).fileName());
 }
 
 QString EpubMakerThread::convertDomDocToText(const QDomDocument& doc)

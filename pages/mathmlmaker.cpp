@@ -290,8 +290,6 @@ MathMLMaker::MathMLMaker(QObject* parent)
     : QObject(parent)
     , d(new Private(this))
 {
-    Private* p = d;
-    connect(this, &QObject::destroyed, [p]() { delete p; });
 }
 
 MathMLMaker::~MathMLMaker() = default;

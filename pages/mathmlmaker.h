@@ -1,6 +1,8 @@
 #ifndef MATHMLMAKER_H
 #define MATHMLMAKER_H
 
+#include <memory>
+
 #include <QDomDocument>
 #include <QDomElement>
 #include <QObject>
@@ -21,7 +23,7 @@ public:
 
 private:
     class Private;
-    Private* d;
+    std::unique_ptr<Private> d;
 };
 
 #endif // MATHMLMAKER_H

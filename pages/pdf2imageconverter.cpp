@@ -83,14 +83,9 @@ void Pdf2ImageConverter::Private::readBookmarks(const QModelIndex& parent)
 
 Pdf2ImageConverter::Pdf2ImageConverter(QObject* parent) : QObject(parent), d(new Private(this))
 {
-    Private* p = d;
-    connect(this, &QObject::destroyed, this, [p]() { delete p; }, Qt::DirectConnection);
 }
 
-Pdf2ImageConverter::~Pdf2ImageConverter()
-{
-    // The private part goes with the destroyed signal.
-}
+Pdf2ImageConverter::~Pdf2ImageConverter() = default;
 
 void Pdf2ImageConverter::setWorkFolder(const QString& folder)
 {

@@ -1,6 +1,8 @@
 #ifndef PDF2IMAGECONVERTER_H
 #define PDF2IMAGECONVERTER_H
 
+#include <memory>
+
 #include <QList>
 #include <QObject>
 #include <QSize>
@@ -41,7 +43,7 @@ signals:
 
 private:
     class Private;
-    Private* d;
+    std::unique_ptr<Private> d;
 };
 
 #endif

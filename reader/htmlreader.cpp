@@ -101,8 +101,6 @@ QT_WARNING_POP
 HtmlReader::HtmlReader(QObject* parent)
     : DocumentReader(parent), d(new Private(this))
 {
-    Private* p = d;
-    connect(this, &QObject::destroyed, this, [p]() { delete p; }, Qt::DirectConnection);
 }
 
 HtmlReader::~HtmlReader() = default;

@@ -1,6 +1,8 @@
 #ifndef HTMLREADER_H
 #define HTMLREADER_H
 
+#include <memory>
+
 #include <QByteArray>
 #include <QDomDocument>
 
@@ -33,7 +35,7 @@ public:
 
 private:
     class Private;
-    Private* d;
+    std::unique_ptr<Private> d;
 };
 
 #endif // HTMLREADER_H

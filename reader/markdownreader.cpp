@@ -15,6 +15,7 @@
 #include <md4c-html.h>
 
 #include "document/supportfiletype.h"
+#include "document/urlrules.h"
 #include "reader/htmlreader.h"
 #include "reader/mdentitytable.h"
 #include "reader/mdspanparser.h"
@@ -43,7 +44,7 @@ struct membuffer
     int task_box = 0;   // 1 after a check box's start, until its ">"
 };
 
-bool membufInit(membuffer& buffer, quint64 capacity)
+bool membuf_init(membuffer& buffer, quint64 capacity)
 {
     buffer.data = static_cast<char*>(std::calloc(size_t(capacity), 1));
     if (!buffer.data) {
@@ -54,22 +55,28 @@ bool membufInit(membuffer& buffer, quint64 capacity)
     return true;
 }
 
-void membufAppend(membuffer& buffer, const char* text, quint64 len)
+// Makes room for len more bytes; the new room is zeroed.
+bool membuf_grow(membuffer& buffer, quint64 len)
+{
+    const quint64 capacity = buffer.size + len + buffer.size / 2 + 1;
+    char* grown = static_cast<char*>(std::realloc(buffer.data, size_t(capacity)));
+    if (!grown) {
+        qCritical("membuf_grow: realloc() failed.");
+        buffer.failed = true;
+        return false;
+    }
+    std::memset(grown + buffer.size, 0, size_t(capacity - buffer.size));
+    buffer.data = grown;
+    buffer.capacity = capacity;
+    return true;
+}
+
+void membuf_append(membuffer& buffer, const char* text, quint64 len)
 {
     if (buffer.failed)
         return;
-    if (buffer.size + len >= buffer.capacity) {
-        const quint64 capacity = buffer.size + len + buffer.size / 2 + 1;
-        char* grown = static_cast<char*>(std::realloc(buffer.data, size_t(capacity)));
-        if (!grown) {
-            qCritical("membuf_grow: realloc() failed.");
-            buffer.failed = true;
-            return;
-        }
-        std::memset(grown + buffer.size, 0, size_t(capacity - buffer.size));
-        buffer.data = grown;
-        buffer.capacity = capacity;
-    }
+    if (buffer.size + len >= buffer.capacity && !membuf_grow(buffer, len))
+        return;
     std::memcpy(buffer.data + buffer.size, text, size_t(len));
     buffer.size += len;
 }
@@ -78,23 +85,23 @@ void processOutput(const MD_CHAR* text, MD_SIZE size, void* userdata)
 {
     membuffer& buffer = *static_cast<membuffer*>(userdata);
     if (size == sizeof(kTaskBox) - 1 && std::memcmp(text, kTaskBox, size) == 0) {
-        membufAppend(buffer, kTaskBoxXml, sizeof(kTaskBoxXml) - 1);
+        membuf_append(buffer, kTaskBoxXml, sizeof(kTaskBoxXml) - 1);
         buffer.task_box = 1;
         return;
     }
     if (buffer.task_box) {
         if (size == 8 && std::memcmp(text, " checked", 8) == 0) {
-            membufAppend(buffer, " checked=\"checked\"", 18);
+            membuf_append(buffer, " checked=\"checked\"", 18);
             return;
         }
         if (size == 1 && text[0] == '>') {
             buffer.task_box = 0;
-            membufAppend(buffer, "/>", 2);
+            membuf_append(buffer, "/>", 2);
             return;
         }
         buffer.task_box = 0;
     }
-    membufAppend(buffer, text, size);
+    membuf_append(buffer, text, size);
 }
 
 bool isElement(const QDomNode& node, const char* name)
@@ -226,7 +233,7 @@ bool MarkdownReader::Private::setContent(const QString& path)
 
     const quint64 n = quint64(source.size());
     membuffer buffer;
-    if (!membufInit(buffer, n + n / 8 + 64))
+    if (!membuf_init(buffer, n + n / 8 + 64))
         return false;
     const int result = md_html(source.constData(), MD_SIZE(n), processOutput, &buffer, MD_DIALECT_GITHUB,
                                MD_HTML_FLAG_DEBUG | MD_HTML_FLAG_XHTML);
@@ -581,7 +588,6 @@ void MarkdownReader::Private::convertMdSpanToParagraph(const QList<MdSpanItem>& 
             items.last().image_property.alt_text.append(span.text);
             continue;
         }
-        ParagraphProperty& property = items.last().property;
         switch (kind) {
         case StrongAsterisk:
         case StrongUnderscore:
@@ -648,7 +654,7 @@ void MarkdownReader::Private::convertMdSpanToParagraph(const QList<MdSpanItem>& 
                 newRun();
                 QString path = span.destination;
                 if (!SupportFileType::isUrl(path)) {
-                    path = QString::fromUtf8(QByteArray::fromPercentEncoding(path.toUtf8()));
+                    path = UrlRules::percentDecoded(path);
                     if (QFileInfo(path).isRelative())
                         path = QStringLiteral("%1/%2").arg(file_info.absolutePath(), path);
                 }
@@ -702,7 +708,6 @@ void MarkdownReader::Private::convertMdSpanToParagraph(const QList<MdSpanItem>& 
             }
             break;
         }
-        Q_UNUSED(property)
     }
     while (!items.isEmpty() && isParagraphItemEmpty(items.first()))
         items.removeFirst();
@@ -720,8 +725,6 @@ MarkdownReader::MarkdownReader(ReadingMarkdownFormat format, QObject* parent)
     : DocumentReader(parent), d(new Private(this))
 {
     d->format = format;
-    Private* p = d;
-    connect(this, &QObject::destroyed, this, [p]() { delete p; }, Qt::DirectConnection);
 }
 
 MarkdownReader::~MarkdownReader() = default;

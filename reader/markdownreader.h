@@ -1,6 +1,8 @@
 #ifndef MARKDOWNREADER_H
 #define MARKDOWNREADER_H
 
+#include <memory>
+
 #include <QList>
 #include <QString>
 
@@ -58,7 +60,7 @@ public:
 
 private:
     class Private;
-    Private* d;
+    std::unique_ptr<Private> d;
 };
 
 #endif // MARKDOWNREADER_H

@@ -4,13 +4,57 @@
 #include <QChar>
 #include <QHash>
 
+// What the character just fed to a link, definition or autolink machine did.
+struct MdMachine
+{
+    enum Result {
+        NoEvent = 0,    // an ordinary character of the construct (or none at all)
+        Opened = 1,
+        Completed = 2,
+        Markup = 3,     // destination, label or title syntax, or an escaping backslash
+        Abandoned = 4,  // reset: the construct is not there
+    };
+};
+
 // State of the link machine and of the link-definition machine while one text
 // is scanned.
 struct MdLinkData
 {
-    int form = 0;                 // 0 inline, 1 full, 2 collapsed, 3 shortcut reference, 4 definition
-    int result = 0;               // 0 none, 1 opened, 2 completed, 3 mark-up character, 4 reset or abandoned
-    int state = 0;
+    // The forms of links and definitions (also MdSpanItem::link_form).
+    enum Form {
+        Inline = 0,              // [text](destination "title")
+        FullReference = 1,       // [text][label]
+        CollapsedReference = 2,  // [text][]
+        ShortcutReference = 3,   // [text]
+        Definition = 4,          // [label]: destination "title"
+    };
+    // Where the link machine stands.
+    enum LinkState {
+        LinkIdle = 0,
+        AfterLinkText = 2,      // behind the "]" of the text: "(", "[" or the end of a shortcut
+        BeforeDestination = 3,  // behind "(": blanks, then the destination or ")"
+        InDestination = 4,
+        AfterDestination = 5,   // blanks, then a title or ")"
+        InTitle = 6,
+        AfterTitle = 7,         // blanks, then ")"
+        BeforeLabel = 8,        // behind the "[" of a reference label: "]" or the label
+        InLabel = 9,
+    };
+    // Where the definition machine stands.
+    enum DefinitionState {
+        DefinitionIdle = 0,
+        InDefinitionLabel = 1,
+        AfterDefinitionLabel = 2,         // the ":" must follow
+        BeforeDefinitionDestination = 3,
+        InDefinitionDestination = 4,
+        AfterDefinitionDestination = 5,   // blanks, a line end, a title or the end
+        InDefinitionTitle = 6,
+        AfterDefinitionTitle = 7,
+    };
+
+    int form = Inline;
+    int result = MdMachine::NoEvent;
+    int state = LinkIdle;           // a LinkState or a DefinitionState
     QHash<int, int> open_brackets;  // "[" met inside a link text
     QHash<int, int> close_brackets; // "]" met inside a link text
     int paren_depth = 0;

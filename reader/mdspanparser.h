@@ -17,6 +17,11 @@
 // reference definitions, autolinks, line and paragraph breaks). Marks that
 // cannot be closed are rolled back and stay text.
 //
+// mdspanparser.cpp holds the entry, the character classes, character
+// references and the passes after the scan; mdspanparser_scan.cpp the scan;
+// mdspanparser_links.cpp the link, definition and autolink machines and the
+// reference rules.
+//
 // The parser works on the switches, the named-reference table and the
 // reference definitions of its reader; definitions found while parsing are
 // stored in reference_links.
@@ -62,8 +67,12 @@ public:
     static bool checkNewParagraph(const QString& text);
 
 private:
-    struct Scan;
-    struct TagEntry;
+    // One call of the scan: its text, the stack of open marks, the machines
+    // and the state kept per position (reader/mdspanparser_scan.cpp).
+    class SpanScan;
+
+    static bool isLineEnd(QChar c);
+    static bool isAsciiLetter(QChar c);
 
     int parseSpan(const QString& text, int start, QList<MdSpanItem>& items, QChar terminator,
                   bool parent_is_image, int depth, bool* terminated);

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "document/supportfiletype.h"
+#include "document/textcleaner.h"
 #include "document/tools.h"
 #include "reader/markdownreader.h"
 
@@ -33,27 +34,12 @@ QRegularExpression makePattern(const QString& pattern)
     return re;
 }
 
-// Old text files end with U+001A and similar controls that are not allowed in
-// XML; form feeds become spaces later, tabs stay.
+// Old text files end with U+001A and similar controls: they go as from any
+// manuscript text, but form feeds stay until the block commands are read and
+// then become blanks.
 void removeControls(QString& line)
 {
-    const int n = line.size();
-    int i = 0;
-    for (; i < n; ++i) {
-        const ushort c = line.at(i).unicode();
-        if (c < 0x20 && c != 0x09 && c != 0x0C)
-            break;
-    }
-    if (i == n)
-        return;
-    QString cleaned;
-    cleaned.reserve(n);
-    for (int j = 0; j < n; ++j) {
-        const ushort c = line.at(j).unicode();
-        if (c >= 0x20 || c == 0x09 || c == 0x0C)
-            cleaned.append(line.at(j));
-    }
-    line = cleaned;
+    line = TextCleaner::manuscript(line, TextCleaner::KeepFormFeed);
 }
 
 ParagraphItem textPiece(const QString& text)
@@ -809,10 +795,6 @@ bool TextReader::Private::parseTcyItem(const QString& text, QList<ParagraphItem>
 TextReader::TextReader(ReadingTextFormat format, QObject* parent)
     : DocumentReader(parent), d(new Private(this, format))
 {
-    // The private part goes when the object announces its end; the pointer is
-    // captured because this class's members are gone by then.
-    Private* const p = d;
-    connect(this, &QObject::destroyed, this, [p]() { delete p; }, Qt::DirectConnection);
 }
 
 TextReader::~TextReader() = default;

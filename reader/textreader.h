@@ -1,6 +1,8 @@
 #ifndef TEXTREADER_H
 #define TEXTREADER_H
 
+#include <memory>
+
 #include "document/documentreader.h"
 #include "reader/readingtextformat.h"
 
@@ -23,7 +25,7 @@ public:
 
 private:
     class Private;
-    Private* d;
+    std::unique_ptr<Private> d;
 };
 
 #endif // TEXTREADER_H

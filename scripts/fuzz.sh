@@ -20,17 +20,7 @@ for tool in clang clang++; do
     command -v "$tool" >/dev/null || { echo "fuzz: $tool is missing (apt-get install clang libclang-rt-14-dev)" >&2; exit 1; }
 done
 
-# Until the top-level CMakeLists.txt adds fuzz/ itself, a small project
-# around it does.
-SOURCE="$ROOT"
-if ! grep -q 'add_subdirectory(fuzz)' CMakeLists.txt; then
-    SOURCE="$ROOT/fuzz/standalone"
-fi
-# A folder configured for the other source is started afresh.
-if [ -f "$BUILD_DIR/CMakeCache.txt" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$SOURCE" "$BUILD_DIR/CMakeCache.txt"; then
-    rm -rf "$BUILD_DIR"
-fi
-CC=clang CXX=clang++ cmake -S "$SOURCE" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ \
     -DTAVU_SANITIZE=ON -DTAVU_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$BUILD_DIR" --target tavu_fuzzers -j"$(nproc)"

@@ -27,7 +27,7 @@ cd "$WORK"
     --epubcheck "$JAR" \
     --cover cover.png \
     --output "$BOOK" \
-    TOC chapter1.txt chapter2.md BLANK leaflet.pdf
+    TOC chapter1.txt chapter2.md chapter3.docx BLANK leaflet.pdf
 
 java -jar "$JAR" "$BOOK"
 echo "The sample book is at $BOOK"

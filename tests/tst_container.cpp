@@ -14,6 +14,7 @@
 #include "epub/epubmakerthread.h"
 #include "job/documentitem.h"
 #include "testsupport.h"
+#include "workeraccess.h"
 
 namespace {
 
@@ -119,10 +120,10 @@ bool TestContainer::prepareTree(const QTemporaryDir& dir, EpubMakerThread& worke
 {
     if (!dir.isValid())
         return false;
-    worker.output_folder = dir.filePath(QStringLiteral("output"));
-    worker.meta_inf_folder = worker.output_folder + QStringLiteral("/META-INF");
-    worker.item_folder = worker.output_folder + QStringLiteral("/item");
-    return DocumentReader::extractZip(TestSupport::binDir() + QStringLiteral("/template.zip"), worker.output_folder);
+    runOf(worker).output_folder = dir.filePath(QStringLiteral("output"));
+    runOf(worker).meta_inf_folder = runOf(worker).output_folder + QStringLiteral("/META-INF");
+    runOf(worker).item_folder = runOf(worker).output_folder + QStringLiteral("/item");
+    return DocumentReader::extractZip(TestSupport::binDir() + QStringLiteral("/template.zip"), runOf(worker).output_folder);
 }
 
 void TestContainer::fileListAndCleaning()
@@ -162,8 +163,8 @@ void TestContainer::entriesOrderAndMethods()
     EpubMakerThread worker;
     QVERIFY(prepareTree(dir, worker));
     const QByteArray page = QByteArray("<?xml version=\"1.0\"?>\r\n").repeated(300);  // several chunks
-    QVERIFY(writeBytes(worker.item_folder + QStringLiteral("/xhtml/p-0001.xhtml"), page));
-    worker.cleanFolders(worker.output_folder);
+    QVERIFY(writeBytes(runOf(worker).item_folder + QStringLiteral("/xhtml/p-0001.xhtml"), page));
+    worker.cleanFolders(runOf(worker).output_folder);
 
     const QString output = dir.filePath(QStringLiteral("book.epub"));
     QVERIFY(worker.compressEpub(output));
@@ -179,7 +180,7 @@ void TestContainer::entriesOrderAndMethods()
     QCOMPARE(raw.mid(28, 2), QByteArray("\0\0", 2));
 
     QStringList expectedNames;
-    worker.makeFileList(QDir(worker.output_folder), expectedNames, QString());
+    worker.makeFileList(QDir(runOf(worker).output_folder), expectedNames, QString());
     QStringList names;
     for (const Entry& entry : entries) {
         names << entry.name;
@@ -188,7 +189,7 @@ void TestContainer::entriesOrderAndMethods()
         else if (entry.name != QLatin1String("mimetype"))
             QCOMPARE(entry.method, 8);
         if (!entry.name.endsWith(QLatin1Char('/')))
-            QCOMPARE(entry.data, readAll(worker.output_folder + QLatin1Char('/') + entry.name));
+            QCOMPARE(entry.data, readAll(runOf(worker).output_folder + QLatin1Char('/') + entry.name));
     }
     QCOMPARE(names, expectedNames);
     QVERIFY(names.contains(QStringLiteral("item/xhtml/p-0001.xhtml")));
@@ -283,7 +284,7 @@ void TestContainer::neverOverASource()
     DocumentItem row;
     row.path = source;
     row.content_type = Document::ContentType::Text;
-    worker.written_file_hash.insert(worker.item_folder + QStringLiteral("/xhtml/p-0001.xhtml"), row);
+    runOf(worker).written_file_hash.insert(runOf(worker).item_folder + QStringLiteral("/xhtml/p-0001.xhtml"), row);
 
     QSignalSpy reports(&worker, &EpubMakerThread::makeReportMessageOccurred);
     QVERIFY(!worker.compressEpub(dir.filePath(QStringLiteral("./story.txt"))));
@@ -528,8 +529,8 @@ void TestContainer::wholeBook()
     worker.setBookLayout(Document::BookLayout(layout));
     worker.setPageProgressionDirection(PageProgressionDirection(direction));
     worker.setTextFlowDirection(Document::TextFlowDirection(flow));
-    worker.first_flow_direction = Document::TextFlowDirection(flow);
-    worker.current_flow_direction = Document::TextFlowDirection(flow);
+    runOf(worker).first_flow_direction = Document::TextFlowDirection(flow);
+    runOf(worker).current_flow_direction = Document::TextFlowDirection(flow);
 
     DocumentItem toc;
     toc.content_type = Document::ContentType::Toc;
@@ -566,22 +567,22 @@ void TestContainer::wholeBook()
         property.indent.first_line = 100;
         worker.addStyle(p, property, StyleType::Paragraph);
         div.appendChild(p);
-        QVERIFY(worker.writeFile(worker.item_folder + file, text, doc));
+        QVERIFY(worker.writeFile(runOf(worker).item_folder + file, text, doc));
         worker.appendTocItem(file, headings.at(i), levels.at(i), QStringLiteral("TOC%1").arg(i + 1), false);
         worker.appendPageItem(file, i, i == 1 ? QString() : QString::number(i + 1));
     }
     worker.makeTocPage(toc, tocFile, 2);
     worker.makeNavigation();
     worker.makeStandardOpf();
-    worker.writeCssFile(worker.item_folder + QStringLiteral("/style/style-tavu.css"));
+    worker.writeCssFile(runOf(worker).item_folder + QStringLiteral("/style/style-tavu.css"));
     // The program's own "user.css" lies beside tavu-cli, not beside this test.
     const QString userCss = dir.filePath(QStringLiteral("user.css"));
     QVERIFY(writeBytes(userCss, "@charset \"UTF-8\";\np.extra { margin: 0; }\n"));
     worker.setEnableUserCss(true);
     worker.setUserCssPath(userCss);
     QSignalSpy stageReports(&worker, &EpubMakerThread::makeReportMessageOccurred);
-    worker.copyAdditionalCssFile(worker.item_folder + QStringLiteral("/style/book-style.css"));
-    worker.cleanFolders(worker.output_folder);
+    worker.copyAdditionalCssFile(runOf(worker).item_folder + QStringLiteral("/style/book-style.css"));
+    worker.cleanFolders(runOf(worker).output_folder);
     const QString output = dir.filePath(QStringLiteral("book.epub"));
     QVERIFY(worker.compressEpub(output));
     QVERIFY2(worker.makingErrorCount() == 0, qPrintable(describeReports(stageReports)));

@@ -467,7 +467,7 @@ private slots:
         QVERIFY(reader.getNoteParagraphList("foot,1").isEmpty());
     }
 
-    void wordReaderReportsItCannotRead()
+    void wordReaderRefusesPackageWithoutMainPart()
     {
         Document::registerMetaTypes();
         QTemporaryDir dir;
@@ -478,7 +478,7 @@ private slots:
         QVERIFY(!reader.setContent(zip, dir.path()));
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).value<Document::ReportLevel>(), Document::ReportLevel::Error);
-        QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("Word documents are not supported by this build."));
+        QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("The package holds no Word main document part."));
         QVERIFY(reader.atEnd());
         QVERIFY(reader.hasFormat());
         QList<ParagraphItem> list{ParagraphItem()};

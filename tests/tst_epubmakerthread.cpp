@@ -18,6 +18,7 @@
 #include "job/documentitem.h"
 #include "job/documentlistmodel.h"
 #include "testsupport.h"
+#include "workeraccess.h"
 
 class TestEpubMakerThread : public QObject
 {
@@ -150,7 +151,7 @@ void TestEpubMakerThread::fileNames()
             return worker.getNextAudioFile(suffix);
         return worker.getNextVideoFile(suffix);
     };
-    worker.page_counter = worker.image_counter = worker.audio_counter = worker.video_counter = counter;
+    runOf(worker).page_counter = runOf(worker).image_counter = runOf(worker).audio_counter = runOf(worker).video_counter = counter;
     QCOMPARE(next(), first);
     QCOMPARE(next(), second);
 }
@@ -182,8 +183,8 @@ void TestEpubMakerThread::tocItems()
     QFETCH(uint, storedLevel);
     EpubMakerThread worker;
     worker.appendTocItem(file, text, level, QStringLiteral("TOC0001"), true);
-    QCOMPARE(worker.toc_list.size(), 1);
-    const TocItem& item = worker.toc_list.first();
+    QCOMPARE(runOf(worker).toc_list.size(), 1);
+    const TocItem& item = runOf(worker).toc_list.first();
     QCOMPARE(item.file, storedFile);
     QCOMPARE(item.text, storedText);
     QCOMPARE(item.level, storedLevel);
@@ -197,7 +198,7 @@ void TestEpubMakerThread::pageItem()
     QCOMPARE(worker.pageIndex(), 0);
     worker.appendPageItem(QStringLiteral("/xhtml/p-0007.xhtml"), 12, QStringLiteral("xii"));
     QCOMPARE(worker.pageIndex(), 1);
-    const TocItem& item = worker.page_list.first();
+    const TocItem& item = runOf(worker).page_list.first();
     QCOMPARE(item.file, QStringLiteral("xhtml/p-0007.xhtml"));
     QCOMPARE(item.page_number, QStringLiteral("12"));
     QCOMPARE(item.text, QStringLiteral("xii"));
@@ -211,8 +212,8 @@ void TestEpubMakerThread::headingTextFirstWins()
     worker.saveHeadingTextHash(QStringLiteral("/a.txt"), QStringLiteral("First"));
     worker.saveHeadingTextHash(QStringLiteral("/a.txt"), QStringLiteral("Second"));
     worker.saveHeadingTextHash(QString(), QStringLiteral("No path"));
-    QCOMPARE(worker.heading_text_hash.size(), 1);
-    QCOMPARE(worker.heading_text_hash.value(QStringLiteral("/a.txt")), QStringLiteral("First"));
+    QCOMPARE(runOf(worker).heading_text_hash.size(), 1);
+    QCOMPARE(runOf(worker).heading_text_hash.value(QStringLiteral("/a.txt")), QStringLiteral("First"));
 }
 
 void TestEpubMakerThread::bookInformation()
@@ -226,30 +227,30 @@ void TestEpubMakerThread::bookInformation()
              qPrintable(worker.identifier()));
     worker.setModified(QString());
     QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$"))
-                     .match(worker.book_info.modified).hasMatch(),
-             qPrintable(worker.book_info.modified));
+                     .match(bookInfoOf(worker).modified).hasMatch(),
+             qPrintable(bookInfoOf(worker).modified));
 
     worker.setTitle(QStringLiteral("Title"), QStringLiteral("たいとる"));
     worker.setTitle(QString(), QStringLiteral("ignored"));
-    QCOMPARE(worker.book_info.title, QStringLiteral("Title"));
-    QCOMPARE(worker.book_info.title_kana, QStringLiteral("たいとる"));
+    QCOMPARE(bookInfoOf(worker).title, QStringLiteral("Title"));
+    QCOMPARE(bookInfoOf(worker).title_kana, QStringLiteral("たいとる"));
 
     // An empty creator is skipped with its reading, so the lists stay parallel.
     worker.addCreator(QStringLiteral("One"), QString());
     worker.addCreator(QString(), QStringLiteral("orphan"));
     worker.addCreator(QStringLiteral("Two"), QStringLiteral("つー"));
-    QCOMPARE(worker.book_info.creators, QStringList({QStringLiteral("One"), QStringLiteral("Two")}));
-    QCOMPARE(worker.book_info.creators_kana, QStringList({QString(), QStringLiteral("つー")}));
+    QCOMPARE(bookInfoOf(worker).creators, QStringList({QStringLiteral("One"), QStringLiteral("Two")}));
+    QCOMPARE(bookInfoOf(worker).creators_kana, QStringList({QString(), QStringLiteral("つー")}));
 
     // Nothing that XML forbids reaches the package document.
     worker.setPublisher(QStringLiteral("Press\x01" "Co"), QStringLiteral("\x1b"));
-    QCOMPARE(worker.book_info.publisher, QStringLiteral("Press Co"));
-    QCOMPARE(worker.book_info.publisher_kana, QStringLiteral(" "));
+    QCOMPARE(bookInfoOf(worker).publisher, QStringLiteral("Press Co"));
+    QCOMPARE(bookInfoOf(worker).publisher_kana, QStringLiteral(" "));
 
     worker.clearBookInfo();
-    QCOMPARE(worker.book_info.title, QString());
-    QVERIFY(worker.book_info.creators.isEmpty());
-    QCOMPARE(worker.book_info.text_flow_direction, Document::TextFlowDirection::None);
+    QCOMPARE(bookInfoOf(worker).title, QString());
+    QVERIFY(bookInfoOf(worker).creators.isEmpty());
+    QCOMPARE(bookInfoOf(worker).text_flow_direction, Document::TextFlowDirection::None);
 }
 
 void TestEpubMakerThread::textFlowDirection_data()
@@ -367,7 +368,7 @@ void TestEpubMakerThread::unknownRowStopsBeforePackaging()
     QVERIFY(!folder.isEmpty());
     QVERIFY(!QDir(folder).exists());
     QVERIFY(worker.getTempFolder() != folder);
-    QCOMPARE(worker.cover_item, nullptr);
+    QCOMPARE(runOf(worker).cover_item, nullptr);
 }
 
 void TestEpubMakerThread::imageRowReports()
@@ -394,7 +395,7 @@ void TestEpubMakerThread::imageRowReports()
     };
     QCOMPARE(lines.mid(at + 1, expected.size()), expected);
     QVERIFY(lines.mid(at).filter(QRegularExpression(QStringLiteral("^Page spread : (Center|Left|Right)$"))).size() == 1);
-    QCOMPARE(worker.heading_text_hash.value(picture()), QStringLiteral("Map page"));
+    QCOMPARE(runOf(worker).heading_text_hash.value(picture()), QStringLiteral("Map page"));
 }
 
 void TestEpubMakerThread::pdfAndTocRowReports()
@@ -415,11 +416,11 @@ void TestEpubMakerThread::pdfAndTocRowReports()
     QCOMPARE(lines.mid(lines.indexOf(QStringLiteral("Start convert... : ") + pdf.path) + 1, 2),
              QStringList({QStringLiteral("Cover : 1"), QStringLiteral("First page position : Even")}));
     // The contents page keeps its place in the book but is not listed on itself.
-    QVERIFY(!worker.toc_list.isEmpty());
-    QCOMPARE(worker.toc_list.first().file, QStringLiteral("xhtml/p-0001.xhtml"));
-    QCOMPARE(worker.toc_list.first().text, QStringLiteral("Contents"));
-    QCOMPARE(worker.toc_list.first().level, 1u);
-    QCOMPARE(worker.toc_list.first().hide_on_toc_page, true);
+    QVERIFY(!runOf(worker).toc_list.isEmpty());
+    QCOMPARE(runOf(worker).toc_list.first().file, QStringLiteral("xhtml/p-0001.xhtml"));
+    QCOMPARE(runOf(worker).toc_list.first().text, QStringLiteral("Contents"));
+    QCOMPARE(runOf(worker).toc_list.first().level, 1u);
+    QCOMPARE(runOf(worker).toc_list.first().hide_on_toc_page, true);
     // The PDF cannot be read: the page writer's error stops the run.
     QVERIFY(worker.makingErrorCount() > 0);
     QVERIFY(!lines.contains(QStringLiteral("Archiving file...")));
@@ -488,8 +489,8 @@ void TestEpubMakerThread::headingWithControlCharactersMakesValidBook()
     const QStringList lines = texts(record(worker, &list, output));
     QCOMPARE(finished.count(), 1);
     QVERIFY2(finished.first().first().toBool(), qPrintable(lines.join(QLatin1Char('\n'))));
-    QCOMPARE(worker.heading_text_hash.value(picture()), QStringLiteral("Map  page"));
-    for (const TocItem& item : worker.toc_list)
+    QCOMPARE(runOf(worker).heading_text_hash.value(picture()), QStringLiteral("Map  page"));
+    for (const TocItem& item : runOf(worker).toc_list)
         QVERIFY2(!item.text.contains(QChar(0x01)) && !item.text.contains(QChar(0x1b)), qPrintable(item.text));
     TAVU_VERIFY_EPUBCHECK(output);
 }

@@ -8,6 +8,7 @@
 #include "epub/epubmakerthread.h"
 #include "job/documentitem.h"
 #include "testsupport.h"
+#include "workeraccess.h"
 
 using TestSupport::canonical;
 using TestSupport::canonicalChildren;
@@ -39,22 +40,22 @@ struct Run {
 
     explicit Run(const QString& language = QStringLiteral("en"))
     {
-        worker.work_dir = &dir;
-        worker.output_folder = dir.path() + "/output";
-        worker.item_folder = worker.output_folder + "/item";
+        runOf(worker).work_dir = &dir;
+        runOf(worker).output_folder = dir.path() + "/output";
+        runOf(worker).item_folder = runOf(worker).output_folder + "/item";
         for (const char* folder : {"xhtml", "image", "style", "audio", "video"})
-            QDir().mkpath(worker.item_folder + "/" + folder);
+            QDir().mkpath(runOf(worker).item_folder + "/" + folder);
         worker.setLanguage(language);
         worker.setTitle(QStringLiteral("Notes"), QString());
         worker.setIdentifier(QString());
         worker.setModified(QString());
     }
-    ~Run() { worker.work_dir = nullptr; }
+    ~Run() { runOf(worker).work_dir = nullptr; }
 
     QDomDocument page(const QString& pageFile) const
     {
         QDomDocument doc;
-        QFile f(worker.item_folder + pageFile);
+        QFile f(runOf(worker).item_folder + pageFile);
         if (f.open(QIODevice::ReadOnly))
             doc.setContent(&f, false);
         return doc;
@@ -74,7 +75,7 @@ struct Run {
         return list;
     }
 
-    QStringList xhtmlFiles() const { return QDir(worker.item_folder + "/xhtml").entryList(QDir::Files); }
+    QStringList xhtmlFiles() const { return QDir(runOf(worker).item_folder + "/xhtml").entryList(QDir::Files); }
 };
 
 QDomElement contentDiv(const QDomDocument& doc)
@@ -184,9 +185,9 @@ void tst_footnote::footnotePage()
 
     Run run(language);
     run.worker.setMakeFootNoteForEachFile(perDocument);
-    run.worker.first_flow_direction = firstDirection;
-    run.worker.current_flow_direction = currentDirection;
-    run.worker.page_counter = 7;
+    runOf(run.worker).first_flow_direction = firstDirection;
+    runOf(run.worker).current_flow_direction = currentDirection;
+    runOf(run.worker).page_counter = 7;
     for (int i = 0; i < bodies.size(); ++i) {
         NoteItem note;
         note.file = QStringLiteral("/xhtml/p-0003.xhtml");
@@ -194,7 +195,7 @@ void tst_footnote::footnotePage()
         note.body = bodies.at(i);
         note.mark = QStringLiteral("*%1").arg(i + 1, 2, 10, QLatin1Char('0'));
         note.has_mathml = mathml.at(i) == QLatin1Char('1');
-        run.worker.note_list.append(note);
+        runOf(run.worker).note_list.append(note);
     }
 
     run.worker.makeFootnotePage();
@@ -208,15 +209,15 @@ void tst_footnote::footnotePage()
         QCOMPARE(canonicalChildren(contentDiv(doc)), content);
 
     QStringList got;
-    for (auto it = run.worker.anchor_file_hash.constBegin(); it != run.worker.anchor_file_hash.constEnd(); ++it)
+    for (auto it = runOf(run.worker).anchor_file_hash.constBegin(); it != runOf(run.worker).anchor_file_hash.constEnd(); ++it)
         got << it.key() + "=" + it.value();
     got.sort();
     QCOMPARE(got, recorded);
-    QCOMPARE(run.worker.mathml_pages, mathmlPages);
+    QCOMPARE(runOf(run.worker).mathml_pages, mathmlPages);
     // The footnote page is no contents entry.
-    QVERIFY(run.worker.toc_list.isEmpty());
+    QVERIFY(runOf(run.worker).toc_list.isEmpty());
     QCOMPARE(run.reportLines(true), QStringList{"Normal:Making a footnote page..."});
-    QCOMPARE(run.worker.page_counter, perDocument ? 8u : 7u);
+    QCOMPARE(runOf(run.worker).page_counter, perDocument ? 8u : 7u);
 }
 
 void tst_footnote::emptyNoteListWritesNothing()
@@ -225,7 +226,7 @@ void tst_footnote::emptyNoteListWritesNothing()
     run.worker.makeFootnotePage();
     QVERIFY(run.xhtmlFiles().isEmpty());
     QCOMPARE(run.reports.count(), 0);
-    QCOMPARE(run.worker.page_counter, 1u);
+    QCOMPARE(runOf(run.worker).page_counter, 1u);
 }
 
 // Element kinds as md4c writes them, and what the book gets. In the texts,
@@ -381,7 +382,7 @@ void tst_footnote::updateDomNode()
     QCOMPARE(canonical(node), fill(output));
 
     QStringList gotRules;
-    for (const StyleSheetItem& item : qAsConst(run.worker.style_sheet_hash))
+    for (const StyleSheetItem& item : qAsConst(runOf(run.worker).style_sheet_hash))
         gotRules << item.selector + "{" + item.rules + "}";
     gotRules.sort();
     QCOMPARE(gotRules, rules);
@@ -395,25 +396,25 @@ void tst_footnote::updateDomNode()
 void tst_footnote::headingIsRecordedForLinks()
 {
     Run run;
-    run.worker.toc_id_counter = 3;
+    runOf(run.worker).toc_id_counter = 3;
     QDomDocument carried;
     QVERIFY(carried.setContent(QStringLiteral("<body><h2>Intro <em>part</em></h2><h6>Last</h6></body>")));
     const QString source = run.dir.path() + "/ch1.md";
     const QDomElement body = carried.documentElement();
     run.worker.updateDomNode(body, QStringLiteral("/xhtml/p-0004.xhtml"), source);
 
-    QCOMPARE(run.worker.toc_list.size(), 2);
-    const TocItem first = run.worker.toc_list.at(0);
+    QCOMPARE(runOf(run.worker).toc_list.size(), 2);
+    const TocItem first = runOf(run.worker).toc_list.at(0);
     QCOMPARE(first.file, QStringLiteral("xhtml/p-0004.xhtml"));
     QCOMPARE(first.text, QStringLiteral("Intro part"));
     QCOMPARE(first.anchor, QStringLiteral("TOC00000003"));
     QCOMPARE(first.level, 2u);
     QCOMPARE(first.hide_on_toc_page, false);
-    QCOMPARE(run.worker.toc_list.at(1).level, 6u);
-    QCOMPARE(run.worker.toc_list.at(1).anchor, QStringLiteral("TOC00000004"));
+    QCOMPARE(runOf(run.worker).toc_list.at(1).level, 6u);
+    QCOMPARE(runOf(run.worker).toc_list.at(1).anchor, QStringLiteral("TOC00000004"));
 
-    QCOMPARE(run.worker.base2xhtml_hash.value(source + "#Intro part"), QStringLiteral("p-0004.xhtml#TOC00000003"));
-    QCOMPARE(run.worker.base2xhtml_hash.value(source + "#Last"), QStringLiteral("p-0004.xhtml#TOC00000004"));
+    QCOMPARE(runOf(run.worker).base2xhtml_hash.value(source + "#Intro part"), QStringLiteral("p-0004.xhtml#TOC00000003"));
+    QCOMPARE(runOf(run.worker).base2xhtml_hash.value(source + "#Last"), QStringLiteral("p-0004.xhtml#TOC00000004"));
 }
 
 void tst_footnote::carriedImageIsCopied_data()
@@ -452,7 +453,7 @@ void tst_footnote::carriedImageIsCopied()
 
     QCOMPARE(run.reportLines(), QStringList());
     QCOMPARE(carried.documentElement().firstChildElement("img").attribute("src"), ".." + bookName);
-    QFile copy(run.worker.item_folder + bookName);
+    QFile copy(runOf(run.worker).item_folder + bookName);
     QFile original(file);
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QVERIFY(original.open(QIODevice::ReadOnly));
@@ -476,7 +477,7 @@ void tst_footnote::tableCellsFollowLastSection()
     const QDomNodeList cells = carried.elementsByTagName("td");
     for (int i = 0; i < cells.count(); ++i) {
         const QString classes = cells.at(i).toElement().attribute("class");
-        for (const StyleSheetItem& item : qAsConst(run.worker.style_sheet_hash)) {
+        for (const StyleSheetItem& item : qAsConst(runOf(run.worker).style_sheet_hash)) {
             if (classes.split(' ').contains(item.selector.mid(1)) && item.selector.startsWith(".border-"))
                 borders << item.rules.section(';', 0, 0);
         }

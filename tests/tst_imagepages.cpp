@@ -9,6 +9,7 @@
 #include "epub/epubmakerthread.h"
 #include "job/documentitem.h"
 #include "testsupport.h"
+#include "workeraccess.h"
 
 namespace {
 
@@ -30,11 +31,11 @@ struct Run {
     explicit Run(Document::BookLayout layout = Document::BookLayout::PrePaginated,
                  PageProgressionDirection direction = PageProgressionDirection::RightToLeft)
     {
-        worker.work_dir = &dir;
-        worker.output_folder = dir.path() + "/output";
-        worker.item_folder = worker.output_folder + "/item";
+        runOf(worker).work_dir = &dir;
+        runOf(worker).output_folder = dir.path() + "/output";
+        runOf(worker).item_folder = runOf(worker).output_folder + "/item";
         for (const char* folder : {"xhtml", "image", "style", "audio", "video"})
-            QDir().mkpath(worker.item_folder + "/" + folder);
+            QDir().mkpath(runOf(worker).item_folder + "/" + folder);
         worker.setLanguage(QStringLiteral("en"));
         worker.setTitle(QStringLiteral("Picture book"), QString());
         worker.setIdentifier(QString());
@@ -42,10 +43,10 @@ struct Run {
         worker.setBookLayout(layout);
         worker.setPageProgressionDirection(direction);
     }
-    ~Run() { worker.work_dir = nullptr; }
+    ~Run() { runOf(worker).work_dir = nullptr; }
 
     QString source(const QString& name) const { return dir.path() + "/" + name; }
-    QString file(const QString& pageFile) const { return worker.item_folder + pageFile; }
+    QString file(const QString& pageFile) const { return runOf(worker).item_folder + pageFile; }
 
     QDomDocument page(const QString& pageFile) const
     {
@@ -69,7 +70,7 @@ struct Run {
     QStringList pageFiles() const
     {
         QStringList list;
-        for (const QString& name : QDir(worker.item_folder + "/xhtml")
+        for (const QString& name : QDir(runOf(worker).item_folder + "/xhtml")
                                        .entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
             list << "/xhtml/" + name;
         return list;
@@ -77,7 +78,7 @@ struct Run {
 
     DocumentItem written(const QString& pageFile) const
     {
-        return worker.written_file_hash.value(file(pageFile));
+        return runOf(worker).written_file_hash.value(file(pageFile));
     }
 
     // The spine properties the package document gives a page.
@@ -85,7 +86,7 @@ struct Run {
     {
         worker.makeStandardOpf();
         QDomDocument opf;
-        QFile f(worker.item_folder + "/standard.opf");
+        QFile f(runOf(worker).item_folder + "/standard.opf");
         if (!f.open(QIODevice::ReadOnly) || !opf.setContent(&f, false))
             return QStringLiteral("<no package document>");
         const QString id = QFileInfo(pageFile).completeBaseName();
@@ -275,7 +276,7 @@ private slots:
         QCOMPARE(image.attribute("height"), h);
         const QString href = image.attribute("xlink:href");
         QVERIFY2(href.startsWith("../image/"), qPrintable(href));
-        QCOMPARE(QImage(run.worker.item_folder + href.mid(2)).size(), pictureSize);
+        QCOMPARE(QImage(runOf(run.worker).item_folder + href.mid(2)).size(), pictureSize);
 
         const DocumentItem origin = run.written(page);
         QCOMPARE(origin.content_type, Document::ContentType::Image);
@@ -349,10 +350,10 @@ private slots:
         DocumentItem row = pdfRow(pdf);
         row.is_cover = true;
         QVERIFY(run.worker.makeImagePageFromPdf(row));
-        QCOMPARE(run.worker.cover_image_path, QStringLiteral("/image/cover.jpg"));
-        QCOMPARE(QImage(run.worker.item_folder + "/image/cover.jpg").size(), QSize(1440, 1920));
+        QCOMPARE(runOf(run.worker).cover_image_path, QStringLiteral("/image/cover.jpg"));
+        QCOMPARE(QImage(runOf(run.worker).item_folder + "/image/cover.jpg").size(), QSize(1440, 1920));
         // The landscape second page is drawn at the cover's size, centred on white.
-        const QImage second(run.worker.item_folder + "/image/image-0001.jpg");
+        const QImage second(runOf(run.worker).item_folder + "/image/image-0001.jpg");
         QCOMPARE(second.size(), QSize(1440, 1920));
         QVERIFY(qGray(second.pixel(720, 100)) > 230);
         QVERIFY(qGray(second.pixel(720, 960)) < 200);
@@ -367,13 +368,13 @@ private slots:
         QVERIFY(writePicture(cover, QSize(1000, 1500), "PNG"));
         DocumentItem coverRow = imageRow(cover);
         coverRow.is_cover = true;
-        run.worker.cover_item = &coverRow;
+        runOf(run.worker).cover_item = &coverRow;
         QCOMPARE(run.worker.makeImageOnlyPage(coverRow, QString(), 1), QStringLiteral("/xhtml/p-cover.xhtml"));
         const QString pdf = run.source("book.pdf");
         QVERIFY(TestSupport::writePdf(pdf, {QSizeF(842, 595)}, Qt::gray));
         QVERIFY(run.worker.makeImagePageFromPdf(pdfRow(pdf)));
-        run.worker.cover_item = nullptr;
-        QCOMPARE(QImage(run.worker.item_folder + "/image/image-0001.jpg").size(), QSize(1000, 1500));
+        runOf(run.worker).cover_item = nullptr;
+        QCOMPARE(QImage(runOf(run.worker).item_folder + "/image/image-0001.jpg").size(), QSize(1000, 1500));
     }
 
     void labelsAndOutline_data()
@@ -424,7 +425,7 @@ private slots:
         QFETCH(QStringList, svgMarks);
 
         Run run;
-        run.worker.page_counter += pagesBefore;
+        runOf(run.worker).page_counter += pagesBefore;
         DocumentItem row = pdfRow(fixture("outline.pdf"));
         row.toc_level = tocLevel;
         row.page_numbers.insert(1, PageNumberItem{1, "i"});
@@ -434,14 +435,14 @@ private slots:
         QCOMPARE(run.errors(), QStringList());
 
         QStringList gotContents;
-        for (const TocItem& item : run.worker.toc_list) {
+        for (const TocItem& item : runOf(run.worker).toc_list) {
             QVERIFY(item.anchor.isEmpty());
             QVERIFY(!item.hide_on_toc_page);
             gotContents << QStringLiteral("%1|%2|%3").arg(item.file, item.text).arg(item.level);
         }
         QCOMPARE(gotContents, contents);
         QStringList gotPages;
-        for (const TocItem& item : run.worker.page_list)
+        for (const TocItem& item : runOf(run.worker).page_list)
             gotPages << QStringLiteral("%1|%2|%3").arg(item.file, item.page_number, item.text);
         QCOMPARE(gotPages, pageList);
         QCOMPARE(run.worker.pageIndex(), pageList.size());
@@ -492,13 +493,13 @@ private slots:
         item.heading_level = headingLevel;
         item.heading_text = QStringLiteral("Picture heading");
         QCOMPARE(run.worker.makeImageOnlyPage(item, QString(), 1), page);
-        QVERIFY(QFileInfo(run.worker.item_folder + picture).isFile());
+        QVERIFY(QFileInfo(runOf(run.worker).item_folder + picture).isFile());
         QCOMPARE(first(run.page(page), "image").attribute("xlink:href"), ".." + picture);
-        QCOMPARE(run.worker.cover_image_path, cover ? picture : QString());
-        QCOMPARE(run.worker.source_file_hash.value(source), page);
+        QCOMPARE(runOf(run.worker).cover_image_path, cover ? picture : QString());
+        QCOMPARE(runOf(run.worker).source_file_hash.value(source), page);
 
         QStringList got;
-        for (const TocItem& entry : run.worker.toc_list)
+        for (const TocItem& entry : runOf(run.worker).toc_list)
             got << QStringLiteral("%1|%2|%3|%4").arg(entry.file, entry.text).arg(entry.level).arg(entry.hide_on_toc_page);
         QCOMPARE(got, contents.isEmpty() ? QStringList() : QStringList({contents}));
     }
@@ -511,7 +512,7 @@ private slots:
         DocumentItem cover = imageRow(source);
         cover.is_cover = true;
         cover.page_numbers.insert(1, PageNumberItem{1, "cover"});
-        run.worker.page_counter = 5;  // pages before it do not matter for a cover
+        runOf(run.worker).page_counter = 5;  // pages before it do not matter for a cover
         run.worker.makeImageOnlyPage(cover, QString(), 1);
         DocumentItem plain = imageRow(source);
         plain.page_numbers.insert(1, PageNumberItem{1, "7"});
@@ -523,11 +524,11 @@ private slots:
         const QDomElement svg = first(run.page(page), "svg");
         QCOMPARE(svg.attribute("id"), QStringLiteral("pagenum_1"));
         QCOMPARE(svg.attribute("epub:type"), QStringLiteral("pagebreak"));
-        QCOMPARE(run.worker.page_list.size(), 2);
-        QCOMPARE(run.worker.page_list.at(1).text, QStringLiteral("7"));
-        QCOMPARE(run.worker.page_list.at(1).file, QStringLiteral("xhtml/p-0005.xhtml"));
+        QCOMPARE(runOf(run.worker).page_list.size(), 2);
+        QCOMPARE(runOf(run.worker).page_list.at(1).text, QStringLiteral("7"));
+        QCOMPARE(runOf(run.worker).page_list.at(1).file, QStringLiteral("xhtml/p-0005.xhtml"));
         // The first picture page of a source wins the link target.
-        QCOMPARE(run.worker.source_file_hash.value(source), QStringLiteral("/xhtml/p-cover.xhtml"));
+        QCOMPARE(runOf(run.worker).source_file_hash.value(source), QStringLiteral("/xhtml/p-cover.xhtml"));
     }
 
     void imageMap_data()
@@ -608,7 +609,7 @@ private slots:
             if (pictureSize.isValid()) {
                 QCOMPARE(first(doc, "body").attribute("class"), QStringLiteral("p-image"));
                 QCOMPARE(viewport(doc), QStringLiteral("width=%1, height=%2").arg(pictureSize.width()).arg(pictureSize.height()));
-                const QImage picture(run.worker.item_folder + first(doc, "image").attribute("xlink:href").mid(2));
+                const QImage picture(runOf(run.worker).item_folder + first(doc, "image").attribute("xlink:href").mid(2));
                 QCOMPARE(picture.size(), pictureSize);
                 QVERIFY(qGray(picture.pixel(pictureSize.width() / 2, pictureSize.height() / 2)) > 240);
                 QCOMPARE(origin.content_type, Document::ContentType::Image);
@@ -623,7 +624,7 @@ private slots:
             }
         }
         int entries = 0;
-        for (const TocItem& item : run.worker.toc_list)
+        for (const TocItem& item : runOf(run.worker).toc_list)
             entries += item.text == QLatin1String("Cover") ? 0 : 1;
         QCOMPARE(entries, 0);
     }
@@ -637,8 +638,38 @@ private slots:
         item.content_type = Document::ContentType::Text;
         QCOMPARE(run.worker.makeImageOnlyPage(item, "/xhtml/p-0009.xhtml", 1), QStringLiteral("/xhtml/p-0009.xhtml"));
         QCOMPARE(run.pageFiles(), QStringList());
-        QCOMPARE(run.worker.page_counter, 1u);
-        QCOMPARE(run.worker.image_counter, 1u);
+        QCOMPARE(runOf(run.worker).page_counter, 1u);
+        QCOMPARE(runOf(run.worker).image_counter, 1u);
+    }
+
+    // The book names a picture after what it holds, whatever its source's name says.
+    void pictureRowDeclaresItsRealType_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<bool>("cover");
+        QTest::addColumn<QString>("inBook");
+        QTest::newRow("jpeg under a png name") << "photo.png" << QByteArray("JPEG") << false << "image-0001.jpg";
+        QTest::newRow("png under a jpg name") << "photo.jpg" << QByteArray("PNG") << false << "image-0001.png";
+        QTest::newRow("jpeg cover under a png name") << "cover.png" << QByteArray("JPEG") << true << "cover.jpg";
+        QTest::newRow("jpeg keeps its jpeg suffix") << "photo.JPEG" << QByteArray("JPEG") << false << "image-0001.jpeg";
+    }
+    void pictureRowDeclaresItsRealType()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, format);
+        QFETCH(bool, cover);
+        QFETCH(QString, inBook);
+        Run run;
+        const QString source = run.source(name);
+        QVERIFY(writePicture(source, QSize(30, 40), format.constData()));
+        DocumentItem item = imageRow(source);
+        item.is_cover = cover;
+        QVERIFY(!run.worker.makeImageOnlyPage(item, QString(), 1).isEmpty());
+        QCOMPARE(run.errors(), QStringList());
+        QCOMPARE(QDir(runOf(run.worker).item_folder + "/image").entryList(QDir::Files), QStringList{inBook});
+        if (cover)
+            QCOMPARE(runOf(run.worker).cover_image_path, "/image/" + inBook);
     }
 
     void badInput_data()
@@ -677,10 +708,10 @@ private slots:
         QCOMPARE(run.errors(), QStringList({message.contains("%1") ? message.arg(path) : message}));
         QCOMPARE(run.worker.makingErrorCount(), 1);
         QCOMPARE(run.pageFiles(), QStringList());
-        QVERIFY(run.worker.toc_list.isEmpty());
-        QVERIFY(run.worker.page_list.isEmpty());
-        QCOMPARE(run.worker.page_counter, 1u);
-        QCOMPARE(run.worker.image_counter, 1u);
+        QVERIFY(runOf(run.worker).toc_list.isEmpty());
+        QVERIFY(runOf(run.worker).page_list.isEmpty());
+        QCOMPARE(runOf(run.worker).page_counter, 1u);
+        QCOMPARE(runOf(run.worker).image_counter, 1u);
     }
 
     // The whole road through the command-line program, checked by epubcheck.
@@ -761,13 +792,13 @@ private slots:
     {
         Run run(Document::BookLayout::PrePaginated, PageProgressionDirection::RightToLeft);
         run.worker.setAllowSpread(true);
-        QVERIFY(copyTree(TestSupport::sourceDir() + "/template/files", run.worker.output_folder));
+        QVERIFY(copyTree(TestSupport::sourceDir() + "/template/files", runOf(run.worker).output_folder));
 
         const QString coverPath = run.source("cover.png");
         QVERIFY(writePicture(coverPath, QSize(600, 800), "PNG"));
         DocumentItem cover = imageRow(coverPath);
         cover.is_cover = true;
-        run.worker.cover_item = &cover;
+        runOf(run.worker).cover_item = &cover;
         run.worker.makeImageOnlyPage(cover, QString(), 1);
 
         const QString photo = run.source("photo.jpg");
@@ -792,11 +823,11 @@ private slots:
         run.worker.updateBookmarkLink();
         run.worker.makeNavigation();
         run.worker.makeStandardOpf();
-        run.worker.writeCssFile(run.worker.item_folder + "/style/style-tavu.css");
-        run.worker.cleanFolders(run.worker.output_folder);
+        run.worker.writeCssFile(runOf(run.worker).item_folder + "/style/style-tavu.css");
+        run.worker.cleanFolders(runOf(run.worker).output_folder);
         const QString book = run.source("book.epub");
         QVERIFY(run.worker.compressEpub(book));
-        run.worker.cover_item = nullptr;
+        runOf(run.worker).cover_item = nullptr;
         TAVU_VERIFY_EPUBCHECK(book);
     }
 };

@@ -9,6 +9,7 @@
 #include "job/documentitem.h"
 #include "job/imagemapitem.h"
 #include "testsupport.h"
+#include "workeraccess.h"
 
 using TestSupport::canonical;
 using TestSupport::canonicalChildren;
@@ -45,26 +46,26 @@ struct Run {
 
     Run()
     {
-        worker.work_dir = &dir;
-        worker.output_folder = dir.path() + "/output";
-        worker.item_folder = worker.output_folder + "/item";
+        runOf(worker).work_dir = &dir;
+        runOf(worker).output_folder = dir.path() + "/output";
+        runOf(worker).item_folder = runOf(worker).output_folder + "/item";
         worker.setLanguage(QStringLiteral("en"));
         worker.setTitle(QStringLiteral("Links"), QString());
         worker.setIdentifier(QString());
         worker.setModified(QString());
     }
-    ~Run() { worker.work_dir = nullptr; }
+    ~Run() { runOf(worker).work_dir = nullptr; }
 
     bool makeFolders() const
     {
         for (const char* folder : {"xhtml", "image", "style", "audio", "video"}) {
-            if (!QDir().mkpath(worker.item_folder + "/" + folder))
+            if (!QDir().mkpath(runOf(worker).item_folder + "/" + folder))
                 return false;
         }
         return true;
     }
 
-    QString pagePath(const QString& name) const { return worker.item_folder + "/xhtml/" + name; }
+    QString pagePath(const QString& name) const { return runOf(worker).item_folder + "/xhtml/" + name; }
 
     // A page whose content div holds the given mark-up, names kept as written.
     bool writePage(const QString& name, const QString& content)
@@ -111,13 +112,13 @@ void fillTables(EpubMakerThread& worker, const QStringList& tables)
         const QString key = entry.mid(colon + 1, eq - colon - 1);
         const QString value = entry.mid(eq + 1);
         if (table == QLatin1String("anchor"))
-            worker.anchor_file_hash.insert(key, value);
+            runOf(worker).anchor_file_hash.insert(key, value);
         else if (table == QLatin1String("base"))
-            worker.base2xhtml_hash.insert(key, value);
+            runOf(worker).base2xhtml_hash.insert(key, value);
         else if (table == QLatin1String("source"))
-            worker.source_file_hash.insert(key, value);
+            runOf(worker).source_file_hash.insert(key, value);
         else if (table == QLatin1String("heading"))
-            worker.heading_text_hash.insert(key, value);
+            runOf(worker).heading_text_hash.insert(key, value);
     }
 }
 
@@ -277,7 +278,7 @@ void tst_linkpass::linkForms()
     }
     QVERIFY(run.writePage(page, input));
     QMap<QString, QByteArray> before;
-    for (const QString& name : QDir(run.worker.item_folder + "/xhtml").entryList(QDir::Files))
+    for (const QString& name : QDir(runOf(run.worker).item_folder + "/xhtml").entryList(QDir::Files))
         before.insert(name, readAll(run.pagePath(name)));
     fillTables(run.worker, tables);
 
@@ -330,7 +331,7 @@ void tst_linkpass::rewrittenPageKeepsItsLayout()
     const QByteArray written = readAll(path);
     QVERIFY(written.contains("\r\n"));
 
-    run.worker.anchor_file_hash.insert("bm", "/xhtml/p-0003.xhtml");
+    runOf(run.worker).anchor_file_hash.insert("bm", "/xhtml/p-0003.xhtml");
     run.worker.updateBookmarkLink();
 
     QByteArray expected = written;
@@ -376,7 +377,7 @@ void tst_linkpass::unresolvedLinksPassEpubcheck()
     QFETCH(int, warnings);
 
     Run run;
-    QVERIFY(copyTree(TestSupport::sourceDir() + "/template/files", run.worker.output_folder));
+    QVERIFY(copyTree(TestSupport::sourceDir() + "/template/files", runOf(run.worker).output_folder));
     QVERIFY(run.makeFolders());
     run.worker.setPageProgressionDirection(PageProgressionDirection::LeftToRight);
     if (picture) {
@@ -401,7 +402,7 @@ void tst_linkpass::unresolvedLinksPassEpubcheck()
         run.worker.makeImageOnlyPage(row, QString(), 1);
         run.worker.saveHeadingTextHash(second, QStringLiteral("Second"));
         run.worker.updateBookmarkLink();
-        const QString text = QString::fromUtf8(readAll(run.worker.item_folder + firstPage));
+        const QString text = QString::fromUtf8(readAll(runOf(run.worker).item_folder + firstPage));
         QVERIFY2(text.contains("xlink:title=\"Second\""), qPrintable(text));
     } else {
         QVERIFY(run.writePage("p-0001.xhtml", content));
@@ -412,8 +413,8 @@ void tst_linkpass::unresolvedLinksPassEpubcheck()
 
     run.worker.makeNavigation();
     run.worker.makeStandardOpf();
-    run.worker.writeCssFile(run.worker.item_folder + "/style/style-tavu.css");
-    run.worker.cleanFolders(run.worker.output_folder);
+    run.worker.writeCssFile(runOf(run.worker).item_folder + "/style/style-tavu.css");
+    run.worker.cleanFolders(runOf(run.worker).output_folder);
     const QString book = run.dir.path() + "/links.epub";
     QVERIFY(run.worker.compressEpub(book));
     TAVU_VERIFY_EPUBCHECK(book);
@@ -439,15 +440,15 @@ void tst_linkpass::footnoteBookPassesEpubcheck()
     QFETCH(bool, brokenNote);
 
     Run run;
-    QVERIFY(copyTree(TestSupport::sourceDir() + "/template/files", run.worker.output_folder));
+    QVERIFY(copyTree(TestSupport::sourceDir() + "/template/files", runOf(run.worker).output_folder));
     QVERIFY(run.makeFolders());
     const auto direction = vertical ? Document::TextFlowDirection::Vertical : Document::TextFlowDirection::Horizontal;
     run.worker.setTextFlowDirection(direction);
     run.worker.setPageProgressionDirection(vertical ? PageProgressionDirection::RightToLeft
                                                     : PageProgressionDirection::LeftToRight);
     run.worker.setMakeFootNoteForEachFile(perDocument);
-    run.worker.first_flow_direction = direction;
-    run.worker.current_flow_direction = direction;
+    runOf(run.worker).first_flow_direction = direction;
+    runOf(run.worker).current_flow_direction = direction;
 
     const QString pageFile = run.worker.getNextContentPageFile();
     QDomDocument doc(QStringLiteral("html"));
@@ -460,12 +461,12 @@ void tst_linkpass::footnoteBookPassesEpubcheck()
         reference.type = Document::ParagraphItemType::FootnoteReference;
         reference.anchor = QStringLiteral("note%1").arg(i);
         run.worker.makeTextpageParagraphFootNote(p, reference, pageFile, doc, nullptr);
-        NoteItem& note = run.worker.note_list.last();
+        NoteItem& note = runOf(run.worker).note_list.last();
         note.body = (brokenNote && i == 2) ? QStringLiteral("<note><p>cut")
                                            : QStringLiteral("<note><p>Note %1.</p></note>").arg(i);
     }
     div.appendChild(p);
-    QVERIFY(run.worker.writeFile(run.worker.item_folder + pageFile, DocumentItem(), doc));
+    QVERIFY(run.worker.writeFile(runOf(run.worker).item_folder + pageFile, DocumentItem(), doc));
     run.worker.appendTocItem(pageFile, "Text", 1, QString(), false);
 
     run.worker.makeFootnotePage();
@@ -482,8 +483,8 @@ void tst_linkpass::footnoteBookPassesEpubcheck()
 
     run.worker.makeNavigation();
     run.worker.makeStandardOpf();
-    run.worker.writeCssFile(run.worker.item_folder + "/style/style-tavu.css");
-    run.worker.cleanFolders(run.worker.output_folder);
+    run.worker.writeCssFile(runOf(run.worker).item_folder + "/style/style-tavu.css");
+    run.worker.cleanFolders(runOf(run.worker).output_folder);
     const QString book = run.dir.path() + "/notes.epub";
     QVERIFY(run.worker.compressEpub(book));
     TAVU_VERIFY_EPUBCHECK(book);

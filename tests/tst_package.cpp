@@ -9,6 +9,7 @@
 #include "epub/epubmakerthread.h"
 #include "job/documentitem.h"
 #include "testsupport.h"
+#include "workeraccess.h"
 
 namespace {
 
@@ -139,10 +140,10 @@ bool TestPackage::makeItemFolder(QTemporaryDir& dir, EpubMakerThread& worker)
 {
     if (!dir.isValid())
         return false;
-    worker.output_folder = dir.filePath(QStringLiteral("output"));
-    worker.item_folder = worker.output_folder + QStringLiteral("/item");
+    runOf(worker).output_folder = dir.filePath(QStringLiteral("output"));
+    runOf(worker).item_folder = runOf(worker).output_folder + QStringLiteral("/item");
     for (const char* folder : {"xhtml", "image", "audio", "video", "style"}) {
-        if (!QDir().mkpath(worker.item_folder + QLatin1Char('/') + QLatin1String(folder)))
+        if (!QDir().mkpath(runOf(worker).item_folder + QLatin1Char('/') + QLatin1String(folder)))
             return false;
     }
     return true;
@@ -153,7 +154,7 @@ void TestPackage::writePage(EpubMakerThread& worker, const QString& name, const 
     QDomDocument doc;
     worker.makeBaseDocument(doc, Document::TextFlowDirection::Horizontal, QStringLiteral("p-text"), false,
                             Document::BookLayout::Reflowable);
-    QVERIFY(worker.writeFile(worker.item_folder + QStringLiteral("/xhtml/") + name, item, doc));
+    QVERIFY(worker.writeFile(runOf(worker).item_folder + QStringLiteral("/xhtml/") + name, item, doc));
 }
 
 void TestPackage::spine_data()
@@ -236,7 +237,7 @@ void TestPackage::spine()
     writePage(worker, QStringLiteral("p-0004.xhtml"), scroll);
 
     worker.makeStandardOpf();
-    const QDomDocument opf = readXml(worker.item_folder + QStringLiteral("/standard.opf"));
+    const QDomDocument opf = readXml(runOf(worker).item_folder + QStringLiteral("/standard.opf"));
     const QDomElement spineElement = opf.documentElement().firstChildElement(QStringLiteral("spine"));
     QCOMPARE(spineElement.attribute(QStringLiteral("page-progression-direction")), progression);
     QStringList actual;
@@ -303,7 +304,7 @@ void TestPackage::metadata()
     worker.setModified(QStringLiteral("2024-05-01T09:30:00Z"));
     worker.makeStandardOpf();
 
-    const QDomDocument opf = readXml(worker.item_folder + QStringLiteral("/standard.opf"));
+    const QDomDocument opf = readXml(runOf(worker).item_folder + QStringLiteral("/standard.opf"));
     const QDomElement package = opf.documentElement();
     QCOMPARE(package.tagName(), QStringLiteral("package"));
     QCOMPARE(attributesText(package),
@@ -325,14 +326,14 @@ void TestPackage::manifest()
     worker.setBookLayout(Document::BookLayout::PrePaginated);
     QImage cover(30, 40, QImage::Format_RGB32);
     cover.fill(Qt::gray);
-    QVERIFY(cover.save(worker.item_folder + QStringLiteral("/image/cover.jpg")));
-    QVERIFY(cover.save(worker.item_folder + QStringLiteral("/image/image-0001.png")));
-    worker.cover_image_path = QStringLiteral("/image/cover.jpg");
-    QFile video(worker.item_folder + QStringLiteral("/video/video-0001.mp4"));
+    QVERIFY(cover.save(runOf(worker).item_folder + QStringLiteral("/image/cover.jpg")));
+    QVERIFY(cover.save(runOf(worker).item_folder + QStringLiteral("/image/image-0001.png")));
+    runOf(worker).cover_image_path = QStringLiteral("/image/cover.jpg");
+    QFile video(runOf(worker).item_folder + QStringLiteral("/video/video-0001.mp4"));
     QVERIFY(video.open(QIODevice::WriteOnly));
     video.close();
-    worker.video_counter = 2;
-    QFile sheet(worker.item_folder + QStringLiteral("/style/book-style.css"));
+    runOf(worker).video_counter = 2;
+    QFile sheet(runOf(worker).item_folder + QStringLiteral("/style/book-style.css"));
     QVERIFY(sheet.open(QIODevice::WriteOnly));
     sheet.close();
 
@@ -341,13 +342,13 @@ void TestPackage::manifest()
     writePage(worker, QStringLiteral("p-cover.xhtml"), cover_row);
     writePage(worker, QStringLiteral("p-0001.xhtml"), row(Document::ContentType::Text));
     writePage(worker, QStringLiteral("p-0002.xhtml"), row(Document::ContentType::Text));
-    worker.mathml_pages << QStringLiteral("p-0001.xhtml");
-    worker.remote_resource_pages << QStringLiteral("p-0001.xhtml") << QStringLiteral("p-0002.xhtml");
-    worker.media_fallback_hash.insert(QStringLiteral("video-0001.mp4"), QStringLiteral("/xhtml/p-0002.xhtml"));
-    worker.remote_media_urls << QStringLiteral("https://example.com/movie.mp4");
+    runOf(worker).mathml_pages << QStringLiteral("p-0001.xhtml");
+    runOf(worker).remote_resource_pages << QStringLiteral("p-0001.xhtml") << QStringLiteral("p-0002.xhtml");
+    runOf(worker).media_fallback_hash.insert(QStringLiteral("video-0001.mp4"), QStringLiteral("/xhtml/p-0002.xhtml"));
+    runOf(worker).remote_media_urls << QStringLiteral("https://example.com/movie.mp4");
     worker.makeStandardOpf();
 
-    const QDomDocument opf = readXml(worker.item_folder + QStringLiteral("/standard.opf"));
+    const QDomDocument opf = readXml(runOf(worker).item_folder + QStringLiteral("/standard.opf"));
     const QDomElement manifest = opf.documentElement().firstChildElement(QStringLiteral("manifest"));
     const QStringList expected{
         "<!--navigation-->",
@@ -396,13 +397,13 @@ void TestPackage::navigationNesting()
     QTemporaryDir dir;
     EpubMakerThread worker;
     QVERIFY(makeItemFolder(dir, worker));
-    worker.toc_depth_limit = depthLimit;
+    runOf(worker).toc_depth_limit = depthLimit;
     for (int i = 0; i < levels.size(); ++i) {
         worker.appendTocItem(QStringLiteral("/xhtml/p-%1.xhtml").arg(i + 1, 4, 10, QLatin1Char('0')),
                              QString(QLatin1Char('a' + i)), levels.at(i), QStringLiteral("TOC%1").arg(i), false);
     }
     worker.makeNavigation();
-    const QDomDocument nav = readXml(worker.item_folder + QStringLiteral("/navigation-documents.xhtml"));
+    const QDomDocument nav = readXml(runOf(worker).item_folder + QStringLiteral("/navigation-documents.xhtml"));
     const QDomElement toc = navigationNav(nav, QStringLiteral("toc"));
     QCOMPARE(toc.attribute(QStringLiteral("id")), QStringLiteral("toc"));
     QCOMPARE(toc.firstChildElement(QStringLiteral("h1")).text(), QStringLiteral("Navigation"));
@@ -461,14 +462,14 @@ void TestPackage::pageList()
         item.is_cover = page == QLatin1String("p-cover.xhtml");
         writePage(worker, page, item);
     }
-    worker.toc_depth_limit = depthLimit;
+    runOf(worker).toc_depth_limit = depthLimit;
     for (const QString& text : tocTexts)
         worker.appendTocItem(QStringLiteral("/xhtml/p-0001.xhtml"), text, 1, QString(), false);
     for (int i = 0; i < labels.size(); ++i)
         worker.appendPageItem(QStringLiteral("/xhtml/p-0001.xhtml"), i, labels.at(i));
     worker.makeNavigation();
 
-    const QDomDocument nav = readXml(worker.item_folder + QStringLiteral("/navigation-documents.xhtml"));
+    const QDomDocument nav = readXml(runOf(worker).item_folder + QStringLiteral("/navigation-documents.xhtml"));
     const QDomElement toc = navigationNav(nav, QStringLiteral("toc"));
     QCOMPARE(describeList(toc.firstChildElement(QStringLiteral("ol"))), expectedToc);
     QCOMPARE(hrefs(nav.documentElement()), expectedHrefs);
@@ -511,8 +512,8 @@ void TestPackage::contentsPage()
     EpubMakerThread worker;
     QVERIFY(makeItemFolder(dir, worker));
     worker.setLanguage(QStringLiteral("en"));
-    worker.first_flow_direction = Document::TextFlowDirection::Vertical;
-    worker.current_flow_direction = Document::TextFlowDirection::Vertical;
+    runOf(worker).first_flow_direction = Document::TextFlowDirection::Vertical;
+    runOf(worker).current_flow_direction = Document::TextFlowDirection::Vertical;
     worker.appendTocItem(QStringLiteral("/xhtml/p-cover.xhtml"), QStringLiteral("Cover"), 1, QString(), true);
     worker.appendTocItem(QStringLiteral("/xhtml/p-0002.xhtml"), QStringLiteral("Contents"), 1, QString(), true);
     worker.appendTocItem(QStringLiteral("/xhtml/p-0004.xhtml"), QStringLiteral(" Chapter one "), 1,
@@ -530,7 +531,7 @@ void TestPackage::contentsPage()
     QCOMPARE(reports.count(), 1);
     QCOMPARE(reports.at(0).at(1).toString(), QStringLiteral("Making a TOC page..."));
 
-    const QString path = worker.item_folder + QStringLiteral("/xhtml/p-0002.xhtml");
+    const QString path = runOf(worker).item_folder + QStringLiteral("/xhtml/p-0002.xhtml");
     const QDomDocument page = readXml(path);
     QCOMPARE(page.documentElement().attribute(QStringLiteral("class")), QStringLiteral("vrtl"));
     const QDomElement body = page.documentElement().firstChildElement(QStringLiteral("body"));
@@ -548,9 +549,9 @@ void TestPackage::contentsPage()
                                                  p.attribute(QStringLiteral("class")));
     }
     QCOMPARE(actual, expected);
-    QCOMPARE(worker.written_file_hash.value(path).content_type, Document::ContentType::Toc);
+    QCOMPARE(runOf(worker).written_file_hash.value(path).content_type, Document::ContentType::Toc);
     // The entries' levels in em, on a vertical page as top and bottom margins.
-    QVERIFY(worker.style_sheet_hash.contains(QStringLiteral("text-indent: 1em; margin-top: 0em; margin-bottom: 0em;")));
+    QVERIFY(runOf(worker).style_sheet_hash.contains(QStringLiteral("text-indent: 1em; margin-top: 0em; margin-bottom: 0em;")));
 }
 
 void TestPackage::contentsPageWithoutFile()
@@ -562,8 +563,8 @@ void TestPackage::contentsPageWithoutFile()
     QSignalSpy reports(&worker, &EpubMakerThread::makeReportMessageOccurred);
     worker.makeTocPage(row(Document::ContentType::Toc), QString(), 1);
     QCOMPARE(reports.count(), 1);
-    QVERIFY(QDir(worker.item_folder + QStringLiteral("/xhtml")).isEmpty());
-    QVERIFY(worker.written_file_hash.isEmpty());
+    QVERIFY(QDir(runOf(worker).item_folder + QStringLiteral("/xhtml")).isEmpty());
+    QVERIFY(runOf(worker).written_file_hash.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPackage)

@@ -9,6 +9,7 @@
 #include "epub/epubmakerthread.h"
 #include "job/documentitem.h"
 #include "testsupport.h"
+#include "workeraccess.h"
 
 Q_DECLARE_METATYPE(ParagraphProperty)
 Q_DECLARE_METATYPE(StyleType)
@@ -40,7 +41,7 @@ QByteArray readAll(const QString& path)
 QStringList registryLines(const EpubMakerThread& worker)
 {
     QStringList lines;
-    for (const StyleSheetItem& item : worker.style_sheet_hash)
+    for (const StyleSheetItem& item : runOf(worker).style_sheet_hash)
         lines << QStringLiteral("%1 {%2 }").arg(item.selector, item.rules);
     lines.sort();
     return lines;
@@ -229,9 +230,9 @@ void TestPageWriter::firstWriteWins()
     second.path = QStringLiteral("/books/second.txt");
     QVERIFY(worker.writeFile(path, first, doc));
     QVERIFY(worker.writeFile(path, second, doc));
-    QCOMPARE(worker.written_file_hash.size(), 1);
-    QCOMPARE(worker.written_file_hash.value(path).path, first.path);
-    QCOMPARE(worker.written_file_hash.value(path).content_type, Document::ContentType::Text);
+    QCOMPARE(runOf(worker).written_file_hash.size(), 1);
+    QCOMPARE(runOf(worker).written_file_hash.value(path).path, first.path);
+    QCOMPARE(runOf(worker).written_file_hash.value(path).content_type, Document::ContentType::Text);
 }
 
 void TestPageWriter::writeFailureIsReported()
@@ -244,7 +245,7 @@ void TestPageWriter::writeFailureIsReported()
     const QString path = m_dir.filePath(QStringLiteral("missing-folder/page.xhtml"));
     QVERIFY(!worker.writeFile(path, DocumentItem(), doc));
     QVERIFY(!QFileInfo::exists(path));
-    QVERIFY(worker.written_file_hash.isEmpty());
+    QVERIFY(runOf(worker).written_file_hash.isEmpty());
     QCOMPARE(reports.count(), 1);
     QCOMPARE(reports.at(0).at(0).value<Document::ReportLevel>(), Document::ReportLevel::Error);
     QVERIFY(reports.at(0).at(1).toString().contains(QStringLiteral("page.xhtml")));
@@ -385,8 +386,8 @@ void TestPageWriter::styleClasses()
     QFETCH(QStringList, rules);
 
     EpubMakerThread worker;
-    worker.current_flow_direction = flow;
-    worker.inside_hyperlink = insideLink;
+    runOf(worker).current_flow_direction = flow;
+    runOf(worker).inside_hyperlink = insideLink;
     QDomDocument doc;
     QDomElement element = doc.createElement(QStringLiteral("p"));
     worker.addStyle(element, property, styleType);
@@ -474,7 +475,7 @@ void TestPageWriter::sameRuleSameClass()
     worker.addStyleIndent(second, indent);
     QCOMPARE(first.attribute(QStringLiteral("class")), QStringLiteral("indent-0001"));
     QCOMPARE(second.attribute(QStringLiteral("class")), QStringLiteral("indent-0001"));
-    QCOMPARE(worker.style_sheet_hash.size(), 1);
+    QCOMPARE(runOf(worker).style_sheet_hash.size(), 1);
     // Each request took a number: the next class is 0003, leaving a gap.
     QCOMPARE(worker.getNextStyleClassId(), QStringLiteral("0003"));
 
@@ -485,7 +486,7 @@ void TestPageWriter::sameRuleSameClass()
     worker.addStyleTableColumn(cell2, cell, 2, 1, 2, 1);
     QCOMPARE(cell1.attribute(QStringLiteral("class")), QStringLiteral("td-0004"));
     QCOMPARE(cell2.attribute(QStringLiteral("class")), QStringLiteral("td-0004"));
-    QCOMPARE(worker.style_class_counter, 6u);
+    QCOMPARE(runOf(worker).style_class_counter, 6u);
 }
 
 void TestPageWriter::classAttributeKeepsOrderOnce()
@@ -498,8 +499,8 @@ void TestPageWriter::classAttributeKeepsOrderOnce()
     worker.addStyleClass(element, QStringLiteral("bold"), QString());
     worker.addStyleClass(element, QStringLiteral("other-name"), QStringLiteral("color: #ff0000;"));
     QCOMPARE(element.attribute(QStringLiteral("class")), QStringLiteral("bold color-ff0000"));
-    QCOMPARE(worker.style_sheet_hash.size(), 1);
-    QVERIFY(worker.style_sheet_hash.value(QStringLiteral("color: #ff0000;")).selector
+    QCOMPARE(runOf(worker).style_sheet_hash.size(), 1);
+    QVERIFY(runOf(worker).style_sheet_hash.value(QStringLiteral("color: #ff0000;")).selector
             == QStringLiteral(".color-ff0000"));
 }
 
@@ -508,9 +509,9 @@ void TestPageWriter::counters()
     EpubMakerThread worker;
     QCOMPARE(worker.getNextStyleClassId(), QStringLiteral("0001"));
     QCOMPARE(worker.getNextFootnoteNo(), QStringLiteral("*01"));
-    worker.style_class_counter = 12345;
+    runOf(worker).style_class_counter = 12345;
     QCOMPARE(worker.getNextStyleClassId(), QStringLiteral("12345"));
-    worker.footnote_counter = 100;
+    runOf(worker).footnote_counter = 100;
     QCOMPARE(worker.getNextFootnoteNo(), QStringLiteral("*100"));
 }
 
@@ -602,15 +603,21 @@ void TestPageWriter::fragmentParser()
 {
     EpubMakerThread worker;
     QDomDocument doc;
-    worker.createDomNodeFromHtml(doc, QStringLiteral("<aside epub:type=\"footnote\" id=\"n1\"><p>x</p></aside>"));
+    QVERIFY(worker.createDomNodeFromHtml(doc, QStringLiteral("<aside epub:type=\"footnote\" id=\"n1\"><p>x</p></aside>")));
     QCOMPARE(doc.documentElement().tagName(), QStringLiteral("aside"));
     QCOMPARE(doc.documentElement().attribute(QStringLiteral("epub:type")), QStringLiteral("footnote"));
     // Not well-formed: no report, whatever was parsed stays.
     QSignalSpy reports(&worker, &EpubMakerThread::makeReportMessageOccurred);
     QDomDocument broken;
-    worker.createDomNodeFromHtml(broken, QStringLiteral("<p>unclosed"));
+    QVERIFY(!worker.createDomNodeFromHtml(broken, QStringLiteral("<p>unclosed")));
     QCOMPARE(reports.count(), 0);
     QCOMPARE(worker.makingErrorCount(), 0);
+    // Declared entities are never expanded: the fragment is refused whole.
+    QDomDocument entities;
+    QVERIFY(!worker.createDomNodeFromHtml(
+            entities, QStringLiteral("<!DOCTYPE p [<!ENTITY e \"expanded\">]><p>&e;</p>")));
+    QVERIFY(entities.documentElement().isNull());
+    QCOMPARE(reports.count(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestPageWriter)

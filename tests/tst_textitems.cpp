@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "testsupport.h"
+#include "workeraccess.h"
 
 #include <QDomDocument>
 #include <QImage>
@@ -185,12 +186,12 @@ struct Writer
                 break;
             case Type::BookmarkLinkStart:
                 links.append(paragraph);
-                worker->inside_hyperlink = true;
+                runOf(*worker).inside_hyperlink = true;
                 worker->makeTextpageParagraphBookmarkLinkStart(paragraph, entry, doc);
                 break;
             case Type::BookmarkLinkEnd:
                 paragraph = links.takeLast();
-                worker->inside_hyperlink = false;
+                runOf(*worker).inside_hyperlink = false;
                 break;
             case Type::FootnoteReference:
                 worker->makeTextpageParagraphFootNote(paragraph, entry, page_file, doc, reader);
@@ -247,9 +248,9 @@ void TestTextItems::init()
     worker->setLanguage(QStringLiteral("ja"));
     folder = new QTemporaryDir;
     QVERIFY(folder->isValid());
-    worker->item_folder = folder->path() + QStringLiteral("/item");
+    runOf(*worker).item_folder = folder->path() + QStringLiteral("/item");
     for (const char* sub : {"image", "audio", "video", "xhtml"})
-        QVERIFY(QDir().mkpath(worker->item_folder + QLatin1Char('/') + QLatin1String(sub)));
+        QVERIFY(QDir().mkpath(runOf(*worker).item_folder + QLatin1Char('/') + QLatin1String(sub)));
 }
 
 void TestTextItems::cleanup()
@@ -408,7 +409,7 @@ void TestTextItems::paragraphs()
     QFETCH(QString, expected);
     QFETCH(QString, paragraph_text);
 
-    worker->current_flow_direction = vertical ? Document::TextFlowDirection::Vertical
+    runOf(*worker).current_flow_direction = vertical ? Document::TextFlowDirection::Vertical
                                               : Document::TextFlowDirection::Horizontal;
     worker->setConvertSpace2Enspace(enspace);
     NoteReader reader;
@@ -433,14 +434,14 @@ void TestTextItems::noteBodies()
                          Block{text("two"), item(Type::PageBreak), note("inner", "foot,2"),
                                anchored(Type::BookmarkLinkStart, "y"), item(Type::HorizontalRule)}});
 
-    worker->current_flow_direction = Document::TextFlowDirection::Horizontal;
+    runOf(*worker).current_flow_direction = Document::TextFlowDirection::Horizontal;
     Writer writer(worker);
     writer.reader = &reader;
     writer.page_file = QStringLiteral("/xhtml/p-0004.xhtml");
     writer.write({note("n1", "foot,1"), note("n2", "unknown key")});
 
-    QCOMPARE(worker->note_list.size(), 2);
-    const NoteItem first = worker->note_list.at(0);
+    QCOMPARE(runOf(*worker).note_list.size(), 2);
+    const NoteItem first = runOf(*worker).note_list.at(0);
     QCOMPARE(first.file, QStringLiteral("/xhtml/p-0004.xhtml"));
     QCOMPARE(first.note_id, QStringLiteral("n1"));
     QCOMPARE(first.mark, QStringLiteral("*01"));
@@ -452,15 +453,15 @@ void TestTextItems::noteBodies()
                             "xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi></math></p>"
                             "<p/><p class=\"border-0001\">two</p></note>"));
 
-    const NoteItem second = worker->note_list.at(1);
+    const NoteItem second = runOf(*worker).note_list.at(1);
     QCOMPARE(second.mark, QStringLiteral("*02"));
     QVERIFY(!second.has_mathml);
     QVERIFY(body.setContent(second.body));
     QCOMPARE(canonical(body.documentElement()), QStringLiteral("<note/>"));
 
-    QCOMPARE(worker->anchor_file_hash.value(QStringLiteral("n1_ref")), QStringLiteral("/xhtml/p-0004.xhtml"));
-    QCOMPARE(worker->anchor_file_hash.value(QStringLiteral("n2_ref")), QStringLiteral("/xhtml/p-0004.xhtml"));
-    QVERIFY(worker->mathml_pages.isEmpty());
+    QCOMPARE(runOf(*worker).anchor_file_hash.value(QStringLiteral("n1_ref")), QStringLiteral("/xhtml/p-0004.xhtml"));
+    QCOMPARE(runOf(*worker).anchor_file_hash.value(QStringLiteral("n2_ref")), QStringLiteral("/xhtml/p-0004.xhtml"));
+    QVERIFY(runOf(*worker).mathml_pages.isEmpty());
 }
 
 void TestTextItems::images_data()
@@ -497,8 +498,11 @@ void TestTextItems::images_data()
             << "drawing.emf" << "" << false << 0 << "<p/>" << "" << false;
     QTest::newRow("broken png is an error")
             << "broken.png" << "" << false << 0 << "<p/>" << "Unreadable image file:" << false;
-    QTest::newRow("png content under a jpeg name is an error")
-            << "disguised.jpg" << "" << false << 0 << "<p/>" << "Unreadable image file:" << false;
+    QTest::newRow("png content under a jpeg name goes in as a png")
+            << "disguised.jpg" << "" << false << 0 << "<p><img alt=\"\" src=\"../image/image-0001.png\"/></p>"
+            << "" << true;
+    QTest::newRow("gif content under a png name is an error")
+            << "badge.png" << "" << false << 0 << "<p/>" << "Unreadable image file:" << false;
 }
 
 void TestTextItems::images()
@@ -516,6 +520,12 @@ void TestTextItems::images()
     QVERIFY(sampleImage(8, 4).save(dir + "/pic.png", "PNG"));
     QVERIFY(sampleImage(8, 4).save(dir + "/pic.JPG", "JPEG"));
     QVERIFY(sampleImage(8, 4).save(dir + "/disguised.jpg", "PNG"));
+    {
+        // The smallest GIF: a book carries no GIF, whatever its name.
+        QFile gif(dir + "/badge.png");
+        QVERIFY(gif.open(QIODevice::WriteOnly));
+        gif.write(QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw=="));
+    }
     QFile broken(dir + "/broken.png");
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write("\x89PNG\r\n\x1a\nnot really");
@@ -548,9 +558,9 @@ void TestTextItems::images()
         QVERIFY(errors.first().startsWith(error));
         QVERIFY(errors.first().endsWith(image.image_path));
     }
-    const QStringList in_book = QDir(worker->item_folder + "/image").entryList(QDir::Files);
+    const QStringList in_book = QDir(runOf(*worker).item_folder + "/image").entryList(QDir::Files);
     QCOMPARE(!in_book.isEmpty(), copied);
-    QCOMPARE(worker->image_counter, copied ? 2u : 1u);
+    QCOMPARE(runOf(*worker).image_counter, copied ? 2u : 1u);
 }
 
 void TestTextItems::imageTurns_data()
@@ -591,7 +601,7 @@ void TestTextItems::imageTurns()
 
     Writer writer(worker);
     writer.write({image});
-    const QImage copied(worker->item_folder + "/image/image-0001.png");
+    const QImage copied(runOf(*worker).item_folder + "/image/image-0001.png");
     QCOMPARE(copied.size(), size);
     QCOMPARE(QColor(copied.pixel(blue)).blue(), 255);
     QCOMPARE(QColor(copied.pixel(blue)).red(), 0);
@@ -648,27 +658,27 @@ void TestTextItems::media()
     writer.write({media});
     QCOMPARE(writer.xhtml(), expected);
     if (!copied.isEmpty()) {
-        QVERIFY(QFile::exists(worker->item_folder + copied));
-        QCOMPARE(worker->media_fallback_hash.value(QFileInfo(copied).fileName()), writer.page_file);
+        QVERIFY(QFile::exists(runOf(*worker).item_folder + copied));
+        QCOMPARE(runOf(*worker).media_fallback_hash.value(QFileInfo(copied).fileName()), writer.page_file);
     } else {
-        QVERIFY(worker->media_fallback_hash.isEmpty());
+        QVERIFY(runOf(*worker).media_fallback_hash.isEmpty());
     }
-    QCOMPARE(worker->remote_media_urls, remote ? QStringList{path} : QStringList());
-    QCOMPARE(worker->remote_resource_pages, remote ? QStringList{"p-0001.xhtml"} : QStringList());
+    QCOMPARE(runOf(*worker).remote_media_urls, remote ? QStringList{path} : QStringList());
+    QCOMPARE(runOf(*worker).remote_resource_pages, remote ? QStringList{"p-0001.xhtml"} : QStringList());
 }
 
 void TestTextItems::tocIdsAndSourcePages()
 {
     QCOMPARE(worker->getNextTocId(), QStringLiteral("TOC00000001"));
     QCOMPARE(worker->getNextTocId(), QStringLiteral("TOC00000002"));
-    worker->toc_id_counter = 123456789;
+    runOf(*worker).toc_id_counter = 123456789;
     QCOMPARE(worker->getNextTocId(), QStringLiteral("TOC123456789"));
 
     worker->saveBase2XhtmlHash("/xhtml/p-0003.xhtml", "/books/a.md", QString());
     worker->saveBase2XhtmlHash("/xhtml/p-0007.xhtml", "/books/a.md", QString());
     worker->saveBase2XhtmlHash("/xhtml/p-0005.xhtml", "/books/a.md", "part");
-    QCOMPARE(worker->base2xhtml_hash.value("/books/a.md"), QStringLiteral("p-0007.xhtml"));
-    QCOMPARE(worker->base2xhtml_hash.value("/books/a.md#part"), QStringLiteral("p-0005.xhtml"));
+    QCOMPARE(runOf(*worker).base2xhtml_hash.value("/books/a.md"), QStringLiteral("p-0007.xhtml"));
+    QCOMPARE(runOf(*worker).base2xhtml_hash.value("/books/a.md#part"), QStringLiteral("p-0005.xhtml"));
 
     QDomDocument doc;
     QDomElement root = doc.createElement("note");

@@ -11,6 +11,7 @@
 #include "drawing/drawing2imageconverter.h"
 #include "job/documentitem.h"
 #include "testsupport.h"
+#include "workeraccess.h"
 
 using TestSupport::canonical;
 using TestSupport::canonicalChildren;
@@ -180,15 +181,15 @@ void TestTextPage::init()
     worker->setTitle(QStringLiteral("Book"), QString());
     work = new QTemporaryDir;
     QVERIFY(work->isValid());
-    worker->work_dir = work;
-    worker->item_folder = work->path() + QStringLiteral("/output/item");
+    runOf(*worker).work_dir = work;
+    runOf(*worker).item_folder = work->path() + QStringLiteral("/output/item");
     for (const char* sub : {"xhtml", "image", "audio", "video", "style"})
-        QVERIFY(QDir().mkpath(worker->item_folder + QLatin1Char('/') + QLatin1String(sub)));
+        QVERIFY(QDir().mkpath(runOf(*worker).item_folder + QLatin1Char('/') + QLatin1String(sub)));
 }
 
 void TestTextPage::cleanup()
 {
-    worker->work_dir = nullptr;
+    runOf(*worker).work_dir = nullptr;
     delete worker;
     delete work;
 }
@@ -208,7 +209,7 @@ bool TestTextPage::writeDocument(const QList<Block>& blocks, const DocumentItem&
 QStringList TestTextPage::writtenPages() const
 {
     QStringList result;
-    const QDir dir(worker->item_folder + QStringLiteral("/xhtml"));
+    const QDir dir(runOf(*worker).item_folder + QStringLiteral("/xhtml"));
     for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
         QFile file(dir.filePath(name));
         if (!file.open(QIODevice::ReadOnly))
@@ -428,15 +429,15 @@ void TestTextPage::pages()
     QCOMPARE(writtenPages(), expected);
 
     QStringList written_toc;
-    for (const TocItem& entry : worker->toc_list)
+    for (const TocItem& entry : runOf(*worker).toc_list)
         written_toc << QStringLiteral("%1|%2|%3|%4").arg(entry.file, entry.text).arg(entry.level).arg(entry.anchor);
     QCOMPARE(written_toc, toc);
-    QCOMPARE(worker->page_counter, next_page);
-    QCOMPARE(worker->making_error_count, 0);
-    QVERIFY(!worker->inside_hyperlink);
+    QCOMPARE(runOf(*worker).page_counter, next_page);
+    QCOMPARE(worker->makingErrorCount(), 0);
+    QVERIFY(!runOf(*worker).inside_hyperlink);
 
     // The document's source leads to its last text page.
-    const QString last = worker->base2xhtml_hash.value(QFileInfo(row.path).absoluteFilePath());
+    const QString last = runOf(*worker).base2xhtml_hash.value(QFileInfo(row.path).absoluteFilePath());
     QVERIFY(!last.isEmpty());
     QCOMPARE(expected.filter(last + " ").size(), 1);
 }
@@ -451,7 +452,7 @@ void TestTextPage::formulasMarkTheirPage()
     ParagraphItem empty_formula = item(Type::MathBlock);
 
     QVERIFY(writeDocument({{formula, formula}, {text("a"), item(Type::PageBreak), empty_formula}}));
-    QCOMPARE(worker->mathml_pages, QStringList({"p-0001.xhtml", "p-0001.xhtml"}));
+    QCOMPARE(runOf(*worker).mathml_pages, QStringList({"p-0001.xhtml", "p-0001.xhtml"}));
     const QStringList written = writtenPages();
     QCOMPARE(written.size(), 2);
     QVERIFY(written.at(1).contains(QStringLiteral("&lt;&lt; Mathematical Text &gt;&gt;")));
@@ -479,15 +480,15 @@ void TestTextPage::drawings()
     if (painted) {
         QCOMPARE(writtenPages(),
                  QStringList{page("p-0001.xhtml", "hltr", "<p><img alt=\"\" src=\"../image/image-0001.png\"/><br/></p>")});
-        const QImage copied(worker->item_folder + QStringLiteral("/image/image-0001.png"));
+        const QImage copied(runOf(*worker).item_folder + QStringLiteral("/image/image-0001.png"));
         QCOMPARE(copied.size(), QSize(20, 10));
         QCOMPARE(QColor(copied.pixel(5, 5)), QColor(Qt::white));
         // The painted file lies in the run's own folder.
         QVERIFY(QFile::exists(work->path() + QStringLiteral("/images/i0.png")));
-        QCOMPARE(worker->making_error_count, 0);
+        QCOMPARE(worker->makingErrorCount(), 0);
     } else {
         QCOMPARE(writtenPages(), QStringList{page("p-0001.xhtml", "hltr", "<p><br/></p>")});
-        QCOMPARE(worker->making_error_count, 1);
+        QCOMPARE(worker->makingErrorCount(), 1);
         QCOMPARE(reports.size(), 1);
         QCOMPARE(reports.first().at(1).toString(), QStringLiteral("Don't exist a image file:"));
     }
@@ -509,19 +510,19 @@ void TestTextPage::contentsDepth()
         BlockReader reader;
         reader.max_toc = answers.at(i);
         worker->makeTextPageFromReader(DocumentItem(), &reader);
-        QCOMPARE(worker->toc_depth_limit, limits.at(i));
+        QCOMPARE(runOf(*worker).toc_depth_limit, limits.at(i));
     }
 }
 
 void TestTextPage::firstFlowDirectionIsKeptForTheRun()
 {
-    QCOMPARE(worker->first_flow_direction, Flow::None);
+    QCOMPARE(runOf(*worker).first_flow_direction, Flow::None);
     worker->setPageProgressionDirection(PageProgressionDirection::RightToLeft);
     QVERIFY(writeDocument({{text("a")}}, DocumentItem(), {Flow::Auto}));
-    QCOMPARE(worker->current_flow_direction, Flow::Vertical);
+    QCOMPARE(runOf(*worker).current_flow_direction, Flow::Vertical);
     QVERIFY(writeDocument({{text("b")}}, DocumentItem(), {Flow::Horizontal}));
-    QCOMPARE(worker->current_flow_direction, Flow::Horizontal);
-    QCOMPARE(worker->first_flow_direction, Flow::Vertical);
+    QCOMPARE(runOf(*worker).current_flow_direction, Flow::Horizontal);
+    QCOMPARE(runOf(*worker).first_flow_direction, Flow::Vertical);
 
     // The book's own direction wins over the document's.
     worker->setTextFlowDirection(Flow::Vertical);
@@ -536,10 +537,11 @@ void TestTextPage::readerChoice_data()
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("report");
 
-    QTest::newRow("word document reports that this build cannot read it")
-            << "story.docx" << false << "Word documents are not supported by this build.";
+    // Two bytes are no Word package: the Word reader says so.
+    QTest::newRow("word document that is no package is refused")
+            << "story.docx" << false << "Don't extracted zip:@path";
     QTest::newRow("upper-case word suffix is still a word document")
-            << "STORY.DOCM" << false << "Word documents are not supported by this build.";
+            << "STORY.DOCM" << false << "Don't extracted zip:@path";
     QTest::newRow("file no reader takes fails silently") << "story.odt" << false << "";
 }
 
@@ -557,24 +559,26 @@ void TestTextPage::readerChoice()
 
     DocumentItem row;
     row.path = path;
+    report.replace(QStringLiteral("@path"), path);
     QSignalSpy reports(worker, &EpubMakerThread::makeReportMessageOccurred);
     QCOMPARE(worker->makeTextPage(row), accepted);
     QCOMPARE(writtenPages(), QStringList());
-    QCOMPARE(worker->page_counter, 1u);
+    QCOMPARE(runOf(*worker).page_counter, 1u);
     if (report.isEmpty()) {
         QCOMPARE(reports.size(), 0);
     } else {
-        QCOMPARE(reports.size(), 1);
+        // The reader's own line, then one line with the reason.
+        QCOMPARE(reports.size(), 2);
         QCOMPARE(reports.first().at(0).value<Document::ReportLevel>(), Document::ReportLevel::Error);
         QCOMPARE(reports.first().at(1).toString(), report);
-        QCOMPARE(worker->making_error_count, 1);
+        QCOMPARE(worker->makingErrorCount(), 2);
     }
 }
 
 void TestTextPage::writtenPageLayout()
 {
     QVERIFY(writeDocument({{text("a")}}));
-    QFile file(worker->item_folder + QStringLiteral("/xhtml/p-0001.xhtml"));
+    QFile file(runOf(*worker).item_folder + QStringLiteral("/xhtml/p-0001.xhtml"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
@@ -609,10 +613,10 @@ void TestTextPage::bookOfEveryItemKindPassesEpubcheck()
         return result;
     };
 
-    worker->output_folder = work->path() + QStringLiteral("/output");
-    worker->meta_inf_folder = worker->output_folder + QStringLiteral("/META-INF");
+    runOf(*worker).output_folder = work->path() + QStringLiteral("/output");
+    runOf(*worker).meta_inf_folder = runOf(*worker).output_folder + QStringLiteral("/META-INF");
     QVERIFY(DocumentReader::extractZip(TestSupport::binDir() + QStringLiteral("/template.zip"),
-                                       worker->output_folder));
+                                       runOf(*worker).output_folder));
     worker->setIdentifier(QString());
     worker->setModified(QString());
     worker->addCreator(QStringLiteral("作者"), QString());
@@ -700,13 +704,13 @@ void TestTextPage::bookOfEveryItemKindPassesEpubcheck()
         {breakBefore(), text(QStringLiteral("最後"))},
     };
     QVERIFY(writeDocument(blocks, row, {Flow::Horizontal}));
-    QCOMPARE(worker->making_error_count, 0);
-    QCOMPARE(worker->mathml_pages, QStringList({"p-0001.xhtml", "p-0001.xhtml"}));
+    QCOMPARE(worker->makingErrorCount(), 0);
+    QCOMPARE(runOf(*worker).mathml_pages, QStringList({"p-0001.xhtml", "p-0001.xhtml"}));
 
     worker->makeNavigation();
     worker->makeStandardOpf();
-    worker->writeCssFile(worker->item_folder + QStringLiteral("/style/style-tavu.css"));
-    worker->cleanFolders(worker->output_folder);
+    worker->writeCssFile(runOf(*worker).item_folder + QStringLiteral("/style/style-tavu.css"));
+    worker->cleanFolders(runOf(*worker).output_folder);
     const QString book = work->path() + QStringLiteral("/book.epub");
     QVERIFY(worker->compressEpub(book));
     TAVU_VERIFY_EPUBCHECK(book);

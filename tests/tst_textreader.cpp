@@ -14,6 +14,7 @@
 #include "job/documentitem.h"
 #include "reader/textreader.h"
 #include "testsupport.h"
+#include "workeraccess.h"
 
 using Document::ParagraphItemType;
 
@@ -612,23 +613,23 @@ void TestTextReader::pages()
     worker.setLanguage(QStringLiteral("ja"));
     worker.setTextFormat(formatFrom(switches));
     worker.setEnableHyperLink(hyperlinks);
-    worker.work_dir = &work;
-    worker.item_folder = work.filePath(QStringLiteral("item"));
+    runOf(worker).work_dir = &work;
+    runOf(worker).item_folder = work.filePath(QStringLiteral("item"));
     for (const char* folder : {"xhtml", "image", "style", "audio", "video"})
-        QVERIFY(QDir().mkpath(worker.item_folder + QLatin1Char('/') + QLatin1String(folder)));
+        QVERIFY(QDir().mkpath(runOf(worker).item_folder + QLatin1Char('/') + QLatin1String(folder)));
 
     DocumentItem item;
     item.path = path;
     item.content_type = Document::ContentType::Text;
     QVERIFY(worker.makeTextPage(item));
-    worker.work_dir = nullptr;
+    runOf(worker).work_dir = nullptr;
 
     // Every page the document made, in order.
     QStringList bodies;
-    const QStringList pages = QDir(worker.item_folder + QStringLiteral("/xhtml"))
+    const QStringList pages = QDir(runOf(worker).item_folder + QStringLiteral("/xhtml"))
                                       .entryList({QStringLiteral("*.xhtml")}, QDir::Files, QDir::Name);
     for (const QString& name : pages)
-        bodies << bodyOf(readAll(worker.item_folder + QStringLiteral("/xhtml/") + name));
+        bodies << bodyOf(readAll(runOf(worker).item_folder + QStringLiteral("/xhtml/") + name));
     const QString page = bodies.join(QStringLiteral("=== next page ===\r\n"));
     const QString sheet_path = work.filePath(QStringLiteral("style-tavu.css"));
     worker.writeCssFile(sheet_path);

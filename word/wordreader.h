@@ -1,11 +1,13 @@
 #ifndef WORDREADER_H
 #define WORDREADER_H
 
+#include <memory>
+
 #include "document/documentreader.h"
 
-// Reader of Word packages (".docx", ".docm"). This build recognises them but
-// cannot read them yet: setContent reports that and fails, so the entry fails
-// with a clear message instead of producing an empty chapter.
+// Reader of Word packages (".docx", ".docm"): unpacks the package into the
+// run's working folder, opens its parts and hands the body out one block
+// element at a time.
 class WordReader : public DocumentReader
 {
     Q_OBJECT
@@ -24,7 +26,8 @@ public:
     QList<QList<ParagraphItem>> getNoteParagraphList(const QString& note_key) const override;
 
 private:
-    QString m_seven_zip_path;
+    class Private;
+    std::unique_ptr<Private> d;
 };
 
 #endif // WORDREADER_H

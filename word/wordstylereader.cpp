@@ -23,12 +23,23 @@ bool WordStyleReader::Private::setContent(const QString& style_path, const QStri
     const QDomElement root = doc.documentElement();
     if (!WordXml::is(root, "styles"))
         return false;
+    style_root = root;
 
     const QDomElement defaults = WordXml::firstChild(
         WordXml::firstChild(WordXml::firstChild(root, QStringLiteral("docDefaults")), QStringLiteral("rPrDefault")),
         QStringLiteral("rPr"));
     if (!defaults.isNull())
         parseParagraphRunProperty(defaults, default_property, true, false);
+
+    // Bases are found by id; the first style of an id is the one a base names.
+    style_nodes.clear();
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (!WordXml::is(child, "style"))
+            continue;
+        const QString id = WordXml::attribute(child, QStringLiteral("styleId"));
+        if (!style_nodes.contains(id))
+            style_nodes.insert(id, child);
+    }
 
     bool found = false;
     for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
@@ -40,6 +51,8 @@ bool WordStyleReader::Private::setContent(const QString& style_path, const QStri
         parseStyle(child, item, chain);
         styles.insert(item.style_id, item);
     }
+    style_nodes.clear();
+    style_root = QDomElement();
 
     if (!numbering_path.isEmpty()) {
         numbering_reader.setStyeReader(owner);
@@ -73,8 +86,9 @@ void WordStyleReader::Private::parseStyle(const QDomElement& style, StyleItem& i
         chain.append(own_id);
         const QString base_id = WordXml::attribute(based_on, QStringLiteral("val"));
         QDomElement base = searchStyleNode(style.parentNode().toElement(), base_id);
-        // A style already on the chain is a cycle: it ends like a missing base.
-        if (chain.contains(base_id))
+        // A style already on the chain is a cycle, and a chain deeper than any
+        // real document is hostile: both end like a missing base.
+        if (chain.contains(base_id) || chain.size() >= max_style_depth)
             base = QDomElement();
         parseStyle(base, item, chain);
     }
@@ -126,8 +140,10 @@ void WordStyleReader::Private::parseStyle(const QDomElement& style, StyleItem& i
         parseParagraphProperty(pPr, item.property);
 }
 
-QDomElement WordStyleReader::Private::searchStyleNode(const QDomElement& styles, const QString& style_id)
+QDomElement WordStyleReader::Private::searchStyleNode(const QDomElement& styles, const QString& style_id) const
 {
+    if (styles == style_root)
+        return style_nodes.value(style_id);
     for (QDomElement child = styles.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (WordXml::is(child, "style") && WordXml::attribute(child, QStringLiteral("styleId")) == style_id)
             return child;

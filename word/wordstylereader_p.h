@@ -22,7 +22,7 @@ public:
     // styles
     bool setContent(const QString& style_path, const QString& numbering_path, const WordThemeReader* theme);
     void parseStyle(const QDomElement& style, StyleItem& item, QStringList& chain);
-    static QDomElement searchStyleNode(const QDomElement& styles, const QString& style_id);
+    QDomElement searchStyleNode(const QDomElement& styles, const QString& style_id) const;
     void loadBaseStyle(const QDomElement& element, ParagraphProperty& property, const QString& tag,
                        Document::TableStylePropertyType region);
     StyleItem getStyleItem(const QString& style_id);
@@ -73,6 +73,11 @@ public:
     bool now_recursive = false;
     GothicFontList gothic_fonts;
     QHash<QString, Enum<Document::BorderStyleType>> border_styles;
+
+    // The style part while it is read: its root and its styles by id.
+    QDomElement style_root;
+    QHash<QString, QDomElement> style_nodes;
+    static constexpr int max_style_depth = 64;
 };
 
 #endif // WORDSTYLEREADER_P_H

@@ -1,19 +1,366 @@
 #include "wordfigurereader.h"
 
-class WordFigureReader::Private
-{
-public:
-    explicit Private(WordFigureReader* owner) : q(owner) {}
-    WordFigureReader* q;
-};
+#include <QCoreApplication>
+#include <QDir>
+#include <QDomDocument>
+#include <QUrl>
 
-WordFigureReader::WordFigureReader(QObject* parent) : QObject(parent), d(new Private(this)) {}
+#include "document/supportfiletype.h"
+#include "document/tools.h"
+#include "platform/qdomdocumentcompat.h"
+#include "word/figure/wordfigurereader_p.h"
+#include "word/wordcontenttypereader.h"
+#include "word/wordrelationshipsreader.h"
+#include "word/wordxml.h"
+
+using DrawingFigure::DrawingItem;
+using DrawingFigure::DrawingItemType;
+
+namespace {
+
+// The first element below element, in document order, with that local name.
+QDomElement firstDescendant(const QDomElement& element, const char* local_name)
+{
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (WordXml::is(child, local_name))
+            return child;
+        const QDomElement found = firstDescendant(child, local_name);
+        if (!found.isNull())
+            return found;
+    }
+    return QDomElement();
+}
+
+}
+
+WordFigureReader::WordFigureReader(QObject* parent)
+    : QObject(parent)
+    , d(new Private(this))
+{
+}
+
 WordFigureReader::~WordFigureReader() = default;
 
-void WordFigureReader::setDocumentRels(WordRelationshipsReader*) {}
-void WordFigureReader::setStyleReader(WordStyleReader*) {}
-void WordFigureReader::setSettingsReader(WordSettingsReader*) {}
-void WordFigureReader::setThemeReader(WordThemeReader*) {}
-void WordFigureReader::setContentType(WordContentTypeReader*) {}
-void WordFigureReader::setTargetFolder(const QString&) {}
-void WordFigureReader::parseDrawing(const QDomElement&, QList<ParagraphItem>&) {}
+void WordFigureReader::setDocumentRels(WordRelationshipsReader* rels)
+{
+    d->document_rels = rels;
+}
+
+void WordFigureReader::setStyleReader(WordStyleReader* style_reader)
+{
+    d->style_reader = style_reader;
+}
+
+void WordFigureReader::setSettingsReader(WordSettingsReader* settings_reader)
+{
+    d->settings_reader = settings_reader;
+}
+
+void WordFigureReader::setThemeReader(WordThemeReader* theme_reader)
+{
+    d->theme_reader = theme_reader;
+}
+
+void WordFigureReader::setContentType(WordContentTypeReader* content_type_reader)
+{
+    d->content_type_reader = content_type_reader;
+}
+
+void WordFigureReader::setTargetFolder(const QString& folder)
+{
+    d->target_folder = folder;
+}
+
+void WordFigureReader::parseDrawing(const QDomElement& drawing, QList<ParagraphItem>& list)
+{
+    d->parseDrawing(drawing, list);
+}
+
+WordFigureReader::Private::Private(WordFigureReader* owner)
+    : q(owner)
+{
+    initShapeType();
+    initLineEndType();
+}
+
+void WordFigureReader::Private::parseDrawing(const QDomElement& drawing, QList<ParagraphItem>& list)
+{
+    ParagraphItem item;
+    item.type = Document::ParagraphItemType::Drawing;
+    for (QDomElement child = drawing.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString name = WordXml::localName(child);
+        if (name == QLatin1String("inline") || name == QLatin1String("anchor"))
+            parseInline(child, item.drawing_items, item.drawing_size);
+    }
+    if (item.drawing_items.isEmpty())
+        return;
+    limitDrawingSize(item);
+    list.append(item);
+}
+
+void WordFigureReader::Private::parseInline(const QDomElement& element, QList<DrawingItem>& items, QSizeF& size)
+{
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString name = WordXml::localName(child);
+        if (name == QLatin1String("extent")) {
+            size = QSizeF(emu2pixel(WordXml::attribute(child, QStringLiteral("cx"))),
+                          emu2pixel(WordXml::attribute(child, QStringLiteral("cy"))));
+        } else if (name == QLatin1String("graphic")) {
+            const QDomElement data = WordXml::firstChild(child, QStringLiteral("graphicData"));
+            if (!data.isNull())
+                parseGraphicData(data, items);
+        }
+    }
+}
+
+void WordFigureReader::Private::parseGraphicData(const QDomElement& graphicData, QList<DrawingItem>& items)
+{
+    // Only this graphic's items are folded: those of an earlier graphic of
+    // the same drawing are done already.
+    const int first = items.size();
+    for (QDomElement child = graphicData.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString name = WordXml::localName(child);
+        if (name == QLatin1String("wpc"))
+            parseWpc(child, items);
+        else if (name == QLatin1String("wsp"))
+            parseWsp(child, items);
+        else if (name == QLatin1String("pic"))
+            parsePicture(child, items);
+        else if (name == QLatin1String("wgp"))
+            parseWgp(child, items);
+    }
+    scaleGroupItems(items, first);
+}
+
+void WordFigureReader::Private::parseWpc(const QDomElement& canvas, QList<DrawingItem>& items)
+{
+    for (QDomElement child = canvas.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString name = WordXml::localName(child);
+        if (name == QLatin1String("pic"))
+            parsePicture(child, items);
+        else if (name == QLatin1String("wsp"))
+            parseWsp(child, items);
+        else if (name == QLatin1String("wgp"))
+            parseWgp(child, items);
+    }
+}
+
+void WordFigureReader::Private::parseWsp(const QDomElement& shape, QList<DrawingItem>& items)
+{
+    DrawingItem item;
+    item.type = DrawingItemType::Shape;
+    for (QDomElement child = shape.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString name = WordXml::localName(child);
+        if (name == QLatin1String("spPr"))
+            parseShapeProperty(child, item.shape_property);
+        else if (name == QLatin1String("style"))
+            parseStyle(child, item.shape_style);
+        else if (name == QLatin1String("txbx"))
+            parseTextBox(child, item.text_box);
+        else if (name == QLatin1String("bodyPr"))
+            parseBodyProperty(child, item.body_property);
+    }
+    items.append(item);
+}
+
+void WordFigureReader::Private::parsePicture(const QDomElement& pic, QList<DrawingItem>& items)
+{
+    DrawingItem item;
+    item.type = DrawingItemType::Picture;
+    for (QDomElement child = pic.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString name = WordXml::localName(child);
+        if (name == QLatin1String("blipFill")) {
+            parseBlipFill(child, item);
+        } else if (name == QLatin1String("spPr")) {
+            parseShapeProperty(child, item.shape_property);
+        } else if (name == QLatin1String("nvPicPr")) {
+            // A picture standing for a sound or a film names it in its description.
+            const QString description =
+                    WordXml::attribute(WordXml::firstChild(child, QStringLiteral("cNvPr")), QStringLiteral("descr"));
+            const QLatin1String marker("movie::");
+            if (description.startsWith(marker)) {
+                const QString file = description.mid(marker.size());
+                if (SupportFileType::isSupportAudioFile(file) || SupportFileType::isSupportVideoFile(file)) {
+                    item.type = DrawingItemType::Media;
+                    item.media_source = file;
+                }
+            }
+        }
+    }
+    items.append(item);
+}
+
+void WordFigureReader::Private::parseWgp(const QDomElement& group, QList<DrawingItem>& items)
+{
+    DrawingFigure::ShapeProperty group_property;
+    for (QDomElement child = group.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString name = WordXml::localName(child);
+        const int count = items.size();
+        if (name == QLatin1String("grpSpPr"))
+            parseShapeProperty(child, group_property);
+        else if (name == QLatin1String("wsp"))
+            parseWsp(child, items);
+        else if (name == QLatin1String("pic"))
+            parsePicture(child, items);
+        else if (name == QLatin1String("grpSp"))
+            parseWgp(child, items);
+        else
+            continue;
+        // Every member takes the group's transform in front of its own chain;
+        // a group without one leaves its members' chains as they are.
+        if (group_property.transforms.isEmpty())
+            continue;
+        for (int i = count; i < items.size(); ++i)
+            items[i].shape_property.transforms.prepend(group_property.transforms.last());
+    }
+}
+
+void WordFigureReader::Private::scaleGroupItems(QList<DrawingItem>& items, int first)
+{
+    for (int i = first; i < items.size(); ++i) {
+        DrawingFigure::ShapeProperty& property = items[i].shape_property;
+        if (property.transforms.size() < 2)
+            continue;
+        double sx = 1;
+        double sy = 1;
+        for (DrawingFigure::ShapeTransform& transform : property.transforms) {
+            pointMultiple(transform.offset, sx, sy);
+            pointMultiple(transform.center, sx, sy);
+            sx *= transform.scale_x;
+            sy *= transform.scale_y;
+            pointMultiple(transform.child_offset, sx, sy);
+        }
+        property.rect.setSize(QSizeF(property.rect.width() * sx, property.rect.height() * sy));
+    }
+}
+
+void WordFigureReader::Private::limitDrawingSize(ParagraphItem& item)
+{
+    // The largest extent anywhere in the drawing: the drawing's own and every
+    // object's, since the renderer allocates images of both.
+    double largest = qMax(item.drawing_size.width(), item.drawing_size.height());
+    for (const DrawingItem& drawing_item : item.drawing_items) {
+        const DrawingFigure::ShapeProperty& property = drawing_item.shape_property;
+        largest = qMax(largest, qMax(property.size.width(), property.size.height()));
+        largest = qMax(largest, qMax(property.rect.width(), property.rect.height()));
+    }
+    if (largest <= WordFigureReader::maxDrawingPixels)
+        return;
+
+    const double factor = WordFigureReader::maxDrawingPixels / largest;
+    const QSizeF original = item.drawing_size;
+    if (item.drawing_size.width() > 0 && item.drawing_size.height() > 0)
+        item.drawing_size *= factor;
+    for (DrawingItem& drawing_item : item.drawing_items) {
+        DrawingFigure::ShapeProperty& property = drawing_item.shape_property;
+        property.size *= factor;
+        property.rect = QRectF(property.rect.topLeft() * factor, property.rect.size() * factor);
+        for (DrawingFigure::ShapeTransform& transform : property.transforms) {
+            transform.offset *= factor;
+            transform.center *= factor;
+            transform.child_offset *= factor;
+        }
+        for (DrawingFigure::CustomGeometoryPathItem& path : property.paths) {
+            for (QPointF& point : path.points)
+                point *= factor;
+            path.path_size *= factor;
+            path.arc_width_radius *= factor;
+            path.arc_height_radius *= factor;
+        }
+        if (property.line_property.width > 0)
+            property.line_property.width *= factor;
+    }
+    emit q->messageReported(Document::ReportLevel::Warning,
+                            QCoreApplication::translate("WordFigureReader",
+                                                        "A drawing of %1 x %2 pixels is too large; it is scaled down to %3 x %4 pixels.")
+                            .arg(qRound64(original.width())).arg(qRound64(original.height()))
+                            .arg(qRound64(item.drawing_size.width())).arg(qRound64(item.drawing_size.height())));
+}
+
+void WordFigureReader::Private::parseBlipFill(const QDomElement& blipFill, DrawingItem& item)
+{
+    for (QDomElement child = blipFill.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString name = WordXml::localName(child);
+        if (name == QLatin1String("blip")) {
+            const QString embed = WordXml::attribute(child, QStringLiteral("embed"));
+            const QString link = WordXml::attribute(child, QStringLiteral("link"));
+            if (!embed.isEmpty())
+                item.picture.path = getDocumentRelsTarget(embed);
+            else if (!link.isEmpty())
+                getDocumentRelsTarget(link); // only linked: reported, never read
+            // An online video: the address of its player.
+            const QDomElement video = firstDescendant(child, "webVideoPr");
+            const QString html = WordXml::attribute(video, QStringLiteral("embeddedHtml"));
+            if (html.isEmpty())
+                continue;
+            const QByteArray data = html.toUtf8();
+            QDomDocument player;
+            if (QDomDocumentCompat::hasEntityDeclaration(data) || !player.setContent(data, false))
+                continue;
+            const QString source = player.documentElement().attribute(QStringLiteral("src"));
+            // Only a web address is kept: anything else could name a local file.
+            if (SupportFileType::isUrl(source) && QUrl(source, QUrl::StrictMode).isValid())
+                item.media_source = source;
+        } else if (name == QLatin1String("srcRect")) {
+            parseRelativeRect(child, item.picture.src_rect);
+        }
+    }
+}
+
+void WordFigureReader::Private::parseRelativeRect(const QDomElement& element, DrawingFigure::RelativeRect& rect)
+{
+    rect.left = percentage(WordXml::attribute(element, QStringLiteral("l")));
+    rect.top = percentage(WordXml::attribute(element, QStringLiteral("t")));
+    rect.right = percentage(WordXml::attribute(element, QStringLiteral("r")));
+    rect.bottom = percentage(WordXml::attribute(element, QStringLiteral("b")));
+}
+
+QString WordFigureReader::Private::getDocumentRelsTarget(const QString& id)
+{
+    if (!document_rels || id.isEmpty())
+        return QString();
+    const RelationshipInfo info = document_rels->getRelationshipInfo(id);
+    if (info.external) {
+        // A linked picture lives outside the package: it is neither read from
+        // disk nor fetched.
+        if (info.type == WordRelationshipsType::Image)
+            emit q->messageReported(Document::ReportLevel::Warning,
+                                    QCoreApplication::translate("WordFigureReader",
+                                                                "A linked picture is left out of the book: %1")
+                                    .arg(info.target));
+        return QString();
+    }
+    // The relationships reader gives no path for a target outside the package.
+    QString path = info.path;
+    if (path.isEmpty())
+        return QString();
+    if (info.type == WordRelationshipsType::Image) {
+        const QString part_name = QDir::cleanPath(info.target.startsWith(QLatin1Char('/'))
+                                                  ? info.target : target_folder + info.target);
+        WordContentTypeReader::convertToStandardExtension(content_type_reader, WordContentType::Image, part_name,
+                                                          path);
+    }
+    return path;
+}
+
+double WordFigureReader::Private::emu2pixel(int emu)
+{
+    return Tools::emu2pixel(emu);
+}
+
+double WordFigureReader::Private::emu2pixel(const QString& text)
+{
+    // Text that is not a 32-bit integer counts as 0.
+    return Tools::emu2pixel(text.toInt());
+}
+
+void WordFigureReader::Private::pointMultiple(QPointF& point, double sx, double sy)
+{
+    point.setX(point.x() * sx);
+    point.setY(point.y() * sy);
+}
+
+double WordFigureReader::Private::pt2pixel(double pt)
+{
+    return Tools::pt2pixel(pt);
+}

@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QScopedPointer>
 
+#include "document/bookresource.h"
 #include "job/bookconvertinfo.h"
 #include "pages/pdf2imageconverter.h"
 
@@ -44,20 +45,21 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
         return QString();
     }
 
-    const bool first_page = item.is_cover || page_counter == 1;
+    const bool first_page = item.is_cover || run.page_counter == 1;
     QString page_file = file_name;
     if (item.content_type != Document::ContentType::Image)
         return page_file;
 
     // Check the picture before any name is taken, so a bad file leaves no gap
     // in the page numbers and no empty page behind.
-    const QSize size = pictureSize(item.path);
+    const BookResource picture = BookResource::picture(item.path);
+    const QSize size = picture.accepted() ? pictureSize(item.path) : QSize();
     if (!size.isValid() || size.isEmpty()) {
         emit makeReportMessageOccurred(Level::Error, tr("Can't read a image file:%1").arg(item.path));
         return QString();
     }
 
-    const QString suffix = QFileInfo(item.path).suffix().toLower();
+    const QString suffix = picture.suffix;
     QString body_class;
     QString image_name;
     if (item.is_cover) {
@@ -82,7 +84,7 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
     if (item.is_cover)
         body.setAttribute(QStringLiteral("epub:type"), QStringLiteral("cover"));
 
-    QFile::copy(item.path, item_folder + image_name);
+    QFile::copy(item.path, run.item_folder + image_name);
 
     const QString width = QString::number(size.width());
     const QString height = QString::number(size.height());
@@ -105,7 +107,7 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
         // The first page of a book starts it; it breaks nothing.
         if (!first_page)
             svg.setAttribute(QStringLiteral("epub:type"), QStringLiteral("pagebreak"));
-        const int n = page_list.size();
+        const int n = run.page_list.size();
         svg.setAttribute(QStringLiteral("id"), QStringLiteral("pagenum_%1").arg(n));
         appendPageItem(page_file, n, label->epub);
     }
@@ -135,17 +137,17 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
     }
 
     if (item.is_cover && !image_name.isEmpty())
-        cover_image_path = image_name;
+        run.cover_image_path = image_name;
 
-    writeFile(item_folder + page_file, item, doc);
+    writeFile(run.item_folder + page_file, item, doc);
 
     if (item.is_cover)
         appendTocItem(page_file, tr("Cover"), 1, QString(), true);
     else if (item.heading_level != 0)
         appendTocItem(page_file, item.heading_text, static_cast<uint>(item.heading_level), QString(), false);
 
-    if (!source_file_hash.contains(item.path))
-        source_file_hash.insert(item.path, page_file);
+    if (!run.source_file_hash.contains(item.path))
+        run.source_file_hash.insert(item.path, page_file);
 
     return page_file;
 }
@@ -153,8 +155,8 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
 void EpubMakerThread::makeBlankPage(const DocumentItem& item)
 {
     if (book_info.book_layout == Document::BookLayout::PrePaginated) {
-        QSize size = pictureSize(item_folder + cover_image_path);
-        if (cover_image_path.isEmpty() || !size.isValid() || size.isEmpty())
+        QSize size = pictureSize(run.item_folder + run.cover_image_path);
+        if (run.cover_image_path.isEmpty() || !size.isValid() || size.isEmpty())
             size = QSize(100, 100);
         QImage blank(size, QImage::Format_ARGB32);
         blank.fill(QColor(QStringLiteral("#ffffff")));
@@ -171,7 +173,7 @@ void EpubMakerThread::makeBlankPage(const DocumentItem& item)
     QDomDocument doc;
     makeBaseDocument(doc, Document::TextFlowDirection::Horizontal, QStringLiteral("p-text"), false,
                      Document::BookLayout::Reflowable);
-    writeFile(item_folder + getNextContentPageFile(), item, doc);
+    writeFile(run.item_folder + getNextContentPageFile(), item, doc);
 }
 
 bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
@@ -185,10 +187,10 @@ bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
             converter->setSize(QSize(0, 0), false);
     } else {
         QSize cover_size;
-        if (cover_item && cover_item->content_type == Document::ContentType::Image)
-            cover_size = pictureSize(cover_item->path);
-        else if (QFileInfo(item_folder + cover_image_path).isFile())
-            cover_size = pictureSize(item_folder + cover_image_path);
+        if (run.cover_item && run.cover_item->content_type == Document::ContentType::Image)
+            cover_size = pictureSize(run.cover_item->path);
+        else if (QFileInfo(run.item_folder + run.cover_image_path).isFile())
+            cover_size = pictureSize(run.item_folder + run.cover_image_path);
         // An unreadable cover was reported where it was met; fall back to the default box.
         if (cover_size.isValid() && !cover_size.isEmpty())
             converter->setSize(cover_size, true);
@@ -247,8 +249,8 @@ bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
         pending.clear();
 
         if (page.is_cover) {
-            const QSize size = pictureSize(item_folder + cover_image_path);
-            if (QFileInfo(item_folder + cover_image_path).isFile() && size.isValid() && !size.isEmpty())
+            const QSize size = pictureSize(run.item_folder + run.cover_image_path);
+            if (QFileInfo(run.item_folder + run.cover_image_path).isFile() && size.isValid() && !size.isEmpty())
                 converter->setSize(size, true);
         }
     }

@@ -1,0 +1,39 @@
+#ifndef BOOKRESOURCE_H
+#define BOOKRESOURCE_H
+
+#include <QString>
+
+// Whether a file can go into a book, and as what. Every road that carries a
+// file into a book asks here: picture rows and the pictures of PDF and blank
+// pages, pictures in text pages, pictures that Markdown carries, pictures and
+// media the Word reader finds, audio and video.
+class BookResource
+{
+public:
+    enum class Verdict {
+        Accepted,    // goes in, as media_type, under a name ending in suffix
+        Missing,     // no regular file there
+        NotCarried,  // not of a kind books carry
+        Unreadable,  // of a kind books carry, but broken
+    };
+    enum class Kind { None, Picture, Audio, Video };
+
+    Verdict verdict = Verdict::Missing;
+    Kind kind = Kind::None;
+    QString media_type;  // "image/png", "audio/mpeg", ...
+    QString suffix;      // lower-case suffix the file takes in the book
+
+    bool accepted() const { return verdict == Verdict::Accepted; }
+
+    // A picture: its content decides, never its name. A PNG or JPEG that
+    // decodes goes in under its real type; the book's file keeps the source's
+    // suffix when that names the type, else takes the type's own.
+    static BookResource picture(const QString& path);
+
+    // Audio or video: the kind its name gives (Audio, Video or None).
+    static Kind mediumKind(const QString& name);
+    // A medium file: accepted when it is a regular file of a medium kind.
+    static BookResource medium(const QString& path);
+};
+
+#endif // BOOKRESOURCE_H

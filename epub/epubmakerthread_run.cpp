@@ -1,0 +1,249 @@
+// The run driver: the working folder with the book template, the pass over
+// the content list, and the closing stages that make and check the book.
+#include "epub/epubmakerthread.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaEnum>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "document/documentreader.h"
+#include "document/tools.h"
+#include "job/documentlistmodel.h"
+
+namespace {
+
+template <typename E>
+QString keyName(E value)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<E>().valueToKey(int(value)));
+}
+
+}
+
+QString EpubMakerThread::getTempFolder()
+{
+    if (run.work_dir)
+        return run.work_dir->path();
+    return QStringLiteral("%1/%2Temp").arg(QStandardPaths::writableLocation(QStandardPaths::TempLocation),
+                                         QCoreApplication::applicationName());
+}
+
+int EpubMakerThread::makeTempOutputFolder()
+{
+    const QString temp = getTempFolder();
+    if (temp.isEmpty())
+        return 4;
+    run.output_folder = QStringLiteral("%1/output").arg(temp);
+    run.meta_inf_folder = run.output_folder + QStringLiteral("/META-INF");
+    run.item_folder = run.output_folder + QStringLiteral("/item");
+
+    // Emptying a folder that is a link would empty whatever it points to.
+    if (QFileInfo(temp).isSymLink())
+        return 3;
+    const QFileInfoList entries = QDir(temp).entryInfoList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+            QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& entry : entries) {
+        bool removed;
+        if (entry.isDir() && !entry.isSymLink())
+            removed = QDir(entry.absoluteFilePath()).removeRecursively();
+        else
+            removed = QFile::remove(entry.absoluteFilePath());
+        if (!removed)
+            return 3;
+    }
+
+    const QString archive = QStringLiteral("%1/%2").arg(QCoreApplication::applicationDirPath(),
+                                                       QStringLiteral("template.zip"));
+    if (!QFile::exists(archive))
+        return 1;
+    if (!DocumentReader::extractZip(archive, run.output_folder)) {
+        run.output_folder.clear();
+        run.meta_inf_folder.clear();
+        run.item_folder.clear();
+        return 2;
+    }
+    return 0;
+}
+
+void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QString& output_file)
+{
+    using Level = Document::ReportLevel;
+    making_error_count = 0;
+    making_error_message.clear();
+
+    if (!target_list) {
+        emit makeReportMessageOccurred(Level::Error, tr("Fatal : The content is empty."));
+        emit makeFinished(false);
+        return;
+    }
+
+    const int n = target_list->count();
+    reportProgress(0, n, tr("Start..."));
+
+    run = RunState();
+    for (int i = 0; i < n; i++) {
+        const DocumentItem& item = target_list->at(i);
+        if (item.content_type != Document::ContentType::Blank && item.content_type != Document::ContentType::Toc)
+            run.content_source_paths.append(item.path);
+    }
+    Tools::uuidClear();
+
+    reportProgress(0, n, tr("Making temporary folder..."));
+    QTemporaryDir run_dir;
+    run.work_dir = &run_dir;
+    // Whichever way the run ends, the working folder goes with run_dir and
+    // nothing may point at it afterwards.
+    struct RunEnd {
+        EpubMakerThread* worker;
+        ~RunEnd() { worker->run.work_dir = nullptr; worker->run.cover_item = nullptr; }
+    } run_end{this};
+
+    const int folder_result = makeTempOutputFolder();
+    if (folder_result != 0) {
+        QString message;
+        switch (folder_result) {
+        case 1: message = tr("Missing template archive file(template.zip). Please reinstall Tavu."); break;
+        case 2: message = tr("Fail extract template files. Plaese retry."); break;
+        case 3: message = tr("Can't remove working folder."); break;
+        default: message = tr("Fail. Please reinstall Tavu."); break;
+        }
+        emit makeReportMessageOccurred(Level::Fatal, message);
+        emit makeFinished(false);
+        return;
+    }
+
+    reportProgress(1, n, tr("Making mimetype file..."));
+    reportProgress(2, n, tr("Making META-INF/container.xml..."));
+
+    run.cover_item = target_list->getCoverPageItem();
+    TocReservation toc;
+    for (int i = 0; i < target_list->count(); i++) {
+        const DocumentItem& item = target_list->at(i);
+        reportProgress(uint(3 + i), n, tr("Start convert... : %1").arg(item.path));
+        convertRow(item, i, toc);
+    }
+
+    if (making_error_count > 0) {
+        emit makeReportMessageOccurred(Level::Error, tr("Detected a problem(s) during the conversion."));
+        emit makeFinished(false);
+        return;
+    }
+    emit makeFinished(finishBook(target_list, output_file, toc, n));
+}
+
+void EpubMakerThread::reportProgress(uint step, int row_count, const QString& message)
+{
+    emit makeProgressChanged(uint(double(step) * 100.0 / double(row_count + 11)), message);
+}
+
+void EpubMakerThread::convertRow(const DocumentItem& item, int row, TocReservation& toc)
+{
+    auto report = [this](const QString& message) {
+        emit makeReportMessageOccurred(Document::ReportLevel::Normal, message);
+    };
+    run.current_flow_direction = book_info.text_flow_direction == Document::TextFlowDirection::Vertical
+            ? Document::TextFlowDirection::Vertical : Document::TextFlowDirection::Horizontal;
+
+    switch (item.content_type) {
+    case Document::ContentType::Blank:
+        makeBlankPage(item);
+        break;
+    case Document::ContentType::Image:
+        report(tr("Cover : %1").arg(item.is_cover ? 1 : 0));
+        if (!item.is_cover) {
+            report(tr("Heading level : %1").arg(item.heading_level));
+            if (item.heading_level != 0)
+                report(tr("Heading text : %1").arg(item.heading_text));
+            report(tr("Image handling : %1").arg(keyName(item.image_handling)));
+            for (const ImageMapItem& area : item.image_map) {
+                const QRect& r = area.rect;
+                report(tr("Image map : (%1, %2, %3, %4) : %5")
+                       .arg(r.left()).arg(r.top())
+                       .arg(r.right() - r.left() + 1).arg(r.bottom() - r.top() + 1)
+                       .arg(area.link_path));
+            }
+        }
+        report(tr("Page spread : %1").arg(keyName(item.page_spread)));
+        makeImageOnlyPage(item, QString(), 1);
+        break;
+    case Document::ContentType::Pdf:
+        report(tr("Cover : %1").arg(item.is_cover ? 1 : 0));
+        report(tr("First page position : %1").arg(keyName(item.first_page_position)));
+        makeImagePageFromPdf(item);
+        break;
+    default:
+        if (item.content_type == Document::ContentType::Toc && toc.row < 0) {
+            // The contents page takes its place now and is written at the end.
+            report(tr("Toc level : %1").arg(item.toc_level));
+            toc.page_file = getNextContentPageFile();
+            toc.row = row;
+            toc.level = uint(qMax(0, item.toc_level));
+            appendTocItem(toc.page_file, getTocText(), 1, QString(), true);
+            break;
+        }
+        report(tr("Heading level : %1").arg(item.heading_level));
+        if (item.heading_level != 0)
+            report(tr("Heading text : %1").arg(item.heading_text));
+        report(tr("Image handling : %1").arg(keyName(item.image_handling)));
+        if (make_setting.make_foot_note_for_each_file)
+            run.note_list.clear();
+        if (!makeTextPage(item))
+            emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Fail convert : %1").arg(item.path));
+        else if (make_setting.make_foot_note_for_each_file)
+            makeFootnotePage();
+        break;
+    }
+    saveHeadingTextHash(item.path, item.heading_text);
+}
+
+bool EpubMakerThread::finishBook(const DocumentListModel* target_list, const QString& output_file,
+                                 const TocReservation& toc, int row_count)
+{
+    using Level = Document::ReportLevel;
+    if (!make_setting.make_foot_note_for_each_file)
+        makeFootnotePage();
+    if (toc.row >= 0)
+        makeTocPage(target_list->at(toc.row), toc.page_file, toc.level);
+
+    const uint base = uint(row_count);
+    reportProgress(base + 3, row_count, tr("Updating bookmark link..."));
+    updateBookmarkLink();
+    reportProgress(base + 4, row_count, tr("Making item/navigation-documents.xhtml..."));
+    makeNavigation();
+    reportProgress(base + 5, row_count, tr("Making item/standard.opf..."));
+    makeStandardOpf();
+    reportProgress(base + 6, row_count, tr("Making style/style-tavu.css..."));
+    writeCssFile(QStringLiteral("%1/style/style-tavu.css").arg(run.item_folder));
+    copyAdditionalCssFile(QStringLiteral("%1/style/book-style.css").arg(run.item_folder));
+    cleanFolders(run.output_folder);
+
+    reportProgress(base + 7, row_count, tr("Archiving file..."));
+    if (!compressEpub(output_file)) {
+        emit makeReportMessageOccurred(Level::Error, tr("Fail file compress. Folder is not writable or exist."));
+        return false;
+    }
+
+    QString check_message;
+    reportProgress(base + 8, row_count, tr("Checking file format..."));
+    if (!checkEpubFormat(output_file, check_message)) {
+        emit makeReportMessageOccurred(Level::Error, tr("Problems has been detected... %1").arg(check_message));
+        return false;
+    }
+
+    if (make_setting.is_gen_kindle_file) {
+        reportProgress(base + 9, row_count, tr("Converting file format to kindle store..."));
+        if (!convertMobi(output_file, check_message)) {
+            emit makeReportMessageOccurred(Level::Error,
+                                           tr("Problems has been detected(mobi file)... %1").arg(check_message));
+            return false;
+        }
+    }
+
+    emit makeReportMessageOccurred(Level::Normal, tr("Complete"));
+    return true;
+}

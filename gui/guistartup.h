@@ -1,0 +1,43 @@
+#ifndef GUISTARTUP_H
+#define GUISTARTUP_H
+
+#include <QString>
+#include <QTranslator>
+
+#include <memory>
+#include <vector>
+
+class QCoreApplication;
+class QQmlEngine;
+
+// The steps that start the graphical program, one function each, so that the
+// tests and the screenshot tour start the interface exactly as the program does.
+class GuiStartup
+{
+public:
+    // Names and version the settings store and the interface go by.
+    static void setApplicationNames();
+
+    // Loads "qt_<locale>", "qt_ja" and "qt_cmd_<locale>" from the "translations"
+    // folder beside the program, in that order; each is installed only when it
+    // loads. The translators must outlive the application's use of them.
+    static std::vector<std::unique_ptr<QTranslator>> installTranslators(QCoreApplication& app,
+                                                                      const QString& locale_name);
+
+    // The Qt Quick Controls style for a value of the "style" setting.
+    static QString styleForSetting(const QString& value);
+    // Reads "style" and sets the control style; must run before any QML loads.
+    static void applyStoredStyle();
+
+    // The QML tree and pictures live in this static library's resources.
+    static void initResources();
+
+    // The ten QML types and the report level meta-type.
+    static void registerTypes();
+    // Adds the "thumbnail" image provider; the engine owns it.
+    static void setUpEngine(QQmlEngine& engine);
+
+    static const char* rootQml();
+};
+
+#endif

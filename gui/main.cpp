@@ -1,0 +1,23 @@
+#include <QApplication>
+#include <QLocale>
+#include <QQmlApplicationEngine>
+#include <QUrl>
+
+#include "gui/guistartup.h"
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    // The platform file dialogs and message boxes of the interface need widgets.
+    QApplication app(argc, argv);
+    GuiStartup::initResources();
+    GuiStartup::setApplicationNames();
+    const auto translators = GuiStartup::installTranslators(app, QLocale::system().name());
+    GuiStartup::applyStoredStyle();
+    GuiStartup::registerTypes();
+
+    QQmlApplicationEngine engine;
+    GuiStartup::setUpEngine(engine);
+    engine.load(QUrl(QString::fromLatin1(GuiStartup::rootQml())));
+    return app.exec();
+}

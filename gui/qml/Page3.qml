@@ -1,0 +1,239 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import Qt.labs.platform 1.1 as Platform
+import jp.kuvan.plugin.systemtools 1.0
+import "view"
+import "parts"
+
+// The make page: output file, validation messages, the Make button and the
+// detail settings panel.
+Page {
+    id: page
+    property QtObject maker: null
+    property string kindleGenPath: ""
+    property bool visibleTovalinde: false
+    // True while the page is the current tab.
+    property bool activeView: false
+    property alias pathTextField: pathTextField
+    property alias kindleGenCheckBox: kindleGenCheckBox
+    property alias makeButton: makeButton
+    property alias errorMessageLabel: errorMessageLabel
+    property alias warningMessageLabel: warningMessageLabel
+    property alias detailView: detailView
+    property alias detailOpened: detailPanel.opened
+    property alias tovalinde: tovalinde
+    property alias selectDialog: selectDialog
+
+    signal makeClicked()
+
+    ViewConst { id: viewConst }
+    SystemTools { id: systemtools }
+
+    function clear() {
+        pathTextField.text = ""
+        kindleGenCheckBox.checked = false
+        detailView.clear()
+    }
+    function feedback(source) {
+        pathTextField.text = source.outputFile
+        kindleGenCheckBox.checked = source.isGenKindleFile
+        detailView.feedback(source)
+    }
+
+    onActiveViewChanged: {
+        if (activeView)
+            bounce.restart()
+        else
+            bounce.stop()
+    }
+
+    Platform.FileDialog {
+        id: selectDialog
+        title: qsTr("Select epub file")
+        fileMode: Platform.FileDialog.SaveFile
+        nameFilters: [qsTr("Epub file (*.epub)"), qsTr("All files (*)")]
+        onAccepted: pathTextField.text = systemtools.pathUrl2Local(file.toString())
+    }
+
+    Image {
+        id: tovalinde
+        objectName: "tovalindeStart"
+        source: "images/tovalinde_start.png"
+        width: 160
+        height: 300
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 10
+        smooth: true
+        mipmap: true
+        visible: page.visibleTovalinde
+    }
+
+    // A plain column: the wrapped messages make its height depend on its
+    // width, which a layout would keep re-arranging.
+    Column {
+        id: makeColumn
+        anchors.centerIn: parent
+        width: Math.max(200, Math.min(parent.width - 120, 560))
+        spacing: 8
+
+        Label {
+            id: errorMessageLabel
+            objectName: "errorMessageLabel"
+            width: parent.width
+            text: page.maker ? page.maker.errorMessage : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            font.pointSize: 14
+            color: viewConst.accentColor
+            visible: text.length > 0
+        }
+        Label {
+            id: warningMessageLabel
+            objectName: "warningMessageLabel"
+            width: parent.width
+            text: page.maker ? page.maker.warningMessage : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            font.pointSize: 12
+            visible: text.length > 0
+        }
+        Item {
+            width: parent.width
+            height: selectButton.height
+            Label {
+                anchors.left: parent.left
+                anchors.right: selectButton.left
+                anchors.verticalCenter: parent.verticalCenter
+                elide: Text.ElideRight
+                text: qsTr("Epub file path(folder and file name):")
+            }
+            Button {
+                id: selectButton
+                objectName: "selectPathButton"
+                anchors.right: parent.right
+                text: qsTr("Select...")
+                onClicked: {
+                    var local = systemtools.pathUrl2Local(pathTextField.text)
+                    selectDialog.folder = local.length > 0 ? systemtools.pathLocal2Url(systemtools.absoluteDir(local))
+                                                           : systemtools.pathLocal2Url(systemtools.documentPath())
+                    selectDialog.open()
+                }
+            }
+        }
+        TextField {
+            id: pathTextField
+            objectName: "pathTextField"
+            width: parent.width
+            selectByMouse: true
+            Component.onCompleted: {
+                if (viewConst.name === "normal")
+                    background.color = "transparent"
+            }
+            onTextChanged: {
+                if (page.maker)
+                    page.maker.outputFile = text
+            }
+        }
+        CheckBox {
+            id: kindleGenCheckBox
+            objectName: "kindleGenCheckBox"
+            text: qsTr("Make kindle store file(mobi) too...")
+            visible: page.kindleGenPath.length > 0
+            onCheckedChanged: {
+                if (page.maker)
+                    page.maker.isGenKindleFile = checked
+            }
+        }
+        Button {
+            id: makeButton
+            objectName: "makeButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 160
+            text: qsTr("Make")
+            enabled: page.maker !== null && page.maker.canMaking
+            onClicked: page.makeClicked()
+        }
+    }
+
+    Label {
+        id: detailHint
+        objectName: "detailHintLabel"
+        text: qsTr("Detail settings ->")
+        anchors.right: detailToggle.left
+        anchors.rightMargin: 6
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 10
+        transform: Translate { id: hintShift; x: 0 }
+        visible: !detailPanel.opened
+    }
+    SequentialAnimation {
+        id: bounce
+        objectName: "detailHintBounce"
+        PauseAnimation { duration: 1500 }
+        SequentialAnimation {
+            loops: 3
+            NumberAnimation { target: hintShift; property: "x"; to: -30; duration: 150; easing.type: Easing.OutSine }
+            NumberAnimation { target: hintShift; property: "x"; to: 0; duration: 500; easing.type: Easing.OutBounce }
+        }
+        onStopped: hintShift.x = 0
+    }
+
+    Rectangle {
+        id: dimmer
+        objectName: "detailDimmer"
+        anchors.fill: parent
+        color: "#66000000"
+        opacity: detailPanel.opened ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+        MouseArea {
+            anchors.fill: parent
+            enabled: detailPanel.opened
+            onClicked: detailPanel.opened = false
+        }
+    }
+
+    Rectangle {
+        id: detailPanel
+        objectName: "detailPanel"
+        property bool opened: false
+        width: Math.min(page.width - 60, 560)
+        height: page.height
+        x: opened ? page.width - width : page.width
+        color: viewConst.backgroundColor
+        Behavior on x { NumberAnimation { duration: 200 } }
+
+        ScrollView {
+            id: detailScroll
+            anchors.fill: parent
+            anchors.margins: 5
+            contentWidth: availableWidth
+            clip: true
+            ScrollBar.vertical.policy: ScrollBar.AsNeeded
+            DetailSettingsView {
+                id: detailView
+                objectName: "detailSettingsView"
+                width: detailScroll.availableWidth
+                target: page.maker
+                userCssEnabled: page.maker !== null && page.maker.editingFile.length > 0
+            }
+        }
+        ScrollViewGuide {
+            anchors.fill: detailScroll
+            flickable: detailScroll.contentItem
+            scrollBar: detailScroll.ScrollBar.vertical
+        }
+    }
+
+    Button {
+        id: detailToggle
+        objectName: "detailToggleButton"
+        width: 40
+        height: 40
+        x: detailPanel.x - width
+        anchors.bottom: parent.bottom
+        text: detailPanel.opened ? ">>" : "<<"
+        onClicked: detailPanel.opened = !detailPanel.opened
+    }
+}

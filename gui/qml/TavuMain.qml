@@ -1,0 +1,616 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import QtQuick.Window 2.15
+import Qt.labs.settings 1.1
+import Qt.labs.platform 1.1 as Platform
+import jp.kuvan.plugin.epubmaker 1.0
+import jp.kuvan.plugin.systemtools 1.0
+import jp.kuvan.plugin.maintenancetool 1.0
+import "view"
+import "parts"
+import "dialogs"
+import "typesetting"
+import "imagemap"
+import "pagenumber"
+
+// The main window: one book at a time, its pages, menu, dialogs and windows.
+ApplicationWindow {
+    id: root
+    objectName: "mainWindow"
+    visible: true
+    width: 800
+    height: 600
+    minimumWidth: 800
+    minimumHeight: 600
+    title: "Tavu"
+
+    readonly property QtObject maker: page1.maker
+    readonly property QtObject documentListModel: page1.documentListModel
+    readonly property bool visibleTovalinde: settingDialog.tovalinde
+    // The folder last chosen in the project dialog, for this run.
+    property url lastProjectFolder: ""
+    property bool started: false
+    property bool recentReady: false
+    property bool presetChecked: false
+    // The secondary windows, made on first use.
+    property var typesettingWindow: null
+    property var imageMapWindow: null
+    property var pageNumberWindow: null
+
+    property alias menuDrawer: menuDrawer
+    property alias tabBar: tabBar
+    property alias page0: page0
+    property alias page1: page1
+    property alias page2: page2
+    property alias page3: page3
+    property alias busyDialog: busyDialog
+    property alias settingDialog: settingDialog
+    property alias selectBookType: selectBookType
+    property alias updateDetailsDialog: updateDetailsDialog
+    property alias aboutDialog: aboutDialog
+    property alias messageView: messageView
+    property alias confirmView: confirmView
+    property alias projectDialog: projectDialog
+
+    ViewConst { id: viewConst }
+    SystemTools { id: systemtools }
+
+    MaintenanceTool {
+        id: maintenancetool
+        onStateChanged: function(state) {
+            if (state === MaintenanceTool.Running)
+                return
+            if (maintenancetool.hasUpdate)
+                updateDetailsDialog.open()
+            else if (maintenancetool.unavailableMessage.length > 0)
+                root.showMessage(maintenancetool.unavailableMessage)
+            else
+                root.showMessage(qsTr("Not found update."))
+        }
+    }
+
+    Settings {
+        id: windowSettings
+        property int x: -100000
+        property int y: -100000
+        property int width: 800
+        property int height: 600
+        property int visibility: Window.Windowed
+    }
+
+    // ---- project flows ----
+
+    function showMessage(text) {
+        messageView.text = text
+        messageView.open()
+    }
+
+    function confirm(text, mode, path) {
+        confirmView.text = text
+        confirmView.mode = mode
+        confirmView.path = path === undefined ? "" : path
+        confirmView.open()
+    }
+
+    // What each confirmation mode does once the user said yes (or needs no asking).
+    function proceed(mode, path) {
+        switch (mode) {
+        case 1:
+            applicationClose()
+            break
+        case 2:
+            openDialog(false)
+            break
+        case 3:
+            loadEbook(path)
+            break
+        case 4:
+            selectBookType.open()
+            break
+        case 5:
+            startUpdater()
+            break
+        case 100:
+            maker.makeUserCssFile()
+            break
+        }
+    }
+
+    function openEbook(mode, path) {
+        if (maker.modified) {
+            confirm(mode === 4 ? qsTr("Book is modified.\nMake new book without saving?")
+                               : qsTr("Book is modified.\nOpen other book without saving?"), mode, path)
+            return
+        }
+        proceed(mode, path)
+    }
+
+    function newEbook(type) {
+        clear()
+        maker.clear(type)
+        feedbackEbook()
+        tabBar.currentIndex = 1
+    }
+
+    // A project file is read once into a scratch job first: a file that is
+    // no project leaves the open book as it was.
+    function canLoad(path) {
+        var probe = probeComponent.createObject(root)
+        var ok = probe.load(path)
+        probe.destroy()
+        return ok
+    }
+
+    function loadEbook(path) {
+        var local = systemtools.pathUrl2Local(path)
+        if (!systemtools.existFile(local)) {
+            showMessage(qsTr("File is not found."))
+            return false
+        }
+        if (!canLoad(path)) {
+            showMessage(qsTr("Fail to load the book."))
+            return false
+        }
+        clear()
+        if (!maker.load(path)) {
+            feedbackEbook()
+            showMessage(qsTr("Fail to load the book."))
+            return false
+        }
+        feedbackEbook()
+        tabBar.currentIndex = 1
+        page0.recentList.append(maker.title, local)
+        return true
+    }
+
+    function saveEbook(path) {
+        if (!maker.save(path)) {
+            showMessage(qsTr("Fail to save the book."))
+            return false
+        }
+        page0.recentList.append(maker.title, systemtools.pathUrl2Local(path))
+        return true
+    }
+
+    function feedbackEbook() {
+        page2.bookSpec.feedback(maker)
+        page2.bookInfo.feedback(maker)
+        page3.feedback(maker)
+    }
+
+    function clear() {
+        page1.clear()
+        page2.clear()
+        page3.clear()
+    }
+
+    function applicationClose() {
+        if (typesettingWindow !== null)
+            typesettingWindow.close()
+        windowSettings.x = root.x
+        windowSettings.y = root.y
+        windowSettings.width = root.width
+        windowSettings.height = root.height
+        windowSettings.visibility = root.visibility
+        Qt.exit(0)
+    }
+
+    function openDialog(isSave) {
+        projectDialog.fileMode = isSave ? Platform.FileDialog.SaveFile : Platform.FileDialog.OpenFile
+        projectDialog.folder = lastProjectFolder.toString().length > 0
+                ? lastProjectFolder : systemtools.pathLocal2Url(systemtools.documentPath())
+        projectDialog.open()
+    }
+
+    function menuAction(index) {
+        switch (index) {
+        case 0:
+            openEbook(4)
+            break
+        case 1:
+            openEbook(2)
+            break
+        case 2:
+            if (maker.settingFilePath.length > 0)
+                saveEbook(maker.settingFilePath)
+            else
+                openDialog(true)
+            break
+        case 3:
+            openDialog(true)
+            break
+        case 4:
+            settingDialog.open()
+            break
+        case 5:
+            maintenancetool.checkUpdate()
+            break
+        case 6:
+            aboutDialog.open()
+            break
+        }
+    }
+
+    function make() {
+        if (!documentListModel.checkMissingFiles())
+            maker.make()
+    }
+
+    // The updater replaces the program: a modified book is asked about first.
+    function requestUpdate() {
+        if (maker.modified)
+            confirm(qsTr("Book is modified.\nClose without saving?"), 5)
+        else
+            startUpdater()
+    }
+    function startUpdater() {
+        maintenancetool.startMaintenanceTool()
+        Qt.quit()
+    }
+
+    function userCssTicked() {
+        var state = maker.checkUserCssFile()
+        if (state === -1)
+            showMessage(qsTr("Please retry after save project file."))
+        else if (state === 0)
+            confirm(qsTr("Your CSS file is not found.\nDo you want to create a template file?"), 100)
+    }
+
+    function openTypesetting() {
+        if (!page2.bookSpec.blPrePaginatedRadioButton.checked) {
+            typesettingQuestion.open()
+            return
+        }
+        if (typesettingWindow === null)
+            typesettingWindow = typesettingComponent.createObject(root)
+        typesettingWindow.show()
+        typesettingWindow.raise()
+    }
+
+    function openImageMap(path, index, imageMapJSON, contentsJSON) {
+        if (imageMapWindow === null)
+            imageMapWindow = imageMapComponent.createObject(root)
+        imageMapWindow.source = path
+        imageMapWindow.docIndex = index
+        imageMapWindow.setContents(contentsJSON)
+        imageMapWindow.setImageMap(imageMapJSON)
+        imageMapWindow.show()
+        imageMapWindow.raise()
+    }
+
+    function openPageNumber() {
+        if (pageNumberWindow === null)
+            pageNumberWindow = pageNumberComponent.createObject(root)
+        var row = documentListModel.currentSelectIndex
+        pageNumberWindow.docIndex = row
+        pageNumberWindow.setContent(documentListModel.getPageNumberByJSON(row))
+        pageNumberWindow.show()
+        pageNumberWindow.raise()
+    }
+
+    function openPresetBook() {
+        if (!started || !recentReady || presetChecked)
+            return
+        presetChecked = true
+        var preset = systemtools.presetBookFile()
+        if (preset.length > 0)
+            loadEbook(preset)
+    }
+
+    Component.onCompleted: {
+        clear()
+        maker.clear()
+        feedbackEbook()
+
+        var visibility = windowSettings.visibility
+        if (visibility === Window.Minimized || visibility === Window.Hidden)
+            visibility = Window.Windowed
+        root.visibility = visibility
+        if (visibility === Window.Windowed) {
+            var availableWidth = Screen.desktopAvailableWidth
+            var availableHeight = Screen.desktopAvailableHeight
+            if (windowSettings.width < availableWidth && windowSettings.height < availableHeight) {
+                root.width = windowSettings.width
+                root.height = windowSettings.height
+            }
+            // Only a place where the window's centre is on the screen; the
+            // first start leaves the placement to the system.
+            var x = windowSettings.x
+            var y = windowSettings.y
+            var w = root.width
+            var h = root.height
+            if (x + w / 2 > 0 && x < availableWidth - w / 2 && y + h / 2 > 0 && y < availableHeight - h / 2) {
+                root.x = x
+                root.y = y
+            }
+        }
+        started = true
+        openPresetBook()
+    }
+
+    onClosing: function(close) {
+        if (maker.modified) {
+            close.accepted = false
+            confirm(qsTr("Book is modified.\nClose without saving?"), 1)
+            return
+        }
+        close.accepted = false
+        applicationClose()
+    }
+
+    // ---- window content ----
+
+    header: ToolBar {
+        height: 32
+        RowLayout {
+            anchors.fill: parent
+            anchors.rightMargin: 8
+            spacing: 4
+            ToolButton {
+                objectName: "drawerButton"
+                Layout.preferredWidth: 32
+                Layout.fillHeight: true
+                enabled: menuDrawer.enabled
+                contentItem: Image {
+                    source: "images/icon_drawer.png"
+                    fillMode: Image.PreserveAspectFit
+                    sourceSize.width: 48
+                    sourceSize.height: 48
+                    smooth: true
+                    mipmap: true
+                }
+                onClicked: menuDrawer.open()
+            }
+            Item { Layout.fillWidth: true }
+            Label {
+                objectName: "headerTitle"
+                Layout.maximumWidth: root.width * 0.35
+                text: maker.title
+                textFormat: Text.PlainText
+                elide: Text.ElideMiddle
+            }
+            Label {
+                objectName: "headerFile"
+                Layout.maximumWidth: root.width * 0.3
+                text: "(%1)".arg(maker.editingFile.length > 0 ? maker.editingFile : "untitled.tavu")
+                textFormat: Text.PlainText
+                elide: Text.ElideMiddle
+            }
+            Label {
+                objectName: "headerModified"
+                text: "*"
+                visible: maker.modified
+            }
+        }
+    }
+
+    SwipeView {
+        id: pages
+        objectName: "pageView"
+        anchors.fill: parent
+        interactive: false
+        clip: true
+        currentIndex: tabBar.currentIndex
+
+        Page0 {
+            id: page0
+            objectName: "page0"
+            visibleTovalinde: root.visibleTovalinde
+            onNewClicked: root.openEbook(4)
+            onLoadClicked: root.openEbook(2)
+            onRecentClicked: function(path) { root.openEbook(3, path) }
+            onRecentLoaded: {
+                root.recentReady = true
+                root.openPresetBook()
+            }
+        }
+        Page1 {
+            id: page1
+            objectName: "page1"
+            visibleTovalinde: root.visibleTovalinde
+            onShowMessage: function(text) { root.showMessage(text) }
+            onOpenImageMapWindow: function(path, index, imageMapJSON, contentsJSON) {
+                root.openImageMap(path, index, imageMapJSON, contentsJSON)
+            }
+        }
+        Page2 {
+            id: page2
+            objectName: "page2"
+            maker: page1.maker
+            visibleTovalinde: root.visibleTovalinde
+        }
+        Page3 {
+            id: page3
+            objectName: "page3"
+            maker: page1.maker
+            kindleGenPath: settingDialog.kindleGenPath
+            visibleTovalinde: root.visibleTovalinde
+            activeView: tabBar.currentIndex === 3
+            onMakeClicked: root.make()
+        }
+    }
+
+    footer: TabBar {
+        id: tabBar
+        objectName: "tabBar"
+        TabButton { objectName: "startTab"; text: qsTr("Start") }
+        TabButton { objectName: "contentTab"; text: qsTr("Step1:Content") }
+        TabButton { objectName: "bookTab"; text: qsTr("Step2:Book") }
+        TabButton { objectName: "makeTab"; text: qsTr("Step3:Make") }
+    }
+
+    Shortcut { sequence: "Ctrl+1"; onActivated: tabBar.currentIndex = 0 }
+    Shortcut { sequence: "Ctrl+2"; onActivated: tabBar.currentIndex = 1 }
+    Shortcut { sequence: "Ctrl+3"; onActivated: tabBar.currentIndex = 2 }
+    Shortcut { sequence: "Ctrl+4"; onActivated: tabBar.currentIndex = 3 }
+    Shortcut {
+        sequence: StandardKey.New
+        context: Qt.ApplicationShortcut
+        enabled: menuDrawer.enabled
+        onActivated: root.menuAction(0)
+    }
+    Shortcut {
+        sequence: StandardKey.Open
+        context: Qt.ApplicationShortcut
+        enabled: menuDrawer.enabled
+        onActivated: root.menuAction(1)
+    }
+    Shortcut {
+        sequence: StandardKey.Save
+        context: Qt.ApplicationShortcut
+        enabled: menuDrawer.enabled
+        onActivated: root.menuAction(2)
+    }
+    Shortcut {
+        sequence: "Ctrl+Shift+S"
+        context: Qt.ApplicationShortcut
+        enabled: menuDrawer.enabled
+        onActivated: root.menuAction(3)
+    }
+
+    MenuDrawer {
+        id: menuDrawer
+        objectName: "menuDrawer"
+        onClicked: function(index) { root.menuAction(index) }
+    }
+
+    // ---- job ----
+
+    Connections {
+        target: page1.maker
+        function onLogMessageChanged(message) { busyDialog.apendLog(message) }
+        function onReportMessageAppended(level, message) { busyDialog.appendReportMessage(level, message) }
+        function onRunningChanged() { busyDialog.open() }
+    }
+    Binding { target: page1.maker; property: "epubCheckerPath"; value: settingDialog.epubCheckerPath }
+    Binding { target: page1.maker; property: "kindleGenPath"; value: settingDialog.kindleGenPath }
+    Binding { target: page1.maker; property: "sevenZipPath"; value: settingDialog.sevenZipPath }
+    Binding {
+        target: page1.documentListModel
+        property: "pageProgressionDirection"
+        value: page2.bookSpec.pageProgressionDirection
+    }
+    Binding {
+        target: page1.documentListModel
+        property: "allowSpread"
+        value: page2.bookSpec.allowSpreadCheckBox.checked
+    }
+    Connections {
+        target: page3.detailView.enableUserCssCheckBox
+        function onCheckedChanged() {
+            if (page3.detailView.enableUserCssCheckBox.checked)
+                root.userCssTicked()
+        }
+    }
+    Connections {
+        target: page1.openTypesettingButton
+        function onClicked() { root.openTypesetting() }
+    }
+    Connections {
+        target: page1.editPageNumberButton
+        function onClicked() { root.openPageNumber() }
+    }
+    Connections {
+        target: page2.bookSpec.blPrePaginatedRadioButton
+        function onCheckedChanged() {
+            if (!page2.bookSpec.blPrePaginatedRadioButton.checked && root.typesettingWindow !== null)
+                root.typesettingWindow.close()
+        }
+    }
+
+    // ---- dialogs and windows ----
+
+    Component {
+        id: probeComponent
+        EpubMaker { }
+    }
+
+    Platform.FileDialog {
+        id: projectDialog
+        title: qsTr("Select ebook file")
+        nameFilters: [qsTr("ebook file (*.tavu)"), qsTr("All files (*)")]
+        onAccepted: {
+            root.lastProjectFolder = folder
+            if (fileMode === Platform.FileDialog.SaveFile)
+                root.saveEbook(file.toString())
+            else
+                root.loadEbook(file.toString())
+        }
+    }
+
+    BusyDialog {
+        id: busyDialog
+        objectName: "busyDialog"
+        progress: page1.maker.progress
+        finished: !page1.maker.running
+        onShowMessage: function(message) { root.showMessage(message) }
+    }
+    SettingDialog {
+        id: settingDialog
+        objectName: "settingDialog"
+    }
+    SelectBookType {
+        id: selectBookType
+        objectName: "selectBookType"
+        visibleTovalinde: root.visibleTovalinde
+        onSelected: function(type) { root.newEbook(type) }
+    }
+    UpdateDetailsDialog {
+        id: updateDetailsDialog
+        objectName: "updateDetailsDialog"
+        updateModel: maintenancetool.updateModel
+        onAccepted: root.requestUpdate()
+    }
+    AboutDialog {
+        id: aboutDialog
+        objectName: "aboutDialog"
+    }
+    MessageDialog {
+        id: messageView
+        objectName: "messageView"
+    }
+    MessageDialog {
+        id: confirmView
+        objectName: "confirmView"
+        standardButtons: Dialog.Yes | Dialog.No
+        onAccepted: root.proceed(mode, path)
+        onRejected: {
+            if (mode === 100)
+                page3.detailView.enableUserCssCheckBox.checked = false
+        }
+    }
+    MessageDialog {
+        id: typesettingQuestion
+        objectName: "typesettingQuestion"
+        standardButtons: Dialog.Yes | Dialog.No
+        text: qsTr("Type setting preview can be used only with Pre Paginated.\nChange to book spec?")
+        onAccepted: {
+            page2.bookSpec.blPrePaginatedRadioButton.checked = true
+            tabBar.currentIndex = 2
+        }
+    }
+
+    Component {
+        id: typesettingComponent
+        TypesettingWindow {
+            documentListModel: page1.documentListModel
+        }
+    }
+    Component {
+        id: imageMapComponent
+        ImageMapEditorWindow {
+            onImageMapJSONChanged: function(json) {
+                page1.documentListModel.setImageMapFromJSON(docIndex, json)
+            }
+        }
+    }
+    Component {
+        id: pageNumberComponent
+        PageNumberEditorWindow {
+            onAccepted: function(json_text) {
+                page1.documentListModel.setPageNumberFromJSON(docIndex, json_text)
+            }
+        }
+    }
+}

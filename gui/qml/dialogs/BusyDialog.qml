@@ -1,0 +1,176 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import Qt.labs.platform 1.1 as Platform
+import jp.kuvan.plugin.reportmessagemodel 1.0
+import "../view"
+
+// Shows a conversion run: its progress, status line and report.
+Popup {
+    id: dialog
+    // Bound to the job: its progress and whether the run is over.
+    property int progress: 0
+    property bool finished: true
+    property bool detailOpened: false
+    property alias reportModel: reportModel
+    property alias statusText: statusLabel.text
+
+    signal showMessage(string message)
+
+    parent: Overlay.overlay
+    x: 40
+    width: parent ? parent.width - 80 : 400
+    height: detailOpened && parent ? parent.height - 60 : 150
+    y: parent ? (parent.height - height) / 2 : 0
+    modal: true
+    closePolicy: Popup.NoAutoClose
+
+    ViewConst { id: viewConst }
+    ReportMessageModel { id: reportModel }
+
+    function apendLog(message) {
+        statusLabel.text = message
+    }
+    function appendReportMessage(level, message) {
+        reportModel.append(level, message)
+        if (detailOpened)
+            reportList.positionViewAtEnd()
+    }
+    function openDetail() {
+        detailOpened = true
+        scrollToEnd.restart()
+    }
+
+    onVisibleChanged: {
+        statusLabel.text = ""
+        if (visible) {
+            reportModel.clear()
+            detailOpened = false
+        }
+    }
+
+    // The list gets its height a moment after the details open.
+    Timer {
+        id: scrollToEnd
+        interval: 50
+        onTriggered: reportList.positionViewAtEnd()
+    }
+
+    Platform.FileDialog {
+        id: saveDialog
+        title: qsTr("Save report file")
+        fileMode: Platform.FileDialog.SaveFile
+        defaultSuffix: "txt"
+        nameFilters: [qsTr("Text file (*.txt)"), qsTr("All files (*)")]
+        onAccepted: {
+            if (reportModel.save(file.toString()))
+                dialog.showMessage(qsTr("Saved detail messages"))
+            else
+                dialog.showMessage(qsTr("Don't save detail messages"))
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 4
+
+        Label {
+            objectName: "progressText"
+            text: progressBar.value + "%"
+            font.pointSize: 18
+        }
+        ProgressBar {
+            id: progressBar
+            objectName: "progressBar"
+            Layout.fillWidth: true
+            from: 0
+            to: 100
+            value: dialog.progress
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Label {
+                id: statusLabel
+                objectName: "statusLabel"
+                Layout.fillWidth: true
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.pointSize: 12
+            }
+            Button {
+                objectName: "showDetailButton"
+                text: qsTr("Show detail")
+                font.pointSize: 9
+                visible: !dialog.detailOpened
+                onClicked: dialog.openDetail()
+            }
+        }
+        GroupBox {
+            objectName: "detailGroup"
+            title: qsTr("Detail messages")
+            visible: dialog.detailOpened
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            ColumnLayout {
+                anchors.fill: parent
+                ListView {
+                    id: reportList
+                    objectName: "reportList"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    model: reportModel
+                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+                    delegate: Rectangle {
+                        width: reportList.width - 12
+                        height: messageText.contentHeight * 1.4
+                        color: model.level === 1 ? viewConst.warnColor
+                                                 : model.level >= 2 ? viewConst.errorColor : "transparent"
+                        Text {
+                            id: messageText
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: model.message
+                            textFormat: Text.PlainText
+                            wrapMode: Text.WrapAnywhere
+                        }
+                    }
+                }
+                RowLayout {
+                    Layout.alignment: Qt.AlignRight
+                    Button {
+                        objectName: "copyButton"
+                        text: qsTr("Copy")
+                        enabled: dialog.finished
+                        onClicked: {
+                            reportModel.copyToClipboard()
+                            dialog.showMessage(qsTr("Copied to clipboard"))
+                        }
+                    }
+                    Button {
+                        objectName: "saveButton"
+                        text: qsTr("Save")
+                        enabled: dialog.finished
+                        onClicked: saveDialog.open()
+                    }
+                    Button {
+                        objectName: "hideButton"
+                        text: qsTr("Hide")
+                        onClicked: dialog.detailOpened = false
+                    }
+                }
+            }
+        }
+        Item {
+            Layout.fillHeight: !dialog.detailOpened
+        }
+        Button {
+            objectName: "okButton"
+            Layout.alignment: Qt.AlignRight
+            text: qsTr("OK")
+            enabled: dialog.finished
+            onClicked: dialog.close()
+        }
+    }
+}

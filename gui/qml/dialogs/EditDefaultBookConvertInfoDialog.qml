@@ -1,0 +1,193 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import jp.kuvan.plugin.bookconvertinfo 1.0
+import "../view"
+import "../parts"
+
+// The stored settings each book type starts from.
+Dialog {
+    id: dialog
+    title: qsTr("Edit book defaults")
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: parent ? parent.width - 40 : 760
+    height: parent ? parent.height - 40 : 560
+    modal: true
+    closePolicy: Popup.CloseOnEscape
+    // The dialog gives its standard button to its footer.
+    standardButtons: Dialog.Close
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "saveDefaultsButton"
+            text: qsTr("Save")
+            DialogButtonBox.buttonRole: DialogButtonBox.ApplyRole
+        }
+        Button {
+            objectName: "resetDefaultsButton"
+            text: qsTr("Reset")
+            DialogButtonBox.buttonRole: DialogButtonBox.ResetRole
+        }
+        onApplied: info.save(dialog.bookType)
+        onReset: {
+            info.clear(dialog.bookType)
+            info.save(dialog.bookType)
+            dialog.restore(dialog.bookType)
+        }
+    }
+
+    property alias info: info
+    property alias bookInfo: bookInfo
+    property alias bookSpec: bookSpec
+    property alias detailView: detailView
+    // BookConvertInfo's book types (their names start in lower case, which QML
+    // cannot name).
+    readonly property int fixHorizontal: 0
+    readonly property int fixVertical: 1
+    readonly property int reflowHorizontal: 2
+    readonly property int reflowVertical: 3
+    readonly property int bookType: typeGroup.checkedButton ? typeGroup.checkedButton.bookType : reflowVertical
+
+    BookConvertInfo { id: info }
+
+    function restore(type) {
+        info.restore(type)
+        bookInfo.feedback(info)
+        bookSpec.feedback(info)
+        detailView.feedback(info)
+        var fixed = type === dialog.fixHorizontal || type === dialog.fixVertical
+        bookSpec.cldAutoRadioButton.enabled = !fixed
+        bookSpec.cldVerticalRadioButton.enabled = type === dialog.reflowVertical
+        bookSpec.cldHorizontalRadioButton.enabled = type === dialog.reflowHorizontal
+    }
+    function selectType(type) {
+        var buttons = [fixHorizontalButton, fixVerticalButton, reflowHorizontalButton, reflowVerticalButton]
+        buttons[type].checked = true
+        restore(type)
+    }
+
+    onAboutToShow: selectType(dialog.reflowVertical)
+
+    ButtonGroup { id: typeGroup }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 8
+
+        ColumnLayout {
+            Layout.alignment: Qt.AlignTop
+            Layout.maximumWidth: 230
+            spacing: 4
+            Label {
+                text: qsTr("The book is mainly text.")
+                font.pointSize: 10
+                font.bold: true
+            }
+            Label {
+                text: qsTr("Novel, Practical book,etc\nReflow layout(*.docx, *.txt, *.md)")
+                font.pointSize: 9
+            }
+            ImageButtonL {
+                id: reflowVerticalButton
+                objectName: "reflowVertical"
+                readonly property int bookType: dialog.reflowVertical
+                Layout.fillWidth: true
+                checkable: true
+                ButtonGroup.group: typeGroup
+                text: qsTr("Vertical")
+                source: "../images/book_type_reflow_v.png"
+                onClicked: dialog.restore(bookType)
+            }
+            ImageButtonL {
+                id: reflowHorizontalButton
+                objectName: "reflowHorizontal"
+                readonly property int bookType: dialog.reflowHorizontal
+                Layout.fillWidth: true
+                checkable: true
+                ButtonGroup.group: typeGroup
+                text: qsTr("Horizontal")
+                source: "../images/book_type_reflow_h.png"
+                onClicked: dialog.restore(bookType)
+            }
+            Label {
+                Layout.topMargin: 8
+                text: qsTr("The book is mainly illustration, photos.")
+                font.pointSize: 10
+                font.bold: true
+                wrapMode: Text.WordWrap
+                Layout.fillWidth: true
+            }
+            Label {
+                text: qsTr("Manga, Picutre book, Magazine, etc\nFix layout(*.png, *.jpg, *.pdf)")
+                font.pointSize: 9
+            }
+            ImageButtonL {
+                id: fixVerticalButton
+                objectName: "fixVertical"
+                readonly property int bookType: dialog.fixVertical
+                Layout.fillWidth: true
+                checkable: true
+                ButtonGroup.group: typeGroup
+                text: qsTr("Vertical")
+                source: "../images/book_type_fix_v.png"
+                onClicked: dialog.restore(bookType)
+            }
+            ImageButtonL {
+                id: fixHorizontalButton
+                objectName: "fixHorizontal"
+                readonly property int bookType: dialog.fixHorizontal
+                Layout.fillWidth: true
+                checkable: true
+                ButtonGroup.group: typeGroup
+                text: qsTr("Horizontal")
+                source: "../images/book_type_fix_h.png"
+                onClicked: dialog.restore(bookType)
+            }
+        }
+
+        ScrollView {
+            id: scroll
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: availableWidth
+            clip: true
+            ColumnLayout {
+                width: scroll.availableWidth
+                spacing: 5
+                BookInfoView {
+                    id: bookInfo
+                    objectName: "defaultsBookInfoView"
+                    Layout.fillWidth: true
+                    target: info
+                }
+                BookSpecView {
+                    id: bookSpec
+                    objectName: "defaultsBookSpecView"
+                    Layout.fillWidth: true
+                    target: info
+                    ppdRightRadioButton.enabled: false
+                    ppdLeftRadioButton.enabled: false
+                    blReflowableRadioButton.enabled: false
+                    blPrePaginatedRadioButton.enabled: false
+                }
+                DetailSettingsView {
+                    id: detailView
+                    objectName: "defaultsDetailSettingsView"
+                    Layout.fillWidth: true
+                    target: info
+                    bindUserCss: false
+                    userCssEnabled: false
+                }
+            }
+        }
+    }
+    ScrollViewGuide {
+        x: scroll.x
+        y: scroll.y
+        width: scroll.width
+        height: scroll.height
+        flickable: scroll.contentItem
+        scrollBar: scroll.ScrollBar.vertical
+    }
+}

@@ -1,0 +1,37 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+// A message with an "Ok" button, or a question with the standard buttons
+// given (the confirmation dialog keeps its mode and path for the answer).
+Dialog {
+    id: dialog
+    property alias text: messageText.text
+    property int mode: 0
+    property string path: ""
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    width: Math.min(Math.max(messageText.implicitWidth + 60, 320), parent ? parent.width - 40 : 480)
+
+    Column {
+        width: parent.width
+        spacing: 16
+        Label {
+            id: messageText
+            objectName: "messageText"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            textFormat: Text.PlainText
+            font.pointSize: 12
+        }
+        Button {
+            objectName: "okButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Ok")
+            visible: dialog.standardButtons === Dialog.NoButton
+            onClicked: dialog.close()
+        }
+    }
+}

@@ -1,0 +1,41 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+
+// Sorts the contents by path after a warning about what sorting removes.
+Dialog {
+    id: dialog
+    title: qsTr("Sort")
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    standardButtons: Dialog.Yes | Dialog.Cancel
+
+    signal sortAccepted(int order)
+
+    onAccepted: sortAccepted(ascendingRadioButton.checked ? Qt.AscendingOrder : Qt.DescendingOrder)
+
+    ColumnLayout {
+        GroupBox {
+            title: qsTr("Order")
+            Layout.fillWidth: true
+            ButtonGroup { id: orderGroup }
+            Column {
+                RadioButton {
+                    id: ascendingRadioButton
+                    objectName: "ascending"
+                    text: qsTr("Ascending")
+                    checked: true
+                    ButtonGroup.group: orderGroup
+                }
+                RadioButton {
+                    objectName: "descending"
+                    text: qsTr("Descending")
+                    ButtonGroup.group: orderGroup
+                }
+            }
+        }
+        Label { text: qsTr("* The cover page is always first.") }
+        Label { text: qsTr("* When sorting is executed, the table of contents and blank pages disappears.") }
+    }
+}

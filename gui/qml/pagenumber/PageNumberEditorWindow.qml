@@ -1,0 +1,137 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import QtQuick.Window 2.15
+import jp.kuvan.plugin.pdfpagelistmodel 1.0
+
+// The page-number editor: page labels of a PDF entry.
+ApplicationWindow {
+    id: window
+    title: "Tavu : " + qsTr("Page number editor")
+    width: 800
+    height: 600
+    minimumWidth: 800
+    minimumHeight: 600
+    modality: Qt.ApplicationModal
+
+    property int docIndex: -1
+    property alias pageModel: pageModel
+    property alias pagesView: pagesView
+    property alias labelDialog: labelDialog
+    signal accepted(string json_text)
+
+    PdfPageListModel { id: pageModel }
+
+    function setContent(json_text) {
+        return pageModel.setContent(json_text)
+    }
+
+    onVisibleChanged: {
+        if (!visible) {
+            labelDialog.close()
+            pageModel.clear()
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 5
+
+        ScrollView {
+            id: scroll
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+            enabled: !pageModel.running
+            PageNumberItemsView {
+                id: pagesView
+                objectName: "pageNumberItemsView"
+                model: pageModel
+                onPageClicked: function(row) { labelDialog.edit(row) }
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Item { Layout.fillWidth: true }
+            BusyIndicator {
+                objectName: "pageBusyIndicator"
+                Layout.preferredWidth: 50
+                Layout.preferredHeight: 50
+                running: pageModel.running
+                visible: pageModel.running
+            }
+            Button {
+                objectName: "pageNumberOkButton"
+                text: qsTr("OK")
+                enabled: !pageModel.running
+                onClicked: {
+                    window.accepted(pageModel.getPageNumberByJSON())
+                    window.close()
+                }
+            }
+            Button {
+                objectName: "pageNumberCancelButton"
+                text: qsTr("Cancel")
+                enabled: !pageModel.running
+                onClicked: window.close()
+            }
+        }
+    }
+
+    Dialog {
+        id: labelDialog
+        objectName: "pageLabelDialog"
+        property int row: -1
+        property alias labelTextField: labelTextField
+        property alias updateButton: updateButton
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+
+        function edit(row) {
+            labelDialog.row = row
+            labelPicture.source = pageModel.item(row, PdfPageListModel.PathRole)
+            labelTextField.text = pageModel.item(row, PdfPageListModel.NumberRole)
+            updateButton.enabled = labelTextField.text.length > 0
+            open()
+            labelTextField.forceActiveFocus()
+        }
+
+        ColumnLayout {
+            Image {
+                id: labelPicture
+                Layout.alignment: Qt.AlignHCenter
+                Layout.maximumWidth: window.width * 0.9
+                Layout.maximumHeight: window.height * 0.9 - 140
+                Layout.preferredWidth: Math.min(sourceSize.width, window.width * 0.9)
+                Layout.preferredHeight: Math.min(sourceSize.height, window.height * 0.9 - 140)
+                fillMode: Image.PreserveAspectFit
+                smooth: true
+            }
+            RowLayout {
+                Layout.alignment: Qt.AlignHCenter
+                Label { text: qsTr("Page number :") }
+                TextField {
+                    id: labelTextField
+                    objectName: "pageLabelTextField"
+                    selectByMouse: true
+                    onTextEdited: updateButton.enabled = pageModel.checkNotation(text)
+                }
+                Button {
+                    id: updateButton
+                    objectName: "pageLabelUpdateButton"
+                    text: qsTr("Update")
+                    onClicked: {
+                        pageModel.update(labelDialog.row, PdfPageListModel.NumberRole, labelTextField.text)
+                        labelDialog.close()
+                    }
+                }
+                Button {
+                    objectName: "pageLabelCancelButton"
+                    text: qsTr("Cancel")
+                    onClicked: labelDialog.close()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,135 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import Qt.labs.settings 1.1
+import "../view"
+
+// The recent projects, newest on top, kept in the setting "recentOpenFiles".
+GroupBox {
+    id: recent
+    title: qsTr("Recent")
+    visible: recentModel.count > 0
+
+    readonly property int maxCount: 10
+    // Entries are written back as soon as they change, once the stored ones are in.
+    property bool ready: false
+    property alias count: recentModel.count
+    signal loaded()
+    signal openRequested(string path)
+
+    ViewConst { id: viewConst }
+
+    Settings {
+        id: recentSettings
+        property string recentOpenFiles: ""
+    }
+
+    ListModel { id: recentModel }
+
+    function append(name, path) {
+        if (name === undefined || name === null || String(name).length === 0)
+            name = qsTr("<No Title>")
+        name = String(name)
+        path = String(path)
+        for (var i = 0; i < recentModel.count; i++) {
+            if (recentModel.get(i).path === path) {
+                recentModel.setProperty(i, "name", name)
+                recentModel.move(i, 0, 1)
+                if (ready)
+                    store()
+                return
+            }
+        }
+        recentModel.insert(0, { "name": name, "path": path })
+        while (recentModel.count > maxCount)
+            recentModel.remove(recentModel.count - 1)
+        if (ready)
+            store()
+    }
+
+    function entry(row) {
+        return recentModel.get(row)
+    }
+
+    function restore() {
+        var text = recentSettings.recentOpenFiles
+        if (text.length === 0)
+            return
+        var list
+        try {
+            list = JSON.parse(text)
+        } catch (e) {
+            return
+        }
+        if (!Array.isArray(list))
+            return
+        for (var i = 0; i < list.length; i++) {
+            var element = list[i]
+            if (element === null || typeof element !== "object")
+                continue
+            if (typeof element.path !== "string" || element.path.length === 0)
+                continue
+            append(typeof element.name === "string" ? element.name : "", element.path)
+        }
+    }
+
+    function store() {
+        var list = []
+        for (var i = recentModel.count - 1; i >= 0; i--) {
+            var item = recentModel.get(i)
+            if (item.name.length === 0 || item.path.length === 0)
+                continue
+            list.push({ "name": item.name, "path": item.path })
+        }
+        recentSettings.recentOpenFiles = list.length > 0 ? JSON.stringify(list) : ""
+    }
+
+    Component.onCompleted: {
+        restore()
+        ready = true
+        loaded()
+    }
+    Component.onDestruction: store()
+
+    ListView {
+        id: recentList
+        objectName: "recentList"
+        anchors.fill: parent
+        clip: true
+        model: recentModel
+        ScrollBar.vertical: ScrollBar { }
+        delegate: Rectangle {
+            id: row
+            objectName: "recentItem" + index
+            width: recentList.width
+            height: column.implicitHeight + 8
+            color: mouse.pressed ? "#d0d0d0" : mouse.containsMouse ? "#eeeeee" : "transparent"
+            Column {
+                id: column
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.leftMargin: 4
+                Label {
+                    width: parent.width
+                    text: (index + 1) + " : " + model.name
+                    textFormat: Text.PlainText
+                    font.pointSize: 12
+                    elide: Text.ElideRight
+                }
+                Label {
+                    width: parent.width
+                    text: model.path
+                    textFormat: Text.PlainText
+                    color: viewConst.suppressColor
+                    elide: Text.ElideMiddle
+                }
+            }
+            MouseArea {
+                id: mouse
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: recent.openRequested(model.path)
+            }
+        }
+    }
+}

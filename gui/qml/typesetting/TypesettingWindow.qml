@@ -1,0 +1,23 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
+
+// A window that follows the content list with its spread preview.
+ApplicationWindow {
+    id: window
+    property var documentListModel: null
+    property alias view: view
+
+    title: "Tavu : " + qsTr("Types setting View")
+    height: 600
+    width: 4 * (view.cellWidth + view.gap) + 2 * view.margin + 10
+
+    TypesettingView {
+        id: view
+        objectName: "typesettingView"
+        anchors.fill: parent
+        model: window.documentListModel
+        pageCount: window.documentListModel ? window.documentListModel.typesSettingPageCount : 0
+        rightToLeft: window.documentListModel ? window.documentListModel.pageProgressionDirection === "right" : true
+    }
+}

@@ -1,0 +1,1741 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Version:%1</source>
+        <translation>バージョン:%1</translation>
+    </message>
+    <message>
+        <source>Based on Qt %1 (%2bit)</source>
+        <translation>Qt %1 (%2bit) 使用</translation>
+    </message>
+</context>
+<context>
+    <name>BookInfoView</name>
+    <message>
+        <source>Book Information</source>
+        <translation>書籍情報</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>タイトル</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>必須</translation>
+    </message>
+    <message>
+        <source>Title(Kana)</source>
+        <translation>タイトル（読み）</translation>
+    </message>
+    <message>
+        <source>Creator1</source>
+        <translation>著者1</translation>
+    </message>
+    <message>
+        <source>Creator1(Kana)</source>
+        <translation>著者1（読み）</translation>
+    </message>
+    <message>
+        <source>Creator2</source>
+        <translation>著者2</translation>
+    </message>
+    <message>
+        <source>Creator2(Kana)</source>
+        <translation>著者2（読み）</translation>
+    </message>
+    <message>
+        <source>Publisher</source>
+        <translation>出版社</translation>
+    </message>
+    <message>
+        <source>Publisher(Kana)</source>
+        <translation>出版社（読み）</translation>
+    </message>
+    <message>
+        <source>Code(ISBN etc)</source>
+        <translation>コード（ISBN など）</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>言語</translation>
+    </message>
+</context>
+<context>
+    <name>BookSpecView</name>
+    <message>
+        <source>Book Spec</source>
+        <translation>書籍の仕様</translation>
+    </message>
+    <message>
+        <source>Bind side</source>
+        <translation>綴じ方向</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>右綴じ</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>左綴じ</translation>
+    </message>
+    <message>
+        <source>Mainly, used by vertical text flow.
+ex. Japanese Manga, Novel etc...</source>
+        <translation>主に縦書きで使います。
+例：日本の漫画、小説など</translation>
+    </message>
+    <message>
+        <source>Mainly, used by horizontal text flow.
+ex. English Cartoon, Novel etc...</source>
+        <translation>主に横書きで使います。
+例：英語のコミック、小説など</translation>
+    </message>
+    <message>
+        <source>Text flow direction</source>
+        <translation>文字の方向</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>縦書き</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>横書き</translation>
+    </message>
+    <message>
+        <source>Word(*.docx) is dependent on format in document.
+Other, dependent on bind side.</source>
+        <translation>Word (*.docx) は文書の書式に従います。
+それ以外は綴じ方向に従います。</translation>
+    </message>
+    <message>
+        <source>Force vertical.</source>
+        <translation>常に縦書き。</translation>
+    </message>
+    <message>
+        <source>Force horizontal.</source>
+        <translation>常に横書き。</translation>
+    </message>
+    <message>
+        <source>Book Layout</source>
+        <translation>レイアウト</translation>
+    </message>
+    <message>
+        <source>Reflowable</source>
+        <translation>リフロー</translation>
+    </message>
+    <message>
+        <source>Pre Paginated</source>
+        <translation>固定レイアウト</translation>
+    </message>
+    <message>
+        <source>Allow Spread</source>
+        <translation>見開きを許可</translation>
+    </message>
+    <message>
+        <source>Mainly, when book has many texts.
+ex. Novel etc...</source>
+        <translation>主に文章が多い書籍で使います。
+例：小説など</translation>
+    </message>
+    <message>
+        <source>Mainly, when book has many images.
+ex. Manga etc...</source>
+        <translation>主に画像が多い書籍で使います。
+例：漫画など</translation>
+    </message>
+    <message>
+        <source>Writing Mode</source>
+        <translation>書字方向</translation>
+    </message>
+    <message>
+        <source>Moving direction when enlarging a page.
+Mainly, Japanese Manga etc...
+(Kindle only)</source>
+        <translation>ページを拡大したときの移動方向です。
+主に日本の漫画など
+（Kindle のみ）</translation>
+    </message>
+    <message>
+        <source>Moving direction when enlarging a page.
+Mainly, Cartoon etc...
+(Kindle only)</source>
+        <translation>ページを拡大したときの移動方向です。
+主にコミックなど
+（Kindle のみ）</translation>
+    </message>
+    <message>
+        <source>Moving direction when enlarging a page.
+Mainly, Four cell Manga etc...
+(Kindle only)</source>
+        <translation>ページを拡大したときの移動方向です。
+主に四コマ漫画など
+（Kindle のみ）</translation>
+    </message>
+    <message>
+        <source>Moving direction when enlarging a page.
+(Kindle only)</source>
+        <translation>ページを拡大したときの移動方向です。
+（Kindle のみ）</translation>
+    </message>
+</context>
+<context>
+    <name>BusyDialog</name>
+    <message>
+        <source>Save report file</source>
+        <translation>レポートファイルを保存</translation>
+    </message>
+    <message>
+        <source>Text file (*.txt)</source>
+        <translation>テキストファイル (*.txt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Saved detail messages</source>
+        <translation>詳細メッセージを保存しました</translation>
+    </message>
+    <message>
+        <source>Don&apos;t save detail messages</source>
+        <translation>詳細メッセージを保存できませんでした</translation>
+    </message>
+    <message>
+        <source>Show detail</source>
+        <translation>詳細を表示</translation>
+    </message>
+    <message>
+        <source>Detail messages</source>
+        <translation>詳細メッセージ</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard</source>
+        <translation>クリップボードにコピーしました</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>隠す</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>DetailSettingsView</name>
+    <message>
+        <source>General</source>
+        <translation>全般</translation>
+    </message>
+    <message>
+        <source>Convert space to &amp;ensp;(&amp;#8194;)</source>
+        <translation>スペースを &amp;ensp;(&amp;#8194;) に変換</translation>
+    </message>
+    <message>
+        <source>Enable External Hyper Link</source>
+        <translation>外部ハイパーリンクを有効にする</translation>
+    </message>
+    <message>
+        <source>Make footnotes for each file</source>
+        <translation>ファイルごとに脚注を作る</translation>
+    </message>
+    <message>
+        <source>User CSS</source>
+        <translation>ユーザー CSS</translation>
+    </message>
+    <message>
+        <source>Enable User CSS</source>
+        <translation>ユーザー CSS を有効にする</translation>
+    </message>
+    <message>
+        <source>Text File</source>
+        <translation>テキストファイル</translation>
+    </message>
+    <message>
+        <source>Shorten empty line (A line-&gt;remove, Two or more line-&gt;A line)</source>
+        <translation>空行を詰める（1 行→削除、2 行以上→1 行）</translation>
+    </message>
+    <message>
+        <source>Convert heading (First line in the file)</source>
+        <translation>見出しに変換（ファイルの 1 行目）</translation>
+    </message>
+    <message>
+        <source>Convert heading (Hash marks (#) at the beginning of the line).</source>
+        <translation>見出しに変換（行頭のシャープ記号 #）。</translation>
+    </message>
+    <message>
+        <source>Convert paragraph align (format : !R at the beginning of the line)</source>
+        <translation>段落の揃えを変換（書式：行頭の !R）</translation>
+    </message>
+    <message>
+        <source>Convert paragraph indent (format : !Im,n only in the line)</source>
+        <translation>段落の字下げを変換（書式：行に !Im,n のみ）</translation>
+    </message>
+    <message>
+        <source>Convert border (format : !BD,TBLRH only in the line)</source>
+        <translation>罫線に変換（書式：行に !BD,TBLRH のみ）</translation>
+    </message>
+    <message>
+        <source>Convert ruby (format : |BODY《RUBY》)</source>
+        <translation>ルビに変換（書式：|親文字《ルビ》）</translation>
+    </message>
+    <message>
+        <source>Convert ruby (format : |BODY(RUBY))</source>
+        <translation>ルビに変換（書式：|親文字(ルビ)）</translation>
+    </message>
+    <message>
+        <source>Convert Italic (format : *CHAR*)</source>
+        <translation>斜体に変換（書式：*文字*）</translation>
+    </message>
+    <message>
+        <source>Convert Bold (format : **CHAR**)</source>
+        <translation>太字に変換（書式：**文字**）</translation>
+    </message>
+    <message>
+        <source>Convert EmMark[dot] (format : +CHAR+)</source>
+        <translation>傍点［黒丸］に変換（書式：+文字+）</translation>
+    </message>
+    <message>
+        <source>Convert EmMark[dot] (format : 《《CHAR》》)</source>
+        <translation>傍点［黒丸］に変換（書式：《《文字》》）</translation>
+    </message>
+    <message>
+        <source>Convert EmMark[comma] (format : ++CHAR++)</source>
+        <translation>傍点［ゴマ］に変換（書式：++文字++）</translation>
+    </message>
+    <message>
+        <source>Convert TCY (format : ^CHAR^)</source>
+        <translation>縦中横に変換（書式：^文字^）</translation>
+    </message>
+    <message>
+        <source>Convert Link/Image (format : [TEXT](URL), ![MEMO](FILE PATH))</source>
+        <translation>リンク・画像に変換（書式：[テキスト](URL)、![メモ](ファイルのパス)）</translation>
+    </message>
+    <message>
+        <source>Convert Page Break (format : !PB only in the line)</source>
+        <translation>改ページに変換（書式：行に !PB のみ）</translation>
+    </message>
+    <message>
+        <source>Convert HR (format : !HR only in the line)</source>
+        <translation>区切り線に変換（書式：行に !HR のみ）</translation>
+    </message>
+    <message>
+        <source>Advance mode (similar markdown format)</source>
+        <translation>アドバンスモード（Markdown に近い書式）</translation>
+    </message>
+    <message>
+        <source>Markdown</source>
+        <translation>Markdown</translation>
+    </message>
+    <message>
+        <source>Page break before Heading Lv1(top level H1 only)</source>
+        <translation>見出しレベル 1 の前で改ページ（最上位の H1 のみ）</translation>
+    </message>
+    <message>
+        <source>Convert new line to &amp;lt;br/&amp;gt; tag.</source>
+        <translation>改行を &amp;lt;br/&amp;gt; タグに変換します。</translation>
+    </message>
+    <message>
+        <source>Convert ruby (format : {BODY|RUBY})</source>
+        <translation>ルビに変換（書式：{親文字|ルビ}）</translation>
+    </message>
+    <message>
+        <source>Details of the format on the Web! &lt;a href=&apos;%1&apos;&gt;%1&lt;/a&gt;</source>
+        <translation>書式の詳細は Web で！ &lt;a href=&apos;%1&apos;&gt;%1&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>PDF File</source>
+        <translation>PDF ファイル</translation>
+    </message>
+    <message>
+        <source>Match to the cover image size</source>
+        <translation>表紙画像のサイズに合わせる</translation>
+    </message>
+    <message>
+        <source>Fixed image size</source>
+        <translation>画像サイズを固定</translation>
+    </message>
+    <message>
+        <source>Virtical Small (910x1280)</source>
+        <translation>縦長・小 (910x1280)</translation>
+    </message>
+    <message>
+        <source>Virtical Medium (1360x1920)</source>
+        <translation>縦長・中 (1360x1920)</translation>
+    </message>
+    <message>
+        <source>Virtical Large (1815x2560)</source>
+        <translation>縦長・大 (1815x2560)</translation>
+    </message>
+    <message>
+        <source>Horizontal Small (1280x910)</source>
+        <translation>横長・小 (1280x910)</translation>
+    </message>
+    <message>
+        <source>Horizontal Medium (1920x1360)</source>
+        <translation>横長・中 (1920x1360)</translation>
+    </message>
+    <message>
+        <source>Horizontal Large (2560x1815)</source>
+        <translation>横長・大 (2560x1815)</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentListDelegate</name>
+    <message>
+        <source>body</source>
+        <translation>本文</translation>
+    </message>
+    <message>
+        <source>Level 1</source>
+        <translation>レベル 1</translation>
+    </message>
+    <message>
+        <source>Level 2</source>
+        <translation>レベル 2</translation>
+    </message>
+    <message>
+        <source>Level 3</source>
+        <translation>レベル 3</translation>
+    </message>
+    <message>
+        <source>Level 4</source>
+        <translation>レベル 4</translation>
+    </message>
+    <message>
+        <source>Level 5</source>
+        <translation>レベル 5</translation>
+    </message>
+    <message>
+        <source>Level 6</source>
+        <translation>レベル 6</translation>
+    </message>
+    <message>
+        <source>Fix</source>
+        <translation>固定</translation>
+    </message>
+    <message>
+        <source>Scroll</source>
+        <translation>スクロール</translation>
+    </message>
+    <message>
+        <source>cover</source>
+        <translation>表紙</translation>
+    </message>
+    <message>
+        <source>Up to level %1</source>
+        <translation>レベル %1 まで</translation>
+    </message>
+    <message>
+        <source>Missing:</source>
+        <translation>見つかりません:</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentListModel</name>
+    <message>
+        <source>Blank</source>
+        <translation>空白ページ</translation>
+    </message>
+    <message>
+        <source>Toc</source>
+        <translation>目次</translation>
+    </message>
+</context>
+<context>
+    <name>EditDefaultBookConvertInfoDialog</name>
+    <message>
+        <source>Edit book defaults</source>
+        <translation>書籍の既定値を編集</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>リセット</translation>
+    </message>
+    <message>
+        <source>The book is mainly text.</source>
+        <translation>主に文章の書籍</translation>
+    </message>
+    <message>
+        <source>Novel, Practical book,etc
+Reflow layout(*.docx, *.txt, *.md)</source>
+        <translation>小説、実用書など
+リフローレイアウト (*.docx, *.txt, *.md)</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>縦書き</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>横書き</translation>
+    </message>
+    <message>
+        <source>The book is mainly illustration, photos.</source>
+        <translation>主にイラストや写真の書籍</translation>
+    </message>
+    <message>
+        <source>Manga, Picutre book, Magazine, etc
+Fix layout(*.png, *.jpg, *.pdf)</source>
+        <translation>漫画、絵本、雑誌など
+固定レイアウト (*.png, *.jpg, *.pdf)</translation>
+    </message>
+</context>
+<context>
+    <name>EditGothicFontListDialog</name>
+    <message>
+        <source>Font name to judge as Sans-serif (Word only)</source>
+        <translation>ゴシック体と判定するフォント名（Word のみ）</translation>
+    </message>
+    <message>
+        <source>Fix</source>
+        <translation>固定</translation>
+    </message>
+    <message>
+        <source>Sans-serif font name(full or part of)</source>
+        <translation>ゴシック体のフォント名（全体または一部）</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>取り除く</translation>
+    </message>
+</context>
+<context>
+    <name>EpubMaker</name>
+    <message>
+        <source>Contents is empty.</source>
+        <translation>コンテンツが空です。</translation>
+    </message>
+    <message>
+        <source>Book information is missing.</source>
+        <translation>書籍情報が足りません。</translation>
+    </message>
+    <message>
+        <source>Epub file path is empty.</source>
+        <translation>EPUB ファイルのパスが空です。</translation>
+    </message>
+    <message>
+        <source>Epub file path is a folder.</source>
+        <translation>EPUB ファイルのパスがフォルダーです。</translation>
+    </message>
+    <message>
+        <source>Epub file&apos;s folder is not found.</source>
+        <translation>EPUB ファイルのフォルダーが見つかりません。</translation>
+    </message>
+    <message>
+        <source>Epub file name contains invalid charactor(s).</source>
+        <translation>EPUB ファイル名に使えない文字が含まれています。</translation>
+    </message>
+    <message>
+        <source>Contain unsupport file(s).</source>
+        <translation>対応していないファイルがあります。</translation>
+    </message>
+    <message>
+        <source>Contain files with the empty heading text.</source>
+        <translation>見出しテキストが空のファイルがあります。</translation>
+    </message>
+    <message>
+        <source>Missing files in your contents list.</source>
+        <translation>コンテンツに見つからないファイルがあります。</translation>
+    </message>
+    <message>
+        <source>Page progression direction : &apos;%1&apos; is invalid value.</source>
+        <translation>ページ送り方向：&apos;%1&apos; は正しくない値です。</translation>
+    </message>
+    <message>
+        <source>Set a value of &apos;left&apos; or &apos;right&apos;.</source>
+        <translation>&apos;left&apos; か &apos;right&apos; にしてください。</translation>
+    </message>
+    <message>
+        <source>Charactor layout direction : &apos;%1&apos; is invalid value.</source>
+        <translation>文字の方向：&apos;%1&apos; は正しくない値です。</translation>
+    </message>
+    <message>
+        <source>Set a value of &apos;auto&apos; or &apos;vertical&apos; or &apos;horizontal&apos;.</source>
+        <translation>&apos;auto&apos;、&apos;vertical&apos;、&apos;horizontal&apos; のいずれかにしてください。</translation>
+    </message>
+    <message>
+        <source>Book layout : &apos;%1&apos; is invalid value.</source>
+        <translation>レイアウト：&apos;%1&apos; は正しくない値です。</translation>
+    </message>
+    <message>
+        <source>Set a value of &apos;reflowable&apos; or &apos;prepaginated&apos;.</source>
+        <translation>&apos;reflowable&apos; か &apos;prepaginated&apos; にしてください。</translation>
+    </message>
+    <message>
+        <source>Writing mode : &apos;%1&apos; is invalid value.</source>
+        <translation>書字方向：&apos;%1&apos; は正しくない値です。</translation>
+    </message>
+    <message>
+        <source>Set a value of &apos;horizontal-rl&apos; or &apos;horizontal-lr&apos; or &apos;vertical-rl&apos; or &apos;vertical-lr&apos;.</source>
+        <translation>&apos;horizontal-rl&apos;、&apos;horizontal-lr&apos;、&apos;vertical-rl&apos;、&apos;vertical-lr&apos; のいずれかにしてください。</translation>
+    </message>
+    <message>
+        <source>PDF image size : &apos;%1x%2&apos; is invalid value.</source>
+        <translation>PDF の画像サイズ：&apos;%1x%2&apos; は正しくない値です。</translation>
+    </message>
+    <message>
+        <source>Set a value in the range 1000x625 ~ 10000x10000.</source>
+        <translation>1000x625 ～ 10000x10000 の範囲の値にしてください。</translation>
+    </message>
+    <message>
+        <source>Language : &apos;%1&apos; is invalid value.</source>
+        <translation>言語：&apos;%1&apos; は正しくない値です。</translation>
+    </message>
+    <message>
+        <source>Missmatch type and file in index %1.</source>
+        <translation>%1 番目の種類とファイルが一致しません。</translation>
+    </message>
+    <message>
+        <source>Image handling : The value of index %1 is invalid.</source>
+        <translation>画像の扱い：%1 番目の値が正しくありません。</translation>
+    </message>
+    <message>
+        <source>Set a value of &apos;none&apos;(0) or &apos;fix&apos;(1) or &apos;scroll&apos;(2).</source>
+        <translation>&apos;none&apos;(0)、&apos;fix&apos;(1)、&apos;scroll&apos;(2) のいずれかにしてください。</translation>
+    </message>
+    <message>
+        <source>First page position : The value of index %1 is invalid.</source>
+        <translation>最初のページの位置：%1 番目の値が正しくありません。</translation>
+    </message>
+    <message>
+        <source>Set a value of 0 or 1.</source>
+        <translation>0 か 1 にしてください。</translation>
+    </message>
+    <message>
+        <source>Heading level : The value of index %1 is out of range.</source>
+        <translation>見出しレベル：%1 番目の値が範囲外です。</translation>
+    </message>
+    <message>
+        <source>Set a value between 0 to 9.</source>
+        <translation>0 から 9 の値にしてください。</translation>
+    </message>
+    <message>
+        <source>Toc heading level : The value of index %1 is out of range.</source>
+        <translation>目次の見出しレベル：%1 番目の値が範囲外です。</translation>
+    </message>
+    <message>
+        <source>Set a value between 1 to 6.</source>
+        <translation>1 から 6 の値にしてください。</translation>
+    </message>
+    <message>
+        <source>Contain reflow page in the pre paginated book.</source>
+        <translation>固定レイアウトの書籍にリフローのページがあります。</translation>
+    </message>
+    <message>
+        <source>Don&apos;t contain cover page. It may be required at the store.</source>
+        <translation>表紙がありません。ストアでは必要になることがあります。</translation>
+    </message>
+    <message>
+        <source>External link is enable. It may be rejected at the store.</source>
+        <translation>外部リンクが有効です。ストアで受け付けられないことがあります。</translation>
+    </message>
+    <message>
+        <source>Making Info</source>
+        <translation>作成情報</translation>
+    </message>
+    <message>
+        <source>Generator</source>
+        <translation>作成ツール</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日時</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>出力</translation>
+    </message>
+    <message>
+        <source>Book Info</source>
+        <translation>書籍情報</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>タイトル</translation>
+    </message>
+    <message>
+        <source>Title(Kana)</source>
+        <translation>タイトル（読み）</translation>
+    </message>
+    <message>
+        <source>Creator1</source>
+        <translation>著者1</translation>
+    </message>
+    <message>
+        <source>Creator1(Kana)</source>
+        <translation>著者1（読み）</translation>
+    </message>
+    <message>
+        <source>Creator2</source>
+        <translation>著者2</translation>
+    </message>
+    <message>
+        <source>Creator2(Kana)</source>
+        <translation>著者2（読み）</translation>
+    </message>
+    <message>
+        <source>Publisher</source>
+        <translation>出版社</translation>
+    </message>
+    <message>
+        <source>Publisher(Kana)</source>
+        <translation>出版社（読み）</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>言語</translation>
+    </message>
+    <message>
+        <source>Identifier</source>
+        <translation>識別子</translation>
+    </message>
+    <message>
+        <source>Book Spec</source>
+        <translation>書籍の仕様</translation>
+    </message>
+    <message>
+        <source>PageProgressionDirection</source>
+        <translation>ページ送り方向</translation>
+    </message>
+    <message>
+        <source>TextFlowDirection</source>
+        <translation>文字の方向</translation>
+    </message>
+    <message>
+        <source>BookLayout</source>
+        <translation>レイアウト</translation>
+    </message>
+    <message>
+        <source>PrimaryWritingMode</source>
+        <translation>基本の書字方向</translation>
+    </message>
+    <message>
+        <source>AllowSpread</source>
+        <translation>見開き許可</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>詳細</translation>
+    </message>
+    <message>
+        <source>Fail(error:%1)</source>
+        <translation>失敗（エラー：%1）</translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation>完了</translation>
+    </message>
+</context>
+<context>
+    <name>ImageMapEditorView</name>
+    <message>
+        <source>Add</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Selecting area</source>
+        <translation>選択中の領域</translation>
+    </message>
+    <message>
+        <source>Link to</source>
+        <translation>リンク先</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+</context>
+<context>
+    <name>ImageMapEditorWindow</name>
+    <message>
+        <source>Image map editor</source>
+        <translation>イメージマップエディター</translation>
+    </message>
+    <message>
+        <source>Contain unset Link to. Please set for all.</source>
+        <translation>リンク先が未設定の領域があります。すべて設定してください。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageListModel</name>
+    <message>
+        <source>Afrikaans</source>
+        <translation>アフリカーンス語</translation>
+    </message>
+    <message>
+        <source>Arabic</source>
+        <translation>アラビア語</translation>
+    </message>
+    <message>
+        <source>Azerbaijani</source>
+        <translation>アゼルバイジャン語</translation>
+    </message>
+    <message>
+        <source>Belarusian</source>
+        <translation>ベラルーシ語</translation>
+    </message>
+    <message>
+        <source>Bulgarian</source>
+        <translation>ブルガリア語</translation>
+    </message>
+    <message>
+        <source>Bengali</source>
+        <translation>ベンガル語</translation>
+    </message>
+    <message>
+        <source>Breton</source>
+        <translation>ブルトン語</translation>
+    </message>
+    <message>
+        <source>Catalan</source>
+        <translation>カタルーニャ語</translation>
+    </message>
+    <message>
+        <source>Corsican</source>
+        <translation>コルシカ語</translation>
+    </message>
+    <message>
+        <source>Czech</source>
+        <translation>チェコ語</translation>
+    </message>
+    <message>
+        <source>Welsh</source>
+        <translation>ウェールズ語</translation>
+    </message>
+    <message>
+        <source>Danish</source>
+        <translation>デンマーク語</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>ドイツ語</translation>
+    </message>
+    <message>
+        <source>Greek</source>
+        <translation>ギリシャ語</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>英語</translation>
+    </message>
+    <message>
+        <source>Spanish</source>
+        <translation>スペイン語</translation>
+    </message>
+    <message>
+        <source>Estonian</source>
+        <translation>エストニア語</translation>
+    </message>
+    <message>
+        <source>Basque</source>
+        <translation>バスク語</translation>
+    </message>
+    <message>
+        <source>Persian</source>
+        <translation>ペルシア語</translation>
+    </message>
+    <message>
+        <source>Finnish</source>
+        <translation>フィンランド語</translation>
+    </message>
+    <message>
+        <source>Faroese</source>
+        <translation>フェロー語</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>フランス語</translation>
+    </message>
+    <message>
+        <source>Western Frisian</source>
+        <translation>西フリジア語</translation>
+    </message>
+    <message>
+        <source>Irish</source>
+        <translation>アイルランド語</translation>
+    </message>
+    <message>
+        <source>Scottish Gaelic</source>
+        <translation>スコットランド・ゲール語</translation>
+    </message>
+    <message>
+        <source>Galician</source>
+        <translation>ガリシア語</translation>
+    </message>
+    <message>
+        <source>Gujarati</source>
+        <translation>グジャラート語</translation>
+    </message>
+    <message>
+        <source>Manx</source>
+        <translation>マン島語</translation>
+    </message>
+    <message>
+        <source>Hebrew</source>
+        <translation>ヘブライ語</translation>
+    </message>
+    <message>
+        <source>Hindi</source>
+        <translation>ヒンディー語</translation>
+    </message>
+    <message>
+        <source>Croatian</source>
+        <translation>クロアチア語</translation>
+    </message>
+    <message>
+        <source>Hungarian</source>
+        <translation>ハンガリー語</translation>
+    </message>
+    <message>
+        <source>Armenian</source>
+        <translation>アルメニア語</translation>
+    </message>
+    <message>
+        <source>Indonesian</source>
+        <translation>インドネシア語</translation>
+    </message>
+    <message>
+        <source>Icelandic</source>
+        <translation>アイスランド語</translation>
+    </message>
+    <message>
+        <source>Italian</source>
+        <translation>イタリア語</translation>
+    </message>
+    <message>
+        <source>Japanese</source>
+        <translation>日本語</translation>
+    </message>
+    <message>
+        <source>Georgian</source>
+        <translation>ジョージア語</translation>
+    </message>
+    <message>
+        <source>Kazakh</source>
+        <translation>カザフ語</translation>
+    </message>
+    <message>
+        <source>Kannada</source>
+        <translation>カンナダ語</translation>
+    </message>
+    <message>
+        <source>Korean</source>
+        <translation>韓国語</translation>
+    </message>
+    <message>
+        <source>Cornish</source>
+        <translation>コーンウォール語</translation>
+    </message>
+    <message>
+        <source>Latin</source>
+        <translation>ラテン語</translation>
+    </message>
+    <message>
+        <source>Luxembourgish</source>
+        <translation>ルクセンブルク語</translation>
+    </message>
+    <message>
+        <source>Lithuanian</source>
+        <translation>リトアニア語</translation>
+    </message>
+    <message>
+        <source>Latvian</source>
+        <translation>ラトビア語</translation>
+    </message>
+    <message>
+        <source>Macedonian</source>
+        <translation>マケドニア語</translation>
+    </message>
+    <message>
+        <source>Malayalam</source>
+        <translation>マラヤーラム語</translation>
+    </message>
+    <message>
+        <source>Marathi</source>
+        <translation>マラーティー語</translation>
+    </message>
+    <message>
+        <source>Malay</source>
+        <translation>マレー語</translation>
+    </message>
+    <message>
+        <source>Maltese</source>
+        <translation>マルタ語</translation>
+    </message>
+    <message>
+        <source>Norwegian Bokmål</source>
+        <translation>ノルウェー語（ブークモール）</translation>
+    </message>
+    <message>
+        <source>Nepali</source>
+        <translation>ネパール語</translation>
+    </message>
+    <message>
+        <source>Dutch</source>
+        <translation>オランダ語</translation>
+    </message>
+    <message>
+        <source>Norwegian Nynorsk</source>
+        <translation>ノルウェー語（ニーノシュク）</translation>
+    </message>
+    <message>
+        <source>Norwegian</source>
+        <translation>ノルウェー語</translation>
+    </message>
+    <message>
+        <source>Oriya</source>
+        <translation>オリヤー語</translation>
+    </message>
+    <message>
+        <source>Punjabi</source>
+        <translation>パンジャブ語</translation>
+    </message>
+    <message>
+        <source>Polish</source>
+        <translation>ポーランド語</translation>
+    </message>
+    <message>
+        <source>Portuguese</source>
+        <translation>ポルトガル語</translation>
+    </message>
+    <message>
+        <source>Romansh</source>
+        <translation>ロマンシュ語</translation>
+    </message>
+    <message>
+        <source>Romanian</source>
+        <translation>ルーマニア語</translation>
+    </message>
+    <message>
+        <source>Russian</source>
+        <translation>ロシア語</translation>
+    </message>
+    <message>
+        <source>Sanskrit</source>
+        <translation>サンスクリット語</translation>
+    </message>
+    <message>
+        <source>Slovak</source>
+        <translation>スロバキア語</translation>
+    </message>
+    <message>
+        <source>Slovenian</source>
+        <translation>スロベニア語</translation>
+    </message>
+    <message>
+        <source>Albanian</source>
+        <translation>アルバニア語</translation>
+    </message>
+    <message>
+        <source>Serbian</source>
+        <translation>セルビア語</translation>
+    </message>
+    <message>
+        <source>Swedish</source>
+        <translation>スウェーデン語</translation>
+    </message>
+    <message>
+        <source>Swahili</source>
+        <translation>スワヒリ語</translation>
+    </message>
+    <message>
+        <source>Tamil</source>
+        <translation>タミル語</translation>
+    </message>
+    <message>
+        <source>Telugu</source>
+        <translation>テルグ語</translation>
+    </message>
+    <message>
+        <source>Thai</source>
+        <translation>タイ語</translation>
+    </message>
+    <message>
+        <source>Tswana</source>
+        <translation>ツワナ語</translation>
+    </message>
+    <message>
+        <source>Turkish</source>
+        <translation>トルコ語</translation>
+    </message>
+    <message>
+        <source>Tsonga</source>
+        <translation>ツォンガ語</translation>
+    </message>
+    <message>
+        <source>Tatar</source>
+        <translation>タタール語</translation>
+    </message>
+    <message>
+        <source>Ukrainian</source>
+        <translation>ウクライナ語</translation>
+    </message>
+    <message>
+        <source>Urdu</source>
+        <translation>ウルドゥー語</translation>
+    </message>
+    <message>
+        <source>Uzbek</source>
+        <translation>ウズベク語</translation>
+    </message>
+    <message>
+        <source>Vietnamese</source>
+        <translation>ベトナム語</translation>
+    </message>
+    <message>
+        <source>Xhosa</source>
+        <translation>コサ語</translation>
+    </message>
+    <message>
+        <source>Chinese</source>
+        <translation>中国語</translation>
+    </message>
+    <message>
+        <source>Zulu</source>
+        <translation>ズールー語</translation>
+    </message>
+</context>
+<context>
+    <name>MaintenanceTool</name>
+    <message>
+        <source>Updates are not available here. This installation is updated by the package manager that installed it.</source>
+        <translation>ここではアップデートできません。このインストールは、インストールしたパッケージマネージャーでアップデートしてください。</translation>
+    </message>
+</context>
+<context>
+    <name>MenuDrawer</name>
+    <message>
+        <source>New</source>
+        <translation>新規</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>名前を付けて保存</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>ツール</translation>
+    </message>
+    <message>
+        <source>Update...</source>
+        <translation>アップデート...</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Tavu について</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+</context>
+<context>
+    <name>MessageDialog</name>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>Page0</name>
+    <message>
+        <source>Welcom to Tavu!</source>
+        <translation>Tavu へようこそ！</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新規</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>開く</translation>
+    </message>
+</context>
+<context>
+    <name>Page1</name>
+    <message>
+        <source>Select contents</source>
+        <translation>コンテンツを選択</translation>
+    </message>
+    <message>
+        <source>Support files (*.jpg *.jpeg *.png *.docx *.docm *.txt *.pdf *.md)</source>
+        <translation>対応ファイル (*.jpg *.jpeg *.png *.docx *.docm *.txt *.pdf *.md)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>ファイルを開く</translation>
+    </message>
+    <message>
+        <source>Fail to open the file.</source>
+        <translation>ファイルを開けませんでした。</translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>フォルダーを開く</translation>
+    </message>
+    <message>
+        <source>Fail to open the folder.</source>
+        <translation>フォルダーを開けませんでした。</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>取り除く</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>並べ替え</translation>
+    </message>
+    <message>
+        <source>Check Missing</source>
+        <translation>見つからないファイルを確認</translation>
+    </message>
+    <message>
+        <source>Edit Image Map</source>
+        <translation>イメージマップを編集</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>コンテンツ</translation>
+    </message>
+    <message>
+        <source>Please add contents... (Click here/Drag &amp; Drop)</source>
+        <translation>コンテンツを追加してください...（ここをクリック／ドラッグ＆ドロップ）</translation>
+    </message>
+    <message>
+        <source>Content Spec</source>
+        <translation>コンテンツの設定</translation>
+    </message>
+    <message>
+        <source>Is Cover</source>
+        <translation>表紙</translation>
+    </message>
+    <message>
+        <source>Heading Level</source>
+        <translation>見出しレベル</translation>
+    </message>
+    <message>
+        <source>body</source>
+        <translation>本文</translation>
+    </message>
+    <message>
+        <source>Level 1</source>
+        <translation>レベル 1</translation>
+    </message>
+    <message>
+        <source>Level 2</source>
+        <translation>レベル 2</translation>
+    </message>
+    <message>
+        <source>Level 3</source>
+        <translation>レベル 3</translation>
+    </message>
+    <message>
+        <source>Level 4</source>
+        <translation>レベル 4</translation>
+    </message>
+    <message>
+        <source>Level 5</source>
+        <translation>レベル 5</translation>
+    </message>
+    <message>
+        <source>Level 6</source>
+        <translation>レベル 6</translation>
+    </message>
+    <message>
+        <source>Heading Text</source>
+        <translation>見出しテキスト</translation>
+    </message>
+    <message>
+        <source>Image Handling</source>
+        <translation>画像の扱い</translation>
+    </message>
+    <message>
+        <source>Embed</source>
+        <translation>埋め込み</translation>
+    </message>
+    <message>
+        <source>Fix</source>
+        <translation>固定</translation>
+    </message>
+    <message>
+        <source>Scroll</source>
+        <translation>スクロール</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>中央</translation>
+    </message>
+    <message>
+        <source>Heading Level in TOC</source>
+        <translation>目次に載せる見出しレベル</translation>
+    </message>
+    <message>
+        <source>Up to level 1</source>
+        <translation>レベル 1 まで</translation>
+    </message>
+    <message>
+        <source>Up to level 2</source>
+        <translation>レベル 2 まで</translation>
+    </message>
+    <message>
+        <source>Up to level 3</source>
+        <translation>レベル 3 まで</translation>
+    </message>
+    <message>
+        <source>Up to level 4</source>
+        <translation>レベル 4 まで</translation>
+    </message>
+    <message>
+        <source>Up to level 5</source>
+        <translation>レベル 5 まで</translation>
+    </message>
+    <message>
+        <source>Up to level 6</source>
+        <translation>レベル 6 まで</translation>
+    </message>
+    <message>
+        <source>First page spread</source>
+        <translation>最初のページの見開き位置</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>奇数</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>偶数</translation>
+    </message>
+    <message>
+        <source>Page number</source>
+        <translation>ページ番号</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>編集</translation>
+    </message>
+    <message>
+        <source>Insert Title of Contents Page</source>
+        <translation>目次ページを挿入</translation>
+    </message>
+    <message>
+        <source>Insert Blank Page</source>
+        <translation>空白ページを挿入</translation>
+    </message>
+    <message>
+        <source>Type setting View</source>
+        <translation>見開きプレビュー</translation>
+    </message>
+    <message>
+        <source>Detecting...</source>
+        <translation>確認しています...</translation>
+    </message>
+</context>
+<context>
+    <name>Page3</name>
+    <message>
+        <source>Select epub file</source>
+        <translation>EPUB ファイルを選択</translation>
+    </message>
+    <message>
+        <source>Epub file (*.epub)</source>
+        <translation>EPUB ファイル (*.epub)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Epub file path(folder and file name):</source>
+        <translation>EPUB ファイルのパス（フォルダーとファイル名）：</translation>
+    </message>
+    <message>
+        <source>Select...</source>
+        <translation>選択...</translation>
+    </message>
+    <message>
+        <source>Make kindle store file(mobi) too...</source>
+        <translation>Kindle ストア用ファイル (mobi) も作る</translation>
+    </message>
+    <message>
+        <source>Make</source>
+        <translation>作成</translation>
+    </message>
+    <message>
+        <source>Detail settings -&gt;</source>
+        <translation>詳細設定 -&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>PageNumberEditorWindow</name>
+    <message>
+        <source>Page number editor</source>
+        <translation>ページ番号エディター</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Page number :</source>
+        <translation>ページ番号：</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+</context>
+<context>
+    <name>PageNumberItemsView</name>
+    <message>
+        <source>Page:</source>
+        <translation>ページ:</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>はい(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>いいえ(&amp;N)</translation>
+    </message>
+</context>
+<context>
+    <name>RecentList</name>
+    <message>
+        <source>Recent</source>
+        <translation>最近使ったファイル</translation>
+    </message>
+    <message>
+        <source>&lt;No Title&gt;</source>
+        <translation>&lt;タイトルなし&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>SelectBookType</name>
+    <message>
+        <source>Select book type</source>
+        <translation>書籍の種類を選んでください</translation>
+    </message>
+    <message>
+        <source>The book is mainly text.</source>
+        <translation>主に文章の書籍</translation>
+    </message>
+    <message>
+        <source>The book is mainly illustration, photos.</source>
+        <translation>主にイラストや写真の書籍</translation>
+    </message>
+    <message>
+        <source>Novel, Practical book,etc
+Reflow layout(*.docx, *.txt, *.md)</source>
+        <translation>小説、実用書など
+リフローレイアウト (*.docx, *.txt, *.md)</translation>
+    </message>
+    <message>
+        <source>Manga, Picutre book, Magazine, etc
+Fix layout(*.png, *.jpg, *.pdf)</source>
+        <translation>漫画、絵本、雑誌など
+固定レイアウト (*.png, *.jpg, *.pdf)</translation>
+    </message>
+    <message>
+        <source>vertical</source>
+        <translation>縦書き</translation>
+    </message>
+    <message>
+        <source>horizontal</source>
+        <translation>横書き</translation>
+    </message>
+</context>
+<context>
+    <name>SettingDialog</name>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>EpubCheck path :</source>
+        <translation>EpubCheck のパス：</translation>
+    </message>
+    <message>
+        <source>Select epubcheck.jar</source>
+        <translation>epubcheck.jar を選択</translation>
+    </message>
+    <message>
+        <source>Checker (epubcheck.jar)</source>
+        <translation>チェッカー (epubcheck.jar)</translation>
+    </message>
+    <message>
+        <source>Where to get... &lt;a href=&apos;%1&apos;&gt;%1&lt;/a&gt;</source>
+        <translation>入手先... &lt;a href=&apos;%1&apos;&gt;%1&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>KindleGen path :</source>
+        <translation>KindleGen のパス：</translation>
+    </message>
+    <message>
+        <source>Select kindlegen.exe</source>
+        <translation>kindlegen.exe を選択</translation>
+    </message>
+    <message>
+        <source>Tool (kindlegen.exe)</source>
+        <translation>ツール (kindlegen.exe)</translation>
+    </message>
+    <message>
+        <source>7-Zip path :</source>
+        <translation>7-Zip のパス：</translation>
+    </message>
+    <message>
+        <source>Select 7z</source>
+        <translation>7z を選択</translation>
+    </message>
+    <message>
+        <source>Tool (7z.exe)</source>
+        <translation>ツール (7z.exe)</translation>
+    </message>
+    <message>
+        <source>Tool (7z)</source>
+        <translation>ツール (7z)</translation>
+    </message>
+    <message>
+        <source>(Need it when converting Word including music and movie.)</source>
+        <translation>（音楽や動画を含む Word を変換するときに必要です）</translation>
+    </message>
+    <message>
+        <source>gothic font:</source>
+        <translation>ゴシック体：</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>編集</translation>
+    </message>
+    <message>
+        <source>Book defaults:</source>
+        <translation>書籍の既定値：</translation>
+    </message>
+    <message>
+        <source>Style :</source>
+        <translation>スタイル：</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>デフォルト</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation>マテリアル</translation>
+    </message>
+    <message>
+        <source>Please restart Tavu.</source>
+        <translation>Tavu を再起動してください。</translation>
+    </message>
+    <message>
+        <source>Tovalinde</source>
+        <translation>トヴァリンデ</translation>
+    </message>
+</context>
+<context>
+    <name>SortCautionDialog</name>
+    <message>
+        <source>Sort</source>
+        <translation>並べ替え</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>順序</translation>
+    </message>
+    <message>
+        <source>Ascending</source>
+        <translation>昇順</translation>
+    </message>
+    <message>
+        <source>Descending</source>
+        <translation>降順</translation>
+    </message>
+    <message>
+        <source>* The cover page is always first.</source>
+        <translation>※ 表紙は常に先頭になります。</translation>
+    </message>
+    <message>
+        <source>* When sorting is executed, the table of contents and blank pages disappears.</source>
+        <translation>※ 並べ替えると、目次ページと空白ページは取り除かれます。</translation>
+    </message>
+</context>
+<context>
+    <name>TavuMain</name>
+    <message>
+        <source>Not found update.</source>
+        <translation>アップデートはありません。</translation>
+    </message>
+    <message>
+        <source>Book is modified.
+Make new book without saving?</source>
+        <translation>書籍が変更されています。
+保存せずに新しい書籍を作りますか？</translation>
+    </message>
+    <message>
+        <source>Book is modified.
+Open other book without saving?</source>
+        <translation>書籍が変更されています。
+保存せずに別の書籍を開きますか？</translation>
+    </message>
+    <message>
+        <source>File is not found.</source>
+        <translation>ファイルが見つかりません。</translation>
+    </message>
+    <message>
+        <source>Fail to load the book.</source>
+        <translation>書籍を読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Fail to save the book.</source>
+        <translation>書籍を保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>Book is modified.
+Close without saving?</source>
+        <translation>書籍が変更されています。
+保存せずに閉じますか？</translation>
+    </message>
+    <message>
+        <source>Please retry after save project file.</source>
+        <translation>プロジェクトファイルを保存してからやり直してください。</translation>
+    </message>
+    <message>
+        <source>Your CSS file is not found.
+Do you want to create a template file?</source>
+        <translation>CSS ファイルが見つかりません。
+テンプレートファイルを作りますか？</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>スタート</translation>
+    </message>
+    <message>
+        <source>Step1:Content</source>
+        <translation>Step1:コンテンツ</translation>
+    </message>
+    <message>
+        <source>Step2:Book</source>
+        <translation>Step2:書籍</translation>
+    </message>
+    <message>
+        <source>Step3:Make</source>
+        <translation>Step3:作成</translation>
+    </message>
+    <message>
+        <source>Select ebook file</source>
+        <translation>書籍ファイルを選択</translation>
+    </message>
+    <message>
+        <source>ebook file (*.tavu)</source>
+        <translation>書籍ファイル (*.tavu)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Type setting preview can be used only with Pre Paginated.
+Change to book spec?</source>
+        <translation>見開きプレビューは固定レイアウトでのみ使えます。
+書籍の仕様に移動しますか？</translation>
+    </message>
+</context>
+<context>
+    <name>TypesettingWindow</name>
+    <message>
+        <source>Types setting View</source>
+        <translation>見開きプレビュー</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDetailsDialog</name>
+    <message>
+        <source>The following update was found. Do you want to update?</source>
+        <translation>次のアップデートが見つかりました。アップデートしますか？</translation>
+    </message>
+    <message>
+        <source>When you start Tavu is terminated. Please run after you save the information of the book.</source>
+        <translation>開始すると Tavu は終了します。書籍の情報を保存してから実行してください。</translation>
+    </message>
+    <message>
+        <source>%1 Ver.%2 (%3Mbyte)</source>
+        <translation>%1 Ver.%2 (%3Mバイト)</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,200 @@
+// The rewrite of the XHTML that Markdown documents carry into the book:
+// headings, links, pictures and a few elements take the book's own form.
+#include "epub/epubmakerthread.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "document/bookresource.h"
+#include "document/paragraphproperty.h"
+#include "document/supportfiletype.h"
+#include "document/urlrules.h"
+
+namespace {
+
+enum class TableSection { None, Head, Body };
+
+// The section of the table cell met last. It outlives documents and runs on
+// purpose: a table's cells see the last thead or tbody met before them.
+TableSection table_section = TableSection::None;
+
+void removeAllAttributes(QDomElement& element)
+{
+    const QDomNamedNodeMap attributes = element.attributes();
+    QList<QDomAttr> list;
+    for (int k = 0; k < attributes.count(); ++k)
+        list.append(attributes.item(k).toAttr());
+    for (const QDomAttr& attribute : qAsConst(list))
+        element.removeAttributeNode(attribute);
+}
+
+BorderProperty singleBorder(double width)
+{
+    BorderProperty border;
+    border.border_style.value = Document::BorderStyleType::Single;
+    border.border_style.is_set = true;
+    border.width = width;
+    return border;
+}
+
+ParagraphProperty gothicProperty()
+{
+    ParagraphProperty property;
+    property.gothic.value = true;
+    property.gothic.is_set = true;
+    return property;
+}
+
+}
+
+bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& source_folder)
+{
+    const QString src = element.attribute(QStringLiteral("src"));
+    // Nothing is fetched: a picture from elsewhere is shown as its words.
+    if (SupportFileType::isUrl(src) || !UrlRules::scheme(src).isEmpty()) {
+        emit makeReportMessageOccurred(
+                Document::ReportLevel::Warning,
+                tr("Image not taken into the book, its alt text is shown instead:%1").arg(src));
+        const QString alt = element.attribute(QStringLiteral("alt"));
+        removeAllAttributes(element);
+        element.setTagName(QStringLiteral("span"));
+        while (!element.firstChild().isNull())
+            element.removeChild(element.firstChild());
+        if (!alt.isEmpty())
+            element.appendChild(element.ownerDocument().createTextNode(alt));
+        return false;
+    }
+
+    // md4c writes the bytes of non-ASCII names percent-encoded.
+    QString path = UrlRules::percentDecoded(src);
+    if (QFileInfo(path).isRelative())
+        path = QStringLiteral("%1/%2").arg(source_folder, path);
+    // Any path may be named, so only a real picture of a kind books carry
+    // may come in.
+    const BookResource picture = BookResource::picture(path);
+    if (picture.verdict == BookResource::Verdict::Missing) {
+        emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Don't exist a image file:%1").arg(path));
+        return false;
+    }
+    if (!picture.accepted()) {
+        emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Unreadable image file:%1").arg(path));
+        return false;
+    }
+
+    const QString name = getNextImaegFile(picture.suffix);
+    QFile::copy(path, run.item_folder + name);
+    element.setAttribute(QStringLiteral("src"), QStringLiteral("..%1").arg(name));
+    return true;
+}
+
+void EpubMakerThread::updateDomNode(const QDomNode& node, const QString& page_file, const QString& source_path)
+{
+    const QFileInfo source(source_path);
+
+    if (node.isElement()) {
+        QDomElement element = node.toElement();
+        const QString tag = element.tagName();
+
+        if (tag.size() == 2 && tag.at(0) == QLatin1Char('h') && tag.at(1) >= QLatin1Char('1')
+            && tag.at(1) <= QLatin1Char('6')) {
+            const int level = tag.at(1).digitValue();
+            element.setAttribute(QStringLiteral("class"), level == 1   ? QStringLiteral("oo-midashi")
+                                                          : level == 2 ? QStringLiteral("naka-midashi")
+                                                                       : QStringLiteral("ko-midashi"));
+            ParagraphProperty property = gothicProperty();
+            if (level <= 3) {
+                property.font_size_percent = level == 1 ? 140 : level == 2 ? 120 : 110;
+                property.font_size_percent_set = true;
+            }
+            addStyle(element, property, StyleType::Paragraph);
+            const QString id = getNextTocId();
+            const QString text = element.text();
+            element.setAttribute(QStringLiteral("id"), id);
+            appendTocItem(page_file, text, uint(level), id, false);
+            saveBase2XhtmlHash(QStringLiteral("%1#%2").arg(page_file, id), source.absoluteFilePath(), text);
+        } else if (tag == QLatin1String("a")) {
+            if (element.hasAttribute(QStringLiteral("href"))) {
+                const QString href = element.attribute(QStringLiteral("href"));
+                const QString scheme = UrlRules::scheme(href);
+                if (href.startsWith(QLatin1Char('#'))) {
+                    const QString target =
+                            source.absoluteFilePath() + QLatin1Char('#') + UrlRules::percentDecoded(href.mid(1));
+                    element.setAttribute(QStringLiteral("href"), QFileInfo(target).absoluteFilePath());
+                } else if (scheme.isEmpty()) {
+                    const QString target = QStringLiteral("%1/%2").arg(source.absolutePath(),
+                                                                       UrlRules::decodedPath(href, true));
+                    element.setAttribute(QStringLiteral("href"), QFileInfo(target).absoluteFilePath());
+                } else if (!make_setting.enable_hyper_link) {
+                    removeAllAttributes(element);
+                    element.setTagName(QStringLiteral("span"));
+                } else if (!UrlRules::isAllowedScheme(scheme)) {
+                    // Links that would run code or reach local files stay words.
+                    emit makeReportMessageOccurred(Document::ReportLevel::Warning,
+                                                   tr("Link written as plain text:%1").arg(href));
+                    removeAllAttributes(element);
+                    element.setTagName(QStringLiteral("span"));
+                }
+            }
+        } else if (tag == QLatin1String("img")) {
+            copyCarriedImage(element, source.absolutePath());
+        } else if (tag == QLatin1String("u")) {
+            element.setTagName(QStringLiteral("span"));
+            ParagraphProperty property;
+            property.underline.value = true;
+            property.underline.is_set = true;
+            addStyle(element, property, StyleType::Run);
+        } else if (tag == QLatin1String("pre")) {
+            ParagraphProperty property;
+            property.background_color = QColor(QStringLiteral("#eeeeee"));
+            addStyle(element, property, StyleType::Paragraph);
+        } else if (tag == QLatin1String("code")) {
+            ParagraphProperty property = gothicProperty();
+            property.color = QColor(QStringLiteral("#000000"));
+            const QDomElement parent = element.parentNode().toElement();
+            if (parent.isNull() || parent.tagName() != QLatin1String("pre"))
+                property.background_color = QColor(QStringLiteral("#eeeeee"));
+            addStyle(element, property, StyleType::Run);
+        } else if (tag == QLatin1String("blockquote")) {
+            ParagraphProperty property = gothicProperty();
+            property.border_left = singleBorder(2.0);
+            property.border_left.color = QColor(QStringLiteral("#7f7f7f"));
+            addStyle(element, property, StyleType::Paragraph);
+        } else if (tag == QLatin1String("hr")) {
+            ParagraphProperty property;
+            property.border_bottom = singleBorder(1.0);
+            addStyle(element, property, StyleType::Paragraph);
+            element.setTagName(QStringLiteral("p"));
+        } else if (tag == QLatin1String("th") || tag == QLatin1String("td")) {
+            const QString align = element.attribute(QStringLiteral("align"));
+            if (!align.isEmpty()) {
+                ParagraphProperty property = gothicProperty();
+                if (align == QLatin1String("left"))
+                    property.alignment = Document::AlignmentType::Left;
+                else if (align == QLatin1String("center"))
+                    property.alignment = Document::AlignmentType::Center;
+                else if (align == QLatin1String("right"))
+                    property.alignment = Document::AlignmentType::Right;
+                if (table_section == TableSection::Head)
+                    property.border_bottom = singleBorder(2.0);
+                else
+                    property.border_top = singleBorder(1.0);
+                addStyle(element, property, StyleType::Paragraph);
+                element.removeAttribute(QStringLiteral("align"));
+            }
+        } else if (tag == QLatin1String("table")) {
+            addStyleTable(element, ParagraphProperty());
+        } else if (tag == QLatin1String("thead")) {
+            table_section = TableSection::Head;
+        } else if (tag == QLatin1String("tbody")) {
+            table_section = TableSection::Body;
+        }
+    }
+
+    // Walk by siblings: a child list would be rebuilt on every step.
+    for (QDomNode child = node.firstChild(); !child.isNull();) {
+        const QDomNode next = child.nextSibling();
+        updateDomNode(child, page_file, source_path);
+        child = next;
+    }
+}

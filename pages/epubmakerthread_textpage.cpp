@@ -1,0 +1,355 @@
+// Text pages: one Word, plain-text or Markdown document read block by block
+// and cut into XHTML pages.
+#include "epub/epubmakerthread.h"
+
+#include <QFileInfo>
+
+#include "document/documentreader.h"
+#include "document/paragraphitem.h"
+#include "drawing/drawing2imageconverter.h"
+#include "job/documentitem.h"
+#include "reader/markdownreader.h"
+#include "reader/textreader.h"
+#include "word/wordreader.h"
+
+using Document::ParagraphItemType;
+
+namespace {
+
+QDomElement pageContentParent(const QDomDocument& doc)
+{
+    return doc.documentElement().firstChildElement(QStringLiteral("body"))
+            .firstChildElement(QStringLiteral("div"));
+}
+
+// Section separators, bookmark ends and unknown items leave no trace on a page.
+bool writesSomething(ParagraphItemType type)
+{
+    return type != ParagraphItemType::SectionSeparator && type != ParagraphItemType::BookmarkEnd
+            && int(type) < int(ParagraphItemType::Unknown);
+}
+
+}
+
+bool EpubMakerThread::makeTextPage(const DocumentItem& item)
+{
+    DocumentReader* reader = nullptr;
+    if (WordReader::isSupport(item.path))
+        reader = new WordReader(seven_zip_path);
+    else if (TextReader::isSupport(item.path))
+        reader = new TextReader(text_format);
+    else if (MarkdownReader::isSupport(item.path))
+        reader = new MarkdownReader(markdown_format);
+    if (!reader)
+        return false;
+
+    connect(reader, &DocumentReader::messageReported, this, &EpubMakerThread::readerReported);
+    const bool accepted = reader->setContent(item.path, getTempFolder());
+    if (accepted)
+        makeTextPageFromReader(item, reader);
+    disconnect(reader, &DocumentReader::messageReported, this, &EpubMakerThread::readerReported);
+    delete reader;
+    return accepted;
+}
+
+void EpubMakerThread::makeTextPagePageBreak(QDomElement& content_parent, QDomElement& paragraph,
+                                            QString& page_file, QDomDocument& doc)
+{
+    page_file = getNextContentPageFile();
+    makeBaseDocument(doc, run.current_flow_direction, QStringLiteral("p-text"), false,
+                     Document::BookLayout::Reflowable);
+    content_parent = pageContentParent(doc);
+    paragraph = doc.createElement(QStringLiteral("p"));
+}
+
+// The document being written: its reader, the page open, and the block being
+// read, shared by the steps of makeTextPageFromReader.
+struct EpubMakerThread::TextPageState {
+    TextPageState(const DocumentItem& item, DocumentReader* reader)
+        : item(item), reader(reader), doc(QStringLiteral("html"))
+    {
+    }
+
+    const DocumentItem& item;
+    DocumentReader* reader;
+    Drawing2ImageConverter drawing_converter;
+    QDomDocument doc;
+    QDomElement content_parent;  // the page's main division
+    QString page_file;
+    QDomElement row;             // the table row being filled
+    QList<QDomElement> link_stack;
+    int paragraph_count = 0;     // blocks read since the page was last cut by a picture
+
+    // The block being read.
+    QDomElement paragraph;       // where items go: the block's element, or the open link
+    QString paragraph_text;
+    bool break_seen = false;
+    bool page_ends_after = false;
+    bool acted = false;          // an item of the block wrote something
+
+    // While a link is open the paragraph element is the link; the block's
+    // own element lies at the bottom of the stack.
+    QDomElement blockElement() const { return link_stack.isEmpty() ? paragraph : link_stack.first(); }
+};
+
+void EpubMakerThread::makeTextPageFromReader(const DocumentItem& item, DocumentReader* reader)
+{
+    TextPageState page(item, reader);
+    startTextDocument(page);
+    while (!reader->atEnd()) {
+        startTextBlock(page);
+        QList<ParagraphItem> list;
+        reader->readParagraph(list);
+        for (int i = 0; i < list.size(); ++i)
+            writeTextBlockItem(page, list, i);
+        endTextBlock(page, list.isEmpty());
+    }
+    endTextDocument(page);
+}
+
+void EpubMakerThread::startTextDocument(TextPageState& page)
+{
+    page.page_file = getNextContentPageFile();
+    run.inside_hyperlink = false;
+    page.drawing_converter.clearWorkFolder(getTempFolder());
+
+    run.current_flow_direction = getTextFlowDirection(page.reader->currentTextFlowDirection());
+    if (run.first_flow_direction == Document::TextFlowDirection::None)
+        run.first_flow_direction = run.current_flow_direction;
+
+    if (page.item.heading_level != 0)
+        appendTocItem(page.page_file, page.item.heading_text, uint(page.item.heading_level), QString(), false);
+
+    makeBaseDocument(page.doc, run.current_flow_direction, QStringLiteral("p-text"), false,
+                     Document::BookLayout::Reflowable);
+    page.content_parent = pageContentParent(page.doc);
+}
+
+void EpubMakerThread::endTextDocument(TextPageState& page)
+{
+    saveBase2XhtmlHash(page.page_file, page.item.path, QString());
+    writeTextPage(page);
+    getNextContentPageFile();  // each text document leaves one page number out
+
+    const int depth = page.reader->maxTocOutlineLevel();
+    if (uint(depth) < run.toc_depth_limit)
+        run.toc_depth_limit = depth == 0 ? 999 : uint(depth);
+}
+
+void EpubMakerThread::writeTextPage(TextPageState& page)
+{
+    writeFile(run.item_folder + page.page_file, page.item, page.doc);
+}
+
+void EpubMakerThread::startNextTextPage(TextPageState& page)
+{
+    makeTextPagePageBreak(page.content_parent, page.paragraph, page.page_file, page.doc);
+}
+
+void EpubMakerThread::startTextBlock(TextPageState& page)
+{
+    page.paragraph = page.doc.createElement(QStringLiteral("p"));
+    page.paragraph_text.clear();
+    page.break_seen = false;
+    page.page_ends_after = false;
+    page.acted = false;
+}
+
+void EpubMakerThread::writeTextBlockItem(TextPageState& page, const QList<ParagraphItem>& list, int index)
+{
+    const ParagraphItem& entry = list.at(index);
+    QDomDocument& doc = page.doc;
+    page.acted = page.acted || writesSomething(entry.type);
+    switch (entry.type) {
+    case ParagraphItemType::Text:
+        makeTextPageParagraphText(page.paragraph, entry, page.paragraph_text, doc);
+        break;
+    case ParagraphItemType::Br:
+        page.paragraph.appendChild(doc.createElement(QStringLiteral("br")));
+        break;
+    case ParagraphItemType::PageBreak:
+        breakTextPage(page);
+        break;
+    case ParagraphItemType::RenderedPageBreak:
+        markPrintedPage(page, entry);
+        break;
+    case ParagraphItemType::Image:
+        if (page.item.image_handling != Document::ImageHandlingType::None && entry.link_url.isEmpty()) {
+            writeOwnPageImage(page, list, index);
+        } else {
+            QString image_file;
+            makeTextPageParagraphImage(page.paragraph, entry, doc, image_file);
+        }
+        break;
+    case ParagraphItemType::Multimedia:
+        makeTextPageParagraphMultimedia(page.paragraph, entry, doc, page.page_file);
+        break;
+    case ParagraphItemType::Table:
+        makeTextPageParagraphTable(page.paragraph, entry, doc);
+        page.row = QDomElement();
+        break;
+    case ParagraphItemType::TableRow:
+        page.row = makeTextPageParagraphTableRow(page.paragraph, entry, doc);
+        break;
+    case ParagraphItemType::TableColumn:
+        makeTextPageParagraphTableColumn(page.row, entry, doc, false);
+        break;
+    case ParagraphItemType::TableColumnContinue:
+        makeTextPageParagraphTableColumn(page.row, entry, doc, true);
+        break;
+    case ParagraphItemType::Property:
+        applyBlockProperty(page, entry);
+        break;
+    case ParagraphItemType::BookmarkStart:
+        makeTextpageParagraphBookmarkStart(page.paragraph, entry, page.page_file, doc);
+        break;
+    case ParagraphItemType::HyperLinkStart:
+    case ParagraphItemType::BookmarkLinkStart:
+        if (entry.type == ParagraphItemType::HyperLinkStart && !make_setting.enable_hyper_link)
+            break;
+        page.link_stack.append(page.paragraph);
+        run.inside_hyperlink = true;
+        makeTextpageParagraphBookmarkLinkStart(page.paragraph, entry, doc);
+        break;
+    case ParagraphItemType::HyperLinkEnd:
+    case ParagraphItemType::BookmarkLinkEnd:
+        if (entry.type == ParagraphItemType::HyperLinkEnd && !make_setting.enable_hyper_link)
+            break;
+        if (!page.link_stack.isEmpty())
+            page.paragraph = page.link_stack.takeLast();
+        run.inside_hyperlink = false;
+        break;
+    case ParagraphItemType::FootnoteReference:
+        makeTextpageParagraphFootNote(page.paragraph, entry, page.page_file, doc, page.reader);
+        break;
+    case ParagraphItemType::MathBlock:
+    case ParagraphItemType::MathInline:
+        if (mathml_maker.makeMathML(page.paragraph, entry, doc))
+            run.mathml_pages.append(QFileInfo(page.page_file).fileName());
+        break;
+    case ParagraphItemType::Drawing:
+        writeDrawing(page, entry);
+        break;
+    case ParagraphItemType::HorizontalRule:
+        makeTextPageHorizontalRule(page.paragraph);
+        break;
+    case ParagraphItemType::DomNode:
+        updateDomNode(entry.dom_node, page.page_file, page.item.path);
+        page.content_parent.appendChild(doc.importNode(entry.dom_node, true));
+        page.break_seen = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void EpubMakerThread::closeTextLinks(TextPageState& page)
+{
+    if (!page.link_stack.isEmpty())
+        page.paragraph = page.link_stack.first();
+    page.link_stack.clear();
+    run.inside_hyperlink = false;
+}
+
+void EpubMakerThread::breakTextPage(TextPageState& page)
+{
+    // A break alone in its block leaves no empty paragraph behind.
+    if (page.blockElement().hasChildNodes())
+        page.content_parent.appendChild(page.blockElement());
+    writeTextPage(page);
+    page.break_seen = true;
+    closeTextLinks(page);
+    startNextTextPage(page);
+}
+
+void EpubMakerThread::markPrintedPage(TextPageState& page, const ParagraphItem& entry)
+{
+    const int n = run.page_list.size();
+    QDomElement span = page.doc.createElement(QStringLiteral("span"));
+    span.setAttribute(QStringLiteral("epub:type"), QStringLiteral("pagebreak"));
+    span.setAttribute(QStringLiteral("id"), QStringLiteral("pagenum_%1").arg(n));
+    page.paragraph.appendChild(span);
+    appendPageItem(page.page_file, n, entry.page_label);
+}
+
+void EpubMakerThread::writeOwnPageImage(TextPageState& page, const QList<ParagraphItem>& list, int index)
+{
+    const ParagraphItem& entry = list.at(index);
+    const bool follows_image = index > 0 && list.at(index - 1).type == ParagraphItemType::Image;
+    if (!follows_image && (page.paragraph_count > 0 || !page.blockElement().text().isEmpty())) {
+        // Only what the block wrote before the image; no empty paragraph.
+        if (page.blockElement().hasChildNodes())
+            page.content_parent.appendChild(page.blockElement());
+        writeTextPage(page);
+        page.page_file = getNextContentPageFile();
+    }
+    DocumentItem image_row;
+    image_row.path = entry.image_path;
+    image_row.content_type = Document::ContentType::Image;
+    image_row.image_handling = page.item.image_handling;
+    makeImageOnlyPage(image_row, page.page_file, 1);
+    closeTextLinks(page);
+    startNextTextPage(page);
+    page.paragraph_count = -1;
+    page.break_seen = true;
+}
+
+void EpubMakerThread::applyBlockProperty(TextPageState& page, const ParagraphItem& entry)
+{
+    if (entry.property.section_break.value) {
+        run.current_flow_direction = getTextFlowDirection(page.reader->currentTextFlowDirection());
+        page.break_seen = true;
+        if (entry.property.page_break_after.value)
+            page.page_ends_after = true;
+    }
+    if (entry.property.page_break_before.value && page.paragraph_count > 0) {
+        writeTextPage(page);
+        closeTextLinks(page);
+        startNextTextPage(page);
+        page.break_seen = true;
+    }
+    makeTextPageParagraphProperty(page.paragraph, entry, page.paragraph_text, page.doc);
+}
+
+void EpubMakerThread::writeDrawing(TextPageState& page, const ParagraphItem& entry)
+{
+    ParagraphItem image;
+    image.type = ParagraphItemType::Image;
+    image.image_path = page.drawing_converter.makeImage(entry.drawing_items, entry.drawing_size);
+    image.drawing_size = entry.drawing_size;
+    image.drawing_ratio = entry.drawing_ratio;
+    QString image_file;
+    makeTextPageParagraphImage(page.paragraph, image, page.doc, image_file);
+}
+
+void EpubMakerThread::endTextBlock(TextPageState& page, bool empty)
+{
+    // A link the reader left open ends with its block.
+    closeTextLinks(page);
+
+    // A block of items that write nothing (a lone bookmark end) leaves no
+    // blank line behind, like an empty one.
+    bool normal = true;
+    if (empty || page.break_seen || !page.acted) {
+        if (page.paragraph.text().isEmpty()) {
+            normal = false;
+            if (!page.paragraph.firstChildElement().isNull())
+                page.content_parent.appendChild(page.paragraph);
+        }
+    }
+    if (normal) {
+        if (page.paragraph.text().isEmpty() && page.paragraph.tagName() == QLatin1String("p"))
+            page.paragraph.appendChild(page.doc.createElement(QStringLiteral("br")));
+        page.content_parent.appendChild(page.paragraph);
+        const QString tag = page.paragraph.tagName();
+        if (tag.startsWith(QLatin1Char('h'))) {
+            appendTocItem(page.page_file, page.paragraph_text, tag.mid(1).toUInt(),
+                          page.paragraph.attribute(QStringLiteral("id")), false);
+        }
+    }
+    if (page.page_ends_after) {
+        writeTextPage(page);
+        startNextTextPage(page);
+    }
+    ++page.paragraph_count;
+}

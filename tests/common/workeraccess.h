@@ -1,0 +1,31 @@
+#ifndef WORKERACCESS_H
+#define WORKERACCESS_H
+
+#include "epub/epubmakerthread.h"
+
+// The tests' one door to the worker's private state: the run's tables, to
+// prepare a single stage and to look at what it left behind, and the book
+// information as the setters stored it.
+struct EpubMakerThreadAccess
+{
+    static EpubMakerThread::RunState& run(EpubMakerThread& worker) { return worker.run; }
+    static const EpubMakerThread::RunState& run(const EpubMakerThread& worker) { return worker.run; }
+    static const BookInfo& bookInfo(const EpubMakerThread& worker) { return worker.book_info; }
+};
+
+inline EpubMakerThread::RunState& runOf(EpubMakerThread& worker)
+{
+    return EpubMakerThreadAccess::run(worker);
+}
+
+inline const EpubMakerThread::RunState& runOf(const EpubMakerThread& worker)
+{
+    return EpubMakerThreadAccess::run(worker);
+}
+
+inline const BookInfo& bookInfoOf(const EpubMakerThread& worker)
+{
+    return EpubMakerThreadAccess::bookInfo(worker);
+}
+
+#endif // WORKERACCESS_H

@@ -1,0 +1,116 @@
+#ifndef GUITESTSUPPORT_H
+#define GUITESTSUPPORT_H
+
+#include <QApplication>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVariant>
+
+#include <memory>
+
+// Helpers for the tests of the graphical program: a private settings store,
+// the interface started as the program starts it, every warning collected,
+// and access to the QML objects by name.
+namespace GuiTest {
+
+// Points the settings, data, cache and runtime folders into a temporary
+// folder of this test program's own, before the application exists.
+class Environment
+{
+public:
+    Environment();
+    QString path() const;
+
+private:
+    QTemporaryDir dir;
+};
+
+// Names, resources and QML types as the program registers them.
+void prepare();
+
+// Collects every warning, critical and fatal message of the process.
+class MessageLog
+{
+public:
+    static void install();
+    static QStringList take();
+    static void clear();
+};
+
+// The main window created from the program's root file. The engine is a
+// plain one, so that Qt.exit() and Qt.quit() are seen as signals instead of
+// ending the test.
+class MainWindow
+{
+public:
+    MainWindow();
+    ~MainWindow();
+
+    bool load();
+    QQmlEngine& engine() { return *m_engine; }
+    QQuickWindow* window() const { return m_window; }
+    QObject* root() const { return m_window; }
+
+    // A QML object by its objectName, anywhere under `from` (the window by default).
+    QObject* find(const QString& name, QObject* from = nullptr) const;
+    QQuickItem* item(const QString& name, QObject* from = nullptr) const;
+    // A property of the root that holds an object (page1, busyDialog, ...).
+    QObject* object(const char* property, QObject* from = nullptr) const;
+    QVariant call(QObject* target, const char* function, const QVariantList& args = {}) const;
+    QVariant call(const char* function, const QVariantList& args = {}) const;
+
+    // The job object and the content list of the contents page.
+    QObject* maker() const;
+    QObject* documentList() const;
+
+    void click(QQuickItem* item, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+               Qt::MouseButton button = Qt::LeftButton) const;
+    // Shows a tab and waits until its page has slid into place.
+    void showTab(int index) const;
+    // Focuses a text field and types into it.
+    void typeInto(QQuickItem* field, const QString& text) const;
+    // Clicks the item of that objectName; false when it is missing, hidden or disabled.
+    bool click(const QString& name, QObject* from = nullptr) const;
+
+private:
+    std::unique_ptr<QQmlEngine> m_engine;
+    QPointer<QQuickWindow> m_window;
+};
+
+// Waits until `condition` holds or `ms` pass; returns the condition.
+template <typename F>
+bool waitFor(F condition, int ms = 5000)
+{
+    return QTest::qWaitFor(condition, ms);
+}
+
+// Writes a small picture (`size`, one colour) as PNG.
+bool writePng(const QString& path, const QSize& size, const QColor& colour);
+// Writes a UTF-8 text file.
+bool writeText(const QString& path, const QString& text);
+
+// Types text into the item that has the focus, one key at a time.
+void typeText(QQuickWindow* window, const QString& text);
+// Whether a popup (dialog, menu, drawer) is open.
+bool isOpen(QObject* popup);
+
+}
+
+// A test program of the graphical interface: its own settings store, a
+// QApplication (the platform dialogs need widgets), the program's start-up.
+#define TAVU_GUI_TEST_MAIN(TestClass)                       \
+    int main(int argc, char** argv)                         \
+    {                                                       \
+        GuiTest::Environment environment;                   \
+        QApplication app(argc, argv);                       \
+        GuiTest::prepare();                                 \
+        TestClass test;                                     \
+        return QTest::qExec(&test, argc, argv);             \
+    }
+
+#endif

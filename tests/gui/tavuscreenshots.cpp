@@ -1,0 +1,282 @@
+// Walks every page, dialog and window of the interface with a small sample
+// book and saves a picture of each into a folder, for a person to look at.
+// Started by scripts/screenshots.sh under Xvfb; starts the interface exactly
+// as the program does (translations by the system locale, stored style).
+//
+// Usage: tavu-screenshots OUTPUT_FOLDER
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
+#include <QQmlApplicationEngine>
+#include <QQmlProperty>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QUrl>
+#include <QtDebug>
+
+#include "gui/guistartup.h"
+#include "job/documentlistmodel.h"
+#include "job/epubmaker.h"
+#include "models/pdfpagelistmodel.h"
+#include "models/maintenancetool.h"
+#include "testsupport.h"
+
+namespace {
+
+class Tour
+{
+public:
+    Tour(QQmlApplicationEngine& engine, const QString& out)
+        : engine(engine), out_dir(out)
+    {
+    }
+
+    bool start()
+    {
+        if (engine.rootObjects().isEmpty())
+            return false;
+        window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        return window && QTest::qWaitForWindowExposed(window);
+    }
+
+    QObject* object(QObject* from, const char* property) const
+    {
+        return QQmlProperty::read(from, QString::fromLatin1(property)).value<QObject*>();
+    }
+    QObject* object(const char* property) const { return object(window, property); }
+
+    QVariant call(QObject* target, const char* function, const QVariantList& args = {}) const
+    {
+        QVariant result;
+        QGenericArgument a[5];
+        for (int i = 0; i < args.size() && i < 5; i++)
+            a[i] = Q_ARG(QVariant, args.at(i));
+        if (!QMetaObject::invokeMethod(target, function, Q_RETURN_ARG(QVariant, result), a[0], a[1], a[2], a[3], a[4]))
+            QMetaObject::invokeMethod(target, function, a[0], a[1], a[2], a[3], a[4]);
+        return result;
+    }
+
+    void set(QObject* target, const char* property, const QVariant& value) const
+    {
+        QQmlProperty::write(target, QString::fromLatin1(property), value);
+    }
+
+    void shot(const QString& name, QQuickWindow* from = nullptr)
+    {
+        QTest::qWait(500);
+        QQuickWindow* w = from ? from : window;
+        const QImage image = w->grabWindow();
+        const QString path = QStringLiteral("%1/%2.png").arg(out_dir, name);
+        if (image.isNull() || !image.save(path))
+            qWarning().noquote() << "cannot save" << path;
+        else
+            qInfo().noquote() << path;
+    }
+
+    void popup(QObject* dialog, const QString& name)
+    {
+        call(dialog, "open");
+        shot(name);
+        call(dialog, "close");
+        QTest::qWait(300);
+    }
+
+    QQmlApplicationEngine& engine;
+    QString out_dir;
+    QQuickWindow* window = nullptr;
+};
+
+void writePicture(const QString& path, const QSize& size, const QColor& colour, const QString& text)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QPainter painter(&image);
+    painter.setPen(Qt::white);
+    QFont font;
+    font.setPixelSize(size.height() / 8);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter, text);
+    painter.end();
+    image.save(path);
+}
+
+void writeText(const QString& path, const QString& text)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        QTextStream stream(&file);
+        stream.setCodec("UTF-8");
+        stream << text;
+    }
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        qCritical("usage: tavu-screenshots OUTPUT_FOLDER");
+        return 2;
+    }
+    const QString out_dir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(out_dir);
+
+    GuiStartup::initResources();
+    GuiStartup::setApplicationNames();
+    const auto translators = GuiStartup::installTranslators(app, QLocale::system().name());
+    // The mascot is shown, so that its pictures are looked at too.
+    QSettings().setValue(QStringLiteral("tovalinde"), true);
+    GuiStartup::applyStoredStyle();
+    GuiStartup::registerTypes();
+
+    // A small sample book.
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    writePicture(dir + QStringLiteral("/cover.png"), QSize(600, 900), QColor(0x1e, 0x6f, 0xd9), QStringLiteral("Cover"));
+    writePicture(dir + QStringLiteral("/picture.png"), QSize(900, 600), QColor(0x43, 0xa0, 0x47), QStringLiteral("Picture"));
+    writeText(dir + QStringLiteral("/chapter1.txt"), QStringLiteral("第一章\n\n吾輩は猫である。名前はまだ無い。\n"));
+    writeText(dir + QStringLiteral("/chapter2.md"), QStringLiteral("# 第二章\n\nどこで生れたかとんと見当がつかぬ。\n"));
+    TestSupport::writePdf(dir + QStringLiteral("/pages.pdf"), {QSizeF(300, 420), QSizeF(300, 420), QSizeF(300, 420)},
+                          QColor(0xfb, 0x8c, 0x00));
+
+    QQmlApplicationEngine engine;
+    GuiStartup::setUpEngine(engine);
+    engine.load(QUrl(QString::fromLatin1(GuiStartup::rootQml())));
+    Tour tour(engine, out_dir);
+    if (!tour.start())
+        return 1;
+    QObject* root = tour.window;
+    QObject* page1 = tour.object("page1");
+    QObject* page2 = tour.object("page2");
+    QObject* page3 = tour.object("page3");
+    QObject* tabs = tour.object("tabBar");
+    auto* list = qobject_cast<DocumentListModel*>(tour.object("documentListModel"));
+    auto* maker = qobject_cast<EpubMaker*>(tour.object("maker"));
+    if (!list || !maker)
+        return 1;
+
+    tour.shot(QStringLiteral("01-start-page-empty"));
+
+    // The sample book, made and saved as a user would.
+    tour.call(root, "newEbook", {3});
+    QVariantList files;
+    for (const char* name : {"cover.png", "chapter1.txt", "chapter2.md", "picture.png", "pages.pdf"})
+        files << QUrl::fromLocalFile(dir + QLatin1Char('/') + QString::fromLatin1(name));
+    list->appendMultiple(files);
+    list->insertToc(1);
+    list->update(0, DocumentListModel::IsCoverRole, true);
+    QObject* info = tour.object(page2, "bookInfo");
+    tour.set(tour.object(info, "titleTextField"), "text", QStringLiteral("吾輩は猫である"));
+    tour.set(tour.object(info, "titleKanaTextField"), "text", QStringLiteral("わがはいはねこである"));
+    tour.set(tour.object(info, "creator1TextField"), "text", QStringLiteral("夏目漱石"));
+    tour.set(tour.object(info, "publisherTextField"), "text", QStringLiteral("Tavu Books"));
+    tour.set(tour.object(page3, "pathTextField"), "text", dir + QStringLiteral("/sample.epub"));
+    tour.call(root, "saveEbook", {dir + QStringLiteral("/sample.tavu")});
+
+    tour.set(tabs, "currentIndex", 0);
+    tour.shot(QStringLiteral("02-start-page-recent"));
+    tour.call(tour.object("menuDrawer"), "open");
+    tour.shot(QStringLiteral("03-menu-drawer"));
+    tour.call(tour.object("menuDrawer"), "close");
+
+    tour.set(tabs, "currentIndex", 1);
+    list->select(1, DocumentListModel::SelectMethodType(0));
+    tour.shot(QStringLiteral("04-contents-toc-selected"));
+    list->select(3, DocumentListModel::SelectMethodType(0));
+    tour.shot(QStringLiteral("05-contents-markdown-selected"));
+    list->select(4, DocumentListModel::SelectMethodType(0));
+    tour.shot(QStringLiteral("06-contents-picture-selected"));
+    list->select(2, DocumentListModel::SelectMethodType(2));
+    tour.shot(QStringLiteral("07-contents-two-selected"));
+    list->select(0, DocumentListModel::SelectMethodType(0));
+    tour.call(page1, "openMenu", {0, QVariant::fromValue(tour.object(page1, "listView")), 200, 60});
+    tour.shot(QStringLiteral("08-contents-menu"));
+    tour.call(tour.object(page1, "contextMenu"), "close");
+    tour.popup(tour.object(page1, "sortCautionDialog"), QStringLiteral("09-sort-dialog"));
+
+    tour.set(tabs, "currentIndex", 2);
+    tour.shot(QStringLiteral("10-book-page-reflowable"));
+    QObject* spec = tour.object(page2, "bookSpec");
+    tour.set(tour.object(spec, "blPrePaginatedRadioButton"), "checked", true);
+    tour.shot(QStringLiteral("11-book-page-prepaginated"));
+
+    tour.set(tabs, "currentIndex", 1);
+    list->select(5, DocumentListModel::SelectMethodType(0));
+    tour.shot(QStringLiteral("12-contents-pdf-prepaginated"));
+    tour.call(root, "openTypesetting");
+    QTest::qWait(1500);
+    tour.shot(QStringLiteral("13-spread-preview"), qobject_cast<QQuickWindow*>(tour.object("typesettingWindow")));
+    tour.call(tour.object("typesettingWindow"), "close");
+
+    list->select(4, DocumentListModel::SelectMethodType(0));
+    tour.call(root, "openImageMap", {QUrl::fromLocalFile(dir + QStringLiteral("/picture.png")).toString(), 4,
+                                     QStringLiteral("[{\"linkPath\":\"%1/chapter1.txt\",\"x\":100,\"y\":80,\"w\":300,\"h\":200}]").arg(dir),
+                                     list->getFileListWithHeadingsSet()});
+    auto* imageMap = qobject_cast<QQuickWindow*>(tour.object("imageMapWindow"));
+    tour.shot(QStringLiteral("14-image-map-editor"), imageMap);
+    tour.call(imageMap, "close");
+
+    list->select(5, DocumentListModel::SelectMethodType(0));
+    tour.call(root, "openPageNumber");
+    auto* pageNumbers = qobject_cast<QQuickWindow*>(tour.object("pageNumberWindow"));
+    auto* pageModel = qobject_cast<PdfPageListModel*>(tour.object(pageNumbers, "pageModel"));
+    if (pageModel) {
+        if (!QTest::qWaitFor([&] { return !pageModel->running() && pageModel->rowCount() > 0; }, 20000))
+            qWarning("the PDF pages were not rendered");
+        pageModel->update(1, PdfPageListModel::NumberRole, QStringLiteral("ii"));
+    }
+    tour.shot(QStringLiteral("15-page-number-editor"), pageNumbers);
+    tour.call(tour.object(pageNumbers, "labelDialog"), "edit", {0});
+    tour.shot(QStringLiteral("16-page-label-dialog"), pageNumbers);
+    tour.call(tour.object(pageNumbers, "labelDialog"), "close");
+    tour.call(pageNumbers, "close");
+
+    tour.set(tabs, "currentIndex", 3);
+    tour.shot(QStringLiteral("17-make-page"));
+    tour.set(page3, "detailOpened", true);
+    tour.shot(QStringLiteral("18-make-page-details"));
+    tour.set(page3, "detailOpened", false);
+
+    // A run from the window and its report.
+    tour.set(tour.object(spec, "blReflowableRadioButton"), "checked", true);
+    QObject* busy = tour.object("busyDialog");
+    tour.call(root, "make");
+    if (!QTest::qWaitFor([&] { return !maker->running(); }, 60000))
+        qWarning("the book was not made in time");
+    tour.shot(QStringLiteral("19-busy-dialog"));
+    tour.call(busy, "openDetail");
+    tour.shot(QStringLiteral("20-busy-dialog-details"));
+    tour.call(busy, "close");
+
+    QObject* settings = tour.object("settingDialog");
+    tour.call(settings, "open");
+    tour.shot(QStringLiteral("21-settings-dialog"));
+    tour.popup(tour.object(settings, "gothicFontDialog"), QStringLiteral("22-gothic-font-dialog"));
+    tour.popup(tour.object(settings, "bookDefaultsDialog"), QStringLiteral("23-book-defaults-dialog"));
+    tour.call(settings, "close");
+
+    tour.popup(tour.object("selectBookType"), QStringLiteral("24-book-type-dialog"));
+    MaintenanceTool* maintenance = root->findChild<MaintenanceTool*>();
+    if (maintenance)
+        maintenance->parseUpdateXml(QStringLiteral("<updates><update name=\"Tavu\" version=\"0.49.0\" size=\"52428800\"/></updates>"));
+    tour.popup(tour.object("updateDetailsDialog"), QStringLiteral("25-update-dialog"));
+    tour.popup(tour.object("aboutDialog"), QStringLiteral("26-about-dialog"));
+    tour.call(root, "showMessage", {QStringLiteral("File is not found.")});
+    tour.shot(QStringLiteral("27-message-dialog"));
+    tour.call(tour.object("messageView"), "close");
+    tour.call(root, "confirm", {QStringLiteral("Book is modified.\nClose without saving?"), 1, QString()});
+    tour.shot(QStringLiteral("28-confirm-dialog"));
+    tour.call(tour.object("confirmView"), "close");
+
+    // Nothing is kept: the settings store of this tour is thrown away by the script.
+    maker->setModified(false);
+    return 0;
+}

@@ -1,0 +1,568 @@
+// The main window: start-up without warnings, new/open/save/close of a
+// project file, the recent projects, the questions asked before a book is
+// dropped, and a book made from the window.
+#include <QDir>
+#include <QFile>
+#include <QJSValue>
+#include <QProcess>
+#include <QQmlProperty>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "guitestsupport.h"
+#include "job/documentlistmodel.h"
+#include "job/epubmaker.h"
+#include "testsupport.h"
+
+class TestGuiMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void programStarts_data();
+    void programStarts();
+    void windowLoadsWithoutWarnings();
+    void windowPlace_data();
+    void windowPlace();
+    void newBookAsksOnlyWhenModified();
+    void saveAndOpenProject();
+    void saveMenuWritesTheProjectFile();
+    void failedSaveIsShownAndKeepsRecentList();
+    void failedLoadIsShownAndKeepsTheBook();
+    void recentListKeepsTenNewestOnce();
+    void recentListSurvivesRestart();
+    void brokenRecentSettingStartsEmpty();
+    void closeAsksWhenModified();
+    void updateAsksBeforeQuitting();
+    void userStyleSheetNeedsProjectFile();
+    void userStyleSheetTemplate();
+    void makeWithMissingFileDoesNotRun();
+    void makeFromWindow();
+    void cleanup();
+
+private:
+    QString path(const QString& name) const { return tmp.filePath(name); }
+    // A new vertical book with a chapter and a cover, its information typed in.
+    void fillBook(GuiTest::MainWindow& w, const QString& title);
+    static DocumentListModel* list(GuiTest::MainWindow& w)
+    {
+        return qobject_cast<DocumentListModel*>(w.documentList());
+    }
+    static EpubMaker* maker(GuiTest::MainWindow& w) { return qobject_cast<EpubMaker*>(w.maker()); }
+    static QObject* recent(GuiTest::MainWindow& w) { return w.object("recentList", w.object("page0")); }
+    static int recentCount(GuiTest::MainWindow& w) { return recent(w)->property("count").toInt(); }
+    static QString recentEntry(GuiTest::MainWindow& w, int row, const char* key)
+    {
+        const QVariant entry = w.call(recent(w), "entry", {row});
+        if (QObject* object = entry.value<QObject*>())
+            return object->property(key).toString();
+        return entry.value<QJSValue>().property(QString::fromLatin1(key)).toString();
+    }
+    static QString messageText(GuiTest::MainWindow& w, const char* dialog)
+    {
+        return w.object(dialog)->property("text").toString();
+    }
+
+    QTemporaryDir tmp;
+};
+
+void TestGuiMainWindow::initTestCase()
+{
+    QVERIFY(tmp.isValid());
+    QVERIFY(GuiTest::writeText(path(QStringLiteral("chapter.txt")),
+                               QStringLiteral("第一章\n\n吾輩は猫である。名前はまだ無い。\n")));
+    QVERIFY(GuiTest::writePng(path(QStringLiteral("cover.png")), QSize(600, 900), Qt::darkBlue));
+}
+
+void TestGuiMainWindow::init()
+{
+    QSettings().clear();
+    QSettings().sync();
+    GuiTest::MessageLog::clear();
+}
+
+void TestGuiMainWindow::cleanup()
+{
+    const QStringList messages = GuiTest::MessageLog::take();
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+}
+
+void TestGuiMainWindow::fillBook(GuiTest::MainWindow& w, const QString& title)
+{
+    w.call("newEbook", {3});
+    list(w)->appendMultiple(QVariantList{QUrl::fromLocalFile(path(QStringLiteral("cover.png"))),
+                                         QUrl::fromLocalFile(path(QStringLiteral("chapter.txt")))});
+    list(w)->update(0, DocumentListModel::IsCoverRole, true);
+    // Typed as a user would, on the book page.
+    w.showTab(2);
+    QObject* info = w.object("bookInfo", w.object("page2"));
+    for (const auto& field : {std::make_pair("titleTextField", title),
+                              std::make_pair("creator1TextField", QStringLiteral("夏目漱石")),
+                              std::make_pair("publisherTextField", QStringLiteral("Tavu Books"))}) {
+        auto* item = qobject_cast<QQuickItem*>(w.object(field.first, info));
+        QVERIFY(item);
+        w.typeInto(item, field.second);
+    }
+}
+
+void TestGuiMainWindow::programStarts_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("default style") << "default";
+    QTest::newRow("material style") << "material_light";
+}
+
+void TestGuiMainWindow::programStarts()
+{
+    QFETCH(QString, style);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    {
+        // The program's own settings store, with the style asked for.
+        QSettings settings(home.filePath(QStringLiteral("config/kuvan/Tavu.conf")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("style"), style);
+        settings.setValue(QStringLiteral("tovalinde"), true);
+    }
+    QDir(home.path()).mkpath(QStringLiteral("runtime"));
+    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    process.setProcessEnvironment(env);
+    process.start(TestSupport::binDir() + QStringLiteral("/Tavu"), QStringList());
+    QVERIFY(process.waitForStarted());
+    // Still running once the root file has loaded, and nothing printed.
+    QVERIFY(!process.waitForFinished(3000));
+    process.kill();
+    process.waitForFinished();
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    QVERIFY2(err.isEmpty(), qPrintable(err));
+}
+
+void TestGuiMainWindow::windowLoadsWithoutWarnings()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QTest::qWait(300);
+    QCOMPARE(w.window()->title(), QStringLiteral("Tavu"));
+    QVERIFY(w.window()->width() >= 800 && w.window()->height() >= 600);
+    QCOMPARE(maker(w)->modified(), false);
+    QCOMPARE(w.find(QStringLiteral("headerFile"))->property("text").toString(), QStringLiteral("(untitled.tavu)"));
+    QCOMPARE(w.find(QStringLiteral("headerModified"))->property("visible").toBool(), false);
+    QCOMPARE(recentCount(w), 0);
+    QCOMPARE(w.object("recentList", w.object("page0"))->property("visible").toBool(), false);
+}
+
+void TestGuiMainWindow::windowPlace_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<bool>("applied");
+    QTest::newRow("on the screen") << 12 << 24 << true;
+    QTest::newRow("first start") << -100000 << -100000 << false;
+    QTest::newRow("centre off the screen") << 5000 << 10 << false;
+}
+
+void TestGuiMainWindow::windowPlace()
+{
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(bool, applied);
+    QSettings settings;
+    settings.setValue(QStringLiteral("x"), x);
+    settings.setValue(QStringLiteral("y"), y);
+    settings.setValue(QStringLiteral("visibility"), int(QWindow::Minimized));
+    settings.sync();
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    // A minimized window comes back windowed.
+    QCOMPARE(w.window()->visibility(), QWindow::Windowed);
+    QCOMPARE(w.window()->x() == x && w.window()->y() == y, applied);
+}
+
+void TestGuiMainWindow::newBookAsksOnlyWhenModified()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QObject* bookType = w.object("selectBookType");
+    QObject* confirm = w.object("confirmView");
+
+    // Nothing to lose: the book types at once.
+    w.call("menuAction", {0});
+    QVERIFY(GuiTest::isOpen(bookType));
+    QVERIFY(!GuiTest::isOpen(confirm));
+    w.call(bookType, "close");
+    QTRY_VERIFY(!GuiTest::isOpen(bookType));
+
+    maker(w)->setTitle(QStringLiteral("Draft"));
+    QVERIFY(maker(w)->modified());
+    QVERIFY(w.find(QStringLiteral("headerModified"))->property("visible").toBool());
+    w.call("menuAction", {0});
+    QVERIFY(GuiTest::isOpen(confirm));
+    QVERIFY(!GuiTest::isOpen(bookType));
+    QCOMPARE(messageText(w, "confirmView"), QStringLiteral("Book is modified.\nMake new book without saving?"));
+    w.call(confirm, "reject");
+    QTRY_VERIFY(!GuiTest::isOpen(confirm));
+    QVERIFY(!GuiTest::isOpen(bookType));
+    QCOMPARE(maker(w)->title(), QStringLiteral("Draft"));
+    QVERIFY(maker(w)->modified());
+
+    w.call("menuAction", {0});
+    w.call(confirm, "accept");
+    QTRY_VERIFY(GuiTest::isOpen(bookType));
+    QVERIFY(w.click(QStringLiteral("reflowHorizontalTypeButton")));
+    QTRY_VERIFY(!GuiTest::isOpen(bookType));
+    QCOMPARE(w.object("tabBar")->property("currentIndex").toInt(), 1);
+    QCOMPARE(maker(w)->title(), QString());
+    QCOMPARE(maker(w)->modified(), false);
+    QCOMPARE(maker(w)->textFlowDirection(), QStringLiteral("horizontal"));
+    QObject* spec = w.object("bookSpec", w.object("page2"));
+    QVERIFY(w.object("cldHorizontalRadioButton", spec)->property("checked").toBool());
+}
+
+void TestGuiMainWindow::saveAndOpenProject()
+{
+    const QString project = path(QStringLiteral("open.tavu"));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("開く本"));
+    QCOMPARE(maker(w)->title(), QStringLiteral("開く本"));
+    QVERIFY(maker(w)->modified());
+
+    QVERIFY(w.call("saveEbook", {project}).toBool());
+    QVERIFY(QFile::exists(project));
+    QCOMPARE(maker(w)->modified(), false);
+    QCOMPARE(w.find(QStringLiteral("headerFile"))->property("text").toString(), QStringLiteral("(open.tavu)"));
+    QCOMPARE(w.find(QStringLiteral("headerTitle"))->property("text").toString(), QStringLiteral("開く本"));
+    QCOMPARE(recentCount(w), 1);
+    QCOMPARE(recentEntry(w, 0, "name"), QStringLiteral("開く本"));
+    QCOMPARE(recentEntry(w, 0, "path"), project);
+
+    // A changed book asks before another is opened; No keeps it.
+    maker(w)->setTitle(QStringLiteral("Changed"));
+    w.call("openEbook", {3, project});
+    QObject* confirm = w.object("confirmView");
+    QVERIFY(GuiTest::isOpen(confirm));
+    QCOMPARE(messageText(w, "confirmView"), QStringLiteral("Book is modified.\nOpen other book without saving?"));
+    w.call(confirm, "reject");
+    QCOMPARE(maker(w)->title(), QStringLiteral("Changed"));
+
+    w.call("openEbook", {3, project});
+    w.call(confirm, "accept");
+    QTRY_COMPARE(maker(w)->title(), QStringLiteral("開く本"));
+    QCOMPARE(maker(w)->modified(), false);
+    QCOMPARE(list(w)->count(), 2);
+    QVERIFY(list(w)->item(0, DocumentListModel::IsCoverRole).toBool());
+    QCOMPARE(w.object("tabBar")->property("currentIndex").toInt(), 1);
+    QObject* info = w.object("bookInfo", w.object("page2"));
+    QCOMPARE(w.object("titleTextField", info)->property("text").toString(), QStringLiteral("開く本"));
+    QCOMPARE(w.object("creator1TextField", info)->property("text").toString(), QStringLiteral("夏目漱石"));
+    // Opening the same project again keeps one entry.
+    QCOMPARE(recentCount(w), 1);
+}
+
+void TestGuiMainWindow::saveMenuWritesTheProjectFile()
+{
+    const QString project = path(QStringLiteral("menu.tavu"));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("Menu"));
+    QVERIFY(w.call("saveEbook", {project}).toBool());
+
+    maker(w)->setTitle(QStringLiteral("Saved by the menu"));
+    w.call("menuAction", {2});
+    QVERIFY(!GuiTest::isOpen(w.object("projectDialog")));
+    QCOMPARE(maker(w)->modified(), false);
+    QFile file(project);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("Saved by the menu"));
+    QCOMPARE(recentEntry(w, 0, "name"), QStringLiteral("Saved by the menu"));
+}
+
+void TestGuiMainWindow::failedSaveIsShownAndKeepsRecentList()
+{
+    const QString project = path(QStringLiteral("kept.tavu"));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("Kept"));
+    QVERIFY(w.call("saveEbook", {project}).toBool());
+    QCOMPARE(recentCount(w), 1);
+
+    maker(w)->setTitle(QStringLiteral("Nowhere"));
+    const QString bad = path(QStringLiteral("no/such/folder/book.tavu"));
+    QCOMPARE(w.call("saveEbook", {bad}).toBool(), false);
+    QVERIFY(GuiTest::isOpen(w.object("messageView")));
+    QCOMPARE(messageText(w, "messageView"), QStringLiteral("Fail to save the book."));
+    QVERIFY(!QFile::exists(bad));
+    QCOMPARE(recentCount(w), 1);
+    QCOMPARE(recentEntry(w, 0, "path"), project);
+    QCOMPARE(recentEntry(w, 0, "name"), QStringLiteral("Kept"));
+    // The book still counts as not saved.
+    QVERIFY(maker(w)->modified());
+    QCOMPARE(maker(w)->editingFile(), QStringLiteral("kept.tavu"));
+}
+
+void TestGuiMainWindow::failedLoadIsShownAndKeepsTheBook()
+{
+    const QString garbage = path(QStringLiteral("garbage.tavu"));
+    QVERIFY(GuiTest::writeText(garbage, QStringLiteral("this is no project {")));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("Mine"));
+
+    QCOMPARE(w.call("loadEbook", {garbage}).toBool(), false);
+    QVERIFY(GuiTest::isOpen(w.object("messageView")));
+    QCOMPARE(messageText(w, "messageView"), QStringLiteral("Fail to load the book."));
+    QCOMPARE(maker(w)->title(), QStringLiteral("Mine"));
+    QCOMPARE(list(w)->count(), 2);
+    QObject* info = w.object("bookInfo", w.object("page2"));
+    QCOMPARE(w.object("titleTextField", info)->property("text").toString(), QStringLiteral("Mine"));
+    QCOMPARE(recentCount(w), 0);
+    w.call(w.object("messageView"), "close");
+
+    QCOMPARE(w.call("loadEbook", {path(QStringLiteral("missing.tavu"))}).toBool(), false);
+    QCOMPARE(messageText(w, "messageView"), QStringLiteral("File is not found."));
+    QCOMPARE(list(w)->count(), 2);
+}
+
+void TestGuiMainWindow::recentListKeepsTenNewestOnce()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("Book"));
+    for (int i = 0; i < 11; i++) {
+        maker(w)->setTitle(QStringLiteral("Book %1").arg(i));
+        QVERIFY(w.call("saveEbook", {path(QStringLiteral("recent%1.tavu").arg(i))}).toBool());
+    }
+    QCOMPARE(recentCount(w), 10);
+    QCOMPARE(recentEntry(w, 0, "name"), QStringLiteral("Book 10"));
+    QCOMPARE(recentEntry(w, 9, "name"), QStringLiteral("Book 1"));
+
+    // The same project again: moved to the top under its current title.
+    maker(w)->setTitle(QStringLiteral("Book 5 again"));
+    QVERIFY(w.call("saveEbook", {path(QStringLiteral("recent5.tavu"))}).toBool());
+    QCOMPARE(recentCount(w), 10);
+    QCOMPARE(recentEntry(w, 0, "name"), QStringLiteral("Book 5 again"));
+    QCOMPARE(recentEntry(w, 1, "name"), QStringLiteral("Book 10"));
+
+    // A book without title.
+    maker(w)->setTitle(QString());
+    QVERIFY(w.call("saveEbook", {path(QStringLiteral("untitled.tavu"))}).toBool());
+    QCOMPARE(recentEntry(w, 0, "name"), QStringLiteral("<No Title>"));
+}
+
+void TestGuiMainWindow::recentListSurvivesRestart()
+{
+    const QString title = QStringLiteral("He said \"yes\" \\ no");
+    const QString project = path(QStringLiteral("quoted.tavu"));
+    {
+        GuiTest::MainWindow w;
+        QVERIFY(w.load());
+        fillBook(w, QStringLiteral("First"));
+        QVERIFY(w.call("saveEbook", {path(QStringLiteral("first.tavu"))}).toBool());
+        maker(w)->setTitle(title);
+        QVERIFY(w.call("saveEbook", {project}).toBool());
+    }
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QCOMPARE(recentCount(w), 2);
+    QCOMPARE(recentEntry(w, 0, "name"), title);
+    QCOMPARE(recentEntry(w, 0, "path"), project);
+    QCOMPARE(recentEntry(w, 1, "name"), QStringLiteral("First"));
+
+    // A click on an entry opens it.
+    QQuickItem* entry = nullptr;
+    QTRY_VERIFY((entry = w.item(QStringLiteral("recentItem0"))) != nullptr);
+    w.click(entry);
+    QTRY_COMPARE(maker(w)->title(), title);
+    QCOMPARE(maker(w)->editingFile(), QStringLiteral("quoted.tavu"));
+}
+
+void TestGuiMainWindow::brokenRecentSettingStartsEmpty()
+{
+    QSettings().setValue(QStringLiteral("recentOpenFiles"), QStringLiteral("[{\"name\": \"x\", "));
+    QSettings().sync();
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QCOMPARE(recentCount(w), 0);
+    // The start went on.
+    QCOMPARE(maker(w)->modified(), false);
+}
+
+void TestGuiMainWindow::closeAsksWhenModified()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QSignalSpy exit(&w.engine(), &QQmlEngine::exit);
+    maker(w)->setTitle(QStringLiteral("Unsaved"));
+
+    w.window()->close();
+    QObject* confirm = w.object("confirmView");
+    QVERIFY(GuiTest::isOpen(confirm));
+    QCOMPARE(messageText(w, "confirmView"), QStringLiteral("Book is modified.\nClose without saving?"));
+    QVERIFY(w.window()->isVisible());
+    w.call(confirm, "reject");
+    QTest::qWait(50);
+    QCOMPARE(exit.count(), 0);
+    QVERIFY(w.window()->isVisible());
+
+    w.window()->close();
+    w.call(confirm, "accept");
+    QTRY_COMPARE(exit.count(), 1);
+    QCOMPARE(exit.first().first().toInt(), 0);
+    // The window's place is kept for the next start.
+    QTRY_VERIFY(QSettings().contains(QStringLiteral("width")));
+    QCOMPARE(QSettings().value(QStringLiteral("width")).toInt(), w.window()->width());
+    QVERIFY(QSettings().contains(QStringLiteral("visibility")));
+}
+
+void TestGuiMainWindow::updateAsksBeforeQuitting()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    // Not an installation with its maintenance tool: the check says why.
+    w.call("menuAction", {5});
+    QTRY_VERIFY(GuiTest::isOpen(w.object("messageView")));
+    QVERIFY(!messageText(w, "messageView").isEmpty());
+    QVERIFY(!GuiTest::isOpen(w.object("updateDetailsDialog")));
+    w.call(w.object("messageView"), "close");
+
+    QSignalSpy quit(&w.engine(), &QQmlEngine::quit);
+    QObject* details = w.object("updateDetailsDialog");
+    QObject* confirm = w.object("confirmView");
+
+    maker(w)->setTitle(QStringLiteral("Unsaved"));
+    w.call(details, "open");
+    w.call(details, "accept");
+    QVERIFY(GuiTest::isOpen(confirm));
+    QCOMPARE(messageText(w, "confirmView"), QStringLiteral("Book is modified.\nClose without saving?"));
+    w.call(confirm, "reject");
+    QTest::qWait(50);
+    QCOMPARE(quit.count(), 0);
+
+    w.call(details, "open");
+    w.call(details, "accept");
+    w.call(confirm, "accept");
+    QTRY_COMPARE(quit.count(), 1);
+    GuiTest::MessageLog::take();  // the updater of an installation, which this is not
+}
+
+void TestGuiMainWindow::userStyleSheetNeedsProjectFile()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QObject* box = w.object("enableUserCssCheckBox", w.object("detailView", w.object("page3")));
+    QCOMPARE(box->property("enabled").toBool(), false);
+    // Only a book's own setting can tick the disabled box.
+    maker(w)->setEnableUserCss(true);
+    w.call("feedbackEbook");
+    QVERIFY(GuiTest::isOpen(w.object("messageView")));
+    QCOMPARE(messageText(w, "messageView"), QStringLiteral("Please retry after save project file."));
+    QCOMPARE(box->property("checked").toBool(), true);
+}
+
+void TestGuiMainWindow::userStyleSheetTemplate()
+{
+    const QString project = path(QStringLiteral("styled.tavu"));
+    const QString css = path(QStringLiteral("styled.css"));
+    QFile::remove(css);
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("Styled"));
+    QVERIFY(w.call("saveEbook", {project}).toBool());
+    w.showTab(3);
+    QObject* page3 = w.object("page3");
+    page3->setProperty("detailOpened", true);
+    QObject* box = w.object("enableUserCssCheckBox", w.object("detailView", page3));
+    QTRY_VERIFY(box->property("enabled").toBool());
+    QObject* confirm = w.object("confirmView");
+
+    box->setProperty("checked", true);
+    QVERIFY(GuiTest::isOpen(confirm));
+    QCOMPARE(messageText(w, "confirmView"),
+             QStringLiteral("Your CSS file is not found.\nDo you want to create a template file?"));
+    w.call(confirm, "reject");
+    QCOMPARE(box->property("checked").toBool(), false);
+    QVERIFY(!QFile::exists(css));
+
+    box->setProperty("checked", true);
+    w.call(confirm, "accept");
+    QTRY_VERIFY(QFile::exists(css));
+    QCOMPARE(box->property("checked").toBool(), true);
+    QVERIFY(maker(w)->enableUserCss());
+}
+
+void TestGuiMainWindow::makeWithMissingFileDoesNotRun()
+{
+    const QString doomed = path(QStringLiteral("doomed.txt"));
+    QVERIFY(GuiTest::writeText(doomed, QStringLiteral("gone soon\n")));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("Missing"));
+    list(w)->appendMultiple(QVariantList{QUrl::fromLocalFile(doomed)});
+    QObject* page3 = w.object("page3");
+    w.object("pathTextField", page3)->setProperty("text", path(QStringLiteral("missing.epub")));
+    QVERIFY(maker(w)->canMaking());
+    QVERIFY(QFile::remove(doomed));
+
+    QSignalSpy running(maker(w), &EpubMaker::runningChanged);
+    w.showTab(3);
+    QVERIFY(w.click(QStringLiteral("makeButton")));
+    QTest::qWait(100);
+    QCOMPARE(running.count(), 0);
+    QVERIFY(!GuiTest::isOpen(w.object("busyDialog")));
+    QCOMPARE(list(w)->item(2, DocumentListModel::ExistFileRole).toBool(), false);
+    QVERIFY(!QFile::exists(path(QStringLiteral("missing.epub"))));
+}
+
+void TestGuiMainWindow::makeFromWindow()
+{
+    const QString book = path(QStringLiteral("window.epub"));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("窓から作った本"));
+    w.showTab(3);
+    w.typeInto(w.item(QStringLiteral("pathTextField")), book);
+    QCOMPARE(maker(w)->outputFile(), book);
+    QTRY_VERIFY(maker(w)->canMaking());
+
+    QObject* busy = w.object("busyDialog");
+    QVERIFY(w.click(QStringLiteral("makeButton")));
+    QVERIFY(GuiTest::isOpen(busy));
+    QTRY_VERIFY_WITH_TIMEOUT(!maker(w)->running(), 60000);
+    QTRY_COMPARE(busy->property("statusText").toString(), QStringLiteral("Complete"));
+    QCOMPARE(busy->property("progress").toInt(), 100);
+    QVERIFY(GuiTest::isOpen(busy));
+
+    // The report of the run, header first.
+    auto* report = qobject_cast<QAbstractItemModel*>(w.object("reportModel", busy));
+    QVERIFY(report);
+    QVERIFY(report->rowCount() > 10);
+    const QHash<int, QByteArray> roles = report->roleNames();
+    const int message = roles.key("message");
+    QStringList lines;
+    for (int row = 0; row < report->rowCount(); row++)
+        lines << report->index(row, 0).data(message).toString();
+    QVERIFY(lines.contains(QStringLiteral("Title:窓から作った本")));
+    QCOMPARE(lines.last(), QStringLiteral("Complete"));
+    for (const char* button : {"okButton", "copyButton", "saveButton"})
+        QVERIFY2(w.find(QString::fromLatin1(button), busy)->property("enabled").toBool(), button);
+    QVERIFY(w.click(QStringLiteral("okButton"), busy));
+    QTRY_VERIFY(!GuiTest::isOpen(busy));
+
+    QVERIFY(QFile::exists(book));
+    TAVU_VERIFY_EPUBCHECK(book);
+}
+
+TAVU_GUI_TEST_MAIN(TestGuiMainWindow)
+#include "tst_guimainwindow.moc"

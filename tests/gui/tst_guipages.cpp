@@ -1,0 +1,1030 @@
+// The pages, dialogs and editor windows of the interface: their controls by
+// name, what the contents page shows for each kind of entry, selection,
+// reordering, the book and make pages, the spread preview, the image-map and
+// page-number editors, the busy, settings, font list and defaults dialogs.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlProperty>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "guitestsupport.h"
+#include "job/documentlistmodel.h"
+#include "job/epubmaker.h"
+#include "models/cursormodel.h"
+#include "models/pdfpagelistmodel.h"
+#include "testsupport.h"
+
+class TestGuiPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void controlsPresent_data();
+    void controlsPresent();
+    void contentSpecFollowsEntryType_data();
+    void contentSpecFollowsEntryType();
+    void entrySettingsReachTheList();
+    void severalRowsSelected();
+    void rowButtonsAndInserts();
+    void reorderByDrag();
+    void bookSpecShowsItsChoices();
+    void titleTypedReachesTheJob();
+    void advanceModeDisablesInlineFormats();
+    void pdfSizeChoice();
+    void detailPanel();
+    void spreadPreview();
+    void spreadPreviewNeedsPrePaginated();
+    void imageMapDragsOnScaledPicture();
+    void imageMapLinks();
+    void pageNumberEditor();
+    void busyDialogFollowsTheRun();
+    void settingsDialog();
+    void sevenZipFoundAtStart();
+    void gothicFontDialog();
+    void bookDefaultsDialog();
+
+private:
+    QString path(const QString& name) const { return tmp.filePath(name); }
+    QUrl url(const QString& name) const { return QUrl::fromLocalFile(path(name)); }
+    void newBook(GuiTest::MainWindow& w, const QStringList& files);
+    void setPrePaginated(GuiTest::MainWindow& w, bool on);
+    static DocumentListModel* list(GuiTest::MainWindow& w)
+    {
+        return qobject_cast<DocumentListModel*>(w.documentList());
+    }
+    static EpubMaker* maker(GuiTest::MainWindow& w) { return qobject_cast<EpubMaker*>(w.maker()); }
+    // Presses at `from` in an item, moves in small steps by `by` and releases.
+    static void drag(QQuickItem* item, QPointF from, QPointF by, int steps = 8);
+
+    QTemporaryDir tmp;
+};
+
+void TestGuiPages::initTestCase()
+{
+    QVERIFY(tmp.isValid());
+    QVERIFY(GuiTest::writeText(path(QStringLiteral("chapter.txt")), QStringLiteral("第一章\n\n本文。\n")));
+    QVERIFY(GuiTest::writeText(path(QStringLiteral("notes.md")), QStringLiteral("# 注\n\n本文。\n")));
+    QVERIFY(GuiTest::writePng(path(QStringLiteral("tall.png")), QSize(600, 900), Qt::darkBlue));
+    QVERIFY(GuiTest::writePng(path(QStringLiteral("wide.png")), QSize(900, 600), Qt::darkGreen));
+    QVERIFY(GuiTest::writePng(path(QStringLiteral("big.png")), QSize(1600, 1200), Qt::darkRed));
+    QVERIFY(TestSupport::writePdf(path(QStringLiteral("pages.pdf")),
+                                  {QSizeF(300, 420), QSizeF(300, 420), QSizeF(300, 420)}, QColor(Qt::yellow)));
+}
+
+void TestGuiPages::init()
+{
+    QSettings().clear();
+    QSettings().sync();
+    GuiTest::MessageLog::clear();
+}
+
+void TestGuiPages::cleanup()
+{
+    const QStringList messages = GuiTest::MessageLog::take();
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+}
+
+void TestGuiPages::newBook(GuiTest::MainWindow& w, const QStringList& files)
+{
+    w.call("newEbook", {3});
+    QVariantList urls;
+    for (const QString& file : files)
+        urls << url(file);
+    list(w)->appendMultiple(urls);
+}
+
+void TestGuiPages::setPrePaginated(GuiTest::MainWindow& w, bool on)
+{
+    QObject* spec = w.object("bookSpec", w.object("page2"));
+    w.object(on ? "blPrePaginatedRadioButton" : "blReflowableRadioButton", spec)->setProperty("checked", true);
+    QCOMPARE(maker(w)->bookLayout(), on ? QStringLiteral("prepaginated") : QStringLiteral("reflowable"));
+}
+
+void TestGuiPages::drag(QQuickItem* item, QPointF from, QPointF by, int steps)
+{
+    QQuickWindow* window = item->window();
+    const QPoint start = item->mapToScene(from).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+    for (int i = 1; i <= steps; i++)
+        QTest::mouseMove(window, start + QPoint(qRound(by.x() * i / steps), qRound(by.y() * i / steps)));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start + by.toPoint());
+}
+
+// ---- controls by name ----
+
+void TestGuiPages::controlsPresent_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("start page") << "tab0" << QStringList{"newButton", "loadButton", "recentList"};
+    QTest::newRow("drawer menu") << "menuDrawer"
+                                 << QStringList{"menuItem0", "menuItem1", "menuItem2", "menuItem3", "menuItem4",
+                                                "menuItem5", "menuItem6"};
+    QTest::newRow("contents page") << "tab1"
+        << QStringList{"documentListView", "isCoverCheckBox", "headingLevelComboBox", "headingTextField",
+                       "imageHandlingComboBox", "imageHandlingPictureComboBox", "tocLevelComboBox",
+                       "firstPageSpreadComboBox", "pageNumberTextField", "editPageNumberButton", "insertTocButton",
+                       "insertBlankButton", "openTypesettingButton", "contentsDropArea", "addContentsFooter",
+                       "documentRow0"};
+    QTest::newRow("book page") << "tab2"
+        << QStringList{"titleTextField", "titleKanaTextField", "creator1TextField", "creator1KanaTextField",
+                       "creator2TextField", "creator2KanaTextField", "publisherTextField", "publisherKanaTextField",
+                       "identifierTextField", "languageComboBox", "ppdRadioButton", "cldRadioButton",
+                       "blRadioButton", "pwmRadioButton", "right", "left", "auto", "vertical", "horizontal",
+                       "reflowable", "prepaginated", "horizontal-rl", "horizontal-lr", "vertical-rl", "vertical-lr",
+                       "allowSpreadCheckBox"};
+    QTest::newRow("make page") << "tab3"
+        << QStringList{"pathTextField", "selectPathButton", "kindleGenCheckBox", "makeButton", "errorMessageLabel",
+                       "warningMessageLabel", "detailToggleButton", "detailHintLabel", "detailPanel",
+                       "convertSpace2EnspaceCheckBox", "enableHyperLinkCheckBox", "makeFootnoteForEachFileCheckBox",
+                       "enableUserCssCheckBox", "useTextFormatEraseConsecutiveBlankLineCheckBox",
+                       "useTextFormatFirstLineHeadlineCheckBox", "useTextFormatHeadlineCheckBox",
+                       "useTextFormatParagraphAlignCheckBox", "useTextFormatParagraphIndentCheckBox",
+                       "useTextFormatBorderCheckBox", "useTextFormatRubyCheckBox", "useTextFormatRubyParenCheckBox",
+                       "useTextFormatItalicCheckBox", "useTextFormatBoldCheckBox", "useTextFormatEmMarkCheckBox",
+                       "useTextFormatEmMark2CheckBox", "useTextFormatEmMarkCommaCheckBox", "useTextFormatTcyCheckBox",
+                       "useTextFormatImageCheckBox", "useTextFormatPageBreakCheckBox",
+                       "useTextFormatHorizontalRuleCheckBox", "useTextFormatAdvanceModeCheckBox",
+                       "useMdFormatPageBreakBeforeH1CheckBox", "useMdFormatConvertCrLf2BrCheckBox",
+                       "useMdFormatRubyCheckBox", "useMdFormatRubyParenCheckBox", "useMdFormatRubyDenCheckBox",
+                       "useMdFormatEmMarkCheckBox", "useMdFormatEmMark2CheckBox", "useMdFormatEmMarkCommaCheckBox",
+                       "useMdFormatTcyCheckBox", "formatLinkLabel", "pdfMatchCoverRadioButton",
+                       "pdfFixedSizeRadioButton", "pdfImageSizeIndexComboBox"};
+    QTest::newRow("busy dialog") << "busyDialog"
+        << QStringList{"progressText", "progressBar", "statusLabel", "showDetailButton", "detailGroup", "reportList",
+                       "copyButton", "saveButton", "hideButton", "okButton"};
+    QTest::newRow("settings dialog") << "settingDialog"
+        << QStringList{"epubCheckPathTextField", "epubCheckPathButton", "kindleGenPathTextField",
+                       "kindleGenPathButton", "sevenZipPathTextField", "sevenZipPathButton", "gothicFontEditButton",
+                       "bookDefaultsEditButton", "styleComboBox", "styleNote", "tovalindeCheckBox"};
+    QTest::newRow("book type dialog") << "selectBookType"
+        << QStringList{"reflowVerticalTypeButton", "reflowHorizontalTypeButton", "fixVerticalTypeButton",
+                       "fixHorizontalTypeButton"};
+    QTest::newRow("about dialog") << "aboutDialog" << QStringList{"versionLabel", "qtVersionLabel"};
+    QTest::newRow("message dialog") << "messageView" << QStringList{"messageText", "okButton"};
+    QTest::newRow("sort dialog") << "sortCautionDialog" << QStringList{"ascending", "descending"};
+}
+
+void TestGuiPages::controlsPresent()
+{
+    QFETCH(QString, opener);
+    QFETCH(QStringList, names);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("chapter.txt")});
+    QObject* scope = w.root();
+    if (opener.startsWith(QLatin1String("tab"))) {
+        w.showTab(opener.midRef(3).toInt());
+    } else {
+        scope = opener == QLatin1String("sortCautionDialog") ? w.object("sortCautionDialog", w.object("page1"))
+                                                             : w.object(opener.toLatin1().constData());
+        QVERIFY(scope);
+        w.call(scope, "open");
+        QTRY_VERIFY(GuiTest::isOpen(scope));
+    }
+    for (const QString& name : names)
+        QTRY_VERIFY2(w.find(name, scope), qPrintable(name));
+    if (scope != w.root())
+        QCOMPARE(scope->property("visible").toBool(), true);
+}
+
+// ---- contents page ----
+
+void TestGuiPages::contentSpecFollowsEntryType_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("prePaginated");
+    QTest::addColumn<QStringList>("shown");
+
+    const QStringList text{"headingLevelComboBox", "headingTextField", "imageHandlingComboBox"};
+    QTest::newRow("text") << "chapter.txt" << false << text;
+    QTest::newRow("markdown") << "notes.md" << false << QStringList{"headingLevelComboBox", "headingTextField"};
+    const QStringList picture{"isCoverCheckBox", "headingLevelComboBox", "headingTextField",
+                              "imageHandlingPictureComboBox"};
+    QTest::newRow("picture") << "tall.png" << false << picture;
+    QTest::newRow("picture, pre-paginated") << "tall.png" << true << (QStringList(picture) << "pageNumberTextField");
+    const QStringList pdf{"isCoverCheckBox", "tocLevelComboBox", "firstPageSpreadComboBox"};
+    QTest::newRow("pdf") << "pages.pdf" << false << pdf;
+    QTest::newRow("pdf, pre-paginated") << "pages.pdf" << true << (QStringList(pdf) << "editPageNumberButton");
+    QTest::newRow("contents page") << "TOC" << false << QStringList{"tocLevelComboBox"};
+    QTest::newRow("blank page") << "BLANK" << true << QStringList();
+    QTest::newRow("empty list") << "" << true << QStringList();
+}
+
+void TestGuiPages::contentSpecFollowsEntryType()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, prePaginated);
+    QFETCH(QStringList, shown);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    if (entry == QLatin1String("TOC") || entry == QLatin1String("BLANK")) {
+        newBook(w, {QStringLiteral("chapter.txt")});
+        if (entry == QLatin1String("TOC"))
+            list(w)->insertToc(0);
+        else
+            list(w)->insertBlank(0);
+        list(w)->select(0, DocumentListModel::NormalSelect);
+    } else {
+        newBook(w, entry.isEmpty() ? QStringList() : QStringList{entry});
+    }
+    setPrePaginated(w, prePaginated);
+    w.showTab(1);
+    if (!entry.isEmpty())
+        QCOMPARE(list(w)->currentSelectIndex(), 0);
+
+    const QStringList controls{"isCoverCheckBox", "headingLevelComboBox", "headingTextField", "imageHandlingComboBox",
+                               "imageHandlingPictureComboBox", "tocLevelComboBox", "firstPageSpreadComboBox",
+                               "pageNumberTextField", "editPageNumberButton"};
+    for (const QString& name : controls) {
+        QQuickItem* control = w.item(name);
+        QVERIFY2(control, qPrintable(name));
+        QVERIFY2(control->isVisible() == shown.contains(name), qPrintable(name));
+    }
+}
+
+void TestGuiPages::entrySettingsReachTheList()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("chapter.txt"), QStringLiteral("pages.pdf"), QStringLiteral("tall.png")});
+    w.showTab(1);
+    QObject* page1 = w.object("page1");
+
+    // The heading of a text entry: level, then its text typed in.
+    auto* heading = w.item(QStringLiteral("headingTextField"));
+    QCOMPARE(heading->isEnabled(), false);
+    w.find(QStringLiteral("headingLevelComboBox"))->setProperty("currentIndex", 2);
+    QCOMPARE(list(w)->item(0, DocumentListModel::HeadingLevelRole).toInt(), 2);
+    QVERIFY(heading->isEnabled());
+    w.typeInto(heading, QStringLiteral("第一章"));
+    QCOMPARE(list(w)->item(0, DocumentListModel::HeadingTextRole).toString(), QStringLiteral("第一章"));
+    w.find(QStringLiteral("imageHandlingComboBox"))->setProperty("currentIndex", 2);
+    QCOMPARE(list(w)->item(0, DocumentListModel::ImageHandlingRole).toInt(), 2);
+    QCOMPARE(w.find(QStringLiteral("headingLevelText"), w.find(QStringLiteral("documentRow0")))->property("text").toString(),
+             QStringLiteral("Level 2"));
+
+    // The first page of a PDF entry: the spread of the pages after it follows.
+    list(w)->select(1, DocumentListModel::NormalSelect);
+    QCOMPARE(w.find(QStringLiteral("firstPageSpreadComboBox"))->property("currentIndex").toInt(), 0);
+    w.find(QStringLiteral("firstPageSpreadComboBox"))->setProperty("currentIndex", 1);
+    QCOMPARE(list(w)->item(1, DocumentListModel::FirstPagePositionRole).toInt(), 1);
+    w.find(QStringLiteral("tocLevelComboBox"))->setProperty("currentIndex", 2);
+    QCOMPARE(list(w)->item(1, DocumentListModel::TocLevelRole).toInt(), 3);
+
+    // A picture made the cover: its heading controls are disabled, the row says so.
+    list(w)->select(2, DocumentListModel::NormalSelect);
+    QCOMPARE(w.find(QStringLiteral("isCoverCheckBox"))->property("checked").toBool(), false);
+    w.find(QStringLiteral("isCoverCheckBox"))->setProperty("checked", true);
+    QVERIFY(list(w)->item(2, DocumentListModel::IsCoverRole).toBool());
+    QCOMPARE(w.item(QStringLiteral("headingLevelComboBox"))->isEnabled(), false);
+    QCOMPARE(w.item(QStringLiteral("imageHandlingPictureComboBox"))->isEnabled(), false);
+    QTRY_COMPARE(w.find(QStringLiteral("headingLevelText"), w.find(QStringLiteral("documentRow2")))->property("text").toString(),
+                 QStringLiteral("cover"));
+
+    // Going back to the first row shows its settings without writing them.
+    list(w)->select(0, DocumentListModel::NormalSelect);
+    QCOMPARE(w.find(QStringLiteral("headingLevelComboBox"))->property("currentIndex").toInt(), 2);
+    QCOMPARE(w.find(QStringLiteral("headingTextField"))->property("text").toString(), QStringLiteral("第一章"));
+    QCOMPARE(list(w)->item(2, DocumentListModel::IsCoverRole).toBool(), true);
+    Q_UNUSED(page1)
+}
+
+void TestGuiPages::severalRowsSelected()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("chapter.txt"), QStringLiteral("notes.md"), QStringLiteral("tall.png")});
+    w.showTab(1);
+    QQuickItem* row0 = nullptr;
+    QTRY_VERIFY((row0 = w.item(QStringLiteral("documentRow0"))) != nullptr);
+    QQuickItem* row1 = w.item(QStringLiteral("documentRow1"));
+    QQuickItem* row2 = w.item(QStringLiteral("documentRow2"));
+    auto clickRow = [](QQuickItem* row, Qt::KeyboardModifiers modifiers, Qt::MouseButton button) {
+        QTest::mouseClick(row->window(), button, modifiers, row->mapToScene(QPointF(200, 20)).toPoint());
+    };
+
+    clickRow(row1, Qt::NoModifier, Qt::LeftButton);
+    QCOMPARE(list(w)->currentSelectIndex(), 1);
+    clickRow(row0, Qt::ControlModifier, Qt::LeftButton);
+    QVERIFY(list(w)->multiSelecting());
+    QCOMPARE(w.item(QStringLiteral("headingTextField"))->isEnabled(), false);
+    QCOMPARE(w.find(QStringLiteral("upButton"), row0)->property("enabled").toBool(), false);
+    QCOMPARE(w.find(QStringLiteral("upButton"), row2)->property("enabled").toBool(), true);
+
+    // One change of level goes to both selected rows.
+    w.find(QStringLiteral("headingLevelComboBox"))->setProperty("currentIndex", 3);
+    QCOMPARE(list(w)->item(0, DocumentListModel::HeadingLevelRole).toInt(), 3);
+    QCOMPARE(list(w)->item(1, DocumentListModel::HeadingLevelRole).toInt(), 3);
+    QCOMPARE(list(w)->item(2, DocumentListModel::HeadingLevelRole).toInt(), 0);
+
+    // A right click on another row keeps the group and opens the menu for that row.
+    clickRow(row2, Qt::NoModifier, Qt::RightButton);
+    QObject* menu = w.object("contextMenu", w.object("page1"));
+    QTRY_VERIFY(GuiTest::isOpen(menu));
+    QVERIFY(list(w)->multiSelecting());
+    QCOMPARE(w.object("page1")->property("menuIndex").toInt(), 2);
+    QCOMPARE(w.find(QStringLiteral("openFileMenuItem"), menu)->property("enabled").toBool(), false);
+    QCOMPARE(w.find(QStringLiteral("editImageMapMenuItem"), menu)->property("enabled").toBool(), false);
+    // "Remove" takes every selected row.
+    w.call(w.find(QStringLiteral("removeMenuItem"), menu), "triggered");
+    QTRY_COMPARE(list(w)->count(), 1);
+    QCOMPARE(list(w)->item(0, DocumentListModel::FileNameRole).toString(), QStringLiteral("tall.png"));
+
+    // Shift selects a range from the current row.
+    list(w)->appendMultiple(QVariantList{url(QStringLiteral("chapter.txt")), url(QStringLiteral("notes.md"))});
+    list(w)->select(0, DocumentListModel::NormalSelect);
+    QQuickItem* last = nullptr;
+    QTRY_VERIFY((last = w.item(QStringLiteral("documentRow2"))) != nullptr);
+    clickRow(last, Qt::ShiftModifier, Qt::LeftButton);
+    for (int row = 0; row < 3; row++)
+        QVERIFY(list(w)->item(row, DocumentListModel::SelectedRole).toBool());
+}
+
+void TestGuiPages::rowButtonsAndInserts()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("chapter.txt"), QStringLiteral("notes.md")});
+    w.showTab(1);
+    QQuickItem* row1 = nullptr;
+    QTRY_VERIFY((row1 = w.item(QStringLiteral("documentRow1"))) != nullptr);
+    w.click(qobject_cast<QQuickItem*>(w.find(QStringLiteral("upButton"), row1)));
+    QCOMPARE(list(w)->item(0, DocumentListModel::FileNameRole).toString(), QStringLiteral("notes.md"));
+    QCOMPARE(list(w)->currentSelectIndex(), 0);
+
+    QVERIFY(w.click(QStringLiteral("insertTocButton")));
+    QCOMPARE(list(w)->count(), 3);
+    QVERIFY(list(w)->containTocPage());
+    QTRY_COMPARE(w.item(QStringLiteral("insertTocButton"))->isEnabled(), false);
+    QVERIFY(w.click(QStringLiteral("insertBlankButton")));
+    QCOMPARE(list(w)->count(), 4);
+
+    QQuickItem* row3 = nullptr;
+    QTRY_VERIFY((row3 = w.item(QStringLiteral("documentRow3"))) != nullptr);
+    const QString removed = list(w)->item(3, DocumentListModel::FileNameRole).toString();
+    w.click(qobject_cast<QQuickItem*>(w.find(QStringLiteral("removeButton"), row3)));
+    QCOMPARE(list(w)->count(), 3);
+    for (int row = 0; row < 3; row++)
+        QVERIFY(list(w)->item(row, DocumentListModel::FileNameRole).toString() != removed);
+}
+
+void TestGuiPages::reorderByDrag()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("chapter.txt"), QStringLiteral("notes.md"), QStringLiteral("tall.png")});
+    w.showTab(1);
+    QQuickItem* row0 = nullptr;
+    QTRY_VERIFY((row0 = w.item(QStringLiteral("documentRow0"))) != nullptr);
+    QQuickItem* row2 = w.item(QStringLiteral("documentRow2"));
+    QVERIFY(row2);
+
+    // The first row dropped on the third.
+    const qreal distance = row2->mapToScene(QPointF(0, 50)).y() - row0->mapToScene(QPointF(0, 50)).y();
+    drag(row0, QPointF(200, 50), QPointF(0, distance));
+    QTRY_COMPARE(list(w)->item(2, DocumentListModel::FileNameRole).toString(), QStringLiteral("chapter.txt"));
+    QCOMPARE(list(w)->item(0, DocumentListModel::FileNameRole).toString(), QStringLiteral("notes.md"));
+    QCOMPARE(list(w)->item(1, DocumentListModel::FileNameRole).toString(), QStringLiteral("tall.png"));
+    QCOMPARE(list(w)->currentSelectIndex(), 2);
+    QVERIFY(maker(w)->modified());
+
+    // Back up to the top.
+    QQuickItem* last = nullptr;
+    QTRY_VERIFY((last = w.item(QStringLiteral("documentRow2"))) != nullptr);
+    drag(last, QPointF(200, 50), QPointF(0, -distance - 30));
+    QTRY_COMPARE(list(w)->item(0, DocumentListModel::FileNameRole).toString(), QStringLiteral("chapter.txt"));
+}
+
+// ---- book page ----
+
+void TestGuiPages::bookSpecShowsItsChoices()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    w.showTab(2);
+    QObject* spec = w.object("bookSpec", w.object("page2"));
+    auto explanation = [&](const char* name) { return w.find(QString::fromLatin1(name), spec)->property("text").toString(); };
+
+    w.object("ppdLeftRadioButton", spec)->setProperty("checked", true);
+    QCOMPARE(maker(w)->pageProgressionDirection(), QStringLiteral("left"));
+    QCOMPARE(list(w)->pageProgressionDirection(), QStringLiteral("left"));
+    QCOMPARE(explanation("ppdExplanation"),
+             QStringLiteral("Mainly, used by horizontal text flow.\nex. English Cartoon, Novel etc..."));
+    w.object("ppdRightRadioButton", spec)->setProperty("checked", true);
+    QCOMPARE(explanation("ppdExplanation"),
+             QStringLiteral("Mainly, used by vertical text flow.\nex. Japanese Manga, Novel etc..."));
+
+    const QList<QPair<const char*, QString>> flows{
+        {"cldAutoRadioButton", "Word(*.docx) is dependent on format in document.\nOther, dependent on bind side."},
+        {"cldVerticalRadioButton", "Force vertical."},
+        {"cldHorizontalRadioButton", "Force horizontal."}};
+    for (const auto& flow : flows) {
+        w.object(flow.first, spec)->setProperty("checked", true);
+        QCOMPARE(explanation("cldExplanation"), flow.second);
+    }
+    QCOMPARE(maker(w)->textFlowDirection(), QStringLiteral("horizontal"));
+
+    QQuickItem* writingMode = w.item(QStringLiteral("writingModeRow"), spec);
+    QCOMPARE(writingMode->isVisible(), false);
+    setPrePaginated(w, true);
+    QVERIFY(writingMode->isVisible());
+    QVERIFY(w.item(QStringLiteral("pwmExplanation"), spec)->isVisible());
+    w.object("pwmVerticalRLRadioButton", spec)->setProperty("checked", true);
+    QCOMPARE(maker(w)->primaryWritingMode(), QStringLiteral("vertical-rl"));
+    QCOMPARE(explanation("pwmExplanation"),
+             QStringLiteral("Moving direction when enlarging a page.\nMainly, Four cell Manga etc...\n(Kindle only)"));
+    setPrePaginated(w, false);
+    QCOMPARE(writingMode->isVisible(), false);
+
+    w.object("allowSpreadCheckBox", spec)->setProperty("checked", false);
+    QCOMPARE(maker(w)->allowSpread(), false);
+    QCOMPARE(list(w)->allowSpread(), false);
+}
+
+void TestGuiPages::titleTypedReachesTheJob()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    w.showTab(2);
+    QObject* info = w.object("bookInfo", w.object("page2"));
+    w.typeInto(qobject_cast<QQuickItem*>(w.object("titleTextField", info)), QStringLiteral("<b>草枕</b>"));
+    QCOMPARE(maker(w)->title(), QStringLiteral("<b>草枕</b>"));
+    QVERIFY(maker(w)->modified());
+    // Shown as it was typed, never as markup.
+    QObject* header = w.find(QStringLiteral("headerTitle"));
+    QCOMPARE(header->property("text").toString(), QStringLiteral("<b>草枕</b>"));
+    QCOMPARE(header->property("textFormat").toInt(), 0);
+
+    w.object("languageComboBox", info)->setProperty("currentIndex",
+                                                    w.call(info, "currentLanguageIso639").isValid() ? 0 : 0);
+    w.call(info, "setLanguageIso639", {QStringLiteral("en")});
+    QCOMPARE(maker(w)->language(), QStringLiteral("en"));
+    // A code that is not in the list selects Japanese.
+    w.call(info, "setLanguageIso639", {QStringLiteral("xx")});
+    QCOMPARE(maker(w)->language(), QStringLiteral("ja"));
+}
+
+// ---- make page ----
+
+void TestGuiPages::advanceModeDisablesInlineFormats()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    w.showTab(3);
+    QObject* view = w.object("detailView", w.object("page3"));
+    const QStringList inline_formats{"useTextFormatRuby", "useTextFormatRubyParen", "useTextFormatItalic",
+                                     "useTextFormatBold", "useTextFormatEmMark", "useTextFormatEmMark2",
+                                     "useTextFormatEmMarkComma", "useTextFormatTcy", "useTextFormatImage"};
+    QHash<QString, bool> ticks;
+    for (const QString& name : inline_formats) {
+        QObject* box = w.find(name + QStringLiteral("CheckBox"), view);
+        QVERIFY(box->property("enabled").toBool());
+        ticks.insert(name, box->property("checked").toBool());
+    }
+    QObject* advance = w.find(QStringLiteral("useTextFormatAdvanceModeCheckBox"), view);
+    advance->setProperty("checked", true);
+    QVERIFY(maker(w)->useTextFormatAdvanceMode());
+    for (const QString& name : inline_formats) {
+        QObject* box = w.find(name + QStringLiteral("CheckBox"), view);
+        QVERIFY2(!box->property("enabled").toBool(), qPrintable(name));
+        QCOMPARE(box->property("checked").toBool(), ticks.value(name));
+    }
+    QVERIFY(w.find(QStringLiteral("useTextFormatPageBreakCheckBox"), view)->property("enabled").toBool());
+
+    // Every box writes the job property of its name.
+    QObject* md = w.find(QStringLiteral("useMdFormatRubyDenCheckBox"), view);
+    const bool before = maker(w)->useMdFormatRubyDen();
+    md->setProperty("checked", !before);
+    QCOMPARE(maker(w)->useMdFormatRubyDen(), !before);
+}
+
+void TestGuiPages::pdfSizeChoice()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QObject* view = w.object("detailView", w.object("page3"));
+    QObject* match = w.find(QStringLiteral("pdfMatchCoverRadioButton"), view);
+    QObject* fixed = w.find(QStringLiteral("pdfFixedSizeRadioButton"), view);
+    QObject* sizes = w.find(QStringLiteral("pdfImageSizeIndexComboBox"), view);
+    QVERIFY(match->property("checked").toBool());
+    QCOMPARE(sizes->property("enabled").toBool(), false);
+
+    fixed->setProperty("checked", true);
+    QVERIFY(maker(w)->useCustomSizeOfPdfImage());
+    QVERIFY(sizes->property("enabled").toBool());
+    sizes->setProperty("currentIndex", 4);
+    QCOMPARE(maker(w)->pdfImageSizeIndex(), 4);
+
+    // A size that is no preset cannot be edited, and is kept.
+    const QString project = path(QStringLiteral("custom-size.tavu"));
+    QVERIFY(maker(w)->save(project));
+    QFile file(project);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    root.insert(QStringLiteral("making.pdf.fixedImageSize.width"), 1500);
+    root.insert(QStringLiteral("making.pdf.fixedImageSize.height"), 2000);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(root).toJson());
+    file.close();
+    QVERIFY(w.call("loadEbook", {project}).toBool());
+    QCOMPARE(maker(w)->pdfImageSizeIndex(), 6);
+    QCOMPARE(match->property("enabled").toBool(), false);
+    QCOMPARE(fixed->property("enabled").toBool(), false);
+    QCOMPARE(sizes->property("enabled").toBool(), false);
+    QCOMPARE(maker(w)->pdfImageSizeIndex(), 6);
+    QCOMPARE(maker(w)->modified(), false);
+}
+
+void TestGuiPages::detailPanel()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QObject* page3 = w.object("page3");
+    QObject* bounce = w.find(QStringLiteral("detailHintBounce"), page3);
+    QCOMPARE(bounce->property("running").toBool(), false);
+    w.showTab(3);
+    QVERIFY(bounce->property("running").toBool());
+    w.showTab(2);
+    QCOMPARE(bounce->property("running").toBool(), false);
+    w.showTab(3);
+    QVERIFY(bounce->property("running").toBool());
+
+    QVERIFY(w.click(QStringLiteral("detailToggleButton")));
+    QVERIFY(page3->property("detailOpened").toBool());
+    QTRY_COMPARE(w.find(QStringLiteral("detailToggleButton"))->property("text").toString(), QStringLiteral(">>"));
+    // A click on the dimmed part closes the panel.
+    QQuickItem* dimmer = w.item(QStringLiteral("detailDimmer"));
+    QTRY_VERIFY(dimmer->isVisible());
+    QTest::qWait(300);
+    QTest::mouseClick(w.window(), Qt::LeftButton, Qt::NoModifier, dimmer->mapToScene(QPointF(20, 100)).toPoint());
+    QCOMPARE(page3->property("detailOpened").toBool(), false);
+}
+
+// ---- spread preview ----
+
+void TestGuiPages::spreadPreview()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("tall.png"), QStringLiteral("wide.png"), QStringLiteral("tall.png")});
+    setPrePaginated(w, true);
+    w.call("openTypesetting");
+    auto* window = qobject_cast<QQuickWindow*>(w.object("typesettingWindow"));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->width(), 840);
+    QCOMPARE(window->height(), 600);
+    QVERIFY(window->title().startsWith(QStringLiteral("Tavu : ")));
+    QObject* view = w.object("view", window);
+    QCOMPARE(view->property("pageCount").toInt(), list(w)->typesSettingPageCount());
+    QVERIFY(list(w)->typesSettingPageCount() >= 2);
+
+    // Right to left: the first cell is the rightmost.
+    QQuickItem* cell0 = nullptr;
+    QTRY_VERIFY((cell0 = w.item(QStringLiteral("spreadCell0"), window)) != nullptr);
+    QQuickItem* cell1 = w.item(QStringLiteral("spreadCell1"), window);
+    QVERIFY(cell0->x() > cell1->x());
+    w.object("ppdLeftRadioButton", w.object("bookSpec", w.object("page2")))->setProperty("checked", true);
+    QTRY_VERIFY(cell0->x() < cell1->x());
+
+    // Pictures keep their shape in the page box.
+    QQuickItem* tall = w.item(QStringLiteral("spreadEntry0"), window);
+    QQuickItem* wide = w.item(QStringLiteral("spreadEntry1"), window);
+    QTRY_COMPARE(tall->property("pageWidth").toReal(), 60.0);
+    QCOMPARE(tall->property("pageHeight").toReal(), 90.0);
+    QTRY_COMPARE(wide->property("pageWidth").toReal(), 90.0);
+    QCOMPARE(wide->property("pageHeight").toReal(), 60.0);
+
+    // Seven pages in three columns take three rows, and the scroll reaches the last.
+    window->resize(640, 300);
+    view->setProperty("pageCount", 7);
+    QTRY_COMPARE(view->property("columns").toInt(), 3);
+    QCOMPARE(view->property("gridHeight").toReal(), 3.0 * 135);
+    QObject* bar = w.find(QStringLiteral("typesettingScrollBar"), window);
+    const qreal size = bar->property("size").toReal();
+    QVERIFY(size < 1.0);
+    bar->setProperty("position", 1.0 - size);
+    QQuickItem* seventh = nullptr;
+    QTRY_VERIFY((seventh = w.item(QStringLiteral("spreadCell6"), window)) != nullptr);
+    auto* viewItem = qobject_cast<QQuickItem*>(view);
+    const QPointF bottom = seventh->mapToItem(viewItem, QPointF(0, seventh->height()));
+    QVERIFY(bottom.y() <= viewItem->height());
+    QVERIFY(bottom.y() > 0);
+
+    // Leaving pre-paginated closes the preview.
+    setPrePaginated(w, false);
+    QTRY_VERIFY(!window->isVisible());
+}
+
+void TestGuiPages::spreadPreviewNeedsPrePaginated()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    w.showTab(1);
+    QVERIFY(w.click(QStringLiteral("openTypesettingButton")));
+    QObject* question = w.object("typesettingQuestion") ? w.object("typesettingQuestion")
+                                                       : w.find(QStringLiteral("typesettingQuestion"));
+    QVERIFY(GuiTest::isOpen(question));
+    QCOMPARE(question->property("text").toString(),
+             QStringLiteral("Type setting preview can be used only with Pre Paginated.\nChange to book spec?"));
+    QVERIFY(!w.object("typesettingWindow"));
+    w.call(question, "accept");
+    QCOMPARE(maker(w)->bookLayout(), QStringLiteral("prepaginated"));
+    QCOMPARE(w.object("tabBar")->property("currentIndex").toInt(), 2);
+}
+
+// ---- image-map editor ----
+
+void TestGuiPages::imageMapDragsOnScaledPicture()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("big.png")});
+    w.call("openImageMap", {url(QStringLiteral("big.png")).toString(), 0, QStringLiteral("[]"),
+                            list(w)->getFileListWithHeadingsSet()});
+    auto* window = qobject_cast<QQuickWindow*>(w.object("imageMapWindow"));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->modality(), Qt::ApplicationModal);
+    QObject* editor = w.object("editor", window);
+    auto* cursors = qobject_cast<CursorModel*>(w.object("cursorModel", editor));
+    QVERIFY(cursors);
+    QTRY_VERIFY(w.item(QStringLiteral("imageMapPicture"), window)->property("status").toInt() == 1);
+    const qreal scale = editor->property("scaleX").toReal();
+    QVERIFY2(scale < 0.6, qPrintable(QString::number(scale)));
+
+    QVERIFY(w.click(QStringLiteral("addAreaButton"), window));
+    QCOMPARE(cursors->rowCount(), 1);
+    QCOMPARE(cursors->currentSelectIndex(), 0);
+    auto rect = [&] {
+        return QRect(cursors->item(0, CursorModel::XRole).toInt(), cursors->item(0, CursorModel::YRole).toInt(),
+                     cursors->item(0, CursorModel::WidthRole).toInt(), cursors->item(0, CursorModel::HeightRole).toInt());
+    };
+    QCOMPARE(rect(), QRect(10, 10, 100, 100));
+
+    // The area follows the pointer: 40 view pixels are 40 / scale picture pixels.
+    QQuickItem* area = nullptr;
+    QTRY_VERIFY((area = w.item(QStringLiteral("cursorArea"), window)) != nullptr);
+    drag(area, QPointF(area->width() / 2, area->height() / 2), QPointF(40, 20));
+    QVERIFY(qAbs(rect().x() - (10 + 40 / scale)) <= 1.0);
+    QVERIFY(qAbs(rect().y() - (10 + 20 / scale)) <= 1.0);
+    QCOMPARE(rect().size(), QSize(100, 100));
+
+    // The bottom-right corner resizes by the same measure.
+    const QRect moved = rect();
+    QQuickItem* corner = w.item(QStringLiteral("bottomRightHandle"), window);
+    QVERIFY(corner && corner->isVisible());
+    drag(corner, QPointF(6, 6), QPointF(30, 15));
+    QCOMPARE(rect().topLeft(), moved.topLeft());
+    QVERIFY(qAbs(rect().width() - (100 + 30 / scale)) <= 1.0);
+    QVERIFY(qAbs(rect().height() - (100 + 15 / scale)) <= 1.0);
+
+    // A move of the top-left corner that would leave 30 picture pixels or less does nothing.
+    const QRect sized = rect();
+    QQuickItem* topLeft = w.item(QStringLiteral("topLeftHandle"), window);
+    drag(topLeft, QPointF(6, 6), QPointF((sized.width() - 25) * scale, 0), 1);
+    QCOMPARE(rect(), sized);
+    // One that leaves more moves the left edge and keeps the right one.
+    drag(topLeft, QPointF(6, 6), QPointF(20, 0));
+    QCOMPARE(rect().right(), sized.right());
+    QVERIFY(qAbs(rect().x() - (sized.x() + 20 / scale)) <= 1.0);
+    w.call(window, "close");
+}
+
+void TestGuiPages::imageMapLinks()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("wide.png"), QStringLiteral("chapter.txt")});
+    list(w)->update(1, DocumentListModel::HeadingLevelRole, 1);
+    list(w)->update(1, DocumentListModel::HeadingTextRole, QStringLiteral("<b>Chapter</b> \"one\""));
+    list(w)->select(0, DocumentListModel::NormalSelect);
+    w.showTab(1);
+    // Opened from the context menu of the picture.
+    QQuickItem* row0 = nullptr;
+    QTRY_VERIFY((row0 = w.item(QStringLiteral("documentRow0"))) != nullptr);
+    QTest::mouseClick(w.window(), Qt::RightButton, Qt::NoModifier, row0->mapToScene(QPointF(200, 20)).toPoint());
+    QObject* menu = w.object("contextMenu", w.object("page1"));
+    QTRY_VERIFY(GuiTest::isOpen(menu));
+    w.call(w.find(QStringLiteral("editImageMapMenuItem"), menu), "triggered");
+    auto* window = qobject_cast<QQuickWindow*>(w.object("imageMapWindow"));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QObject* editor = w.object("editor", window);
+    auto* cursors = qobject_cast<CursorModel*>(w.object("cursorModel", editor));
+    QObject* targets = w.object("targets", window);
+    QCOMPARE(targets->property("count").toInt(), 1);
+
+    QVERIFY(w.click(QStringLiteral("addAreaButton"), window));
+    // Not confirmed while an area has no link.
+    QVERIFY(w.click(QStringLiteral("imageMapOkButton"), window));
+    QObject* message = w.find(QStringLiteral("imageMapMessage"), window);
+    QTRY_VERIFY(GuiTest::isOpen(message));
+    QCOMPARE(message->property("text").toString(), QStringLiteral("Contain unset Link to. Please set for all."));
+    QVERIFY(window->isVisible());
+    w.call(message, "close");
+    QTRY_VERIFY(!GuiTest::isOpen(message));
+
+    QObject* links = w.find(QStringLiteral("linkComboBox"), window);
+    QMetaObject::invokeMethod(links, "activated", Q_ARG(int, 0));
+    links->setProperty("currentIndex", 0);
+    QCOMPARE(cursors->getCurrentSelectLinkPath(), path(QStringLiteral("chapter.txt")));
+    // The heading is shown as text.
+    QCOMPARE(links->property("displayText").toString(), QStringLiteral("<b>Chapter</b> \"one\""));
+    QCOMPARE(qvariant_cast<QObject*>(links->property("contentItem"))->property("textFormat").toInt(), 0);
+
+    QVERIFY(w.click(QStringLiteral("imageMapOkButton"), window));
+    QTRY_VERIFY(!window->isVisible());
+    QVERIFY(list(w)->item(0, DocumentListModel::HasImageMapRole).toBool());
+    const QJsonArray map = QJsonDocument::fromJson(list(w)->getImageMapByJSON(0).toUtf8()).array();
+    QCOMPARE(map.size(), 1);
+    QCOMPARE(map.first().toObject().value(QStringLiteral("linkPath")).toString(), path(QStringLiteral("chapter.txt")));
+    QCOMPARE(map.first().toObject().value(QStringLiteral("w")).toInt(), 100);
+
+    // Opened again, the area and its link are shown.
+    w.call("openImageMap", {url(QStringLiteral("wide.png")).toString(), 0, list(w)->getImageMapByJSON(0),
+                            list(w)->getFileListWithHeadingsSet()});
+    QTRY_VERIFY(window->isVisible());
+    QCOMPARE(cursors->rowCount(), 1);
+    QCOMPARE(links->property("currentIndex").toInt(), 0);
+    w.call(window, "close");
+}
+
+// ---- page-number editor ----
+
+void TestGuiPages::pageNumberEditor()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("pages.pdf")});
+    setPrePaginated(w, true);
+    w.showTab(1);
+    QVERIFY(w.click(QStringLiteral("editPageNumberButton")));
+    auto* window = qobject_cast<QQuickWindow*>(w.object("pageNumberWindow"));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto* pages = qobject_cast<PdfPageListModel*>(w.object("pageModel", window));
+    QVERIFY(pages);
+    QTRY_VERIFY_WITH_TIMEOUT(!pages->running() && pages->rowCount() == 3, 20000);
+    QVERIFY(w.find(QStringLiteral("pageNumberOkButton"), window)->property("enabled").toBool());
+
+    QQuickItem* cell = nullptr;
+    QTRY_VERIFY((cell = w.item(QStringLiteral("pageCell1"), window)) != nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2)).toPoint());
+    QObject* dialog = w.object("labelDialog", window);
+    QTRY_VERIFY(GuiTest::isOpen(dialog));
+    auto* field = w.item(QStringLiteral("pageLabelTextField"), window);
+    QObject* update = w.find(QStringLiteral("pageLabelUpdateButton"), window);
+    QCOMPARE(update->property("enabled").toBool(), false);
+
+    const QList<QPair<QString, bool>> notations{{"7", true}, {"xii", true}, {"XIV", true}, {"7a", false},
+                                               {"IIII", false}, {"ii", true}};
+    for (const auto& notation : notations) {
+        field->setProperty("text", QString());
+        w.typeInto(field, notation.first);
+        QVERIFY2(update->property("enabled").toBool() == notation.second, qPrintable(notation.first));
+    }
+    w.click(qobject_cast<QQuickItem*>(update));
+    QTRY_VERIFY(!GuiTest::isOpen(dialog));
+    QCOMPARE(pages->item(1, PdfPageListModel::NumberRole).toString(), QStringLiteral("ii"));
+
+    QVERIFY(w.click(QStringLiteral("pageNumberOkButton"), window));
+    QTRY_VERIFY(!window->isVisible());
+    const QJsonObject numbers = QJsonDocument::fromJson(list(w)->getPageNumberByJSON(0).toUtf8()).object();
+    const QJsonArray values = numbers.value(QStringLiteral("values")).toArray();
+    QCOMPARE(values.size(), 1);
+    QCOMPARE(values.first().toObject().value(QStringLiteral("content")).toInt(), 2);
+    QCOMPARE(values.first().toObject().value(QStringLiteral("epub")).toString(), QStringLiteral("ii"));
+    // Closing empties the editor's pages.
+    QCOMPARE(pages->rowCount(), 0);
+}
+
+// ---- dialogs ----
+
+void TestGuiPages::busyDialogFollowsTheRun()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QObject* busy = w.object("busyDialog");
+    maker(w)->setRunning(true);
+    QVERIFY(GuiTest::isOpen(busy));
+    maker(w)->makeProgressChanged(40, QStringLiteral("Making mimetype file..."));
+    maker(w)->makeReportMessageOccured(Document::ReportLevel::Warning, QStringLiteral("<i>link</i> lost"));
+    QCOMPARE(busy->property("statusText").toString(), QStringLiteral("Making mimetype file..."));
+    QCOMPARE(busy->property("progress").toInt(), 40);
+    QCOMPARE(w.find(QStringLiteral("progressText"), busy)->property("text").toString(), QStringLiteral("40%"));
+    for (const char* name : {"okButton", "copyButton", "saveButton"})
+        QVERIFY2(!w.find(QString::fromLatin1(name), busy)->property("enabled").toBool(), name);
+    QVERIFY(w.find(QStringLiteral("hideButton"), busy)->property("enabled").toBool());
+    auto* report = qobject_cast<QAbstractItemModel*>(w.object("reportModel", busy));
+    QCOMPARE(report->rowCount(), 2);
+
+    QVERIFY(w.click(QStringLiteral("showDetailButton"), busy));
+    QTRY_VERIFY(w.item(QStringLiteral("detailGroup"), busy)->isVisible());
+    maker(w)->makeFinished(true);
+    QCOMPARE(busy->property("statusText").toString(), QStringLiteral("Complete"));
+    for (const char* name : {"okButton", "copyButton", "saveButton"})
+        QVERIFY2(w.find(QString::fromLatin1(name), busy)->property("enabled").toBool(), name);
+
+    // The report is saved as text.
+    const QString saved = path(QStringLiteral("report.txt"));
+    QVERIFY(qobject_cast<QObject*>(report));
+    QVERIFY(QMetaObject::invokeMethod(report, "save", Q_ARG(QString, QUrl::fromLocalFile(saved).toString())));
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("<i>link</i> lost"));
+
+    QVERIFY(w.click(QStringLiteral("okButton"), busy));
+    QTRY_VERIFY(!GuiTest::isOpen(busy));
+    // A second run starts with an empty report.
+    maker(w)->setRunning(true);
+    QVERIFY(GuiTest::isOpen(busy));
+    QCOMPARE(report->rowCount(), 0);
+    QCOMPARE(busy->property("statusText").toString(), QString());
+    maker(w)->makeFinished(false);
+    QCOMPARE(report->rowCount(), 1);
+    QCOMPARE(busy->property("statusText").toString(), QStringLiteral("Fail(error:0)"));
+}
+
+void TestGuiPages::settingsDialog()
+{
+    QSettings().setValue(QStringLiteral("style"), QStringLiteral("material_dark"));
+    QSettings().setValue(QStringLiteral("kindleGenPath"), path(QStringLiteral("elsewhere/kindlegen")));
+    QDir(tmp.path()).mkpath(QStringLiteral("tools"));
+    QSettings().sync();
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QObject* dialog = w.object("settingDialog");
+    w.call(dialog, "open");
+    QTRY_VERIFY(GuiTest::isOpen(dialog));
+    QCOMPARE(w.find(QStringLiteral("styleComboBox"), dialog)->property("currentIndex").toInt(), 0);
+    QCOMPARE(w.find(QStringLiteral("styleNote"), dialog)->property("visible").toBool(), false);
+    QCOMPARE(w.find(QStringLiteral("kindleGenPathTextField"), dialog)->property("text").toString(),
+             path(QStringLiteral("elsewhere/kindlegen")));
+
+    // The 7-Zip dialog starts in the folder of the 7-Zip path, whatever KindleGen's is.
+    w.find(QStringLiteral("sevenZipPathTextField"), dialog)->setProperty("text", path(QStringLiteral("tools/7z")));
+    w.find(QStringLiteral("epubCheckPathTextField"), dialog)->setProperty("text", path(QStringLiteral("tools/epubcheck.jar")));
+    w.find(QStringLiteral("tovalindeCheckBox"), dialog)->setProperty("checked", true);
+    QVERIFY(w.click(QStringLiteral("sevenZipPathButton"), dialog));
+    QObject* tool = w.object("toolDialog", dialog);
+    QVERIFY(tool);
+    QCOMPARE(tool->property("folder").toUrl(), QUrl::fromLocalFile(path(QStringLiteral("tools"))));
+    QCOMPARE(tool->property("title").toString(), QStringLiteral("Select 7z"));
+    QMetaObject::invokeMethod(tool, "close");
+
+    w.call(dialog, "accept");
+    QTRY_VERIFY(!GuiTest::isOpen(dialog));
+    QTRY_COMPARE(QSettings().value(QStringLiteral("style")).toString(), QStringLiteral("default"));
+    QCOMPARE(QSettings().value(QStringLiteral("sevenZipPath")).toString(), path(QStringLiteral("tools/7z")));
+    // The tool paths reach the job at once, the mascot too.
+    QCOMPARE(maker(w)->epubCheckerPath(), path(QStringLiteral("tools/epubcheck.jar")));
+    QCOMPARE(maker(w)->kindleGenPath(), path(QStringLiteral("elsewhere/kindlegen")));
+    QVERIFY(w.item(QStringLiteral("tovalindeWelcome"))->isVisible());
+    QVERIFY(w.find(QStringLiteral("kindleGenCheckBox"))->property("visible").toBool());
+
+    // Cancel stores nothing.
+    w.call(dialog, "open");
+    w.find(QStringLiteral("styleComboBox"), dialog)->setProperty("currentIndex", 1);
+    w.call(dialog, "reject");
+    QTest::qWait(50);
+    QCOMPARE(QSettings().value(QStringLiteral("style")).toString(), QStringLiteral("default"));
+}
+
+void TestGuiPages::sevenZipFoundAtStart()
+{
+    const QString installed = QStandardPaths::findExecutable(QStringLiteral("7z"));
+    if (installed.isEmpty())
+        QSKIP("7-Zip is not installed here");
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QTRY_VERIFY(!QSettings().value(QStringLiteral("sevenZipPath")).toString().isEmpty());
+    QVERIFY(QFileInfo::exists(QSettings().value(QStringLiteral("sevenZipPath")).toString()));
+    QCOMPARE(maker(w)->sevenZipPath(), QSettings().value(QStringLiteral("sevenZipPath")).toString());
+}
+
+void TestGuiPages::gothicFontDialog()
+{
+    const QString user = QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+                                 .filePath(QStringLiteral("gothic_font_user.txt"));
+    QDir().mkpath(QFileInfo(user).absolutePath());
+    QVERIFY(GuiTest::writeText(user, QStringLiteral("Mine Gothic\n")));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QObject* settings = w.object("settingDialog");
+    w.call(settings, "open");
+    QVERIFY(w.click(QStringLiteral("gothicFontEditButton"), settings));
+    QObject* dialog = w.object("gothicFontDialog", settings);
+    QTRY_VERIFY(GuiTest::isOpen(dialog));
+    auto* fonts = qobject_cast<QAbstractItemModel*>(w.object("fontModel", dialog));
+    QVERIFY(fonts->rowCount() >= 1);
+    const int readonly = fonts->roleNames().key("readonly");
+    const int name = fonts->roleNames().key("name");
+    QObject* fontList = w.find(QStringLiteral("fontList"), dialog);
+    QObject* remove = w.find(QStringLiteral("removeFontButton"), dialog);
+    for (int row = 0; row < fonts->rowCount(); row++) {
+        fontList->setProperty("currentIndex", row);
+        QCOMPARE(remove->property("enabled").toBool(), !fonts->index(row, 0).data(readonly).toBool());
+    }
+    QCOMPARE(fonts->index(fonts->rowCount() - 1, 0).data(name).toString(), QStringLiteral("Mine Gothic"));
+
+    // Added, then cancelled: the user's file is as it was.
+    QObject* add = w.find(QStringLiteral("addFontButton"), dialog);
+    QCOMPARE(add->property("enabled").toBool(), false);
+    w.typeInto(w.item(QStringLiteral("fontNameTextField"), dialog), QStringLiteral("New Sans"));
+    QVERIFY(add->property("enabled").toBool());
+    w.click(qobject_cast<QQuickItem*>(add));
+    QCOMPARE(fonts->index(fonts->rowCount() - 1, 0).data(name).toString(), QStringLiteral("New Sans"));
+    QCOMPARE(w.find(QStringLiteral("fontNameTextField"), dialog)->property("text").toString(), QString());
+    w.call(dialog, "reject");
+    QTRY_VERIFY(!GuiTest::isOpen(dialog));
+    QFile file(user);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("Mine Gothic\n"));
+    file.close();
+
+    // Added and confirmed: saved.
+    w.call(dialog, "open");
+    QTRY_VERIFY(GuiTest::isOpen(dialog));
+    fonts->rowCount();
+    w.typeInto(w.item(QStringLiteral("fontNameTextField"), dialog), QStringLiteral("New Sans"));
+    w.click(qobject_cast<QQuickItem*>(add));
+    w.call(dialog, "accept");
+    QTRY_VERIFY(!GuiTest::isOpen(dialog));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("Mine Gothic\nNew Sans\n"));
+}
+
+void TestGuiPages::bookDefaultsDialog()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QObject* settings = w.object("settingDialog");
+    w.call(settings, "open");
+    QVERIFY(w.click(QStringLiteral("bookDefaultsEditButton"), settings));
+    QObject* dialog = w.object("bookDefaultsDialog", settings);
+    QTRY_VERIFY(GuiTest::isOpen(dialog));
+    QCOMPARE(dialog->property("bookType").toInt(), 3);
+    QObject* spec = w.object("bookSpec", dialog);
+    QObject* info = w.object("bookInfo", dialog);
+    QObject* details = w.object("detailView", dialog);
+    QCOMPARE(w.object("ppdRightRadioButton", spec)->property("enabled").toBool(), false);
+    QCOMPARE(w.object("blPrePaginatedRadioButton", spec)->property("enabled").toBool(), false);
+    QCOMPARE(w.object("cldVerticalRadioButton", spec)->property("enabled").toBool(), true);
+    QCOMPARE(w.object("cldHorizontalRadioButton", spec)->property("enabled").toBool(), false);
+    QCOMPARE(w.object("enableUserCssCheckBox", details)->property("enabled").toBool(), false);
+
+    QVERIFY(w.click(QStringLiteral("reflowHorizontal"), dialog));
+    QCOMPARE(dialog->property("bookType").toInt(), 2);
+    QCOMPARE(w.object("cldVerticalRadioButton", spec)->property("enabled").toBool(), false);
+    QCOMPARE(w.object("cldHorizontalRadioButton", spec)->property("enabled").toBool(), true);
+    w.call(info, "setLanguageIso639", {QStringLiteral("en")});
+    w.typeInto(qobject_cast<QQuickItem*>(w.object("publisherTextField", info)), QStringLiteral("House"));
+    QVERIFY(w.click(QStringLiteral("saveDefaultsButton"), dialog));
+    QSettings store;
+    store.sync();
+    QCOMPARE(store.value(QStringLiteral("BookConvertInfo/reflowHorizontal/language")).toString(), QStringLiteral("en"));
+
+    // Another type, then back: the stored defaults are shown again.
+    QVERIFY(w.click(QStringLiteral("fixVertical"), dialog));
+    QCOMPARE(w.object("cldAutoRadioButton", spec)->property("enabled").toBool(), false);
+    QVERIFY(w.call(info, "currentLanguageIso639").toString() != QStringLiteral("en")
+            || w.object("publisherTextField", info)->property("text").toString() != QStringLiteral("House"));
+    QVERIFY(w.click(QStringLiteral("reflowHorizontal"), dialog));
+    QCOMPARE(w.call(info, "currentLanguageIso639").toString(), QStringLiteral("en"));
+    QCOMPARE(w.object("publisherTextField", info)->property("text").toString(), QStringLiteral("House"));
+
+    // A new book of that type starts from them.
+    w.call(dialog, "close");
+    w.call(settings, "close");
+    w.call("newEbook", {2});
+    QCOMPARE(maker(w)->language(), QStringLiteral("en"));
+    QCOMPARE(maker(w)->publisher(), QStringLiteral("House"));
+
+    // Reset: the built-in defaults of the type, stored.
+    w.call(settings, "open");
+    QVERIFY(w.click(QStringLiteral("bookDefaultsEditButton"), settings));
+    QTRY_VERIFY(GuiTest::isOpen(dialog));
+    QVERIFY(w.click(QStringLiteral("reflowHorizontal"), dialog));
+    QVERIFY(w.click(QStringLiteral("resetDefaultsButton"), dialog));
+    QCOMPARE(w.object("publisherTextField", info)->property("text").toString(), QString());
+    store.sync();
+    QCOMPARE(store.value(QStringLiteral("BookConvertInfo/reflowHorizontal/publisher")).toString(), QString());
+}
+
+TAVU_GUI_TEST_MAIN(TestGuiPages)
+#include "tst_guipages.moc"

@@ -1,0 +1,234 @@
+// The native side of the graphical program: the thumbnail provider, the
+// choice of the control style, the job's graphical progress and end slots,
+// and the interface translation.
+#include <QFile>
+#include <QImage>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtTest>
+
+#include "gui/guistartup.h"
+#include "gui/thumbnailprovider.h"
+#include "guitestsupport.h"
+#include "job/epubmaker.h"
+
+class TestGuiStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void thumbnail_data();
+    void thumbnail();
+    void style_data();
+    void style();
+    void progress_data();
+    void progress();
+    void runWithoutErrorsCompletes();
+    void failureWithoutCountedErrorIsAFailure();
+    void failedRunShowsItsLastError();
+    void reportLinesKeepTheirLevel();
+    void translationHoldsInterfaceTextsOnly();
+    void translatorsFollowTheSystemLocale();
+    void windowSpeaksJapanese();
+
+private:
+    QTemporaryDir tmp;
+};
+
+void TestGuiStartup::initTestCase()
+{
+    QVERIFY(tmp.isValid());
+    QVERIFY(GuiTest::writePng(tmp.filePath(QStringLiteral("wide.png")), QSize(1000, 500), Qt::red));
+    // A picture whose suffix lies: the reader goes by the contents.
+    QVERIFY(GuiTest::writePng(tmp.filePath(QStringLiteral("tall.jpg")), QSize(300, 600), Qt::blue));
+}
+
+void TestGuiStartup::thumbnail_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("requested");
+    QTest::addColumn<QSize>("image");
+    QTest::addColumn<QSize>("reported");
+
+    QTest::newRow("no size asked: the default box") << "wide.png" << QSize(0, 0) << QSize(200, 100) << QSize(200, 120);
+    QTest::newRow("width asked, height by default") << "wide.png" << QSize(64, 0) << QSize(64, 32) << QSize(64, 120);
+    QTest::newRow("portrait fits the box height") << "tall.jpg" << QSize(0, 0) << QSize(60, 120) << QSize(200, 120);
+    QTest::newRow("missing file: null image, box reported") << "missing.png" << QSize(0, 0) << QSize() << QSize(200, 120);
+}
+
+void TestGuiStartup::thumbnail()
+{
+    QFETCH(QString, file);
+    QFETCH(QSize, requested);
+    QFETCH(QSize, image);
+    QFETCH(QSize, reported);
+
+    ThumbnailProvider provider;
+    QCOMPARE(provider.imageType(), QQmlImageProviderBase::Image);
+    QVERIFY(provider.flags() & QQmlImageProviderBase::ForceAsynchronousImageLoading);
+    QSize size;
+    const QImage result = provider.requestImage(tmp.filePath(file), &size, requested);
+    QCOMPARE(result.isNull(), !image.isValid());
+    if (image.isValid())
+        QCOMPARE(result.size(), image);
+    QCOMPARE(size, reported);
+}
+
+void TestGuiStartup::style_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("style");
+    QTest::newRow("default") << "default" << "Default";
+    QTest::newRow("material light") << "material_light" << "Material";
+    QTest::newRow("material dark") << "material_dark" << "Material";
+    QTest::newRow("mascot theme") << "tovalinde" << "Material";
+    QTest::newRow("capital first letter is not a match") << "Material_light" << "Default";
+    QTest::newRow("empty") << "" << "Default";
+    // The style Qt 5.15 does not have under that name: never asked for.
+    QTest::newRow("basic") << "basic" << "Default";
+}
+
+void TestGuiStartup::style()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, style);
+    QCOMPARE(GuiStartup::styleForSetting(setting), style);
+}
+
+void TestGuiStartup::progress_data()
+{
+    QTest::addColumn<uint>("percent");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("within range") << 42u << 42;
+    QTest::newRow("above 100 shows 100") << 150u << 100;
+    QTest::newRow("negative as signed leaves the bar") << 4294967295u << 7;
+}
+
+void TestGuiStartup::progress()
+{
+    QFETCH(uint, percent);
+    QFETCH(int, expected);
+
+    EpubMaker maker;
+    maker.setProgress(7);
+    QSignalSpy log(&maker, &EpubMaker::logMessageChanged);
+    QSignalSpy report(&maker, &EpubMaker::reportMessageAppended);
+    maker.makeProgressChanged(percent, QStringLiteral("step"));
+    QCOMPARE(maker.progress(), expected);
+    // The message is logged and collected whatever the percentage.
+    QCOMPARE(log.count(), 1);
+    QCOMPARE(log.first().first().toString(), QStringLiteral("step"));
+    QCOMPARE(report.count(), 1);
+    QCOMPARE(report.first().at(0).toInt(), 0);
+    QCOMPARE(report.first().at(1).toString(), QStringLiteral("step"));
+}
+
+void TestGuiStartup::runWithoutErrorsCompletes()
+{
+    EpubMaker maker;
+    maker.setRunning(true);
+    maker.setProgress(60);
+    QSignalSpy log(&maker, &EpubMaker::logMessageChanged);
+    QSignalSpy finished(&maker, &EpubMaker::finished);
+    QSignalSpy report(&maker, &EpubMaker::reportMessageAppended);
+    maker.makeFinished(true);
+    QCOMPARE(maker.running(), false);
+    QCOMPARE(maker.progress(), 100);
+    QCOMPARE(log.count(), 1);
+    QCOMPARE(log.first().first().toString(), QStringLiteral("Complete"));
+    QCOMPARE(report.count(), 0);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toBool(), true);
+}
+
+void TestGuiStartup::failureWithoutCountedErrorIsAFailure()
+{
+    EpubMaker maker;
+    maker.setRunning(true);
+    maker.setProgress(60);
+    QSignalSpy log(&maker, &EpubMaker::logMessageChanged);
+    QSignalSpy report(&maker, &EpubMaker::reportMessageAppended);
+    QSignalSpy finished(&maker, &EpubMaker::finished);
+    maker.makeFinished(false);
+    QCOMPARE(maker.running(), false);
+    QCOMPARE(maker.progress(), 60);
+    QCOMPARE(log.count(), 1);
+    QCOMPARE(log.first().first().toString(), QStringLiteral("Fail(error:0)"));
+    QCOMPARE(report.count(), 1);
+    QCOMPARE(report.first().at(0).toInt(), int(Document::ReportLevel::Error));
+    QCOMPARE(report.first().at(1).toString(), QStringLiteral("Fail(error:0)"));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toBool(), false);
+}
+
+void TestGuiStartup::failedRunShowsItsLastError()
+{
+    // A run without a content list fails on the worker's thread with one error.
+    EpubMaker maker;
+    QSignalSpy log(&maker, &EpubMaker::logMessageChanged);
+    QSignalSpy report(&maker, &EpubMaker::reportMessageAppended);
+    QSignalSpy finished(&maker, &EpubMaker::finished);
+    QSignalSpy running(&maker, &EpubMaker::runningChanged);
+    maker.make();
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.first().first().toBool(), false);
+    QCOMPARE(maker.running(), false);
+    QCOMPARE(running.count(), 2);
+    QCOMPARE(log.last().first().toString(), QStringLiteral("Fatal : The content is empty."));
+    QCOMPARE(report.last().at(0).toInt(), int(Document::ReportLevel::Error));
+    QCOMPARE(report.last().at(1).toString(), QStringLiteral("Fail(error:1)"));
+}
+
+void TestGuiStartup::reportLinesKeepTheirLevel()
+{
+    EpubMaker maker;
+    QSignalSpy log(&maker, &EpubMaker::logMessageChanged);
+    QSignalSpy report(&maker, &EpubMaker::reportMessageAppended);
+    maker.makeReportMessageOccured(Document::ReportLevel::Warning, QStringLiteral("link"));
+    QCOMPARE(log.count(), 0);
+    QCOMPARE(report.count(), 1);
+    QCOMPARE(report.first().at(0).toInt(), int(Document::ReportLevel::Warning));
+    QCOMPARE(report.first().at(1).toString(), QStringLiteral("link"));
+}
+
+void TestGuiStartup::translationHoldsInterfaceTextsOnly()
+{
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("qt_ja_JP"),
+                            QCoreApplication::applicationDirPath() + QStringLiteral("/translations")));
+    // Interface texts of the QML, the job's messages and Qt's standard buttons.
+    QCOMPARE(translator.translate("Page0", "Welcom to Tavu!"), QStringLiteral("Tavu へようこそ！"));
+    QCOMPARE(translator.translate("EpubMaker", "Fail(error:%1)"), QStringLiteral("失敗（エラー：%1）"));
+    QCOMPARE(translator.translate("QPlatformTheme", "&Yes"), QStringLiteral("はい(&Y)"));
+    // Never a text written into books: those are qt_ja's.
+    QVERIFY(translator.translate("EpubMakerThread", "Contents").isEmpty());
+    QVERIFY(translator.translate("EpubMakerThread", "Navigation").isEmpty());
+}
+
+void TestGuiStartup::translatorsFollowTheSystemLocale()
+{
+    auto japanese = GuiStartup::installTranslators(*qApp, QStringLiteral("ja_JP"));
+    QCOMPARE(QCoreApplication::translate("TavuMain", "Start"), QStringLiteral("スタート"));
+    japanese.clear();
+    // An English system keeps the English interface.
+    auto english = GuiStartup::installTranslators(*qApp, QStringLiteral("en_US"));
+    QCOMPARE(QCoreApplication::translate("TavuMain", "Start"), QStringLiteral("Start"));
+}
+
+void TestGuiStartup::windowSpeaksJapanese()
+{
+    auto translators = GuiStartup::installTranslators(*qApp, QStringLiteral("ja_JP"));
+    QVERIFY(!translators.empty());
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QCOMPARE(w.find(QStringLiteral("startTab"))->property("text").toString(), QStringLiteral("スタート"));
+    QCOMPARE(w.find(QStringLiteral("makeTab"))->property("text").toString(), QStringLiteral("Step3:作成"));
+    const QStringList messages = GuiTest::MessageLog::take();
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+}
+
+TAVU_GUI_TEST_MAIN(TestGuiStartup)
+#include "tst_guistartup.moc"

@@ -1,0 +1,174 @@
+#include <QtTest>
+
+#include <QImage>
+
+#include "document/bookresource.h"
+#include "document/textcleaner.h"
+#include "document/urlrules.h"
+
+// The rules every road shares: control characters, link addresses, and which
+// files a book may carry.
+class TestRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void controlCharacters_data()
+    {
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("label: line ends and other controls become blanks")
+            << "label" << QStringLiteral("a\nb\r\x01" "c\x1f" "d") << "a b  c d";
+        QTest::newRow("label keeps tabs") << "label" << "a\tb" << "a\tb";
+        QTest::newRow("manuscript: controls removed, tab and DEL kept")
+            << "manuscript" << QStringLiteral("a\x01" "b\x1a\tc\x7f\n") << QStringLiteral("ab\tc\x7f");
+        QTest::newRow("manuscript of several lines keeps its line ends")
+            << "lines" << QStringLiteral("a\r\nb\x0b" "c\x0c") << "a\r\nbc";
+        QTest::newRow("plain-text line keeps form feeds for its own rule")
+            << "formfeed" << QStringLiteral("a\x0c" "b\x01\r") << QStringLiteral("a\x0c" "b");
+        QTest::newRow("text without controls is unchanged") << "manuscript" << "本文 text" << "本文 text";
+    }
+    void controlCharacters()
+    {
+        QFETCH(QString, use);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QString result;
+        if (use == QLatin1String("label"))
+            result = TextCleaner::label(text);
+        else if (use == QLatin1String("lines"))
+            result = TextCleaner::manuscript(text, TextCleaner::KeepLineEnds);
+        else if (use == QLatin1String("formfeed"))
+            result = TextCleaner::manuscript(text, TextCleaner::KeepFormFeed);
+        else
+            result = TextCleaner::manuscript(text);
+        QCOMPARE(result, expected);
+    }
+
+    void linkAddresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("web address in capitals") << "HTTPS://example.com/" << "https" << true;
+        QTest::newRow("mail address") << "mailto:a@example.com" << "mailto" << true;
+        QTest::newRow("script") << "javascript:alert(1)" << "javascript" << false;
+        QTest::newRow("local file") << "file:///etc/passwd" << "file" << false;
+        QTest::newRow("drive letter is no scheme") << "C:/books/a.md" << "" << false;
+        QTest::newRow("relative path") << "other.md#Intro" << "" << false;
+        QTest::newRow("fragment alone") << "#Intro" << "" << false;
+    }
+    void linkAddresses()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, scheme);
+        QFETCH(bool, allowed);
+        QCOMPARE(UrlRules::scheme(address), scheme);
+        QCOMPARE(UrlRules::isAllowedScheme(UrlRules::scheme(address)), allowed);
+    }
+
+    void percentDecoding()
+    {
+        QCOMPARE(UrlRules::percentDecoded(QStringLiteral("%E7%94%BB%E5%83%8F.png")), QStringLiteral("画像.png"));
+        QCOMPARE(UrlRules::percentDecoded(QStringLiteral("a%20b+c")), QStringLiteral("a b+c"));
+        QCOMPARE(UrlRules::decodedPath(QStringLiteral("my%20notes.md#Part%20one")), QStringLiteral("my notes.md"));
+        QCOMPARE(UrlRules::decodedPath(QStringLiteral("my%20notes.md#Part%20one"), true),
+                 QStringLiteral("my notes.md#Part one"));
+        QCOMPARE(UrlRules::decodedPath(QStringLiteral("a.md#"), true), QStringLiteral("a.md#"));
+    }
+
+    void resources_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("content");  // a picture format, "text", "cut", "folder" or "none"
+        QTest::addColumn<int>("verdict");
+        QTest::addColumn<QString>("mediaType");
+        QTest::addColumn<QString>("suffix");
+        const int accepted = int(BookResource::Verdict::Accepted);
+        QTest::newRow("png") << "a.png" << "PNG" << accepted << "image/png" << "png";
+        QTest::newRow("jpeg with an upper-case name") << "a.JPG" << "JPEG" << accepted << "image/jpeg" << "jpg";
+        QTest::newRow("jpeg keeps the jpeg suffix") << "a.jpeg" << "JPEG" << accepted << "image/jpeg" << "jpeg";
+        QTest::newRow("jpeg under a png name takes its real type")
+            << "a.png" << "JPEG" << accepted << "image/jpeg" << "jpg";
+        QTest::newRow("png under a name of another kind") << "a.emf" << "PNG" << accepted << "image/png" << "png";
+        QTest::newRow("bitmap is not carried") << "a.png" << "BMP" << int(BookResource::Verdict::NotCarried) << ""
+                                               << "";
+        QTest::newRow("text is no picture") << "a.png" << "text" << int(BookResource::Verdict::NotCarried) << ""
+                                            << "";
+        QTest::newRow("jpeg broken inside its header") << "a.jpg" << "cut" << int(BookResource::Verdict::Unreadable) << "" << "";
+        QTest::newRow("missing file") << "a.png" << "none" << int(BookResource::Verdict::Missing) << "" << "";
+        QTest::newRow("folder") << "a.png" << "folder" << int(BookResource::Verdict::Missing) << "" << "";
+    }
+    void resources()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, content);
+        QFETCH(int, verdict);
+        QFETCH(QString, mediaType);
+        QFETCH(QString, suffix);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkRed);
+        if (content == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (content == QLatin1String("text") || content == QLatin1String("cut")) {
+            QVERIFY(content == QLatin1String("text") || image.save(path, "JPEG"));
+            QFile file(path);
+            if (content == QLatin1String("text")) {
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("not a picture\n");
+            } else {
+                QVERIFY(file.resize(file.size() / 2));
+            }
+        } else if (content != QLatin1String("none")) {
+            QVERIFY(image.save(path, content.toLatin1().constData()));
+        }
+        const BookResource resource = BookResource::picture(path);
+        QCOMPARE(int(resource.verdict), verdict);
+        QCOMPARE(resource.kind, BookResource::Kind::Picture);
+        QCOMPARE(resource.media_type, mediaType);
+        QCOMPARE(resource.suffix, suffix);
+    }
+
+    void media_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("verdict");
+        QTest::addColumn<QString>("mediaType");
+        QTest::newRow("audio") << "song.mp3" << true << int(BookResource::Kind::Audio)
+                               << int(BookResource::Verdict::Accepted) << "audio/mpeg";
+        QTest::newRow("video with an upper-case name") << "clip.MP4" << true << int(BookResource::Kind::Video)
+                                                       << int(BookResource::Verdict::Accepted) << "video/mp4";
+        QTest::newRow("no medium") << "notes.txt" << true << int(BookResource::Kind::None)
+                                   << int(BookResource::Verdict::NotCarried) << "";
+        QTest::newRow("missing audio") << "gone.ogg" << false << int(BookResource::Kind::Audio)
+                                       << int(BookResource::Verdict::Missing) << "";
+    }
+    void media()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, exists);
+        QFETCH(int, kind);
+        QFETCH(int, verdict);
+        QFETCH(QString, mediaType);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        if (exists) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("data");
+        }
+        const BookResource resource = BookResource::medium(path);
+        QCOMPARE(int(resource.kind), kind);
+        QCOMPARE(int(resource.verdict), verdict);
+        QCOMPARE(resource.media_type, mediaType);
+        QCOMPARE(int(BookResource::mediumKind(QStringLiteral("https://example.com/") + name)), kind);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRules)
+#include "tst_rules.moc"

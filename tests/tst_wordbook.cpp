@@ -1,0 +1,363 @@
+// Word documents made into books by tavu-cli, each book checked by the real
+// epubcheck: sections and their directions, content controls, what the run
+// reports, broken packages, and the sample's Word chapter.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <quazip.h>
+#include <quazipfile.h>
+
+#include "docxbuilder.h"
+#include "testsupport.h"
+
+namespace {
+
+const QStringList kBookInfo = {"--title", "雨の記録", "--creator1", "タヴ見本", "--publisher", "Tavu",
+                               "--language", "ja"};
+
+// The entries of a book by name.
+QHash<QString, QString> readBook(const QString& path)
+{
+    QHash<QString, QString> files;
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip))
+        return files;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFile file(&zip);
+        if (file.open(QIODevice::ReadOnly)) {
+            files.insert(zip.getCurrentFileName(), QString::fromUtf8(file.readAll()));
+            file.close();
+        }
+    }
+    return files;
+}
+
+// The text pages in spine order with their html class.
+QStringList pageDirections(const QHash<QString, QString>& book)
+{
+    QStringList names;
+    for (auto it = book.cbegin(); it != book.cend(); ++it) {
+        if (it.key().startsWith(QLatin1String("item/xhtml/p-0")))
+            names << it.key();
+    }
+    names.sort();
+    QStringList directions;
+    static const QRegularExpression html(QStringLiteral("<html[^>]*class=\"([^\"]*)\""));
+    for (const QString& name : names)
+        directions << QFileInfo(name).baseName() + QLatin1Char(':') + html.match(book.value(name)).captured(1);
+    return directions;
+}
+
+}
+
+class TestWordBook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sectionsContentControlsAndReports();
+    void brokenPackagesMakeNoBook_data();
+    void brokenPackagesMakeNoBook();
+    void rubyLinksSymbolsAndContentsDepth();
+    void tablesAndNotes();
+    void sampleWordChapter();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestWordBook::sectionsContentControlsAndReports()
+{
+    QTemporaryDir outside;
+    auto p = [](const QString& text) { return DocxBuilder::paragraph(text); };
+    auto sdt = [](const QString& content) {
+        return QStringLiteral("<w:sdt><w:sdtPr/><w:sdtContent>%1</w:sdtContent></w:sdt>").arg(content);
+    };
+    const QString cell = QStringLiteral("<w:tc><w:tcPr/>%1</w:tc>");
+    DocxBuilder docx;
+    docx.setBody(p("縦の一")
+                 + sdt(p("管理の中") + sdt(p("入れ子の最後")))
+                 + "<w:tbl><w:tr>" + cell.arg(sdt(p("セルの管理一") + p("セルの管理二"))) + cell.arg(p("隣")) + "</w:tr></w:tbl>"
+                 + "<w:p><w:foo/><w:r><w:t>知らない要素</w:t></w:r></w:p>"
+                 + "<w:p><w:pPr><w:sectPr><w:type w:val=\"nextPage\"/><w:textDirection w:val=\"tbRl\"/></w:sectPr></w:pPr></w:p>"
+                 + p("Horizontal one")
+                 + "<w:sectPr><w:textDirection w:val=\"lrTb\"/></w:sectPr>");
+    docx.addRelationship("rIdX", "styles", "../../../../../../../.." + outside.path() + "/styles.xml");
+    docx.addRelationship("rIdY", "settings", "C:/settings.xml");
+    const QString source = m_dir.filePath("sections.docx");
+    QVERIFY(docx.write(source));
+    const QString book = m_dir.filePath("sections.epub");
+
+    const TestSupport::ProcessResult r =
+            TestSupport::runCli(kBookInfo + QStringList{"--char-direction", "auto", "--output", book, source});
+    QVERIFY(r.started);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+
+    const QHash<QString, QString> files = readBook(book);
+    QCOMPARE(pageDirections(files), (QStringList{"p-0001:vrtl", "p-0002:hltr"}));
+    const QString first = files.value("item/xhtml/p-0001.xhtml");
+    for (const char* text : {"縦の一", "管理の中", "入れ子の最後", "セルの管理一", "セルの管理二", "隣", "知らない要素"})
+        QVERIFY2(first.contains(QString::fromUtf8(text)), text);
+    QVERIFY(files.value("item/xhtml/p-0002.xhtml").contains("Horizontal one"));
+
+    const QStringList lines = r.errLines();
+    QVERIFY2(lines.contains("unsupport tag : document->body->p->foo"), qPrintable(r.err));
+    int refused = 0;
+    for (const QString& line : lines)
+        refused += line.contains(QLatin1String("word/_rels/document.xml.rels")) ? 1 : 0;
+    QCOMPARE(refused, 2);
+}
+
+void TestWordBook::brokenPackagesMakeNoBook_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("renamed text file") << "text" << "The file is not a Word document (it is no ZIP archive).";
+    QTest::newRow("truncated zip") << "truncated" << "The file is not a Word document (it is no ZIP archive).";
+    QTest::newRow("zip without main part") << "nomain" << "The package holds no Word main document part.";
+}
+
+void TestWordBook::brokenPackagesMakeNoBook()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString source = m_dir.filePath(kind + ".docx");
+    DocxBuilder docx;
+    docx.setBody(DocxBuilder::paragraph("本文"));
+    if (kind == QLatin1String("text")) {
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("これはテキストです。\n");
+    } else if (kind == QLatin1String("truncated")) {
+        QVERIFY(docx.write(source));
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(file.size() / 2));
+    } else {
+        docx.withoutDefault("_rels/.rels");
+        QVERIFY(docx.write(source));
+    }
+    const QString book = m_dir.filePath(kind + ".epub");
+    const TestSupport::ProcessResult r = TestSupport::runCli(kBookInfo + QStringList{"--output", book, source});
+    QVERIFY(r.started);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(!QFile::exists(book));
+    const QStringList lines = r.errLines();
+    QVERIFY2(lines.contains(reason), qPrintable(r.err));
+    QVERIFY2(lines.contains("Fail convert : " + source), qPrintable(r.err));
+    if (kind != QLatin1String("nomain"))
+        QVERIFY2(lines.contains("Don't extracted zip:" + source), qPrintable(r.err));
+}
+
+void TestWordBook::rubyLinksSymbolsAndContentsDepth()
+{
+    auto r = [](const QString& text) { return QStringLiteral("<w:r><w:t xml:space=\"preserve\">%1</w:t></w:r>").arg(text); };
+    auto p = [](const QString& content) { return QStringLiteral("<w:p>%1</w:p>").arg(content); };
+    auto fld = [](const char* type) {
+        return QStringLiteral("<w:r><w:fldChar w:fldCharType=\"%1\"/></w:r>").arg(QLatin1String(type));
+    };
+    auto field = [&](const QString& instruction, const QString& result) {
+        return fld("begin") + QStringLiteral("<w:r><w:instrText xml:space=\"preserve\">%1</w:instrText></w:r>").arg(instruction)
+                + fld("separate") + result + fld("end");
+    };
+    auto ruby = [](const QString& base, const QString& reading) {
+        return QStringLiteral("<w:r><w:ruby><w:rt><w:r><w:t>%2</w:t></w:r></w:rt><w:rubyBase><w:r><w:t>%1</w:t></w:r></w:rubyBase></w:ruby></w:r>")
+                .arg(base, reading);
+    };
+    auto heading = [&](int level, const QString& text) {
+        return p(QStringLiteral("<w:pPr><w:outlineLvl w:val=\"%1\"/></w:pPr>").arg(level - 1) + r(text));
+    };
+    auto numbered = [&](int num, const QString& content) {
+        return p(QStringLiteral("<w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"%1\"/></w:numPr>"
+                                "<w:outlineLvl w:val=\"0\"/><w:jc w:val=\"center\"/></w:pPr>").arg(num) + content);
+    };
+    QString abstract;
+    for (int n : {1, 2})
+        abstract += QStringLiteral("<w:abstractNum w:abstractNumId=\"%1\">").arg(n)
+                + QStringLiteral("<w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/>"
+                                 "<w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum>");
+    QString nums;
+    for (int n : {1, 2})
+        nums += QStringLiteral("<w:num w:numId=\"%1\"><w:abstractNumId w:val=\"%1\"/></w:num>").arg(n);
+
+    DocxBuilder docx;
+    docx.setPart("word/numbering.xml", DocxBuilder::part("w:numbering", abstract + nums));
+    docx.setPart("word/styles.xml", DocxBuilder::part("w:styles",
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name w:val=\"Normal\"/></w:style>"));
+    docx.addRelationship("rIdWeb", "hyperlink", "https://example.com/page", true);
+    docx.addRelationship("rIdFar", "image", "https://example.com/far.png", true);
+    const QString eq = QString::fromUtf8("EQ \\o\\ad(\\s\\up 9(かんじ),漢字)");
+    docx.setBody(
+        // A vertical section with ruby in both forms.
+        p(r("縦") + ruby("漢字", "かんじ") + r("と") + fld("begin")
+          + QStringLiteral("<w:r><w:instrText>%1</w:instrText></w:r>").arg(eq) + fld("end") + r("と")
+          + ruby("漢字", QString()))
+        + p("<w:pPr><w:sectPr><w:textDirection w:val=\"tbRl\"/></w:sectPr></w:pPr>")
+        // Horizontal: headings for the contents, links, symbols.
+        + p(field("TOC \\o \"1-3\" \\h \\z \\u", r("contents")))
+        + heading(1, "Level one") + heading(2, "Level two") + heading(3, "Level three") + heading(4, "Level four")
+        + numbered(1, r("Numbered"))
+        + numbered(2, "<w:hyperlink w:anchor=\"target\">" + r("Numbered") + "</w:hyperlink>")
+        + p("<w:hyperlink w:anchor=\"target\">" + r("internal") + "</w:hyperlink>"
+            + field("REF target \\h", r("reference")) + field("REF target", r("plain"))
+            + "<w:hyperlink r:id=\"rIdWeb\" w:anchor=\"frag\">" + r("web") + "</w:hyperlink>"
+            + field("HYPERLINK \"javascript:alert(1)\"", r("script")) + field("HYPERLINK \"notes.doc\"", r("local")))
+        + p("<w:r><w:sym w:font=\"Symbol\" w:char=\"F061\"/><w:sym w:font=\"Wingdings\" w:char=\"F061\"/></w:r>")
+        + p("<w:r><w:drawing><wp:inline><wp:extent cx=\"952500\" cy=\"952500\"/><wp:docPr id=\"1\" name=\"p\"/>"
+            "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic>"
+            "<pic:blipFill><a:blip r:link=\"rIdFar\"/></pic:blipFill><pic:spPr/></pic:pic></a:graphicData></a:graphic>"
+            "</wp:inline></w:drawing></w:r>")
+        + p("<w:r><w:br w:type=\"page\"/></w:r>")
+        + p("<w:bookmarkStart w:id=\"5\" w:name=\"target\"/>" + r("Target") + "<w:bookmarkEnd w:id=\"5\"/>")
+        + "<w:sectPr><w:textDirection w:val=\"lrTb\"/></w:sectPr>");
+    const QString source = m_dir.filePath("links.docx");
+    QVERIFY(docx.write(source));
+    const QString book = m_dir.filePath("links.epub");
+    const TestSupport::ProcessResult r1 = TestSupport::runCli(
+            kBookInfo + QStringList{"--char-direction", "auto", "--enable-hyperlink", "--output", book, source});
+    QVERIFY(r1.started);
+    QVERIFY2(r1.exitCode == 0, qPrintable(r1.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+
+    const QHash<QString, QString> files = readBook(book);
+    const QString vertical = files.value("item/xhtml/p-0001.xhtml");
+    QVERIFY(vertical.contains("class=\"vrtl\""));
+    QCOMPARE(vertical.count(QStringLiteral("<ruby>漢字<rt>かんじ</rt></ruby>")), 2);
+    QVERIFY2(vertical.contains(QStringLiteral("と漢字</p>")), qPrintable(vertical));
+
+    const QString page = files.value("item/xhtml/p-0002.xhtml");
+    const QString target_page = files.value("item/xhtml/p-0003.xhtml");
+    QVERIFY(page.contains("class=\"hltr\""));
+    const QRegularExpression target_id(QStringLiteral("id=\"(FUUID\\d{8})\""));
+    const QString id = target_id.match(target_page).captured(1);
+    QVERIFY2(!id.isEmpty(), qPrintable(target_page));
+    const QString href = QStringLiteral("href=\"p-0003.xhtml#%1\"").arg(id);
+    QVERIFY2(page.contains(QStringLiteral("<a %1>internal</a>").arg(href)), qPrintable(page));
+    QVERIFY2(page.contains(QStringLiteral("<a %1>reference</a>").arg(href)), qPrintable(page));
+    QVERIFY(page.contains(QStringLiteral("</a>plain")) || page.contains(QStringLiteral(">plain")));
+    QVERIFY(!page.contains(QStringLiteral(">plain</a>")));
+    QVERIFY2(page.contains(QStringLiteral("<a href=\"https://example.com/page#frag\">web</a>")), qPrintable(page));
+    QVERIFY(!page.contains(QStringLiteral("javascript")));
+    QVERIFY(!page.contains(QStringLiteral("notes.doc")));
+    QVERIFY(page.contains(QStringLiteral("script")) && page.contains(QStringLiteral("local")));
+    QVERIFY(page.contains(QStringLiteral("α")));
+    QVERIFY(page.contains(QString(QChar(0xF061))));
+
+    // The heading with a link inside is the heading without it.
+    const QRegularExpression numbered_heading(QStringLiteral("<h1 ([^>]*)>(.*?)</h1>"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    QStringList headings;
+    for (auto it = numbered_heading.globalMatch(page); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(2).contains(QLatin1String("Numbered"))) {
+            QString attributes = m.captured(1);
+            attributes.remove(QRegularExpression(QStringLiteral("id=\"[^\"]*\"")));
+            QString text = m.captured(2);
+            text.remove(QRegularExpression(QStringLiteral("<[^>]*>|\\s")));
+            headings << attributes + QLatin1Char('|') + text;
+        }
+    }
+    QCOMPARE(headings.size(), 2);
+    QCOMPARE(headings.at(1), headings.at(0));
+    QVERIFY2(headings.at(0).endsWith(QStringLiteral("|1.　Numbered")), qPrintable(headings.join("\n")));
+
+    // The contents go three levels deep.
+    const QString nav = files.value("item/navigation-documents.xhtml");
+    QVERIFY(nav.contains("Level three"));
+    QVERIFY(!nav.contains("Level four"));
+    QCOMPARE(nav.count(QStringLiteral("1.　Numbered")), 2);
+
+    const QStringList lines = r1.errLines();
+    QVERIFY2(lines.contains("A linked picture is left out of the book: https://example.com/far.png"), qPrintable(r1.err));
+    QVERIFY2(lines.contains("Found invalid link: xhtml/p-0002.xhtml,javascript:alert(1)"), qPrintable(r1.err));
+    QVERIFY2(lines.contains("Found invalid link: xhtml/p-0002.xhtml,notes.doc"), qPrintable(r1.err));
+}
+
+void TestWordBook::tablesAndNotes()
+{
+    auto p = [](const QString& text) { return DocxBuilder::paragraph(text); };
+    auto tc = [&](const QString& tcPr, const QString& content) {
+        return QStringLiteral("<w:tc>%1%2</w:tc>").arg(tcPr, content);
+    };
+    const QString restart = QStringLiteral("<w:tcPr><w:vMerge w:val=\"restart\"/></w:tcPr>");
+    const QString cont = QStringLiteral("<w:tcPr><w:vMerge/></w:tcPr>");
+    const QString span2 = QStringLiteral("<w:tcPr><w:gridSpan w:val=\"2\"/></w:tcPr>");
+    const QString table =
+            "<w:tbl><w:tblPr/><w:tblGrid/>"
+            "<w:tr>" + tc(restart, p("縦結合")) + tc(span2, p("横結合")) + "</w:tr>"
+            "<w:tr>" + tc(cont, "<w:p/>") + tc("<w:tcPr/>", p("二の二")) + "<w:tc>" + p("属性なし") + "</w:tc></w:tr>"
+            "<w:tr>" + tc(cont, "<w:p/>") + tc("<w:tcPr/>", "<w:tbl><w:tr>" + tc("<w:tcPr/>", p("入れ子")) + "</w:tr></w:tbl><w:p/>")
+            + tc("<w:tcPr/>", p("三の三")) + "</w:tr></w:tbl>";
+    DocxBuilder docx;
+    docx.setPart("word/footnotes.xml", DocxBuilder::part("w:footnotes",
+        "<w:footnote w:id=\"1\"><w:p><w:r><w:t xml:space=\"preserve\">脚注  二つの空白</w:t></w:r></w:p></w:footnote>"));
+    docx.setPart("word/endnotes.xml", DocxBuilder::part("w:endnotes",
+        "<w:endnote w:id=\"1\">" + p("文末注") + "</w:endnote>"));
+    docx.setBody(table + "<w:p><w:r><w:t>本文</w:t></w:r><w:r><w:footnoteReference w:id=\"1\"/></w:r>"
+                 "<w:r><w:endnoteReference w:id=\"1\"/></w:r></w:p>");
+    const QString source = m_dir.filePath("tables.docx");
+    QVERIFY(docx.write(source));
+    const QString book = m_dir.filePath("tables.epub");
+    const TestSupport::ProcessResult r = TestSupport::runCli(
+            kBookInfo + QStringList{"--char-direction", "horizontal", "--output", book, source});
+    QVERIFY(r.started);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+
+    const QHash<QString, QString> files = readBook(book);
+    const QString page = files.value("item/xhtml/p-0001.xhtml");
+    QVERIFY2(page.contains(QRegularExpression(QStringLiteral("<td[^>]*rowspan=\"3\"[^>]*>\\s*<p>縦結合</p>"))), qPrintable(page));
+    QVERIFY2(page.contains(QRegularExpression(QStringLiteral("<td[^>]*colspan=\"2\"[^>]*>\\s*<p>横結合</p>"))), qPrintable(page));
+    QVERIFY(page.contains(QStringLiteral("属性なし")));
+    QVERIFY2(page.contains(QRegularExpression(QStringLiteral("<table[^>]*>\\s*<tr>\\s*<td[^>]*>\\s*<p>入れ子</p>"))), qPrintable(page));
+    QCOMPARE(page.count(QStringLiteral("<tr")), 4);
+
+    // Both notes on the note page, each linked to its reference and back.
+    const QString notes = files.value("item/xhtml/p-note.xhtml");
+    QVERIFY2(notes.contains(QStringLiteral("脚注  二つの空白")), qPrintable(notes));
+    QVERIFY(notes.contains(QStringLiteral("文末注")));
+    const QRegularExpression refs(QStringLiteral("<a[^>]*href=\"p-note.xhtml#(FUUID\\d{8})\"[^>]*id=\"(FUUID\\d{8})_ref\"|"
+                                                 "<a[^>]*id=\"(FUUID\\d{8})_ref\"[^>]*href=\"p-note.xhtml#(FUUID\\d{8})\""));
+    QStringList anchors;
+    for (auto it = refs.globalMatch(page); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        anchors << (m.captured(1).isEmpty() ? m.captured(4) : m.captured(1));
+    }
+    QCOMPARE(anchors.size(), 2);
+    QVERIFY(anchors.at(0) != anchors.at(1));
+    for (const QString& anchor : anchors) {
+        QVERIFY2(notes.contains(QStringLiteral("id=\"%1\"").arg(anchor)), qPrintable(notes));
+        QVERIFY2(notes.contains(QStringLiteral("p-0001.xhtml#%1_ref").arg(anchor)), qPrintable(notes));
+    }
+}
+
+void TestWordBook::sampleWordChapter()
+{
+    const QString folder = m_dir.filePath("sample");
+    QProcess assets;
+    assets.start(QStringLiteral("python3"),
+                 {TestSupport::sourceDir() + QStringLiteral("/examples/sample/make_assets.py"), folder});
+    QVERIFY(assets.waitForFinished(60000));
+    QCOMPARE(assets.exitCode(), 0);
+    const QString book = m_dir.filePath("sample.epub");
+    const TestSupport::ProcessResult r = TestSupport::runCli(
+            kBookInfo + QStringList{"--char-direction", "vertical", "--enable-hyperlink", "--output", book,
+                                    folder + QStringLiteral("/chapter3.docx")});
+    QVERIFY(r.started);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+    const QHash<QString, QString> files = readBook(book);
+    const QString page = files.value("item/xhtml/p-0001.xhtml");
+    QVERIFY(page.contains(QStringLiteral("<ruby>郵便局<rt>ゆうびんきょく</rt></ruby>")));
+    QVERIFY(page.contains(QStringLiteral("宛先は、海辺の町だった。")));
+    QVERIFY(page.contains(QStringLiteral("<table")));
+    QVERIFY(page.contains(QStringLiteral("src=\"../image/image-0001.png\"")));
+    QVERIFY(files.value("item/xhtml/p-note.xhtml").contains(QStringLiteral("消印の日付は、投函した日を示す。")));
+}
+
+QTEST_GUILESS_MAIN(TestWordBook)
+#include "tst_wordbook.moc"

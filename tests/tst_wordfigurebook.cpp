@@ -1,0 +1,260 @@
+// Word books with formulas and drawings, made by tavu-cli from packages
+// written here, each checked by the real epubcheck.
+#include <QBuffer>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <quazip.h>
+#include <quazipfile.h>
+
+#include "docxbuilder.h"
+#include "testsupport.h"
+
+namespace {
+
+// The text of every page of a book, by entry name.
+QHash<QString, QString> pages(const QString& path)
+{
+    QHash<QString, QString> result;
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip))
+        return result;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        const QString name = zip.getCurrentFileName();
+        if (!name.endsWith(QLatin1String(".xhtml")))
+            continue;
+        QuaZipFile file(&zip);
+        if (file.open(QIODevice::ReadOnly))
+            result.insert(name, QString::fromUtf8(file.readAll()));
+    }
+    return result;
+}
+
+QStringList entries(const QString& path)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip))
+        return {};
+    return zip.getFileNameList();
+}
+
+QByteArray png(const QColor& colour)
+{
+    QImage image(64, 32, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+QString run(const QString& text)
+{
+    return QStringLiteral("<m:r><m:t>%1</m:t></m:r>").arg(text);
+}
+
+QString mathParagraph(const QString& formulas)
+{
+    return QStringLiteral("<w:p><m:oMathPara>%1</m:oMathPara></w:p>").arg(formulas);
+}
+
+QString xfrm(int x, int y, int cx, int cy)
+{
+    return QStringLiteral("<a:xfrm><a:off x=\"%1\" y=\"%2\"/><a:ext cx=\"%3\" cy=\"%4\"/></a:xfrm>")
+            .arg(x).arg(y).arg(cx).arg(cy);
+}
+
+QString shape(const QString& spPr, const QString& rest = QString())
+{
+    return QStringLiteral("<wps:wsp><wps:cNvSpPr/><wps:spPr>%1</wps:spPr>%2<wps:bodyPr/></wps:wsp>").arg(spPr, rest);
+}
+
+QString picture(const QString& embed, int x, int y, int cx, int cy)
+{
+    return QStringLiteral("<pic:pic><pic:nvPicPr><pic:cNvPr id=\"5\" name=\"p\"/><pic:cNvPicPr/></pic:nvPicPr>"
+                          "<pic:blipFill><a:blip r:embed=\"%1\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+                          "<pic:spPr>%2<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic>")
+            .arg(embed, xfrm(x, y, cx, cy));
+}
+
+// A shape, group or canvas as Word writes it: inside an alternate-content choice.
+QString anchoredRun(const char* requires, const char* uri, int cx, int cy, const QString& content)
+{
+    return QStringLiteral("<w:r><mc:AlternateContent><mc:Choice Requires=\"%1\"><w:drawing>"
+                          "<wp:anchor behindDoc=\"0\" relativeHeight=\"1\"><wp:simplePos x=\"0\" y=\"0\"/>"
+                          "<wp:positionH relativeFrom=\"column\"><wp:posOffset>0</wp:posOffset></wp:positionH>"
+                          "<wp:positionV relativeFrom=\"paragraph\"><wp:posOffset>0</wp:posOffset></wp:positionV>"
+                          "<wp:extent cx=\"%2\" cy=\"%3\"/><wp:wrapSquare wrapText=\"bothSides\"/>"
+                          "<wp:docPr id=\"1\" name=\"s\"/><a:graphic><a:graphicData uri=\"%4\">%5</a:graphicData>"
+                          "</a:graphic></wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict/></mc:Fallback>"
+                          "</mc:AlternateContent></w:r>")
+            .arg(QLatin1String(requires)).arg(cx).arg(cy).arg(QLatin1String(uri), content);
+}
+
+const int kInch = 914400;
+
+QString theme()
+{
+    return QStringLiteral(
+        "<?xml version=\"1.0\"?><a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" name=\"t\">"
+        "<a:themeElements><a:clrScheme name=\"c\"><a:dk1><a:srgbClr val=\"000000\"/></a:dk1>"
+        "<a:lt1><a:srgbClr val=\"FFFFFF\"/></a:lt1><a:dk2><a:srgbClr val=\"44546A\"/></a:dk2>"
+        "<a:lt2><a:srgbClr val=\"E7E6E6\"/></a:lt2><a:accent1><a:srgbClr val=\"4472C4\"/></a:accent1>"
+        "<a:accent2><a:srgbClr val=\"ED7D31\"/></a:accent2><a:accent3><a:srgbClr val=\"A5A5A5\"/></a:accent3>"
+        "<a:accent4><a:srgbClr val=\"FFC000\"/></a:accent4><a:accent5><a:srgbClr val=\"5B9BD5\"/></a:accent5>"
+        "<a:accent6><a:srgbClr val=\"70AD47\"/></a:accent6><a:hlink><a:srgbClr val=\"0563C1\"/></a:hlink>"
+        "<a:folHlink><a:srgbClr val=\"954F72\"/></a:folHlink></a:clrScheme>"
+        "<a:fontScheme name=\"f\"><a:majorFont><a:latin typeface=\"Major\"/></a:majorFont>"
+        "<a:minorFont><a:latin typeface=\"Minor\"/></a:minorFont></a:fontScheme>"
+        "<a:fmtScheme name=\"s\"><a:fillStyleLst><a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>"
+        "</a:fillStyleLst></a:fmtScheme></a:themeElements></a:theme>");
+}
+
+}
+
+class TestWordFigureBook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void formulas();
+    void drawings();
+
+private:
+    TestSupport::ProcessResult make(const DocxBuilder& docx, const QString& name, QString& book);
+
+    QTemporaryDir tmp;
+};
+
+void TestWordFigureBook::initTestCase()
+{
+    QVERIFY(tmp.isValid());
+    QVERIFY(QFile::exists(TestSupport::cliPath()));
+}
+
+TestSupport::ProcessResult TestWordFigureBook::make(const DocxBuilder& docx, const QString& name, QString& book)
+{
+    const QString source = tmp.filePath(name + QStringLiteral(".docx"));
+    book = tmp.filePath(name + QStringLiteral(".epub"));
+    if (!docx.write(source))
+        return TestSupport::ProcessResult();
+    return TestSupport::runCli({QStringLiteral("--title"), name, QStringLiteral("--creator1"), QStringLiteral("Author"),
+                                QStringLiteral("--publisher"), QStringLiteral("Press"), QStringLiteral("--output"), book,
+                                source});
+}
+
+void TestWordFigureBook::formulas()
+{
+    DocxBuilder docx;
+    docx.setBody(
+        mathParagraph(QStringLiteral("<m:oMath><m:f><m:num>%1</m:num><m:den>%2</m:den></m:f></m:oMath>")
+                      .arg(run("1"), run("x+1")))
+        + mathParagraph(QStringLiteral("<m:oMath><m:rad><m:deg>%1</m:deg><m:e>%2</m:e></m:rad>"
+                                       "<m:rad><m:radPr><m:degHide m:val=\"1\"/></m:radPr><m:deg/><m:e>%3</m:e></m:rad></m:oMath>")
+                        .arg(run("3"), run("x"), run("2")))
+        + mathParagraph(QStringLiteral("<m:oMath><m:sSubSup><m:e>%1</m:e><m:sub>%2</m:sub><m:sup>%3</m:sup></m:sSubSup>"
+                                       "<m:sSub><m:e>%1</m:e><m:sub>%4</m:sub></m:sSub></m:oMath>")
+                        .arg(run("x"), run("i"), run("2"), run("0")))
+        + mathParagraph(QString::fromUtf8("<m:oMath><m:nary><m:naryPr><m:chr m:val=\"\u2211\"/><m:limLoc m:val=\"undOvr\"/>"
+                                          "</m:naryPr><m:sub>%1</m:sub><m:sup>%2</m:sup><m:e>%3</m:e></m:nary></m:oMath>")
+                        .arg(run("i=1"), run("n"), run("i")))
+        + mathParagraph(QStringLiteral("<m:oMath><m:d><m:e><m:m><m:mr><m:e>%1</m:e><m:e>%2</m:e></m:mr>"
+                                       "<m:mr><m:e>%3</m:e><m:e>%4</m:e></m:mr></m:m></m:e></m:d></m:oMath>")
+                        .arg(run("a"), run("b"), run("c"), run("d")))
+        + QStringLiteral("<w:p><w:r><w:t xml:space=\"preserve\">Inline </w:t></w:r><m:oMath><m:acc><m:accPr>"
+                         "<m:chr m:val=\"&#x0303;\"/></m:accPr><m:e>%1</m:e></m:acc></m:oMath></w:p>").arg(run("a")));
+
+    QString book;
+    const TestSupport::ProcessResult r = make(docx, QStringLiteral("formulas"), book);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QString all;
+    for (const QString& text : pages(book))
+        all += text;
+    // Pages are written indented; the markup between the tags is what counts.
+    all.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"));
+    // Each structure reached the page as MathML, in the order of its children.
+    QVERIFY2(all.contains(QLatin1String("<mfrac><mn>1</mn><mrow><mi>x</mi><mo>+</mo><mn>1</mn></mrow></mfrac>")),
+             qPrintable(all));
+    QVERIFY(all.contains(QLatin1String("<mroot><mi>x</mi><mn>3</mn></mroot>")));
+    QVERIFY(all.contains(QLatin1String("<msqrt><mn>2</mn></msqrt>")));
+    QVERIFY(all.contains(QLatin1String("<msubsup><mi>x</mi><mi>i</mi><mn>2</mn></msubsup>")));
+    QVERIFY(all.contains(QString::fromUtf8("<munderover><mo>\u2211</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow>"
+                                           "<mi>n</mi></munderover>")));
+    QVERIFY(all.contains(QLatin1String("<mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr>")));
+    QVERIFY(all.contains(QString::fromUtf8("<mover><mi>a</mi><mo>\u0303</mo></mover>")));
+    QVERIFY(all.contains(QLatin1String("display=\"block\"")));
+    QVERIFY(all.contains(QLatin1String("display=\"inline\"")));
+    TAVU_VERIFY_EPUBCHECK(book);
+}
+
+void TestWordFigureBook::drawings()
+{
+    DocxBuilder docx;
+    docx.setPart(QStringLiteral("word/media/image1.png"), png(Qt::red));
+    docx.setPart(QStringLiteral("word/theme/theme1.xml"), theme());
+    docx.addRelationship(QStringLiteral("rIdImage"), QStringLiteral("image"), QStringLiteral("media/image1.png"));
+    docx.addRelationship(QStringLiteral("rIdLink"), QStringLiteral("hyperlink"), QStringLiteral("https://example.com/"),
+                         true);
+
+    const QString inline_picture = QStringLiteral(
+        "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"%1\" cy=\"%2\"/><wp:docPr id=\"1\" name=\"p\"/>"
+        "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">%3"
+        "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>")
+            .arg(kInch).arg(kInch / 2).arg(picture(QStringLiteral("rIdImage"), 0, 0, kInch, kInch / 2));
+
+    const QString styled_shape = shape(
+        xfrm(0, 0, 2 * kInch, kInch) + QStringLiteral("<a:prstGeom prst=\"roundRect\"><a:avLst/></a:prstGeom>"),
+        QStringLiteral("<wps:style><a:lnRef idx=\"2\"><a:schemeClr val=\"accent1\"><a:shade val=\"50000\"/></a:schemeClr>"
+                       "</a:lnRef><a:fillRef idx=\"1\"><a:schemeClr val=\"accent1\"/></a:fillRef><a:effectRef idx=\"0\">"
+                       "<a:schemeClr val=\"accent1\"/></a:effectRef><a:fontRef idx=\"minor\"><a:schemeClr val=\"lt1\"/>"
+                       "</a:fontRef></wps:style><wps:txbx><w:txbxContent><w:p><w:r><w:t xml:space=\"preserve\">Box </w:t>"
+                       "</w:r><w:hyperlink r:id=\"rIdLink\"><w:r><w:t>link</w:t></w:r></w:hyperlink></w:p></w:txbxContent>"
+                       "</wps:txbx>"));
+
+    const QString group = QStringLiteral(
+        "<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"%1\" cy=\"%2\"/>"
+        "<a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"%3\" cy=\"%4\"/></a:xfrm></wpg:grpSpPr>%5%6%7</wpg:wgp>")
+            .arg(2 * kInch).arg(kInch).arg(4 * kInch).arg(2 * kInch)
+            .arg(shape(xfrm(0, 0, kInch, kInch) + QStringLiteral("<a:prstGeom prst=\"ellipse\"/><a:solidFill>"
+                                                                 "<a:srgbClr val=\"00FF00\"/></a:solidFill>")),
+                 shape(xfrm(2 * kInch, kInch, 2 * kInch, kInch) + QStringLiteral("<a:prstGeom prst=\"rect\"/>"
+                                                                             "<a:ln><a:noFill/></a:ln>")),
+                 picture(QStringLiteral("rIdImage"), kInch, 0, kInch, 2 * kInch));
+
+    const QString canvas = QStringLiteral("<wpc:wpc><wpc:bg/><wpc:whole/>%1%2</wpc:wpc>")
+            .arg(shape(xfrm(kInch / 2, kInch / 2, kInch, kInch / 2)
+                       + QStringLiteral("<a:prstGeom prst=\"rightArrow\"><a:avLst/></a:prstGeom>")),
+                 picture(QStringLiteral("rIdImage"), 0, 0, kInch / 2, kInch / 2));
+
+    docx.setBody(DocxBuilder::paragraph(QStringLiteral("Drawings"))
+                 + inline_picture
+                 + QStringLiteral("<w:p>%1</w:p>").arg(anchoredRun("wps", "http://schemas.microsoft.com/office/word/2010/wordprocessingShape",
+                                                                   2 * kInch, kInch, styled_shape))
+                 + QStringLiteral("<w:p>%1</w:p>").arg(anchoredRun("wpg", "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup",
+                                                                   2 * kInch, kInch, group))
+                 + QStringLiteral("<w:p>%1</w:p>").arg(anchoredRun("wpc", "http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas",
+                                                                   2 * kInch, kInch, canvas)));
+
+    QString book;
+    const TestSupport::ProcessResult r = make(docx, QStringLiteral("drawings"), book);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    // The picture and the three painted drawings each became an image of the book.
+    int images = 0;
+    for (const QString& name : entries(book)) {
+        if (name.endsWith(QLatin1String(".png")))
+            ++images;
+    }
+    QVERIFY2(images >= 4, qPrintable(entries(book).join(QLatin1Char('\n'))));
+    QString all;
+    for (const QString& text : pages(book))
+        all += text;
+    QCOMPARE(all.count(QLatin1String("<img")), 4);
+    TAVU_VERIFY_EPUBCHECK(book);
+}
+
+QTEST_GUILESS_MAIN(TestWordFigureBook)
+#include "tst_wordfigurebook.moc"

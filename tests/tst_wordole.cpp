@@ -1,0 +1,368 @@
+// Embedded OLE objects: the 7-Zip extractor and its search, the reader of
+// "Ole10Native" streams, and package objects in Word documents, with the
+// real 7z and with a fake one for the failure paths.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <quazip.h>
+#include <quazipfile.h>
+
+#include "compoundfilewriter.h"
+#include "docxbuilder.h"
+#include "document/tools.h"
+#include "testsupport.h"
+#include "word/ole10nativeextractor.h"
+#include "word/sevenzipextractor.h"
+#include "word/wordreader.h"
+#include "wordblocktext.h"
+
+namespace {
+
+const QString kRealSevenZip = QStringLiteral("/usr/bin/7z");
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A fake 7z: writes its arguments, one per line, beside itself, runs the
+// given shell lines and exits with code.
+QString makeFakeSevenZip(const QString& folder, const QString& lines, int code)
+{
+    const QString path = folder + QStringLiteral("/7z");
+    const QString script = QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"%1/arguments\"\n"
+                                          "for last; do :; done\nout=\"\"\nfor a; do case \"$a\" in -o*) out=\"${a#-o}\";; esac; done\n"
+                                          "%2\nexit %3\n").arg(folder, lines).arg(code);
+    writeFile(path, script.toUtf8());
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
+    return path;
+}
+
+QByteArray song()
+{
+    // Enough bytes that the stream needs several sectors.
+    QByteArray data("ID3");
+    while (data.size() < 6000)
+        data.append("tavu-song ");
+    return data;
+}
+
+QString object(const QString& prog_id)
+{
+    return QStringLiteral("<w:p><w:r><w:object><v:shape id=\"o1\"><v:imagedata r:id=\"rIdPreview\"/></v:shape>"
+                          "<o:OLEObject Type=\"Embed\" ProgID=\"%1\" ShapeID=\"o1\" DrawAspect=\"Icon\" ObjectID=\"_1\" r:id=\"rIdOle\"/>"
+                          "</w:object></w:r></w:p>").arg(prog_id);
+}
+
+struct Reading {
+    QStringList blocks;
+    QList<ParagraphItem> media;
+    QStringList warnings;
+    QStringList media_files; // contents of the written media files, read before the reader goes
+};
+
+Reading readObject(const QByteArray& compound, const QString& seven_zip, const QString& prog_id = QStringLiteral("Package"))
+{
+    Reading reading;
+    QTemporaryDir dir;
+    DocxBuilder docx;
+    docx.setPart("word/embeddings/oleObject1.bin", compound);
+    docx.addRelationship("rIdOle", "oleObject", "embeddings/oleObject1.bin");
+    docx.setBody(object(prog_id));
+    if (!docx.write(dir.filePath("ole.docx")))
+        return reading;
+    Tools::uuidClear();
+    WordReader reader(seven_zip, nullptr);
+    QObject::connect(&reader, &DocumentReader::messageReported, [&](Document::ReportLevel level, const QString& text) {
+        if (level == Document::ReportLevel::Warning)
+            reading.warnings << text;
+    });
+    if (!reader.setContent(dir.filePath("ole.docx"), dir.path()))
+        return reading;
+    QList<QList<ParagraphItem>> blocks;
+    while (!reader.atEnd()) {
+        QList<ParagraphItem> list;
+        reader.readParagraph(list);
+        blocks << list;
+        for (const ParagraphItem& item : list) {
+            if (item.type == Document::ParagraphItemType::Multimedia) {
+                reading.media << item;
+                reading.media_files << QString::fromLatin1(readFile(item.media_path).left(12));
+            }
+        }
+    }
+    reading.blocks = WordBlockText::describe(blocks);
+    return reading;
+}
+
+}
+
+class TestWordOle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Document::registerMetaTypes(); }
+    void streamReader_data();
+    void streamReader();
+    void streamNeverOverwrites();
+    void streamThatCannotBeOpened();
+    void realSevenZipGivesMedia();
+    void objectsWithoutMedia_data();
+    void objectsWithoutMedia();
+    void fakeSevenZip_data();
+    void fakeSevenZip();
+    void extractorArguments();
+    void searchTool();
+    void bookWithEmbeddedSound();
+};
+
+void TestWordOle::streamReader_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QString>("written");   // name of the written file, empty: none
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("complete");
+
+    const QByteArray data("0123456789");
+    QTest::newRow("whole") << CompoundFileWriter::ole10Native("song.mp3", data) << "song.mp3" << data << true;
+    QTest::newRow("name with slashes") << CompoundFileWriter::ole10Native("a/b/song.mp3", data) << "song.mp3" << data << true;
+    QTest::newRow("name with backslashes") << CompoundFileWriter::ole10Native("C:\\x\\song.mp3", data) << "song.mp3" << data << true;
+    QTest::newRow("name climbing out") << CompoundFileWriter::ole10Native("../../evil.mp3", data) << "evil.mp3" << data << true;
+    QTest::newRow("name that is only dots") << CompoundFileWriter::ole10Native("..", data) << "" << QByteArray() << true;
+    QTest::newRow("empty name") << CompoundFileWriter::ole10Native("", data) << "" << QByteArray() << false;
+    QTest::newRow("name with a control character")
+            << CompoundFileWriter::ole10Native(QStringLiteral("so\x01ng.mp3"), data) << "" << QByteArray() << true;
+    QTest::newRow("data size larger than the stream")
+            << CompoundFileWriter::ole10Native("song.mp3", data, 100000).left(60) << "" << QByteArray() << false;
+    QTest::newRow("stream ends in the name")
+            << CompoundFileWriter::ole10Native("song.mp3", data).chopped(4) << "song.m" << data << false;
+    QTest::newRow("empty stream") << QByteArray() << "" << QByteArray() << false;
+}
+
+void TestWordOle::streamReader()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, complete);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("oleObject1_e");
+    QVERIFY(writeFile(folder + "/[1]Ole10Native", stream));
+
+    Ole10NativeExtractor extractor;
+    QString output = QStringLiteral("unchanged");
+    QVERIFY(extractor.Extract(folder + "/[1]Ole10Native", output));
+    QCOMPARE(extractor.isComplete(), complete);
+    if (written.isEmpty()) {
+        QVERIFY(output.isEmpty());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"[1]Ole10Native"});
+    } else {
+        QCOMPARE(output, folder + "/" + written);
+        QCOMPARE(readFile(output), content);
+    }
+    // Nothing lands outside the stream's folder.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestWordOle::streamNeverOverwrites()
+{
+    QTemporaryDir dir;
+    // A stream naming itself, and one naming a file that is there already.
+    QVERIFY(writeFile(dir.filePath("[1]Ole10Native"), CompoundFileWriter::ole10Native("[1]Ole10Native", "data")));
+    QVERIFY(writeFile(dir.filePath("other"), CompoundFileWriter::ole10Native("keep.txt", "new")));
+    QVERIFY(writeFile(dir.filePath("keep.txt"), "old"));
+    Ole10NativeExtractor extractor;
+    QString output;
+    QVERIFY(extractor.Extract(dir.filePath("[1]Ole10Native"), output));
+    QCOMPARE(output, dir.filePath("[1]Ole10Native_1"));
+    QCOMPARE(readFile(output), QByteArray("data"));
+    QVERIFY(extractor.Extract(dir.filePath("other"), output));
+    QCOMPARE(output, dir.filePath("keep_1.txt"));
+    QCOMPARE(readFile(dir.filePath("keep.txt")), QByteArray("old"));
+    QCOMPARE(extractor.getFileName(), QStringLiteral("keep.txt"));
+}
+
+void TestWordOle::streamThatCannotBeOpened()
+{
+    Ole10NativeExtractor extractor;
+    QString output;
+    QVERIFY(!extractor.Extract(QStringLiteral("/nonexistent/stream"), output));
+    QVERIFY(output.isEmpty());
+}
+
+void TestWordOle::realSevenZipGivesMedia()
+{
+    CompoundFileWriter compound;
+    compound.addStream(QStringLiteral("\x01Ole10Native"), CompoundFileWriter::ole10Native("song.mp3", song()));
+    compound.addStream(QStringLiteral("\x01CompObj"), QByteArray(100, 'c'));
+    const Reading reading = readObject(compound.bytes(), kRealSevenZip);
+    QCOMPARE(reading.blocks, QStringList{"P MM T()"});
+    QCOMPARE(reading.media.size(), 1);
+    QVERIFY2(reading.media.first().media_path.endsWith("/word/embeddings/oleObject1_e/song.mp3"),
+             qPrintable(reading.media.first().media_path));
+    QCOMPARE(reading.media_files.first(), QStringLiteral("ID3tavu-song"));
+    QVERIFY(reading.warnings.isEmpty());
+}
+
+void TestWordOle::objectsWithoutMedia_data()
+{
+    QTest::addColumn<QByteArray>("compound");
+    QTest::addColumn<QString>("sevenZip");
+    QTest::addColumn<QString>("progId");
+    QTest::addColumn<QStringList>("warnings");
+
+    CompoundFileWriter document;
+    document.addStream(QStringLiteral("WordDocument"), QByteArray(5000, 'w'));
+    CompoundFileWriter picture;
+    picture.addStream(QStringLiteral("\x01Ole10Native"), CompoundFileWriter::ole10Native("photo.png", song()));
+    CompoundFileWriter packaged;
+    packaged.addStream(QStringLiteral("\x01Ole10Native"), CompoundFileWriter::ole10Native("song.mp3", song()));
+    CompoundFileWriter truncated;
+    truncated.addStream(QStringLiteral("\x01Ole10Native"),
+                        CompoundFileWriter::ole10Native("song.mp3", song(), 900000).left(5000));
+    const QStringList warning{"The embedded object word/embeddings/oleObject1.bin could not be read."};
+
+    QTest::newRow("embedded document has no stream") << document.bytes() << kRealSevenZip << "Word.Document.8" << QStringList();
+    QTest::newRow("carried picture is no medium") << picture.bytes() << kRealSevenZip << "Package" << QStringList();
+    QTest::newRow("no 7-Zip path") << packaged.bytes() << "" << "Package" << QStringList();
+    QTest::newRow("not a compound file") << QByteArray("PK\x03\x04 no compound") << kRealSevenZip << "Package" << warning;
+    QTest::newRow("not a compound file, other object") << QByteArray("PK\x03\x04 no compound") << kRealSevenZip
+                                                       << "Excel.Sheet.12" << QStringList();
+    QTest::newRow("stream ends early") << truncated.bytes() << kRealSevenZip << "Package" << warning;
+    QTest::newRow("7-Zip path names no program") << packaged.bytes() << "/nonexistent/7z" << "Package" << warning;
+}
+
+void TestWordOle::objectsWithoutMedia()
+{
+    QFETCH(QByteArray, compound);
+    QFETCH(QString, sevenZip);
+    QFETCH(QString, progId);
+    QFETCH(QStringList, warnings);
+    const Reading reading = readObject(compound, sevenZip, progId);
+    QCOMPARE(reading.blocks, QStringList{"P T()"});
+    QCOMPARE(reading.warnings, warnings);
+}
+
+void TestWordOle::fakeSevenZip_data()
+{
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("blocks");
+    QTest::addColumn<int>("warnings");
+
+    QTest::newRow("7-Zip fails") << "" << 2 << QStringList{"P T()"} << 1;
+    QTest::newRow("stream as a symbolic link is not followed")
+            << "mkdir -p \"$out\" && ln -s \"$STREAM\" \"$out/[1]Ole10Native\"" << 0 << QStringList{"P T()"} << 0;
+    QTest::newRow("stream in a sub-folder is not taken")
+            << "mkdir -p \"$out/sub\" && cp \"$STREAM\" \"$out/sub/[1]Ole10Native\"" << 0 << QStringList{"P T()"} << 0;
+    QTest::newRow("stream written by the tool is read")
+            << "mkdir -p \"$out\" && cp \"$STREAM\" \"$out/[1]Ole10Native\"" << 0 << QStringList{"P MM T()"} << 0;
+}
+
+void TestWordOle::fakeSevenZip()
+{
+    QFETCH(QString, lines);
+    QFETCH(int, code);
+    QFETCH(QStringList, blocks);
+    QFETCH(int, warnings);
+    QTemporaryDir tool;
+    const QString stream = tool.filePath("stream");
+    QVERIFY(writeFile(stream, CompoundFileWriter::ole10Native("song.mp3", song())));
+    const QString program = makeFakeSevenZip(tool.path(), QString(lines).replace("$STREAM", stream), code);
+    const Reading reading = readObject(QByteArray("compound"), program);
+    QCOMPARE(reading.blocks, blocks);
+    QCOMPARE(reading.warnings.size(), warnings);
+}
+
+void TestWordOle::extractorArguments()
+{
+    QTemporaryDir tool;
+    const QString program = makeFakeSevenZip(tool.path(), QString(), 0);
+    const QString archive = tool.filePath("-rf.bin");
+    QVERIFY(writeFile(archive, "x"));
+    SevenZipExtractor extractor;
+    QVERIFY(extractor.toolPath().isEmpty());
+    QVERIFY(!extractor.Extract(archive, tool.filePath("out")));
+    extractor.setToolPath(program);
+    QCOMPARE(extractor.toolPath(), program);
+    QVERIFY(extractor.Extract(archive, tool.filePath("out dir")));
+    QCOMPARE(QString::fromUtf8(readFile(tool.filePath("arguments"))).split('\n', Qt::SkipEmptyParts),
+             (QStringList{"x", "-y", "-tCompound", "-o" + tool.filePath("out dir"), "--", archive}));
+    // A missing archive is not handed to the tool.
+    QFile::remove(tool.filePath("arguments"));
+    QVERIFY(!extractor.Extract(tool.filePath("missing.bin"), tool.filePath("out")));
+    QVERIFY(!QFile::exists(tool.filePath("arguments")));
+
+    const QString failing = makeFakeSevenZip(tool.path(), QString(), 1);
+    extractor.setToolPath(failing);
+    QVERIFY(!extractor.Extract(archive, tool.filePath("out")));
+}
+
+void TestWordOle::searchTool()
+{
+    QVERIFY(!QFile::exists("/usr/local/bin/7z"));
+    QCOMPARE(SevenZipExtractor::SearchTool(), kRealSevenZip);
+
+    // "which" printing a path and a line feed.
+    QTemporaryDir bin;
+    QVERIFY(writeFile(bin.filePath("which"), "#!/bin/sh\nprintf '/opt/tools/7z\\n'\n"));
+    QFile::setPermissions(bin.filePath("which"), QFile::permissions(bin.filePath("which")) | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ":" + path);
+    const QString found = SevenZipExtractor::SearchTool();
+    QVERIFY(writeFile(bin.filePath("which"), "#!/bin/sh\nexit 1\n"));
+    const QString none = SevenZipExtractor::SearchTool();
+    qputenv("PATH", path);
+    QCOMPARE(found, QStringLiteral("/opt/tools/7z"));
+    QVERIFY(none.isEmpty());
+}
+
+void TestWordOle::bookWithEmbeddedSound()
+{
+    QTemporaryDir dir;
+    CompoundFileWriter compound;
+    compound.addStream(QStringLiteral("\x01Ole10Native"), CompoundFileWriter::ole10Native("song.mp3", song()));
+    DocxBuilder docx;
+    docx.setPart("word/embeddings/oleObject1.bin", compound.bytes());
+    docx.addRelationship("rIdOle", "oleObject", "embeddings/oleObject1.bin");
+    docx.setBody(DocxBuilder::paragraph("音のある章") + object("Package"));
+    QVERIFY(docx.write(dir.filePath("sound.docx")));
+    const QString book = dir.filePath("sound.epub");
+    const TestSupport::ProcessResult r = TestSupport::runCli(
+            {"--title", "音", "--creator1", "作者", "--publisher", "Tavu", "--language", "ja", "--7zip", kRealSevenZip,
+             "--output", book, dir.filePath("sound.docx")});
+    QVERIFY(r.started);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+
+    QuaZip zip(book);
+    QVERIFY(zip.open(QuaZip::mdUnzip));
+    const QStringList names = zip.getFileNameList();
+    QString page;
+    bool has_audio = false;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        const QString name = zip.getCurrentFileName();
+        has_audio = has_audio || name.endsWith(QLatin1String(".mp3"));
+        if (name == QLatin1String("item/xhtml/p-0001.xhtml")) {
+            QuaZipFile file(&zip);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            page = QString::fromUtf8(file.readAll());
+        }
+    }
+    QVERIFY2(has_audio, qPrintable(names.join(", ")));
+    QVERIFY2(page.contains(QStringLiteral("<audio")), qPrintable(page));
+}
+
+QTEST_GUILESS_MAIN(TestWordOle)
+#include "tst_wordole.moc"

@@ -1,0 +1,464 @@
+// The Word reader on packages built from hand-written parts: opening, the
+// body loop with its content controls, paragraphs and their passes,
+// sections, and what a broken package gives.
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "docxbuilder.h"
+#include "document/tools.h"
+#include "word/wordnotereader.h"
+#include "word/wordreader.h"
+#include "word/wordreadercommon.h"
+#include "wordblocktext.h"
+
+using Document::ParagraphItemType;
+
+namespace {
+
+const QString kSectionEnd = QStringLiteral("<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>");
+
+struct Reading {
+    bool opened = false;
+    QList<QList<ParagraphItem>> blocks;
+    QList<Document::TextFlowDirection> directions; // after each block
+    QList<QPair<Document::ReportLevel, QString>> reports;
+    int toc_depth = 0;
+};
+
+Reading read(const DocxBuilder& docx, const QString& work = QString())
+{
+    Reading reading;
+    QTemporaryDir dir;
+    const QString folder = work.isEmpty() ? dir.path() : work;
+    const QString path = folder + QStringLiteral("/doc.docx");
+    if (!docx.write(path))
+        return reading;
+    Tools::uuidClear();
+    WordReader reader(QString(), nullptr);
+    QObject::connect(&reader, &DocumentReader::messageReported,
+                     [&](Document::ReportLevel level, const QString& text) { reading.reports.append({level, text}); });
+    reading.opened = reader.setContent(path, folder);
+    reading.directions.append(reader.currentTextFlowDirection());
+    for (int guard = 0; reading.opened && !reader.atEnd() && guard < 1000; ++guard) {
+        QList<ParagraphItem> list;
+        reader.readParagraph(list);
+        reading.blocks.append(list);
+        reading.directions.append(reader.currentTextFlowDirection());
+    }
+    reading.toc_depth = reader.maxTocOutlineLevel();
+    return reading;
+}
+
+QStringList describe(const QList<QList<ParagraphItem>>& blocks)
+{
+    return WordBlockText::describe(blocks);
+}
+
+QStringList reportTexts(const Reading& reading, Document::ReportLevel level)
+{
+    QStringList texts;
+    for (const auto& report : reading.reports) {
+        if (report.first == level)
+            texts << report.second;
+    }
+    return texts;
+}
+
+}
+
+class TestWordReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Document::registerMetaTypes(); }
+    void paragraphs_data();
+    void paragraphs();
+    void bodyBlocks_data();
+    void bodyBlocks();
+    void linkIdsAreSharedAndStartTheRun();
+    void unknownTagIsReported();
+    void sections_data();
+    void sections();
+    void sectionProperty();
+    void pageBreakAlreadyGiven();
+    void brokenPackages_data();
+    void brokenPackages();
+    void packageWithoutRelationshipsStillOpens();
+    void emptyBodyIsAtItsEnd();
+    void extractionFolderIsReplacedAndRemoved();
+    void relationshipTargetsOutsideThePackage();
+    void mainPartNamedFromTheRoot();
+};
+
+void TestWordReader::paragraphs_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("expected");
+
+    auto run = [](const QString& inner) { return QStringLiteral("<w:r>%1</w:r>").arg(inner); };
+    auto t = [](const QString& text) { return QStringLiteral("<w:t xml:space=\"preserve\">%1</w:t>").arg(text); };
+
+    QTest::newRow("pPr and two runs") << "<w:p><w:pPr/>" + run(t("a")) + run(t("b")) + "</w:p>"
+                                      << QStringList{"P T(a) T(b)"};
+    QTest::newRow("no pPr and no runs gives an empty text") << "<w:p/>" << QStringList{"P T()"};
+    QTest::newRow("blank-only text keeps its blanks") << "<w:p>" + run(t("  ")) + "</w:p>" << QStringList{"P T(  )"};
+    QTest::newRow("text, tab and text") << "<w:p>" + run(t("A") + "<w:tab/>" + t("B")) + "</w:p>"
+                                        << QStringList{"P T(A) T(\t) T(B)"};
+    QTest::newRow("breaks") << "<w:p>" + run(t("a") + "<w:br w:type=\"column\"/><w:br/><w:cr/><w:br w:type=\"textWrapping\"/>") + "</w:p>"
+                            << QStringList{"P T(a) BR BR BR BR"};
+    QTest::newRow("non-breaking hyphen") << "<w:p>" + run("<w:noBreakHyphen/>") + "</w:p>" << QStringList{"P T(-)"};
+    QTest::newRow("page break then text moves to the paragraph")
+            << "<w:p>" + run("<w:br w:type=\"page\"/>") + run(t("x")) + "</w:p>" << QStringList{"P+bb T(x)"};
+    QTest::newRow("page break alone stays")
+            << "<w:p>" + run("<w:br w:type=\"page\"/>") + "</w:p>" << QStringList{"P PB T()"};
+    QTest::newRow("page break after text stays")
+            << "<w:p>" + run(t("x") + "<w:br w:type=\"page\"/>") + "</w:p>" << QStringList{"P T(x) PB"};
+    QTest::newRow("bookmark in a paragraph")
+            << "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"here\"/>" + run(t("a")) + "<w:bookmarkEnd w:id=\"0\"/></w:p>"
+            << QStringList{"P BS(#1) T(a) BE"};
+    QTest::newRow("deleted text is dropped")
+            << "<w:p><w:del><w:r><w:delText>gone</w:delText></w:r></w:del>" + run(t("kept")) + "</w:p>"
+            << QStringList{"P T(kept)"};
+    QTest::newRow("inserted and moved runs read as the paragraph's")
+            << "<w:p><w:pPr/><w:ins>" + run(t("a")) + "</w:ins><w:moveTo>" + run(t("b")) + "</w:moveTo></w:p>"
+            << QStringList{"P T(a) T(b)"};
+    QTest::newRow("simple field result is read")
+            << "<w:p><w:fldSimple w:instr=\" PAGE \">" + run(t("3")) + "</w:fldSimple></w:p>" << QStringList{"P T(3)"};
+    QTest::newRow("inline content control")
+            << "<w:p><w:sdt><w:sdtPr/><w:sdtContent>" + run(t("in")) + "</w:sdtContent></w:sdt></w:p>"
+            << QStringList{"P T(in)"};
+    QTest::newRow("inline content control nested in another")
+            << "<w:p><w:sdt><w:sdtContent>" + run(t("a")) + "<w:sdt><w:sdtContent>" + run(t("b"))
+               + "</w:sdtContent></w:sdt></w:sdtContent></w:sdt></w:p>"
+            << QStringList{"P T(a) T(b)"};
+    QTest::newRow("smart tag and custom XML keep their text")
+            << "<w:p><w:smartTag w:element=\"place\">" + run(t("Tokyo")) + "</w:smartTag><w:customXml w:element=\"x\">"
+               + run(t("!")) + "</w:customXml></w:p>"
+            << QStringList{"P T(Tokyo) T(!)"};
+    QTest::newRow("proofing marks are skipped")
+            << "<w:p><w:proofErr w:type=\"spellStart\"/>" + run(t("a")) + "<w:proofErr w:type=\"spellEnd\"/></w:p>"
+            << QStringList{"P T(a)"};
+    QTest::newRow("hyperlink gives one property item")
+            << "<w:p><w:pPr/><w:hyperlink w:anchor=\"x\">" + run(t("a")) + "</w:hyperlink></w:p>"
+            << QStringList{"P BLS(#1) T(a) BLE(#1)"};
+    QTest::newRow("body bookmarks are blocks of their own")
+            << "<w:bookmarkStart w:id=\"1\" w:name=\"b\"/>" + QStringLiteral("<w:p>") + run(t("a")) + "</w:p><w:bookmarkEnd w:id=\"1\"/>"
+            << QStringList{"BS(#1)", "P T(a)", "BE"};
+}
+
+void TestWordReader::paragraphs()
+{
+    QFETCH(QString, body);
+    QFETCH(QStringList, expected);
+    DocxBuilder docx;
+    docx.setBody(body);
+    const Reading reading = read(docx);
+    QVERIFY(reading.opened);
+    QCOMPARE(describe(reading.blocks), expected);
+    QVERIFY(reportTexts(reading, Document::ReportLevel::Normal).isEmpty());
+}
+
+void TestWordReader::bodyBlocks_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("expected");
+
+    auto p = [](const QString& text) { return DocxBuilder::paragraph(text); };
+    auto sdt = [](const QString& content) {
+        return QStringLiteral("<w:sdt><w:sdtPr><w:alias w:val=\"c\"/></w:sdtPr><w:sdtContent>%1</w:sdtContent></w:sdt>")
+                .arg(content);
+    };
+
+    QTest::newRow("content control holding paragraphs, then what follows")
+            << sdt(p("a") + p("b")) + p("c") << QStringList{"P T(a)", "P T(b)", "P T(c)"};
+    QTest::newRow("content before the first paragraph of a content control")
+            << sdt("<w:bookmarkStart w:id=\"0\" w:name=\"m\"/>" + p("a")) + p("b")
+            << QStringList{"BS(#1)", "P T(a)", "P T(b)"};
+    QTest::newRow("content control without a paragraph does not end the document")
+            << sdt("<w:bookmarkEnd w:id=\"0\"/>") + p("after") << QStringList{"BE", "P T(after)"};
+    QTest::newRow("empty content control") << sdt(QString()) + p("after") << QStringList{"P T(after)"};
+    QTest::newRow("nested content control")
+            << sdt(p("a") + sdt(p("b")) + p("c")) + p("d") << QStringList{"P T(a)", "P T(b)", "P T(c)", "P T(d)"};
+    QTest::newRow("nested content control as the last child")
+            << sdt(p("a") + sdt(sdt(p("b")))) + p("c") << QStringList{"P T(a)", "P T(b)", "P T(c)"};
+    QTest::newRow("unknown body elements give empty blocks")
+            << "<w:customXml/>" + p("a") << QStringList{"", "P T(a)"};
+    QTest::newRow("final section properties give an empty block")
+            << p("a") + kSectionEnd << QStringList{"P T(a)", ""};
+}
+
+void TestWordReader::bodyBlocks()
+{
+    QFETCH(QString, body);
+    QFETCH(QStringList, expected);
+    DocxBuilder docx;
+    docx.setBody(body);
+    const Reading reading = read(docx);
+    QVERIFY(reading.opened);
+    QCOMPARE(describe(reading.blocks), expected);
+}
+
+void TestWordReader::linkIdsAreSharedAndStartTheRun()
+{
+    DocxBuilder docx;
+    docx.setBody("<w:p><w:bookmarkStart w:id=\"0\" w:name=\"one\"/><w:bookmarkEnd w:id=\"0\"/>"
+                 "<w:bookmarkStart w:id=\"1\" w:name=\"two\"/><w:bookmarkEnd w:id=\"1\"/></w:p>"
+                 "<w:p><w:hyperlink w:anchor=\"one\"><w:r><w:t>x</w:t></w:r></w:hyperlink></w:p>");
+    const Reading reading = read(docx);
+    QCOMPARE(reading.blocks.size(), 2);
+    QCOMPARE(reading.blocks.at(0).at(1).anchor, QStringLiteral("FUUID00000000"));
+    QCOMPARE(reading.blocks.at(0).at(3).anchor, QStringLiteral("FUUID00000001"));
+    QCOMPARE(reading.blocks.at(1).at(1).type, ParagraphItemType::BookmarkLinkStart);
+    QCOMPARE(reading.blocks.at(1).at(1).anchor, QStringLiteral("FUUID00000000"));
+}
+
+void TestWordReader::unknownTagIsReported()
+{
+    DocxBuilder docx;
+    docx.setBody("<w:p><w:foo/><w:r><w:t>a</w:t><w:bar/></w:r></w:p>");
+    const Reading reading = read(docx);
+    QCOMPARE(describe(reading.blocks), QStringList{"P T(a)"});
+    QCOMPARE(reportTexts(reading, Document::ReportLevel::Normal),
+             (QStringList{"unsupport tag : document->body->p->foo", "unsupport tag : document->body->p->r->bar"}));
+}
+
+void TestWordReader::sections_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("directions"); // V or H after opening, then after each block
+
+    auto sect = [](const QString& direction, const QString& type) {
+        return QStringLiteral("<w:sectPr>%1%2</w:sectPr>")
+                .arg(type.isEmpty() ? QString() : QStringLiteral("<w:type w:val=\"%1\"/>").arg(type),
+                     QStringLiteral("<w:textDirection w:val=\"%1\"/>").arg(direction));
+    };
+    auto end = [](const QString& sectPr) { return QStringLiteral("<w:p><w:pPr>%1</w:pPr></w:p>").arg(sectPr); };
+    const QString a = DocxBuilder::paragraph("a");
+    const QString b = DocxBuilder::paragraph("b");
+
+    QTest::newRow("one section at the end of the body")
+            << a + sect("tbRl", QString()) << QStringList{"P T(a)", ""} << "VVV";
+    QTest::newRow("vertical then horizontal on a new page")
+            << a + end(sect("tbRl", "nextPage")) + b + sect("lrTb", QString())
+            << QStringList{"P T(a)", "P+sb+ba", "P T(b)", ""} << "VVHHH";
+    QTest::newRow("next section continuous: no page break")
+            << a + end(sect("tbRl", "nextPage")) + b + sect("lrTb", "continuous")
+            << QStringList{"P T(a)", "P+sb", "P T(b)", ""} << "VVHHH";
+    QTest::newRow("section end in a paragraph with text also changes the section")
+            << "<w:p><w:pPr>" + sect("tbRl", QString()) + "</w:pPr><w:r><w:t>a</w:t></w:r></w:p>" + b + sect("lrTb", QString())
+            << QStringList{"P+sb+ba T(a)", "P T(b)", ""} << "VHHH";
+    QTest::newRow("section end inside a content control")
+            << "<w:sdt><w:sdtContent>" + a + end(sect("tbRl", QString())) + "</w:sdtContent></w:sdt>" + b + sect("lrTb", QString())
+            << QStringList{"P T(a)", "P+sb+ba", "P T(b)", ""} << "VVHHH";
+}
+
+void TestWordReader::sections()
+{
+    QFETCH(QString, body);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, directions);
+    DocxBuilder docx;
+    docx.setBody(body);
+    const Reading reading = read(docx);
+    QVERIFY(reading.opened);
+    QCOMPARE(describe(reading.blocks), expected);
+    QString seen;
+    for (Document::TextFlowDirection direction : reading.directions)
+        seen += direction == Document::TextFlowDirection::Vertical ? QLatin1Char('V') : QLatin1Char('H');
+    QCOMPARE(seen, directions);
+}
+
+void TestWordReader::sectionProperty()
+{
+    WordNoteReader owner;
+    WordReaderCommon common(&owner);
+    auto parse = [&](const QString& inner, SectionProperty section = SectionProperty()) {
+        QDomDocument doc;
+        doc.setContent(QStringLiteral("<w:sectPr %1>%2</w:sectPr>").arg(DocxBuilder::namespaces(), inner), true);
+        common.parseSectionProperty(doc.documentElement(), section);
+        return section;
+    };
+
+    const SectionProperty defaults;
+    QCOMPARE(defaults.page_size, QSizeF(-1, -1));
+    QVERIFY(!defaults.new_page.is_set);
+
+    SectionProperty inch = parse("<w:pgSz w:w=\"1440\" w:h=\"2880\"/><w:pgMar w:top=\"720\" w:left=\"1440\" w:bottom=\"0\" w:right=\"x\"/>");
+    QCOMPARE(inch.page_size, QSizeF(192, 384));
+    QCOMPARE(inch.margins, QMarginsF(192, 96, 0, 0));
+    QVERIFY(inch.new_page.is_set && inch.new_page.value);
+
+    const SectionProperty a4 = parse("<w:pgSz w:w=\"11906\" w:h=\"16838\"/>");
+    QVERIFY(qAbs(a4.page_size.width() - 1587.47) < 0.01);
+    QVERIFY(qAbs(a4.page_size.height() - 2245.07) < 0.01);
+
+    // No page size: the previous section's stays.
+    const SectionProperty kept = parse("<w:type w:val=\"continuous\"/>", inch);
+    QCOMPARE(kept.page_size, QSizeF(192, 384));
+    QVERIFY(kept.new_page.is_set && !kept.new_page.value);
+
+    const QList<QPair<QString, bool>> directions = {
+        {"tbRl", true}, {"tbLrV", true}, {"tbRlV", true}, {"lrTb", false}, {"btLr", false}, {"lrTbV", false},
+        {"tb", false}, {"tbV", false}, {"lr", false}, {"rl", true}, {"rlV", true}, {"lrV", true}};
+    for (const auto& direction : directions) {
+        const SectionProperty s = parse(QStringLiteral("<w:textDirection w:val=\"%1\"/>").arg(direction.first));
+        QVERIFY2((s.text_flow_direction == Document::TextFlowDirection::Vertical) == direction.second,
+                 qPrintable(direction.first));
+    }
+}
+
+void TestWordReader::pageBreakAlreadyGiven()
+{
+    // The block before ends with a page break: the section end needs no second one.
+    DocxBuilder docx;
+    docx.setBody("<w:p><w:r><w:t>a</w:t><w:br w:type=\"page\"/></w:r></w:p>"
+                 "<w:p><w:pPr><w:sectPr/></w:pPr></w:p>" + DocxBuilder::paragraph("b") + kSectionEnd);
+    const Reading reading = read(docx);
+    QCOMPARE(describe(reading.blocks), (QStringList{"P T(a) PB", "P+sb-bb-ba", "P T(b)", ""}));
+}
+
+void TestWordReader::brokenPackages_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+
+    DocxBuilder ok;
+    ok.setBody(DocxBuilder::paragraph("a"));
+    QTemporaryDir dir;
+    ok.write(dir.filePath("ok.docx"));
+    QFile file(dir.filePath("ok.docx"));
+    file.open(QIODevice::ReadOnly);
+    const QByteArray whole = file.readAll();
+
+    QTest::newRow("text file renamed") << QByteArray("Just some text, no package.\n")
+                                       << "The file is not a Word document (it is no ZIP archive).";
+    QTest::newRow("truncated zip") << whole.left(whole.size() / 2)
+                                   << "The file is not a Word document (it is no ZIP archive).";
+    QTest::newRow("empty file") << QByteArray() << "The file is not a Word document (it is no ZIP archive).";
+}
+
+void TestWordReader::brokenPackages()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("broken.docx");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    WordReader reader(QString(), nullptr);
+    QSignalSpy spy(&reader, &DocumentReader::messageReported);
+    QVERIFY(!reader.setContent(path, dir.path()));
+    QCOMPARE(spy.size(), 2);
+    QCOMPARE(spy.at(0).at(0).value<Document::ReportLevel>(), Document::ReportLevel::Error);
+    QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("Don't extracted zip:") + path);
+    QCOMPARE(spy.at(1).at(1).toString(), reason);
+    QVERIFY(reader.atEnd());
+}
+
+void TestWordReader::packageWithoutRelationshipsStillOpens()
+{
+    DocxBuilder docx;
+    docx.setBody(DocxBuilder::paragraph("a"));
+    docx.setPart("word/styles.xml", DocxBuilder::part("w:styles", QString()));
+    docx.withoutDefault("word/_rels/document.xml.rels");
+    const Reading reading = read(docx);
+    QVERIFY(reading.opened);
+    QCOMPARE(describe(reading.blocks), QStringList{"P T(a)"});
+    QVERIFY(reading.reports.isEmpty());
+}
+
+void TestWordReader::emptyBodyIsAtItsEnd()
+{
+    DocxBuilder docx;
+    const Reading reading = read(docx);
+    QVERIFY(reading.opened);
+    QVERIFY(reading.blocks.isEmpty());
+
+    // A main part that declares entities is refused, like any outside XML.
+    DocxBuilder entities;
+    entities.setPart("word/document.xml", QStringLiteral(
+        "<?xml version=\"1.0\"?><!DOCTYPE w:document [<!ENTITY e \"expanded\">]>")
+        + DocxBuilder::document(DocxBuilder::paragraph("&e;")).section('\n', 1));
+    const Reading refused_entities = read(entities);
+    QVERIFY(!refused_entities.opened);
+    QCOMPARE(reportTexts(refused_entities, Document::ReportLevel::Error),
+             QStringList{"The main document part of the package cannot be read."});
+
+    // A root that is not a document with a body: refused.
+    DocxBuilder wrong;
+    wrong.setPart("word/document.xml", DocxBuilder::part("w:document", "<w:p/>"));
+    const Reading refused = read(wrong);
+    QVERIFY(!refused.opened);
+    QCOMPARE(reportTexts(refused, Document::ReportLevel::Error),
+             QStringList{"The main document part of the package cannot be read."});
+}
+
+void TestWordReader::extractionFolderIsReplacedAndRemoved()
+{
+    QTemporaryDir work;
+    const QString stale = work.filePath("inputword/stale.txt");
+    QDir().mkpath(work.filePath("inputword"));
+    QFile file(stale);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    DocxBuilder docx;
+    docx.setBody(DocxBuilder::paragraph("a"));
+    QVERIFY(docx.write(work.filePath("doc.docx")));
+    {
+        WordReader reader(QString(), nullptr);
+        QVERIFY(reader.setContent(work.filePath("doc.docx"), work.path()));
+        QVERIFY(!QFile::exists(stale));
+        QVERIFY(QFile::exists(work.filePath("inputword/word/document.xml")));
+    }
+    QVERIFY(!QFileInfo::exists(work.filePath("inputword")));
+}
+
+void TestWordReader::relationshipTargetsOutsideThePackage()
+{
+    QTemporaryDir outside;
+    DocxBuilder docx;
+    docx.setBody(DocxBuilder::paragraph("a"));
+    docx.addRelationship("rId1", "styles", "../../../../../../../../" + outside.path() + "/styles.xml");
+    docx.addRelationship("rId2", "settings", outside.path() + "/settings.xml");
+    docx.addRelationship("rId3", "theme", "C:/Windows/theme.xml");
+    const Reading reading = read(docx);
+    QVERIFY(reading.opened);
+    const QStringList warnings = reportTexts(reading, Document::ReportLevel::Warning);
+    QCOMPARE(warnings.size(), 3);
+    for (const QString& warning : warnings)
+        QVERIFY2(warning.contains(QStringLiteral("word/_rels/document.xml.rels")), qPrintable(warning));
+    QCOMPARE(describe(reading.blocks), QStringList{"P T(a)"});
+}
+
+void TestWordReader::mainPartNamedFromTheRoot()
+{
+    DocxBuilder docx;
+    docx.setBody(DocxBuilder::paragraph("rooted"));
+    docx.addRelationship("rId1", "officeDocument", "/word/document.xml", false, QString());
+    const Reading reading = read(docx);
+    QVERIFY(reading.opened);
+    QCOMPARE(describe(reading.blocks), QStringList{"P T(rooted)"});
+    QVERIFY(reading.reports.isEmpty());
+
+    // A package whose only main part lies outside it has none.
+    DocxBuilder escaping;
+    escaping.setBody(DocxBuilder::paragraph("x"));
+    escaping.addRelationship("rId1", "officeDocument", "../../word/document.xml", false, QString());
+    const Reading refused = read(escaping);
+    QVERIFY(!refused.opened);
+    QCOMPARE(reportTexts(refused, Document::ReportLevel::Warning).size(), 1);
+    QCOMPARE(reportTexts(refused, Document::ReportLevel::Error),
+             QStringList{"The package holds no Word main document part."});
+}
+
+QTEST_GUILESS_MAIN(TestWordReader)
+#include "tst_wordreader.moc"

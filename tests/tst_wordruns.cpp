@@ -1,0 +1,401 @@
+// Word runs and fields: text, breaks, Symbol characters, ruby, pictures,
+// sizes, complex fields, hyperlinks and bookmark links, as item lists.
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "docxbuilder.h"
+#include "document/tools.h"
+#include "word/wordnotereader.h"
+#include "word/wordreader.h"
+#include "word/wordreadercommon.h"
+#include "wordblocktext.h"
+
+using Document::ParagraphItemType;
+
+Q_DECLARE_METATYPE(QMarginsF)
+
+namespace {
+
+struct Reading {
+    bool opened = false;
+    QList<QList<ParagraphItem>> blocks;
+    QStringList warnings;
+    int toc_depth = 0;
+};
+
+Reading read(const DocxBuilder& docx, QTemporaryDir& dir)
+{
+    Reading reading;
+    const QString path = dir.filePath("doc.docx");
+    if (!docx.write(path))
+        return reading;
+    Tools::uuidClear();
+    WordReader reader(QString(), nullptr);
+    QObject::connect(&reader, &DocumentReader::messageReported,
+                     [&](Document::ReportLevel level, const QString& text) {
+                         if (level == Document::ReportLevel::Warning)
+                             reading.warnings << text;
+                     });
+    reading.opened = reader.setContent(path, dir.path());
+    while (reading.opened && !reader.atEnd()) {
+        QList<ParagraphItem> list;
+        reader.readParagraph(list);
+        reading.blocks.append(list);
+    }
+    reading.toc_depth = reader.maxTocOutlineLevel();
+    return reading;
+}
+
+Reading read(const QString& body)
+{
+    QTemporaryDir dir;
+    DocxBuilder docx;
+    docx.setBody(body);
+    return read(docx, dir);
+}
+
+QString r(const QString& inner) { return QStringLiteral("<w:r>%1</w:r>").arg(inner); }
+QString t(const QString& text) { return QStringLiteral("<w:t xml:space=\"preserve\">%1</w:t>").arg(text); }
+QString fld(const char* type) { return QStringLiteral("<w:r><w:fldChar w:fldCharType=\"%1\"/></w:r>").arg(QLatin1String(type)); }
+QString instr(const QString& text) { return QStringLiteral("<w:r><w:instrText xml:space=\"preserve\">%1</w:instrText></w:r>").arg(text); }
+// A whole field: begin, instruction, separate, result runs, end.
+QString field(const QString& instruction, const QString& result)
+{
+    return fld("begin") + instr(instruction) + fld("separate") + result + fld("end");
+}
+QString p(const QString& content) { return QStringLiteral("<w:p>%1</w:p>").arg(content); }
+
+}
+
+class TestWordRuns : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void items_data();
+    void items();
+    void symbolTable();
+    void runSizes();
+    void canvasRatio_data();
+    void canvasRatio();
+    void pictures();
+    void drawings();
+    void tocDepth_data();
+    void tocDepth();
+    void fieldLinkAcrossParagraphs();
+    void splitInstruction_data();
+    void splitInstruction();
+};
+
+
+void TestWordRuns::items_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("expected");
+
+    // Ruby.
+    const QString ruby = QStringLiteral("<w:r><w:ruby><w:rubyPr/><w:rt>%1</w:rt><w:rubyBase>%2</w:rubyBase></w:ruby></w:r>");
+    QTest::newRow("ruby") << p(ruby.arg(r(t("かんじ")), r(t("漢字")))) << QStringList{"P T(漢字|かんじ)"};
+    QTest::newRow("ruby with an empty reading keeps its base") << p(ruby.arg(QString(), r(t("漢字")))) << QStringList{"P T(漢字)"};
+    QTest::newRow("ruby with an empty base gives nothing") << p(ruby.arg(r(t("かんじ")), QString())) << QStringList{"P T()"};
+
+    // Symbol characters.
+    const QString sym = QStringLiteral("<w:r><w:sym %1 w:char=\"%2\"/></w:r>");
+    QTest::newRow("symbol alpha") << p(sym.arg("w:font=\"Symbol\"", "F061")) << QStringList{"P T(α)"};
+    QTest::newRow("symbol without a font") << p(sym.arg(QString(), "F0E5")) << QStringList{"P T(Σ)"};
+    QTest::newRow("symbol code with no entry") << p(sym.arg("w:font=\"Symbol\"", "F0E0")) << QStringList{QString::fromUtf8("P T(\uF0E0)")};
+    QTest::newRow("symbol code that is no table key") << p(sym.arg("w:font=\"Symbol\"", "0041")) << QStringList{"P T(A)"};
+    QTest::newRow("Wingdings character stays") << p(sym.arg("w:font=\"Wingdings\"", "F061")) << QStringList{QString::fromUtf8("P T(\uF061)")};
+    QTest::newRow("symbol without code") << p(sym.arg("w:font=\"Symbol\"", "")) << QStringList{"P T()"};
+    QTest::newRow("symbol code that does not parse") << p(sym.arg("w:font=\"Symbol\"", "zz")) << QStringList{"P T()"};
+    QTest::newRow("text in the Symbol font")
+            << p("<w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr>" + t(QString::fromUtf8("x\uF0D6")) + "</w:r>")
+            << QStringList{"P T(x√)"};
+    QTest::newRow("private-use text in another font stays")
+            << p("<w:r><w:rPr><w:rFonts w:ascii=\"Wingdings\"/></w:rPr>" + t(QString::fromUtf8("x\uF0D6")) + "</w:r>")
+            << QStringList{QString::fromUtf8("P T(x\uF0D6)")};
+
+    // Hyperlink fields.
+    QTest::newRow("hyperlink field with a tip")
+            << p(field("HYPERLINK \"page.html\" \\o \"a tip with blanks\"", r(t("here"))))
+            << QStringList{"P HS(page.html) T(here) HE(page.html)"};
+    QTest::newRow("quoted address with a blank")
+            << p(field("HYPERLINK \"my file.pdf\"", r(t("file"))))
+            << QStringList{"P HS(my%20file.pdf) T(file) HE(my%20file.pdf)"};
+    QTest::newRow("address split over two instruction runs")
+            << p(fld("begin") + instr("HYPERLINK \"pa") + instr("ge.html\"") + fld("separate") + r(t("x")) + fld("end"))
+            << QStringList{"P HS(page.html) T(x) HE(page.html)"};
+    QTest::newRow("link to a bookmark")
+            << p(field("HYPERLINK \\l \"_Toc123\"", r(t("x")))) << QStringList{"P BLS(#1) T(x) BLE(#1)"};
+    QTest::newRow("address with a location")
+            << p(field("HYPERLINK \"page.html\" \\l \"sec\"", r(t("x"))))
+            << QStringList{"P HS(page.html#sec) T(x) HE(page.html)"};
+    QTest::newRow("two blanks before the address")
+            << p(field("HYPERLINK  \"page.html\"", r(t("x")))) << QStringList{"P HS() T(x) HE()"};
+    QTest::newRow("reference with \\h")
+            << p(field("REF _Ref42 \\h", r(t("see")))) << QStringList{"P BLS(#1) T(see) BLE(#1)"};
+    QTest::newRow("reference without \\h is text") << p(field("REF _Ref42", r(t("see")))) << QStringList{"P T(see)"};
+    QTest::newRow("other fields keep their result") << p(field("PAGE", r(t("7")))) << QStringList{"P T(7)"};
+    QTest::newRow("separate and end without begin are ignored")
+            << p(fld("separate") + r(t("a")) + fld("end")) << QStringList{"P T(a)"};
+
+    // Ruby fields.
+    const QString eq = QString::fromUtf8("EQ \\o\\ad(\\s\\up 9(かんじ),漢字)");
+    QTest::newRow("EQ ruby without result")
+            << p(fld("begin") + instr(eq) + fld("end")) << QStringList{"P T(漢字|かんじ)"};
+    QTest::newRow("EQ ruby whose result wrote the base")
+            << p("<w:pPr/>" + field(eq, r(t("漢字")))) << QStringList{"P T(漢字|かんじ)"};
+    QTest::newRow("eq in lower case")
+            << p(fld("begin") + instr(QString(eq).replace("EQ", "eq")) + fld("end")) << QStringList{"P T(漢字|かんじ)"};
+    QTest::newRow("Eq in mixed case")
+            << p(fld("begin") + instr(QString(eq).replace("EQ", "Eq")) + fld("end")) << QStringList{"P T(漢字|かんじ)"};
+    QTest::newRow("hyperlink in capitals only")
+            << p(field("hyperlink \"page.html\"", r(t("x")))) << QStringList{"P T(x)"};
+
+    // Hyperlink elements.
+    QTest::newRow("internal hyperlink") << p("<w:hyperlink w:anchor=\"sec\">" + r(t("x")) + "</w:hyperlink>")
+                                        << QStringList{"P BLS(#1) T(x) BLE(#1)"};
+    QTest::newRow("hyperlink without target reads its runs") << p("<w:hyperlink>" + r(t("x")) + "</w:hyperlink>")
+                                                             << QStringList{"P T(x)"};
+    QTest::newRow("field link inside a hyperlink element closes once each")
+            << p("<w:hyperlink w:anchor=\"a\">" + field("HYPERLINK \"http://example.com/\"", r(t("x"))) + "</w:hyperlink>")
+            << QStringList{"P BLS(#1) HS(http://example.com/) T(x) HE(http://example.com/) BLE(#1)"};
+}
+
+void TestWordRuns::items()
+{
+    QFETCH(QString, body);
+    QFETCH(QStringList, expected);
+    const Reading reading = read(body);
+    QVERIFY(reading.opened);
+    QCOMPARE(WordBlockText::describe(reading.blocks), expected);
+}
+
+void TestWordRuns::symbolTable()
+{
+    WordNoteReader owner;
+    WordReaderCommon common(&owner);
+    QCOMPARE(common.symbol_table.size(), 159);
+    const QList<QPair<ushort, ushort>> samples = {
+        {0xF020, 0x0020}, {0xF03F, 0x003F}, {0xF022, 0x2200}, {0xF027, 0x044D}, {0xF041, 0x0391},
+        {0xF056, 0x03C2}, {0xF07A, 0x03B6}, {0xF0B0, 0x00B0}, {0xF0C1, 0x25A1}, {0xF0D8, 0xFFE2},
+        {0xF0E5, 0x03A3}, {0xF0F2, 0x222B}, {0xF05E, 0xF05E}, {0xF0FF, 0xF0FF}, {0x0041, 0x0041}};
+    for (const auto& sample : samples)
+        QCOMPARE(common.symbolCode2Unicode(sample.first), sample.second);
+    QString text = QString::fromUtf8("x\uF0D6\uF0E0");
+    common.convertSymbolCode2Unicode(text);
+    QCOMPARE(text, QString::fromUtf8("x√\uF0E0"));
+    QCOMPARE(WordReaderCommon::trimmedChar(" \"a b\" ", QLatin1Char('"')), QStringLiteral("a b"));
+    QCOMPARE(WordReaderCommon::trimmedChar("\"", QLatin1Char('"')), QString());
+}
+
+void TestWordRuns::runSizes()
+{
+    QTemporaryDir dir;
+    DocxBuilder docx;
+    docx.setPart("word/styles.xml", DocxBuilder::part("w:styles",
+        "<w:style w:type=\"paragraph\" w:styleId=\"big\"><w:name w:val=\"big\"/><w:rPr><w:sz w:val=\"40\"/></w:rPr></w:style>"));
+    auto sized = [](int size, const QString& text) {
+        return QStringLiteral("<w:r><w:rPr><w:sz w:val=\"%1\"/></w:rPr>%2</w:r>").arg(size).arg(t(text));
+    };
+    docx.setBody(p(sized(30, "a") + sized(30, "b"))
+                 + p(sized(30, "a") + r(t("b")))
+                 + p("<w:pPr><w:pStyle w:val=\"big\"/></w:pPr>" + sized(60, "a") + sized(20, "b"))
+                 + p(sized(60, "a")));
+    const Reading reading = read(docx, dir);
+    QCOMPARE(reading.blocks.size(), 4);
+
+    // Runs of one size: the paragraph carries it.
+    const QList<ParagraphItem>& same = reading.blocks.at(0);
+    QCOMPARE(same.at(0).property.font_size_percent, 150);
+    QCOMPARE(same.at(0).property.font_size, 30);
+    QVERIFY(same.at(0).property.font_size_percent_set);
+    for (int i : {1, 2}) {
+        QCOMPARE(same.at(i).property.font_size_percent, 100);
+        QCOMPARE(same.at(i).property.font_size, 20);
+    }
+    // Runs of different sizes keep theirs.
+    const QList<ParagraphItem>& mixed = reading.blocks.at(1);
+    QCOMPARE(mixed.at(0).property.font_size_percent, 100);
+    QCOMPARE(mixed.at(1).property.font_size_percent, 150);
+
+    // Sizes relative to a paragraph of its own size: 300 % in a 200 % paragraph is 150 %.
+    const QList<ParagraphItem>& relative = reading.blocks.at(2);
+    QCOMPARE(relative.at(0).property.font_size_percent, 200);
+    QCOMPARE(relative.at(1).property.font_size_percent, 150);
+    QCOMPARE(relative.at(1).property.font_size, 150);
+    QCOMPARE(relative.at(2).property.font_size_percent, 100);
+
+    // Without pPr the runs are not rescaled while they are read.
+    QCOMPARE(reading.blocks.at(3).at(0).property.font_size_percent, 300);
+}
+
+void TestWordRuns::canvasRatio_data()
+{
+    QTest::addColumn<QSizeF>("page");
+    QTest::addColumn<QMarginsF>("margins");
+    QTest::addColumn<QSizeF>("ratio");
+    QTest::newRow("page with margins") << QSizeF(400, 600) << QMarginsF(50, 50, 50, 50) << QSizeF(0.5, 0.25);
+    QTest::newRow("no page size") << QSizeF(-1, -1) << QMarginsF() << QSizeF(-1, -1);
+    QTest::newRow("margins eat the width") << QSizeF(400, 600) << QMarginsF(200, 0, 200, 0) << QSizeF(-1, -1);
+    QTest::newRow("margins wider than the page") << QSizeF(400, 600) << QMarginsF(300, 0, 300, 0) << QSizeF(-1, -1);
+}
+
+void TestWordRuns::canvasRatio()
+{
+    QFETCH(QSizeF, page);
+    QFETCH(QMarginsF, margins);
+    QFETCH(QSizeF, ratio);
+    WordNoteReader owner;
+    WordReaderCommon common(&owner);
+    common.current_section.page_size = page;
+    common.current_section.margins = margins;
+    ParagraphItem item;
+    item.drawing_size = QSizeF(150, 125);
+    common.calcCanvasRatio(item);
+    QCOMPARE(item.drawing_ratio, ratio);
+}
+
+void TestWordRuns::pictures()
+{
+    // A picture part stored as .jpg but declared image/png, an external one and a missing id.
+    QTemporaryDir dir;
+    DocxBuilder docx;
+    docx.setPart("word/media/image1.jpg", QByteArray("not really a picture"));
+    docx.setPart("[Content_Types].xml", QStringLiteral(
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Default Extension=\"jpg\" ContentType=\"image/png\"/></Types>"));
+    docx.addRelationship("rIdImg", "image", "media/image1.jpg");
+    docx.addRelationship("rIdFar", "image", "http://example.com/far.png", true);
+    auto pict = [](const QString& id) {
+        return QStringLiteral("<w:r><w:pict><v:rect/><v:shape><v:imagedata r:id=\"%1\"/></v:shape></w:pict></w:r>").arg(id);
+    };
+    docx.setBody(p(pict("rIdImg")) + p(pict("rIdFar")) + p(pict("rIdNone")));
+    const Reading reading = read(docx, dir);
+    QCOMPARE(WordBlockText::describe(reading.blocks), (QStringList{"P IMG T()", "P T()", "P T()"}));
+    QCOMPARE(reading.blocks.at(0).at(1).image_path, dir.filePath("inputword/word/media/image1.png"));
+    QCOMPARE(reading.warnings, QStringList{"A linked picture is left out of the book: http://example.com/far.png"});
+}
+
+namespace {
+
+QString inlinePicture(const QString& id, const QString& xfrm, const QString& description = QString())
+{
+    return QStringLiteral(
+        "<w:r><w:drawing><wp:inline><wp:extent cx=\"952500\" cy=\"476250\"/><wp:docPr id=\"1\" name=\"p\"/>"
+        "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+        "<pic:pic><pic:nvPicPr><pic:cNvPr id=\"0\" name=\"x\" descr=\"%3\"/><pic:cNvPicPr/></pic:nvPicPr>"
+        "<pic:blipFill><a:blip r:embed=\"%1\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+        "<pic:spPr>%2<a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic></a:graphicData></a:graphic>"
+        "</wp:inline></w:drawing></w:r>").arg(id, xfrm, description);
+}
+
+QString shape(const QString& requires)
+{
+    return QStringLiteral(
+        "<w:r><mc:AlternateContent><mc:Choice Requires=\"%1\"><w:drawing><wp:anchor>"
+        "<wp:extent cx=\"952500\" cy=\"952500\"/><a:graphic>"
+        "<a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wps:wsp>"
+        "<wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"952500\" cy=\"952500\"/></a:xfrm>"
+        "<a:prstGeom prst=\"rect\"/></wps:spPr><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic>"
+        "</wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict/></mc:Fallback></mc:AlternateContent></w:r>").arg(requires);
+}
+
+}
+
+void TestWordRuns::drawings()
+{
+    QTemporaryDir dir;
+    DocxBuilder docx;
+    docx.setPart("word/media/image1.png", QByteArray("picture"));
+    docx.addRelationship("rIdImg", "image", "media/image1.png");
+    const QString ext = QStringLiteral("<a:off x=\"0\" y=\"0\"/><a:ext cx=\"952500\" cy=\"476250\"/>");
+    docx.setBody(p(inlinePicture("rIdImg", "<a:xfrm rot=\"5400000\" flipH=\"1\">" + ext + "</a:xfrm>"))
+                 + p(inlinePicture("rIdImg", "<a:xfrm>" + ext + "</a:xfrm>"))
+                 + p(inlinePicture("rIdImg", QString()))
+                 + p(shape("wps")) + p(shape("wpi"))
+                 + p(inlinePicture("rIdImg", QString(), "movie::song.mp3"))
+                 + p(inlinePicture("rIdImg", QString(), "movie::https://example.com/film.mp4"))
+                 + "<w:sectPr><w:pgSz w:w=\"2880\" w:h=\"2880\"/><w:pgMar w:left=\"0\" w:right=\"0\" w:top=\"0\" w:bottom=\"0\"/></w:sectPr>");
+    const Reading reading = read(docx, dir);
+    QCOMPARE(WordBlockText::describe(reading.blocks),
+             (QStringList{"P IMG T()", "P IMG T()", "P IMG T()", "P DRAW T()", "P T()", "P MM T()", "P MM T()", ""}));
+
+    const ParagraphItem turned = reading.blocks.at(0).at(1);
+    QCOMPARE(turned.image_path, dir.filePath("inputword/word/media/image1.png"));
+    QVERIFY(turned.image_property.rotation.is_set);
+    QCOMPARE(turned.image_property.rotation.value, 90.0);
+    QVERIFY(turned.image_property.flip_horizontal);
+    QVERIFY(!turned.image_property.flip_vertical);
+    QCOMPARE(turned.drawing_size, QSizeF(200, 100));
+    QCOMPARE(turned.drawing_ratio, QSizeF(200.0 / 384, 100.0 / 384));
+
+    const ParagraphItem plain = reading.blocks.at(1).at(1);
+    QVERIFY(plain.image_property.rotation.is_set);
+    QCOMPARE(plain.image_property.rotation.value, 0.0);
+    QVERIFY(!reading.blocks.at(2).at(1).image_property.rotation.is_set);
+
+    // A medium named beside the document, and one on the web.
+    QCOMPARE(reading.blocks.at(5).at(1).media_path, dir.filePath("song.mp3"));
+    QCOMPARE(reading.blocks.at(6).at(1).media_path, QStringLiteral("https://example.com/film.mp4"));
+
+    const ParagraphItem drawing = reading.blocks.at(3).at(1);
+    QCOMPARE(drawing.drawing_items.size(), 1);
+    QCOMPARE(drawing.drawing_ratio, QSizeF(200.0 / 384, 200.0 / 384));
+}
+
+void TestWordRuns::tocDepth_data()
+{
+    QTest::addColumn<QString>("instruction");
+    QTest::addColumn<int>("depth");
+    QTest::newRow("range 1-3") << "TOC \\o \"1-3\" \\h \\z \\u" << 3;
+    QTest::newRow("open range") << "TOC \\o \"2-\" \\h" << 0;
+    QTest::newRow("no outline switch") << "TOC \\h \\z" << 999;
+    QTest::newRow("lower case is no TOC") << "toc \\o \"1-2\" \\h" << 999;
+}
+
+void TestWordRuns::tocDepth()
+{
+    QFETCH(QString, instruction);
+    QFETCH(int, depth);
+    const Reading reading = read(p(field(instruction, r(t("contents")))));
+    QCOMPARE(reading.toc_depth, depth);
+}
+
+void TestWordRuns::fieldLinkAcrossParagraphs()
+{
+    const QString url = QStringLiteral("http://example.com/");
+    const Reading reading = read(p("<w:pPr/>" + fld("begin") + instr("HYPERLINK \"" + url + "\"") + fld("separate") + r(t("a")))
+                                 + p("<w:pPr/>" + r(t("b")))
+                                 + p("<w:pPr/><w:hyperlink w:anchor=\"x\">" + r(t("c")) + "</w:hyperlink>" + r(t("d")) + fld("end")));
+    QCOMPARE(WordBlockText::describe(reading.blocks),
+             (QStringList{"P HS(http://example.com/) T(a) HE(http://example.com/)",
+                          "P HS(http://example.com/) T(b) HE(http://example.com/)",
+                          "P HS(http://example.com/) BLS(#1) T(c) BLE(#1) T(d) HE(http://example.com/)"}));
+}
+
+void TestWordRuns::splitInstruction_data()
+{
+    QTest::addColumn<QString>("instruction");
+    QTest::addColumn<QStringList>("parts");
+    QTest::newRow("plain") << " REF _Ref42 \\h " << QStringList{"REF", "_Ref42", "\\h"};
+    QTest::newRow("quoted part with blanks") << "HYPERLINK \"my file.pdf\" \\o \"a tip\""
+                                             << QStringList{"HYPERLINK", "\"my file.pdf\"", "\\o", "\"a tip\""};
+    QTest::newRow("two blanks give an empty part") << "HYPERLINK  \"x\"" << QStringList{"HYPERLINK", "", "\"x\""};
+    QTest::newRow("unclosed quote runs to the end") << "HYPERLINK \"a b" << QStringList{"HYPERLINK", "\"a b"};
+}
+
+void TestWordRuns::splitInstruction()
+{
+    QFETCH(QString, instruction);
+    QFETCH(QStringList, parts);
+    QCOMPARE(WordReaderCommon::splitInstruction(instruction), parts);
+}
+
+QTEST_GUILESS_MAIN(TestWordRuns)
+#include "tst_wordruns.moc"

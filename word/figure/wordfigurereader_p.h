@@ -1,0 +1,84 @@
+#ifndef WORDFIGUREREADER_P_H
+#define WORDFIGUREREADER_P_H
+
+#include <QDomElement>
+#include <QHash>
+#include <QList>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+
+#include "document/drawingfigure.h"
+#include "document/paragraphitem.h"
+#include "word/figure/wordfigurereader.h"
+
+class WordFigureReader::Private
+{
+public:
+    explicit Private(WordFigureReader* owner);
+
+    // The drawing walker.
+    void parseDrawing(const QDomElement& drawing, QList<ParagraphItem>& list);
+    void parseInline(const QDomElement& element, QList<DrawingFigure::DrawingItem>& items, QSizeF& size);
+    void parseGraphicData(const QDomElement& graphicData, QList<DrawingFigure::DrawingItem>& items);
+    void parseWpc(const QDomElement& canvas, QList<DrawingFigure::DrawingItem>& items);
+    void parseWsp(const QDomElement& shape, QList<DrawingFigure::DrawingItem>& items);
+    void parsePicture(const QDomElement& pic, QList<DrawingFigure::DrawingItem>& items);
+    void parseWgp(const QDomElement& group, QList<DrawingFigure::DrawingItem>& items);
+    void parseBlipFill(const QDomElement& blipFill, DrawingFigure::DrawingItem& item);
+    void parseRelativeRect(const QDomElement& element, DrawingFigure::RelativeRect& rect);
+    QString getDocumentRelsTarget(const QString& id);
+    // Folds the group transforms of items[first ...] into drawing pixels.
+    void scaleGroupItems(QList<DrawingFigure::DrawingItem>& items, int first);
+    // Keeps the drawing within maxDrawingPixels, scaling it down as a whole.
+    void limitDrawingSize(ParagraphItem& item);
+
+    // Shape geometry, lines and fills.
+    void parseShapeProperty(const QDomElement& spPr, DrawingFigure::ShapeProperty& property);
+    void parsePresetGeometry2D(const QDomElement& prstGeom, DrawingFigure::ShapeProperty& property);
+    void parseAdjustValues(const QDomElement& avLst, DrawingFigure::ShapeProperty& property);
+    void parseCustomGeometry2D(const QDomElement& custGeom, DrawingFigure::ShapeProperty& property);
+    void parseCustomGeometry2DPathList(const QDomElement& pathLst, DrawingFigure::ShapeProperty& property);
+    void parseCustomGeometry2DPath(const QDomElement& path, DrawingFigure::ShapeProperty& property);
+    void parseCustomGeometry2DPathPoints(const QDomElement& command, DrawingFigure::CustomGeometoryPathItem& item);
+    void parseLineProperty(const QDomElement& ln, DrawingFigure::LineProperty& line);
+    DrawingFigure::ShapeType getShapeType(const QString& name) const;
+    DrawingFigure::LineEndType getLineEndType(const QString& name) const;
+    static bool isLineShapeType(DrawingFigure::ShapeType type);
+    void initShapeType();
+    void initLineEndType();
+
+    // Shape style, body properties and text boxes.
+    void parseStyle(const QDomElement& style, DrawingFigure::ShapeStyle& shape_style);
+    void parseBodyProperty(const QDomElement& bodyPr, DrawingFigure::BodyProperty& body);
+    void parseTextBox(const QDomElement& txbx, QList<ParagraphItem>& list);
+    void parseTextBoxContent(const QDomElement& txbxContent, QList<ParagraphItem>& list);
+    void parseParagraph(const QDomElement& p, QList<ParagraphItem>& list);
+    // The runs of p and of the run containers (hyperlink, field, content
+    // control, insertion, move) inside it, at any depth.
+    void parseParagraphRuns(const QDomElement& parent, QList<ParagraphItem>& list, bool& had_property);
+    void parseParagraphRunContent(const QDomElement& r, QList<ParagraphItem>& list);
+    void parseParagraphProperty(const QDomElement& pPr, QList<ParagraphItem>& list);
+
+    // Units and colours.
+    static double emu2pixel(int emu);
+    static double emu2pixel(const QString& text);
+    static void pointMultiple(QPointF& point, double sx, double sy);
+    static double pt2pixel(double pt);
+    static double percentage(const QString& text);
+    static double angle(const QString& text);
+    void parseColorChoice(const QDomElement& element, DrawingFigure::ShapeStyleColor& color) const;
+    void parseGradientStopList(const QDomElement& gsLst, QList<DrawingFigure::GradientStop>& stops) const;
+
+    WordFigureReader* q;
+    WordRelationshipsReader* document_rels = nullptr;
+    WordStyleReader* style_reader = nullptr;
+    WordSettingsReader* settings_reader = nullptr;
+    WordThemeReader* theme_reader = nullptr;
+    WordContentTypeReader* content_type_reader = nullptr;
+    QString target_folder;
+    QHash<QString, DrawingFigure::LineEndType> line_end_types;
+    QHash<QString, DrawingFigure::ShapeType> shape_types;
+};
+
+#endif // WORDFIGUREREADER_P_H

@@ -1,0 +1,165 @@
+#include "word/figure/wordfigurereader_p.h"
+
+#include "word/figure/wordthemereader.h"
+#include "word/wordstylereader.h"
+#include "word/wordxml.h"
+
+using Document::ParagraphItemType;
+
+void WordFigureReader::Private::parseStyle(const QDomElement& style, DrawingFigure::ShapeStyle& shape_style)
+{
+    for (QDomElement child = style.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString name = WordXml::localName(child);
+        if (name == QLatin1String("lnRef")) {
+            if (WordXml::attribute(child, QStringLiteral("idx")).toInt() != 0)
+                parseColorChoice(child, shape_style.line_color);
+        } else if (name == QLatin1String("fillRef")) {
+            DrawingFigure::ShapeFillStyle& fill = shape_style.fill;
+            if (!WordXml::hasAttribute(child, QStringLiteral("idx"))) {
+                fill.fill_type = DrawingFigure::FillType::Solid;
+                parseColorChoice(child, fill.color);
+                continue;
+            }
+            const int idx = WordXml::attribute(child, QStringLiteral("idx")).toInt();
+            if (idx == 0 || idx == 1000) {
+                fill.fill_type = DrawingFigure::FillType::NoFill;
+                continue;
+            }
+            fill.fill_type = DrawingFigure::FillType::Solid;
+            parseColorChoice(child, fill.color);
+            if (theme_reader)
+                theme_reader->getShapeFillStyle(idx, fill);
+        } else if (name == QLatin1String("fontRef")) {
+            parseColorChoice(child, shape_style.font_color);
+        }
+    }
+}
+
+void WordFigureReader::Private::parseBodyProperty(const QDomElement& bodyPr, DrawingFigure::BodyProperty& body)
+{
+    const QString anchor = WordXml::attribute(bodyPr, QStringLiteral("anchor"), QStringLiteral("t"));
+    if (anchor == QLatin1String("b"))
+        body.anchor = Qt::AlignBottom;
+    else if (anchor == QLatin1String("ctr"))
+        body.anchor = Qt::AlignVCenter;
+    else
+        body.anchor = Qt::AlignTop;
+    body.top_inset = emu2pixel(WordXml::attribute(bodyPr, QStringLiteral("tIns"), QStringLiteral("45720")));
+    body.bottom_inset = emu2pixel(WordXml::attribute(bodyPr, QStringLiteral("bIns"), QStringLiteral("45720")));
+    body.left_inset = emu2pixel(WordXml::attribute(bodyPr, QStringLiteral("lIns"), QStringLiteral("91440")));
+    body.right_inset = emu2pixel(WordXml::attribute(bodyPr, QStringLiteral("rIns"), QStringLiteral("91440")));
+    body.wrap_square = WordXml::attribute(bodyPr, QStringLiteral("wrap"), QStringLiteral("square"))
+            == QLatin1String("square");
+}
+
+void WordFigureReader::Private::parseTextBox(const QDomElement& txbx, QList<ParagraphItem>& list)
+{
+    for (QDomElement child = txbx.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (WordXml::is(child, "txbxContent"))
+            parseTextBoxContent(child, list);
+    }
+}
+
+void WordFigureReader::Private::parseTextBoxContent(const QDomElement& txbxContent, QList<ParagraphItem>& list)
+{
+    for (QDomElement child = txbxContent.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString name = WordXml::localName(child);
+        if (name == QLatin1String("p")) {
+            QList<ParagraphItem> paragraph;
+            parseParagraph(child, paragraph);
+            list.append(paragraph);
+        } else if (name == QLatin1String("sdt")) {
+            // A content control around whole paragraphs.
+            const QDomElement content = WordXml::firstChild(child, QStringLiteral("sdtContent"));
+            if (!content.isNull())
+                parseTextBoxContent(content, list);
+        }
+    }
+}
+
+void WordFigureReader::Private::parseParagraph(const QDomElement& p, QList<ParagraphItem>& list)
+{
+    bool had_property = false;
+    parseParagraphRuns(p, list, had_property);
+    if (!had_property)
+        parseParagraphProperty(QDomElement(), list);
+
+    for (const ParagraphItem& item : list) {
+        if (item.type == ParagraphItemType::Text)
+            return;
+    }
+    ParagraphItem empty;
+    empty.type = ParagraphItemType::Text;
+    list.append(empty);
+}
+
+void WordFigureReader::Private::parseParagraphRuns(const QDomElement& parent, QList<ParagraphItem>& list,
+                                                   bool& had_property)
+{
+    for (QDomElement child = parent.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString name = WordXml::localName(child);
+        if (name == QLatin1String("r")) {
+            parseParagraphRunContent(child, list);
+        } else if (name == QLatin1String("pPr")) {
+            parseParagraphProperty(child, list);
+            had_property = true;
+        } else if (name == QLatin1String("hyperlink") || name == QLatin1String("fldSimple")
+                   || name == QLatin1String("ins") || name == QLatin1String("moveTo")) {
+            // Run containers: their runs are the paragraph's text.
+            parseParagraphRuns(child, list, had_property);
+        } else if (name == QLatin1String("sdt")) {
+            const QDomElement content = WordXml::firstChild(child, QStringLiteral("sdtContent"));
+            if (!content.isNull())
+                parseParagraphRuns(content, list, had_property);
+        }
+    }
+}
+
+void WordFigureReader::Private::parseParagraphRunContent(const QDomElement& r, QList<ParagraphItem>& list)
+{
+    ParagraphProperty property;
+    for (QDomElement child = r.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString name = WordXml::localName(child);
+        if (name == QLatin1String("rPr")) {
+            if (style_reader)
+                style_reader->parseParagraphRunProperty(child, property);
+        } else if (name == QLatin1String("t")) {
+            ParagraphItem item;
+            item.type = ParagraphItemType::Text;
+            item.text = child.text();
+            item.property = property;
+            list.append(item);
+        } else if (name == QLatin1String("noBreakHyphen")) {
+            ParagraphItem item;
+            item.type = ParagraphItemType::Text;
+            item.text = QStringLiteral("-");
+            list.append(item);
+        }
+    }
+}
+
+void WordFigureReader::Private::parseParagraphProperty(const QDomElement& pPr, QList<ParagraphItem>& list)
+{
+    if (!style_reader)
+        return;
+    ParagraphItem item;
+    style_reader->parseParagraphProperty(pPr, item.property);
+    const QDomElement style = WordXml::firstChild(pPr, QStringLiteral("pStyle"));
+    if (!style.isNull()) {
+        const StyleItem style_item = style_reader->getStyleItem(WordXml::attribute(style, QStringLiteral("val")));
+        if (style_item.property.color.isValid())
+            item.property.color = style_item.property.color;
+        if (style_item.property.font_size_set) {
+            item.property.font_size = style_item.property.font_size;
+            item.property.font_size_set = true;
+        }
+        if (style_item.property.font_size_percent_set) {
+            item.property.font_size_percent = style_item.property.font_size_percent;
+            item.property.font_size_percent_set = true;
+        }
+        if (!item.property.color.isValid())
+            item.property.color = QColor(0, 0, 0, 255);
+    }
+    item.type = ParagraphItemType::Property;
+    list.insert(0, item);
+}

@@ -1,0 +1,135 @@
+#include "wordnotereader.h"
+
+#include <QFile>
+#include <QHash>
+#include <QXmlInputSource>
+#include <QXmlSimpleReader>
+
+#include "platform/qdomdocumentcompat.h"
+#include "wordreadercommon.h"
+#include "wordxml.h"
+
+class WordNoteReader::Private
+{
+public:
+    explicit Private(WordNoteReader* owner) : common(owner), owner(owner) {}
+
+    bool setContent(const QString& path, const QString& package_folder);
+    void parseNote(const QDomElement& note);
+    WordNoteItem getNoteItem(const QString& id) const { return notes.value(id); }
+    void setCurrentSection(const SectionProperty& section);
+
+    WordReaderCommon common;
+    WordNoteReader* owner;
+    QHash<QString, WordNoteItem> notes;
+    QString note_tag;
+    QDomDocumentCompat document;  // the blocks' DOM lives as long as the reader
+};
+
+bool WordNoteReader::Private::setContent(const QString& path, const QString& package_folder)
+{
+    common.setContent(package_folder);
+
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = file.readAll();
+    file.close();
+    // Blanks-only runs keep their blanks here as in the body.
+    if (!document.setContent(data, true))
+        return false;
+
+    note_tag.clear();
+    const QDomElement root = document.documentElement();
+    WordRelationshipsType kind = WordRelationshipsType::Other;
+    const QString root_name = WordXml::localName(root);
+    if (root_name == QLatin1String("endnotes")) {
+        note_tag = QStringLiteral("endnote");
+        kind = WordRelationshipsType::Endnotes;
+    } else if (root_name == QLatin1String("footnotes")) {
+        note_tag = QStringLiteral("footnote");
+        kind = WordRelationshipsType::Footnotes;
+    }
+    if (note_tag.isEmpty())
+        return false;
+    const QList<RelationshipInfo> rels = common.document_rels.getRelationshipInfo(kind);
+    if (rels.isEmpty())
+        return false;
+
+    // Ids met in the notes name relationships of the notes part.
+    QString folder;
+    const QString rels_path = WordRelationshipsReader::makeRelsFilePath(
+            rels.first().path, common.content_type_reader.getRelsExt(), folder);
+    common.reloadRelationships(rels_path, folder);
+
+    bool read = false;
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (WordXml::localName(child) == note_tag) {
+            parseNote(child);
+            read = true;
+        }
+    }
+    return read;
+}
+
+void WordNoteReader::Private::parseNote(const QDomElement& note)
+{
+    WordNoteItem item;
+    item.id = WordXml::attribute(note, QStringLiteral("id"));
+    // Content controls open up here as in the body.
+    for (QDomElement block = WordReaderCommon::enterBlock(note.firstChildElement()); !block.isNull();
+         block = WordReaderCommon::nextBlock(block)) {
+        QList<ParagraphItem> list;
+        const QString name = WordXml::localName(block);
+        if (name == QLatin1String("p"))
+            common.parseParagraph(block, list);
+        else if (name == QLatin1String("tbl"))
+            common.parseTable(block, list);
+        if (!list.isEmpty())
+            item.blocks.append(list);
+    }
+    notes.insert(item.id, item);
+}
+
+void WordNoteReader::Private::setCurrentSection(const SectionProperty& section)
+{
+    common.current_section = section;
+    common.style_reader.setCurrentSection(section);
+}
+
+WordNoteReader::WordNoteReader(QObject* parent)
+    : DocumentReader(parent), d(new Private(this))
+{
+}
+
+WordNoteReader::~WordNoteReader() = default;
+
+bool WordNoteReader::setContent(const QString& path, const QString& package_folder)
+{
+    return d->setContent(path, package_folder);
+}
+
+bool WordNoteReader::hasFormat()
+{
+    return false;
+}
+
+void WordNoteReader::readParagraph(QList<ParagraphItem>& list)
+{
+    Q_UNUSED(list)
+}
+
+bool WordNoteReader::atEnd()
+{
+    return true;
+}
+
+void WordNoteReader::setCurrentSection(const SectionProperty& section)
+{
+    d->setCurrentSection(section);
+}
+
+WordNoteItem WordNoteReader::getNoteItem(const QString& id) const
+{
+    return d->getNoteItem(id);
+}

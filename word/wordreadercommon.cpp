@@ -1,0 +1,163 @@
+// Opening a Word package and walking its body.
+#include "wordreadercommon.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "document/documentreader.h"
+#include "wordnotereader.h"
+#include "wordxml.h"
+
+WordReaderCommon::WordReaderCommon(DocumentReader* owner)
+    : owner(owner)
+{
+    if (owner)
+        QObject::connect(&figure_reader, &WordFigureReader::messageReported, owner,
+                         &DocumentReader::messageReported);
+    initSymbolCodeTable();
+}
+
+WordReaderCommon::~WordReaderCommon() = default;
+
+void WordReaderCommon::setSevenZipPath(const QString& path)
+{
+    seven_zip_path = path;
+}
+
+int WordReaderCommon::maxTocOutlineLevel() const
+{
+    return toc_outline_level;
+}
+
+void WordReaderCommon::clear()
+{
+    field_stack.clear();
+}
+
+void WordReaderCommon::report(Document::ReportLevel level, const QString& message) const
+{
+    if (owner)
+        emit owner->messageReported(level, message);
+}
+
+void WordReaderCommon::reportRefusedTargets(const WordRelationshipsReader& reader) const
+{
+    for (const QString& line : reader.refusedTargets())
+        report(Document::ReportLevel::Warning, line);
+}
+
+QString WordReaderCommon::setContent(const QString& package_folder)
+{
+    // Only the main reader, the one with note readers, reports what is wrong
+    // with the package; the note readers open the same package again.
+    reports_package = endnote_reader && footnote_reader;
+    QString rels_ext = QStringLiteral("rels");
+    package_root = QDir::cleanPath(QFileInfo(package_folder).absoluteFilePath());
+    auto inside = [this](const QString& path) {
+        const QString clean = QDir::cleanPath(path);
+        return clean.startsWith(package_root + QLatin1Char('/'));
+    };
+
+    content_type_reader.setContent(QStringLiteral("%1/[Content_Types].xml").arg(package_folder));
+    content_type_reader.getReferenceFileInfo(package_root);
+    QString rels_path = content_type_reader.getRelsPath();
+    rels_ext = content_type_reader.getRelsExt();
+    if (!inside(rels_path))
+        rels_path.clear();
+
+    QString main_part;
+    {
+        WordRelationshipsReader package_rels;
+        package_rels.setContent(rels_path, package_root, package_root);
+        if (reports_package)
+            reportRefusedTargets(package_rels);
+        const QList<RelationshipInfo> documents = package_rels.getRelationshipInfo(WordRelationshipsType::OfficeDocument);
+        if (!documents.isEmpty()) {
+            main_part = documents.first().path;
+            const QString folder = QDir(package_root).relativeFilePath(QFileInfo(main_part).absolutePath());
+            part_folder = folder == QLatin1String(".") ? QStringLiteral("/")
+                                                       : QLatin1Char('/') + folder + QLatin1Char('/');
+        }
+    }
+    // Without a main part there is nothing to follow; never look outside the package.
+    if (main_part.isEmpty() || !QFileInfo(main_part).isFile())
+        return main_part;
+
+    QString main_folder;
+    const QString document_rels_path = WordRelationshipsReader::makeRelsFilePath(main_part, rels_ext, main_folder);
+    document_rels.setContent(document_rels_path, main_folder, package_root);
+    if (reports_package)
+        reportRefusedTargets(document_rels);
+
+    auto firstPath = [this](WordRelationshipsType type) {
+        const QList<RelationshipInfo> list = document_rels.getRelationshipInfo(type);
+        return list.isEmpty() ? QString() : list.first().path;
+    };
+    const QString styles_path = firstPath(WordRelationshipsType::Styles);
+    const QString numbering_path = firstPath(WordRelationshipsType::Numbering);
+    const QString endnotes_path = firstPath(WordRelationshipsType::Endnotes);
+    const QString footnotes_path = firstPath(WordRelationshipsType::Footnotes);
+    const QString settings_path = firstPath(WordRelationshipsType::Settings);
+    const QString theme_path = firstPath(WordRelationshipsType::Theme);
+    settings_reader.setContent(settings_path);
+    theme_reader.setContent(theme_path);
+    theme_reader.setSettingsReader(&settings_reader);
+    style_reader.setContent(styles_path, numbering_path, &theme_reader);
+
+    if (endnote_reader && footnote_reader) {
+        endnote_reader->setContent(endnotes_path, package_folder);
+        footnote_reader->setContent(footnotes_path, package_folder);
+    }
+
+    figure_reader.setDocumentRels(&document_rels);
+    figure_reader.setStyleReader(&style_reader);
+    figure_reader.setSettingsReader(&settings_reader);
+    figure_reader.setThemeReader(&theme_reader);
+    figure_reader.setContentType(&content_type_reader);
+    figure_reader.setTargetFolder(part_folder);
+    return main_part;
+}
+
+namespace {
+
+// The element after element in document order, climbing out of content
+// controls at every level they are nested in; content controls met are not
+// opened here.
+QDomElement followingElement(const QDomElement& element)
+{
+    QDomElement current = element;
+    while (!current.isNull()) {
+        const QDomElement next = current.nextSiblingElement();
+        if (!next.isNull())
+            return next;
+        const QDomElement parent = current.parentNode().toElement();
+        if (WordXml::localName(parent) != QLatin1String("sdtContent"))
+            return QDomElement();
+        current = parent.parentNode().toElement();
+    }
+    return QDomElement();
+}
+
+}
+
+void WordReaderCommon::reloadRelationships(const QString& rels_path, const QString& folder)
+{
+    document_rels.setContent(rels_path, folder, package_root);
+    reportRefusedTargets(document_rels);
+}
+
+QDomElement WordReaderCommon::enterBlock(QDomElement element)
+{
+    // A content control stands for the blocks inside it; an empty one for
+    // what follows it.
+    while (!element.isNull() && WordXml::localName(element) == QLatin1String("sdt")) {
+        const QDomElement first = WordXml::firstChild(element, QStringLiteral("sdtContent")).firstChildElement();
+        element = first.isNull() ? followingElement(element) : first;
+    }
+    return element;
+}
+
+QDomElement WordReaderCommon::nextBlock(const QDomElement& element)
+{
+    return enterBlock(followingElement(element));
+}

@@ -1,0 +1,144 @@
+#ifndef WORDREADERCOMMON_H
+#define WORDREADERCOMMON_H
+
+#include <QDomElement>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVector>
+
+#include "document/paragraphitem.h"
+#include "fielditem.h"
+#include "figure/wordfigurereader.h"
+#include "figure/wordmathreader.h"
+#include "figure/wordthemereader.h"
+#include "sectionproperty.h"
+#include "wordcontenttypereader.h"
+#include "wordnoteitem.h"
+#include "wordrelationshipsreader.h"
+#include "wordsettingsreader.h"
+#include "wordstylereader.h"
+
+class DocumentReader;
+class WordNoteReader;
+
+// Footnote (true) or endnote (false).
+using WordNoteType = bool;
+
+// The reading state of one Word package and the readers of its body:
+// paragraphs, runs, fields, tables, sections, notes and embedded objects.
+// The Word reader holds one; each note reader holds another of its own.
+class WordReaderCommon
+{
+public:
+    explicit WordReaderCommon(DocumentReader* owner);
+    ~WordReaderCommon();
+    WordReaderCommon(const WordReaderCommon&) = delete;
+    WordReaderCommon& operator=(const WordReaderCommon&) = delete;
+
+    // Opens the unpacked package: content types, relationships, settings,
+    // styles, notes. Returns the path of the main part; empty when none.
+    QString setContent(const QString& package_folder);
+    // Reads the relationships of another part (a notes part) in place of the
+    // main part's; its targets resolve against folder.
+    void reloadRelationships(const QString& rels_path, const QString& folder);
+    void setSevenZipPath(const QString& path);
+    int maxTocOutlineLevel() const;
+    void clear();
+
+    // Where the body goes on: block elements in document order, content
+    // controls opened up at every level.
+    static QDomElement enterBlock(QDomElement element);
+    static QDomElement nextBlock(const QDomElement& element);
+
+    // Paragraphs.
+    void parseParagraph(const QDomElement& paragraph, QList<ParagraphItem>& list);
+    void parseParagraphProperty(const QDomElement& pPr, QList<ParagraphItem>& list);
+    void parseBookmarkStart(const QDomElement& element, QList<ParagraphItem>& list);
+    void parseBookmarkEnd(const QDomElement& element, QList<ParagraphItem>& list);
+    void parseStructureDocument(const QDomElement& sdt, QList<ParagraphItem>& list);
+    void parseParagraphMathPara(const QDomElement& oMathPara, QList<ParagraphItem>& list);
+    void reportCurrentTag(const QDomElement& element);
+    QString getLinkdId(const QString& name);
+
+    // Sections.
+    void parseSectionProperty(const QDomElement& sectPr, SectionProperty& section);
+    void updateCurrentSectionInformation(const QDomElement& element);
+
+    // Runs.
+    void parseParagraphRunContent(const QDomElement& run, QList<ParagraphItem>& list);
+    void parseParagraphBreak(const QDomElement& br, QList<ParagraphItem>& list);
+    void parseParagraphTab(const QDomElement& tab, QList<ParagraphItem>& list);
+    void parseParagraphRuby(const QDomElement& ruby, QList<ParagraphItem>& list, ParagraphProperty& property);
+    void parseParagraphImage(const QDomElement& pict, QList<ParagraphItem>& list);
+    void parseParagraphSymbolCharactor(const QDomElement& sym, QList<ParagraphItem>& list);
+    void parseParagraphObject(const QDomElement& object, QList<ParagraphItem>& list);
+    void calcCanvasRatio(ParagraphItem& item);
+    void initSymbolCodeTable();
+    ushort symbolCode2Unicode(ushort code) const;
+    void convertSymbolCode2Unicode(QString& text) const;
+    QString getDocumentRelsTargetPath(const QString& id);
+    static QString trimmedChar(const QString& text, const QChar& c);
+
+    // Fields and links.
+    void parseParagraphFieldCharactor(const QDomElement& fldChar, QList<ParagraphItem>& list,
+                                      const ParagraphProperty& property);
+    void parseParagraphFieldCode(const QDomElement& instrText, QList<ParagraphItem>& list);
+    void closeParagraphFieldCharactor(const FieldItem& field, QList<ParagraphItem>& list,
+                                      const ParagraphProperty& property);
+    void parseParagraphHyperlink(const QDomElement& hyperlink, QList<ParagraphItem>& list);
+    // A field instruction cut into its parts: at blanks, but a quoted part
+    // stays whole (its quotes kept).
+    static QStringList splitInstruction(const QString& instruction);
+
+    // Notes.
+    void parseParagraphNote(const QDomElement& reference, QList<ParagraphItem>& list, WordNoteType type);
+    WordNoteItem getNoteItem(const QString& key) const;
+
+    // Tables.
+    void parseTable(const QDomElement& tbl, QList<ParagraphItem>& list);
+    void parseTableRow(const QDomElement& tr, QList<ParagraphItem>& list, int row, int& column_count,
+                       const ParagraphProperty& table_property, const TableExtProperty& regions);
+    void parseTableColumn(const QDomElement& tc, QList<ParagraphItem>& list, int row, int& column,
+                          const ParagraphProperty& row_property, const TableExtProperty& regions);
+    void tableVMergeCheckAndCommit(QList<ParagraphItem>& list, int row, int column);
+
+    // Embedded objects.
+    void parseParagraphOleObject(const QDomElement& object, QList<ParagraphItem>& list);
+
+    QString part_folder;          // "/word/": the main part's folder as a part-name prefix
+    QString document_folder;      // the folder of the Word file; media named by a drawing lie there
+    QString seven_zip_path;
+    QDomElement cursor;           // the block the next read starts at; null at the end
+    SectionProperty current_section;
+    WordStyleReader style_reader;
+    WordFigureReader figure_reader;
+    WordRelationshipsReader document_rels;
+    WordContentTypeReader content_type_reader;
+    WordNoteReader* endnote_reader = nullptr;   // not owned
+    WordNoteReader* footnote_reader = nullptr;  // not owned
+    WordSettingsReader settings_reader;
+    WordThemeReader theme_reader;
+    DocumentReader* owner;        // reports go out through it; not owned
+    WordMathReader math_reader;
+    QHash<int, int> vmerge_counts;
+    int toc_outline_level = 999;
+    QHash<QString, QString> link_ids;
+    QHash<ushort, ushort> symbol_table;
+    QVector<FieldItem> field_stack;
+
+private:
+    void parseParagraphChild(const QDomElement& child, QList<ParagraphItem>& list);
+    void parseParagraphContainer(const QDomElement& container, QList<ParagraphItem>& list);
+    void finishParagraph(QList<ParagraphItem>& list, bool has_property);
+    void appendDrawingItem(const QList<ParagraphItem>& drawing, QList<ParagraphItem>& list);
+    void parseAlternateContent(const QDomElement& element, QList<ParagraphItem>& list);
+    void appendHyperLinkStart(const FieldItem& field, QList<ParagraphItem>& list);
+    void report(Document::ReportLevel level, const QString& message) const;
+    void reportRefusedTargets(const WordRelationshipsReader& reader) const;
+
+    QString package_root;         // absolute folder of the unpacked package
+    bool reports_package = false; // only the main reader reports package problems
+};
+
+#endif // WORDREADERCOMMON_H

@@ -1,0 +1,250 @@
+// Complex fields (HYPERLINK, REF, TOC, EQ ruby) and hyperlink elements.
+#include "wordreadercommon.h"
+
+#include <QUrl>
+
+#include "document/documentreader.h"
+
+#include "wordxml.h"
+
+using Document::FieldItemState;
+using Document::FieldItemType;
+using Document::ParagraphItemType;
+
+namespace {
+
+QString unquoted(const QString& part)
+{
+    return WordReaderCommon::trimmedChar(part, QLatin1Char('"'));
+}
+
+// An address as it goes into an href: no quotes, no blanks at its ends, and
+// a blank inside written as %20.
+QString linkAddress(const QString& text)
+{
+    return QString(text).remove(QLatin1Char('"')).trimmed().replace(QLatin1Char(' '), QLatin1String("%20"));
+}
+
+ParagraphItem linkItem(ParagraphItemType type)
+{
+    ParagraphItem item;
+    item.type = type;
+    return item;
+}
+
+}
+
+QStringList WordReaderCommon::splitInstruction(const QString& instruction)
+{
+    const QString text = instruction.trimmed();
+    QStringList parts;
+    QString part;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        if (c == QLatin1Char(' ') && !quoted) {
+            parts.append(part);
+            part.clear();
+        } else {
+            part.append(c);
+        }
+    }
+    parts.append(part);
+    return parts;
+}
+
+void WordReaderCommon::parseParagraphFieldCharactor(const QDomElement& fldChar, QList<ParagraphItem>& list,
+                                                    const ParagraphProperty& property)
+{
+    const QString type = WordXml::attribute(fldChar, QStringLiteral("fldCharType"));
+    if (type == QLatin1String("begin")) {
+        field_stack.append(FieldItem());
+    } else if (type == QLatin1String("separate")) {
+        if (field_stack.isEmpty())
+            return;
+        FieldItem& field = field_stack.last();
+        field.state = FieldItemState::Text;
+        if (field.type == FieldItemType::HyperLink)
+            appendHyperLinkStart(field, list);
+        else if (field.type == FieldItemType::Ruby)
+            field.separated = true;
+    } else if (type == QLatin1String("end")) {
+        if (field_stack.isEmpty())
+            return;
+        const FieldItem field = field_stack.takeLast();
+        closeParagraphFieldCharactor(field, list, property);
+    }
+}
+
+void WordReaderCommon::appendHyperLinkStart(const FieldItem& field, QList<ParagraphItem>& list)
+{
+    const QStringList parts = splitInstruction(field.instruction);
+    if (parts.size() >= 2 && parts.at(0) == QLatin1String("HYPERLINK")) {
+        QString url = unquoted(parts.at(1));
+        const int l = parts.indexOf(QStringLiteral("\\l"));
+        const bool has_location = l >= 0 && l + 1 < parts.size();
+        if (parts.at(1).startsWith(QLatin1Char('\\'))) {
+            if (has_location) {
+                ParagraphItem item = linkItem(ParagraphItemType::BookmarkLinkStart);
+                item.anchor = getLinkdId(unquoted(parts.at(l + 1)));
+                list.append(item);
+                return;
+            }
+        } else if (has_location) {
+            url += QLatin1Char('#') + unquoted(parts.at(l + 1));
+        }
+        ParagraphItem item = linkItem(ParagraphItemType::HyperLinkStart);
+        item.link_url = linkAddress(url);
+        list.append(item);
+        return;
+    }
+    ParagraphItem item = linkItem(ParagraphItemType::HyperLinkStart);
+    item.link_url = linkAddress(field.instruction);
+    list.append(item);
+}
+
+void WordReaderCommon::parseParagraphFieldCode(const QDomElement& instrText, QList<ParagraphItem>& list)
+{
+    const QString text = instrText.text();
+    const QString s = text.trimmed();
+    const QStringList parts = splitInstruction(s);
+
+    if (parts.size() >= 2 && !field_stack.isEmpty() && parts.at(0) == QLatin1String("REF")
+            && parts.contains(QStringLiteral("\\h"))) {
+        FieldItem& field = field_stack.last();
+        field.type = FieldItemType::Reference;
+        field.instruction = unquoted(parts.at(1));
+        ParagraphItem item = linkItem(ParagraphItemType::BookmarkLinkStart);
+        item.anchor = getLinkdId(field.instruction);
+        list.append(item);
+    }
+
+    if (!field_stack.isEmpty()) {
+        FieldItem& field = field_stack.last();
+        if (parts.at(0) == QLatin1String("HYPERLINK")) {
+            field.type = FieldItemType::HyperLink;
+            field.instruction = text;
+        } else if (field.type == FieldItemType::HyperLink && field.state == FieldItemState::Command) {
+            field.instruction += s;
+        } else if (parts.at(0).toLower() == QLatin1String("eq")) {
+            field.type = FieldItemType::Ruby;
+            field.instruction = s;
+        } else if (field.type == FieldItemType::Ruby) {
+            field.instruction += s;
+        }
+    }
+
+    if (parts.size() >= 3 && parts.at(0) == QLatin1String("TOC")) {
+        const int o = parts.indexOf(QStringLiteral("\\o"));
+        if (o >= 0 && o + 1 < parts.size()) {
+            const QStringList range = QString(parts.at(o + 1)).remove(QLatin1Char('"')).split(QLatin1Char('-'));
+            if (range.size() >= 2)
+                toc_outline_level = range.at(1).toInt();
+        }
+    }
+}
+
+void WordReaderCommon::closeParagraphFieldCharactor(const FieldItem& field, QList<ParagraphItem>& list,
+                                                    const ParagraphProperty& property)
+{
+    switch (field.type) {
+    case FieldItemType::Reference: {
+        ParagraphItem item = linkItem(ParagraphItemType::BookmarkLinkEnd);
+        item.anchor = getLinkdId(field.instruction);
+        list.append(item);
+        break;
+    }
+    case FieldItemType::HyperLink: {
+        const QStringList parts = splitInstruction(field.instruction);
+        ParagraphItem end = linkItem(ParagraphItemType::HyperLinkEnd);
+        ParagraphItemType start_type = ParagraphItemType::HyperLinkStart;
+        bool external = true;
+        QString url = field.instruction;
+        if (parts.size() >= 2 && parts.at(0) == QLatin1String("HYPERLINK")) {
+            url = unquoted(parts.at(1));
+            const int l = parts.indexOf(QStringLiteral("\\l"));
+            if (parts.at(1).startsWith(QLatin1Char('\\')) && l >= 0 && l + 1 < parts.size()) {
+                end.type = ParagraphItemType::BookmarkLinkEnd;
+                end.anchor = getLinkdId(unquoted(parts.at(l + 1)));
+                start_type = ParagraphItemType::BookmarkLinkStart;
+                external = false;
+            }
+        }
+        // A link that came into this paragraph from an earlier one opens
+        // again here, so every paragraph holds whole links.
+        int open = 0;
+        for (const ParagraphItem& item : qAsConst(list)) {
+            if (item.type == start_type)
+                ++open;
+            else if (item.type == end.type)
+                --open;
+        }
+        if (open <= 0) {
+            ParagraphItem start = linkItem(start_type);
+            if (external)
+                start.link_url = linkAddress(url);
+            else
+                start.anchor = end.anchor;
+            list.insert(qMin(1, list.size()), start);
+        }
+        if (external)
+            end.link_url = linkAddress(url);
+        list.append(end);
+        break;
+    }
+    case FieldItemType::Ruby: {
+        const QString& t = field.instruction;
+        const int a = t.indexOf(QLatin1Char('('));
+        const int b = t.indexOf(QLatin1Char('('), a + 1);
+        const int c = t.indexOf(QLatin1String("),"), b + 1);
+        const int d = t.indexOf(QLatin1Char(')'), c + 1);
+        ParagraphItem item = linkItem(ParagraphItemType::Text);
+        item.text = t.mid(c + 2, d - c - 2);
+        item.ruby = t.mid(b + 1, c - b - 1);
+        if (!list.isEmpty() && list.last().type == ParagraphItemType::Text && list.last().text == item.text
+                && field.separated)
+            list.last().ruby = item.ruby;
+        else
+            list.append(item);
+        // The reading goes with the formatting of the run that ends the field.
+        if (owner)
+            owner->MergetParagraphProperty(list.last().property, property);
+        break;
+    }
+    case FieldItemType::Unknown:
+        break;
+    }
+}
+
+void WordReaderCommon::parseParagraphHyperlink(const QDomElement& hyperlink, QList<ParagraphItem>& list)
+{
+    const QString anchor = WordXml::attribute(hyperlink, QStringLiteral("anchor"));
+    const QString id = WordXml::attribute(hyperlink, QStringLiteral("id"));
+    if (!id.isEmpty()) {
+        const QString target = document_rels.getRelationshipInfo(id).target;
+        const QString decoded = QUrl::fromPercentEncoding(target.toLocal8Bit()).trimmed();
+        const QUrl url(decoded, QUrl::TolerantMode);
+        QString address = url.isValid() ? QString::fromUtf8(url.toEncoded(QUrl::FullyEncoded)) : QString();
+        if (!anchor.isEmpty())
+            address += QLatin1Char('#') + anchor;
+        ParagraphItem start = linkItem(ParagraphItemType::HyperLinkStart);
+        start.link_url = address;
+        list.append(start);
+        parseParagraphContainer(hyperlink, list);
+        ParagraphItem end = linkItem(ParagraphItemType::HyperLinkEnd);
+        end.link_url = address;
+        list.append(end);
+    } else if (!anchor.isEmpty()) {
+        const QString lid = getLinkdId(anchor);
+        ParagraphItem start = linkItem(ParagraphItemType::BookmarkLinkStart);
+        start.anchor = lid;
+        list.append(start);
+        parseParagraphContainer(hyperlink, list);
+        ParagraphItem end = linkItem(ParagraphItemType::BookmarkLinkEnd);
+        end.anchor = lid;
+        list.append(end);
+    } else {
+        parseParagraphContainer(hyperlink, list);
+    }
+}

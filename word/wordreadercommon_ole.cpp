@@ -1,0 +1,61 @@
+// Embedded package objects: the file carried in an OLE compound file.
+#include "wordreadercommon.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "document/supportfiletype.h"
+#include "ole10nativeextractor.h"
+#include "sevenzipextractor.h"
+#include "wordxml.h"
+
+void WordReaderCommon::parseParagraphOleObject(const QDomElement& object, QList<ParagraphItem>& list)
+{
+    const QString path = getDocumentRelsTargetPath(WordXml::attribute(object, QStringLiteral("id")));
+    if (path.isEmpty() || seven_zip_path.isEmpty())
+        return;
+
+    const QFileInfo part(path);
+    const QString folder = QStringLiteral("%1/%2_e").arg(part.absolutePath(), part.fileName().section(QLatin1Char('.'), 0, 0));
+    const QString part_name = QDir(package_root).relativeFilePath(path);
+    // Only a packaged file is meant to reach the book; other objects
+    // (documents, sheets, equations) go silently.
+    const bool carries_file =
+            WordXml::attribute(object, QStringLiteral("ProgID")).compare(QLatin1String("Package"), Qt::CaseInsensitive) == 0;
+    auto warn = [&]() {
+        if (carries_file)
+            report(Document::ReportLevel::Warning,
+                   QCoreApplication::translate("WordReaderCommon", "The embedded object %1 could not be read.").arg(part_name));
+    };
+
+    SevenZipExtractor extractor;
+    extractor.setToolPath(seven_zip_path);
+    if (!extractor.Extract(path, folder)) {
+        warn();
+        return;
+    }
+
+    // Regular files only: what 7-Zip wrote is outside input as well.
+    const QFileInfoList streams = QDir(folder).entryInfoList(
+            QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Unsorted);
+    Ole10NativeExtractor native;
+    for (const QFileInfo& stream : streams) {
+        if (stream.isSymLink() || !stream.isFile()
+                || !stream.fileName().toLower().contains(QLatin1String("ole10native")))
+            continue;
+        QString output;
+        if (!native.Extract(stream.absoluteFilePath(), output))
+            continue;
+        if (output.isEmpty() || !native.isComplete()) {
+            warn();
+            continue;
+        }
+        if (SupportFileType::isSupportAudioFile(output) || SupportFileType::isSupportVideoFile(output)) {
+            ParagraphItem item;
+            item.type = Document::ParagraphItemType::Multimedia;
+            item.media_path = output;
+            list.append(item);
+        }
+    }
+}

@@ -1,0 +1,263 @@
+// Paragraphs: the dispatch of their children, the property item, bookmarks,
+// content controls, and the passes over a finished paragraph.
+#include "wordreadercommon.h"
+
+#include <QSet>
+
+#include "document/documentreader.h"
+#include "document/tools.h"
+#include "wordxml.h"
+
+using Document::ParagraphItemType;
+
+namespace {
+
+// Children of a paragraph that are left out with everything inside.
+const QSet<QString>& skippedTags()
+{
+    static const QSet<QString> tags = {
+        QStringLiteral("proofErr"), QStringLiteral("permStart"), QStringLiteral("permEnd"),
+        QStringLiteral("moveFromRangeStart"), QStringLiteral("moveFromRangeEnd"),
+        QStringLiteral("moveToRangeStart"), QStringLiteral("moveToRangeEnd"),
+        QStringLiteral("commentRangeStart"), QStringLiteral("commentRangeEnd"),
+        QStringLiteral("customXmlInsRangeStart"), QStringLiteral("customXmlInsRangeEnd"),
+        QStringLiteral("customXmlDelRangeStart"), QStringLiteral("customXmlDelRangeEnd"),
+        QStringLiteral("customXmlMoveFromRangeStart"), QStringLiteral("customXmlMoveFromRangeEnd"),
+        QStringLiteral("customXmlMoveToRangeStart"), QStringLiteral("customXmlMoveToRangeEnd"),
+        QStringLiteral("del"), QStringLiteral("moveFrom"), QStringLiteral("subDoc"), QString()};
+    return tags;
+}
+
+// Wrappers around runs whose runs are read as the paragraph's own.
+const QSet<QString>& containerTags()
+{
+    static const QSet<QString> tags = {
+        QStringLiteral("fldSimple"), QStringLiteral("ins"), QStringLiteral("moveTo"),
+        QStringLiteral("customXml"), QStringLiteral("smartTag"), QStringLiteral("dir"),
+        QStringLiteral("bdo")};
+    return tags;
+}
+
+bool isBookmarkLike(ParagraphItemType type)
+{
+    return type == ParagraphItemType::Property || type == ParagraphItemType::BookmarkStart
+            || type == ParagraphItemType::BookmarkEnd || type == ParagraphItemType::BookmarkLinkStart
+            || type == ParagraphItemType::BookmarkLinkEnd;
+}
+
+}
+
+void WordReaderCommon::parseParagraph(const QDomElement& paragraph, QList<ParagraphItem>& list)
+{
+    bool has_property = false;
+    for (QDomElement child = paragraph.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (WordXml::localName(child) == QLatin1String("pPr")) {
+            parseParagraphProperty(child, list);
+            has_property = true;
+        } else {
+            parseParagraphChild(child, list);
+        }
+    }
+    finishParagraph(list, has_property);
+}
+
+void WordReaderCommon::parseParagraphContainer(const QDomElement& container, QList<ParagraphItem>& list)
+{
+    for (QDomElement child = container.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString name = WordXml::localName(child);
+        // Formatting of a container itself is not carried.
+        if (name == QLatin1String("pPr") || name == QLatin1String("rPr")
+                || name == QLatin1String("sdtPr") || name == QLatin1String("sdtEndPr")
+                || name == QLatin1String("customXmlPr") || name == QLatin1String("smartTagPr"))
+            continue;
+        parseParagraphChild(child, list);
+    }
+}
+
+void WordReaderCommon::parseParagraphChild(const QDomElement& child, QList<ParagraphItem>& list)
+{
+    const QString name = WordXml::localName(child);
+    if (name == QLatin1String("r")) {
+        parseParagraphRunContent(child, list);
+    } else if (name == QLatin1String("bookmarkStart")) {
+        parseBookmarkStart(child, list);
+    } else if (name == QLatin1String("bookmarkEnd")) {
+        parseBookmarkEnd(child, list);
+    } else if (name == QLatin1String("sdt")) {
+        parseStructureDocument(child, list);
+    } else if (name == QLatin1String("hyperlink")) {
+        parseParagraphHyperlink(child, list);
+    } else if (name == QLatin1String("oMathPara")) {
+        parseParagraphMathPara(child, list);
+    } else if (name == QLatin1String("oMath")) {
+        math_reader.parseMath(child, list, false);
+    } else if (containerTags().contains(name)) {
+        parseParagraphContainer(child, list);
+    } else if (!skippedTags().contains(name)) {
+        reportCurrentTag(child);
+    }
+}
+
+void WordReaderCommon::finishParagraph(QList<ParagraphItem>& list, bool has_property)
+{
+    if (!has_property)
+        parseParagraphProperty(QDomElement(), list);
+
+    // A page break before any text moves to the paragraph as "break before".
+    QString text;
+    int last_property = -1;
+    int leading_break = -1;
+    bool text_seen = false;
+    for (int i = 0; i < list.size(); ++i) {
+        const ParagraphItem& item = list.at(i);
+        if (item.type == ParagraphItemType::Text) {
+            text += item.text;
+            text_seen = true;
+        } else if (item.type == ParagraphItemType::Property) {
+            last_property = i;
+        } else if (item.type == ParagraphItemType::PageBreak && !text_seen && last_property >= 0) {
+            text.clear();
+            leading_break = i;
+        }
+    }
+    if (leading_break >= 0 && !text.isEmpty()) {
+        list[last_property].property.page_break_before = Bool{true, true};
+        list.removeAt(leading_break);
+    }
+
+    bool has_text = false;
+    for (const ParagraphItem& item : qAsConst(list)) {
+        if (item.type == ParagraphItemType::Text) {
+            has_text = true;
+            break;
+        }
+    }
+    if (!has_text && !(list.first().property.section_break.value)) {
+        ParagraphItem empty;
+        empty.type = ParagraphItemType::Text;
+        list.append(empty);
+    }
+
+    // Text of a paragraph whose style hides it stays hidden unless its run says otherwise.
+    if (list.first().property.hidden.value) {
+        for (ParagraphItem& item : list) {
+            if (item.type == ParagraphItemType::Text && !item.property.hidden.is_set)
+                item.property.hidden = Bool{true, true};
+        }
+    }
+
+    // A link field still open ends with the paragraph and starts again in the next.
+    if (!field_stack.isEmpty() && field_stack.last().type == Document::FieldItemType::HyperLink)
+        closeParagraphFieldCharactor(field_stack.last(), list, ParagraphProperty());
+
+    // Runs that all share one size: the paragraph carries it, the runs stay plain.
+    if (list.first().property.font_size_percent == 100) {
+        int first_percent = -1;
+        int text_count = 0;
+        int last_text = -1;
+        bool same = true;
+        for (int i = 0; i < list.size() && same; ++i) {
+            const ParagraphItem& item = list.at(i);
+            if (isBookmarkLike(item.type))
+                continue;
+            if (item.type != ParagraphItemType::Text) {
+                same = false;
+                break;
+            }
+            if (first_percent < 0)
+                first_percent = item.property.font_size_percent;
+            else if (item.property.font_size_percent != first_percent)
+                same = false;
+            ++text_count;
+            last_text = i;
+        }
+        if (same && text_count > 0) {
+            const ParagraphProperty last = list.at(last_text).property;
+            for (int i = 1; i < list.size(); ++i) {
+                ParagraphItem& item = list[i];
+                if (item.type != ParagraphItemType::Text)
+                    continue;
+                item.property.font_size = 20;
+                item.property.font_size_set = true;
+                item.property.font_size_cs = 20;
+                item.property.font_size_cs_set = true;
+                item.property.font_size_percent = 100;
+                item.property.font_size_percent_set = true;
+            }
+            ParagraphProperty& head = list.first().property;
+            head.font_size = last.font_size;
+            head.font_size_set = true;
+            head.font_size_cs = last.font_size_cs;
+            head.font_size_cs_set = true;
+            head.font_size_percent = first_percent;
+            head.font_size_percent_set = true;
+        }
+    }
+}
+
+void WordReaderCommon::parseParagraphProperty(const QDomElement& pPr, QList<ParagraphItem>& list)
+{
+    ParagraphItem item;
+    item.type = ParagraphItemType::Property;
+    const bool has_section = !WordXml::firstChild(pPr, QStringLiteral("sectPr")).isNull();
+    // A paragraph that only ends a section takes no formatting.
+    if (!(has_section && pPr.nextSiblingElement().isNull()))
+        style_reader.parseParagraphProperty(pPr, item.property);
+    // Any section end inside a paragraph's properties changes the section.
+    if (has_section)
+        item.property.section_break = Bool{true, true};
+    list.insert(0, item);
+}
+
+void WordReaderCommon::parseBookmarkStart(const QDomElement& element, QList<ParagraphItem>& list)
+{
+    ParagraphItem item;
+    item.type = ParagraphItemType::BookmarkStart;
+    item.anchor = getLinkdId(WordXml::attribute(element, QStringLiteral("name")));
+    item.note_id = WordXml::attribute(element, QStringLiteral("id"));
+    list.append(item);
+}
+
+void WordReaderCommon::parseBookmarkEnd(const QDomElement& element, QList<ParagraphItem>& list)
+{
+    ParagraphItem item;
+    item.type = ParagraphItemType::BookmarkEnd;
+    item.note_id = WordXml::attribute(element, QStringLiteral("id"));
+    list.append(item);
+}
+
+void WordReaderCommon::parseStructureDocument(const QDomElement& sdt, QList<ParagraphItem>& list)
+{
+    // Inside a paragraph (also nested in another content control) its runs
+    // are the paragraph's own.
+    const QDomElement content = WordXml::firstChild(sdt, QStringLiteral("sdtContent"));
+    if (!content.isNull())
+        parseParagraphContainer(content, list);
+}
+
+void WordReaderCommon::parseParagraphMathPara(const QDomElement& oMathPara, QList<ParagraphItem>& list)
+{
+    for (QDomElement child = oMathPara.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (WordXml::localName(child) == QLatin1String("oMath"))
+            math_reader.parseMath(child, list, true);
+    }
+}
+
+void WordReaderCommon::reportCurrentTag(const QDomElement& element)
+{
+    QString path = WordXml::localName(element);
+    for (QDomNode parent = element.parentNode(); parent.isElement(); parent = parent.parentNode()) {
+        const QString name = WordXml::localName(parent);
+        if (!name.isEmpty())
+            path.prepend(name + QStringLiteral("->"));
+    }
+    report(Document::ReportLevel::Normal, QStringLiteral("unsupport tag : %1").arg(path));
+}
+
+QString WordReaderCommon::getLinkdId(const QString& name)
+{
+    QString& id = link_ids[name];
+    if (id.isEmpty())
+        id = Tools::uuid();
+    return id;
+}

@@ -1,0 +1,311 @@
+// Runs: text, breaks, tabs, ruby, Symbol characters, pictures and objects.
+#include "wordreadercommon.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include "document/documentreader.h"
+#include "document/supportfiletype.h"
+#include "wordxml.h"
+
+using Document::ParagraphItemType;
+
+namespace {
+
+// Run children that carry nothing for the book.
+const QSet<QString>& ignoredRunTags()
+{
+    static const QSet<QString> tags = {
+        QStringLiteral("contentPart"), QStringLiteral("delText"), QStringLiteral("delInstrText"),
+        QStringLiteral("softHyphen"), QStringLiteral("annotationRef"), QStringLiteral("footnoteRef"),
+        QStringLiteral("endnoteRef"), QStringLiteral("separator"), QStringLiteral("continuationSeparator"),
+        QStringLiteral("pgNum"), QStringLiteral("commentReference"), QStringLiteral("ptab"),
+        QStringLiteral("lastRenderedPageBreak")};
+    return tags;
+}
+
+bool isSymbolFontName(const QString& name)
+{
+    return name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
+}
+
+// Whether the rFonts of an rPr names the Symbol font for any script.
+bool namesSymbolFont(const QDomElement& rPr)
+{
+    const QDomElement fonts = WordXml::firstChild(rPr, QStringLiteral("rFonts"));
+    for (const char* name : {"ascii", "hAnsi", "eastAsia", "cs"}) {
+        if (isSymbolFontName(WordXml::attribute(fonts, QLatin1String(name))))
+            return true;
+    }
+    return false;
+}
+
+}
+
+void WordReaderCommon::parseParagraphRunContent(const QDomElement& run, QList<ParagraphItem>& list)
+{
+    const int start = list.size();
+    ParagraphProperty property;
+    bool symbol_font = false;
+
+    for (QDomElement child = run.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString name = WordXml::localName(child);
+        if (name == QLatin1String("t")) {
+            ParagraphItem item;
+            item.type = ParagraphItemType::Text;
+            item.text = child.text();
+            // Only text set in the Symbol font uses its private code points.
+            if (symbol_font || isSymbolFontName(property.font_name))
+                convertSymbolCode2Unicode(item.text);
+            item.property = property;
+            list.append(item);
+        } else if (name == QLatin1String("br") || name == QLatin1String("cr")) {
+            parseParagraphBreak(child, list);
+        } else if (name == QLatin1String("ruby")) {
+            parseParagraphRuby(child, list, property);
+        } else if (name == QLatin1String("noBreakHyphen")) {
+            ParagraphItem item;
+            item.type = ParagraphItemType::Text;
+            item.text = QStringLiteral("-");
+            list.append(item);
+        } else if (name == QLatin1String("drawing")) {
+            QList<ParagraphItem> drawing;
+            figure_reader.parseDrawing(child, drawing);
+            appendDrawingItem(drawing, list);
+        } else if (name == QLatin1String("AlternateContent")) {
+            parseAlternateContent(child, list);
+        } else if (name == QLatin1String("pict")) {
+            parseParagraphImage(child, list);
+        } else if (name == QLatin1String("fldChar")) {
+            parseParagraphFieldCharactor(child, list, property);
+        } else if (name == QLatin1String("instrText")) {
+            parseParagraphFieldCode(child, list);
+        } else if (name == QLatin1String("tab")) {
+            parseParagraphTab(child, list);
+        } else if (name == QLatin1String("footnoteReference")) {
+            parseParagraphNote(child, list, true);
+        } else if (name == QLatin1String("endnoteReference")) {
+            parseParagraphNote(child, list, false);
+        } else if (name == QLatin1String("rPr")) {
+            style_reader.parseParagraphRunProperty(child, property);
+            symbol_font = namesSymbolFont(child);
+        } else if (name == QLatin1String("sym")) {
+            parseParagraphSymbolCharactor(child, list);
+        } else if (name == QLatin1String("object")) {
+            parseParagraphObject(child, list);
+        } else if (!ignoredRunTags().contains(name)) {
+            reportCurrentTag(child);
+        }
+    }
+
+    // Sizes of new runs relative to a paragraph that has a size of its own.
+    if (list.size() >= 2 && list.first().type == ParagraphItemType::Property
+            && list.first().property.font_size_percent != 100) {
+        const ParagraphProperty& head = list.first().property;
+        if (head.font_size != 0 && head.font_size_percent != 0) {
+            for (int i = start; i < list.size(); ++i) {
+                ParagraphItem& item = list[i];
+                if (item.type != ParagraphItemType::Text || item.property.font_size_percent == 100)
+                    continue;
+                item.property.font_size = int(double(item.property.font_size * 100) / head.font_size);
+                item.property.font_size_set = true;
+                item.property.font_size_percent =
+                        int(double(item.property.font_size_percent * 100) / head.font_size_percent);
+                item.property.font_size_percent_set = true;
+            }
+        }
+    }
+}
+
+void WordReaderCommon::parseAlternateContent(const QDomElement& element, QList<ParagraphItem>& list)
+{
+    // Shapes, groups and canvases are painted whole; other choices and the
+    // fallback are not read.
+    const QDomElement choice = WordXml::firstChild(element, QStringLiteral("Choice"));
+    const QString requires = WordXml::attribute(choice, QStringLiteral("Requires"));
+    if (choice.isNull()
+            || (requires != QLatin1String("wpc") && requires != QLatin1String("wps") && requires != QLatin1String("wpg")))
+        return;
+    const int before = list.size();
+    figure_reader.parseDrawing(WordXml::firstChild(choice, QStringLiteral("drawing")), list);
+    if (list.size() > before && list.last().type == ParagraphItemType::Drawing)
+        calcCanvasRatio(list.last());
+}
+
+void WordReaderCommon::appendDrawingItem(const QList<ParagraphItem>& drawing, QList<ParagraphItem>& list)
+{
+    if (drawing.isEmpty() || drawing.first().type != ParagraphItemType::Drawing
+            || drawing.first().drawing_items.isEmpty())
+        return;
+    const ParagraphItem& source = drawing.first();
+    const DrawingFigure::DrawingItem& object = source.drawing_items.first();
+
+    ParagraphItem item;
+    if (object.type == DrawingFigure::DrawingItemType::Media) {
+        item.type = ParagraphItemType::Multimedia;
+        item.media_path = object.media_source;
+        // A file named without a folder lies beside the document, as in Markdown.
+        if (!SupportFileType::isUrl(item.media_path) && QFileInfo(item.media_path).isRelative()
+                && !document_folder.isEmpty())
+            item.media_path = QDir(document_folder).absoluteFilePath(item.media_path);
+    } else {
+        item.type = ParagraphItemType::Image;
+        item.link_url = object.media_source;
+        // A picture without a file of the package (a linked one, which the
+        // drawing reader reports, or a shape) has nothing to show.
+        if (object.picture.path.isEmpty())
+            return;
+    }
+    item.image_path = object.picture.path;
+    if (!object.shape_property.transforms.isEmpty()) {
+        const DrawingFigure::ShapeTransform& transform = object.shape_property.transforms.last();
+        item.image_property.flip_horizontal = transform.flip_h;
+        item.image_property.flip_vertical = transform.flip_v;
+        if (transform.rotation.is_set)
+            item.image_property.rotation = transform.rotation;
+    }
+    item.drawing_size = source.drawing_size;
+    calcCanvasRatio(item);
+    list.append(item);
+}
+
+void WordReaderCommon::calcCanvasRatio(ParagraphItem& item)
+{
+    const double width = current_section.page_size.width() - current_section.margins.left()
+            - current_section.margins.right();
+    const double height = current_section.page_size.height() - current_section.margins.top()
+            - current_section.margins.bottom();
+    // No page size, or margins that leave no room: no ratio.
+    if (current_section.page_size.width() <= 0 || current_section.page_size.height() <= 0
+            || width <= 0 || height <= 0)
+        return;
+    item.drawing_ratio = QSizeF(item.drawing_size.width() / width, item.drawing_size.height() / height);
+}
+
+void WordReaderCommon::parseParagraphBreak(const QDomElement& br, QList<ParagraphItem>& list)
+{
+    ParagraphItem item;
+    item.type = WordXml::attribute(br, QStringLiteral("type")) == QLatin1String("page")
+            ? ParagraphItemType::PageBreak
+            : ParagraphItemType::Br;
+    list.append(item);
+}
+
+void WordReaderCommon::parseParagraphTab(const QDomElement& tab, QList<ParagraphItem>& list)
+{
+    Q_UNUSED(tab)
+    ParagraphItem item;
+    item.type = ParagraphItemType::Text;
+    item.text = QStringLiteral("\t");
+    list.append(item);
+}
+
+void WordReaderCommon::parseParagraphRuby(const QDomElement& ruby, QList<ParagraphItem>& list,
+                                          ParagraphProperty& property)
+{
+    QString base;
+    QString reading;
+    auto textOf = [this](const QDomElement& element) {
+        QList<ParagraphItem> temp;
+        parseParagraphContainer(element, temp);
+        QString text;
+        for (const ParagraphItem& item : qAsConst(temp)) {
+            if (item.type == ParagraphItemType::Text)
+                text += item.text;
+        }
+        return text;
+    };
+    for (QDomElement child = ruby.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString name = WordXml::localName(child);
+        if (name == QLatin1String("rt"))
+            reading += textOf(child);
+        else if (name == QLatin1String("rubyBase"))
+            base += textOf(child);
+    }
+    // A ruby without reading still has its base text.
+    if (base.isEmpty())
+        return;
+    ParagraphItem item;
+    item.type = ParagraphItemType::Text;
+    item.text = base;
+    item.ruby = reading;
+    item.property = property;
+    list.append(item);
+}
+
+void WordReaderCommon::parseParagraphImage(const QDomElement& pict, QList<ParagraphItem>& list)
+{
+    for (QDomElement child = pict.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (WordXml::localName(child) != QLatin1String("shape"))
+            continue;
+        const QDomElement data = WordXml::firstChild(child, QStringLiteral("imagedata"));
+        if (data.isNull())
+            continue;
+        const QString path = getDocumentRelsTargetPath(WordXml::attribute(data, QStringLiteral("id")));
+        if (path.isEmpty())
+            continue;
+        ParagraphItem item;
+        item.type = ParagraphItemType::Image;
+        item.image_path = path;
+        list.append(item);
+        return;
+    }
+}
+
+void WordReaderCommon::parseParagraphSymbolCharactor(const QDomElement& sym, QList<ParagraphItem>& list)
+{
+    const QString code_text = WordXml::attribute(sym, QStringLiteral("char"));
+    if (code_text.isEmpty())
+        return;
+    ushort code = QStringLiteral("0x%1").arg(code_text).toUShort(nullptr, 16);
+    // A code that does not parse gives no character (U+0000 cannot stand in a page).
+    if (code == 0)
+        return;
+    const QString font = WordXml::attribute(sym, QStringLiteral("font"));
+    if (font.isEmpty() || isSymbolFontName(font))
+        code = symbolCode2Unicode(code);
+    ParagraphItem item;
+    item.type = ParagraphItemType::Text;
+    item.text = QString(QChar(code));
+    list.append(item);
+}
+
+void WordReaderCommon::parseParagraphObject(const QDomElement& object, QList<ParagraphItem>& list)
+{
+    for (QDomElement child = object.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (WordXml::localName(child) == QLatin1String("OLEObject"))
+            parseParagraphOleObject(child, list);
+    }
+}
+
+QString WordReaderCommon::getDocumentRelsTargetPath(const QString& id)
+{
+    const RelationshipInfo info = document_rels.getRelationshipInfo(id);
+    if (info.external && info.type == WordRelationshipsType::Image) {
+        report(Document::ReportLevel::Warning,
+               QCoreApplication::translate("WordReaderCommon", "A linked picture is left out of the book: %1").arg(info.target));
+        return QString();
+    }
+    QString path = info.path;
+    if (path.isEmpty())
+        return QString();
+    if (info.type == WordRelationshipsType::Image) {
+        // The part name the content types know the picture by.
+        const QString part_name = QLatin1Char('/') + QDir(package_root).relativeFilePath(path);
+        WordContentTypeReader::convertToStandardExtension(&content_type_reader, WordContentType::Image,
+                                                          part_name, path);
+    }
+    return path;
+}
+
+QString WordReaderCommon::trimmedChar(const QString& text, const QChar& c)
+{
+    QString result = text.trimmed();
+    if (result.startsWith(c))
+        result.remove(0, 1);
+    if (!result.isEmpty() && result.endsWith(c))
+        result.chop(1);
+    return result;
+}
