@@ -15,11 +15,12 @@ public:
     explicit Private(HtmlReader* owner) : q(owner) {}
 
     bool parse(const QByteArray& data);
-    void removeUnsafeContent(QDomElement element);
+    bool findBody();
 
     HtmlReader* q;
     QDomDocumentCompat document;
     QDomNode cursor;
+    QDomElement body;
     QXmlInputSource input_source;
     QXmlSimpleReader xml_reader;
     QString error_message;
@@ -29,49 +30,11 @@ public:
 
 QT_WARNING_POP
 
-namespace {
-
-// Elements that would run code or send data: a book carries none of them.
-bool isUnsafeElement(const QString& name)
-{
-    const QString lower = name.toLower();
-    return lower == QLatin1String("script") || lower == QLatin1String("iframe") || lower == QLatin1String("object")
-        || lower == QLatin1String("embed") || lower == QLatin1String("form");
-}
-
-} // namespace
-
-void HtmlReader::Private::removeUnsafeContent(QDomElement element)
-{
-    // Event handler attributes.
-    const QDomNamedNodeMap attributes = element.attributes();
-    QList<QDomAttr> handlers;
-    for (int k = 0; k < attributes.count(); ++k) {
-        const QDomAttr attribute = attributes.item(k).toAttr();
-        const QString name = attribute.localName().isEmpty() ? attribute.name() : attribute.localName();
-        if (name.startsWith(QLatin1String("on"), Qt::CaseInsensitive))
-            handlers.append(attribute);
-    }
-    for (const QDomAttr& attribute : qAsConst(handlers))
-        element.removeAttributeNode(attribute);
-
-    QDomNode child = element.firstChild();
-    while (!child.isNull()) {
-        QDomNode next = child.nextSibling();
-        if (child.isElement()) {
-            if (isUnsafeElement(child.toElement().tagName()))
-                element.removeChild(child);
-            else
-                removeUnsafeContent(child.toElement());
-        }
-        child = next;
-    }
-}
-
 bool HtmlReader::Private::parse(const QByteArray& data)
 {
     document.clear();
     cursor = QDomNode();
+    body = QDomElement();
     error_message.clear();
     error_line = 0;
     error_column = 0;
@@ -84,17 +47,16 @@ QT_WARNING_DISABLE_DEPRECATED
         return false;
     }
 QT_WARNING_POP
-    QDomElement root = document.documentElement();
-    if (!root.isNull()) {
-        if (isUnsafeElement(root.tagName()))
-            document.removeChild(root);
-        else
-            removeUnsafeContent(root);
-    }
+    return findBody();
+}
+
+bool HtmlReader::Private::findBody()
+{
     const QDomNodeList bodies = document.elementsByTagName(QStringLiteral("body"));
     if (bodies.count() != 1)
         return false;
-    cursor = bodies.item(0).firstChild();
+    body = bodies.item(0).toElement();
+    cursor = body.firstChild();
     return true;
 }
 
@@ -119,6 +81,27 @@ bool HtmlReader::setContent(const QString& path, const QString& work_folder)
 bool HtmlReader::setContent(const QByteArray& data)
 {
     return d->parse(data);
+}
+
+bool HtmlReader::setDocument(const QDomDocument& doc)
+{
+    d->document.QDomDocument::operator=(doc);
+    d->cursor = QDomNode();
+    d->body = QDomElement();
+    d->error_message.clear();
+    d->error_line = 0;
+    d->error_column = 0;
+    return d->findBody();
+}
+
+void HtmlReader::rewind()
+{
+    d->cursor = d->body.firstChild();
+}
+
+QDomElement HtmlReader::body()
+{
+    return d->body;
 }
 
 bool HtmlReader::hasFormat()

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "document/urlrules.h"
 #include "reader/mdentitytable.h"
 #include "reader/rawhtmlsanitizer_p.h"
 
@@ -44,28 +45,6 @@ bool isHtmlBlank(const QString& text)
             return false;
     }
     return true;
-}
-
-// The scheme of a URL as a browser reads it; one letter before a colon is a
-// drive, not a scheme.
-QString schemeOf(const QString& url)
-{
-    if (url.isEmpty() || !(url.at(0).isLetter() && url.at(0).unicode() < 0x80))
-        return QString();
-    for (int k = 1; k < url.size(); ++k) {
-        const QChar c = url.at(k);
-        if (c == QLatin1Char(':'))
-            return k > 1 ? url.left(k).toLower() : QString();
-        const bool ascii_alnum = c.unicode() < 0x80 && c.isLetterOrNumber();
-        if (!ascii_alnum && c != QLatin1Char('+') && c != QLatin1Char('-') && c != QLatin1Char('.'))
-            return QString();
-    }
-    return QString();
-}
-
-bool isWebOrMail(const QString& scheme)
-{
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
 }
 
 // Splits a style attribute into declarations at the semicolons outside
@@ -261,18 +240,18 @@ QString RawHtmlSanitizer::reportText(const Finding& finding, const QString& chap
 
 bool RawHtmlSanitizer::defaultUrlRule(const QString& url, UrlUse use)
 {
-    const QString scheme = schemeOf(url);
+    const QString scheme = UrlRules::scheme(url);
     // "//host/path" leaves the book as surely as a scheme does.
     const bool local = scheme.isEmpty() && !url.startsWith(QLatin1String("//"))
                        && !url.startsWith(QLatin1String("\\\\"));
     switch (use) {
     case UrlUse::Link:
-        return local || isWebOrMail(scheme);
+        return local || UrlRules::isAllowedScheme(scheme);
     case UrlUse::Image:
     case UrlUse::Resource:
         return local;
     case UrlUse::Reference:
-        return isWebOrMail(scheme);
+        return UrlRules::isAllowedScheme(scheme);
     }
     return false;
 }

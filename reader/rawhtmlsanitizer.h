@@ -85,7 +85,7 @@ public:
     // The finding as a report line about the chapter.
     static QString reportText(const Finding& finding, const QString& chapter);
 
-    // Links: http, https and mailto addresses and references without a
+    // Links: the schemes UrlRules allows and references without a
     // scheme. Pictures and other resources: references without a scheme.
     // Outside references: http, https and mailto addresses.
     static bool defaultUrlRule(const QString& url, UrlUse use);

@@ -154,7 +154,7 @@ private slots:
     void switchesOff();
     void failures_data();
     void failures();
-    void malformedHtmlIsReported();
+    void malformedHtmlIsRepaired();
     void emptyFileIsAtEndAtOnce();
     void largeFileGrowsTheBuffer();
     void pathologicalManuscriptFinishes();
@@ -292,7 +292,11 @@ void TestMarkdownReader::markdownToXhtml()
     QVERIFY2(reader.setContent(path, m_dir.path()), qPrintable(reader.convertedHtml()));
     QVERIFY(!reader.hasFormat());
     QCOMPARE(readAll(reader), xhtml);
-    QCOMPARE(reports.count(), 0);
+    // Only what the raw HTML lost is told, as Warnings.
+    for (const QList<QVariant>& report : qAsConst(reports)) {
+        QCOMPARE(report.at(0).value<Document::ReportLevel>(), Document::ReportLevel::Warning);
+        QVERIFY2(report.at(1).toString().startsWith(QLatin1String("Raw HTML in ")), qPrintable(report.at(1).toString()));
+    }
 }
 
 void TestMarkdownReader::switchesOff_data()
@@ -326,7 +330,6 @@ void TestMarkdownReader::failures_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("missing file") << "" << QByteArray();
-    QTest::newRow("second body element") << "body.md" << QByteArray("<body>x</body>\n");
 }
 
 void TestMarkdownReader::failures()
@@ -339,18 +342,19 @@ void TestMarkdownReader::failures()
     QVERIFY(reader.atEnd());
 }
 
-void TestMarkdownReader::malformedHtmlIsReported()
+// HTML as browsers take it is read as they read it: the chapter converts.
+void TestMarkdownReader::malformedHtmlIsRepaired()
 {
-    const QString path = writeFile(QStringLiteral("broken.md"), QByteArray("# 題\n\nfirst\n\nsome <b>bold text\n"));
+    const QString path = writeFile(QStringLiteral("broken.md"),
+                                   QByteArray("# 題\n\nfirst\n\nsome <b>bold text\n\n<body>x</body>\n"));
     MarkdownReader reader(fileFormat());
     QSignalSpy reports(&reader, &DocumentReader::messageReported);
-    QVERIFY(!reader.setContent(path, m_dir.path()));
-    QCOMPARE(reports.count(), 1);
-    QCOMPARE(reports.first().at(0).value<Document::ReportLevel>(), Document::ReportLevel::Error);
-    const QString message = reports.first().at(1).toString();
-    QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("<b>bold text")), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("line ")), qPrintable(message));
+    QVERIFY(reader.setContent(path, m_dir.path()));
+    // As a browser: the open "b" goes on over the next block, the second body is left out.
+    QCOMPARE(readAll(reader),
+             QStringLiteral("[PB]<h1>題</h1>\n<p>first</p>\n<p>some <b>bold text</b></p><b>\nx\n</b>"));
+    for (const QList<QVariant>& report : qAsConst(reports))
+        QVERIFY(report.at(0).value<Document::ReportLevel>() <= Document::ReportLevel::Warning);
 }
 
 void TestMarkdownReader::emptyFileIsAtEndAtOnce()

@@ -5,6 +5,7 @@
 #include "epub/epubmakerthread.h"
 #include "platform/qdomdocumentcompat.h"
 #include "reader/rawhtmlsanitizer.h"
+#include "workeraccess.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ QString pageText(const QDomElement& holder)
     doc.appendChild(div);
     for (QDomNode child = holder.firstChild(); !child.isNull(); child = child.nextSibling())
         div.appendChild(doc.importNode(child, true));
-    QString text = EpubMakerThread::serializePage(doc);
+    QString text = EpubMakerThreadAccess::serializePage(doc);
     text.remove(QLatin1String("\r\n"));
     if (!div.hasChildNodes())
         return QString();
@@ -264,10 +265,10 @@ void TestRawHtmlSanitizer::wellFormedPagesStayTheSame()
     QDomDocumentCompat doc;
     const QDomElement element = readXml(doc, body);
     QVERIFY(!element.isNull());
-    const QString before = EpubMakerThread::serializePage(doc);
+    const QString before = EpubMakerThreadAccess::serializePage(doc);
     RawHtmlSanitizer sanitizer;
     sanitizer.sanitize(element);
-    QCOMPARE(EpubMakerThread::serializePage(doc), before);
+    QCOMPARE(EpubMakerThreadAccess::serializePage(doc), before);
     QCOMPARE(kinds(sanitizer), QString());
 }
 
