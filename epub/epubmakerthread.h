@@ -28,6 +28,7 @@
 #include "reader/readingmarkdownformat.h"
 #include "reader/readingtextformat.h"
 
+class QFileInfo;
 class QTemporaryDir;
 class DocumentReader;
 
@@ -314,6 +315,8 @@ public:
     // ==== carried-node rewrite (pages/epubmakerthread_carriednode.cpp) ====
     // Rewrites a node carried from a Markdown document, and all below it, for the page it goes to.
     void updateDomNode(const QDomNode& node, const QString& page_file, const QString& source_path);
+    // One node of updateDomNode; gives the first child to see next.
+    QDomNode updateCarriedNode(const QDomNode& node, const QString& page_file, const QFileInfo& source);
 
     // ==== link pass (epub/epubmakerthread_link.cpp) ====
     void updateBookmarkLink();

@@ -359,6 +359,14 @@ bool MarkdownReader::Private::setContent(const QString& path)
 bool MarkdownReader::Private::readHtml(const QByteArray& source, const QByteArray& html)
 {
     RawHtmlSanitizer sanitizer;
+    // Links and pictures are judged where the page writer rewrites them,
+    // as Markdown's own are; no other file is taken into the book, so a
+    // page must not name one.
+    sanitizer.setUrlRule([](const QString& url, RawHtmlSanitizer::UrlUse use) {
+        using Use = RawHtmlSanitizer::UrlUse;
+        return use == Use::Link || use == Use::Image
+               || (use != Use::Resource && RawHtmlSanitizer::defaultUrlRule(url, use));
+    });
     // Lines of the manuscript, found only when there is something to tell.
     SourceTrace trace;
     sanitizer.setLineMap([this, &source, &trace](int offset) {
@@ -429,14 +437,29 @@ QList<MdSpanItem> MarkdownReader::Private::parseMdSpan(const QString& text, cons
     return items;
 }
 
-void MarkdownReader::Private::updateNodeSpan(QDomNode node)
+void MarkdownReader::Private::updateNodeSpan(QDomNode root)
 {
-    if (isElement(node, "pre") || isElement(node, "code"))
+    if (isElement(root, "pre") || isElement(root, "code"))
         return;
-    const bool line_node = isElement(node, "p") || isElement(node, "span");
-    QDomNodeList children = node.childNodes();
-    for (int k = children.count() - 1; k >= 0; --k) {
-        QDomNode child = children.item(k);
+    // Each node's children from the last to the first, then theirs: with a
+    // stack of its own, as a chapter may nest deep.
+    struct Step
+    {
+        QDomNode node;
+        QDomNode child;  // the child to see next, walking back
+    };
+    QVector<Step> stack;
+    stack.append(Step { root, root.lastChild() });
+    while (!stack.isEmpty()) {
+        Step& step = stack.last();
+        if (step.child.isNull()) {
+            stack.removeLast();
+            continue;
+        }
+        QDomNode node = step.node;
+        QDomNode child = step.child;
+        step.child = child.previousSibling();
+        const bool line_node = isElement(node, "p") || isElement(node, "span");
         if (child.isText() && !child.isCDATASection()) {
             QString data = child.toText().data();
             if (data.trimmed().isEmpty())
@@ -487,7 +510,7 @@ void MarkdownReader::Private::updateNodeSpan(QDomNode node)
             rebuildNodeSpan(node, child, items);
             node.removeChild(child);
         } else if (child.hasChildNodes() && !isElement(child, "pre") && !isElement(child, "code")) {
-            updateNodeSpan(child);
+            stack.append(Step { child, child.lastChild() });
         }
     }
 }

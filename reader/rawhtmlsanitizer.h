@@ -7,7 +7,10 @@
 #include <QList>
 #include <QString>
 
+#include "platform/qdomdocumentcompat.h"
+
 #include <functional>
+
 #include <memory>
 
 // Makes the raw HTML of a Markdown manuscript fit for an EPUB 3 XHTML page.
@@ -47,8 +50,10 @@ public:
     };
 
     // Nesting given to the HTML5 parser at most; deeper start tags are left
-    // out (their text stays), since the parser's time grows with the depth.
-    static const int kMaxDepth = 1000;
+    // out (their text stays), since the parser's time grows with the depth
+    // and every walk after it takes stack per level. The bound every
+    // document's tree keeps.
+    static const int kMaxDepth = QDomDocumentCompat::kMaxDepth;
 
     RawHtmlSanitizer();
     ~RawHtmlSanitizer();
