@@ -1,21 +1,24 @@
 #!/bin/sh
 # Times a 5 MB Japanese Markdown manuscript (headings, ruby, emphasis dots,
 # tate-chu-yoko, links, tables, lists) made into a book by tavu-cli, and
-# prints the wall time, CPU time and peak memory beside the target (under
-# 2 s and 300 MB on the project's machine; epubcheck is not run). On a busy
-# machine the wall time says little: compare the CPU time (user + sys).
+# prints the wall time, CPU time, cores used and peak memory beside the
+# targets (under 2 s and 100 MB on the project's machine; epubcheck is not
+# run), then pandoc's time on the same manuscript and the ratio (tavu-cli at
+# least 15 times faster). On a busy machine the wall time says little:
+# compare the CPU time (user + sys).
 #
-# Usage: bench/markdown_book.sh [BUILD_DIR]   (default: build; CHECK=1 runs
-# epubcheck afterwards, untimed)
+# Usage: bench/markdown_book.sh [BUILD_DIR]   (default: build; SIZE_MB=5;
+# PANDOC=0 leaves pandoc out; CHECK=1 runs epubcheck afterwards, untimed)
 set -eu
 
-TARGET_SECONDS=2
-TARGET_MB=300
+SIZE_MB="${SIZE_MB:-5}"
+TARGET_SECONDS="${TARGET_SECONDS:-2}"
+TARGET_MB="${TARGET_MB:-100}"
 . "$(dirname "$0")/common"
 
-python3 - "$WORK/manuscript.md" <<'PY'
+python3 - "$WORK/manuscript.md" "$SIZE_MB" <<'PY'
 import sys
-target = 5 * 1024 * 1024
+target = int(float(sys.argv[2]) * 1024 * 1024)
 parts = []
 size = 0
 chapter = 0
@@ -46,3 +49,6 @@ PY
 echo "Input: $(wc -c < "$WORK/manuscript.md") bytes; tavu-cli: $CLI"
 bench_make_book --title "ベンチマーク" --creator1 "著者" --publisher "出版社" --language ja \
     --enable-hyperlink "$WORK/manuscript.md"
+if [ "${PANDOC:-1}" = "1" ]; then
+    PANDOC_TARGET=15 bench_pandoc markdown "$WORK/manuscript.md"
+fi

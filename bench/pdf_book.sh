@@ -1,15 +1,16 @@
 #!/bin/sh
 # Benchmark: a generated 100-page PDF made into a pre-paginated book by tavu-cli.
-# Prints wall time and peak memory beside the targets (under 5 s and 500 MB on
-# the project's machine). The book is not checked by epubcheck during the timed
+# Prints wall time, cores used and peak memory beside the targets (under
+# 0.75 s, half the time of page-by-page encoding, and 500 MB on the project's
+# machine). The book is not checked by epubcheck during the timed
 # run; set CHECK=1 to check it afterwards, untimed.
 #
 # Usage: bench/pdf_book.sh [BUILD_DIR]   (default: build)
 set -eu
 
 PAGES="${PAGES:-100}"
-TARGET_SECONDS=5
-TARGET_MB=500
+TARGET_SECONDS="${TARGET_SECONDS:-0.75}"
+TARGET_MB="${TARGET_MB:-500}"
 . "$(dirname "$0")/common"
 
 # A plain PDF written by hand: A4 pages, each with a frame, stripes and a line of text.

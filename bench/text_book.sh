@@ -1,16 +1,16 @@
 #!/bin/sh
 # Benchmark: a generated 5 MB Japanese plain-text manuscript (headlines, ruby,
 # tate-chu-yoko, emphasis, blank lines) made into a reflowable vertical book by
-# tavu-cli. Prints wall time and peak memory beside the targets (under 2 s and
-# 300 MB on the project's machine). epubcheck is not part of the timed run; set
+# tavu-cli. Prints wall time, cores used and peak memory beside the targets
+# (under 0.4 s and 100 MB on the project's machine). epubcheck is not part of the timed run; set
 # CHECK=1 to check the book afterwards, untimed.
 #
 # Usage: bench/text_book.sh [BUILD_DIR]   (default: build; SIZE_MB=5)
 set -eu
 
 SIZE_MB="${SIZE_MB:-5}"
-TARGET_SECONDS=2
-TARGET_MB=300
+TARGET_SECONDS="${TARGET_SECONDS:-0.4}"
+TARGET_MB="${TARGET_MB:-100}"
 . "$(dirname "$0")/common"
 
 # Chapters of about 40 KB: a "#" headline, then paragraphs of ordinary prose

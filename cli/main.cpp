@@ -234,12 +234,23 @@ int main_cli(const QStringList& arguments)
     return 1;
 }
 
+// Qt's notice that it chose a runtime folder itself says nothing to a user of
+// this program; everything else goes to Qt's own handler.
+QtMessageHandler qt_handler = nullptr;
+
+void filterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    qt_handler(type, context, message);
+}
+
 int main(int argc, char** argv)
 {
-    // Painting and fonts need a GUI application; without a display use the
-    // offscreen platform so the converter runs on servers too.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-            && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    qt_handler = qInstallMessageHandler(filterMessages);
+    // Painting and fonts need a GUI application, never a screen: a display
+    // that is set but gone must not stop the converter.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QGuiApplication app(argc, argv);

@@ -26,13 +26,14 @@ public:
     bool accepted() const { return verdict == Verdict::Accepted; }
 
     // A picture: its content decides, never its name. A PNG or JPEG that
-    // decodes goes in under its real type; the book's file keeps the source's
+    // decodes (a JPEG to its end marker) goes in under its real type; the book's file keeps the source's
     // suffix when that names the type, else takes the type's own.
     static BookResource picture(const QString& path);
 
     // Audio or video: the kind its name gives (Audio, Video or None).
     static Kind mediumKind(const QString& name);
-    // A medium file: accepted when it is a regular file of a medium kind.
+    // A medium file: accepted when it is a regular file of a medium kind
+    // whose first bytes are those of the kind its name says.
     static BookResource medium(const QString& path);
 };
 

@@ -12,6 +12,11 @@ bool TextCleaner::isControl(QChar c, int keep)
     return true;
 }
 
+bool TextCleaner::isNoncharacter(QChar c)
+{
+    return QChar::isNonCharacter(c.unicode());
+}
+
 QString TextCleaner::label(const QString& text)
 {
     QString out = text;
@@ -24,16 +29,17 @@ QString TextCleaner::label(const QString& text)
 
 QString TextCleaner::manuscript(const QString& text, int keep)
 {
+    auto unwanted = [keep](QChar c) { return isControl(c, keep) || isNoncharacter(c); };
     // Most texts hold no control at all: hand them back untouched.
     int first = 0;
-    while (first < text.size() && !isControl(text.at(first), keep))
+    while (first < text.size() && !unwanted(text.at(first)))
         ++first;
     if (first == text.size())
         return text;
     QString out = text.left(first);
     out.reserve(text.size());
     for (int i = first + 1; i < text.size(); ++i) {
-        if (!isControl(text.at(i), keep))
+        if (!unwanted(text.at(i)))
             out.append(text.at(i));
     }
     return out;

@@ -6,7 +6,8 @@
 
 // The one rule for control characters in text that reaches a book: every C0
 // control but tab (U+0000 to U+001F without U+0009) is unwanted, since XML
-// cannot hold most of them. Book information, headings and labels are one
+// cannot hold most of them; so are the noncharacters (U+FFFE, U+FFFF,
+// U+FDD0 to U+FDEF), which XML cannot hold or no reader shows. Book information, headings and labels are one
 // line, so there each control becomes a blank; in manuscript text controls
 // are removed.
 class TextCleaner
@@ -20,11 +21,12 @@ public:
     };
 
     static bool isControl(QChar c, int keep = KeepNothing);
+    static bool isNoncharacter(QChar c);
 
     // Book information, headings and labels: every control becomes a blank.
     static QString label(const QString& text);
 
-    // Manuscript text: every control is removed.
+    // Manuscript text: every control and noncharacter is removed.
     static QString manuscript(const QString& text, int keep = KeepNothing);
 };
 

@@ -28,7 +28,12 @@ public:
     static QString wide2NarrowNumber(const QString& s);
     static bool existFolder(const QString& path);
     static bool validFileName(const QString& path);
+    // A key that is equal for two spellings of the same file (links, "..",
+    // relative paths); empty for an empty path.
+    static QString sameFileKey(const QString& path);
     static bool isValidRoman(const QString& s);
+    // Replaces the file only once every byte of the new one is on disk.
+    static bool saveFileWhole(const QString& path, const QByteArray& bytes);
 
 private:
     static quint64 unique_id;

@@ -200,9 +200,17 @@ void EpubMakerThread::saveHeadingTextHash(const QString& path, const QString& te
 
 QString EpubMakerThread::getTocText()
 {
+    return bookText(QT_TRANSLATE_NOOP("BookText", "Contents"));
+}
+
+QString EpubMakerThread::bookText(const char* english) const
+{
+    // Book texts have a context of their own, so that the start-up's
+    // translators (installed whatever the system language) change them only
+    // here, and only for a Japanese book, never the program's own messages.
     if (book_info.language == QLatin1String("ja"))
-        return tr("Contents");
-    return QStringLiteral("Contents");
+        return QCoreApplication::translate("BookText", english);
+    return QString::fromLatin1(english);
 }
 
 QString EpubMakerThread::tr2(const QString& ja, const QString& other)

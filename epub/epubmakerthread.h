@@ -6,6 +6,8 @@
 // declares its operations in its own section below, the steps only the worker
 // uses are private.
 
+#include <functional>
+
 #include <QColor>
 #include <QDomDocument>
 #include <QDomElement>
@@ -129,8 +131,10 @@ public:
         QHash<QString, QString> media_fallback_hash;
         QStringList remote_media_urls;
         QStringList remote_resource_pages;
-        // The file of every content row of the run, so the book never replaces one.
+        // The file of every content row of the run, and every picture and
+        // medium the pages carry, so the book never replaces one.
         QStringList content_source_paths;
+        QStringList carried_source_paths;
     };
 
     // ==== construction, settings, results and bookkeeping (epub/epubmakerthread.cpp) ====
@@ -181,6 +185,10 @@ public:
     void saveHeadingTextHash(const QString& path, const QString& text);
     QString getTocText();
     QString tr2(const QString& ja, const QString& other);
+    // A text written into the book ("Cover", "Navigation", package comments):
+    // Japanese from the shipped qt_ja translation when the book is "ja",
+    // else the English given. Mark the text with QT_TRANSLATE_NOOP("BookText", ...).
+    QString bookText(const char* english) const;
     Document::TextFlowDirection getTextFlowDirection(Document::TextFlowDirection direction) const;
     static QString getAdditionalCssFilePath();
 
@@ -267,6 +275,11 @@ public:
     QString makeImageOnlyPage(const DocumentItem& item, const QString& file_name, int page_number);
     void makeBlankPage(const DocumentItem& item);
     bool makeImagePageFromPdf(const DocumentItem& item);
+    QSize pdfPageSizeFromCover(const QSize& cover_size);
+    // The page of a picture of the given size and suffix; place_picture puts
+    // the picture at the path it is given (a copy, or a PDF page's encoding).
+    QString makePicturePage(const DocumentItem& item, const QString& file_name, int page_number, const QSize& size,
+                            const QString& suffix, const std::function<void(const QString&)>& place_picture);
 
     // ==== text pages (pages/epubmakerthread_textpage.cpp) ====
     bool makeTextPage(const DocumentItem& item);
@@ -315,8 +328,12 @@ public:
     // ==== carried-node rewrite (pages/epubmakerthread_carriednode.cpp) ====
     // Rewrites a node carried from a Markdown document, and all below it, for the page it goes to.
     void updateDomNode(const QDomNode& node, const QString& page_file, const QString& source_path);
+    struct CarriedSource {
+        QString file;    // the Markdown file's absolute path
+        QString folder;  // and its folder
+    };
     // One node of updateDomNode; gives the first child to see next.
-    QDomNode updateCarriedNode(const QDomNode& node, const QString& page_file, const QFileInfo& source);
+    QDomNode updateCarriedNode(const QDomNode& node, const QString& page_file, const CarriedSource& source);
 
     // ==== link pass (epub/epubmakerthread_link.cpp) ====
     void updateBookmarkLink();
@@ -357,6 +374,7 @@ private:
     // files the run reads, which the book must not replace; a scratch file
     // beside the output; packing; putting the book in place.
     QStringList runInputFiles() const;
+    bool outputIsRunInput(const QString& output_file);
     static QString reservePartFile(const QString& output_file);
     bool packEpub(const QString& archive_path, const QStringList& entries);
     bool replaceOutputFile(const QString& part_path, const QString& output_file);

@@ -15,6 +15,11 @@
 bool EpubMakerThread::checkEpubFormat(const QString& output_file, QString& message)
 {
     if (!QFileInfo(epub_checker_path).isFile()) {
+        // A check the user asked for and did not get is worth a word.
+        if (!epub_checker_path.isEmpty())
+            emit makeReportMessageOccurred(Document::ReportLevel::Warning,
+                                           tr("epubcheck is not found; the book was not checked. : %1")
+                                               .arg(QDir::toNativeSeparators(epub_checker_path)));
         emit makeReportMessageOccurred(Document::ReportLevel::Normal, tr("Skip check"));
         return true;
     }

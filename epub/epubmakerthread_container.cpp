@@ -6,12 +6,24 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QThread>
+#include <QThreadPool>
+
 #include <algorithm>
 #include <cstdio>
+#include <future>
+#include <memory>
+#include <vector>
+
+#include <zlib.h>
+
+#include "document/tools.h"
 
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
+
+#include "document/supportfiletype.h"
 
 namespace {
 
@@ -25,12 +37,75 @@ QFileInfoList sortedEntries(const QDir& folder, QDir::Filters filters)
     return entries;
 }
 
-// The same file, even through a different spelling of its path.
-QString comparablePath(const QString& path)
+// Files that deflate cannot shrink: stored as they are, which the container
+// format allows for every entry. Plain WAV audio is not compressed, so it is
+// deflated like text.
+bool storedEntry(const QString& name)
 {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    if (QFileInfo(name).fileName() == QLatin1String("mimetype"))
+        return true;
+    const QString type = SupportFileType::mimeType(name);
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    if (type == QLatin1String("image/jpeg") || type == QLatin1String("image/png") || suffix == QLatin1String("gif")
+        || suffix == QLatin1String("webp"))
+        return true;
+    return (type.startsWith(QLatin1String("audio/")) && type != QLatin1String("audio/wav"))
+        || type.startsWith(QLatin1String("video/"));
+}
+
+const int kCopyChunk = 64 * 1024;
+// Larger text files are deflated while they are written, not held in memory.
+const qint64 kLargestPooledEntry = 16 * 1024 * 1024;
+
+struct DeflatedEntry {
+    bool ok = false;
+    QByteArray data;  // raw deflate stream, as the entry holds it
+    quint32 crc = 0;
+    qint64 size = 0;
+};
+
+// The same stream the archive's own deflate would write (zlib's default
+// level, window and memory), made off the writing thread.
+void deflateFile(const QString& path, DeflatedEntry& out)
+{
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly))
+        return;
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return;
+    QByteArray input(kCopyChunk, Qt::Uninitialized);
+    QByteArray chunk(kCopyChunk, Qt::Uninitialized);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    bool ok = true;
+    int flush = Z_NO_FLUSH;
+    while (flush != Z_FINISH) {
+        const qint64 read = source.read(input.data(), input.size());
+        if (read < 0) {
+            ok = false;
+            break;
+        }
+        flush = read == 0 ? Z_FINISH : Z_NO_FLUSH;
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(input.constData()), uInt(read));
+        out.size += read;
+        stream.next_in = reinterpret_cast<Bytef*>(input.data());
+        stream.avail_in = uInt(read);
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
+            stream.avail_out = uInt(chunk.size());
+            const int status = deflate(&stream, flush);
+            if (status == Z_STREAM_ERROR) {
+                ok = false;
+                break;
+            }
+            out.data.append(chunk.constData(), chunk.size() - int(stream.avail_out));
+        } while (stream.avail_out == 0);
+        if (!ok)
+            break;
+    }
+    deflateEnd(&stream);
+    out.crc = quint32(crc);
+    out.ok = ok;
 }
 
 }
@@ -70,16 +145,8 @@ void EpubMakerThread::makeFileList(const QDir& folder, QStringList& list, const 
 
 bool EpubMakerThread::compressEpub(const QString& output_file)
 {
-    // The book must never replace one of the files it was made from.
-    const QString output_key = comparablePath(output_file);
-    for (const QString& input : runInputFiles()) {
-        if (!input.isEmpty() && QFileInfo::exists(input) && comparablePath(input) == output_key) {
-            emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                           tr("The output file is one of the source files : %1")
-                                               .arg(QDir::toNativeSeparators(output_file)));
-            return false;
-        }
-    }
+    if (outputIsRunInput(output_file))
+        return false;
 
     QStringList entries;
     makeFileList(QDir(run.output_folder), entries, QString());
@@ -100,6 +167,21 @@ bool EpubMakerThread::compressEpub(const QString& output_file)
     return true;
 }
 
+// The book must never replace one of the files it was made from.
+bool EpubMakerThread::outputIsRunInput(const QString& output_file)
+{
+    const QString output_key = Tools::sameFileKey(output_file);
+    for (const QString& input : runInputFiles()) {
+        if (!input.isEmpty() && QFileInfo::exists(input) && Tools::sameFileKey(input) == output_key) {
+            emit makeReportMessageOccurred(Document::ReportLevel::Error,
+                                           tr("The output file is one of the source files : %1")
+                                               .arg(QDir::toNativeSeparators(output_file)));
+            return true;
+        }
+    }
+    return false;
+}
+
 QStringList EpubMakerThread::runInputFiles() const
 {
     QStringList inputs;
@@ -107,7 +189,8 @@ QStringList EpubMakerThread::runInputFiles() const
         inputs << row.path;
     if (run.cover_item)
         inputs << run.cover_item->path;
-    inputs << run.source_file_hash.keys() << run.heading_text_hash.keys() << run.content_source_paths;
+    inputs << run.source_file_hash.keys() << run.heading_text_hash.keys() << run.content_source_paths
+           << run.carried_source_paths;
     for (const QString& key : run.base2xhtml_hash.keys())
         inputs << key.section(QLatin1Char('#'), 0, 0);
     if (make_setting.enable_user_css)
@@ -138,12 +221,57 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
     if (!zip.open(QuaZip::mdCreate))
         return false;
 
+    // Text entries are deflated on a pool while the archive is written here,
+    // entry after entry in list order: the book's bytes never depend on which
+    // thread finished first. A window of entries ahead keeps memory bounded.
+    QThreadPool pool;
+    pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+    const int window = qBound(4, pool.maxThreadCount() * 4, 64);
+
+    struct Entry {
+        QString name;
+        QString full_path;
+        bool folder = false;
+        bool stored = false;
+        bool pooled = false;  // deflated ahead on the pool
+        std::shared_ptr<DeflatedEntry> deflated;
+        std::future<void> done;
+    };
+    std::vector<Entry> list;
+    list.reserve(size_t(entries.size()));
+    for (const QString& name : entries) {
+        Entry entry;
+        entry.name = name;
+        entry.full_path = QDir(run.output_folder).filePath(name);
+        entry.folder = name.endsWith(QLatin1Char('/'));
+        if (!entry.folder) {
+            entry.stored = storedEntry(name);
+            entry.pooled = !entry.stored && QFileInfo(entry.full_path).size() <= kLargestPooledEntry;
+        }
+        list.push_back(std::move(entry));
+    }
+
+    size_t next_job = 0;
+    auto submitUpTo = [&](size_t limit) {
+        for (; next_job < list.size() && next_job < limit; ++next_job) {
+            Entry& entry = list[next_job];
+            if (!entry.pooled)
+                continue;
+            entry.deflated = std::make_shared<DeflatedEntry>();
+            auto task = std::make_shared<std::packaged_task<void()>>(
+                [path = entry.full_path, out = entry.deflated]() { deflateFile(path, *out); });
+            entry.done = task->get_future();
+            pool.start(QRunnable::create([task]() { (*task)(); }));
+        }
+    };
+
     bool result = true;
-    for (const QString& entry : entries) {
-        const QString full_path = QDir(run.output_folder).filePath(entry);
+    for (size_t i = 0; i < list.size(); ++i) {
+        submitUpTo(i + size_t(window));
+        Entry& entry = list[i];
         QuaZipFile zip_file(&zip);
-        if (entry.endsWith(QLatin1Char('/'))) {
-            const QuaZipNewInfo info(entry, full_path);
+        if (entry.folder) {
+            const QuaZipNewInfo info(entry.name, entry.full_path);
             if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, 0, 0, 0, false, -15, 8, 0)) {
                 result = false;
                 continue;
@@ -154,28 +282,52 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
             continue;
         }
 
-        QFile source(full_path);
+        if (entry.pooled) {
+            entry.done.wait();
+            const DeflatedEntry deflated = std::move(*entry.deflated);
+            entry.deflated.reset();
+            if (!deflated.ok) {
+                result = false;
+                continue;
+            }
+            QuaZipNewInfo info(entry.name, entry.full_path);
+            info.uncompressedSize = deflated.size;
+            if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, deflated.crc, Z_DEFLATED, Z_DEFAULT_COMPRESSION,
+                               true, -15, 8, 0)) {
+                result = false;
+                continue;
+            }
+            if (zip_file.write(deflated.data) != deflated.data.size())
+                result = false;
+            zip_file.close();
+            if (zip_file.getZipError() != 0)
+                result = false;
+            continue;
+        }
+
+        // Stored entries, and the rare text file too large to hold deflated
+        // in memory, are streamed here.
+        QFile source(entry.full_path);
         if (!source.open(QIODevice::ReadOnly)) {
             result = false;
             continue;
         }
-        const bool stored = QFileInfo(entry).fileName() == QLatin1String("mimetype");
-        const QuaZipNewInfo info(entry, full_path);
-        if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, 0, stored ? 0 : 8, stored ? 0 : -1, false, -15,
-                           8, 0)) {
+        const QuaZipNewInfo info(entry.name, entry.full_path);
+        if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, 0, entry.stored ? 0 : Z_DEFLATED,
+                           entry.stored ? 0 : Z_DEFAULT_COMPRESSION, false, -15, 8, 0)) {
             result = false;
             continue;
         }
-        char buffer[1024];
+        QByteArray buffer(kCopyChunk, Qt::Uninitialized);
         for (;;) {
-            const qint64 read = source.read(buffer, sizeof(buffer));
+            const qint64 read = source.read(buffer.data(), buffer.size());
             if (read < 0) {
                 result = false;
                 break;
             }
             if (read == 0)
                 break;
-            if (zip_file.write(buffer, read) != read) {
+            if (zip_file.write(buffer.constData(), read) != read) {
                 result = false;
                 break;
             }
@@ -185,6 +337,8 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
             result = false;
         source.close();
     }
+    // Jobs still queued after a failure above read their files and end.
+    pool.waitForDone();
     zip.close();
     if (zip.getZipError() != 0)
         result = false;

@@ -95,7 +95,8 @@ void EpubMakerThread::makeNavigation()
 
 void EpubMakerThread::makeNavigationToc(QDomElement& element, QDomDocument& doc)
 {
-    QDomElement list = appendNavigationList(element, doc, QStringLiteral("toc"), false, tr("Navigation"));
+    QDomElement list = appendNavigationList(element, doc, QStringLiteral("toc"), false,
+                                             bookText(QT_TRANSLATE_NOOP("BookText", "Navigation")));
 
     for (int i = run.toc_list.size() - 1; i >= 0; --i) {
         if (run.toc_list.at(i).level > run.toc_depth_limit)
@@ -126,7 +127,8 @@ void EpubMakerThread::makeNavigationPageList(QDomElement& element, QDomDocument&
 {
     if (run.page_list.isEmpty())
         return;
-    QDomElement list = appendNavigationList(element, doc, QStringLiteral("page-list"), true, tr("Navigation"));
+    QDomElement list = appendNavigationList(element, doc, QStringLiteral("page-list"), true,
+                                             bookText(QT_TRANSLATE_NOOP("BookText", "Navigation")));
 
     for (const TocItem& entry : qAsConst(run.page_list)) {
         QDomElement item = doc.createElement(QStringLiteral("li"));

@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QImageReader>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <QUrl>
 
 #include <algorithm>
@@ -30,6 +33,42 @@ QFileInfoList sortedFiles(const QString& folder)
         return c != 0 ? c < 0 : a.fileName() < b.fileName();
     });
     return files;
+}
+
+// The running number of a page file ("p-0012.xhtml" is 12), or -1 for a page
+// named otherwise.
+qint64 pageNumberOf(const QString& name)
+{
+    static const QRegularExpression numbered(QStringLiteral("^p-(\\d+)\\.xhtml$"));
+    const QRegularExpressionMatch match = numbered.match(name);
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+// What a page holds that the package must declare: inline SVG, MathML.
+struct PageContent {
+    bool svg = false;
+    bool mathml = false;
+};
+
+PageContent pageContent(const QString& path)
+{
+    PageContent content;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return content;
+    static const QString svg_namespace = QStringLiteral("http://www.w3.org/2000/svg");
+    static const QString mathml_namespace = QStringLiteral("http://www.w3.org/1998/Math/MathML");
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd() && !(content.svg && content.mathml)) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringRef ns = reader.namespaceUri();
+        if (ns == svg_namespace)
+            content.svg = true;
+        else if (ns == mathml_namespace)
+            content.mathml = true;
+    }
+    return content;
 }
 
 QString fileKey(const QFileInfo& info)
@@ -63,14 +102,20 @@ QStringList EpubMakerThread::spinePageFiles()
         cover = row != run.written_file_hash.constEnd() && row->is_cover;
         (cover ? covers : pages).append(info.fileName());
     }
+    // Pages in the order they were made: by their running number, which
+    // outgrows four digits ("p-10000" after "p-9999"); others after, by name.
+    std::stable_sort(pages.begin(), pages.end(), [](const QString& a, const QString& b) {
+        const qint64 x = pageNumberOf(a);
+        const qint64 y = pageNumberOf(b);
+        if ((x < 0) != (y < 0))
+            return y < 0;
+        return x >= 0 && x < y;
+    });
     return covers + pages;
 }
 
 void EpubMakerThread::makeStandardOpf()
 {
-    const bool ja = book_info.language == QLatin1String("ja");
-    auto comment = [ja](const char* word) { return ja ? tr(word) : QString::fromLatin1(word); };
-
     QDomDocument doc;
     doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
                                                     QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
@@ -87,7 +132,7 @@ void EpubMakerThread::makeStandardOpf()
     package.appendChild(metadata);
 
     if (!book_info.title.isEmpty()) {
-        metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("title"))));
+        metadata.appendChild(doc.createComment(bookText(QT_TRANSLATE_NOOP("BookText", "title"))));
         QDomElement title = appendElement(doc, metadata, QStringLiteral("dc:title"), book_info.title);
         title.setAttribute(QStringLiteral("id"), QStringLiteral("title"));
         if (!book_info.title_kana.isEmpty()) {
@@ -98,7 +143,7 @@ void EpubMakerThread::makeStandardOpf()
     }
 
     for (int i = 0; i < book_info.creators.size(); ++i) {
-        metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("creator"))));
+        metadata.appendChild(doc.createComment(bookText(QT_TRANSLATE_NOOP("BookText", "creator"))));
         const QString id = QStringLiteral("creator%1").arg(i, 2, 10, QLatin1Char('0'));
         const QString refines = QStringLiteral("#%1").arg(id);
         QDomElement creator = appendElement(doc, metadata, QStringLiteral("dc:creator"), book_info.creators.at(i));
@@ -119,7 +164,7 @@ void EpubMakerThread::makeStandardOpf()
     }
 
     if (!book_info.publisher.isEmpty()) {
-        metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("publisher"))));
+        metadata.appendChild(doc.createComment(bookText(QT_TRANSLATE_NOOP("BookText", "publisher"))));
         QDomElement publisher = appendElement(doc, metadata, QStringLiteral("dc:publisher"), book_info.publisher);
         publisher.setAttribute(QStringLiteral("id"), QStringLiteral("publisher"));
         if (!book_info.publisher_kana.isEmpty()) {
@@ -131,29 +176,29 @@ void EpubMakerThread::makeStandardOpf()
 
     if (book_info.language.isEmpty())
         setLanguage(QString());
-    metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("language"))));
+    metadata.appendChild(doc.createComment(bookText(QT_TRANSLATE_NOOP("BookText", "language"))));
     appendElement(doc, metadata, QStringLiteral("dc:language"), book_info.language);
 
     if (book_info.identifier.isEmpty())
         setIdentifier(QString());
-    metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("identifier"))));
+    metadata.appendChild(doc.createComment(bookText(QT_TRANSLATE_NOOP("BookText", "identifier"))));
     appendElement(doc, metadata, QStringLiteral("dc:identifier"), book_info.identifier)
         .setAttribute(QStringLiteral("id"), QStringLiteral("unique-id"));
 
     if (book_info.modified.isEmpty())
         setModified(QString());
-    metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("modified"))));
+    metadata.appendChild(doc.createComment(bookText(QT_TRANSLATE_NOOP("BookText", "modified"))));
     appendElement(doc, metadata, QStringLiteral("meta"), book_info.modified)
         .setAttribute(QStringLiteral("property"), QStringLiteral("dcterms:modified"));
 
-    metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("generator"))));
+    metadata.appendChild(doc.createComment(bookText(QT_TRANSLATE_NOOP("BookText", "generator"))));
     addStandardOpfMetadata(metadata, doc, QStringLiteral("generator"),
                            QStringLiteral("%1 %2 %3").arg(QCoreApplication::organizationName(),
                                                           QCoreApplication::applicationName(),
                                                           QCoreApplication::applicationVersion()));
 
     if (!run.cover_image_path.isEmpty()) {
-        metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("cover"))));
+        metadata.appendChild(doc.createComment(bookText(QT_TRANSLATE_NOOP("BookText", "cover"))));
         const QString cover_file = run.item_folder + run.cover_image_path;
         addStandardOpfMetadata(metadata, doc, QStringLiteral("cover"), QFileInfo(cover_file).completeBaseName());
         if (book_info.book_layout == Document::BookLayout::PrePaginated) {
@@ -164,7 +209,7 @@ void EpubMakerThread::makeStandardOpf()
     }
 
     if (book_info.book_layout == Document::BookLayout::PrePaginated) {
-        metadata.appendChild(doc.createComment(comment(QT_TR_NOOP("book layout"))));
+        metadata.appendChild(doc.createComment(bookText(QT_TRANSLATE_NOOP("BookText", "book layout"))));
         appendElement(doc, metadata, QStringLiteral("meta"), QStringLiteral("pre-paginated"))
             .setAttribute(QStringLiteral("property"), QStringLiteral("rendition:layout"));
         QString mode;
@@ -225,11 +270,14 @@ void EpubMakerThread::makeStandardOpfManifestItem(QDomElement& manifest, const Q
 
         // Every property that applies: a page may hold MathML and remote media at once.
         QStringList properties;
-        const auto row = run.written_file_hash.constFind(fileKey(info));
-        if (row != run.written_file_hash.constEnd() && row->content_type == Document::ContentType::Image)
-            properties << QStringLiteral("svg");
-        if (run.mathml_pages.contains(name))
-            properties << QStringLiteral("mathml");
+        if (kind == QLatin1String("application")) {
+            // Declared from what the page holds, whoever wrote it there.
+            const PageContent content = pageContent(info.filePath());
+            if (content.svg)
+                properties << QStringLiteral("svg");
+            if (content.mathml)
+                properties << QStringLiteral("mathml");
+        }
         if (run.remote_resource_pages.contains(name))
             properties << QStringLiteral("remote-resources");
         if (!cover_key.isEmpty() && fileKey(info) == cover_key)

@@ -223,6 +223,9 @@ bool EpubMakerThread::finishBook(const DocumentListModel* target_list, const QSt
     cleanFolders(run.output_folder);
 
     reportProgress(base + 7, row_count, tr("Archiving file..."));
+    // Reported on its own: the folder is fine, the path is not.
+    if (outputIsRunInput(output_file))
+        return false;
     if (!compressEpub(output_file)) {
         emit makeReportMessageOccurred(Level::Error, tr("Fail file compress. Folder is not writable or exist."));
         return false;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -130,7 +131,9 @@ bool EpubMaker::modified() const
 
 void EpubMaker::setModified(bool modified)
 {
-    checkBookInfo();
+    // A load validates once at its end, not once per row.
+    if (!m_loading)
+        checkBookInfo();
     if (m_modified == modified)
         return;
     m_modified = modified;
@@ -205,7 +208,8 @@ void EpubMaker::setWarningMessage(const QString& message)
 // An effective change of a book setting re-validates and marks the job.
 void EpubMaker::settingChanged()
 {
-    checkBookInfo();
+    if (!m_loading)
+        checkBookInfo();
     if (!m_modified) {
         m_modified = true;
         emit modifiedChanged(true);
@@ -987,9 +991,38 @@ void EpubMaker::checkBookInfo()
     else if (!Tools::validFileName(output))
         block(tr("Epub file name contains invalid charactor(s)."));
 
+    // The book must never replace a file it is made from: refused here,
+    // before anything is written.
+    const QString output_key = Tools::sameFileKey(Tools::pathUrl2Local(output));
+    if (!output_key.isEmpty()) {
+        QStringList inputs = {m_settingFilePath, EpubMakerThread::getAdditionalCssFilePath()};
+        if (convert_info.enableUserCss)
+            inputs << getUserCssFilePath();
+        for (int row = 0; m_model && row < m_model->count(); row++) {
+            const DocumentItem& item = m_model->at(row);
+            if (item.content_type != Document::ContentType::Blank && item.content_type != Document::ContentType::Toc)
+                inputs << item.path;
+        }
+        for (const QString& input : qAsConst(inputs)) {
+            if (!input.isEmpty() && Tools::sameFileKey(input) == output_key) {
+                block(tr("Epub file path is one of the source files : %1").arg(QDir::toNativeSeparators(output)));
+                break;
+            }
+        }
+    }
+
     if (m_model) {
-        if (m_model->containUnsupportFiles())
-            block(tr("Contain unsupport file(s)."));
+        if (m_model->containUnsupportFiles()) {
+            // Name what was not understood: a mistyped "toc" reads as a file name.
+            QStringList unsupported;
+            for (int row = 0; row < m_model->count(); row++) {
+                if (m_model->at(row).content_type == Document::ContentType::Unknown)
+                    unsupported << QDir::toNativeSeparators(m_model->at(row).path);
+            }
+            block(unsupported.isEmpty()
+                          ? tr("Contain unsupport file(s).")
+                          : tr("Contain unsupport file(s). : %1").arg(unsupported.join(QStringLiteral(", "))));
+        }
         if (m_model->containEmptyHeadingTextFiles())
             block(tr("Contain files with the empty heading text."));
         if (m_model->missingFiles())
@@ -1016,9 +1049,16 @@ void EpubMaker::checkBookInfo()
         block(tr("Language : '%1' is invalid value.").arg(convert_info.language));
 
     if (m_model) {
+        bool cover_seen = false;
         for (int row = 0; row < m_model->count(); row++) {
             const DocumentItem& item = m_model->at(row);
             const int index = row + 1;
+            if (item.is_cover) {
+                if (cover_seen)
+                    block2(tr("Cover : Index %1 is a second cover.").arg(index),
+                           tr("A book has one cover; unset the cover of one row."));
+                cover_seen = true;
+            }
             Document::ContentType implied = Document::ContentType::Unknown;
             if (SupportFileType::isSupportImageFile(item.path))
                 implied = Document::ContentType::Image;

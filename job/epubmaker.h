@@ -318,6 +318,7 @@ private:
     EpubMakerThread worker;
     QThread worker_thread;
     bool m_modified = false;
+    bool m_loading = false;
     QString m_editingFile;
     QString m_settingFilePath;
     bool m_canMaking = false;

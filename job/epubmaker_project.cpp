@@ -10,7 +10,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QRect>
-#include <QSaveFile>
 #include <QSettings>
 #include <QSet>
 
@@ -189,6 +188,9 @@ QString toProjectPath(const QDir& folder, const QString& path)
 
 QString fromProjectPath(const QDir& folder, const QString& path)
 {
+    // Nothing written stays nothing, not the project's folder.
+    if (path.isEmpty())
+        return QString();
     return QDir::cleanPath(folder.absoluteFilePath(path));
 }
 
@@ -209,19 +211,53 @@ bool jsonBool(const QJsonValue& value, bool fallback)
     return value.isBool() ? value.toBool() : fallback;
 }
 
-// The count an INI array claims, but no more than the entries the file holds:
-// a damaged "size" must not make the loader walk millions of empty rows.
-int arraySize(QSettings& ini, const QString& name)
+// The elements of an INI array that the file holds, as indexes in their
+// order, within the count it claims. Only what is there is read: a damaged
+// "size" or one element numbered 2000000000 must not make the loader walk
+// millions of empty rows.
+QList<int> arrayIndexes(QSettings& ini, const QString& name)
 {
     const int claimed = ini.beginReadArray(name);
-    int present = 0;
+    QList<int> indexes;
     for (const QString& group : ini.childGroups()) {
         bool ok = false;
-        const int index = group.toInt(&ok);
-        if (ok && index > present)
-            present = index;
+        const int number = group.toInt(&ok);
+        if (ok && number >= 1 && number <= claimed)
+            indexes.append(number - 1);
     }
-    return qMin(claimed, present);
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    return indexes;
+}
+
+// Validation runs once when a load ends, not once for every row it appends.
+struct LoadGuard {
+    bool& loading;
+    explicit LoadGuard(bool& flag) : loading(flag) { loading = true; }
+    ~LoadGuard() { loading = false; }
+};
+
+// Every top-level key of the JSON form. An object with none of them is no
+// project of ours.
+bool hasProjectKey(const QJsonObject& root)
+{
+    static const char* const others[] = {
+        "making.epubPath", "spec.pageProgressionDirection", "spec.textFlowDirection",
+        "spec.charactorLayoutDirection", "spec.layout", "spec.primaryWritingMode", "spec.allowSpread",
+        "info.language", "info.identifier", "making.userCss.path", "making.format.text.eraseConsecutiveBlankLine",
+        "making.format.text.shortenEmptyLine", "making.pdf.fixedImageSize.width",
+        "making.pdf.fixedImageSize.height", "contents",
+    };
+    for (const char* key : others) {
+        if (root.contains(QLatin1String(key)))
+            return true;
+    }
+    const auto contains = [&root](const auto& table) {
+        return std::any_of(std::begin(table), std::end(table),
+                           [&root](const auto& entry) { return root.contains(QLatin1String(entry.key)); });
+    };
+    return contains(making_switches) || contains(text_switches) || contains(markdown_switches)
+            || contains(info_texts);
 }
 
 QString jsonString(const QJsonValue& value, const QString& fallback = QString())
@@ -370,14 +406,7 @@ bool EpubMaker::save(QString path)
 
     // The earlier project is replaced only once the new one is wholly on disk.
     const QByteArray text = QJsonDocument(root).toJson();
-    QSaveFile file(local);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
+    if (!Tools::saveFileWhole(local, text))
         return false;
 
     setSettingFilePath(local);
@@ -403,9 +432,10 @@ bool EpubMaker::load(QString path)
         return load_old(path);
     // Only an object is a project; loading anything else would leave a book of
     // defaults that the user could save over what they had.
-    if (!document.isObject())
+    if (!document.isObject() || !hasProjectKey(document.object()))
         return false;
 
+    const LoadGuard guard(m_loading);
     const QJsonObject root = document.object();
     const QDir folder(QFileInfo(local).absolutePath());
     auto value = [&root](const char* key) { return root.value(QLatin1String(key)); };
@@ -478,6 +508,7 @@ bool EpubMaker::load_old(const QString& path)
                                        [&known](const QString& key) { return known.contains(key); });
     if (!any_known)
         return false;
+    const LoadGuard guard(m_loading);
 
     auto text = [&ini](const char* key, const QString& fallback = QString()) {
         return ini.value(QLatin1String(key), fallback).toString();
@@ -500,8 +531,7 @@ bool EpubMaker::load_old(const QString& path)
         (this->*entry.set)(ini.value(QLatin1String(entry.key), entry.fallback).toBool());
 
     if (m_model) {
-        const int rows = arraySize(ini, QStringLiteral("MODEL"));
-        for (int row = 0; row < rows; row++) {
+        for (const int row : arrayIndexes(ini, QStringLiteral("MODEL"))) {
             ini.setArrayIndex(row);
             DocumentItem item;
 
@@ -529,8 +559,7 @@ bool EpubMaker::load_old(const QString& path)
             item.first_page_position = FirstPagePosition(ini.value(QStringLiteral("FIRST_PAGE_POSITION"), 0).toInt());
             item.toc_level = ini.value(QStringLiteral("TOC_HEADING_LEVEL"), 1).toInt();
 
-            const int areas = arraySize(ini, QStringLiteral("IMAGE_MAP"));
-            for (int index = 0; index < areas; index++) {
+            for (const int index : arrayIndexes(ini, QStringLiteral("IMAGE_MAP"))) {
                 ini.setArrayIndex(index);
                 ImageMapItem area;
                 area.link_path = fromProjectPath(folder, text("IMAGE_MAP_LINK_PATH"));

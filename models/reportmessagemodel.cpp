@@ -1,8 +1,9 @@
 #include "reportmessagemodel.h"
 
+#include "document/tools.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QUrl>
 
 ReportMessageModel::ReportMessageModel(QObject* parent) : QAbstractListModel(parent)
@@ -71,18 +72,7 @@ bool ReportMessageModel::save(QString url)
     const QString path = QUrl(url, QUrl::TolerantMode).toLocalFile();
     if (path.isEmpty())
         return false;
-    // The old file stays whole unless every byte of the new one was written.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    const QByteArray bytes = text().toUtf8();
-    // commit() overlooks a failure of its own last flush (a full disk), so
-    // flush first and look.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return Tools::saveFileWhole(path, text().toUtf8());
 }
 
 bool ReportMessageModel::copyToClipboard()

@@ -20,6 +20,23 @@ enum class TableSection { None, Head, Body };
 // purpose: a table's cells see the last thead or tbody met before them.
 TableSection table_section = TableSection::None;
 
+// A heading as contents entries show it: the text without ruby annotations
+// (rt) and their fallback parentheses (rp).
+QString headingText(const QDomNode& node)
+{
+    if (node.isText() || node.isCDATASection())
+        return node.toCharacterData().data();
+    if (node.isElement()) {
+        const QString tag = node.toElement().tagName();
+        if (tag == QLatin1String("rt") || tag == QLatin1String("rp"))
+            return QString();
+    }
+    QString text;
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        text += headingText(child);
+    return text;
+}
+
 void removeAllAttributes(QDomElement& element)
 {
     const QDomNamedNodeMap attributes = element.attributes();
@@ -52,11 +69,12 @@ ParagraphProperty gothicProperty()
 bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& source_folder)
 {
     const QString src = element.attribute(QStringLiteral("src"));
-    // Nothing is fetched: a picture from elsewhere is shown as its words.
-    if (SupportFileType::isUrl(src) || !UrlRules::scheme(src).isEmpty()) {
+    // Nothing is fetched: a picture from elsewhere, or of a kind books do not
+    // carry, is shown as its words.
+    auto showAltText = [this, &element](const QString& named) {
         emit makeReportMessageOccurred(
                 Document::ReportLevel::Warning,
-                tr("Image not taken into the book, its alt text is shown instead:%1").arg(src));
+                tr("Image not taken into the book, its alt text is shown instead:%1").arg(named));
         const QString alt = element.attribute(QStringLiteral("alt"));
         removeAllAttributes(element);
         element.setTagName(QStringLiteral("span"));
@@ -65,7 +83,9 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
         if (!alt.isEmpty())
             element.appendChild(element.ownerDocument().createTextNode(alt));
         return false;
-    }
+    };
+    if (SupportFileType::isUrl(src) || !UrlRules::scheme(src).isEmpty())
+        return showAltText(src);
 
     // md4c writes the bytes of non-ASCII names percent-encoded.
     QString path = UrlRules::percentDecoded(src);
@@ -78,6 +98,8 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
         emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Don't exist a image file:%1").arg(path));
         return false;
     }
+    if (picture.verdict == BookResource::Verdict::NotCarried)
+        return showAltText(path);
     if (!picture.accepted()) {
         emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Unreadable image file:%1").arg(path));
         return false;
@@ -85,13 +107,16 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
 
     const QString name = getNextImaegFile(picture.suffix);
     QFile::copy(path, run.item_folder + name);
+    run.carried_source_paths.append(path);
     element.setAttribute(QStringLiteral("src"), QStringLiteral("..%1").arg(name));
     return true;
 }
 
 void EpubMakerThread::updateDomNode(const QDomNode& root, const QString& page_file, const QString& source_path)
 {
-    const QFileInfo source(source_path);
+    // The source's paths are worked out once for the whole tree, not per node.
+    const QFileInfo info(source_path);
+    const CarriedSource source{info.absoluteFilePath(), info.absolutePath()};
     // Each node before its children, in document order; with a stack of
     // its own, as a chapter may nest deep. Each level keeps the sibling to
     // see next, taken before the node is rewritten.
@@ -113,7 +138,7 @@ void EpubMakerThread::updateDomNode(const QDomNode& root, const QString& page_fi
     }
 }
 
-QDomNode EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString& page_file, const QFileInfo& source)
+QDomNode EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString& page_file, const CarriedSource& source)
 {
     if (node.isElement() && node.localName() == QLatin1String("a")
         && node.namespaceURI() == QLatin1String("http://www.w3.org/2000/svg")) {
@@ -148,20 +173,20 @@ QDomNode EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString&
             }
             addStyle(element, property, StyleType::Paragraph);
             const QString id = getNextTocId();
-            const QString text = element.text();
+            const QString text = headingText(element);
             element.setAttribute(QStringLiteral("id"), id);
             appendTocItem(page_file, text, uint(level), id, false);
-            saveBase2XhtmlHash(QStringLiteral("%1#%2").arg(page_file, id), source.absoluteFilePath(), text);
+            saveBase2XhtmlHash(QStringLiteral("%1#%2").arg(page_file, id), source.file, text);
         } else if (tag == QLatin1String("a") || tag == QLatin1String("area")) {
             if (element.hasAttribute(QStringLiteral("href"))) {
                 const QString href = element.attribute(QStringLiteral("href"));
                 const QString scheme = UrlRules::scheme(href);
                 if (href.startsWith(QLatin1Char('#'))) {
                     const QString target =
-                            source.absoluteFilePath() + QLatin1Char('#') + UrlRules::percentDecoded(href.mid(1));
+                            source.file + QLatin1Char('#') + UrlRules::percentDecoded(href.mid(1));
                     element.setAttribute(QStringLiteral("href"), QFileInfo(target).absoluteFilePath());
                 } else if (scheme.isEmpty()) {
-                    const QString target = QStringLiteral("%1/%2").arg(source.absolutePath(),
+                    const QString target = QStringLiteral("%1/%2").arg(source.folder,
                                                                        UrlRules::decodedPath(href, true));
                     element.setAttribute(QStringLiteral("href"), QFileInfo(target).absoluteFilePath());
                 } else if (!make_setting.enable_hyper_link) {
@@ -176,7 +201,7 @@ QDomNode EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString&
                 }
             }
         } else if (tag == QLatin1String("img")) {
-            copyCarriedImage(element, source.absolutePath());
+            copyCarriedImage(element, source.folder);
         } else if (tag == QLatin1String("u")) {
             element.setTagName(QStringLiteral("span"));
             ParagraphProperty property;

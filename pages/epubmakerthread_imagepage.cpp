@@ -9,6 +9,12 @@
 #include <QImage>
 #include <QImageReader>
 #include <QScopedPointer>
+#include <QThread>
+#include <QThreadPool>
+
+#include <deque>
+#include <future>
+#include <memory>
 
 #include "document/bookresource.h"
 #include "job/bookconvertinfo.h"
@@ -30,6 +36,20 @@ QSize pictureSize(const QString& path)
     return image.size();
 }
 
+// The page box a cover's size gives PDF pages: its longer side kept between
+// a size where pages can still be read and the largest preset, its shape
+// kept. A 1x1 cover must not make dots, nor a huge one pages of gigabytes.
+QSize boundedPdfPageSize(const QSize& size)
+{
+    const int largest = 2560;
+    const int smallest = 500;
+    const int longer = qMax(size.width(), size.height());
+    if (longer <= 0 || (longer >= smallest && longer <= largest))
+        return size;
+    const double scale = double(longer > largest ? largest : smallest) / double(longer);
+    return QSize(qMax(1, qRound(size.width() * scale)), qMax(1, qRound(size.height() * scale)));
+}
+
 QDomElement firstElement(const QDomDocument& doc, const QString& tag)
 {
     return doc.elementsByTagName(tag).at(0).toElement();
@@ -45,10 +65,8 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
         return QString();
     }
 
-    const bool first_page = item.is_cover || run.page_counter == 1;
-    QString page_file = file_name;
     if (item.content_type != Document::ContentType::Image)
-        return page_file;
+        return file_name;
 
     // Check the picture before any name is taken, so a bad file leaves no gap
     // in the page numbers and no empty page behind.
@@ -59,7 +77,16 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
         return QString();
     }
 
-    const QString suffix = picture.suffix;
+    return makePicturePage(item, file_name, page_number, size, picture.suffix,
+                           [&item](const QString& target) { QFile::copy(item.path, target); });
+}
+
+QString EpubMakerThread::makePicturePage(const DocumentItem& item, const QString& file_name, int page_number,
+                                         const QSize& size, const QString& suffix,
+                                         const std::function<void(const QString&)>& place_picture)
+{
+    const bool first_page = item.is_cover || run.page_counter == 1;
+    QString page_file = file_name;
     QString body_class;
     QString image_name;
     if (item.is_cover) {
@@ -84,7 +111,7 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
     if (item.is_cover)
         body.setAttribute(QStringLiteral("epub:type"), QStringLiteral("cover"));
 
-    QFile::copy(item.path, run.item_folder + image_name);
+    place_picture(run.item_folder + image_name);
 
     const QString width = QString::number(size.width());
     const QString height = QString::number(size.height());
@@ -109,7 +136,9 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
             svg.setAttribute(QStringLiteral("epub:type"), QStringLiteral("pagebreak"));
         const int n = run.page_list.size();
         svg.setAttribute(QStringLiteral("id"), QStringLiteral("pagenum_%1").arg(n));
-        appendPageItem(page_file, n, label->epub);
+        // Without a label of its own the page shows its own number, not its
+        // place in the page list.
+        appendPageItem(page_file, n, label->epub.trimmed().isEmpty() ? QString::number(page_number) : label->epub);
     }
     body.appendChild(svg);
 
@@ -142,7 +171,7 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
     writeFile(run.item_folder + page_file, item, doc);
 
     if (item.is_cover)
-        appendTocItem(page_file, tr("Cover"), 1, QString(), true);
+        appendTocItem(page_file, bookText(QT_TRANSLATE_NOOP("BookText", "Cover")), 1, QString(), true);
     else if (item.heading_level != 0)
         appendTocItem(page_file, item.heading_text, static_cast<uint>(item.heading_level), QString(), false);
 
@@ -193,7 +222,7 @@ bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
             cover_size = pictureSize(run.item_folder + run.cover_image_path);
         // An unreadable cover was reported where it was met; fall back to the default box.
         if (cover_size.isValid() && !cover_size.isEmpty())
-            converter->setSize(cover_size, true);
+            converter->setSize(pdfPageSizeFromCover(cover_size), true);
         else
             converter->setSize(QSize(0, 0), false);
     }
@@ -221,11 +250,34 @@ bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
                                                                              : Document::PageSpreadType::Left;
     };
 
+    // QtPdf draws one page at a time here; painting on the white canvas and
+    // JPEG encoding go to a pool, and each picture is written straight into
+    // the book. A bounded window of pages in flight keeps memory flat.
+    QThreadPool pool;
+    pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+    // About 20 MB a page at the default size: the window, not the core count, bounds memory.
+    const int window = qBound(2, pool.maxThreadCount() * 2, 16);
+    struct Placed {
+        QString target;
+        std::future<bool> written;
+    };
+    std::deque<Placed> in_flight;
+    QStringList failed;
+    auto settle = [&in_flight, &failed](int keep) {
+        while (int(in_flight.size()) > keep) {
+            if (!in_flight.front().written.get())
+                failed << in_flight.front().target;
+            in_flight.pop_front();
+        }
+    };
+
     QList<PdfBookmarkItem> pending;
+    bool page_made = false;
     for (; !converter->eof(); converter->next()) {
-        page.path = converter->getPage();
+        const Pdf2ImageConverter::RenderedPage rendered = converter->renderPage();
+        page.path = converter->pagePath();
         // A page that cannot be rendered is left out: no page, no side, no outline.
-        if (page.path.isEmpty())
+        if (rendered.isNull() || page.path.isEmpty())
             continue;
 
         if (item.is_cover) {
@@ -239,7 +291,21 @@ bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
 
         pending.append(converter->getPageBookmark());
 
-        const QString page_file = makeImageOnlyPage(page, QString(), converter->pageNumber() + 1);
+        auto place = [&](const QString& target) {
+            settle(window - 1);
+            auto task = std::make_shared<std::packaged_task<bool()>>([rendered, target]() {
+                const QByteArray bytes = Pdf2ImageConverter::encodePage(rendered);
+                QFile file(target);
+                return !bytes.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                    && file.write(bytes) == bytes.size() && file.flush();
+            });
+            in_flight.push_back(Placed{target, task->get_future()});
+            pool.start(QRunnable::create([task]() { (*task)(); }));
+        };
+        const QString page_file =
+            makePicturePage(page, QString(), converter->pageNumber() + 1, rendered.canvas_size,
+                            QStringLiteral("jpg"), place);
+        page_made = page_made || !page_file.isEmpty();
         if (!page_file.isEmpty()) {
             for (const PdfBookmarkItem& mark : qAsConst(pending)) {
                 if (mark.level + 1 <= item.toc_level)
@@ -248,11 +314,30 @@ bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
         }
         pending.clear();
 
-        if (page.is_cover) {
-            const QSize size = pictureSize(run.item_folder + run.cover_image_path);
-            if (QFileInfo(run.item_folder + run.cover_image_path).isFile() && size.isValid() && !size.isEmpty())
-                converter->setSize(size, true);
-        }
+        // The following pages take the cover's size, centred, within sane bounds.
+        if (page.is_cover && !run.cover_image_path.isEmpty())
+            converter->setSize(pdfPageSizeFromCover(rendered.canvas_size), true);
+    }
+    settle(0);
+    for (const QString& target : qAsConst(failed))
+        emit makeReportMessageOccurred(Document::ReportLevel::Error,
+                                       tr("Can't write file : %1").arg(QDir::toNativeSeparators(target)));
+    // A book without the pages of one of its rows would be an empty spine at worst.
+    if (!page_made) {
+        emit makeReportMessageOccurred(Document::ReportLevel::Error,
+                                       tr("No page could be made from the PDF file : %1").arg(item.path));
+        return false;
     }
     return true;
+}
+
+QSize EpubMakerThread::pdfPageSizeFromCover(const QSize& cover_size)
+{
+    const QSize size = boundedPdfPageSize(cover_size);
+    if (size != cover_size)
+        emit makeReportMessageOccurred(Document::ReportLevel::Warning,
+                                       tr("The cover's size %1x%2 does not suit PDF pages; they are made %3x%4.")
+                                           .arg(cover_size.width()).arg(cover_size.height())
+                                           .arg(size.width()).arg(size.height()));
+    return size;
 }

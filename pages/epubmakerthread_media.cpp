@@ -33,6 +33,7 @@ void EpubMakerThread::makeTextPageParagraphImage(QDomElement& parent, const Para
         image_file = getNextImaegFile(picture.suffix);
     const QString target = run.item_folder + image_file;
     QFile::copy(item.image_path, target);
+    run.carried_source_paths.append(item.image_path);
     rotateImage(target, item.image_property);
 
     if (item.image_property.placement != 0)
@@ -76,8 +77,15 @@ void EpubMakerThread::makeTextPageParagraphMultimedia(QDomElement& parent, const
         return;
     }
     const BookResource medium = BookResource::medium(item.media_path);
-    if (!medium.accepted())
+    if (!medium.accepted()) {
+        // Only what its name says it is goes in; otherwise the words of the link stay.
+        emit makeReportMessageOccurred(Document::ReportLevel::Warning,
+                                       tr("Media not taken into the book, its link text is shown instead:%1")
+                                           .arg(item.media_path));
+        if (!item.media_title.isEmpty())
+            parent.appendChild(doc.createTextNode(item.media_title));
         return;
+    }
     QString name;
     QString tag;
     QString fallback;
@@ -91,6 +99,7 @@ void EpubMakerThread::makeTextPageParagraphMultimedia(QDomElement& parent, const
         fallback = tr("Here is a video content that don't support in your device.");
     }
     QFile::copy(item.media_path, run.item_folder + name);
+    run.carried_source_paths.append(item.media_path);
     run.media_fallback_hash.insert(QFileInfo(name).fileName(), page_file);
 
     QDomElement element = doc.createElement(tag);

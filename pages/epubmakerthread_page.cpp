@@ -22,13 +22,12 @@ const QString kOpsNamespace = QStringLiteral("http://www.idpf.org/2007/ops");
 // process's hash seed; books must come out byte for byte the same, so pages
 // are written here with the same line layout and a fixed attribute order.
 
-// A control in a manuscript would make the whole page unreadable, so it is
-// dropped as manuscript text drops it; the page's own line ends stay. XML
-// has no place for the two non-characters either.
+// A control or noncharacter in a manuscript would make the whole page
+// unreadable, so it is dropped as manuscript text drops it; the page's own
+// line ends stay.
 bool allowedInXml(QChar c)
 {
-    return !TextCleaner::isControl(c, TextCleaner::KeepLineEnds) && c.unicode() != 0xFFFE
-        && c.unicode() != 0xFFFF;
+    return !TextCleaner::isControl(c, TextCleaner::KeepLineEnds) && !TextCleaner::isNoncharacter(c);
 }
 
 // Text as XML writes it; an attribute value also escapes its quote and the
@@ -204,25 +203,49 @@ QString serializeDocument(const QDomDocument& doc)
 }
 
 // Keeps inline content on the line of the text it belongs to, then turns the
-// line ends into CR LF.
-QString applyLineRules(QString text)
+// line ends into CR LF; one pass over the page. A line end is dropped before
+// an inline start or end tag, and an empty span left at the end of a link
+// goes with the line end after it.
+QString applyLineRules(const QString& text)
 {
-    static const struct { const char* find; const char* replace; } rules[] = {
-        {"\n<span", "<span"},
-        {"\n</span>", "</span>"},
-        {"\n<ruby", "<ruby"},
-        {"\n</ruby>", "</ruby>"},
-        {"\n<rt", "<rt"},
-        {"\n<img", "<img"},
-        {"\n<a id", "<a id"},
-        {"\n</p>", "</p>"},
-        {"\n<br/>", "<br/>"},
-        {"><span/>\n</a>", "></a>"},
-        {"\n", "\r\n"},
+    static const QLatin1String joined[] = {
+        QLatin1String("<span"), QLatin1String("</span>"), QLatin1String("<ruby"), QLatin1String("</ruby>"),
+        QLatin1String("<rt"),   QLatin1String("<img"),    QLatin1String("<a id"), QLatin1String("</p>"),
+        QLatin1String("<br/>"),
     };
-    for (const auto& rule : rules)
-        text.replace(QLatin1String(rule.find), QLatin1String(rule.replace));
-    return text;
+    static const QLatin1String empty_span("<span/>\n</a>");
+    const QStringView in(text);
+    const int n = in.size();
+    QString out;
+    out.reserve(n + n / 16);
+    int span_dropped_at = -1;  // where the last dropped empty span's "</a>" ended in out
+    for (int i = 0; i < n; ++i) {
+        const QChar c = in.at(i);
+        if (c == QLatin1Char('<') && in.mid(i).startsWith(empty_span) && out.endsWith(QLatin1Char('>'))
+            && out.size() != span_dropped_at) {
+            out += QLatin1String("</a>");
+            i += empty_span.size() - 1;
+            span_dropped_at = out.size();
+            continue;
+        }
+        if (c != QLatin1Char('\n')) {
+            out += c;
+            continue;
+        }
+        const QStringView rest = in.mid(i + 1);
+        bool join = false;
+        if (rest.startsWith(QLatin1Char('<'))) {
+            for (const QLatin1String& tag : joined) {
+                if (rest.startsWith(tag)) {
+                    join = true;
+                    break;
+                }
+            }
+        }
+        if (!join)
+            out += QLatin1String("\r\n");
+    }
+    return out;
 }
 
 }

@@ -302,7 +302,10 @@ void EpubMakerThread::applyBlockProperty(TextPageState& page, const ParagraphIte
         if (entry.property.page_break_after.value)
             page.page_ends_after = true;
     }
-    if (entry.property.page_break_before.value && page.paragraph_count > 0) {
+    // A page that holds nothing yet (just after a page-break command) is
+    // already the new page: breaking again would leave an empty one.
+    const bool page_has_content = page.content_parent.hasChildNodes() || page.blockElement().hasChildNodes();
+    if (entry.property.page_break_before.value && page.paragraph_count > 0 && page_has_content) {
         writeTextPage(page);
         closeTextLinks(page);
         startNextTextPage(page);

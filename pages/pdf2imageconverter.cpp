@@ -1,5 +1,6 @@
 #include "pdf2imageconverter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,7 +33,6 @@ public:
     QSize image_size = QSize(0, 0);
     bool centering = false;
     QHash<int, QList<PdfBookmarkItem>> bookmarks;
-    QImage canvas;  // kept between pages: a fresh page-sized buffer per page costs more than the drawing
     std::atomic<bool> stopped { false };
 };
 
@@ -134,15 +134,19 @@ bool Pdf2ImageConverter::setContent(const QString& path, QString& error)
     return true;
 }
 
-QString Pdf2ImageConverter::getPage()
+QString Pdf2ImageConverter::pagePath()
 {
-    if (d->page_index < 0 || d->page_index >= d->document.pageCount())
-        return QString();
-
     const QString folder = d->workFolder();
     if (folder.isEmpty())
         return QString();
-    const QString path = QStringLiteral("%1/image_%2.jpg").arg(folder).arg(d->page_index);
+    return QStringLiteral("%1/image_%2.jpg").arg(folder).arg(d->page_index);
+}
+
+Pdf2ImageConverter::RenderedPage Pdf2ImageConverter::renderPage()
+{
+    RenderedPage rendered;
+    if (d->page_index < 0 || d->page_index >= d->document.pageCount())
+        return rendered;
 
     const bool has_size = !(d->image_size.width() == 0 && d->image_size.height() == 0);
     const QSizeF box = has_size ? QSizeF(d->image_size) : QSizeF(1920, 1920);
@@ -150,28 +154,52 @@ QString Pdf2ImageConverter::getPage()
     const QSize render_size(qRound(fitted.width()), qRound(fitted.height()));
     // A page that rounds to nothing (or a degenerate box) cannot be drawn.
     if (render_size.isEmpty())
-        return QString();
+        return rendered;
 
     const bool centre = has_size && d->centering;
-    const QSize canvas_size = centre ? d->image_size : render_size;
-    if (canvas_size.isEmpty())
-        return QString();
-    const QPoint offset = centre ? QPoint(canvas_size.width() / 2 - render_size.width() / 2,
-                                          canvas_size.height() / 2 - render_size.height() / 2)
-                                 : QPoint(0, 0);
+    rendered.canvas_size = centre ? d->image_size : render_size;
+    if (rendered.canvas_size.isEmpty())
+        return rendered;
+    if (centre)
+        rendered.offset = QPoint(rendered.canvas_size.width() / 2 - render_size.width() / 2,
+                                 rendered.canvas_size.height() / 2 - render_size.height() / 2);
+    rendered.page = d->document.render(d->page_index, render_size);
+    return rendered;
+}
 
-    const QImage page = d->document.render(d->page_index, render_size);
+QImage Pdf2ImageConverter::paintPage(const RenderedPage& rendered)
+{
+    if (rendered.isNull())
+        return QImage();
     // The renderer leaves unpainted areas transparent, which JPEG would turn black.
-    if (d->canvas.size() != canvas_size)
-        d->canvas = QImage(canvas_size, QImage::Format_ARGB32_Premultiplied);
-    if (d->canvas.isNull())
-        return QString();
-    d->canvas.fill(QColor(QStringLiteral("#ffffff")));
-    if (!page.isNull()) {
-        QPainter painter(&d->canvas);
-        painter.drawImage(offset, page);
+    QImage canvas(rendered.canvas_size, QImage::Format_ARGB32_Premultiplied);
+    if (canvas.isNull())
+        return QImage();
+    canvas.fill(QColor(QStringLiteral("#ffffff")));
+    if (!rendered.page.isNull()) {
+        QPainter painter(&canvas);
+        painter.drawImage(rendered.offset, rendered.page);
     }
-    if (!d->canvas.save(path, "JPG"))
+    return canvas;
+}
+
+QByteArray Pdf2ImageConverter::encodePage(const RenderedPage& rendered)
+{
+    const QImage canvas = paintPage(rendered);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (canvas.isNull() || !buffer.open(QIODevice::WriteOnly) || !canvas.save(&buffer, "JPG"))
+        return QByteArray();
+    return bytes;
+}
+
+QString Pdf2ImageConverter::getPage()
+{
+    const QString path = pagePath();
+    if (path.isEmpty())
+        return QString();
+    const QImage canvas = paintPage(renderPage());
+    if (canvas.isNull() || !canvas.save(path, "JPG"))
         return QString();
     return path;
 }

@@ -3,7 +3,10 @@
 
 #include <memory>
 
+#include <QByteArray>
+#include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -24,6 +27,21 @@ public:
     void setSize(const QSize& size, bool center);
     bool setContent(const QString& path, QString& error);
     QString getPage();
+    // The current page drawn by QtPdf, with where it goes on its canvas;
+    // nothing is written. Rendering stays on the calling thread, the rest
+    // (painting on the white canvas, encoding) is safe on any thread.
+    struct RenderedPage {
+        QImage page;
+        QSize canvas_size;
+        QPoint offset;
+        bool isNull() const { return canvas_size.isEmpty(); }
+    };
+    RenderedPage renderPage();
+    // The name getPage gives the current page's file.
+    QString pagePath();
+    static QImage paintPage(const RenderedPage& rendered);
+    // The page picture's bytes as getPage writes them (JPEG, default quality).
+    static QByteArray encodePage(const RenderedPage& rendered);
     QList<PdfBookmarkItem> getPageBookmark();
     void next();
     bool isFirst();

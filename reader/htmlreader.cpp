@@ -1,6 +1,9 @@
 #include "htmlreader.h"
 
 #include <QFile>
+#include <QVector>
+
+#include <functional>
 
 #include "platform/qdomdocumentcompat.h"
 
@@ -16,6 +19,10 @@ public:
 
     bool parse(const QByteArray& data);
     bool findBody();
+    bool load(const QByteArray& data);
+    bool splitBody(const QByteArray& data);
+    QByteArray chunkDocument(int index) const;
+    bool wellFormed(const QByteArray& data);
 
     HtmlReader* q;
     QDomDocumentCompat document;
@@ -26,9 +33,174 @@ public:
     QString error_message;
     int error_line = 0;
     int error_column = 0;
+
+    // A large document is parsed a run of body children at a time, each run
+    // wrapped in the document's own start and end, so only one run's tree
+    // is held at once. Every run was checked to parse when it was loaded.
+    QByteArray source;
+    int body_begin = 0;      // first byte of the body's content
+    int body_end = 0;        // the body's end tag
+    QVector<int> run_ends;   // where each run of body children ends
+    int next_run = 0;
+    // Run on every body the XML parser builds, whole or a run of it.
+    std::function<void(QDomElement)> body_filter;
 };
 
 QT_WARNING_POP
+
+namespace {
+
+// Runs of body children are cut once they pass this size.
+const int kRunBytes = 256 * 1024;
+
+bool isNameByte(char c)
+{
+    return c != '>' && c != '/' && c != ' ' && c != '\t' && c != '\r' && c != '\n';
+}
+
+} // namespace
+
+// Finds the body's content and where runs of its children can be cut, with
+// a light scan of the mark-up (tags, comments, CDATA, processing
+// instructions, quoted attribute values). Anything it does not follow makes
+// it give up, and the document is parsed whole as before.
+bool HtmlReader::Private::splitBody(const QByteArray& data)
+{
+    run_ends.clear();
+    const char* bytes = data.constData();
+    const int n = data.size();
+    int depth = 0;
+    int body_depth = -1;  // depth inside which the body's children lie
+    int run_start = 0;
+    auto find = [&](int from, const char* what) { return data.indexOf(what, from); };
+    for (int i = 0; i < n;) {
+        if (bytes[i] != '<') {
+            ++i;
+            continue;
+        }
+        int end;
+        if (i + 3 < n && bytes[i + 1] == '!' && bytes[i + 2] == '-' && bytes[i + 3] == '-') {
+            end = find(i + 4, "-->");
+            end = end < 0 ? -1 : end + 3;
+        } else if (i + 8 < n && qstrncmp(bytes + i, "<![CDATA[", 9) == 0) {
+            end = find(i + 9, "]]>");
+            end = end < 0 ? -1 : end + 3;
+        } else if (i + 1 < n && bytes[i + 1] == '?') {
+            end = find(i + 2, "?>");
+            end = end < 0 ? -1 : end + 2;
+        } else if (i + 1 < n && bytes[i + 1] == '!') {
+            // A document type; one with its own declarations is left to the parser.
+            end = find(i + 2, ">");
+            if (end < 0 || data.mid(i, end - i).contains('['))
+                return false;
+            end += 1;
+        } else {
+            const bool closing = i + 1 < n && bytes[i + 1] == '/';
+            int k = i + (closing ? 2 : 1);
+            const int name_start = k;
+            while (k < n && isNameByte(bytes[k]))
+                ++k;
+            if (k == name_start)
+                return false;
+            const QByteArray name = data.mid(name_start, k - name_start);
+            char quote = 0;
+            for (; k < n; ++k) {
+                const char c = bytes[k];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '<') {
+                    return false;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            if (k >= n)
+                return false;
+            end = k + 1;
+            const bool empty = !closing && bytes[k - 1] == '/';
+            if (closing) {
+                --depth;
+                if (depth < 0)
+                    return false;
+                if (body_depth >= 0 && depth == body_depth - 1) {
+                    // The body's end tag.
+                    if (name != "body")
+                        return false;
+                    body_end = i;
+                    if (run_ends.isEmpty() || run_ends.last() != i)
+                        run_ends.append(i);
+                    return run_ends.size() > 1;
+                }
+            } else if (!empty) {
+                if (body_depth < 0 && name == "body" && depth == 1) {
+                    body_depth = depth + 1;
+                    body_begin = end;
+                    run_start = end;
+                }
+                ++depth;
+            }
+            if (body_depth >= 0 && depth == body_depth && end - run_start >= kRunBytes && end > body_begin) {
+                run_ends.append(end);
+                run_start = end;
+            }
+        }
+        if (end < 0)
+            return false;
+        i = end;
+    }
+    return false;
+}
+
+QByteArray HtmlReader::Private::chunkDocument(int index) const
+{
+    const int from = index == 0 ? body_begin : run_ends.at(index - 1);
+    const int to = run_ends.at(index);
+    QByteArray bytes;
+    bytes.reserve(body_begin + (to - from) + (source.size() - body_end));
+    bytes.append(source.constData(), body_begin);
+    bytes.append(source.constData() + from, to - from);
+    bytes.append(source.constData() + body_end, source.size() - body_end);
+    return bytes;
+}
+
+bool HtmlReader::Private::wellFormed(const QByteArray& data)
+{
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+    // The same parser as the tree is built with, without building it.
+    QXmlInputSource input;
+    input.setData(data);
+    QXmlSimpleReader reader;
+    return reader.parse(&input, false);
+QT_WARNING_POP
+}
+
+bool HtmlReader::Private::load(const QByteArray& data)
+{
+    source.clear();
+    run_ends.clear();
+    next_run = 0;
+    if (data.size() < 2 * kRunBytes || !splitBody(data))
+        return parse(data);
+    source = data;
+    for (int k = 0; k < run_ends.size(); ++k) {
+        if (!wellFormed(chunkDocument(k))) {
+            // Let the whole document tell what is wrong with it.
+            source.clear();
+            run_ends.clear();
+            return parse(data);
+        }
+    }
+    next_run = 1;
+    if (parse(chunkDocument(0)))
+        return true;
+    source.clear();
+    run_ends.clear();
+    return parse(data);
+}
 
 bool HtmlReader::Private::parse(const QByteArray& data)
 {
@@ -47,7 +219,13 @@ QT_WARNING_DISABLE_DEPRECATED
         return false;
     }
 QT_WARNING_POP
-    return findBody();
+    if (!findBody())
+        return false;
+    if (body_filter) {
+        body_filter(body);
+        cursor = body.firstChild();
+    }
+    return true;
 }
 
 bool HtmlReader::Private::findBody()
@@ -58,6 +236,11 @@ bool HtmlReader::Private::findBody()
     body = bodies.item(0).toElement();
     cursor = body.firstChild();
     return true;
+}
+
+void HtmlReader::setBodyFilter(const std::function<void(QDomElement)>& filter)
+{
+    d->body_filter = filter;
 }
 
 HtmlReader::HtmlReader(QObject* parent)
@@ -75,12 +258,12 @@ bool HtmlReader::setContent(const QString& path, const QString& work_folder)
         return false;
     const QByteArray data = file.readAll();
     file.close();
-    return d->parse(data);
+    return d->load(data);
 }
 
 bool HtmlReader::setContent(const QByteArray& data)
 {
-    return d->parse(data);
+    return d->load(data);
 }
 
 bool HtmlReader::setDocument(const QDomDocument& doc)
@@ -112,6 +295,12 @@ bool HtmlReader::hasFormat()
 void HtmlReader::readParagraph(QList<ParagraphItem>& list)
 {
     list.clear();
+    // A used-up run gives way to the next one only now, once the items of
+    // the last call are consumed: its nodes belong to the run's document.
+    while (d->cursor.isNull() && d->next_run > 0 && d->next_run < d->run_ends.size()) {
+        if (!d->parse(d->chunkDocument(d->next_run++)))
+            return;
+    }
     if (d->cursor.isNull())
         return;
     // The node is taken out of the body rather than copied: nothing else
@@ -127,7 +316,7 @@ void HtmlReader::readParagraph(QList<ParagraphItem>& list)
 
 bool HtmlReader::atEnd()
 {
-    return d->cursor.isNull();
+    return d->cursor.isNull() && !(d->next_run > 0 && d->next_run < d->run_ends.size());
 }
 
 QDomDocument* HtmlReader::document()

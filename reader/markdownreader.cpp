@@ -6,16 +6,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QVector>
 #include <QtGlobal>
 
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include <md4c-html.h>
 
+#include "document/manuscripttext.h"
 #include "document/supportfiletype.h"
+#include "document/textcleaner.h"
 #include "document/urlrules.h"
 #include "reader/htmlreader.h"
 #include "reader/mdentitytable.h"
@@ -302,7 +306,8 @@ public:
     void updateNodeSpan(QDomNode node);
     void rebuildNodeSpan(QDomNode parent, QDomNode text_node, const QList<MdSpanItem>& items);
     void convertMdSpanItemToNode(const QList<MdSpanItem>& items, QDomElement holder, QDomDocument* doc) const;
-    bool readHtml(const QByteArray& source, const QByteArray& html);
+    bool readHtml(const QByteArray& html);
+    void reportFindings();
     void traceSource(const QByteArray& source, SourceTrace& trace) const;
 
     MarkdownReader* q;
@@ -313,6 +318,10 @@ public:
     QHash<QString, MdSpanItem> reference_links;
     bool replace_reference_link = false;
     QByteArray converted_html;
+    QByteArray markdown_source;
+    std::unique_ptr<RawHtmlSanitizer> sanitizer;
+    SourceTrace trace;
+    QSet<QString> reported_kinds;
 };
 
 bool MarkdownReader::Private::setContent(const QString& path)
@@ -321,14 +330,16 @@ bool MarkdownReader::Private::setContent(const QString& path)
     file_info.setFile(path);
     converted_html.clear();
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    ManuscriptText manuscript = ManuscriptText::read(path);
+    if (!manuscript.message.isEmpty())
+        emit q->messageReported(manuscript.level, manuscript.message);
+    if (!manuscript.ok)
         return false;
-    QByteArray source = file.readAll();
-    file.close();
-    // A byte-order mark would hide the first line's block syntax from md4c.
-    if (source.startsWith("\xEF\xBB\xBF"))
-        source.remove(0, 3);
+    // md4c reads UTF-8; what XML cannot hold goes before it sees the text
+    // (the decoded text has no byte-order mark to hide the first line's
+    // block syntax either).
+    QByteArray source = TextCleaner::manuscript(manuscript.text, TextCleaner::KeepLineEnds).toUtf8();
+    manuscript.text.clear();
 
     const quint64 n = quint64(source.size());
     membuffer buffer;
@@ -348,7 +359,11 @@ bool MarkdownReader::Private::setContent(const QString& path)
     if (!ok)
         return false;
     converted_html = html;
-    return readHtml(source, html);
+    // Kept for the lines of raw-HTML findings, which a large chapter's later
+    // runs may bring only while pages are written.
+    markdown_source = source;
+    source = QByteArray();
+    return readHtml(html);
 }
 
 // The one bound on nesting lies here, before any tree is built or walked:
@@ -356,43 +371,68 @@ bool MarkdownReader::Private::setContent(const QString& path)
 // parser, which flattens the levels past it (a Warning names the line).
 // HTML the XML parser reads is cleaned in place, so well-formed and valid
 // raw HTML comes out as written; other HTML is read as browsers read it.
-bool MarkdownReader::Private::readHtml(const QByteArray& source, const QByteArray& html)
+bool MarkdownReader::Private::readHtml(const QByteArray& html)
 {
-    RawHtmlSanitizer sanitizer;
+    sanitizer.reset(new RawHtmlSanitizer);
+    reported_kinds.clear();
+    trace = SourceTrace();
     // Links and pictures are judged where the page writer rewrites them,
     // as Markdown's own are; no other file is taken into the book, so a
     // page must not name one.
-    sanitizer.setUrlRule([](const QString& url, RawHtmlSanitizer::UrlUse use) {
+    sanitizer->setUrlRule([](const QString& url, RawHtmlSanitizer::UrlUse use) {
         using Use = RawHtmlSanitizer::UrlUse;
         return use == Use::Link || use == Use::Image
                || (use != Use::Resource && RawHtmlSanitizer::defaultUrlRule(url, use));
     });
     // Lines of the manuscript, found only when there is something to tell.
-    SourceTrace trace;
-    sanitizer.setLineMap([this, &source, &trace](int offset) {
+    sanitizer->setLineMap([this](int offset) {
         if (trace.line_starts.isEmpty())
-            traceSource(source, trace);
+            traceSource(markdown_source, trace);
         return trace.lineOf(quint64(qMax(offset - int(sizeof(kHtmlHead) - 1), 0)));
     });
-    if (!nestsDeeperThan(html, RawHtmlSanitizer::kMaxDepth) && html_reader.setContent(html)) {
-        sanitizer.sanitize(html_reader.body());
-        html_reader.rewind();
-        if (!sanitizer.findings().isEmpty())
-            sanitizer.locate(html);
-    } else {
-        QDomDocument doc;
-        if (!sanitizer.parseDocument(html, doc) || !html_reader.setDocument(doc)) {
-            emit q->messageReported(Document::ReportLevel::Error,
-                                    MarkdownReader::tr("Can't read %1: %2.")
-                                        .arg(QDir::toNativeSeparators(file_info.filePath()),
-                                             sanitizer.errorMessage()));
-            return false;
-        }
+    if (!nestsDeeperThan(html, RawHtmlSanitizer::kMaxDepth)) {
+        // Every body the XML parser builds, the whole document's or one
+        // run's of a large chapter, is cleaned before a node of it is handed out.
+        html_reader.setBodyFilter([this](QDomElement body) {
+            sanitizer->sanitize(body);
+            reportFindings();
+        });
+        if (html_reader.setContent(html))
+            return true;
+    }
+    html_reader.setBodyFilter(nullptr);
+    QDomDocument doc;
+    if (!sanitizer->parseDocument(html, doc) || !html_reader.setDocument(doc)) {
+        emit q->messageReported(Document::ReportLevel::Error,
+                                MarkdownReader::tr("Can't read %1: %2.")
+                                    .arg(QDir::toNativeSeparators(file_info.filePath()), sanitizer->errorMessage()));
+        return false;
+    }
+    reportFindings();
+    return true;
+}
+
+// Each kind once per chapter, with the line of its first occurrence.
+void MarkdownReader::Private::reportFindings()
+{
+    QList<RawHtmlSanitizer::Finding> findings = sanitizer->findings();
+    bool fresh = false;
+    for (const RawHtmlSanitizer::Finding& finding : qAsConst(findings))
+        fresh = fresh || !reported_kinds.contains(finding.kind);
+    if (!fresh)
+        return;
+    // A tree the XML parser read has no lines yet.
+    if (std::any_of(findings.cbegin(), findings.cend(), [](const RawHtmlSanitizer::Finding& f) { return f.line == 0; })) {
+        sanitizer->locate(converted_html);
+        findings = sanitizer->findings();
     }
     const QString chapter = QDir::toNativeSeparators(file_info.filePath());
-    for (const RawHtmlSanitizer::Finding& finding : sanitizer.findings())
+    for (const RawHtmlSanitizer::Finding& finding : qAsConst(findings)) {
+        if (reported_kinds.contains(finding.kind))
+            continue;
+        reported_kinds.insert(finding.kind);
         emit q->messageReported(Document::ReportLevel::Warning, RawHtmlSanitizer::reportText(finding, chapter));
-    return true;
+    }
 }
 
 void MarkdownReader::Private::traceSource(const QByteArray& source, SourceTrace& trace) const

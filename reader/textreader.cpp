@@ -1,12 +1,12 @@
 #include "textreader.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
 
 #include <functional>
 
+#include "document/manuscripttext.h"
 #include "document/supportfiletype.h"
 #include "document/textcleaner.h"
 #include "document/tools.h"
@@ -98,7 +98,8 @@ public:
     bool parseTcyItem(const QString& text, QList<ParagraphItem>& pieces, TextFormatType type);
 
     TextReader* owner;
-    QFile file;
+    QString content;  // the whole manuscript, decoded
+    bool open = false;
     QTextStream stream;
     QFileInfo file_info;
     MarkdownReader markdown_reader;
@@ -248,22 +249,23 @@ TextReader::Private::Private(TextReader* owner, ReadingTextFormat format)
     target_separator = makePattern(QStringLiteral("%1%2").arg(square_close, paren_open));
 }
 
-TextReader::Private::~Private()
-{
-    if (file.isOpen())
-        file.close();
-}
+TextReader::Private::~Private() = default;
 
 bool TextReader::Private::setContent(const QString& path)
 {
-    if (file.isOpen())
-        file.close();
+    open = false;
+    stream.setString(nullptr);
+    content.clear();
     file_info.setFile(path);
-    file.setFileName(path);
     markdown_reader.setFileInfo(path);
     markdown_reader.clearReferenceLink();
-    if (!file.open(QIODevice::ReadOnly))
+    const ManuscriptText manuscript = ManuscriptText::read(path);
+    if (!manuscript.message.isEmpty())
+        emit owner->messageReported(manuscript.level, manuscript.message);
+    if (!manuscript.ok)
         return false;
+    content = manuscript.text;
+    open = true;
 
     first_read = true;
     next_line = QString();
@@ -273,17 +275,15 @@ bool TextReader::Private::setContent(const QString& path)
     side_top = side_bottom = side_left = side_right = side_vertical = side_horizontal = false;
     indent_left = 0;
     indent_right = 0;
-    stream.setDevice(nullptr);
     stream.reset();
-    stream.setDevice(&file);
-    stream.setCodec("UTF-8");
+    stream.setString(&content, QIODevice::ReadOnly);
     stream_exhausted = stream.atEnd();
     return true;
 }
 
 bool TextReader::Private::atEnd() const
 {
-    return !file.isOpen() || (stream.atEnd() && stream_exhausted);
+    return !open || (stream.atEnd() && stream_exhausted);
 }
 
 void TextReader::Private::readLookAhead()
@@ -316,7 +316,7 @@ bool TextReader::Private::isHeadline(const QString& line) const
 void TextReader::Private::readParagraph(QList<ParagraphItem>& items)
 {
     items.clear();
-    if (!file.isOpen() || atEnd())
+    if (!open || atEnd())
         return;
 
     QString line;

@@ -17,3 +17,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
     qml-module-qttest qttools5-dev qttools5-dev-tools libgumbo-dev \
     xvfb xauth x11-apps imagemagick \
     >/dev/null
+# The layout engine scripts/render-sample.sh shows the sample book's pages with.
+$SUDO apt-get install -y -qq --no-install-recommends chromium >/dev/null

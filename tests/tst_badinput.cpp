@@ -107,7 +107,7 @@ void TestBadInput::badInput_data()
             << QStringList{"--cover", "@unreadable.png", "@story.txt"} << "@book.epub"
             << "Can't read a image file:@unreadable.png" << false;
     QTest::newRow("file of a kind no reader takes")
-            << QStringList{"@manuscript.rtf"} << "@book.epub" << "Contain unsupport file(s)." << false;
+            << QStringList{"@manuscript.rtf"} << "@book.epub" << "Contain unsupport file(s). : @manuscript.rtf" << false;
     QTest::newRow("output folder that does not exist")
             << QStringList{"@story.txt"} << "@missing/book.epub" << "Epub file's folder is not found." << false;
     QTest::newRow("project file that does not exist")

@@ -271,13 +271,13 @@ void TestCli::validation_data()
                "Set a value of 'none'(0) or 'fix'(1) or 'scroll'(2).\n";
     QTest::newRow("unsupported file")
             << with({tmp.path() + QStringLiteral("/notes.xyz")})
-            << "Contain unsupport file(s).\n";
-    QTest::newRow("lower-case toc is an ordinary path")
+            << QStringLiteral("Contain unsupport file(s). : %1/notes.xyz\n").arg(tmp.path());
+    QTest::newRow("lower-case toc is an ordinary path, named")
             << with({QStringLiteral("toc")})
-            << "Contain unsupport file(s).\n";
-    QTest::newRow("lower-case blank is an ordinary path")
-            << with({QStringLiteral("blank")})
-            << "Contain unsupport file(s).\n";
+            << "Contain unsupport file(s). : toc\n";
+    QTest::newRow("lower-case blank is an ordinary path, named")
+            << with({QStringLiteral("blank"), sample(), QStringLiteral("Toc")})
+            << "Contain unsupport file(s). : blank, Toc\n";
     QTest::newRow("missing content file is listed")
             << without(QStringLiteral("--title"), {tmp.path() + QStringLiteral("/missing.txt")})
             << "Book information is missing.\nMissing files in your contents list.\n";

@@ -4,6 +4,9 @@
 #include <QtTest>
 
 #include <QDomDocument>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <quazip.h>
@@ -45,7 +48,39 @@ struct Entry {
     QString name;
     int method;
     QByteArray data;
+    qint64 compressed = 0;
+    quint32 crc = 0;
 };
+
+// A picture that deflate cannot shrink: noise, the same in every run.
+bool writeNoisePicture(const QString& path, const QSize& size, quint32 seed)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            line[x] = qRgb(int(seed >> 24), int(seed >> 16) & 0xff, int(seed >> 8) & 0xff);
+        }
+    }
+    return image.save(path);
+}
+
+bool writePdf(const QString& path, int pages)
+{
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A5));
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            writer.newPage();
+        painter.setPen(QPen(Qt::darkBlue, 4));
+        painter.drawRect(20, 20, 380, 550);
+        painter.drawText(60, 100, QStringLiteral("Page %1").arg(i + 1));
+    }
+    return painter.end();
+}
 
 QList<Entry> readEntries(const QString& path)
 {
@@ -62,7 +97,7 @@ QList<Entry> readEntries(const QString& path)
             data = file.readAll();
             file.close();
         }
-        entries.append({info.name, int(info.method), data});
+        entries.append({info.name, int(info.method), data, qint64(info.compressedSize), info.crc});
     }
     return entries;
 }
@@ -86,6 +121,7 @@ private slots:
     void fileListAndCleaning();
     void entriesOrderAndMethods();
     void sameBookSameEntries();
+    void pictureBookStoredAndSame();
     void oldBookReplaced();
     void unremovableOutputKeepsTheOldFile();
     void unwritableFolder();
@@ -230,6 +266,79 @@ void TestContainer::sameBookSameEntries()
         } else {
             QCOMPARE(a.data, b.data);
         }
+    }
+}
+
+void TestContainer::pictureBookStoredAndSame()
+{
+    // JPEG and PNG pictures, and PDF pages encoded on several threads: the
+    // pictures are stored as they are, the text deflated, and two runs give
+    // the same entries whatever order the threads finished in.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStringList pictures;
+    for (int i = 0; i < 4; ++i) {
+        const QString path = dir.filePath(QStringLiteral("picture%1.%2").arg(i).arg(i % 2 ? "png" : "jpg"));
+        QVERIFY(writeNoisePicture(path, QSize(320, 400), quint32(i + 1)));
+        pictures << path;
+    }
+    const QString pdf = dir.filePath(QStringLiteral("leaflet.pdf"));
+    QVERIFY(writePdf(pdf, 6));
+
+    QList<QList<Entry>> books;
+    for (int run = 0; run < 2; ++run) {
+        const QString output = dir.filePath(QStringLiteral("book%1.epub").arg(run));
+        QStringList args{QStringLiteral("--title"), QStringLiteral("Pictures"), QStringLiteral("--creator1"),
+                         QStringLiteral("Author"), QStringLiteral("--publisher"), QStringLiteral("Publisher"),
+                         QStringLiteral("--language"), QStringLiteral("en"), QStringLiteral("--book-layout"),
+                         QStringLiteral("prepaginated"), QStringLiteral("--code"),
+                         QStringLiteral("urn:uuid:0f7e5b8a-1111-4222-8333-944455556666"), QStringLiteral("--output"),
+                         output};
+        const TestSupport::ProcessResult result =
+            TestSupport::runCli(args + pictures + QStringList{QStringLiteral("TOC"), pdf},
+                                {QStringLiteral("QT_HASH_SEED=%1").arg(run)});
+        QVERIFY2(result.started && result.exitCode == 0, qPrintable(result.out + result.err));
+        if (run == 0)
+            TAVU_VERIFY_EPUBCHECK(output);
+        books << readEntries(output);
+    }
+
+    const QList<Entry>& first = books.at(0);
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(first.first().name, QStringLiteral("mimetype"));
+    QCOMPARE(first.first().method, 0);
+    int jpeg = 0, png = 0, text = 0;
+    for (const Entry& entry : first) {
+        const QString suffix = QFileInfo(entry.name).suffix().toLower();
+        if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") || suffix == QLatin1String("png")) {
+            QVERIFY2(entry.method == 0, qPrintable(entry.name));
+            QCOMPARE(entry.compressed, qint64(entry.data.size()));
+            (suffix == QLatin1String("png") ? png : jpeg)++;
+        } else if (suffix == QLatin1String("xhtml") || suffix == QLatin1String("css") || suffix == QLatin1String("opf")
+                   || suffix == QLatin1String("ncx") || suffix == QLatin1String("xml")) {
+            QVERIFY2(entry.method == 8, qPrintable(entry.name));
+            ++text;
+        }
+    }
+    QCOMPARE(jpeg, 2 + 6);  // two pictures and the PDF's six pages
+    QCOMPARE(png, 2);
+    QVERIFY(text > 10);
+
+    const QList<Entry>& second = books.at(1);
+    QCOMPARE(second.size(), first.size());
+    static const QRegularExpression modified(QStringLiteral("<meta property=\"dcterms:modified\">[^<]*</meta>"));
+    for (int i = 0; i < first.size(); ++i) {
+        const Entry& a = first.at(i);
+        const Entry& b = second.at(i);
+        QCOMPARE(a.name, b.name);
+        QCOMPARE(a.method, b.method);
+        if (a.name == QLatin1String("item/standard.opf")) {
+            QCOMPARE(QString::fromUtf8(a.data).remove(modified), QString::fromUtf8(b.data).remove(modified));
+            continue;
+        }
+        QVERIFY2(a.data == b.data, qPrintable(a.name));
+        QCOMPARE(a.crc, b.crc);
+        QCOMPARE(a.compressed, b.compressed);
     }
 }
 
@@ -384,7 +493,9 @@ void TestContainer::epubcheckMissingJar()
     QSignalSpy spy(&worker, &EpubMakerThread::makeReportMessageOccurred);
     QString text;
     QVERIFY(worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text));
-    QCOMPARE(describeReports(spy), QStringLiteral("0:Skip check"));
+    // The user asked for a check that cannot happen: a warning names the path.
+    QCOMPARE(describeReports(spy), QStringLiteral("1:epubcheck is not found; the book was not checked. : "
+                                                  "/no/such/epubcheck.jar\n0:Skip check"));
 }
 
 void TestContainer::epubcheckWithoutJava()
@@ -645,7 +756,7 @@ int main(int argc, char** argv)
     // function of several books outlasts QtTest's default five minutes.
     if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))
         qputenv("QTEST_FUNCTION_TIMEOUT", "590000");
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);  // the PDF fixture is painted
     TestContainer test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -6,30 +6,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <quazip.h>
-#include <quazipfile.h>
 
 #include "docxbuilder.h"
 #include "testsupport.h"
 
 namespace {
-
-// The entries of a book by name, as bytes.
-QHash<QString, QByteArray> readBook(const QString& path)
-{
-    QHash<QString, QByteArray> files;
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdUnzip))
-        return files;
-    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
-        QuaZipFile file(&zip);
-        if (file.open(QIODevice::ReadOnly)) {
-            files.insert(zip.getCurrentFileName(), file.readAll());
-            file.close();
-        }
-    }
-    return files;
-}
 
 // An inline drawing of one DrawingML shape of cx by cy EMU, as Word writes it:
 // the shape as the choice of an alternate content.
@@ -83,7 +64,7 @@ void TestDrawingBook::shapesBecomePicturesOnThePage()
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
     TAVU_VERIFY_EPUBCHECK(book);
 
-    const QHash<QString, QByteArray> files = readBook(book);
+    const QHash<QString, QByteArray> files = TestSupport::readBook(book);
     const QString page = QString::fromUtf8(files.value("item/xhtml/p-0001.xhtml"));
     QVERIFY2(page.contains(QStringLiteral("図の前の段落")) && page.contains(QStringLiteral("図の後の段落")),
              qPrintable(page));

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <quazip.h>
@@ -171,6 +172,7 @@ private slots:
     void initTestCase();
     void book_data();
     void book();
+    void shippedBookTexts();
 
 private:
     QString expand(const QString& text) const;
@@ -198,6 +200,12 @@ void TestEndToEnd::initTestCase()
     writePicture(folder + QStringLiteral("/picture.png"), QSize(400, 300), QColor(40, 120, 60));
     writePicture(folder + QStringLiteral("/photo.jpg"), QSize(300, 400), QColor(120, 100, 40));
     writePdf(folder + QStringLiteral("/leaflet.pdf"), 2);
+
+    // A heading with ruby, and a noncharacter that XML cannot hold.
+    QFile chapter(folder + QStringLiteral("/chapter4.md"));
+    QVERIFY(chapter.open(QIODevice::WriteOnly));
+    chapter.write(QStringLiteral("# |東京《とうきょう》の{漢字|かん|じ}\n\n雨の音\uFFFF。\n").toUtf8());
+    chapter.close();
 }
 
 // "@name" stands for a file of the book's folder, "@out/name" for a book.
@@ -227,12 +235,25 @@ void TestEndToEnd::book_data()
     const QStringList ja = {"--title", "雨の記録", "--creator1", "タヴ見本", "--publisher", "Tavu", "--language", "ja"};
     const QStringList en = {"--title", "Rain", "--creator1", "Author", "--publisher", "Press", "--language", "en"};
 
+    // A Japanese book gets Japanese texts of its own (contents, navigation,
+    // cover, package comments); contents entries leave ruby out.
     QTest::newRow("vertical right-to-left text with cover and contents page")
-            << (ja + QStringList{"--cover", "@cover.png", "--output", "@out/a.epub", "TOC", "@chapter1.txt"})
+            << (ja + QStringList{"--char-direction", "vertical", "--cover", "@cover.png", "--output", "@out/a.epub",
+                                 "TOC", "@chapter1.txt", "@chapter4.md"})
             << "@out/a.epub" << "rtl" << false
-            << "p-cover[rendition:layout-pre-paginated rendition:spread-none] p-0001 p-0002 p-0003"
-            << "Cover, Contents, 第一章　雨の街[手紙], 第二章　晴れ間" << "vrtl"
+            << "p-cover[rendition:layout-pre-paginated rendition:spread-none] p-0001 p-0002 p-0003 p-0005"
+            << "表紙, 目次, 第一章　雨の街[手紙], 第二章　晴れ間, 東京の漢字" << "vrtl"
             << QStringList{
+                   "item/navigation-documents.xhtml|<h1>ナビゲーション</h1>",
+                   "item/xhtml/p-0001.xhtml|>目次</h1>",
+                   "item/standard.opf|<!--作品名-->",
+                   "item/standard.opf|<!--著者名-->",
+                   "item/xhtml/p-0001.xhtml|<a href=\"p-0005.xhtml#TOC00000004\">東京の漢字</a>",
+                   "item/xhtml/p-0005.xhtml|id=\"TOC00000004\"><ruby>東京<rt>とうきょう</rt></ruby>の"
+                   "<ruby>漢<rt>かん</rt>字<rt>じ</rt></ruby>",
+                   "item/xhtml/p-0005.xhtml|雨の音。",
+                   "item/style/book-style.css|body.p-text img {\n  max-width: 100%;\n  max-height: 100vh;\n}",
+                   "item/style/book-style.css|html.vrtl body.p-text img {\n  max-width: 100vw;\n  max-height: 100%;\n}",
                    "item/standard.opf|<meta content=\"cover\" name=\"cover\"/>",
                    "item/standard.opf|properties=\"cover-image\"",
                    "item/xhtml/p-cover.xhtml|epub:type=\"cover\"",
@@ -251,6 +272,8 @@ void TestEndToEnd::book_data()
             << "@out/b.epub" << "ltr" << false << "p-0001 p-0003" << "Records[Table, Picture], Afterword"
             << "hltr"
             << QStringList{
+                   "item/navigation-documents.xhtml|<h1>Navigation</h1>",
+                   "item/standard.opf|<!--title-->",
                    "item/xhtml/p-0001.xhtml|<a href=\"https://example.com/tavu\">note on the web</a>",
                    "item/xhtml/p-0001.xhtml|<th>Day</th>",
                    "item/xhtml/p-0001.xhtml|src=\"../image/image-0001.png\"",
@@ -281,7 +304,7 @@ void TestEndToEnd::book_data()
             << "@out/d.epub" << "rtl" << true
             << "p-cover[rendition:spread-none] p-0001[page-spread-right] p-0002[page-spread-left] "
                "p-0003[page-spread-right] p-0004[page-spread-left] p-0005[page-spread-right]"
-            << "Cover" << ""
+            << "表紙" << ""
             << QStringList{
                    "item/standard.opf|<meta property=\"rendition:layout\">pre-paginated</meta>",
                    "item/standard.opf|<meta content=\"horizontal-rl\" name=\"primary-writing-mode\"/>",
@@ -312,7 +335,7 @@ void TestEndToEnd::book_data()
             << "p-cover[rendition:spread-none] p-0001[rendition:layout-reflowable page-spread-right] "
                "p-0002[page-spread-left] p-0003[rendition:page-spread-center] p-0004[page-spread-left] "
                "p-0005[page-spread-right] p-0006[page-spread-left]"
-            << "Cover, Contents, 口絵" << ""
+            << "表紙, 目次, 口絵" << ""
             << QStringList{
                    "item/standard.opf|<dc:title id=\"title\">雨の画集</dc:title>",
                    "item/standard.opf|<meta property=\"file-as\" refines=\"#title\">あめのがしゅう</meta>",
@@ -356,7 +379,8 @@ void TestEndToEnd::book()
     const QStringList names = c.names();
 
     // "mimetype" first and stored, so readers can sniff the type; folder
-    // entries stored; everything else deflated.
+    // entries and pictures (already compressed) stored; everything else
+    // deflated.
     QVERIFY(!c.entries.isEmpty());
     QCOMPARE(c.entries.first().name, QStringLiteral("mimetype"));
     QCOMPARE(c.entries.first().method, quint16(0));
@@ -364,7 +388,9 @@ void TestEndToEnd::book()
     for (const Entry& e : c.entries) {
         if (e.name == QLatin1String("mimetype"))
             continue;
-        const quint16 method = e.name.endsWith(QLatin1Char('/')) ? 0 : 8;
+        static const QRegularExpression compressed(QStringLiteral("\\.(jpe?g|png|gif)$"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+        const quint16 method = e.name.endsWith(QLatin1Char('/')) || compressed.match(e.name).hasMatch() ? 0 : 8;
         QVERIFY2(e.method == method, qPrintable(e.name));
     }
     QStringList order;
@@ -462,6 +488,20 @@ void TestEndToEnd::book()
         QVERIFY2(c.files.contains(entry), qPrintable(entry));
         QVERIFY2(QString::fromUtf8(c.files.value(entry)).contains(text), qPrintable(expectation));
     }
+}
+
+// The Japanese texts that go into books ship beside the programs, and only
+// they: the program's own messages are not in that file.
+void TestEndToEnd::shippedBookTexts()
+{
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("qt_ja"), TestSupport::binDir() + QStringLiteral("/translations")));
+    QCOMPARE(translator.translate("BookText", "Contents"), QStringLiteral("目次"));
+    QCOMPARE(translator.translate("BookText", "Cover"), QStringLiteral("表紙"));
+    QCOMPARE(translator.translate("BookText", "Navigation"), QStringLiteral("ナビゲーション"));
+    QCOMPARE(translator.translate("BookText", "title"), QStringLiteral("作品名"));
+    for (const char* message : {"Complete", "Making a TOC page...", "Cover : %1", "Contents", "Cover"})
+        QVERIFY2(translator.translate("EpubMakerThread", message).isEmpty(), message);
 }
 
 QTEST_MAIN(TestEndToEnd)

@@ -540,10 +540,10 @@ void TestEpubMakerThread::outputNeverReplacesARow()
         if (line.kind == QLatin1String("Error"))
             errors << line.text;
     }
-    const QStringList expected = {QStringLiteral("The output file is one of the source files : ") + path,
-                                  QStringLiteral("Fail file compress. Folder is not writable or exist.")};
-    QVERIFY2(errors.size() >= 2, qPrintable(errors.join(QLatin1Char('\n'))));
-    QCOMPARE(errors.mid(errors.size() - 2), expected);
+    // Said once, and only that: the folder is fine, the path is not.
+    QVERIFY2(!errors.isEmpty(), "no error reported");
+    QCOMPARE(errors.last(), QStringLiteral("The output file is one of the source files : ") + path);
+    QVERIFY(!errors.contains(QStringLiteral("Fail file compress. Folder is not writable or exist.")));
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().toBool(), false);
     QFile after(path);

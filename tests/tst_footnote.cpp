@@ -298,13 +298,18 @@ void tst_footnote::updateDomNode_data()
     QTest::newRow("missing image is reported and kept")
             << "<p><img src=\"none.png\" alt=\"\"/></p>" << false << "<p><img alt=\"\" src=\"none.png\"/></p>"
             << QStringList() << QStringList{"Error:Don't exist a image file:{dir}/none.png"};
-    QTest::newRow("file that is no picture is reported")
-            << "<p><img src=\"fake.png\" alt=\"\"/></p>" << false << "<p><img alt=\"\" src=\"fake.png\"/></p>"
-            << QStringList() << QStringList{"Error:Unreadable image file:{dir}/fake.png"};
-    QTest::newRow("outside file that is no picture is reported")
-            << "<p><img src=\"../secret.txt\" alt=\"\"/></p>" << false
-            << "<p><img alt=\"\" src=\"../secret.txt\"/></p>" << QStringList()
-            << QStringList{"Error:Unreadable image file:{dir}/../secret.txt"};
+    // What the book does not carry is shown as its words, as a web picture is.
+    QTest::newRow("file that is no picture is replaced by its alt text")
+            << "<p><img src=\"fake.png\" alt=\"a cat\"/></p>" << false << "<p><span>a cat</span></p>"
+            << QStringList()
+            << QStringList{"Warning:Image not taken into the book, its alt text is shown instead:{dir}/fake.png"};
+    QTest::newRow("outside file that is no picture is not carried")
+            << "<p><img src=\"../secret.txt\" alt=\"\"/></p>" << false << "<p><span/></p>" << QStringList()
+            << QStringList{"Warning:Image not taken into the book, its alt text is shown instead:{dir}/../secret.txt"};
+    QTest::newRow("picture of a kind books do not carry is replaced by its alt text")
+            << "<p><img src=\"logo.gif\" alt=\"Logo\"/></p>" << false << "<p><span>Logo</span></p>"
+            << QStringList()
+            << QStringList{"Warning:Image not taken into the book, its alt text is shown instead:{dir}/logo.gif"};
     QTest::newRow("web image is replaced by its alt text")
             << "<p><img src=\"https://example.com/a.png\" alt=\"A cat\"/></p>" << true
             << "<p><span>A cat</span></p>" << QStringList()
@@ -368,6 +373,7 @@ void tst_footnote::updateDomNode()
     QVERIFY(writePicture(dir + "/pic.png", "PNG"));
     QVERIFY(writePicture(dir + QString::fromUtf8("/\u753B\u50CF.jpg"), "JPG"));
     QVERIFY(writeText(dir + "/fake.png", "not a picture"));
+    QVERIFY(writePicture(dir + "/logo.gif", "BMP") || writeText(dir + "/logo.gif", "GIF89a"));
     QVERIFY(writeText(run.dir.path() + "/books/secret.txt", "password"));
     const QString sourcePath = dir + "/ch1.md";
 

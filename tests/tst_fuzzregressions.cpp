@@ -117,6 +117,10 @@ void TestFuzzRegressions::textReader()
     for (int i = 0; i < int(sizeof(fields) / sizeof(fields[0])); i++)
         *fields[i] = (bits >> i) & 1;
 
+    // A manuscript that is neither UTF-8 nor Shift_JIS is refused before
+    // parsing (its decoding has tests of its own); the parser gets what such
+    // bytes decode to as UTF-8, replacement characters.
+    data = QString::fromUtf8(data.constData(), data.size()).toUtf8();
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("manuscript.txt"));
@@ -293,6 +297,10 @@ void TestFuzzRegressions::projectFile_data()
     QTest::newRow("INI file without a known key") << "projectfile/ini-without-known-keys" << false << 0;
     QTest::newRow("INI image map with a negative size")
         << "projectfile/ini-image-map-with-negative-size" << true << 1;
+    // One row numbered 2000000000: only the row that is there is read.
+    QTest::newRow("INI row at a huge index") << "projectfile/ini-row-at-a-huge-index" << true << 1;
+    QTest::newRow("JSON object without a key of a project")
+        << "projectfile/json-object-of-no-project" << false << 0;
 }
 
 void TestFuzzRegressions::projectFile()

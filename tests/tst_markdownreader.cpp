@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QTextStream>
 #include <QtTest>
 
@@ -156,7 +157,10 @@ private slots:
     void failures();
     void malformedHtmlIsRepaired();
     void emptyFileIsAtEndAtOnce();
+    void encodings_data();
+    void encodings();
     void largeFileGrowsTheBuffer();
+    void largeFileReadInRuns();
     void pathologicalManuscriptFinishes();
     void plainLineIsOneRun_data();
     void plainLineIsOneRun();
@@ -278,6 +282,8 @@ void TestMarkdownReader::markdownToXhtml_data()
     QTest::newRow("check box in raw html stays")
         << QByteArray("<p><input type=\"checkbox\" checked=\"checked\"/>x</p>\n")
         << "<p><input checked=\"checked\" type=\"checkbox\"/>x</p>\n";
+    QTest::newRow("noncharacter removed as in plain text, chapter kept")
+        << QByteArray("# 見\xEF\xBF\xBF出し\n\na\xEF\xBF\xBE" "b\n") << "[PB]<h1>見出し</h1>\n<p>ab</p>\n";
     QTest::newRow("blank lines between blocks are items")
         << QByteArray("a\n\nb\n") << "<p>a</p>\n<p>b</p>\n";
 }
@@ -357,6 +363,42 @@ void TestMarkdownReader::malformedHtmlIsRepaired()
         QVERIFY(report.at(0).value<Document::ReportLevel>() <= Document::ReportLevel::Warning);
 }
 
+void TestMarkdownReader::encodings_data()
+{
+    QTest::addColumn<QByteArray>("markdown");
+    QTest::addColumn<QString>("xhtml");
+    QTest::addColumn<int>("level");  // of the one report, -1 for none
+
+    const QString text = QStringLiteral("# 見出し\n\n本文①です\n");
+    const QString read = QStringLiteral("[PB]<h1>見出し</h1>\n<p>本文①です</p>\n");
+    QTest::newRow("UTF-16 with byte-order mark")
+        << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2)
+        << read << -1;
+    QTest::newRow("Shift_JIS read as CP932 with a warning")
+        << QTextCodec::codecForName("windows-31j")->fromUnicode(text) << read
+        << int(Document::ReportLevel::Warning);
+    QTest::newRow("undecodable manuscript refused with an error")
+        << QByteArray("# ok\n\n\x80\x80\n") << "" << int(Document::ReportLevel::Error);
+}
+
+void TestMarkdownReader::encodings()
+{
+    QFETCH(QByteArray, markdown);
+    QFETCH(QString, xhtml);
+    QFETCH(int, level);
+    const QString path = writeFile(QStringLiteral("encoded.md"), markdown);
+    MarkdownReader reader(fileFormat());
+    QSignalSpy reports(&reader, &DocumentReader::messageReported);
+    QCOMPARE(reader.setContent(path, m_dir.path()), !xhtml.isEmpty());
+    if (!xhtml.isEmpty())
+        QCOMPARE(readAll(reader), xhtml);
+    QCOMPARE(reports.count(), level < 0 ? 0 : 1);
+    if (level >= 0) {
+        QCOMPARE(int(reports.at(0).at(0).value<Document::ReportLevel>()), level);
+        QVERIFY2(reports.at(0).at(1).toString().contains(path), qPrintable(reports.at(0).at(1).toString()));
+    }
+}
+
 void TestMarkdownReader::emptyFileIsAtEndAtOnce()
 {
     const QString path = writeFile(QStringLiteral("empty.md"), QByteArray());
@@ -376,6 +418,57 @@ void TestMarkdownReader::largeFileGrowsTheBuffer()
     QVERIFY(reader.setContent(path, m_dir.path()));
     const QString all = readAll(reader);
     QCOMPARE(all.count(QStringLiteral("<p><em>a</em> &amp; &lt;</p>")), 2000);
+}
+
+void TestMarkdownReader::largeFileReadInRuns()
+{
+    // A large manuscript's XHTML is parsed a run of blocks at a time; what it
+    // hands out must be exactly what its blocks give read alone, and a fault
+    // in its last run must still fail the whole file with a report.
+    const QByteArray block = "# 見出し^12^\n\n本文の|漢字《かんじ》と^34^。\nつづき\n\n"
+                             "| a | b |\n|---|:-:|\n| 1 | ^2^ |\n\n"
+                             "- 項目\n  - 入れ子 <span class=\"x\">生</span>\n\n> 引用\n> 二行目\n\n"
+                             "<!-- a comment with <tags> -->\n\n<div title='a>b' class=\"c\">\n\n生の *HTML*\n\n</div>\n\n"
+                             "```\ncode ^1^ < &\n```\n\n";
+    const int copies = 2000;
+    MarkdownReader single(fileFormat());
+    QVERIFY(single.setContent(writeFile(QStringLiteral("block.md"), block), m_dir.path()));
+    const QString expected = readAll(single).repeated(copies);
+
+    MarkdownReader reader(fileFormat());
+    QVERIFY(reader.setContent(writeFile(QStringLiteral("many.md"), block.repeated(copies)), m_dir.path()));
+    QVERIFY2(reader.convertedHtml().toUtf8().size() > 1000000, "too small to be read in runs");
+    const QString all = readAll(reader);
+    QCOMPARE(all.size(), expected.size());
+    QVERIFY(all == expected);
+
+    // Raw HTML in a late run is cleaned like the first run's, before any of
+    // its nodes is handed out, and reported once with its line.
+    MarkdownReader late(fileFormat());
+    QSignalSpy reports(&late, &DocumentReader::messageReported);
+    const QByteArray tail = "<p onclick=\"steal()\">late</p>\n\n<script>alert(1)</script>\n";
+    const QString path = writeFile(QStringLiteral("many-late-html.md"), block.repeated(copies) + tail);
+    QVERIFY(late.setContent(path, m_dir.path()));
+    QCOMPARE(reports.count(), 0);
+    const QString late_all = readAll(late);
+    QVERIFY(late_all.startsWith(expected));
+    QVERIFY(late_all.contains(QStringLiteral(">late</p>")));
+    QVERIFY2(!late_all.contains(QStringLiteral("onclick")) && !late_all.contains(QStringLiteral("alert")),
+             qPrintable(late_all.right(200)));
+    QStringList messages;
+    for (const QList<QVariant>& report : qAsConst(reports))
+        messages << report.at(1).toString();
+    QCOMPARE(messages.size(), 2);
+    const QString last_line = QString::number(block.count('\n') * copies + 1);
+    QVERIFY2(messages.join(QLatin1Char('\n')).contains(QStringLiteral("line ") + last_line),
+             qPrintable(messages.join(QLatin1Char('\n'))));
+
+    // A fault in the last run sends the whole chapter to the HTML5 parser.
+    MarkdownReader broken(fileFormat());
+    QVERIFY(broken.setContent(writeFile(QStringLiteral("many-broken.md"), block.repeated(copies) + "some <b>bold text\n"),
+                              m_dir.path()));
+    const QString broken_all = readAll(broken);
+    QVERIFY2(broken_all.contains(QStringLiteral("<p>some <b>bold text</b></p>")), qPrintable(broken_all.right(80)));
 }
 
 void TestMarkdownReader::pathologicalManuscriptFinishes()

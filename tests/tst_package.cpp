@@ -105,6 +105,7 @@ private slots:
     void initTestCase();
     void spine_data();
     void spine();
+    void spineBeyondFourDigits();
     void metadata_data();
     void metadata();
     void manifest();
@@ -255,6 +256,27 @@ void TestPackage::spine()
     QCOMPARE(rendition, renditionMeta);
 }
 
+// A book of more than 9999 pages: the page names outgrow their four digits,
+// and the spine still follows the order the pages were made in.
+void TestPackage::spineBeyondFourDigits()
+{
+    QTemporaryDir dir;
+    EpubMakerThread worker;
+    QVERIFY(makeItemFolder(dir, worker));
+    const DocumentItem text = row(Document::ContentType::Text, QStringLiteral("/books/a.txt"));
+    for (const char* name : {"p-10000.xhtml", "p-note.xhtml", "p-1000.xhtml", "p-10001.xhtml", "p-9999.xhtml",
+                             "p-0001.xhtml"})
+        writePage(worker, QLatin1String(name), text);
+
+    worker.makeStandardOpf();
+    const QDomDocument opf = readXml(runOf(worker).item_folder + QStringLiteral("/standard.opf"));
+    QStringList order;
+    const QDomElement spine = opf.documentElement().firstChildElement(QStringLiteral("spine"));
+    for (QDomElement ref = spine.firstChildElement(); !ref.isNull(); ref = ref.nextSiblingElement())
+        order << ref.attribute(QStringLiteral("idref"));
+    QCOMPARE(order, (QStringList{"p-0001", "p-1000", "p-9999", "p-10000", "p-10001", "p-note"}));
+}
+
 void TestPackage::metadata_data()
 {
     QTest::addColumn<QString>("language");
@@ -342,7 +364,18 @@ void TestPackage::manifest()
     writePage(worker, QStringLiteral("p-cover.xhtml"), cover_row);
     writePage(worker, QStringLiteral("p-0001.xhtml"), row(Document::ContentType::Text));
     writePage(worker, QStringLiteral("p-0002.xhtml"), row(Document::ContentType::Text));
-    runOf(worker).mathml_pages << QStringLiteral("p-0001.xhtml");
+    // The svg and mathml properties come from what a page holds.
+    auto holding = [&worker](const QString& name, const QByteArray& content) {
+        QFile page(runOf(worker).item_folder + QStringLiteral("/xhtml/") + name);
+        if (!page.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray text = page.readAll();
+        page.close();
+        text.replace("</body>", content + "</body>");
+        return page.open(QIODevice::WriteOnly | QIODevice::Truncate) && page.write(text) == text.size();
+    };
+    QVERIFY(holding(QStringLiteral("p-cover.xhtml"), "<svg xmlns=\"http://www.w3.org/2000/svg\"/>"));
+    QVERIFY(holding(QStringLiteral("p-0001.xhtml"), "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"/>"));
     runOf(worker).remote_resource_pages << QStringLiteral("p-0001.xhtml") << QStringLiteral("p-0002.xhtml");
     runOf(worker).media_fallback_hash.insert(QStringLiteral("video-0001.mp4"), QStringLiteral("/xhtml/p-0002.xhtml"));
     runOf(worker).remote_media_urls << QStringLiteral("https://example.com/movie.mp4");

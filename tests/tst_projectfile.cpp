@@ -398,7 +398,9 @@ void TestProjectFile::olderKeyOnlyWhenNewKeyAbsent_data()
             << QJsonObject{{flow, 5}, {old_flow, QStringLiteral("vertical")}} << flow_property << QVariant("auto");
     QTest::newRow("mistyped older flow key gives auto")
             << QJsonObject{{old_flow, 5}} << flow_property << QVariant("auto");
-    QTest::newRow("no flow key gives auto") << QJsonObject() << flow_property << QVariant("auto");
+    // An object needs one key of a project to load at all.
+    const QJsonObject titled{{QStringLiteral("info.title"), QStringLiteral("Book")}};
+    QTest::newRow("no flow key gives auto") << titled << flow_property << QVariant("auto");
 
     QTest::newRow("older blank-line key used when new one absent")
             << QJsonObject{{old_erase, true}} << erase_property << QVariant(true);
@@ -406,7 +408,7 @@ void TestProjectFile::olderKeyOnlyWhenNewKeyAbsent_data()
             << QJsonObject{{erase, false}, {old_erase, true}} << erase_property << QVariant(false);
     QTest::newRow("mistyped new blank-line key ignores older one")
             << QJsonObject{{erase, QStringLiteral("true")}, {old_erase, true}} << erase_property << QVariant(false);
-    QTest::newRow("no blank-line key gives false") << QJsonObject() << erase_property << QVariant(false);
+    QTest::newRow("no blank-line key gives false") << titled << erase_property << QVariant(false);
 }
 
 void TestProjectFile::olderKeyOnlyWhenNewKeyAbsent()
@@ -432,7 +434,8 @@ void TestProjectFile::pdfImageSize_data()
 
     const QString w = QStringLiteral("making.pdf.fixedImageSize.width");
     const QString h = QStringLiteral("making.pdf.fixedImageSize.height");
-    QTest::newRow("absent size is preset 1") << QJsonObject() << 1360 << 1920;
+    QTest::newRow("absent size is preset 1") << QJsonObject{{QStringLiteral("info.title"), QStringLiteral("Book")}}
+                                             << 1360 << 1920;
     QTest::newRow("size of preset 3") << QJsonObject{{w, 1280}, {h, 910}} << 1280 << 910;
     QTest::newRow("size outside the presets is kept") << QJsonObject{{w, 1000}, {h, 1000}} << 1000 << 1000;
     QTest::newRow("fractional width falls back") << QJsonObject{{w, 1280.5}, {h, 910}} << 1360 << 910;
@@ -524,15 +527,18 @@ void TestProjectFile::pathsReadBack_data()
         return QJsonObject{{QStringLiteral("contents"),
                             QJsonArray{QJsonObject{{QStringLiteral("path"), p}, {QStringLiteral("type"), 2}}}}};
     };
-    QTest::newRow("empty output path is the project folder") << QJsonObject{{epub, QString()}} << "output" << "%1";
-    QTest::newRow("absent output path is the project folder") << QJsonObject() << "output" << "%1";
+    // An empty path must read back empty, so validation says it is empty
+    // rather than that it is a folder.
+    const QJsonObject titled{{QStringLiteral("info.title"), QStringLiteral("Book")}};
+    QTest::newRow("empty output path stays empty") << QJsonObject{{epub, QString()}} << "output" << "";
+    QTest::newRow("absent output path stays empty") << titled << "output" << "";
     QTest::newRow("relative output path joins the folder, cleaned")
             << QJsonObject{{epub, QStringLiteral("out/../book.epub")}} << "output" << "%1/book.epub";
     QTest::newRow("absolute output path stays") << QJsonObject{{epub, QStringLiteral("/srv/books/x.epub")}}
                                                 << "output" << "/srv/books/x.epub";
     QTest::newRow("relative style sheet path joins the folder")
             << QJsonObject{{css, QStringLiteral("css/extra.css")}} << "css" << "%1/css/extra.css";
-    QTest::newRow("absent style sheet path is the project folder") << QJsonObject() << "css" << "%1";
+    QTest::newRow("absent style sheet path stays empty") << titled << "css" << "";
     QTest::newRow("absolute row path stays") << row(QStringLiteral("/srv/m/ch1.txt")) << "row" << "/srv/m/ch1.txt";
     QTest::newRow("row path with dot steps is cleaned") << row(QStringLiteral("../m/./ch1.txt")) << "row"
                                                         << "%2/m/ch1.txt";
@@ -776,7 +782,7 @@ void TestProjectFile::rowTypeAndExistence_data()
     QTest::newRow("contents page keeps its word and exists") << row("Toc", 4) << int(T::Toc) << "Toc" << true;
     QTest::newRow("text row named Blank is a file in the folder") << row("Blank", 2) << int(T::Text) << "%1/Blank" << false;
     QTest::newRow("stored type kept against the suffix") << row("present.txt", 3) << int(T::Image) << "%1/present.txt" << true;
-    QTest::newRow("element that is no object is the folder itself") << QJsonValue(5) << int(T::Unknown) << "%1" << true;
+    QTest::newRow("element that is no object names no file") << QJsonValue(5) << int(T::Unknown) << "" << false;
 }
 
 void TestProjectFile::rowTypeAndExistence()
@@ -889,7 +895,7 @@ void TestProjectFile::areasAndLabels()
     QCOMPARE(item.image_map.at(0).rect, QRect(5, 6, 100, 100));
     QCOMPARE(item.image_map.at(0).link_path, path(QStringLiteral("a.txt")));
     QCOMPARE(item.image_map.at(1).rect, QRect(1, 2, 3, 4));
-    QCOMPARE(item.image_map.at(1).link_path, tmp->path());
+    QCOMPARE(item.image_map.at(1).link_path, QString());  // no link written, none read
     QCOMPARE(item.page_numbers.size(), 2);
     QCOMPARE(item.page_numbers.value(2).epub, QStringLiteral("later"));
     QCOMPARE(item.page_numbers.value(7).epub, QStringLiteral("vii"));
@@ -1084,8 +1090,8 @@ void TestProjectFile::olderFormSettings_data()
                                                      << QVariant(false) << QVariant(true);
     QTest::newRow("only title: blank-line rule default")
             << only_title << QByteArray("useTextFormatEraseConsecutiveBlankLine") << QVariant(true) << QVariant(false);
-    QTest::newRow("only title: output is the project folder") << only_title << QByteArray("outputFile")
-                                                              << QVariant("/x/book.epub") << QVariant("%1");
+    QTest::newRow("only title: no output path") << only_title << QByteArray("outputFile")
+                                                << QVariant("/x/book.epub") << QVariant("");
     QTest::newRow("only title: language default") << only_title << QByteArray("language") << QVariant("en")
                                                   << QVariant("ja");
     QTest::newRow("footnote switch has no key and is kept") << only_title << QByteArray("makeFootnoteForEachFile")
@@ -1181,6 +1187,15 @@ void TestProjectFile::olderFormClaimedRowCountIsBounded_data()
     QTest::newRow("huge image-map count")
             << QByteArray("[General]\nTITLE=x\n[MODEL]\n1\\PATH=BLANK\n1\\CONTENT_TYPE=0\n"
                           "1\\IMAGE_MAP\\size=2000000000\nsize=1\n") << 1;
+    // Only the rows that are there are read, however they are numbered.
+    QTest::newRow("one row at a huge index")
+            << QByteArray("TITLE=x\n[MODEL]\n2000000000\\PATH=BLANK\n2000000000\\CONTENT_TYPE=0\n"
+                          "size=2000000000\n") << 1;
+    // Validation runs once when the load ends, not once per row.
+    QByteArray many("TITLE=x\n[MODEL]\nsize=5000\n");
+    for (int row = 1; row <= 5000; ++row)
+        many += QByteArray::number(row) + "\\PATH=ch" + QByteArray::number(row) + ".txt\n";
+    QTest::newRow("five thousand rows") << many << 5000;
 }
 
 void TestProjectFile::olderFormClaimedRowCountIsBounded()

@@ -28,6 +28,8 @@ private slots:
         QTest::newRow("plain-text line keeps form feeds for its own rule")
             << "formfeed" << QStringLiteral("a\x0c" "b\x01\r") << QStringLiteral("a\x0c" "b");
         QTest::newRow("text without controls is unchanged") << "manuscript" << "本文 text" << "本文 text";
+        QTest::newRow("manuscript: noncharacters removed")
+            << "lines" << QStringLiteral("a\xFFFF" "b\xFFFE\n" "c\xFDD0" "d") << QStringLiteral("ab\ncd");
     }
     void controlCharacters()
     {
@@ -97,6 +99,9 @@ private slots:
         QTest::newRow("text is no picture") << "a.png" << "text" << int(BookResource::Verdict::NotCarried) << ""
                                             << "";
         QTest::newRow("jpeg broken inside its header") << "a.jpg" << "cut" << int(BookResource::Verdict::Unreadable) << "" << "";
+        // The decoder greys out what is lost and calls the picture read.
+        QTest::newRow("jpeg whose end is lost") << "a.jpg" << "tail" << int(BookResource::Verdict::Unreadable) << ""
+                                                << "";
         QTest::newRow("missing file") << "a.png" << "none" << int(BookResource::Verdict::Missing) << "" << "";
         QTest::newRow("folder") << "a.png" << "folder" << int(BookResource::Verdict::Missing) << "" << "";
     }
@@ -110,9 +115,16 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
         QImage image(64, 48, QImage::Format_RGB32);
-        image.fill(Qt::darkRed);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) % 256));
+        }
         if (content == QLatin1String("folder")) {
             QVERIFY(QDir().mkpath(path));
+        } else if (content == QLatin1String("tail")) {
+            QVERIFY(image.save(path, "JPEG"));
+            QFile file(path);
+            QVERIFY(file.resize(file.size() - 40));
         } else if (content == QLatin1String("text") || content == QLatin1String("cut")) {
             QVERIFY(content == QLatin1String("text") || image.save(path, "JPEG"));
             QFile file(path);
@@ -139,14 +151,33 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("verdict");
         QTest::addColumn<QString>("mediaType");
-        QTest::newRow("audio") << "song.mp3" << true << int(BookResource::Kind::Audio)
-                               << int(BookResource::Verdict::Accepted) << "audio/mpeg";
-        QTest::newRow("video with an upper-case name") << "clip.MP4" << true << int(BookResource::Kind::Video)
-                                                       << int(BookResource::Verdict::Accepted) << "video/mp4";
+        QTest::addColumn<QByteArray>("bytes");
+        const int audio = int(BookResource::Kind::Audio);
+        const int video = int(BookResource::Kind::Video);
+        const int accepted = int(BookResource::Verdict::Accepted);
+        const int unreadable = int(BookResource::Verdict::Unreadable);
+        const QByteArray id3("ID3\x03\x00\x00\x00\x00\x00\x00", 10);
+        const QByteArray mp4("\x00\x00\x00\x18" "ftypisom", 12);
+        QTest::newRow("audio") << "song.mp3" << true << audio << accepted << "audio/mpeg" << id3;
+        QTest::newRow("mp3 without a tag, a frame at once")
+                << "raw.mp3" << true << audio << accepted << "audio/mpeg" << QByteArray("\xff\xfb\x90\x64", 4);
+        QTest::newRow("video with an upper-case name") << "clip.MP4" << true << video << accepted << "video/mp4" << mp4;
+        QTest::newRow("ogg audio") << "a.oga" << true << audio << accepted << "audio/oga" << QByteArray("OggS\0\x02", 6);
+        QTest::newRow("wave audio") << "a.wav" << true << audio << accepted << "audio/wav"
+                                    << QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16);
+        QTest::newRow("avi video") << "a.avi" << true << video << accepted << "video/x-msvideo"
+                                   << QByteArray("RIFF\x24\0\0\0AVI LIST", 16);
+        QTest::newRow("mpeg video") << "a.mpg" << true << video << accepted << "video/mpeg"
+                                    << QByteArray("\0\0\x01\xba\x44", 5);
+        // Any file may bear a medium's name: its first bytes decide.
+        QTest::newRow("text under an audio name") << "pw.mp3" << true << audio << unreadable << "" << QByteArray("data");
+        QTest::newRow("wave under a video name") << "a.avi" << true << video << unreadable << ""
+                                                 << QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16);
+        QTest::newRow("empty video") << "a.mp4" << true << video << unreadable << "" << QByteArray();
         QTest::newRow("no medium") << "notes.txt" << true << int(BookResource::Kind::None)
-                                   << int(BookResource::Verdict::NotCarried) << "";
-        QTest::newRow("missing audio") << "gone.ogg" << false << int(BookResource::Kind::Audio)
-                                       << int(BookResource::Verdict::Missing) << "";
+                                   << int(BookResource::Verdict::NotCarried) << "" << QByteArray("data");
+        QTest::newRow("missing audio") << "gone.ogg" << false << audio << int(BookResource::Verdict::Missing) << ""
+                                       << QByteArray();
     }
     void media()
     {
@@ -155,12 +186,13 @@ private slots:
         QFETCH(int, kind);
         QFETCH(int, verdict);
         QFETCH(QString, mediaType);
+        QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
         if (exists) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("data");
+            file.write(bytes);
         }
         const BookResource resource = BookResource::medium(path);
         QCOMPARE(int(resource.kind), kind);

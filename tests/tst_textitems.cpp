@@ -629,8 +629,11 @@ void TestTextItems::media_data()
             << "song.MP3"
             << "<p><audio controls=\"controls\" src=\"../audio/audio-0001.mp3\" title=\"\">" + audio + "</audio></p>"
             << "/audio/audio-0001.mp3" << false;
-    QTest::newRow("file of another kind") << "notes.txt" << "<p/>" << "" << false;
-    QTest::newRow("missing media file") << "absent.mp3" << "<p/>" << "" << false;
+    // What is not carried leaves the words of its link.
+    QTest::newRow("file of another kind") << "notes.txt" << "<p>Listen</p>" << "" << false;
+    QTest::newRow("missing media file") << "absent.mp3" << "<p>Listen</p>" << "" << false;
+    QTest::newRow("audio name on a file that is no audio") << "secret.mp3" << "<p>Listen</p>" << "" << false;
+    QTest::newRow("video name on an audio file") << "tune.mp4" << "<p>Listen</p>" << "" << false;
     QTest::newRow("audio by address")
             << "https://example.com/a.ogg"
             << "<p><audio controls=\"controls\" src=\"https://example.com/a.ogg\" title=\"\">" + audio + "</audio></p>"
@@ -646,12 +649,18 @@ void TestTextItems::media()
     QFETCH(bool, remote);
 
     QTemporaryDir sources;
-    for (const char* name : {"song.mp3", "clip.mp4", "song.MP3", "notes.txt"}) {
-        QFile file(sources.path() + QLatin1Char('/') + QLatin1String(name));
+    const QByteArray mp3 = QByteArray("ID3\x03\x00\x00\x00\x00\x00\x00", 10) + "frames";
+    const QByteArray mp4 = QByteArray("\x00\x00\x00\x18" "ftypisom", 12) + "boxes";
+    const QList<QPair<const char*, QByteArray>> files = {
+        {"song.mp3", mp3}, {"clip.mp4", mp4}, {"song.MP3", mp3}, {"notes.txt", "media"},
+        {"secret.mp3", "password=hunter2"}, {"tune.mp4", mp3}};
+    for (const auto& entry : files) {
+        QFile file(sources.path() + QLatin1Char('/') + QLatin1String(entry.first));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("media");
+        file.write(entry.second);
     }
     ParagraphItem media = item(Type::Multimedia);
+    media.media_title = QStringLiteral("Listen");
     media.media_path = path.startsWith("http") ? path : sources.path() + QLatin1Char('/') + path;
 
     Writer writer(worker);

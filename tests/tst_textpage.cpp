@@ -296,6 +296,18 @@ void TestTextPage::pages_data()
             << QList<Block>{{text("a"), item(Type::PageBreak)}, {text("b")}} << none << 0 << horizontal << false
             << QStringList{page("p-0001.xhtml", "hltr", "<p>a</p>"), page("p-0002.xhtml", "hltr", "<p>b</p>")}
             << QStringList{} << 4u;
+    {
+        // "!PB" then "# b" in a plain-text chapter: the heading's own break
+        // finds the new page empty and makes no second one.
+        ParagraphItem chapter = heading(1);
+        chapter.property.page_break_before = breakBefore().property.page_break_before;
+        QTest::newRow("page-break command before a heading leaves no empty page")
+                << QList<Block>{{text("a")}, {item(Type::PageBreak)}, {chapter, text("b")}} << none << 0
+                << horizontal << false
+                << QStringList{page("p-0001.xhtml", "hltr", "<p>a</p>"),
+                               page("p-0002.xhtml", "hltr", "<h1 class=\"oo-midashi\" id=\"TOC00000001\">b</h1>")}
+                << QStringList{toc("xhtml/p-0002.xhtml", "b", 1, "TOC00000001")} << 4u;
+    }
     QTest::newRow("page break after without a section end does nothing")
             << QList<Block>{{breakAfter(false), text("a")}, {text("b")}} << none << 0 << horizontal << false
             << QStringList{page("p-0001.xhtml", "hltr", "<p>a</p><p>b</p>")} << QStringList{} << 3u;

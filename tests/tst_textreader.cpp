@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QTextStream>
 
 #include "document/paragraphitem.h"
@@ -202,6 +204,8 @@ private slots:
     void advanceMode();
     void emptyFile();
     void missingFile();
+    void encodings_data();
+    void encodings();
     void pages_data();
     void pages();
     void books_data();
@@ -215,6 +219,7 @@ private:
 
 void TestTextReader::initTestCase()
 {
+    Document::registerMetaTypes();
     QVERIFY(m_dir.isValid());
 }
 
@@ -505,6 +510,59 @@ void TestTextReader::missingFile()
     QVERIFY(list.isEmpty());
     QCOMPARE(reader.hasFormat(), false);
     QCOMPARE(reader.currentTextFlowDirection(), Document::TextFlowDirection::Auto);
+}
+
+void TestTextReader::encodings_data()
+{
+    QTest::addColumn<QByteArray>("manuscript");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("report");  // "level|end of the message", or empty for none
+
+    const QString text = QStringLiteral("# 見出し\n本文①です");
+    const QString read = QStringLiteral("P(h1 gothic 140% pbb) \"見出し\" / \"本文①です\"");
+    QTest::newRow("UTF-16 with byte-order mark")
+            << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2)
+            << read << "";
+    QTest::newRow("Shift_JIS read as CP932 with a warning")
+            << QTextCodec::codecForName("windows-31j")->fromUnicode(text) << read
+            << "1|manuscript.txt is not UTF-8: read as Shift_JIS (CP932).";
+    QTest::newRow("undecodable manuscript refused with its line")
+            << QByteArray("# ok\n\x80\x80\n") << "<not opened>"
+            << "2|manuscript.txt: line 2 is neither UTF-8 nor Shift_JIS (CP932).";
+}
+
+// Every decoding the manuscript rule knows reaches the reader, and its report
+// leaves through the reader.
+void TestTextReader::encodings()
+{
+    QFETCH(QByteArray, manuscript);
+    QFETCH(QString, expected);
+    QFETCH(QString, report);
+    const QString path = writeManuscript(manuscript);
+    TextReader reader(formatFrom(QStringLiteral("headline")));
+    QSignalSpy reports(&reader, &DocumentReader::messageReported);
+    QString got = QStringLiteral("<not opened>");
+    if (reader.setContent(path, QString())) {
+        QStringList paragraphs;
+        while (!reader.atEnd()) {
+            QList<ParagraphItem> list;
+            reader.readParagraph(list);
+            QStringList tokens;
+            for (const ParagraphItem& item : qAsConst(list))
+                tokens << describe(item);
+            paragraphs << tokens.join(QLatin1Char(' '));
+        }
+        got = paragraphs.join(QStringLiteral(" / "));
+    }
+    QCOMPARE(got, expected);
+    QCOMPARE(reports.count(), report.isEmpty() ? 0 : 1);
+    if (!report.isEmpty()) {
+        const int level = report.section(QLatin1Char('|'), 0, 0).toInt();
+        QCOMPARE(int(reports.at(0).at(0).value<Document::ReportLevel>()), level);
+        const QString message = reports.at(0).at(1).toString();
+        QVERIFY2(message.contains(path.section(QLatin1Char('/'), 0, -2)), qPrintable(message));
+        QVERIFY2(message.endsWith(report.section(QLatin1Char('|'), 1)), qPrintable(message));
+    }
 }
 
 // Manuscripts through the text page writer: the exact page body and the

@@ -7,8 +7,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <quazip.h>
-#include <quazipfile.h>
 
 #include "docxbuilder.h"
 #include "testsupport.h"
@@ -18,20 +16,13 @@ namespace {
 const QStringList kBookInfo = {"--title", "雨の記録", "--creator1", "タヴ見本", "--publisher", "Tavu",
                                "--language", "ja"};
 
-// The entries of a book by name.
+// The entries of a book by name, as text.
 QHash<QString, QString> readBook(const QString& path)
 {
     QHash<QString, QString> files;
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdUnzip))
-        return files;
-    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
-        QuaZipFile file(&zip);
-        if (file.open(QIODevice::ReadOnly)) {
-            files.insert(zip.getCurrentFileName(), QString::fromUtf8(file.readAll()));
-            file.close();
-        }
-    }
+    const QHash<QString, QByteArray> bytes = TestSupport::readBook(path);
+    for (auto it = bytes.cbegin(); it != bytes.cend(); ++it)
+        files.insert(it.key(), QString::fromUtf8(it.value()));
     return files;
 }
 

@@ -18,16 +18,10 @@ namespace {
 QHash<QString, QString> pages(const QString& path)
 {
     QHash<QString, QString> result;
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdUnzip))
-        return result;
-    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
-        const QString name = zip.getCurrentFileName();
-        if (!name.endsWith(QLatin1String(".xhtml")))
-            continue;
-        QuaZipFile file(&zip);
-        if (file.open(QIODevice::ReadOnly))
-            result.insert(name, QString::fromUtf8(file.readAll()));
+    const QHash<QString, QByteArray> files = TestSupport::readBook(path);
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (it.key().endsWith(QLatin1String(".xhtml")))
+            result.insert(it.key(), QString::fromUtf8(it.value()));
     }
     return result;
 }

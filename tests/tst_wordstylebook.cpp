@@ -5,8 +5,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <quazip.h>
-#include <quazipfile.h>
 
 #include "docxbuilder.h"
 #include "testsupport.h"
@@ -16,20 +14,6 @@ namespace {
 const QStringList kBookInfo = {"--title", "様式の本", "--creator1", "タヴ見本", "--publisher", "Tavu",
                                "--language", "ja"};
 const QString kIdeographicSpace = QString(QChar(0x3000));
-
-QHash<QString, QByteArray> readBook(const QString& path)
-{
-    QHash<QString, QByteArray> files;
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdUnzip))
-        return files;
-    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
-        QuaZipFile file(&zip);
-        if (file.open(QIODevice::ReadOnly))
-            files.insert(zip.getCurrentFileName(), file.readAll());
-    }
-    return files;
-}
 
 // The elements of a page that hold text of their own, as "class|text".
 void collect(const QDomElement& element, QStringList& out)
@@ -118,7 +102,7 @@ QString TestWordStyleBook::makeBook(const DocxBuilder& docx, const QString& name
             TestSupport::runCli(kBookInfo + QStringList{"--char-direction", "vertical", "--output", book, source});
     if (!r.started || r.exitCode != 0)
         return QStringLiteral("tavu-cli failed: %1").arg(r.err);
-    files = readBook(book);
+    files = TestSupport::readBook(book);
     return book;
 }
 

@@ -1,10 +1,11 @@
 #include "gothicfontlist.h"
 
+#include "document/tools.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 void GothicFontList::load()
@@ -93,15 +94,7 @@ bool GothicFontList::writeFile(const QString& path, const QStringList& names)
         data += cleaned.toUtf8();
         data += '\n';
     }
-    // Written aside and renamed, so a failed save leaves the old list whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return Tools::saveFileWhole(path, data);
 }
 
 QString GothicFontList::cleanName(const QString& name)

@@ -11,6 +11,9 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#include <quazip.h>
+#include <quazipfile.h>
+
 namespace TestSupport {
 
 QString binDir() { return QStringLiteral(TAVU_BIN_DIR); }
@@ -107,6 +110,20 @@ QString canonicalChildren(const QDomNode& node)
     return out;
 }
 
+QHash<QString, QByteArray> readBook(const QString& epubPath)
+{
+    QHash<QString, QByteArray> files;
+    QuaZip zip(epubPath);
+    if (!zip.open(QuaZip::mdUnzip))
+        return files;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFile file(&zip);
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(zip.getCurrentFileName(), file.readAll());
+    }
+    return files;
+}
+
 QString epubcheckJar()
 {
     const QString configured = QStringLiteral(TAVU_EPUBCHECK_JAR);
@@ -119,7 +136,10 @@ EpubcheckResult runEpubcheck(const QString& epubPath)
 {
     EpubcheckResult result;
     QProcess process;
-    process.start(QStringLiteral("java"), {QStringLiteral("-jar"), epubcheckJar(), epubPath});
+    // A short run: the quick compiler alone and the serial collector cost a
+    // third of the CPU time of the defaults, with the same checks.
+    process.start(QStringLiteral("java"), {QStringLiteral("-XX:TieredStopAtLevel=1"), QStringLiteral("-XX:+UseSerialGC"),
+                                           QStringLiteral("-jar"), epubcheckJar(), epubPath});
     if (!process.waitForStarted(30000)) {
         result.output = QStringLiteral("java could not be started");
         return result;

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QDomNode>
+#include <QHash>
 #include <QList>
 #include <QSizeF>
 #include <QString>
@@ -48,6 +49,9 @@ QString canonicalChildren(const QDomNode& node);
 // Writes a PDF whose pages have the given sizes in points, each filled with
 // `fill` edge to edge; an invalid colour leaves the pages empty.
 bool writePdf(const QString& path, const QList<QSizeF>& pages, const QColor& fill);
+
+// The entries of a book (any ZIP file) by name; empty when it does not open.
+QHash<QString, QByteArray> readBook(const QString& epubPath);
 
 QString epubcheckJar();
 EpubcheckResult runEpubcheck(const QString& epubPath);

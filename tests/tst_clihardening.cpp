@@ -1,0 +1,391 @@
+// tavu-cli with odd but legal input: nothing the user had is lost, the
+// program neither crashes nor hangs, and no book is reported as made unless
+// epubcheck takes it.
+#include <QDir>
+#include <QDirIterator>
+#include <QDomDocument>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <quazip.h>
+#include <quazipfile.h>
+
+#include "document/document.h"
+#include "testsupport.h"
+
+namespace {
+
+// Every file below root with its bytes.
+QMap<QString, QByteArray> snapshot(const QString& root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        files.insert(QDir(root).relativeFilePath(path), file.open(QIODevice::ReadOnly) ? file.readAll() : "?");
+    }
+    return files;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool writeJson(const QString& path, const QJsonObject& root)
+{
+    return writeBytes(path, QJsonDocument(root).toJson());
+}
+
+QByteArray readEntry(const QString& book, const QString& name)
+{
+    QuaZip zip(book);
+    if (!zip.open(QuaZip::mdUnzip) || !zip.setCurrentFile(name))
+        return QByteArray();
+    QuaZipFile file(&zip);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+QStringList entries(const QString& book)
+{
+    QuaZip zip(book);
+    return zip.open(QuaZip::mdUnzip) ? zip.getFileNameList() : QStringList();
+}
+
+// A PDF whose page tree holds no page.
+QByteArray emptyPdf()
+{
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<int> offsets;
+    offsets << pdf.size();
+    pdf += "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
+    offsets << pdf.size();
+    pdf += "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n";
+    const int xref = pdf.size();
+    pdf += "xref\n0 3\n0000000000 65535 f \n";
+    for (int offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size 3 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+QStringList lines(const TestSupport::ProcessResult& r)
+{
+    return r.errLines();
+}
+
+}
+
+class TestCliHardening : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void refusedBeforeMaking_data();
+    void refusedBeforeMaking();
+    void failsWithoutBook_data();
+    void failsWithoutBook();
+    void oddInputsStillMakeAValidBook();
+    void pdfPagesAfterAnOddCover();
+    void noDisplayNeeded_data();
+    void noDisplayNeeded();
+
+private:
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+    QStringList info() const
+    {
+        return {QStringLiteral("--title"), QStringLiteral("Book"), QStringLiteral("--creator1"),
+                QStringLiteral("Author"), QStringLiteral("--publisher"), QStringLiteral("Press")};
+    }
+
+    QTemporaryDir m_dir;
+};
+
+void TestCliHardening::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QImage picture(60, 80, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 4, y * 3, (x * y) % 256));
+    }
+    QVERIFY(picture.save(file(QStringLiteral("pic.png")), "PNG"));
+    QVERIFY(picture.save(file(QStringLiteral("photo.jpg")), "JPEG"));
+    // A JPEG under a PNG name, and one whose last bytes are lost; the decoder
+    // fills what is missing with grey and does not complain.
+    QVERIFY(picture.save(file(QStringLiteral("really-jpeg.png")), "JPEG"));
+    QFile whole(file(QStringLiteral("photo.jpg")));
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray jpeg = whole.readAll();
+    QVERIFY(writeBytes(file(QStringLiteral("cut.jpg")), jpeg.left(jpeg.size() - 40)));
+    QImage dot(1, 1, QImage::Format_RGB32);
+    dot.fill(Qt::black);
+    QVERIFY(dot.save(file(QStringLiteral("dot.png")), "PNG"));
+
+    QVERIFY(writeBytes(file(QStringLiteral("ch.txt")), "A chapter.\n![a picture](pic.png)\n"));
+    QVERIFY(writeBytes(file(QStringLiteral("ch.md")), "# Chapter\n\n![a picture](pic.png)\n"));
+    QVERIFY(writeBytes(file(QStringLiteral("sound.txt")), "Listen.\n![the sound](tune.mp3)\n"));
+    QVERIFY(writeBytes(file(QStringLiteral("tune.mp3")), QByteArray("ID3\x03\x00\x00\x00\x00\x00\x00", 10)
+                                                              + QByteArray(200, '\0')));
+    QVERIFY(writeBytes(file(QStringLiteral("empty.pdf")), emptyPdf()));
+    QVERIFY(TestSupport::writePdf(file(QStringLiteral("three.pdf")),
+                                  {QSizeF(300, 400), QSizeF(300, 400), QSizeF(300, 400)}, Qt::gray));
+
+    const QJsonObject book{{QStringLiteral("info.title"), QStringLiteral("Book")},
+                           {QStringLiteral("info.creator1"), QStringLiteral("Author")},
+                           {QStringLiteral("info.publisher"), QStringLiteral("Press")}};
+    QJsonObject project = book;
+    project.insert(QStringLiteral("making.epubPath"), QStringLiteral("q.epub"));
+    project.insert(QStringLiteral("contents"),
+                   QJsonArray{QJsonObject{{QStringLiteral("path"), QStringLiteral("ch.txt")},
+                                          {QStringLiteral("type"), int(Document::ContentType::Text)}}});
+    QVERIFY(writeJson(file(QStringLiteral("q.tavu")), project));
+
+    QJsonObject covered = book;
+    covered.insert(QStringLiteral("making.epubPath"), QStringLiteral("covered.epub"));
+    covered.insert(QStringLiteral("contents"),
+                   QJsonArray{QJsonObject{{QStringLiteral("path"), QStringLiteral("pic.png")},
+                                          {QStringLiteral("cover"), true},
+                                          {QStringLiteral("type"), int(Document::ContentType::Image)}}});
+    QVERIFY(writeJson(file(QStringLiteral("covered.tavu")), covered));
+
+    QJsonObject nowhere = book;
+    nowhere.insert(QStringLiteral("contents"), project.value(QStringLiteral("contents")));
+    QVERIFY(writeJson(file(QStringLiteral("nowhere.tavu")), nowhere));
+    QVERIFY(writeJson(file(QStringLiteral("stranger.tavu")), QJsonObject{{QStringLiteral("name"), 1}}));
+
+    QVERIFY(QFile::link(file(QStringLiteral("ch.txt")), file(QStringLiteral("alias.txt"))));
+}
+
+void TestCliHardening::refusedBeforeMaking_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+
+    const QString out = QStringLiteral("--output");
+    const QString refused = QStringLiteral("Epub file path is one of the source files : %1");
+    QTest::newRow("output is the project file")
+            << QStringList{QStringLiteral("--tavu-file"), file(QStringLiteral("q.tavu")), out,
+                           file(QStringLiteral("q.tavu"))}
+            << refused.arg(file(QStringLiteral("q.tavu")));
+    QTest::newRow("output is a row")
+            << info() + QStringList{out, file(QStringLiteral("ch.txt")), file(QStringLiteral("ch.txt"))}
+            << refused.arg(file(QStringLiteral("ch.txt")));
+    QTest::newRow("output is the cover")
+            << info() + QStringList{out, file(QStringLiteral("pic.png")), QStringLiteral("--cover"),
+                                    file(QStringLiteral("pic.png")), file(QStringLiteral("ch.txt"))}
+            << refused.arg(file(QStringLiteral("pic.png")));
+    QTest::newRow("output is a row under another name")
+            << info() + QStringList{out, m_dir.path() + QStringLiteral("/./alias.txt"), file(QStringLiteral("ch.txt"))}
+            << refused.arg(m_dir.path() + QStringLiteral("/./alias.txt"));
+    QTest::newRow("a second cover")
+            << QStringList{QStringLiteral("--tavu-file"), file(QStringLiteral("covered.tavu")), QStringLiteral("--cover"),
+                           file(QStringLiteral("photo.jpg"))}
+            << "Cover : Index 2 is a second cover. A book has one cover; unset the cover of one row.";
+    QTest::newRow("project without an output path")
+            << QStringList{QStringLiteral("--tavu-file"), file(QStringLiteral("nowhere.tavu"))}
+            << "Epub file path is empty.";
+    QTest::newRow("JSON object that is no project")
+            << QStringList{QStringLiteral("--tavu-file"), file(QStringLiteral("stranger.tavu"))}
+            << QStringLiteral("Invalid tavu file : %1").arg(file(QStringLiteral("stranger.tavu")));
+}
+
+void TestCliHardening::refusedBeforeMaking()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const auto before = snapshot(m_dir.path());
+    const auto r = TestSupport::runCli(args);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(lines(r).contains(message), qPrintable(r.err));
+    QVERIFY2(!lines(r).contains(QStringLiteral("Making ...")), qPrintable(r.err));
+    QCOMPARE(snapshot(m_dir.path()), before);
+}
+
+void TestCliHardening::failsWithoutBook_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+
+    // Pictures and media the chapters show are known only once they are read.
+    const QString out = QStringLiteral("--output");
+    const QString refused = QStringLiteral("The output file is one of the source files : %1");
+    QTest::newRow("output is a picture a Markdown chapter shows")
+            << info() + QStringList{out, file(QStringLiteral("pic.png")), file(QStringLiteral("ch.md"))}
+            << refused.arg(file(QStringLiteral("pic.png")));
+    QTest::newRow("output is a picture a plain-text chapter shows")
+            << info() + QStringList{out, file(QStringLiteral("pic.png")), file(QStringLiteral("ch.txt"))}
+            << refused.arg(file(QStringLiteral("pic.png")));
+    QTest::newRow("output is a medium a chapter plays")
+            << info() + QStringList{out, file(QStringLiteral("tune.mp3")), file(QStringLiteral("sound.txt"))}
+            << refused.arg(file(QStringLiteral("tune.mp3")));
+    QTest::newRow("PDF without pages")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("empty.pdf"))}
+            << QStringLiteral("No page could be made from the PDF file : %1").arg(file(QStringLiteral("empty.pdf")));
+    QTest::newRow("truncated JPEG as a picture row")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("cut.jpg"))}
+            << QStringLiteral("Can't read a image file:%1").arg(file(QStringLiteral("cut.jpg")));
+}
+
+void TestCliHardening::failsWithoutBook()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const auto before = snapshot(m_dir.path());
+    const auto r = TestSupport::runCli(args);
+    QCOMPARE(r.exitCode, 1);
+    const QStringList printed = lines(r);
+    QVERIFY2(printed.contains(message), qPrintable(r.err));
+    QVERIFY2(!printed.contains(QStringLiteral("Fail file compress. Folder is not writable or exist.")), qPrintable(r.err));
+    QVERIFY2(!printed.contains(QStringLiteral("Complete")), qPrintable(r.err));
+    QCOMPARE(snapshot(m_dir.path()), before);
+}
+
+void TestCliHardening::oddInputsStillMakeAValidBook()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto in = [&dir](const QString& name) { return dir.filePath(name); };
+
+    // Markdown: inline SVG and MathML, and pictures of kinds books do not carry.
+    QVERIFY(writeBytes(in(QStringLiteral("logo.svg")),
+                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>"));
+    // A 1x1 GIF: Qt reads GIF but does not write it.
+    QVERIFY(writeBytes(in(QStringLiteral("badge.gif")),
+                       QByteArray::fromHex("474946383961010001008000000000ffffff21f90401000000002c000000000100"
+                                           "0100000202440100003b")));
+    QVERIFY(writeBytes(in(QStringLiteral("inline.md")),
+                       "# Inline\n\n"
+                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                       "<rect width=\"10\" height=\"10\"/></svg>\n\n"
+                       "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi></math>\n\n"
+                       "![the logo](logo.svg) ![the badge](badge.gif)\n"));
+    // A medium whose name lies: a link to a file that is no sound at all.
+    QVERIFY(writeBytes(in(QStringLiteral("secret.txt")), "password=hunter2\n"));
+    QVERIFY(QFile::link(in(QStringLiteral("secret.txt")), in(QStringLiteral("pw.mp3"))));
+    QVERIFY(writeBytes(in(QStringLiteral("listen.txt")), "Listen.\n![the password](pw.mp3)\n"));
+    QVERIFY(QFile::copy(file(QStringLiteral("really-jpeg.png")), in(QStringLiteral("row.png"))));
+
+    const QString book = in(QStringLiteral("odd.epub"));
+    const QString checker = in(QStringLiteral("no/epubcheck.jar"));
+    const auto r = TestSupport::runCli(info() + QStringList{QStringLiteral("--output"), book,
+                                                            QStringLiteral("--epubcheck"), checker,
+                                                            in(QStringLiteral("row.png")),
+                                                            in(QStringLiteral("inline.md")),
+                                                            in(QStringLiteral("listen.txt"))});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QStringList printed = lines(r);
+    for (const QString& warning :
+         {QStringLiteral("Image not taken into the book, its alt text is shown instead:%1").arg(in(QStringLiteral("logo.svg"))),
+          QStringLiteral("Image not taken into the book, its alt text is shown instead:%1").arg(in(QStringLiteral("badge.gif"))),
+          QStringLiteral("Media not taken into the book, its link text is shown instead:%1").arg(in(QStringLiteral("pw.mp3"))),
+          QStringLiteral("epubcheck is not found; the book was not checked. : %1").arg(checker)})
+        QVERIFY2(printed.contains(warning), qPrintable(warning + QLatin1Char('\n') + r.err));
+
+    const QStringList names = entries(book);
+    QVERIFY2(!names.join(QLatin1Char(' ')).contains(QLatin1String("audio/")), qPrintable(names.join(QLatin1Char(' '))));
+    for (const QString& name : names) {
+        if (name.startsWith(QLatin1String("item/xhtml/")))
+            QVERIFY2(!readEntry(book, name).contains("hunter2"), qPrintable(name));
+    }
+
+    // The picture row is declared as what it is; pages as what they hold.
+    QDomDocument opf;
+    QVERIFY(opf.setContent(readEntry(book, QStringLiteral("item/standard.opf"))));
+    QMap<QString, QString> types;
+    QMap<QString, QString> properties;
+    const QDomNodeList items = opf.elementsByTagName(QStringLiteral("item"));
+    for (int i = 0; i < items.size(); ++i) {
+        const QDomElement item = items.at(i).toElement();
+        types.insert(item.attribute(QStringLiteral("href")), item.attribute(QStringLiteral("media-type")));
+        properties.insert(item.attribute(QStringLiteral("href")), item.attribute(QStringLiteral("properties")));
+    }
+    QCOMPARE(types.value(QStringLiteral("image/image-0001.jpg")), QStringLiteral("image/jpeg"));
+    QCOMPARE(properties.value(QStringLiteral("xhtml/p-0002.xhtml")), QStringLiteral("svg mathml"));
+    TAVU_VERIFY_EPUBCHECK(book);
+}
+
+void TestCliHardening::pdfPagesAfterAnOddCover()
+{
+    // A 1x1 cover sets the size of the PDF's pages; the third page has a label
+    // table entry without text.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString project = dir.filePath(QStringLiteral("pdf.tavu"));
+    QJsonObject root{{QStringLiteral("info.title"), QStringLiteral("Book")},
+                     {QStringLiteral("info.creator1"), QStringLiteral("Author")},
+                     {QStringLiteral("info.publisher"), QStringLiteral("Press")},
+                     {QStringLiteral("spec.layout"), QStringLiteral("prepaginated")},
+                     {QStringLiteral("making.epubPath"), QStringLiteral("pdf.epub")}};
+    root.insert(QStringLiteral("contents"),
+                QJsonArray{QJsonObject{{QStringLiteral("path"), file(QStringLiteral("dot.png"))},
+                                       {QStringLiteral("cover"), true},
+                                       {QStringLiteral("type"), int(Document::ContentType::Image)}},
+                           QJsonObject{{QStringLiteral("path"), file(QStringLiteral("three.pdf"))},
+                                       {QStringLiteral("type"), int(Document::ContentType::Pdf)},
+                                       {QStringLiteral("pageNumber"),
+                                        QJsonArray{QJsonObject{{QStringLiteral("content"), 1},
+                                                               {QStringLiteral("epub"), QStringLiteral("i")}},
+                                                   QJsonObject{{QStringLiteral("content"), 3},
+                                                               {QStringLiteral("epub"), QString()}}}}}});
+    QVERIFY(writeJson(project, root));
+    const QString book = dir.filePath(QStringLiteral("pdf.epub"));
+    const auto r = TestSupport::runCli({QStringLiteral("--tavu-file"), project});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(lines(r).contains(QStringLiteral("The cover's size 1x1 does not suit PDF pages; they are made 500x500.")),
+             qPrintable(r.err));
+
+    QImage page;
+    QVERIFY(page.loadFromData(readEntry(book, QStringLiteral("item/image/image-0001.jpg"))));
+    QCOMPARE(page.width(), 500);
+    QCOMPARE(page.height(), 500);
+
+    QDomDocument nav;
+    QVERIFY(nav.setContent(readEntry(book, QStringLiteral("item/navigation-documents.xhtml"))));
+    QStringList labels;
+    const QDomNodeList navs = nav.elementsByTagName(QStringLiteral("nav"));
+    for (int i = 0; i < navs.size(); ++i) {
+        const QDomElement list = navs.at(i).toElement();
+        if (list.attribute(QStringLiteral("epub:type")) != QLatin1String("page-list"))
+            continue;
+        const QDomNodeList links = list.elementsByTagName(QStringLiteral("a"));
+        for (int j = 0; j < links.size(); ++j)
+            labels << links.at(j).toElement().text();
+    }
+    QCOMPARE(labels, (QStringList{QStringLiteral("i"), QStringLiteral("3")}));
+    TAVU_VERIFY_EPUBCHECK(book);
+}
+
+void TestCliHardening::noDisplayNeeded_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::newRow("display set but gone")
+            << QStringList{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY=:97"),
+                           QStringLiteral("WAYLAND_DISPLAY")};
+    QTest::newRow("no runtime folder")
+            << QStringList{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("XDG_RUNTIME_DIR")};
+}
+
+void TestCliHardening::noDisplayNeeded()
+{
+    QFETCH(QStringList, environment);
+    const auto r = TestSupport::runCli({}, environment);
+    QCOMPARE(r.exitCode, 1);
+    // The program's own words come first; Qt's notices about the platform do not show.
+    QCOMPARE(r.errLines().value(0), QStringLiteral("Tavu 0.48.1"));
+    QCOMPARE(r.errLines().value(1), QStringLiteral("Contents is empty."));
+}
+
+QTEST_GUILESS_MAIN(TestCliHardening)
+#include "tst_clihardening.moc"

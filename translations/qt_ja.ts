@@ -1,0 +1,55 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>BookText</name>
+    <message>
+        <source>Contents</source>
+        <translation>目次</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>ナビゲーション</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>表紙</translation>
+    </message>
+    <message>
+        <source>title</source>
+        <translation>作品名</translation>
+    </message>
+    <message>
+        <source>creator</source>
+        <translation>著者名</translation>
+    </message>
+    <message>
+        <source>publisher</source>
+        <translation>出版社名</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>言語</translation>
+    </message>
+    <message>
+        <source>identifier</source>
+        <translation>識別子</translation>
+    </message>
+    <message>
+        <source>modified</source>
+        <translation>更新日</translation>
+    </message>
+    <message>
+        <source>generator</source>
+        <translation>作成ツール</translation>
+    </message>
+    <message>
+        <source>cover</source>
+        <translation>表紙</translation>
+    </message>
+    <message>
+        <source>book layout</source>
+        <translation>レイアウト</translation>
+    </message>
+</context>
+</TS>
