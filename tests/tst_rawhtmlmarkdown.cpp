@@ -273,7 +273,6 @@ void TestRawHtmlMarkdown::bookOfEveryExample()
                                       QStringLiteral("--language"), QStringLiteral("ja"),
                                       QStringLiteral("--enable-hyperlink") };
     {
-        // Its page holds SVG and MathML, so this book is not checked.
         const QString book = dir.filePath(QStringLiteral("wellformed.epub"));
         const TestSupport::ProcessResult run = TestSupport::runCli(
             information + QStringList { QStringLiteral("--output"), book, data + QStringLiteral("wellformed.md") });
@@ -286,6 +285,7 @@ void TestRawHtmlMarkdown::bookOfEveryExample()
         QFile page(unpacked.path() + QStringLiteral("/item/xhtml/p-0001.xhtml"));
         QVERIFY(page.open(QIODevice::ReadOnly));
         QCOMPARE(page.readAll(), golden.readAll());
+        TAVU_VERIFY_EPUBCHECK(book);
     }
     QStringList chapters;
     QList<Example> examples = loadExamples(QStringLiteral("cases.txt"));
