@@ -30,6 +30,7 @@
 #include "reader/readingmarkdownformat.h"
 #include "reader/readingtextformat.h"
 
+class QFileInfo;
 class QTemporaryDir;
 class DocumentReader;
 
@@ -331,7 +332,8 @@ public:
         QString file;    // the Markdown file's absolute path
         QString folder;  // and its folder
     };
-    void updateCarriedNode(const QDomNode& node, const QString& page_file, const CarriedSource& source);
+    // One node of updateDomNode; gives the first child to see next.
+    QDomNode updateCarriedNode(const QDomNode& node, const QString& page_file, const CarriedSource& source);
 
     // ==== link pass (epub/epubmakerthread_link.cpp) ====
     void updateBookmarkLink();

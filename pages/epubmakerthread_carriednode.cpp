@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QVector>
 
 #include "document/bookresource.h"
 #include "document/paragraphproperty.h"
@@ -111,16 +112,50 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
     return true;
 }
 
-void EpubMakerThread::updateDomNode(const QDomNode& node, const QString& page_file, const QString& source_path)
+void EpubMakerThread::updateDomNode(const QDomNode& root, const QString& page_file, const QString& source_path)
 {
     // The source's paths are worked out once for the whole tree, not per node.
     const QFileInfo info(source_path);
     const CarriedSource source{info.absoluteFilePath(), info.absolutePath()};
-    updateCarriedNode(node, page_file, source);
+    // Each node before its children, in document order; with a stack of
+    // its own, as a chapter may nest deep. Each level keeps the sibling to
+    // see next, taken before the node is rewritten.
+    QVector<QDomNode> next_siblings;
+    QDomNode node = root;
+    while (true) {
+        const QDomNode first_child = updateCarriedNode(node, page_file, source);
+        if (!first_child.isNull()) {
+            next_siblings.append(first_child.nextSibling());
+            node = first_child;
+            continue;
+        }
+        while (!next_siblings.isEmpty() && next_siblings.last().isNull())
+            next_siblings.removeLast();
+        if (next_siblings.isEmpty())
+            break;
+        node = next_siblings.last();
+        next_siblings.last() = node.nextSibling();
+    }
 }
 
-void EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString& page_file, const CarriedSource& source)
+QDomNode EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString& page_file, const CarriedSource& source)
 {
+    if (node.isElement() && node.localName() == QLatin1String("a")
+        && node.namespaceURI() == QLatin1String("http://www.w3.org/2000/svg")) {
+        // A link in SVG: its address was judged when the page was
+        // read; without links in the book it becomes the group that holds
+        // the same content there.
+        if (!make_setting.enable_hyper_link) {
+            QDomElement element = node.toElement();
+            const QString parent = node.parentNode().localName();
+            const bool in_text = parent == QLatin1String("text") || parent == QLatin1String("tspan")
+                                 || parent == QLatin1String("textPath");
+            removeAllAttributes(element);
+            element.setTagName(in_text ? QStringLiteral("tspan") : QStringLiteral("g"));
+        }
+        return node.firstChild();
+    }
+
     if (node.isElement()) {
         QDomElement element = node.toElement();
         const QString tag = element.tagName();
@@ -142,7 +177,7 @@ void EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString& pag
             element.setAttribute(QStringLiteral("id"), id);
             appendTocItem(page_file, text, uint(level), id, false);
             saveBase2XhtmlHash(QStringLiteral("%1#%2").arg(page_file, id), source.file, text);
-        } else if (tag == QLatin1String("a")) {
+        } else if (tag == QLatin1String("a") || tag == QLatin1String("area")) {
             if (element.hasAttribute(QStringLiteral("href"))) {
                 const QString href = element.attribute(QStringLiteral("href"));
                 const QString scheme = UrlRules::scheme(href);
@@ -220,10 +255,5 @@ void EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString& pag
         }
     }
 
-    // Walk by siblings: a child list would be rebuilt on every step.
-    for (QDomNode child = node.firstChild(); !child.isNull();) {
-        const QDomNode next = child.nextSibling();
-        updateCarriedNode(child, page_file, source);
-        child = next;
-    }
+    return node.firstChild();
 }

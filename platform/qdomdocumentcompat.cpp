@@ -39,6 +39,12 @@ public:
     bool startElement(const QString& uri, const QString& local_name, const QString& qname,
                       const QXmlAttributes& atts) override
     {
+        // The reader and every walk over the tree recurse per level: stop
+        // before the stack could run out.
+        if (m_stack.size() > QDomDocumentCompat::kMaxDepth) {
+            m_error = QDomDocumentCompat::depthMessage();
+            return false;
+        }
         QDomElement element = m_namespaces && !local_name.isEmpty()
                                   ? m_doc->createElementNS(uri, local_name)
                                   : m_doc->createElement(qname);
@@ -237,6 +243,11 @@ bool QDomDocumentCompat::hasEntityDeclaration(const QByteArray& data)
         }
     }
     return false;
+}
+
+QString QDomDocumentCompat::depthMessage()
+{
+    return QStringLiteral("elements nested deeper than %1 levels").arg(kMaxDepth);
 }
 
 QString QDomDocumentCompat::entityDeclarationMessage()

@@ -13,12 +13,18 @@
 // local names (and namespace URIs); with it off, names stay exactly as
 // written, prefixes included.
 //
+// Elements nested deeper than kMaxDepth are refused: the one bound on
+// nesting for every document a road reads, as the XML reader, the walks
+// over the tree and its teardown take stack per level.
+//
 // A DOCTYPE that declares entities is refused: outside XML must not expand
 // entities or reach outside files. hasEntityDeclaration() lets other parsers
 // apply the same rule.
 class QDomDocumentCompat : public QDomDocument
 {
 public:
+    static const int kMaxDepth = 1000;
+
     QDomDocumentCompat();
     ~QDomDocumentCompat();
 
@@ -37,6 +43,9 @@ public:
     // True when the bytes start with a DOCTYPE that declares entities
     // (general or parameter, internal or outside); such XML is refused.
     static bool hasEntityDeclaration(const QByteArray& data);
+
+    // The message given when a document nests too deep.
+    static QString depthMessage();
 
     // The message given when such a DOCTYPE is refused.
     static QString entityDeclarationMessage();

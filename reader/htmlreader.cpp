@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QVector>
 
+#include <functional>
+
 #include "platform/qdomdocumentcompat.h"
 
 QT_WARNING_PUSH
@@ -16,15 +18,16 @@ public:
     explicit Private(HtmlReader* owner) : q(owner) {}
 
     bool parse(const QByteArray& data);
+    bool findBody();
     bool load(const QByteArray& data);
     bool splitBody(const QByteArray& data);
     QByteArray chunkDocument(int index) const;
     bool wellFormed(const QByteArray& data);
-    void removeUnsafeContent(QDomElement element);
 
     HtmlReader* q;
     QDomDocumentCompat document;
     QDomNode cursor;
+    QDomElement body;
     QXmlInputSource input_source;
     QXmlSimpleReader xml_reader;
     QString error_message;
@@ -39,48 +42,11 @@ public:
     int body_end = 0;        // the body's end tag
     QVector<int> run_ends;   // where each run of body children ends
     int next_run = 0;
+    // Run on every body the XML parser builds, whole or a run of it.
+    std::function<void(QDomElement)> body_filter;
 };
 
 QT_WARNING_POP
-
-namespace {
-
-// Elements that would run code or send data: a book carries none of them.
-bool isUnsafeElement(const QString& name)
-{
-    const QString lower = name.toLower();
-    return lower == QLatin1String("script") || lower == QLatin1String("iframe") || lower == QLatin1String("object")
-        || lower == QLatin1String("embed") || lower == QLatin1String("form");
-}
-
-} // namespace
-
-void HtmlReader::Private::removeUnsafeContent(QDomElement element)
-{
-    // Event handler attributes.
-    const QDomNamedNodeMap attributes = element.attributes();
-    QList<QDomAttr> handlers;
-    for (int k = 0; k < attributes.count(); ++k) {
-        const QDomAttr attribute = attributes.item(k).toAttr();
-        const QString name = attribute.localName().isEmpty() ? attribute.name() : attribute.localName();
-        if (name.startsWith(QLatin1String("on"), Qt::CaseInsensitive))
-            handlers.append(attribute);
-    }
-    for (const QDomAttr& attribute : qAsConst(handlers))
-        element.removeAttributeNode(attribute);
-
-    QDomNode child = element.firstChild();
-    while (!child.isNull()) {
-        QDomNode next = child.nextSibling();
-        if (child.isElement()) {
-            if (isUnsafeElement(child.toElement().tagName()))
-                element.removeChild(child);
-            else
-                removeUnsafeContent(child.toElement());
-        }
-        child = next;
-    }
-}
 
 namespace {
 
@@ -240,6 +206,7 @@ bool HtmlReader::Private::parse(const QByteArray& data)
 {
     document.clear();
     cursor = QDomNode();
+    body = QDomElement();
     error_message.clear();
     error_line = 0;
     error_column = 0;
@@ -252,18 +219,28 @@ QT_WARNING_DISABLE_DEPRECATED
         return false;
     }
 QT_WARNING_POP
-    QDomElement root = document.documentElement();
-    if (!root.isNull()) {
-        if (isUnsafeElement(root.tagName()))
-            document.removeChild(root);
-        else
-            removeUnsafeContent(root);
+    if (!findBody())
+        return false;
+    if (body_filter) {
+        body_filter(body);
+        cursor = body.firstChild();
     }
+    return true;
+}
+
+bool HtmlReader::Private::findBody()
+{
     const QDomNodeList bodies = document.elementsByTagName(QStringLiteral("body"));
     if (bodies.count() != 1)
         return false;
-    cursor = bodies.item(0).firstChild();
+    body = bodies.item(0).toElement();
+    cursor = body.firstChild();
     return true;
+}
+
+void HtmlReader::setBodyFilter(const std::function<void(QDomElement)>& filter)
+{
+    d->body_filter = filter;
 }
 
 HtmlReader::HtmlReader(QObject* parent)
@@ -287,6 +264,27 @@ bool HtmlReader::setContent(const QString& path, const QString& work_folder)
 bool HtmlReader::setContent(const QByteArray& data)
 {
     return d->load(data);
+}
+
+bool HtmlReader::setDocument(const QDomDocument& doc)
+{
+    d->document.QDomDocument::operator=(doc);
+    d->cursor = QDomNode();
+    d->body = QDomElement();
+    d->error_message.clear();
+    d->error_line = 0;
+    d->error_column = 0;
+    return d->findBody();
+}
+
+void HtmlReader::rewind()
+{
+    d->cursor = d->body.firstChild();
+}
+
+QDomElement HtmlReader::body()
+{
+    return d->body;
 }
 
 bool HtmlReader::hasFormat()

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QDomDocument>
 
+#include <functional>
+
 #include "document/documentreader.h"
 
 // Reads one XHTML document and hands out the children of its "body", one
@@ -20,12 +22,23 @@ public:
 
     bool setContent(const QString& path, const QString& work_folder) override;
     bool setContent(const QByteArray& data);
+    // Takes a document built elsewhere (the HTML5 parse of what XML could
+    // not read); false unless it has exactly one "body".
+    bool setDocument(const QDomDocument& doc);
     bool hasFormat() override;
     void readParagraph(QList<ParagraphItem>& list) override;
     bool atEnd() override;
 
     // The parsed document; nodes for it are created through this pointer.
     QDomDocument* document();
+    // The "body" whose children are handed out; null before a document.
+    QDomElement body();
+    // Hands out the body's children from the first again (after the body
+    // was changed in place).
+    void rewind();
+    // Run on each body the XML parser builds from setContent, the whole
+    // document's or one run's of a large one, before any node is handed out.
+    void setBodyFilter(const std::function<void(QDomElement)>& filter);
 
     // Why the last parse failed: the parser's message and where, counted in
     // the bytes given (lines from 1). Empty when it did not fail in the parser.

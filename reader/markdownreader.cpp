@@ -6,11 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QVector>
 #include <QtGlobal>
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include <md4c-html.h>
 
@@ -21,6 +24,7 @@
 #include "reader/htmlreader.h"
 #include "reader/mdentitytable.h"
 #include "reader/mdspanparser.h"
+#include "reader/rawhtmlsanitizer.h"
 
 using namespace MdSpanKind;
 
@@ -28,12 +32,43 @@ namespace {
 
 const char kHtmlHead[] = "<html><head><title></title></head><body>";
 const char kHtmlTail[] = "</body></html>";
+const unsigned kRenderFlags = MD_HTML_FLAG_DEBUG | MD_HTML_FLAG_XHTML;
 
 // md4c writes task-list check boxes as HTML ("disabled" without a value, no
 // closing); these pieces arrive as separate writes and are put in XML form.
 const char kTaskBox[] = "<li class=\"task-list-item\"><input type=\"checkbox\" class=\"task-list-item-checkbox\" disabled";
 const char kTaskBoxXml[] =
     "<li class=\"task-list-item\"><input type=\"checkbox\" class=\"task-list-item-checkbox\" disabled=\"disabled\"";
+
+// Pieces of md4c's output that are the manuscript's own bytes (text and raw
+// HTML are written from the source itself): where each stands in the output
+// and where it came from, to name the manuscript's line of a place in the
+// output.
+struct SourceTrace
+{
+    struct Run
+    {
+        quint64 output;
+        quint64 source;
+        quint64 size;
+    };
+    const char* source = nullptr;
+    quint64 source_size = 0;
+    QVector<Run> runs;
+    QVector<quint64> line_starts;
+
+    int lineOf(quint64 output) const
+    {
+        quint64 at = 0;
+        auto run = std::upper_bound(runs.constBegin(), runs.constEnd(), output,
+                                    [](quint64 offset, const Run& r) { return offset < r.output; });
+        if (run != runs.constBegin()) {
+            --run;
+            at = run->source + qMin(output - run->output, run->size);
+        }
+        return int(std::upper_bound(line_starts.constBegin(), line_starts.constEnd(), at) - line_starts.constBegin());
+    }
+};
 
 // The growable buffer that receives md4c's output. It stays zero-filled past
 // its content, so a NUL always follows what was written.
@@ -44,6 +79,7 @@ struct membuffer
     quint64 size = 0;
     bool failed = false;
     int task_box = 0;   // 1 after a check box's start, until its ">"
+    SourceTrace* trace = nullptr;  // set only when lines are wanted
 };
 
 bool membuf_init(membuffer& buffer, quint64 capacity)
@@ -86,6 +122,8 @@ void membuf_append(membuffer& buffer, const char* text, quint64 len)
 void processOutput(const MD_CHAR* text, MD_SIZE size, void* userdata)
 {
     membuffer& buffer = *static_cast<membuffer*>(userdata);
+    if (buffer.trace && text >= buffer.trace->source && text + size <= buffer.trace->source + buffer.trace->source_size)
+        buffer.trace->runs.append(SourceTrace::Run { buffer.size, quint64(text - buffer.trace->source), size });
     if (size == sizeof(kTaskBox) - 1 && std::memcmp(text, kTaskBox, size) == 0) {
         membuf_append(buffer, kTaskBoxXml, sizeof(kTaskBoxXml) - 1);
         buffer.task_box = 1;
@@ -104,6 +142,68 @@ void processOutput(const MD_CHAR* text, MD_SIZE size, void* userdata)
         buffer.task_box = 0;
     }
     membuf_append(buffer, text, size);
+}
+
+// Whether the elements of md4c's output nest deeper than limit, read as XML
+// would read them. Quoted attribute values, comments, CDATA sections and
+// processing instructions are passed over; a scan that is not XML at all
+// only errs towards deeper.
+bool nestsDeeperThan(const QByteArray& xml, int limit)
+{
+    const char* p = xml.constData();
+    const int n = xml.size();
+    int depth = 0;
+    int i = 0;
+    auto skipPast = [&](const char* end, int from) {
+        const int at = xml.indexOf(end, from);
+        return at < 0 ? n : at + int(std::strlen(end));
+    };
+    while (i < n) {
+        const char* lt = static_cast<const char*>(std::memchr(p + i, '<', size_t(n - i)));
+        if (!lt)
+            break;
+        i = int(lt - p) + 1;
+        if (i >= n)
+            break;
+        if (p[i] == '!') {
+            if (xml.mid(i, 3) == "!--")
+                i = skipPast("-->", i + 3);
+            else if (xml.mid(i, 8) == "![CDATA[")
+                i = skipPast("]]>", i + 8);
+            else
+                i = skipPast(">", i);
+            continue;
+        }
+        if (p[i] == '?') {
+            i = skipPast("?>", i);
+            continue;
+        }
+        if (p[i] == '/') {
+            --depth;
+            i = skipPast(">", i);
+            continue;
+        }
+        // A start tag: to its ">", over quoted values.
+        char quote = 0;
+        int j = i;
+        for (; j < n; ++j) {
+            const char c = p[j];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                break;
+            }
+        }
+        if (j >= n || p[j - 1] != '/') {
+            if (++depth > limit)
+                return true;
+        }
+        i = j + 1;
+    }
+    return false;
 }
 
 bool isElement(const QDomNode& node, const char* name)
@@ -206,7 +306,9 @@ public:
     void updateNodeSpan(QDomNode node);
     void rebuildNodeSpan(QDomNode parent, QDomNode text_node, const QList<MdSpanItem>& items);
     void convertMdSpanItemToNode(const QList<MdSpanItem>& items, QDomElement holder, QDomDocument* doc) const;
-    void reportParseError(const QString& path, const QByteArray& html) const;
+    bool readHtml(const QByteArray& html);
+    void reportFindings();
+    void traceSource(const QByteArray& source, SourceTrace& trace) const;
 
     MarkdownReader* q;
     QFileInfo file_info;
@@ -216,6 +318,10 @@ public:
     QHash<QString, MdSpanItem> reference_links;
     bool replace_reference_link = false;
     QByteArray converted_html;
+    QByteArray markdown_source;
+    std::unique_ptr<RawHtmlSanitizer> sanitizer;
+    SourceTrace trace;
+    QSet<QString> reported_kinds;
 };
 
 bool MarkdownReader::Private::setContent(const QString& path)
@@ -240,8 +346,7 @@ bool MarkdownReader::Private::setContent(const QString& path)
     if (!membuf_init(buffer, n + n / 8 + 64))
         return false;
     const int result = md_html(source.constData(), MD_SIZE(n), processOutput, &buffer, MD_DIALECT_GITHUB,
-                               MD_HTML_FLAG_DEBUG | MD_HTML_FLAG_XHTML);
-    source = QByteArray();  // the manuscript is done with: large ones need the room
+                               kRenderFlags);
     const bool ok = result == 0 && !buffer.failed;
     QByteArray html;
     if (ok) {
@@ -254,39 +359,97 @@ bool MarkdownReader::Private::setContent(const QString& path)
     if (!ok)
         return false;
     converted_html = html;
-    if (!html_reader.setContent(html)) {
-        if (!html_reader.errorMessage().isEmpty())
-            reportParseError(path, html);
+    // Kept for the lines of raw-HTML findings, which a large chapter's later
+    // runs may bring only while pages are written.
+    markdown_source = source;
+    source = QByteArray();
+    return readHtml(html);
+}
+
+// The one bound on nesting lies here, before any tree is built or walked:
+// HTML nested deeper than RawHtmlSanitizer::kMaxDepth is read by the HTML5
+// parser, which flattens the levels past it (a Warning names the line).
+// HTML the XML parser reads is cleaned in place, so well-formed and valid
+// raw HTML comes out as written; other HTML is read as browsers read it.
+bool MarkdownReader::Private::readHtml(const QByteArray& html)
+{
+    sanitizer.reset(new RawHtmlSanitizer);
+    reported_kinds.clear();
+    trace = SourceTrace();
+    // Links and pictures are judged where the page writer rewrites them,
+    // as Markdown's own are; no other file is taken into the book, so a
+    // page must not name one.
+    sanitizer->setUrlRule([](const QString& url, RawHtmlSanitizer::UrlUse use) {
+        using Use = RawHtmlSanitizer::UrlUse;
+        return use == Use::Link || use == Use::Image
+               || (use != Use::Resource && RawHtmlSanitizer::defaultUrlRule(url, use));
+    });
+    // Lines of the manuscript, found only when there is something to tell.
+    sanitizer->setLineMap([this](int offset) {
+        if (trace.line_starts.isEmpty())
+            traceSource(markdown_source, trace);
+        return trace.lineOf(quint64(qMax(offset - int(sizeof(kHtmlHead) - 1), 0)));
+    });
+    if (!nestsDeeperThan(html, RawHtmlSanitizer::kMaxDepth)) {
+        // Every body the XML parser builds, the whole document's or one
+        // run's of a large chapter, is cleaned before a node of it is handed out.
+        html_reader.setBodyFilter([this](QDomElement body) {
+            sanitizer->sanitize(body);
+            reportFindings();
+        });
+        if (html_reader.setContent(html))
+            return true;
+    }
+    html_reader.setBodyFilter(nullptr);
+    QDomDocument doc;
+    if (!sanitizer->parseDocument(html, doc) || !html_reader.setDocument(doc)) {
+        emit q->messageReported(Document::ReportLevel::Error,
+                                MarkdownReader::tr("Can't read %1: %2.")
+                                    .arg(QDir::toNativeSeparators(file_info.filePath()), sanitizer->errorMessage()));
         return false;
     }
+    reportFindings();
     return true;
 }
 
-void MarkdownReader::Private::reportParseError(const QString& path, const QByteArray& html) const
+// Each kind once per chapter, with the line of its first occurrence.
+void MarkdownReader::Private::reportFindings()
 {
-    // Lines and columns count md4c's output (the wrapper start is not part of
-    // it), not the manuscript's lines.
-    const QString text = QString::fromUtf8(html);
-    const QVector<QStringRef> lines = text.splitRef(QLatin1Char('\n'));
-    const int line = qMax(html_reader.errorLine(), 1);
-    int column = qMax(html_reader.errorColumn(), 1);
-    QString line_text = line - 1 < lines.size() ? lines.at(line - 1).toString() : QString();
-    if (line == 1) {
-        const int head = int(sizeof(kHtmlHead) - 1);
-        line_text = line_text.mid(head);
-        column = qMax(column - head, 1);
+    QList<RawHtmlSanitizer::Finding> findings = sanitizer->findings();
+    bool fresh = false;
+    for (const RawHtmlSanitizer::Finding& finding : qAsConst(findings))
+        fresh = fresh || !reported_kinds.contains(finding.kind);
+    if (!fresh)
+        return;
+    // A tree the XML parser read has no lines yet.
+    if (std::any_of(findings.cbegin(), findings.cend(), [](const RawHtmlSanitizer::Finding& f) { return f.line == 0; })) {
+        sanitizer->locate(converted_html);
+        findings = sanitizer->findings();
     }
-    const int from = qMax(column - 1 - 40, 0);
-    QString fragment = line_text.mid(from, 80).trimmed();
-    if (fragment.isEmpty())
-        fragment = line_text.left(80).trimmed();
-    emit q->messageReported(Document::ReportLevel::Error,
-                            MarkdownReader::tr("Can't read %1: the converted HTML is not well-formed XML (%2) "
-                                               "at line %3, column %4 of the converted HTML, near \"%5\".")
-                                .arg(QDir::toNativeSeparators(path), html_reader.errorMessage())
-                                .arg(line)
-                                .arg(column)
-                                .arg(fragment));
+    const QString chapter = QDir::toNativeSeparators(file_info.filePath());
+    for (const RawHtmlSanitizer::Finding& finding : qAsConst(findings)) {
+        if (reported_kinds.contains(finding.kind))
+            continue;
+        reported_kinds.insert(finding.kind);
+        emit q->messageReported(Document::ReportLevel::Warning, RawHtmlSanitizer::reportText(finding, chapter));
+    }
+}
+
+void MarkdownReader::Private::traceSource(const QByteArray& source, SourceTrace& trace) const
+{
+    trace.source = source.constData();
+    trace.source_size = quint64(source.size());
+    trace.line_starts.append(0);
+    for (int k = 0; k < source.size(); ++k) {
+        if (source.at(k) == '\n')
+            trace.line_starts.append(quint64(k) + 1);
+    }
+    membuffer buffer;
+    if (!membuf_init(buffer, quint64(source.size()) + 64))
+        return;
+    buffer.trace = &trace;
+    md_html(source.constData(), MD_SIZE(source.size()), processOutput, &buffer, MD_DIALECT_GITHUB, kRenderFlags);
+    std::free(buffer.data);
 }
 
 void MarkdownReader::Private::readParagraph(QList<ParagraphItem>& list)
@@ -314,14 +477,29 @@ QList<MdSpanItem> MarkdownReader::Private::parseMdSpan(const QString& text, cons
     return items;
 }
 
-void MarkdownReader::Private::updateNodeSpan(QDomNode node)
+void MarkdownReader::Private::updateNodeSpan(QDomNode root)
 {
-    if (isElement(node, "pre") || isElement(node, "code"))
+    if (isElement(root, "pre") || isElement(root, "code"))
         return;
-    const bool line_node = isElement(node, "p") || isElement(node, "span");
-    QDomNodeList children = node.childNodes();
-    for (int k = children.count() - 1; k >= 0; --k) {
-        QDomNode child = children.item(k);
+    // Each node's children from the last to the first, then theirs: with a
+    // stack of its own, as a chapter may nest deep.
+    struct Step
+    {
+        QDomNode node;
+        QDomNode child;  // the child to see next, walking back
+    };
+    QVector<Step> stack;
+    stack.append(Step { root, root.lastChild() });
+    while (!stack.isEmpty()) {
+        Step& step = stack.last();
+        if (step.child.isNull()) {
+            stack.removeLast();
+            continue;
+        }
+        QDomNode node = step.node;
+        QDomNode child = step.child;
+        step.child = child.previousSibling();
+        const bool line_node = isElement(node, "p") || isElement(node, "span");
         if (child.isText() && !child.isCDATASection()) {
             QString data = child.toText().data();
             if (data.trimmed().isEmpty())
@@ -372,7 +550,7 @@ void MarkdownReader::Private::updateNodeSpan(QDomNode node)
             rebuildNodeSpan(node, child, items);
             node.removeChild(child);
         } else if (child.hasChildNodes() && !isElement(child, "pre") && !isElement(child, "code")) {
-            updateNodeSpan(child);
+            stack.append(Step { child, child.lastChild() });
         }
     }
 }

@@ -69,7 +69,7 @@ void TestBadInput::initTestCase()
 {
     QVERIFY(QFile::exists(TestSupport::cliPath()));
     const QString data = TestSupport::dataDir() + QStringLiteral("/tst_badinput");
-    for (const char* name : {"damaged.pdf", "unreadable.png", "broken_html.md", "manuscript.rtf"})
+    for (const char* name : {"damaged.pdf", "unreadable.png", "manuscript.rtf"})
         QVERIFY2(QFile::exists(data + QLatin1Char('/') + QLatin1String(name)), name);
 }
 
@@ -106,9 +106,6 @@ void TestBadInput::badInput_data()
     QTest::newRow("cover picture that cannot be read")
             << QStringList{"--cover", "@unreadable.png", "@story.txt"} << "@book.epub"
             << "Can't read a image file:@unreadable.png" << false;
-    QTest::newRow("Markdown with broken raw HTML")
-            << QStringList{"@story.txt", "@broken_html.md"} << "@book.epub" << "Fail convert : @broken_html.md"
-            << false;
     QTest::newRow("file of a kind no reader takes")
             << QStringList{"@manuscript.rtf"} << "@book.epub" << "Contain unsupport file(s). : @manuscript.rtf" << false;
     QTest::newRow("output folder that does not exist")

@@ -155,7 +155,7 @@ private slots:
     void switchesOff();
     void failures_data();
     void failures();
-    void malformedHtmlIsReported();
+    void malformedHtmlIsRepaired();
     void emptyFileIsAtEndAtOnce();
     void encodings_data();
     void encodings();
@@ -298,7 +298,11 @@ void TestMarkdownReader::markdownToXhtml()
     QVERIFY2(reader.setContent(path, m_dir.path()), qPrintable(reader.convertedHtml()));
     QVERIFY(!reader.hasFormat());
     QCOMPARE(readAll(reader), xhtml);
-    QCOMPARE(reports.count(), 0);
+    // Only what the raw HTML lost is told, as Warnings.
+    for (const QList<QVariant>& report : qAsConst(reports)) {
+        QCOMPARE(report.at(0).value<Document::ReportLevel>(), Document::ReportLevel::Warning);
+        QVERIFY2(report.at(1).toString().startsWith(QLatin1String("Raw HTML in ")), qPrintable(report.at(1).toString()));
+    }
 }
 
 void TestMarkdownReader::switchesOff_data()
@@ -332,7 +336,6 @@ void TestMarkdownReader::failures_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("missing file") << "" << QByteArray();
-    QTest::newRow("second body element") << "body.md" << QByteArray("<body>x</body>\n");
 }
 
 void TestMarkdownReader::failures()
@@ -345,18 +348,19 @@ void TestMarkdownReader::failures()
     QVERIFY(reader.atEnd());
 }
 
-void TestMarkdownReader::malformedHtmlIsReported()
+// HTML as browsers take it is read as they read it: the chapter converts.
+void TestMarkdownReader::malformedHtmlIsRepaired()
 {
-    const QString path = writeFile(QStringLiteral("broken.md"), QByteArray("# 題\n\nfirst\n\nsome <b>bold text\n"));
+    const QString path = writeFile(QStringLiteral("broken.md"),
+                                   QByteArray("# 題\n\nfirst\n\nsome <b>bold text\n\n<body>x</body>\n"));
     MarkdownReader reader(fileFormat());
     QSignalSpy reports(&reader, &DocumentReader::messageReported);
-    QVERIFY(!reader.setContent(path, m_dir.path()));
-    QCOMPARE(reports.count(), 1);
-    QCOMPARE(reports.first().at(0).value<Document::ReportLevel>(), Document::ReportLevel::Error);
-    const QString message = reports.first().at(1).toString();
-    QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("<b>bold text")), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("line ")), qPrintable(message));
+    QVERIFY(reader.setContent(path, m_dir.path()));
+    // As a browser: the open "b" goes on over the next block, the second body is left out.
+    QCOMPARE(readAll(reader),
+             QStringLiteral("[PB]<h1>題</h1>\n<p>first</p>\n<p>some <b>bold text</b></p><b>\nx\n</b>"));
+    for (const QList<QVariant>& report : qAsConst(reports))
+        QVERIFY(report.at(0).value<Document::ReportLevel>() <= Document::ReportLevel::Warning);
 }
 
 void TestMarkdownReader::encodings_data()
@@ -438,14 +442,33 @@ void TestMarkdownReader::largeFileReadInRuns()
     QCOMPARE(all.size(), expected.size());
     QVERIFY(all == expected);
 
+    // Raw HTML in a late run is cleaned like the first run's, before any of
+    // its nodes is handed out, and reported once with its line.
+    MarkdownReader late(fileFormat());
+    QSignalSpy reports(&late, &DocumentReader::messageReported);
+    const QByteArray tail = "<p onclick=\"steal()\">late</p>\n\n<script>alert(1)</script>\n";
+    const QString path = writeFile(QStringLiteral("many-late-html.md"), block.repeated(copies) + tail);
+    QVERIFY(late.setContent(path, m_dir.path()));
+    QCOMPARE(reports.count(), 0);
+    const QString late_all = readAll(late);
+    QVERIFY(late_all.startsWith(expected));
+    QVERIFY(late_all.contains(QStringLiteral(">late</p>")));
+    QVERIFY2(!late_all.contains(QStringLiteral("onclick")) && !late_all.contains(QStringLiteral("alert")),
+             qPrintable(late_all.right(200)));
+    QStringList messages;
+    for (const QList<QVariant>& report : qAsConst(reports))
+        messages << report.at(1).toString();
+    QCOMPARE(messages.size(), 2);
+    const QString last_line = QString::number(block.count('\n') * copies + 1);
+    QVERIFY2(messages.join(QLatin1Char('\n')).contains(QStringLiteral("line ") + last_line),
+             qPrintable(messages.join(QLatin1Char('\n'))));
+
+    // A fault in the last run sends the whole chapter to the HTML5 parser.
     MarkdownReader broken(fileFormat());
-    QSignalSpy reports(&broken, &DocumentReader::messageReported);
-    const QString path =
-        writeFile(QStringLiteral("many-broken.md"), block.repeated(copies) + "some <b>bold text\n");
-    QVERIFY(!broken.setContent(path, m_dir.path()));
-    QCOMPARE(reports.count(), 1);
-    QVERIFY2(reports.first().at(1).toString().contains(QStringLiteral("<b>bold text")),
-             qPrintable(reports.first().at(1).toString()));
+    QVERIFY(broken.setContent(writeFile(QStringLiteral("many-broken.md"), block.repeated(copies) + "some <b>bold text\n"),
+                              m_dir.path()));
+    const QString broken_all = readAll(broken);
+    QVERIFY2(broken_all.contains(QStringLiteral("<p>some <b>bold text</b></p>")), qPrintable(broken_all.right(80)));
 }
 
 void TestMarkdownReader::pathologicalManuscriptFinishes()

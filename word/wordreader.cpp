@@ -30,6 +30,7 @@ public:
     WordReaderCommon common;
     WordReader* owner;
     QString extract_folder;
+    QString parse_problem;  // why the main part could not be read, when the reader told
     QXmlSimpleReader xml_reader;
     QXmlInputSource xml_input;
     QDomDocumentCompat main_document;
@@ -75,7 +76,10 @@ bool WordReader::Private::setContent(const QString& path, const QString& work_fo
     if (!ok) {
         emit owner->messageReported(Document::ReportLevel::Error,
                                     main_part.isEmpty() ? tr("The package holds no Word main document part.")
-                                                        : tr("The main document part of the package cannot be read."));
+                                    : parse_problem.isEmpty()
+                                        ? tr("The main document part of the package cannot be read.")
+                                        : tr("The main document part of the package cannot be read: %1.")
+                                              .arg(parse_problem));
     }
 
     common.updateCurrentSectionInformation(common.cursor);
@@ -100,8 +104,11 @@ bool WordReader::Private::setupDocumentXml(const QString& main_part)
     QString message;
     int line = 0;
     int column = 0;
-    if (!main_document.setContent(&xml_input, &xml_reader, &message, &line, &column))
+    if (!main_document.setContent(&xml_input, &xml_reader, &message, &line, &column)) {
+        if (message == QDomDocumentCompat::depthMessage())
+            parse_problem = tr("%1 at line %2").arg(message).arg(line);
         return false;
+    }
     const QDomElement root = main_document.documentElement();
     const QDomElement body = root.firstChildElement();
     if (WordXml::localName(root) != QLatin1String("document") || WordXml::localName(body) != QLatin1String("body"))

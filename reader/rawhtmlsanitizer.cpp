@@ -1,0 +1,1026 @@
+#include "reader/rawhtmlsanitizer.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+
+#include "document/urlrules.h"
+#include "reader/mdentitytable.h"
+#include "reader/rawhtmlsanitizer_p.h"
+
+using namespace RawHtml;
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("RawHtmlSanitizer", text);
+}
+
+// Without the characters XML 1.0 has no place for.
+QString withoutXmlForbidden(const QString& text)
+{
+    for (int k = 0; k < text.size(); ++k) {
+        const ushort u = text.at(k).unicode();
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF) {
+            QString clean = text.left(k);
+            for (++k; k < text.size(); ++k) {
+                const ushort v = text.at(k).unicode();
+                if ((v >= 0x20 || v == '\t' || v == '\n' || v == '\r') && v != 0xFFFE && v != 0xFFFF)
+                    clean.append(text.at(k));
+            }
+            return clean;
+        }
+    }
+    return text;
+}
+
+bool isHtmlBlank(const QString& text)
+{
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u != ' ' && u != '\t' && u != '\n' && u != '\r' && u != '\f')
+            return false;
+    }
+    return true;
+}
+
+// Splits a style attribute into declarations at the semicolons outside
+// strings and brackets.
+QStringList styleDeclarations(const QString& css)
+{
+    QStringList list;
+    QString current;
+    QChar quote;
+    int depth = 0;
+    for (const QChar c : css) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            depth = qMax(depth - 1, 0);
+        } else if (c == QLatin1Char(';') && depth == 0) {
+            list.append(current);
+            current.clear();
+            continue;
+        }
+        current.append(c);
+    }
+    list.append(current);
+    return list;
+}
+
+// The addresses inside the url() functions of a text; false when one is
+// not closed.
+bool cssUrls(const QString& lower, const QString& text, QStringList* urls)
+{
+    int at = 0;
+    while ((at = lower.indexOf(QLatin1String("url("), at)) >= 0) {
+        const int close = lower.indexOf(QLatin1Char(')'), at + 4);
+        if (close < 0)
+            return false;
+        QString url = text.mid(at + 4, close - at - 4).trimmed();
+        if (url.size() >= 2 && (url.startsWith(QLatin1Char('"')) || url.startsWith(QLatin1Char('\'')))
+            && url.endsWith(url.at(0)))
+            url = url.mid(1, url.size() - 2);
+        urls->append(url);
+        at = close + 1;
+    }
+    return true;
+}
+
+QString addClasses(const QString& existing, const QStringList& extra)
+{
+    QStringList classes = existing.split(QRegularExpression(QStringLiteral("[ \t\n\r\f]+")), Qt::SkipEmptyParts);
+    for (const QString& name : extra) {
+        if (!classes.contains(name))
+            classes.append(name);
+    }
+    return classes.join(QLatin1Char(' '));
+}
+
+QString attributeKey(const QDomAttr& attribute, Space space)
+{
+    const QString name = attribute.name();
+    const QString ns = attribute.namespaceURI();
+    const int colon = name.indexOf(QLatin1Char(':'));
+    const QString local = colon >= 0 ? name.mid(colon + 1) : name;
+    if (ns == kXlinkNamespace || name.startsWith(QLatin1String("xlink:")))
+        return QStringLiteral("xlink:") + local;
+    if (ns == kXmlNamespace || name.startsWith(QLatin1String("xml:"))) {
+        // XML read with namespaces gives "lang" for "xml:lang"; HTML takes it so.
+        if (space == Space::Html && colon < 0)
+            return name.toLower();
+        return QStringLiteral("xml:") + local;
+    }
+    if (name.startsWith(QLatin1String("epub:")))
+        return name;
+    if (!ns.isEmpty() || colon >= 0)
+        return name;  // any other namespace: not on the list
+    if (space != Space::Svg)
+        return name.toLower();
+    // SVG 2 writes links without the XLink namespace; EPUB pages take SVG 1.1.
+    const QString svg = svgAttributeName(name);
+    return svg == QLatin1String("href") ? QStringLiteral("xlink:href") : svg;
+}
+
+} // namespace
+
+// ---- public part ----
+
+RawHtmlSanitizer::RawHtmlSanitizer() : d(new Private)
+{
+    d->entities = MdEntityTable::table();
+}
+
+RawHtmlSanitizer::~RawHtmlSanitizer() = default;
+
+void RawHtmlSanitizer::setUrlRule(const UrlRule& rule)
+{
+    d->url_rule = rule;
+}
+
+void RawHtmlSanitizer::setLineMap(const LineMap& map)
+{
+    d->line_map = map;
+}
+
+bool RawHtmlSanitizer::parseDocument(const QByteArray& html, QDomDocument& doc)
+{
+    d->reset();
+    d->source = html;
+    doc = QDomDocument();
+    QDomElement root = doc.createElement(QStringLiteral("html"));
+    QDomElement head = doc.createElement(QStringLiteral("head"));
+    head.appendChild(doc.createElement(QStringLiteral("title")));
+    root.appendChild(head);
+    QDomElement body = doc.createElement(QStringLiteral("body"));
+    root.appendChild(body);
+    doc.appendChild(root);
+    if (!d->parseHtml(html, false, doc, body)) {
+        doc = QDomDocument();
+        return false;
+    }
+    d->walk(body, Space::Html, false);
+    return true;
+}
+
+QDomElement RawHtmlSanitizer::parseFragment(const QString& html, QDomDocument& doc)
+{
+    d->reset();
+    d->source = html.toUtf8();
+    QDomElement body = doc.createElement(QStringLiteral("body"));
+    if (!d->parseHtml(d->source, true, doc, body))
+        return QDomElement();
+    d->walk(body, Space::Html, false);
+    return body;
+}
+
+void RawHtmlSanitizer::sanitize(QDomElement element)
+{
+    d->reset();
+    d->walk(element, Space::Html, false);
+}
+
+void RawHtmlSanitizer::locate(const QByteArray& html)
+{
+    bool unknown = false;
+    for (const Finding& finding : qAsConst(d->findings))
+        unknown = unknown || finding.line == 0;
+    if (!unknown)
+        return;
+    RawHtmlSanitizer scratch;
+    scratch.d->url_rule = d->url_rule;
+    scratch.d->line_map = d->line_map;
+    QDomDocument doc;
+    if (!scratch.parseDocument(html, doc))
+        return;
+    scratch.d->source = html;
+    for (Finding& finding : d->findings) {
+        const auto found = scratch.d->finding_index.constFind(finding.kind);
+        if (finding.line == 0 && found != scratch.d->finding_index.constEnd())
+            finding.line = scratch.d->findings.at(*found).line;
+        // What the HTML5 parser mends by itself (a block in a paragraph, a
+        // link in a link) is found by its first start tag.
+        if (finding.line == 0 && finding.kind.startsWith(QLatin1String("nesting:"))) {
+            const QByteArray tag = "<" + finding.kind.mid(8).toUtf8();
+            for (int at = 0; (at = html.indexOf(tag, at)) >= 0; at += tag.size()) {
+                const char after = at + tag.size() < html.size() ? html.at(at + tag.size()) : '\0';
+                if (after == '>' || after == '/' || after == ' ' || after == '\t' || after == '\n' || after == '\r') {
+                    finding.line = scratch.d->lineOf(at);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+QList<RawHtmlSanitizer::Finding> RawHtmlSanitizer::findings() const
+{
+    return d->findings;
+}
+
+QString RawHtmlSanitizer::errorMessage() const
+{
+    return d->error;
+}
+
+QString RawHtmlSanitizer::reportText(const Finding& finding, const QString& chapter)
+{
+    if (finding.line > 0)
+        return tr("Raw HTML in %1, line %2: %3").arg(chapter).arg(finding.line).arg(finding.message);
+    return tr("Raw HTML in %1: %2").arg(chapter, finding.message);
+}
+
+bool RawHtmlSanitizer::defaultUrlRule(const QString& url, UrlUse use)
+{
+    const QString scheme = UrlRules::scheme(url);
+    // "//host/path" leaves the book as surely as a scheme does.
+    const bool local = scheme.isEmpty() && !url.startsWith(QLatin1String("//"))
+                       && !url.startsWith(QLatin1String("\\\\"));
+    switch (use) {
+    case UrlUse::Link:
+        return local || UrlRules::isAllowedScheme(scheme);
+    case UrlUse::Image:
+    case UrlUse::Resource:
+        return local;
+    case UrlUse::Reference:
+        return UrlRules::isAllowedScheme(scheme);
+    }
+    return false;
+}
+
+// ---- private part ----
+
+void RawHtmlSanitizer::Private::reset()
+{
+    findings.clear();
+    finding_index.clear();
+    error.clear();
+    ids.clear();
+    source.clear();
+    line_starts.clear();
+}
+
+void RawHtmlSanitizer::Private::addFinding(const QString& kind, const QString& message, int offset)
+{
+    const auto found = finding_index.constFind(kind);
+    if (found != finding_index.constEnd()) {
+        Finding& finding = findings[*found];
+        if (finding.line == 0 && offset >= 0)
+            finding.line = lineOf(offset);
+        return;
+    }
+    Finding finding;
+    finding.kind = kind;
+    finding.message = message;
+    finding.line = offset >= 0 ? lineOf(offset) : 0;
+    finding_index.insert(kind, findings.size());
+    findings.append(finding);
+}
+
+int RawHtmlSanitizer::Private::lineOf(int offset) const
+{
+    if (line_map)
+        return line_map(offset);
+    if (line_starts.isEmpty()) {
+        line_starts.append(0);
+        for (int k = 0; k < source.size(); ++k) {
+            if (source.at(k) == '\n')
+                line_starts.append(k + 1);
+        }
+    }
+    const auto it = std::upper_bound(line_starts.constBegin(), line_starts.constEnd(), offset);
+    return int(it - line_starts.constBegin());
+}
+
+bool RawHtmlSanitizer::Private::urlAllowed(const QString& url, UrlUse use) const
+{
+    const QString effective = effectiveUrl(url);
+    return url_rule ? url_rule(effective, use) : RawHtmlSanitizer::defaultUrlRule(effective, use);
+}
+
+// ---- the walk ----
+
+struct RawHtmlSanitizer::Private::Frame
+{
+    QDomElement element;
+    QDomNode next;       // the child to visit next
+    Space space = Space::Html;
+    QString name;        // the element's name as kept
+    bool phrasing = false;  // its content must be phrasing content
+    bool in_link = false;
+    bool in_map = false;
+    bool svg_text = false;  // inside SVG text, where text is shown
+};
+
+namespace {
+
+QDomElement recreate(QDomElement element, Space space, const QString& name)
+{
+    QDomDocument doc = element.ownerDocument();
+    QDomElement made = space == Space::Html ? doc.createElement(name)
+                                            : doc.createElementNS(space == Space::Svg ? kSvgNamespace
+                                                                                      : kMathMlNamespace,
+                                                                  name);
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int k = 0; k < attributes.count(); ++k) {
+        const QDomAttr attribute = attributes.item(k).toAttr();
+        if (attribute.namespaceURI().isEmpty())
+            made.setAttribute(attribute.name(), attribute.value());
+        else
+            made.setAttributeNS(attribute.namespaceURI(), attribute.name(), attribute.value());
+    }
+    while (!element.firstChild().isNull())
+        made.appendChild(element.firstChild());
+    element.parentNode().replaceChild(made, element);
+    return made;
+}
+
+// The children a container takes; others are wrapped into the first kind.
+QStringList containerChildren(const QString& container)
+{
+    if (container == QLatin1String("ul") || container == QLatin1String("ol"))
+        return { QStringLiteral("li") };
+    if (container == QLatin1String("dl"))
+        return { QStringLiteral("dd"), QStringLiteral("dt") };
+    if (container == QLatin1String("table"))
+        return { QStringLiteral("tr"), QStringLiteral("caption"), QStringLiteral("colgroup"),
+                 QStringLiteral("thead"), QStringLiteral("tbody"), QStringLiteral("tfoot") };
+    if (container == QLatin1String("thead") || container == QLatin1String("tbody")
+        || container == QLatin1String("tfoot"))
+        return { QStringLiteral("tr") };
+    if (container == QLatin1String("tr"))
+        return { QStringLiteral("td"), QStringLiteral("th") };
+    return {};
+}
+
+QString lowerLocalName(const QDomNode& node)
+{
+    const QString local = node.localName();
+    return (local.isEmpty() ? node.nodeName() : local).toLower();
+}
+
+} // namespace
+
+void RawHtmlSanitizer::Private::walk(QDomElement root, Space space, bool phrasing)
+{
+    QDomDocument doc = root.ownerDocument();
+    QVector<Frame> stack;
+    {
+        Frame frame;
+        frame.element = root;
+        frame.next = root.firstChild();
+        frame.space = space;
+        frame.name = root.tagName();
+        frame.phrasing = phrasing;
+        stack.append(frame);
+    }
+
+    // Wraps node and the strays after it into the child a container takes,
+    // which is visited next.
+    auto wrapStrays = [&](QDomNode node, const Frame& frame) {
+        const QStringList allowed = containerChildren(frame.name);
+        QDomElement wrapper = doc.createElement(allowed.first());
+        QDomElement inner = wrapper;
+        if (wrapper.tagName() == QLatin1String("tr")) {
+            inner = doc.createElement(QStringLiteral("td"));
+            wrapper.appendChild(inner);
+        }
+        QDomElement container = frame.element;
+        container.insertBefore(wrapper, node);
+        QDomNode item = node;
+        while (!item.isNull() && !(item.isElement() && allowed.contains(lowerLocalName(item)))) {
+            QDomNode next = item.nextSibling();
+            inner.appendChild(item);
+            item = next;
+        }
+        stack.last().next = wrapper;
+    };
+
+    while (!stack.isEmpty()) {
+        QDomNode node = stack.last().next;
+        if (node.isNull()) {
+            stack.removeLast();
+            continue;
+        }
+        stack.last().next = node.nextSibling();
+        const Frame frame = stack.last();
+        QDomNode parent = frame.element;
+
+        if (node.isEntityReference()) {
+            // XML without a DOCTYPE leaves HTML's named references unread.
+            const QString name = QLatin1Char('&') + node.nodeName() + QLatin1Char(';');
+            const QDomText text = doc.createTextNode(entities.value(name, name));
+            parent.replaceChild(text, node);
+            node = text;
+        }
+
+        if (node.isText() || node.isCDATASection()) {
+            if (!node.isCDATASection()) {
+                QDomNode previous = node.previousSibling();
+                if (previous.isText() && !previous.isCDATASection()) {
+                    previous.toText().appendData(node.nodeValue());
+                    parent.removeChild(node);
+                    node = previous;
+                }
+            }
+            if (isHtmlBlank(node.nodeValue()))
+                continue;
+            if (frame.space == Space::Svg) {
+                if (!frame.svg_text)
+                    parent.removeChild(node);
+            } else if (frame.space == Space::MathMl) {
+                if (!mathTakesText(frame.name)) {
+                    QDomElement mtext = doc.createElementNS(kMathMlNamespace, QStringLiteral("mtext"));
+                    parent.replaceChild(mtext, node);
+                    mtext.appendChild(node);
+                }
+            } else if (!containerChildren(frame.name).isEmpty()) {
+                wrapStrays(node, frame);
+            } else if (frame.name == QLatin1String("select") || frame.name == QLatin1String("optgroup")) {
+                parent.removeChild(node);
+            }
+            continue;
+        }
+
+        if (node.isComment()) {
+            // XML comments hold no "--", and no character XML has no place
+            // for; the page writer keeps their text as it is.
+            const QString value = node.nodeValue();
+            QString text = withoutXmlForbidden(value);
+            while (text.contains(QLatin1String("--")))
+                text.replace(QLatin1String("--"), QLatin1String("- -"));
+            if (text != value)
+                node.setNodeValue(text);
+            continue;
+        }
+        if (node.isProcessingInstruction())
+            continue;
+        if (!node.isElement()) {
+            parent.removeChild(node);
+            continue;
+        }
+
+        QDomElement element = node.toElement();
+        // Taken off once the element stays where it is; a stray is wrapped
+        // and met again.
+        const bool has_offset = element.hasAttributeNS(kOffsetNamespace, QStringLiteral("offset"));
+        const int offset = has_offset ? element.attributeNS(kOffsetNamespace, QStringLiteral("offset")).toInt() : -1;
+
+        // Which vocabulary the element belongs to, and its name there.
+        const QString ns = element.namespaceURI();
+        QString local = element.localName();
+        if (local.isEmpty())
+            local = element.tagName();
+        Space element_space = Space::Html;
+        if (ns == kSvgNamespace)
+            element_space = Space::Svg;
+        else if (ns == kMathMlNamespace)
+            element_space = Space::MathMl;
+        else if (frame.space != Space::Html)
+            element_space = frame.space;
+        else if (local.compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0)
+            element_space = Space::Svg;
+        else if (local.compare(QLatin1String("math"), Qt::CaseInsensitive) == 0)
+            element_space = Space::MathMl;
+        const bool other_namespace = !ns.isEmpty() && ns != kXhtmlNamespace && ns != kSvgNamespace
+                                     && ns != kMathMlNamespace;
+
+        QString name;
+        QString kept;
+        Action action = Action::Keep;
+        switch (element_space) {
+        case Space::Html:
+            name = local.toLower();
+            action = other_namespace ? Action::Unwrap : htmlAction(name, &kept);
+            break;
+        case Space::Svg:
+            name = svgElementName(local);
+            action = name.isEmpty() ? Action::Drop : svgAction(name);
+            if (name.isEmpty())
+                name = local;
+            break;
+        case Space::MathMl:
+            name = local.toLower();
+            action = mathAction(name);
+            break;
+        }
+        if (kept.isEmpty())
+            kept = name;
+
+        // Foreign elements stand only inside their own root.
+        if (element_space != frame.space) {
+            if (frame.space != Space::Html)
+                action = Action::Drop;
+            else if (element_space == Space::Svg && name != QLatin1String("svg"))
+                action = Action::Drop;
+            else if (element_space == Space::MathMl && name != QLatin1String("math"))
+                action = Action::Unwrap;
+        }
+
+        QString nesting_from;
+        bool misplaced = false;  // left out or unwrapped for where it stands, not for what it is
+        if (action == Action::Keep && element_space == Space::Html) {
+            const QString& up = frame.name;
+            auto misplace = [&](Action instead) {
+                action = instead;
+                misplaced = true;
+            };
+            auto becomes = [&](const QString& other) {
+                if (nesting_from.isEmpty())
+                    nesting_from = kept;
+                kept = other;
+            };
+            if (kept == QLatin1String("li") && up != QLatin1String("ul") && up != QLatin1String("ol"))
+                becomes(QStringLiteral("div"));
+            else if ((kept == QLatin1String("dd") || kept == QLatin1String("dt")) && up != QLatin1String("dl"))
+                becomes(QStringLiteral("div"));
+            else if ((kept == QLatin1String("figcaption") && up != QLatin1String("figure"))
+                     || (kept == QLatin1String("legend") && up != QLatin1String("fieldset"))
+                     || (kept == QLatin1String("summary") && up != QLatin1String("details")))
+                becomes(QStringLiteral("div"));
+            else if (kept == QLatin1String("tr") && up != QLatin1String("table") && up != QLatin1String("tbody")
+                     && up != QLatin1String("thead") && up != QLatin1String("tfoot"))
+                misplace(Action::Unwrap);
+            else if ((kept == QLatin1String("td") || kept == QLatin1String("th")) && up != QLatin1String("tr"))
+                misplace(Action::Unwrap);
+            else if ((kept == QLatin1String("tbody") || kept == QLatin1String("thead")
+                      || kept == QLatin1String("tfoot") || kept == QLatin1String("caption"))
+                     && up != QLatin1String("table"))
+                misplace(Action::Unwrap);
+            else if (kept == QLatin1String("colgroup") && up != QLatin1String("table"))
+                misplace(Action::Drop);
+            else if (kept == QLatin1String("col") && up != QLatin1String("table") && up != QLatin1String("colgroup"))
+                misplace(Action::Drop);
+            else if (kept == QLatin1String("option") && up != QLatin1String("select")
+                     && up != QLatin1String("optgroup") && up != QLatin1String("datalist"))
+                misplace(Action::Unwrap);
+            else if (kept == QLatin1String("optgroup") && up != QLatin1String("select"))
+                misplace(Action::Unwrap);
+            else if ((kept == QLatin1String("rt") || kept == QLatin1String("rp"))
+                     && up != QLatin1String("ruby") && up != QLatin1String("rtc"))
+                misplace(Action::Unwrap);
+            else if ((kept == QLatin1String("rb") || kept == QLatin1String("rtc")) && up != QLatin1String("ruby"))
+                misplace(Action::Unwrap);
+            else if ((kept == QLatin1String("source") || kept == QLatin1String("track"))
+                     && up != QLatin1String("audio") && up != QLatin1String("video"))
+                misplace(Action::Drop);
+            else if (kept == QLatin1String("area") && !frame.in_map)
+                misplace(Action::Drop);
+            else if (kept == QLatin1String("a") && frame.in_link)
+                misplace(Action::Unwrap);
+            else if (up == QLatin1String("option") || up == QLatin1String("textarea"))
+                misplace(Action::Unwrap);  // text only
+            else if ((up == QLatin1String("select") || up == QLatin1String("optgroup"))
+                     && kept != QLatin1String("option") && kept != QLatin1String("optgroup"))
+                misplace(Action::Unwrap);
+            if (action == Action::Keep && frame.phrasing && isFlowOnly(kept))
+                becomes(QStringLiteral("span"));
+        }
+
+        if (action == Action::Drop) {
+            if (misplaced)
+                addFinding(QStringLiteral("nesting:") + name,
+                           tr("the element <%1> cannot stand where it was written in an EPUB page; it was left out")
+                               .arg(name),
+                           offset);
+            else
+                addFinding(QStringLiteral("element:") + name,
+                           tr("the element <%1> cannot be in an EPUB page; it was left out with its content")
+                               .arg(name),
+                           offset);
+            parent.removeChild(element);
+            continue;
+        }
+        if (action == Action::Unwrap) {
+            if (misplaced)
+                addFinding(QStringLiteral("nesting:") + name,
+                           tr("the element <%1> cannot stand where it was written in an EPUB page; its content "
+                              "was kept")
+                               .arg(name),
+                           offset);
+            else
+                addFinding(QStringLiteral("element:") + name,
+                           tr("the element <%1> cannot be in an EPUB page; its content was kept").arg(name), offset);
+            const QDomNode first = element.firstChild();
+            while (!element.firstChild().isNull())
+                parent.insertBefore(element.firstChild(), element);
+            parent.removeChild(element);
+            if (!first.isNull())
+                stack.last().next = first;
+            continue;
+        }
+
+        // A container takes only its own children.
+        const QStringList allowed = element_space == Space::Html ? containerChildren(frame.name) : QStringList();
+        if (!allowed.isEmpty() && !allowed.contains(kept)) {
+            wrapStrays(element, frame);
+            continue;
+        }
+
+        if (!nesting_from.isEmpty())
+            addFinding(QStringLiteral("nesting:") + nesting_from,
+                       tr("the element <%1> cannot stand where it was written in an EPUB page; it became <%2>")
+                           .arg(nesting_from, kept),
+                       offset);
+
+        if (has_offset)
+            element.removeAttributeNS(kOffsetNamespace, QStringLiteral("offset"));
+        const bool proper_namespace = element_space == Space::Html
+                                          ? (ns.isEmpty() || ns == kXhtmlNamespace)
+                                          : ns == (element_space == Space::Svg ? kSvgNamespace : kMathMlNamespace);
+        if (!proper_namespace || !element.prefix().isEmpty() || element.tagName() != kept)
+            element = recreate(element, element_space, kept);
+
+        const Fate fate = sanitizeAttributes(element, element_space, kept, name, offset);
+        if (fate == Fate::ReplaceByAlt) {
+            const QString alt = element.attribute(QStringLiteral("alt"));
+            if (alt.isEmpty()) {
+                parent.removeChild(element);
+            } else {
+                const QDomText text = doc.createTextNode(alt);
+                parent.replaceChild(text, element);
+                stack.last().next = text;
+            }
+            continue;
+        }
+        if (fate == Fate::Drop) {
+            parent.removeChild(element);
+            continue;
+        }
+        if (fate == Fate::Unwrap) {
+            const QDomNode first = element.firstChild();
+            while (!element.firstChild().isNull())
+                parent.insertBefore(element.firstChild(), element);
+            parent.removeChild(element);
+            if (!first.isNull())
+                stack.last().next = first;
+            continue;
+        }
+        if (fate == Fate::Span) {
+            kept = QStringLiteral("span");
+            element = recreate(element, Space::Html, kept);
+            for (const char* link_only : { "target", "rel", "hreflang", "type" })
+                element.removeAttribute(QLatin1String(link_only));
+        }
+
+        Frame child;
+        child.element = element;
+        child.next = element.firstChild();
+        child.space = element_space;
+        child.name = kept;
+        if (element_space == Space::Html)
+            child.phrasing = takesPhrasingOnly(kept) || (isTransparent(kept) && frame.phrasing);
+        child.in_link = frame.in_link || (element_space == Space::Html && kept == QLatin1String("a"));
+        child.in_map = frame.in_map || kept == QLatin1String("map");
+        child.svg_text = element_space == Space::Svg
+                         && (svgTakesText(kept) || (frame.svg_text && kept == QLatin1String("a")));
+        stack.append(child);
+    }
+}
+
+// ---- attributes ----
+
+QString RawHtmlSanitizer::Private::cleanStyle(const QString& css, int offset)
+{
+    static const char* const kActive[] = {
+        "\\", "/*", "expression", "javascript:", "behavior", "binding", "@import", "image-set(", "image(",
+        "element(", "src(",
+    };
+    const QStringList declarations = styleDeclarations(css);
+    QStringList kept;
+    QString refused;
+    for (const QString& declaration : declarations) {
+        if (isHtmlBlank(declaration)) {
+            kept.append(declaration);
+            continue;
+        }
+        const QString lower = declaration.toLower();
+        bool active = false;
+        for (const char* word : kActive)
+            active = active || lower.contains(QLatin1String(word));
+        QStringList urls;
+        if (!active && !cssUrls(lower, declaration, &urls))
+            active = true;
+        for (const QString& url : qAsConst(urls)) {
+            if (!url.startsWith(QLatin1Char('#')) && !urlAllowed(url, UrlUse::Resource))
+                active = true;
+        }
+        if (active) {
+            if (refused.isEmpty())
+                refused = declaration.trimmed();
+            continue;
+        }
+        kept.append(declaration);
+    }
+    if (refused.isEmpty())
+        return css;
+    addFinding(QStringLiteral("style"),
+               tr("a style declaration that loads or runs something was left out (\"%1\")").arg(refused), offset);
+    QStringList trimmed;
+    for (const QString& declaration : qAsConst(kept)) {
+        if (!isHtmlBlank(declaration))
+            trimmed.append(declaration.trimmed());
+    }
+    return trimmed.join(QLatin1String("; "));
+}
+
+RawHtmlSanitizer::Private::Fate RawHtmlSanitizer::Private::sanitizeAttributes(QDomElement& element, Space space,
+                                                                              const QString& name,
+                                                                              const QString& written, int offset)
+{
+    Fate fate = Fate::Keep;
+    QStringList classes;
+    if (space == Space::Html && written == QLatin1String("center"))
+        classes.append(QStringLiteral("align-center"));
+
+    auto attributeFinding = [&](const QString& key) {
+        addFinding(QStringLiteral("attribute:") + key,
+                   tr("the attribute \"%1\" cannot be in an EPUB page; it was left out").arg(key), offset);
+    };
+    auto valueFinding = [&](const QString& key, const QString& value) {
+        addFinding(QStringLiteral("value:") + key,
+                   tr("the attribute \"%1\" has a value an EPUB page does not take (\"%2\"); it was left out")
+                       .arg(key, value.left(80)),
+                   offset);
+    };
+    auto urlFinding = [&](const QString& key, const QString& value) {
+        addFinding(QStringLiteral("url:") + key,
+                   tr("the address \"%2\" in the attribute \"%1\" cannot be in the book; it was left out")
+                       .arg(key, value.left(200)),
+                   offset);
+    };
+    auto fragmentOnly = [](const QString& value) {
+        const QString url = effectiveUrl(value);
+        return url.size() > 1 && url.startsWith(QLatin1Char('#'));
+    };
+
+    const QDomNamedNodeMap map = element.attributes();
+    QList<QDomAttr> attributes;
+    attributes.reserve(map.count());
+    for (int k = 0; k < map.count(); ++k)
+        attributes.append(map.item(k).toAttr());
+    bool has_id = false;
+    for (const QDomAttr& attribute : qAsConst(attributes))
+        has_id = has_id || attribute.name().compare(QLatin1String("id"), Qt::CaseInsensitive) == 0;
+
+    for (QDomAttr attribute : qAsConst(attributes)) {
+        const QString written_name = attribute.name();
+        if (written_name == QLatin1String("xmlns") || written_name.startsWith(QLatin1String("xmlns:"))) {
+            element.removeAttributeNode(attribute);
+            continue;
+        }
+        QString key = attributeKey(attribute, space);
+        // The page writer drops what XML has no place for; an address is
+        // judged as it will be written.
+        const QString written_value = attribute.value();
+        const QString value = withoutXmlForbidden(written_value);
+        QString result = value;
+        bool keep = true;
+
+        if (key.startsWith(QLatin1String("on"))) {
+            attributeFinding(key);
+            keep = false;
+        } else if (space == Space::Html) {
+            if (key == QLatin1String("align")) {
+                const QString align = value.trimmed().toLower();
+                keep = false;
+                if (name == QLatin1String("td") || name == QLatin1String("th")) {
+                    // The page writer maps a cell's alignment with the table's borders.
+                    keep = !align.isEmpty();
+                    result = align;
+                } else if (name == QLatin1String("img")) {
+                    if (align == QLatin1String("top") || align == QLatin1String("middle")
+                        || align == QLatin1String("bottom"))
+                        classes.append(QStringLiteral("valign-") + align);
+                    else
+                        valueFinding(key, value);
+                } else if (name == QLatin1String("p") || name == QLatin1String("div") || name == QLatin1String("caption")
+                           || name == QLatin1String("legend")
+                           || (name.size() == 2 && name.at(0) == QLatin1Char('h') && name.at(1).isDigit())) {
+                    if (align == QLatin1String("left") || align == QLatin1String("center")
+                        || align == QLatin1String("right") || align == QLatin1String("justify"))
+                        classes.append(QStringLiteral("align-") + align);
+                    else
+                        valueFinding(key, value);
+                } else {
+                    attributeFinding(key);
+                }
+            } else if (key == QLatin1String("valign")) {
+                const QString align = value.trimmed().toLower();
+                keep = false;
+                static const QStringList rows = { QStringLiteral("td"), QStringLiteral("th"), QStringLiteral("tr"),
+                                                  QStringLiteral("tbody"), QStringLiteral("thead"),
+                                                  QStringLiteral("tfoot") };
+                if (!rows.contains(name))
+                    attributeFinding(key);
+                else if (align == QLatin1String("top") || align == QLatin1String("middle")
+                         || align == QLatin1String("bottom"))
+                    classes.append(QStringLiteral("valign-") + align);
+                else
+                    valueFinding(key, value);
+            } else if (key == QLatin1String("name") && name == QLatin1String("a")) {
+                // The old form of a link target.
+                if (!has_id && isNcName(value) && !ids.contains(value)) {
+                    ids.insert(value);
+                    key = QStringLiteral("id");
+                    has_id = true;
+                } else {
+                    valueFinding(key, value);
+                    keep = false;
+                }
+            } else if (!htmlAttributeAllowed(name, key)) {
+                attributeFinding(key);
+                keep = false;
+            } else if (key == QLatin1String("id")) {
+                keep = isNcName(value) && !ids.contains(value);
+                if (keep)
+                    ids.insert(value);
+                else
+                    valueFinding(key, value);
+            } else if (key == QLatin1String("href")) {
+                if (!urlAllowed(value, UrlUse::Link)) {
+                    urlFinding(key, value);
+                    keep = false;
+                    if (name == QLatin1String("a"))
+                        fate = Fate::Span;
+                }
+            } else if (key == QLatin1String("src") && name == QLatin1String("img")) {
+                if (!urlAllowed(value, UrlUse::Image)) {
+                    addFinding(QStringLiteral("picture"),
+                               tr("the picture \"%1\" is not taken into the book; its alternative text is shown "
+                                  "instead")
+                                   .arg(value.left(200)),
+                               offset);
+                    fate = Fate::ReplaceByAlt;
+                }
+            } else if (key == QLatin1String("src") || key == QLatin1String("poster")) {
+                if (!urlAllowed(value, UrlUse::Resource)) {
+                    urlFinding(key, value);
+                    keep = false;
+                }
+            } else if (key == QLatin1String("srcset")) {
+                QStringList candidates;
+                bool refused = false;
+                for (const QString& candidate : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                    const QString url = candidate.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
+                    if (urlAllowed(url, UrlUse::Resource))
+                        candidates.append(candidate.trimmed());
+                    else
+                        refused = true;
+                }
+                if (refused) {
+                    urlFinding(key, value);
+                    result = candidates.join(QLatin1String(", "));
+                    keep = !candidates.isEmpty();
+                }
+            } else if (key == QLatin1String("cite") || key == QLatin1String("formaction")) {
+                if (!urlAllowed(value, UrlUse::Reference)) {
+                    urlFinding(key, value);
+                    keep = false;
+                }
+            } else if (key == QLatin1String("usemap")) {
+                keep = fragmentOnly(value);
+                if (!keep)
+                    valueFinding(key, value);
+            } else if ((key == QLatin1String("width") || key == QLatin1String("height"))
+                       || key == QLatin1String("colspan") || key == QLatin1String("rowspan")
+                       || key == QLatin1String("span") || key == QLatin1String("size") || key == QLatin1String("rows")
+                       || key == QLatin1String("cols") || key == QLatin1String("maxlength")
+                       || key == QLatin1String("minlength")) {
+                const bool zero_allowed = key == QLatin1String("width") || key == QLatin1String("height")
+                                          || key == QLatin1String("rowspan") || key.endsWith(QLatin1String("length"));
+                keep = isUnsignedInteger(value.trimmed()) && (zero_allowed || value.trimmed().toInt() > 0);
+                result = value.trimmed();
+                if (!keep)
+                    valueFinding(key, value);
+            } else if (key == QLatin1String("start") || (key == QLatin1String("value") && name == QLatin1String("li"))) {
+                keep = isInteger(value.trimmed());
+                result = value.trimmed();
+                if (!keep)
+                    valueFinding(key, value);
+            } else if (key == QLatin1String("dir")) {
+                result = value.trimmed().toLower();
+                keep = result == QLatin1String("ltr") || result == QLatin1String("rtl")
+                       || result == QLatin1String("auto");
+                if (!keep)
+                    valueFinding(key, value);
+            } else if (key == QLatin1String("type") && name == QLatin1String("ol")) {
+                static const QStringList types = { QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("A"),
+                                                   QStringLiteral("i"), QStringLiteral("I") };
+                keep = types.contains(value.trimmed());
+                if (!keep)
+                    valueFinding(key, value);
+            }
+        } else if (space == Space::Svg) {
+            if (!svgAttributeAllowed(name, key)) {
+                attributeFinding(key);
+                keep = false;
+            } else if (key == QLatin1String("id")) {
+                keep = isNcName(value) && !ids.contains(value);
+                if (keep)
+                    ids.insert(value);
+                else
+                    valueFinding(key, value);
+            } else if (key == QLatin1String("xlink:href")) {
+                if (name == QLatin1String("a")) {
+                    if (!urlAllowed(value, UrlUse::Reference)) {
+                        urlFinding(key, value);
+                        keep = false;
+                    }
+                } else if (name == QLatin1String("image")) {
+                    if (!urlAllowed(value, UrlUse::Resource)) {
+                        urlFinding(key, value);
+                        fate = Fate::Drop;
+                    }
+                } else if (!fragmentOnly(value)) {
+                    urlFinding(key, value);
+                    keep = false;
+                }
+            } else if (key == QLatin1String("xml:space")) {
+                keep = value == QLatin1String("default") || value == QLatin1String("preserve");
+                if (!keep)
+                    valueFinding(key, value);
+            } else if (key != QLatin1String("style") && value.contains(QLatin1String("url("), Qt::CaseInsensitive)) {
+                // Paint servers, clips, masks and markers of the same drawing only.
+                QStringList urls;
+                keep = cssUrls(value.toLower(), value, &urls);
+                for (const QString& url : qAsConst(urls))
+                    keep = keep && url.startsWith(QLatin1Char('#'));
+                if (!keep)
+                    urlFinding(key, value);
+            }
+        } else {
+            if (!mathAttributeAllowed(name, key)) {
+                attributeFinding(key);
+                keep = false;
+            } else if (key == QLatin1String("id")) {
+                keep = isNcName(value) && !ids.contains(value);
+                if (keep)
+                    ids.insert(value);
+                else
+                    valueFinding(key, value);
+            } else if (key == QLatin1String("href")) {
+                if (!urlAllowed(value, UrlUse::Reference)) {
+                    urlFinding(key, value);
+                    keep = false;
+                }
+            }
+        }
+        if (keep && key == QLatin1String("style")) {
+            result = cleanStyle(value, offset);
+            keep = !isHtmlBlank(result);
+        }
+
+        if (!keep) {
+            element.removeAttributeNode(attribute);
+            continue;
+        }
+        const QString wanted_namespace = key.startsWith(QLatin1String("xlink:")) ? kXlinkNamespace
+                                         : key.startsWith(QLatin1String("xml:")) ? kXmlNamespace
+                                                                                 : QString();
+        if (key == written_name && attribute.namespaceURI() == wanted_namespace && result == written_value)
+            continue;
+        element.removeAttributeNode(attribute);
+        if (wanted_namespace.isEmpty())
+            element.setAttribute(key, result);
+        else
+            element.setAttributeNS(wanted_namespace, key, result);
+    }
+
+    if (fate != Fate::Keep)
+        return fate;
+    if (!classes.isEmpty())
+        element.setAttribute(QStringLiteral("class"), addClasses(element.attribute(QStringLiteral("class")), classes));
+
+    if (space == Space::Html) {
+        if (name == QLatin1String("img")) {
+            if (!element.hasAttribute(QStringLiteral("src")))
+                return Fate::ReplaceByAlt;
+            if (!element.hasAttribute(QStringLiteral("alt")))
+                element.setAttribute(QStringLiteral("alt"), QString());
+        } else if ((name == QLatin1String("source") || name == QLatin1String("track"))
+                   && !element.hasAttribute(QStringLiteral("src")) && !element.hasAttribute(QStringLiteral("srcset"))) {
+            return Fate::Drop;
+        }
+    } else if (space == Space::Svg && name == QLatin1String("a")) {
+        const QString href = element.attributeNS(kXlinkNamespace, QStringLiteral("href"));
+        if (href.isEmpty())
+            return Fate::Unwrap;
+        // Reading systems name an SVG link by its title.
+        bool titled = element.hasAttributeNS(kXlinkNamespace, QStringLiteral("title"));
+        for (QDomElement child = element.firstChildElement(); !child.isNull() && !titled;
+             child = child.nextSiblingElement())
+            titled = child.localName() == QLatin1String("title") || child.tagName() == QLatin1String("title");
+        if (!titled)
+            element.setAttributeNS(kXlinkNamespace, QStringLiteral("xlink:title"), href);
+    }
+    return fate;
+}

@@ -1,0 +1,103 @@
+#ifndef RAWHTMLSANITIZER_H
+#define RAWHTMLSANITIZER_H
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QList>
+#include <QString>
+
+#include "platform/qdomdocumentcompat.h"
+
+#include <functional>
+
+#include <memory>
+
+// Makes the raw HTML of a Markdown manuscript fit for an EPUB 3 XHTML page.
+//
+// Raw HTML in Markdown is written for browsers: void elements without "/",
+// unclosed tags, named character references, presentational attributes,
+// elements a book cannot hold. HTML that the XML parser cannot read is read
+// with an HTML5 parser (libgumbo); a tree the XML parser did read is cleaned
+// in place, so well-formed and valid HTML comes out unchanged. Either way
+// only an allow-list stays: the HTML elements and attributes of EPUB 3 pages
+// and the SVG and MathML subsets. A dropped element keeps its text, except
+// where it holds no prose (script, style); `align` and `valign` become the
+// book style sheet's alignment classes; a block inside a paragraph becomes a
+// span; every URL goes through the URL rule. Each kind of construct that was
+// changed or left out is noted once, with the line of its first occurrence.
+//
+// One object serves one chapter: each parse or clean starts its findings
+// afresh.
+class RawHtmlSanitizer
+{
+public:
+    // How an attribute uses a URL; the URL rule decides by it.
+    enum class UrlUse {
+        Link,       // a link the reader follows: "href" of "a" and "area"
+        Image,      // the picture of an "img", which the page writer takes into the book
+        Resource,   // anything else a reading system would load: media, "srcset", SVG images, style url()
+        Reference,  // an outside address kept as information: "cite", "formaction", MathML and SVG links
+    };
+    using UrlRule = std::function<bool(const QString& url, UrlUse use)>;
+    // A byte offset in the HTML given to the line named in reports.
+    using LineMap = std::function<int(int offset)>;
+
+    struct Finding {
+        QString kind;     // one per kind and chapter, such as "element:font" or "attribute:onclick"
+        QString message;  // what was met and what became of it
+        int line = 0;     // of the first occurrence; 0 when not known
+    };
+
+    // Nesting given to the HTML5 parser at most; deeper start tags are left
+    // out (their text stays), since the parser's time grows with the depth
+    // and every walk after it takes stack per level. The bound every
+    // document's tree keeps.
+    static const int kMaxDepth = QDomDocumentCompat::kMaxDepth;
+
+    RawHtmlSanitizer();
+    ~RawHtmlSanitizer();
+    RawHtmlSanitizer(const RawHtmlSanitizer&) = delete;
+    RawHtmlSanitizer& operator=(const RawHtmlSanitizer&) = delete;
+
+    // The rule every URL goes through; defaultUrlRule when not set.
+    void setUrlRule(const UrlRule& rule);
+    // Lines of the HTML given, counted from 1, when not set.
+    void setLineMap(const LineMap& map);
+
+    // Reads a whole HTML document with the HTML5 parser into doc, made anew
+    // as html, head and body; the body holds the document's body content,
+    // cleaned. False when the document is beyond what the parser may spend on
+    // it (errorMessage tells); doc is then empty.
+    bool parseDocument(const QByteArray& html, QDomDocument& doc);
+
+    // Reads body content (a block or an inline run) into a new "body"
+    // element of doc, cleaned; the element is not placed in doc. A null
+    // element on the same failure as parseDocument.
+    QDomElement parseFragment(const QString& html, QDomDocument& doc);
+
+    // Cleans the content of element in place: a tree the XML parser read.
+    // Its findings have no lines; locate() finds them.
+    void sanitize(QDomElement element);
+
+    // Gives the findings of sanitize() their lines, by reading html (the
+    // bytes the XML parser read) once more with the HTML5 parser.
+    void locate(const QByteArray& html);
+
+    QList<Finding> findings() const;
+    QString errorMessage() const;
+
+    // The finding as a report line about the chapter.
+    static QString reportText(const Finding& finding, const QString& chapter);
+
+    // Links: the schemes UrlRules allows and references without a
+    // scheme. Pictures and other resources: references without a scheme.
+    // Outside references: http, https and mailto addresses.
+    static bool defaultUrlRule(const QString& url, UrlUse use);
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};
+
+#endif // RAWHTMLSANITIZER_H

@@ -1,0 +1,122 @@
+#ifndef RAWHTMLSANITIZER_P_H
+#define RAWHTMLSANITIZER_P_H
+
+// The private part of RawHtmlSanitizer, shared by its source files: the
+// allow-list (rawhtmlsanitizer_rules.cpp), the HTML5 parse
+// (rawhtmlsanitizer_parse.cpp) and the cleaning walk (rawhtmlsanitizer.cpp).
+
+#include <QHash>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QVector>
+
+#include "reader/rawhtmlsanitizer.h"
+
+namespace RawHtml {
+
+enum class Space { Html, Svg, MathMl };
+
+// What becomes of an element.
+enum class Action {
+    Keep,
+    Unwrap,  // the element goes, its content stays
+    Drop,    // the element goes with its content
+};
+
+extern const QString kXhtmlNamespace;
+extern const QString kSvgNamespace;
+extern const QString kMathMlNamespace;
+extern const QString kXlinkNamespace;
+extern const QString kXmlNamespace;
+// Carries an element's source offset from the HTML5 parse to the walk; no
+// parser gives an attribute this namespace.
+extern const QString kOffsetNamespace;
+extern const QString kOffsetName;
+
+// ---- allow-list ----
+
+// HTML: the action for a lower-case name; a kept element may take another
+// name (center becomes div, listing becomes pre).
+Action htmlAction(const QString& name, QString* rename);
+bool htmlAttributeAllowed(const QString& element, const QString& attribute);
+// Holds flow content only, so it cannot stand where phrasing content goes.
+bool isFlowOnly(const QString& name);
+// Takes phrasing content only.
+bool takesPhrasingOnly(const QString& name);
+// Takes the content its parent takes.
+bool isTransparent(const QString& name);
+
+// SVG: names in their proper case; an empty result is not on the list.
+QString svgElementName(const QString& name);
+Action svgAction(const QString& name);
+QString svgAttributeName(const QString& name);
+bool svgAttributeAllowed(const QString& element, const QString& attribute);
+// Elements in which SVG text is shown.
+bool svgTakesText(const QString& name);
+
+// MathML.
+Action mathAction(const QString& name);
+bool mathAttributeAllowed(const QString& element, const QString& attribute);
+// Token elements, the only ones that hold text.
+bool mathTakesText(const QString& name);
+
+// ---- value checks ----
+
+// An XML name without colons, as ids must be.
+bool isNcName(const QString& text);
+bool isUnsignedInteger(const QString& text);
+bool isInteger(const QString& text);
+// HTML parsers drop tabs and line ends inside a URL and blanks around it:
+// the URL a reading system would follow.
+QString effectiveUrl(const QString& value);
+
+} // namespace RawHtml
+
+class RawHtmlSanitizer::Private
+{
+public:
+    struct Frame;
+
+    // What becomes of an element once its attributes are seen.
+    enum class Fate {
+        Keep,
+        Span,          // a link that leads nowhere the book may go
+        ReplaceByAlt,  // a picture the book does not take
+        Unwrap,
+        Drop,
+    };
+
+    void reset();
+    void addFinding(const QString& kind, const QString& message, int offset);
+    int lineOf(int offset) const;
+    bool urlAllowed(const QString& url, UrlUse use) const;
+
+    // rawhtmlsanitizer_parse.cpp
+    bool parseHtml(const QByteArray& html, bool fragment, QDomDocument& doc, QDomElement holder);
+
+    // rawhtmlsanitizer.cpp
+    void walk(QDomElement root, RawHtml::Space space, bool phrasing);
+    // written: the element's name in the source, name: the one it keeps.
+    Fate sanitizeAttributes(QDomElement& element, RawHtml::Space space, const QString& name,
+                            const QString& written, int offset);
+    // The style attribute without the declarations that load or run
+    // something; the text unchanged when none does.
+    QString cleanStyle(const QString& css, int offset);
+
+    UrlRule url_rule;
+    LineMap line_map;
+    QList<Finding> findings;
+    QHash<QString, int> finding_index;
+    QString error;
+    QHash<QString, QString> entities;
+    QSet<QString> ids;
+
+    // Of the HTML being parsed: its bytes (for the default line map) and the
+    // byte ranges left out before the parser saw it, to find the offsets of
+    // the original in the parser's.
+    QByteArray source;
+    mutable QVector<int> line_starts;
+};
+
+#endif // RAWHTMLSANITIZER_P_H

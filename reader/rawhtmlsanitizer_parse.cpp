@@ -1,0 +1,661 @@
+// Reading HTML with the HTML5 parser (libgumbo) into DOM nodes.
+//
+// Two limits keep the parser within bounds on hostile input. Its time grows
+// with the nesting depth (each start tag looks through the open elements),
+// so start tags deeper than kMaxDepth are left out before it reads the text.
+// Its memory is capped by its allocator, which also frees the tree without
+// the parser's own, recursive, teardown.
+
+#include "reader/rawhtmlsanitizer_p.h"
+
+#include <QCoreApplication>
+#include <QDomDocument>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+
+#include <gumbo.h>
+
+using namespace RawHtml;
+
+namespace {
+
+// ---- memory ----
+
+// Every block the parser takes, linked so that all can be freed at once.
+struct alignas(std::max_align_t) BlockHeader
+{
+    BlockHeader* prev;
+    BlockHeader* next;
+    size_t size;
+};
+
+struct Arena
+{
+    BlockHeader head { &head, &head, 0 };
+    size_t live = 0;
+    size_t budget = 0;
+    std::jmp_buf* escape = nullptr;
+};
+
+void* arenaAllocate(void* userdata, size_t size)
+{
+    Arena* arena = static_cast<Arena*>(userdata);
+    BlockHeader* block = nullptr;
+    if (arena->live + size <= arena->budget)
+        block = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
+    if (!block)
+        std::longjmp(*arena->escape, 1);  // the parser keeps nothing of its own outside the arena
+    block->size = size + sizeof(BlockHeader) + 16;  // with what malloc keeps of its own
+    block->prev = &arena->head;
+    block->next = arena->head.next;
+    arena->head.next->prev = block;
+    arena->head.next = block;
+    arena->live += block->size;
+    return block + 1;
+}
+
+void arenaDeallocate(void* userdata, void* pointer)
+{
+    if (!pointer)
+        return;
+    Arena* arena = static_cast<Arena*>(userdata);
+    BlockHeader* block = static_cast<BlockHeader*>(pointer) - 1;
+    block->prev->next = block->next;
+    block->next->prev = block->prev;
+    arena->live -= block->size;
+    std::free(block);
+}
+
+void arenaFreeAll(Arena& arena)
+{
+    BlockHeader* block = arena.head.next;
+    while (block != &arena.head) {
+        BlockHeader* next = block->next;
+        std::free(block);
+        block = next;
+    }
+    arena.head.next = arena.head.prev = &arena.head;
+    arena.live = 0;
+}
+
+// Only trivially destructible objects live in this frame, so leaving the
+// parser through longjmp skips no destructor.
+GumboOutput* parseInArena(const GumboOptions* options, const char* data, size_t size, Arena* arena)
+{
+    std::jmp_buf escape;
+    arena->escape = &escape;
+    if (setjmp(escape) != 0)
+        return nullptr;
+    return gumbo_parse_with_options(options, data, size);
+}
+
+// ---- nesting ----
+
+bool isAsciiAlpha(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isHtmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+QSet<QByteArray> byteSetOf(const char* words)
+{
+    QSet<QByteArray> set;
+    for (const QByteArray& word : QByteArray(words).split(' ')) {
+        if (!word.isEmpty())
+            set.insert(word);
+    }
+    return set;
+}
+
+// Follows the open elements the way an HTML5 parser builds them, closely
+// enough to know the depth: void elements, elements closed by the start of
+// another (p, li, dd, dt, headings, options, ruby text, table parts), raw
+// text, comments, foreign content. Start tags that would go deeper than the
+// limit are cut out, with their end tags.
+class NestingLimiter
+{
+public:
+    NestingLimiter(const QByteArray& html, int max_depth) : m_html(html), m_max(max_depth) {}
+
+    QByteArray run();
+
+    // Cut ranges of the original: offset and length, in order.
+    QVector<QPair<int, int>> cuts;
+
+private:
+    // The scopes an element bounds, as the parser's "has an element in
+    // scope" checks see them.
+    enum Scope : quint8 {
+        DefaultScope = 1,
+        ListScope = 2,
+        TableScope = 4,
+    };
+
+    struct Open
+    {
+        QByteArray name;
+        bool foreign;
+        quint8 bounds;
+    };
+
+    int parseTag(int from, QByteArray* name, bool* self_closing) const;
+    int find(const char* text, int from) const;
+    int findEndOfRawText(const QByteArray& name, int from) const;
+    int findOpen(const QByteArray& name, Scope scope) const;
+    bool inForeign() const { return !m_stack.isEmpty() && m_stack.last().foreign; }
+    void push(const QByteArray& name, bool foreign);
+    void popTo(int size);
+    void startTag(const QByteArray& name, bool self_closing, int begin, int end);
+    void endTag(const QByteArray& name, int begin, int end);
+
+    const QByteArray& m_html;
+    const int m_max;
+    QVector<Open> m_stack;
+    QHash<QByteArray, int> m_cut_open;  // cut start tags by name whose end tags are still to come
+    QHash<QByteArray, int> m_open_count;  // open elements by name, to skip searches for none
+};
+
+int NestingLimiter::find(const char* text, int from) const
+{
+    return m_html.indexOf(text, from);
+}
+
+// Reads a tag from its name on: gives the offset after its ">", or -1 when
+// the text ends inside it (the parser then drops it).
+int NestingLimiter::parseTag(int from, QByteArray* name, bool* self_closing) const
+{
+    const char* p = m_html.constData();
+    const int n = m_html.size();
+    int j = from;
+    while (j < n && !isHtmlSpace(p[j]) && p[j] != '/' && p[j] != '>')
+        ++j;
+    *name = QByteArray(p + from, j - from).toLower();
+    *self_closing = false;
+    while (true) {
+        while (j < n && (isHtmlSpace(p[j]) || p[j] == '/')) {
+            if (p[j] == '/')
+                *self_closing = j + 1 < n && p[j + 1] == '>';
+            ++j;
+        }
+        if (j >= n)
+            return -1;
+        if (p[j] == '>')
+            return j + 1;
+        *self_closing = false;
+        ++j;  // a name may start with "="
+        while (j < n && !isHtmlSpace(p[j]) && p[j] != '/' && p[j] != '>' && p[j] != '=')
+            ++j;
+        while (j < n && isHtmlSpace(p[j]))
+            ++j;
+        if (j < n && p[j] == '=') {
+            ++j;
+            while (j < n && isHtmlSpace(p[j]))
+                ++j;
+            if (j < n && (p[j] == '"' || p[j] == '\'')) {
+                const char* close = static_cast<const char*>(std::memchr(p + j + 1, p[j], size_t(n - j - 1)));
+                if (!close)
+                    return -1;
+                j = int(close - p) + 1;
+            } else {
+                while (j < n && !isHtmlSpace(p[j]) && p[j] != '>')
+                    ++j;
+            }
+        }
+    }
+}
+
+int NestingLimiter::findEndOfRawText(const QByteArray& name, int from) const
+{
+    const QByteArray closing = "</" + name;
+    int at = from;
+    while (true) {
+        at = m_html.indexOf("</", at);
+        if (at < 0)
+            return m_html.size();
+        const int after = at + closing.size();
+        if (after <= m_html.size() && qstrnicmp(m_html.constData() + at, closing.constData(), uint(closing.size())) == 0
+            && (after == m_html.size() || isHtmlSpace(m_html.at(after)) || m_html.at(after) == '/'
+                || m_html.at(after) == '>'))
+            return at;
+        at += 2;
+    }
+}
+
+int NestingLimiter::findOpen(const QByteArray& name, Scope scope) const
+{
+    if (m_open_count.value(name) == 0)
+        return -1;
+    for (int k = m_stack.size() - 1; k >= 0; --k) {
+        const Open& open = m_stack.at(k);
+        if (open.name == name)
+            return k;
+        if ((open.bounds & scope) || open.foreign)
+            return -1;
+    }
+    return -1;
+}
+
+void NestingLimiter::push(const QByteArray& name, bool foreign)
+{
+    static const QSet<QByteArray> kScope = byteSetOf(
+        "applet caption html table td th marquee object template button");
+    static const QSet<QByteArray> kListScope = byteSetOf(
+        "applet caption html table td th marquee object template ol ul dl address article aside blockquote "
+        "center details dialog dir div fieldset figcaption figure footer header hgroup main menu nav section "
+        "summary");
+    static const QSet<QByteArray> kTableScope = byteSetOf("html table template");
+    quint8 bounds = 0;
+    if (!foreign) {
+        if (kScope.contains(name))
+            bounds |= DefaultScope;
+        if (kListScope.contains(name))
+            bounds |= ListScope;
+        if (kTableScope.contains(name))
+            bounds |= TableScope;
+    }
+    m_stack.append(Open { name, foreign, bounds });
+    ++m_open_count[name];
+}
+
+void NestingLimiter::popTo(int size)
+{
+    while (m_stack.size() > size) {
+        auto count = m_open_count.find(m_stack.last().name);
+        if (--*count == 0)
+            m_open_count.erase(count);
+        m_stack.removeLast();
+    }
+}
+
+void NestingLimiter::startTag(const QByteArray& name, bool self_closing, int begin, int end)
+{
+    static const QSet<QByteArray> kVoid = byteSetOf(
+        "area base br col embed hr img input keygen link meta param source track wbr basefont bgsound frame "
+        "image menuitem isindex");
+    static const QSet<QByteArray> kClosesP = byteSetOf(
+        "address article aside blockquote center details dialog dir div dl fieldset figcaption figure footer "
+        "header hgroup main menu nav ol p section summary ul h1 h2 h3 h4 h5 h6 pre listing form table hr xmp li "
+        "dd dt plaintext");
+    static const QSet<QByteArray> kBreakout = byteSetOf(
+        "b big blockquote body br center code dd div dl dt em embed h1 h2 h3 h4 h5 h6 head hr i img li listing "
+        "menu meta nobr ol p pre ruby s small span strong strike sub sup table tt u ul var");
+    static const QSet<QByteArray> kHeadings = byteSetOf("h1 h2 h3 h4 h5 h6");
+
+    if (inForeign() && kBreakout.contains(name)) {
+        while (inForeign())
+            popTo(m_stack.size() - 1);
+    }
+
+    // Where the stack stands once the tag's implied ends are done, and how
+    // many elements the parser adds besides the tag's own.
+    int keep = m_stack.size();
+    int implied = 0;
+    bool opens = true;
+    const bool foreign = inForeign() || name == "svg" || name == "math";
+    if (foreign) {
+        opens = !self_closing;
+    } else if (kVoid.contains(name)) {
+        opens = false;
+    } else {
+        auto closeTo = [&keep](int index) {
+            if (index >= 0)
+                keep = qMin(keep, index);
+        };
+        if (kClosesP.contains(name))
+            closeTo(findOpen("p", DefaultScope));
+        if (name == "li") {
+            closeTo(findOpen("li", ListScope));
+        } else if (name == "dd" || name == "dt") {
+            const int dd = findOpen("dd", ListScope);
+            const int dt = findOpen("dt", ListScope);
+            closeTo(qMax(dd, dt));
+        } else if (kHeadings.contains(name) && keep > 0 && kHeadings.contains(m_stack.at(keep - 1).name)) {
+            closeTo(keep - 1);
+        } else if (name == "a" || name == "nobr" || name == "button") {
+            closeTo(findOpen(name, DefaultScope));
+        } else if (name == "option" || name == "optgroup") {
+            if (keep > 0 && m_stack.at(keep - 1).name == "option")
+                closeTo(keep - 1);
+            if (name == "optgroup" && keep > 0 && m_stack.at(keep - 1).name == "optgroup")
+                closeTo(keep - 1);
+        } else if (name == "rb" || name == "rtc" || name == "rt" || name == "rp") {
+            const int ruby = findOpen("ruby", DefaultScope);
+            if (ruby >= 0)
+                closeTo(ruby + 1);
+        } else if (name == "caption" || name == "colgroup" || name == "tbody" || name == "thead"
+                   || name == "tfoot" || name == "tr" || name == "td" || name == "th" || name == "table") {
+            const int table = findOpen("table", TableScope);
+            if (table >= 0) {
+                if (name == "table") {
+                    // A table starts a table inside a cell, and ends the open one elsewhere.
+                    static const QSet<QByteArray> kTableMode = byteSetOf("table tbody thead tfoot tr");
+                    if (keep > 0 && kTableMode.contains(m_stack.at(keep - 1).name))
+                        closeTo(table);
+                } else if (name == "tr" || name == "td" || name == "th") {
+                    int section = -1;
+                    int row = -1;
+                    for (int k = table + 1; k < keep; ++k) {
+                        const QByteArray& open = m_stack.at(k).name;
+                        if (open == "tbody" || open == "thead" || open == "tfoot")
+                            section = k;
+                        else if (open == "tr" && section >= 0)
+                            row = k;
+                    }
+                    if (name == "tr") {
+                        closeTo(section >= 0 ? section + 1 : table + 1);
+                        implied = section >= 0 ? 0 : 1;
+                    } else {
+                        closeTo(row >= 0 ? row + 1 : (section >= 0 ? section + 1 : table + 1));
+                        implied = row >= 0 ? 0 : (section >= 0 ? 1 : 2);
+                    }
+                } else {
+                    closeTo(table + 1);
+                }
+            }
+        }
+    }
+
+    if (opens && keep + implied + 1 > m_max) {
+        cuts.append(qMakePair(begin, end - begin));
+        ++m_cut_open[name];
+        return;
+    }
+    popTo(keep);
+    // The section and row the parser adds before a row or a cell.
+    if (implied == 2)
+        push(QByteArrayLiteral("tbody"), false);
+    if (implied >= 1)
+        push(name == "tr" ? QByteArrayLiteral("tbody") : QByteArrayLiteral("tr"), false);
+    if (opens)
+        push(name, foreign);
+}
+
+void NestingLimiter::endTag(const QByteArray& name, int begin, int end)
+{
+    auto cut = m_cut_open.find(name);
+    if (cut != m_cut_open.end() && *cut > 0) {
+        // The innermost element of that name was cut; so is its end.
+        if (--*cut == 0)
+            m_cut_open.erase(cut);
+        cuts.append(qMakePair(begin, end - begin));
+        return;
+    }
+    if (m_open_count.value(name) == 0)
+        return;
+    for (int k = m_stack.size() - 1; k >= 0; --k) {
+        if (m_stack.at(k).name == name) {
+            popTo(k);
+            return;
+        }
+    }
+}
+
+QByteArray NestingLimiter::run()
+{
+    static const QSet<QByteArray> kRawText =
+        byteSetOf("script style xmp iframe noembed noframes textarea title");
+    const char* p = m_html.constData();
+    const int n = m_html.size();
+    int i = 0;
+    while (i < n) {
+        const char* lt = static_cast<const char*>(std::memchr(p + i, '<', size_t(n - i)));
+        if (!lt || lt + 1 >= p + n)
+            break;
+        i = int(lt - p);
+        const char c = p[i + 1];
+        if (c == '!') {
+            if (i + 4 <= n && std::memcmp(p + i, "<!--", 4) == 0) {
+                if (i + 4 < n && p[i + 4] == '>') {
+                    i += 5;
+                } else if (i + 5 < n && p[i + 4] == '-' && p[i + 5] == '>') {
+                    i += 6;
+                } else {
+                    const int close = find("-->", i + 4);
+                    i = close < 0 ? n : close + 3;
+                }
+            } else if (inForeign() && i + 9 <= n && std::memcmp(p + i, "<![CDATA[", 9) == 0) {
+                const int close = find("]]>", i + 9);
+                i = close < 0 ? n : close + 3;
+            } else {
+                const int close = m_html.indexOf('>', i + 2);
+                i = close < 0 ? n : close + 1;
+            }
+            continue;
+        }
+        if (c == '?') {
+            const int close = m_html.indexOf('>', i + 2);
+            i = close < 0 ? n : close + 1;
+            continue;
+        }
+        QByteArray name;
+        bool self_closing = false;
+        if (c == '/') {
+            if (i + 2 < n && isAsciiAlpha(p[i + 2])) {
+                const int end = parseTag(i + 2, &name, &self_closing);
+                if (end < 0)
+                    break;
+                endTag(name, i, end);
+                i = end;
+            } else {
+                const int close = m_html.indexOf('>', i + 2);
+                i = close < 0 ? n : close + 1;
+            }
+            continue;
+        }
+        if (!isAsciiAlpha(c)) {
+            ++i;
+            continue;
+        }
+        const int end = parseTag(i + 1, &name, &self_closing);
+        if (end < 0)
+            break;
+        const bool foreign = inForeign();
+        startTag(name, self_closing, i, end);
+        i = end;
+        if (!foreign && kRawText.contains(name) && !self_closing)
+            i = findEndOfRawText(name, i);
+        else if (!foreign && name == "plaintext")
+            break;
+    }
+    if (cuts.isEmpty())
+        return m_html;
+    QByteArray out;
+    out.reserve(m_html.size());
+    int from = 0;
+    for (const auto& range : qAsConst(cuts)) {
+        out.append(p + from, range.first - from);
+        from = range.first + range.second;
+    }
+    out.append(p + from, n - from);
+    return out;
+}
+
+// Offsets in the text the parser read back to the original.
+class OffsetMap
+{
+public:
+    explicit OffsetMap(const QVector<QPair<int, int>>& cuts)
+    {
+        int removed = 0;
+        for (const auto& range : cuts) {
+            m_starts.append(range.first - removed);  // where the cut lies in the parser's text
+            removed += range.second;
+            m_removed.append(removed);
+        }
+    }
+
+    int original(int offset) const
+    {
+        // Every cut that lies at or before the offset moves it on.
+        const auto it = std::upper_bound(m_starts.constBegin(), m_starts.constEnd(), offset);
+        const int index = int(it - m_starts.constBegin()) - 1;
+        return index < 0 ? offset : offset + m_removed.at(index);
+    }
+
+private:
+    QVector<int> m_starts;
+    QVector<int> m_removed;
+};
+
+// ---- tree ----
+
+QString elementName(const GumboElement& element)
+{
+    QString name;
+    if (element.tag != GUMBO_TAG_UNKNOWN) {
+        name = QString::fromLatin1(gumbo_normalized_tagname(element.tag));
+    } else {
+        GumboStringPiece piece = element.original_tag;
+        if (piece.length > 0)
+            gumbo_tag_from_original_text(&piece);
+        name = QString::fromUtf8(piece.data, int(piece.length)).toLower();
+    }
+    if (element.tag_namespace == GUMBO_NAMESPACE_SVG) {
+        const QByteArray lower = name.toUtf8();
+        const GumboStringPiece piece { lower.constData(), size_t(lower.size()) };
+        if (const char* svg = gumbo_normalize_svg_tagname(&piece))
+            name = QString::fromLatin1(svg);
+    }
+    return name;
+}
+
+// Builds the DOM of the children of from under holder, without recursion.
+void buildNodes(const GumboNode* from, QDomElement holder, QDomDocument& doc, const OffsetMap& offsets)
+{
+    struct Step
+    {
+        const GumboVector* children;
+        unsigned int index;
+        QDomElement parent;
+    };
+    QVector<Step> stack;
+    stack.append(Step { &from->v.element.children, 0, holder });
+    while (!stack.isEmpty()) {
+        Step& step = stack.last();
+        if (step.index >= step.children->length) {
+            stack.removeLast();
+            continue;
+        }
+        const GumboNode* node = static_cast<const GumboNode*>(step.children->data[step.index++]);
+        QDomElement parent = step.parent;
+        switch (node->type) {
+        case GUMBO_NODE_ELEMENT:
+        case GUMBO_NODE_TEMPLATE: {
+            const GumboElement& source = node->v.element;
+            const QString name = elementName(source);
+            QDomElement element;
+            if (source.tag_namespace == GUMBO_NAMESPACE_SVG)
+                element = doc.createElementNS(kSvgNamespace, name);
+            else if (source.tag_namespace == GUMBO_NAMESPACE_MATHML)
+                element = doc.createElementNS(kMathMlNamespace, name);
+            else
+                element = doc.createElement(name);
+            for (unsigned int k = 0; k < source.attributes.length; ++k) {
+                const GumboAttribute* attribute = static_cast<const GumboAttribute*>(source.attributes.data[k]);
+                const QString attribute_name = QString::fromUtf8(attribute->name);
+                const QString value = QString::fromUtf8(attribute->value);
+                switch (attribute->attr_namespace) {
+                case GUMBO_ATTR_NAMESPACE_XLINK:
+                    element.setAttributeNS(kXlinkNamespace, QStringLiteral("xlink:") + attribute_name, value);
+                    break;
+                case GUMBO_ATTR_NAMESPACE_XML:
+                    element.setAttributeNS(kXmlNamespace, QStringLiteral("xml:") + attribute_name, value);
+                    break;
+                case GUMBO_ATTR_NAMESPACE_XMLNS:
+                    break;  // the page writer declares the namespaces
+                default:
+                    element.setAttribute(attribute_name, value);
+                    break;
+                }
+            }
+            // Elements the parser made up or cloned stand where the tag that made them does.
+            const int offset = offsets.original(int(source.start_pos.offset));
+            element.setAttributeNS(kOffsetNamespace, kOffsetName, QString::number(offset));
+            parent.appendChild(element);
+            if (source.children.length > 0)
+                stack.append(Step { &source.children, 0, element });
+            break;
+        }
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_WHITESPACE:
+        case GUMBO_NODE_CDATA: {
+            const QString text = QString::fromUtf8(node->v.text.text);
+            // The parser may give one run of text in parts; keep it one node.
+            QDomNode last = parent.lastChild();
+            if (last.isText() && !last.isCDATASection())
+                last.toText().appendData(text);
+            else
+                parent.appendChild(doc.createTextNode(text));
+            break;
+        }
+        case GUMBO_NODE_COMMENT:
+            parent.appendChild(doc.createComment(QString::fromUtf8(node->v.text.text)));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+const GumboNode* findBody(const GumboNode* root)
+{
+    if (!root || root->type != GUMBO_NODE_ELEMENT)
+        return nullptr;
+    const GumboVector& children = root->v.element.children;
+    for (unsigned int k = 0; k < children.length; ++k) {
+        const GumboNode* child = static_cast<const GumboNode*>(children.data[k]);
+        if (child->type == GUMBO_NODE_ELEMENT && child->v.element.tag == GUMBO_TAG_BODY)
+            return child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool RawHtmlSanitizer::Private::parseHtml(const QByteArray& html, bool fragment, QDomDocument& doc,
+                                          QDomElement holder)
+{
+    NestingLimiter limiter(html, kMaxDepth);
+    const QByteArray text = limiter.run();
+    if (!limiter.cuts.isEmpty()) {
+        addFinding(QStringLiteral("depth"),
+                   QCoreApplication::translate("RawHtmlSanitizer",
+                                               "the HTML is nested deeper than %1 levels; the deeper start tags "
+                                               "were left out, their content was kept")
+                       .arg(kMaxDepth),
+                   limiter.cuts.first().first);
+    }
+    const OffsetMap offsets(limiter.cuts);
+
+    // The parser takes about twenty times its input; a tree of cloned
+    // formatting elements can take the square of it.
+    Arena arena;
+    arena.budget = size_t(text.size()) * 64 + size_t(64) * 1024 * 1024;
+    GumboOptions options = kGumboDefaultOptions;
+    options.allocator = arenaAllocate;
+    options.deallocator = arenaDeallocate;
+    options.userdata = &arena;
+    options.max_errors = 0;  // the parse errors are not used
+    if (fragment) {
+        options.fragment_context = GUMBO_TAG_BODY;
+        options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+    }
+    const GumboOutput* output = parseInArena(&options, text.constData(), size_t(text.size()), &arena);
+    if (!output) {
+        arenaFreeAll(arena);
+        error = QCoreApplication::translate("RawHtmlSanitizer", "the HTML is too large or too complex to read");
+        return false;
+    }
+    const GumboNode* from = fragment ? output->root : findBody(output->root);
+    if (from && from->type == GUMBO_NODE_ELEMENT)
+        buildNodes(from, holder, doc, offsets);
+    arenaFreeAll(arena);
+    return true;
+}

@@ -1,0 +1,496 @@
+#include <QDomDocument>
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include "epub/epubmakerthread.h"
+#include "platform/qdomdocumentcompat.h"
+#include "reader/rawhtmlsanitizer.h"
+#include "workeraccess.h"
+
+namespace {
+
+using UrlUse = RawHtmlSanitizer::UrlUse;
+
+const char kHead[] = "<html><head><title></title></head><body>";
+const char kTail[] = "</body></html>";
+
+// The children of holder as the page writer writes them, without its line
+// ends.
+QString pageText(const QDomElement& holder)
+{
+    QDomDocument doc;
+    QDomElement div = doc.createElement(QStringLiteral("div"));
+    doc.appendChild(div);
+    for (QDomNode child = holder.firstChild(); !child.isNull(); child = child.nextSibling())
+        div.appendChild(doc.importNode(child, true));
+    QString text = EpubMakerThreadAccess::serializePage(doc);
+    text.remove(QLatin1String("\r\n"));
+    if (!div.hasChildNodes())
+        return QString();
+    return text.mid(5, text.size() - 11);  // without <div> and </div>
+}
+
+QString kinds(const RawHtmlSanitizer& sanitizer)
+{
+    QStringList list;
+    for (const RawHtmlSanitizer::Finding& finding : sanitizer.findings())
+        list << finding.kind;
+    list.sort();
+    return list.join(QLatin1Char(' '));
+}
+
+// The body of XHTML read as the Markdown reader reads md4c's output.
+QDomElement readXml(QDomDocumentCompat& doc, const QString& body)
+{
+    const QByteArray bytes = (QLatin1String(kHead) + body + QLatin1String(kTail)).toUtf8();
+    if (!doc.setContent(bytes, true))
+        return QDomElement();
+    return doc.documentElement().firstChildElement(QStringLiteral("body"));
+}
+
+int treeDepth(const QDomNode& root)
+{
+    int deepest = 0;
+    QVector<QPair<QDomNode, int>> stack = { qMakePair(root, 0) };
+    while (!stack.isEmpty()) {
+        const auto top = stack.takeLast();
+        deepest = qMax(deepest, top.second);
+        for (QDomNode child = top.first.firstChild(); !child.isNull(); child = child.nextSibling())
+            stack.append(qMakePair(child, top.second + 1));
+    }
+    return deepest;
+}
+
+} // namespace
+
+class TestRawHtmlSanitizer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void htmlFragments_data();
+    void htmlFragments();
+    void wellFormedPagesStayTheSame_data();
+    void wellFormedPagesStayTheSame();
+    void xmlTreesCleaned_data();
+    void xmlTreesCleaned();
+    void findingsNameTheirFirstLine();
+    void xmlFindingsAreLocated();
+    void everyAddressGoesThroughTheRule();
+    void defaultUrlRule_data();
+    void defaultUrlRule();
+    void deepNestingIsBounded_data();
+    void deepNestingIsBounded();
+    void parserMemoryIsBounded();
+};
+
+void TestRawHtmlSanitizer::htmlFragments_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("xhtml");
+    QTest::addColumn<QString>("findings");
+
+    QTest::newRow("void elements without slash")
+        << "a<br>b<hr><img src=\"a.png\" alt=\"x\">" << "a<br/>b<hr/><img alt=\"x\" src=\"a.png\"/>" << "";
+    QTest::newRow("unclosed and stray tags")
+        << "<p>one<p>two <b>bold</i></div>" << "<p>one</p><p>two <b>bold</b></p>" << "";
+    QTest::newRow("attributes without values or quotes")
+        << "<input type=checkbox checked disabled>"
+        << "<input checked=\"\" disabled=\"\" type=\"checkbox\"/>" << "";
+    QTest::newRow("doctype inside content") << "<!DOCTYPE html><p>x</p>" << "<p>x</p>" << "";
+    QTest::newRow("named references decoded")
+        << "<p>a&nbsp;b &copy; &amp;&lt; &#x41;&#66; &bogus;</p>"
+        << QStringLiteral("<p>a\u00A0b \u00A9 &amp;&lt; AB &amp;bogus;</p>") << "";
+    QTest::newRow("paragraph alignment becomes a class")
+        << "<p align=\"center\">x</p><h2 align=RIGHT>y</h2><div align=\"justify\" class=\"k\">z</div>"
+        << "<p class=\"align-center\">x</p><h2 class=\"align-right\">y</h2><div class=\"k align-justify\">z</div>"
+        << "";
+    QTest::newRow("alignment a class cannot say")
+        << "<p align=\"middle\">x</p><table align=\"center\"><tr><td>c</td></tr></table>"
+        << "<p>x</p><table><tbody><tr><td>c</td></tr></tbody></table>" << "attribute:align value:align";
+    QTest::newRow("cells keep alignment for the page writer, vertical becomes a class")
+        << "<table><tr><td align=\" CENTER \" valign=\"top\">c</td></tr></table>"
+        << "<table><tbody><tr><td align=\"center\" class=\"valign-top\">c</td></tr></tbody></table>" << "";
+    QTest::newRow("centre element becomes a centred div")
+        << "<center>c</center>" << "<div class=\"align-center\">c</div>" << "";
+    QTest::newRow("style element goes with its rules")
+        << "<style>p { color: red }</style><p>x</p>" << "<p>x</p>" << "element:style";
+    QTest::newRow("upper-case names") << "<DIV CLASS=\"a\">x</DIV>" << "<div class=\"a\">x</div>" << "";
+    QTest::newRow("custom element keeps its text")
+        << "Foo <responsive-image src=\"foo.jpg\" />bar" << "Foo bar" << "element:responsive-image";
+    QTest::newRow("presentational element keeps its text")
+        << "<font color=\"red\">f</font>" << "f" << "element:font";
+    QTest::newRow("scripts and handlers")
+        << "<div onclick=\"x()\" class=\"c\">a<script>alert(1)</script><span onmouseover=\"y()\">b</span></div>"
+        << "<div class=\"c\">a<span>b</span></div>"
+        << "attribute:onclick attribute:onmouseover element:script";
+    QTest::newRow("frames, embeds and forms go whole")
+        << "<iframe src=\"f\">i</iframe><embed src=\"e\"><form action=\"https://x/\"><input name=\"q\"></form>"
+        << "" << "element:embed element:form element:iframe";
+    QTest::newRow("object keeps its fallback")
+        << "<object data=\"movie.swf\"><param name=\"a\" value=\"b\">fallback</object>" << "fallback"
+        << "element:object element:param";
+    QTest::newRow("meta refresh") << "<meta http-equiv=\"refresh\" content=\"0;url=https://x/\">x" << "x"
+                                  << "element:meta";
+    QTest::newRow("script link becomes words")
+        << "<a href=\"javascript:alert(1)\" target=\"_blank\" class=\"c\">x</a>"
+        << "<span class=\"c\">x</span>" << "url:href";
+    QTest::newRow("script link hidden by tabs")
+        << "<a href=\"java&#9;script:alert(1)\">x</a>" << "<span>x</span>" << "url:href";
+    QTest::newRow("web link stays") << "<a href=\"https://example.com/\" title=\"t\">x</a>"
+                                    << "<a href=\"https://example.com/\" title=\"t\">x</a>" << "";
+    QTest::newRow("formaction") << "<button formaction=\"javascript:x()\">b</button>" << "<button>b</button>"
+                                << "url:formaction";
+    QTest::newRow("srcset keeps only the pictures the rule takes")
+        << "<img src=\"a.png\" srcset=\"https://x/a.png 2x, b.png 1x\" alt=\"a\">"
+        << "<img alt=\"a\" src=\"a.png\" srcset=\"b.png 1x\"/>" << "url:srcset";
+    QTest::newRow("picture from elsewhere shows its alternative text")
+        << "<p><img src=\"data:image/png;base64,AAAA\" alt=\"dot\"></p>" << "<p>dot</p>" << "picture";
+    QTest::newRow("picture without alternative text gets an empty one")
+        << "<img src=\"a.png\">" << "<img alt=\"\" src=\"a.png\"/>" << "";
+    QTest::newRow("style url")
+        << "<p style=\"color: red; background: url(https://x/a.png)\">x</p>" << "<p style=\"color: red\">x</p>"
+        << "style";
+    QTest::newRow("style that runs script")
+        << "<p style=\"width: expression(alert(1))\">x</p>" << "<p>x</p>" << "style";
+    QTest::newRow("href on MathML")
+        << "<math><mi href=\"javascript:alert(1)\">x</mi></math>"
+        << "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi></math>" << "url:href";
+    QTest::newRow("inline svg")
+        << "<p>a <svg width=\"10\" height=\"10\" viewbox=\"0 0 10 10\"><rect width=\"5\" height=\"5\" "
+           "fill=\"red\"/></svg> b</p>"
+        << "<p>a <svg xmlns=\"http://www.w3.org/2000/svg\" height=\"10\" viewBox=\"0 0 10 10\" width=\"10\">"
+           "<rect fill=\"red\" height=\"5\" width=\"5\"/></svg> b</p>"
+        << "";
+    QTest::newRow("inline math")
+        << "<p><math><mi>x</mi><mo>+</mo><mn>1</mn></math></p>"
+        << "<p><math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi><mo>+</mo><mn>1</mn></math></p>" << "";
+    QTest::newRow("link inside svg gets its XLink form and a title")
+        << "<svg><a href=\"https://example.com/\"><rect width=\"1\" height=\"1\"/></a></svg>"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\"><a xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+           "xlink:href=\"https://example.com/\" xlink:title=\"https://example.com/\"><rect height=\"1\" width=\"1\"/>"
+           "</a></svg>"
+        << "";
+    QTest::newRow("script link inside svg keeps its drawing")
+        << "<svg><a xlink:href=\"javascript:x()\"><circle r=\"1\"/></a></svg>"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\"><circle r=\"1\"/></svg>" << "url:xlink:href";
+    QTest::newRow("svg keeps only its own references")
+        << "<svg><linearGradient id=\"g\"/><rect fill=\"url(#g)\" stroke=\"url(https://x/#p)\"/>"
+           "<use href=\"https://x/#a\"/></svg>"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\"><linearGradient id=\"g\"/><rect fill=\"url(#g)\"/><use/></svg>"
+        << "url:stroke url:xlink:href";
+    QTest::newRow("svg without scripts, animation or foreign objects")
+        << "<svg><script>x()</script><set attributeName=\"href\" to=\"javascript:x\"/>"
+           "<foreignObject><p>p</p></foreignObject>loose<text>shown</text></svg>"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\"><text>shown</text></svg>"
+        << "element:foreignObject element:script element:set";
+    QTest::newRow("MathML text outside tokens")
+        << "<math><mrow>x<mi>y</mi></mrow><annotation-xml><p>h</p></annotation-xml></math>"
+        << "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mrow><mtext>x</mtext><mi>y</mi></mrow></math>"
+        << "element:annotation-xml";
+    QTest::newRow("old anchor name becomes an id")
+        << "<a name=\"top\"></a><a name=\"top\">again</a>" << "<a id=\"top\"/><a>again</a>" << "value:name";
+    QTest::newRow("ids must be XML names and unique")
+        << "<p id=\"1\">a</p><p id=\"x\">b</p><p id=\"x\">c</p>" << "<p>a</p><p id=\"x\">b</p><p>c</p>"
+        << "value:id";
+    QTest::newRow("numbers where numbers belong")
+        << "<img src=\"a.png\" alt=\"\" width=\"50%\" height=\" 20 \"><ol start=\"x\"><li>i</li></ol>"
+        << "<img alt=\"\" height=\"20\" src=\"a.png\"/><ol><li>i</li></ol>" << "value:start value:width";
+    QTest::newRow("comment with doubled hyphens") << "<!-- a -- b -->x" << "<!-- a - - b -->x" << "";
+    QTest::newRow("comment with a control character")
+        << QStringLiteral("<!-- a\u000Cb -->x") << "<!-- ab -->x" << "";
+    QTest::newRow("CDATA in HTML is a comment") << "<![CDATA[x]]>y" << "<!--[CDATA[x]]-->y" << "";
+    QTest::newRow("processing instruction is a comment") << "<?php echo 1; ?>y" << "<!--?php echo 1; ?-->y" << "";
+    QTest::newRow("block inside pre becomes a span")
+        << "<pre>x<p>y</p></pre>" << "<pre>x<span>y</span></pre>" << "nesting:p";
+    QTest::newRow("block inside a span becomes a span")
+        << "<span><div>d</div></span>" << "<span><span>d</span></span>" << "nesting:div";
+    QTest::newRow("text straight in a list gets an item")
+        << "<ul>text<li>a</li></ul>" << "<ul><li>text</li><li>a</li></ul>" << "";
+    QTest::newRow("stray in a list keeps its line")
+        << "<ul><b id=\"1\">x</b></ul>" << "<ul><li><b>x</b></li></ul>" << "value:id";
+    QTest::newRow("media from outside the book")
+        << "<video src=\"https://x/v.mp4\" poster=\"https://x/p.png\" controls>v</video>"
+        << "<video controls=\"\">v</video>" << "url:poster url:src";
+    QTest::newRow("namespaced attributes and elements")
+        << "<p xml:lang=\"ja\" epub:type=\"z3998:fiction\" foo:bar=\"x\">p</p><epub:switch>s</epub:switch>"
+        << "<p epub:type=\"z3998:fiction\" xml:lang=\"ja\">p</p>s" << "attribute:foo:bar element:epub:switch";
+}
+
+void TestRawHtmlSanitizer::htmlFragments()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, xhtml);
+    QFETCH(QString, findings);
+    RawHtmlSanitizer sanitizer;
+    QDomDocument doc;
+    const QDomElement body = sanitizer.parseFragment(html, doc);
+    QVERIFY(!body.isNull());
+    QCOMPARE(pageText(body), xhtml);
+    QCOMPARE(kinds(sanitizer), findings);
+    // Every finding has a line and a message.
+    for (const RawHtmlSanitizer::Finding& finding : sanitizer.findings()) {
+        QCOMPARE(finding.line, 1);
+        QVERIFY(!finding.message.isEmpty());
+    }
+}
+
+void TestRawHtmlSanitizer::wellFormedPagesStayTheSame_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::newRow("what md4c writes")
+        << "<h1>T</h1>\n<p>a <strong>b</strong> <em>c</em> <code>d</code> <del>e</del> "
+           "<a href=\"x.md\" title=\"t\">l</a> <img src=\"a.png\" alt=\"i\" title=\"t\"/><br/>\nf</p>\n"
+           "<ol start=\"3\">\n<li class=\"task-list-item\"><input type=\"checkbox\" class=\"task-list-item-checkbox\" "
+           "disabled=\"disabled\" checked=\"checked\"/>x</li>\n</ol>\n<pre><code class=\"language-c\">int x;\n"
+           "</code></pre>\n<blockquote>\n<p>q</p>\n</blockquote>\n<hr/>\n"
+           "<table>\n<thead>\n<tr>\n<th align=\"center\">a</th>\n</tr>\n</thead>\n<tbody>\n<tr>\n"
+           "<td align=\"right\">1</td>\n</tr>\n</tbody>\n</table>\n";
+    QTest::newRow("valid raw html")
+        << "<div class=\"note\" id=\"n1\" lang=\"ja\"><p>n<ruby>漢<rt>かん</rt></ruby><sub>2</sub></p></div>\n"
+           "<table><tr><td colspan=\"2\">x</td></tr></table>\n<dl><dt>t</dt><dd>d</dd></dl>\n"
+           "<figure><img src=\"a.png\" alt=\"\"/><figcaption>c</figcaption></figure>\n"
+           "<details><summary>s</summary><p>d</p></details>\n<p><a id=\"x\"/>y</p>\n";
+    QTest::newRow("comments, instructions and character data")
+        << "<!-- c -->\n<?php echo 1; ?>\n<![CDATA[ x < y ]]>\n";
+    QTest::newRow("svg and MathML in their namespaces")
+        << "<p><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\" viewBox=\"0 0 10 10\">"
+           "<g fill=\"red\"><rect width=\"5\" height=\"5\"/><text x=\"1\" y=\"9\">t</text></g></svg>"
+           "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mfrac><mi>x</mi><mn>2</mn></mfrac></math></p>\n";
+}
+
+void TestRawHtmlSanitizer::wellFormedPagesStayTheSame()
+{
+    QFETCH(QString, body);
+    QDomDocumentCompat doc;
+    const QDomElement element = readXml(doc, body);
+    QVERIFY(!element.isNull());
+    const QString before = EpubMakerThreadAccess::serializePage(doc);
+    RawHtmlSanitizer sanitizer;
+    sanitizer.sanitize(element);
+    QCOMPARE(EpubMakerThreadAccess::serializePage(doc), before);
+    QCOMPARE(kinds(sanitizer), QString());
+}
+
+void TestRawHtmlSanitizer::xmlTreesCleaned_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("xhtml");
+    QTest::addColumn<QString>("findings");
+    QTest::newRow("block inside a paragraph")
+        << "<p>a<div>b</div></p>" << "<p>a<span>b</span></p>" << "nesting:div";
+    QTest::newRow("undeclared references")
+        << "<p>x&nbsp;y &copy; &unknown;</p>" << QStringLiteral("<p>x\u00A0y \u00A9 &amp;unknown;</p>") << "";
+    QTest::newRow("svg and math without their namespaces")
+        << "<svg width=\"10\"><rect width=\"1\"/></svg><math><mi>x</mi>t</math>"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\"><rect width=\"1\"/></svg>"
+           "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi><mtext>t</mtext></math>"
+        << "";
+    QTest::newRow("XLink without its prefix")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
+           "<a xlink:href=\"https://x/\" xlink:title=\"X\"><rect/></a></svg>"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\"><a xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+           "xlink:href=\"https://x/\" xlink:title=\"X\"><rect/></a></svg>"
+        << "";
+    QTest::newRow("upper case") << "<DIV CLASS=\"foo\" ALIGN=\"right\">d</DIV>"
+                                << "<div class=\"foo align-right\">d</div>" << "";
+    QTest::newRow("list item outside a list") << "<li>orphan</li>" << "<div>orphan</div>" << "nesting:li";
+    QTest::newRow("text straight in a table")
+        << "<table>stray<tr><td>x</td></tr></table>" << "<table><tr><td>stray</td></tr><tr><td>x</td></tr></table>"
+        << "";
+    QTest::newRow("link inside a link")
+        << "<a href=\"https://a/\"><a href=\"https://b/\">in</a></a>" << "<a href=\"https://a/\">in</a>" << "nesting:a";
+    QTest::newRow("script link hidden by a control character the page leaves out")
+        << QStringLiteral("<a href=\"java\u0001script:alert(1)\">x</a>") << "<span>x</span>" << "url:href";
+    QTest::newRow("cell outside a row") << "<td>c</td>" << "c" << "nesting:td";
+    QTest::newRow("style element and handler")
+        << "<style>p{}</style><p onclick=\"x()\" style=\"behavior: url(x.htc); color: red\">h</p>"
+        << "<p style=\"color: red\">h</p>" << "attribute:onclick element:style style";
+}
+
+void TestRawHtmlSanitizer::xmlTreesCleaned()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, xhtml);
+    QFETCH(QString, findings);
+    QDomDocumentCompat doc;
+    const QDomElement element = readXml(doc, body);
+    QVERIFY(!element.isNull());
+    RawHtmlSanitizer sanitizer;
+    sanitizer.sanitize(element);
+    QCOMPARE(pageText(element), xhtml);
+    QCOMPARE(kinds(sanitizer), findings);
+}
+
+void TestRawHtmlSanitizer::findingsNameTheirFirstLine()
+{
+    const QByteArray html = QByteArray(kHead) + "\n<p>one</p>\n<font>a</font>\n<p onclick=\"x()\">b</p>\n"
+                            "<font>c</font><script>d</script>\n" + kTail;
+    RawHtmlSanitizer sanitizer;
+    QDomDocument doc;
+    QVERIFY(sanitizer.parseDocument(html, doc));
+    const QDomElement body = doc.documentElement().firstChildElement(QStringLiteral("body"));
+    QCOMPARE(pageText(body), QStringLiteral("<p>one</p>a<p>b</p>c"));
+    QHash<QString, int> lines;
+    for (const RawHtmlSanitizer::Finding& finding : sanitizer.findings())
+        lines.insert(finding.kind, finding.line);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.value(QStringLiteral("element:font")), 3);
+    QCOMPARE(lines.value(QStringLiteral("attribute:onclick")), 4);
+    QCOMPARE(lines.value(QStringLiteral("element:script")), 5);
+
+    // A line map turns offsets into the lines of another text.
+    RawHtmlSanitizer mapped;
+    QList<int> offsets;
+    mapped.setLineMap([&offsets](int offset) {
+        offsets << offset;
+        return 100 + offset;
+    });
+    QVERIFY(mapped.parseDocument(html, doc));
+    const int font = html.indexOf("<font>");
+    QCOMPARE(mapped.findings().first().kind, QStringLiteral("element:font"));
+    QCOMPARE(mapped.findings().first().line, 100 + font);
+
+    const RawHtmlSanitizer::Finding finding = sanitizer.findings().first();
+    QCOMPARE(RawHtmlSanitizer::reportText(finding, QStringLiteral("ch1.md")),
+             QStringLiteral("Raw HTML in ch1.md, line 3: ") + finding.message);
+}
+
+void TestRawHtmlSanitizer::xmlFindingsAreLocated()
+{
+    const QString body = QStringLiteral("\n<p>x</p>\n<p>a<div>b</div></p>\n<center onclick=\"y()\">c</center>\n");
+    QDomDocumentCompat doc;
+    const QDomElement element = readXml(doc, body);
+    QVERIFY(!element.isNull());
+    RawHtmlSanitizer sanitizer;
+    sanitizer.sanitize(element);
+    for (const RawHtmlSanitizer::Finding& finding : sanitizer.findings())
+        QCOMPARE(finding.line, 0);
+    sanitizer.locate((QLatin1String(kHead) + body + QLatin1String(kTail)).toUtf8());
+    QHash<QString, int> lines;
+    for (const RawHtmlSanitizer::Finding& finding : sanitizer.findings())
+        lines.insert(finding.kind, finding.line);
+    QCOMPARE(lines.value(QStringLiteral("nesting:div")), 3);
+    QCOMPARE(lines.value(QStringLiteral("attribute:onclick")), 4);
+}
+
+void TestRawHtmlSanitizer::everyAddressGoesThroughTheRule()
+{
+    const QString html = QStringLiteral(
+        "<a href=\"l1\">a</a><map name=\"m\"><area href=\"l2\" alt=\"a\"></map><img src=\"i1\" alt=\"p\">"
+        "<img src=\"i2\" srcset=\"r1 1x, r2 2x\" alt=\"\"><video src=\"r3\" poster=\"r4\"><source src=\"r5\">"
+        "<track src=\"r6\"></video><input type=\"image\" src=\"r7\" alt=\"i\" formaction=\"f1\">"
+        "<blockquote cite=\"f2\">q</blockquote><p style=\"background: url('r8')\">s</p>"
+        "<svg><image href=\"r9\"/><a href=\"f3\"><rect/></a></svg><math><mi href=\"f4\">x</mi></math>");
+    QStringList seen;
+    RawHtmlSanitizer sanitizer;
+    sanitizer.setUrlRule([&seen](const QString& url, UrlUse use) {
+        static const char* const names[] = { "link", "image", "resource", "reference" };
+        seen << url + QLatin1Char('=') + QLatin1String(names[int(use)]);
+        return false;
+    });
+    QDomDocument doc;
+    const QDomElement body = sanitizer.parseFragment(html, doc);
+    seen.sort();
+    QCOMPARE(seen.join(QLatin1Char(' ')),
+             QStringLiteral("f1=reference f2=reference f3=reference f4=reference i1=image i2=image l1=link l2=link "
+                            "r1=resource r2=resource r3=resource r4=resource r5=resource r6=resource r7=resource "
+                            "r8=resource r9=resource"));
+    // Nothing refused is left in the page.
+    const QString page = pageText(body);
+    for (const QString& url : { "l1", "l2", "i1", "i2", "r1", "r3", "r5", "r7", "r8", "r9", "f1", "f2", "f3", "f4" })
+        QVERIFY2(!page.contains(QLatin1Char('"') + url) && !page.contains(QLatin1Char('\'') + url), qPrintable(page));
+    QVERIFY2(page.startsWith(QLatin1String("<span>a</span>")), qPrintable(page));
+    QVERIFY2(page.contains(QLatin1String(">p<")), qPrintable(page));  // the picture's words
+}
+
+void TestRawHtmlSanitizer::defaultUrlRule_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<int>("use");
+    QTest::addColumn<bool>("allowed");
+    const int link = int(UrlUse::Link);
+    const int image = int(UrlUse::Image);
+    const int resource = int(UrlUse::Resource);
+    const int reference = int(UrlUse::Reference);
+    QTest::newRow("web link") << "https://example.com/" << link << true;
+    QTest::newRow("mail link") << "mailto:a@example.com" << link << true;
+    QTest::newRow("relative link") << "other.md#part" << link << true;
+    QTest::newRow("fragment link") << "#part" << link << true;
+    QTest::newRow("script link") << "javascript:alert(1)" << link << false;
+    QTest::newRow("script link in capitals") << "JavaScript:alert(1)" << link << false;
+    QTest::newRow("data link") << "data:text/html,x" << link << false;
+    QTest::newRow("file link") << "file:///etc/passwd" << link << false;
+    QTest::newRow("link without scheme to another host") << "//example.com/x" << link << false;
+    QTest::newRow("drive letter is no scheme") << "C:/pictures/a.png" << image << true;
+    QTest::newRow("local picture") << "pictures/a.png" << image << true;
+    QTest::newRow("web picture") << "https://example.com/a.png" << image << false;
+    QTest::newRow("data picture") << "data:image/png;base64,AAAA" << image << false;
+    QTest::newRow("local resource") << "a.mp4" << resource << true;
+    QTest::newRow("web resource") << "http://example.com/a.mp4" << resource << false;
+    QTest::newRow("web reference") << "https://example.com/" << reference << true;
+    QTest::newRow("relative reference") << "x.html" << reference << false;
+}
+
+void TestRawHtmlSanitizer::defaultUrlRule()
+{
+    QFETCH(QString, url);
+    QFETCH(int, use);
+    QFETCH(bool, allowed);
+    QCOMPARE(RawHtmlSanitizer::defaultUrlRule(url, UrlUse(use)), allowed);
+}
+
+void TestRawHtmlSanitizer::deepNestingIsBounded_data()
+{
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("close");
+    QTest::newRow("div") << "<div>" << "</div>";
+    QTest::newRow("span without ends") << "<span>" << "";
+    QTest::newRow("blockquote") << "<blockquote>" << "</blockquote>";
+    QTest::newRow("list items") << "<ul><li>" << "";
+    QTest::newRow("table cells") << "<table><tr><td>" << "";
+    QTest::newRow("svg groups") << "<svg><g>" << "";
+    QTest::newRow("self-closed divs") << "<div/>" << "";
+}
+
+void TestRawHtmlSanitizer::deepNestingIsBounded()
+{
+    QFETCH(QString, open);
+    QFETCH(QString, close);
+    const int levels = 100000;
+    // HTML text, which also ends SVG.
+    const QByteArray html = QByteArray(kHead) + open.toUtf8().repeated(levels) + "<b>text</b>"
+                            + close.toUtf8().repeated(levels) + kTail;
+    QElapsedTimer timer;
+    timer.start();
+    RawHtmlSanitizer sanitizer;
+    QDomDocument doc;
+    QVERIFY(sanitizer.parseDocument(html, doc));
+    QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
+    // html, body, and the bound with what the parser adds to a table row.
+    QVERIFY(treeDepth(doc) <= RawHtmlSanitizer::kMaxDepth + 4);
+    QVERIFY(doc.documentElement().text().contains(QLatin1String("text")));
+    QCOMPARE(kinds(sanitizer), QStringLiteral("depth"));
+    QCOMPARE(sanitizer.findings().first().line, 1);
+}
+
+void TestRawHtmlSanitizer::parserMemoryIsBounded()
+{
+    // Each block clones every formatting element still open: the tree grows
+    // with the square of the input. The parse gives up instead.
+    QByteArray html = kHead;
+    for (int k = 0; k < 100000; ++k)
+        html += "<div><b id=\"b" + QByteArray::number(k) + "\"></div>";
+    html += kTail;
+    RawHtmlSanitizer sanitizer;
+    QDomDocument doc;
+    QVERIFY(!sanitizer.parseDocument(html, doc));
+    QVERIFY(!sanitizer.errorMessage().isEmpty());
+    QVERIFY(doc.documentElement().isNull());
+    // The same object reads the next chapter.
+    QVERIFY(sanitizer.parseDocument(QByteArray(kHead) + "<p>x</p>" + kTail, doc));
+    QVERIFY(sanitizer.errorMessage().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestRawHtmlSanitizer)
+#include "tst_rawhtmlsanitizer.moc"
