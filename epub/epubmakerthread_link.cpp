@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include "document/urlrules.h"
@@ -49,6 +50,49 @@ void unlink(QDomElement& element)
     }
 }
 
+// Whether the link pass would leave every link of a page as it is, judged
+// from the page's text: each a has content and an href of an allowed scheme
+// that no page was made from. Anything less plain (no href, a reference, an
+// entity, an empty or unusual tag) is left to the full pass.
+bool linksStayAsTheyAre(const QString& text, const QHash<QString, QString>& base2xhtml)
+{
+    static const QRegularExpression tag(QStringLiteral("<a(?=[\\s/>])((?:[^>\"']|\"[^\"]*\"|'[^']*')*)>"));
+    static const QRegularExpression attribute(QStringLiteral("\\s+([^\\s=/>]+)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"));
+    QRegularExpressionMatchIterator links = tag.globalMatch(text);
+    while (links.hasNext()) {
+        const QRegularExpressionMatch link = links.next();
+        const QString attributes = link.captured(1);
+        // An a with nothing but white space in it is given content by the full pass.
+        int next = link.capturedEnd(0);
+        while (next < text.size() && text.at(next).isSpace())
+            ++next;
+        if (attributes.endsWith(QLatin1Char('/')) || text.midRef(next, 4) == QLatin1String("</a>"))
+            return false;
+        QString href;
+        int end = 0;
+        QRegularExpressionMatch pair = attribute.match(attributes, 0, QRegularExpression::NormalMatch,
+                                                       QRegularExpression::AnchoredMatchOption);
+        for (; pair.hasMatch(); pair = attribute.match(attributes, end, QRegularExpression::NormalMatch,
+                                                       QRegularExpression::AnchoredMatchOption)) {
+            end = pair.capturedEnd(0);
+            const QString name = pair.captured(1);
+            if (name == QLatin1String("xlink:href"))
+                return false;
+            if (name == QLatin1String("href"))
+                href = pair.capturedLength(2) > 0 || pair.capturedStart(3) < 0 ? pair.captured(2) : pair.captured(3);
+        }
+        if (attributes.midRef(end).trimmed().size() > 0)
+            return false;
+        if (href.isEmpty() || href.contains(QLatin1Char('&')) || href.startsWith(kPlaceholder)
+            || base2xhtml.contains(href))
+            return false;
+        const QString scheme = UrlRules::scheme(href);
+        if (scheme.isEmpty() || !UrlRules::isAllowedScheme(scheme))
+            return false;
+    }
+    return true;
+}
+
 void collectIds(const QDomElement& element, QSet<QString>& ids)
 {
     if (element.hasAttribute(QStringLiteral("id")))
@@ -72,6 +116,8 @@ void EpubMakerThread::updateBookmarkLink()
         file.close();
         // Only links change here: a page without any needs no parse.
         if (!text.contains(QLatin1String("<a ")) && !text.contains(QLatin1String("<a>")))
+            continue;
+        if (linksStayAsTheyAre(text, run.base2xhtml_hash))
             continue;
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 

@@ -23,6 +23,8 @@ namespace {
 struct Entry {
     QString name;
     quint16 method = 0;
+    quint64 compressed = 0;
+    quint64 size = 0;
 };
 
 // What a container holds, in the order its central directory lists it.
@@ -51,7 +53,7 @@ Container readContainer(const QString& path)
         QuaZipFileInfo64 info;
         if (!zip.getCurrentFileInfo(&info))
             continue;
-        c.entries << Entry{info.name, info.method};
+        c.entries << Entry{info.name, info.method, info.compressedSize, info.uncompressedSize};
         if (info.name.endsWith(QLatin1Char('/')))
             continue;
         QuaZipFile file(&zip);
@@ -379,8 +381,8 @@ void TestEndToEnd::book()
     const QStringList names = c.names();
 
     // "mimetype" first and stored, so readers can sniff the type; folder
-    // entries and pictures (already compressed) stored; everything else
-    // deflated.
+    // entries stored; pictures (already compressed) stored unless deflate
+    // made them smaller; everything else deflated.
     QVERIFY(!c.entries.isEmpty());
     QCOMPARE(c.entries.first().name, QStringLiteral("mimetype"));
     QCOMPARE(c.entries.first().method, quint16(0));
@@ -390,7 +392,12 @@ void TestEndToEnd::book()
             continue;
         static const QRegularExpression compressed(QStringLiteral("\\.(jpe?g|png|gif)$"),
                                                    QRegularExpression::CaseInsensitiveOption);
-        const quint16 method = e.name.endsWith(QLatin1Char('/')) || compressed.match(e.name).hasMatch() ? 0 : 8;
+        if (compressed.match(e.name).hasMatch()) {
+            QVERIFY2(e.method == 0 ? e.compressed == e.size : e.method == 8 && e.compressed < e.size,
+                     qPrintable(e.name));
+            continue;
+        }
+        const quint16 method = e.name.endsWith(QLatin1Char('/')) ? 0 : 8;
         QVERIFY2(e.method == method, qPrintable(e.name));
     }
     QStringList order;

@@ -252,6 +252,22 @@ void tst_linkpass::linkForms_data()
             << "<p><span>f</span></p>"
             << QStringList{"1:Found invalid link: xhtml/p-0001.xhtml,file:///etc/hostname"} << true;
 
+    // Pages whose links all stay are not parsed; each of these must still be.
+    QTest::newRow("script link after a web address becomes text")
+            << "p-0001.xhtml" << "<p><a href=\"https://example.com/\">w</a><a href=\"javascript:x()\">s</a></p>"
+            << QStringList() << "<p><a href=\"https://example.com/\">w</a><span>s</span></p>"
+            << QStringList{"1:Found invalid link: xhtml/p-0001.xhtml,javascript:x()"} << true;
+    QTest::newRow("script link behind a title that quotes an address becomes text")
+            << "p-0001.xhtml" << "<p><a title='href=\"https://example.com/\"' href='javascript:x()'>s</a></p>"
+            << QStringList() << "<p><span title=\"href=&quot;https://example.com/&quot;\">s</span></p>"
+            << QStringList{"1:Found invalid link: xhtml/p-0001.xhtml,javascript:x()"} << true;
+    QTest::newRow("bookmark spelt with a character reference")
+            << "p-0001.xhtml" << "<p><a href=\"XHTML&#95;FILE#bm1\">go</a></p>"
+            << QStringList{"anchor:bm1=/xhtml/p-0005.xhtml"} << "<p><a href=\"p-0005.xhtml#bm1\">go</a></p>"
+            << QStringList() << true;
+    QTest::newRow("web address holding only white space gets an empty span")
+            << "p-0001.xhtml" << "<p><a href=\"https://example.com/\"> </a></p>" << QStringList()
+            << "<p><a href=\"https://example.com/\"/></p>" << QStringList() << true;
     // Written back with a start and an end tag, which the parser reads as no child.
     QTest::newRow("empty link gets an empty span")
             << "p-0001.xhtml" << "<p><a href=\"https://example.com/\"/></p>" << QStringList()
