@@ -1,6 +1,6 @@
 #!/bin/sh
 # Benchmark: a picture book of 200 pictures (100 JPEG, 100 PNG, about 1 MB
-# each, which deflate cannot shrink) made into a pre-paginated book by
+# each, which deflate barely shrinks) made into a pre-paginated book by
 # tavu-cli. Prints wall time, cores used and peak memory, and the ratio of
 # the time to the time of just storing the same files in a ZIP archive
 # (target: within 1.5 times). The JPEG files are made, untimed, by tavu-cli
@@ -107,4 +107,18 @@ done
 bench_make_book --title "Picture book" --creator1 "Author" --publisher "Publisher" --language en \
     --book-layout prepaginated "$@"
 echo "Ratio to storing: $(awk -v t="$seconds" -v s="$store_s" 'BEGIN { printf "%.2f", (s > 0) ? t / s : 0 }') x   (target < 1.5 x: $(verdict "$(awk -v t="$seconds" -v s="$store_s" 'BEGIN { printf "%.2f", (s > 0) ? t / s : 0 }')" 1.5))"
+# Before pictures were stored, every entry was deflated: the book must stay
+# no larger than that (deflate shrinks these JPEG files by about 0.4 %).
 echo "Book size: $(awk -v b="$book_bytes" -v s="$total" 'BEGIN { printf "%.1f", 100 * b / s }') % of the pictures' bytes"
+python3 - "$WORK/book.epub" "$WORK/pictures" <<'PY'
+import os, sys, zipfile, zlib
+book, pictures = sys.argv[1], sys.argv[2]
+def deflated(path):
+    c = zlib.compressobj(6, zlib.DEFLATED, -15)
+    data = open(path, "rb").read()
+    return len(c.compress(data) + c.flush())
+before = sum(deflated(os.path.join(pictures, n)) for n in os.listdir(pictures))
+now = sum(i.compress_size for i in zipfile.ZipFile(book).infolist() if i.filename.startswith("item/image/"))
+print("Pictures in the book: %d bytes; all deflated, as before: %d bytes (%s)"
+      % (now, before, "no larger" if now <= before else "LARGER"))
+PY
