@@ -114,9 +114,17 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
 
 void EpubMakerThread::updateDomNode(const QDomNode& root, const QString& page_file, const QString& source_path)
 {
-    // The source's paths are worked out once for the whole tree, not per node.
-    const QFileInfo info(source_path);
-    const CarriedSource source{info.absoluteFilePath(), info.absolutePath()};
+    // The source's paths are worked out once for the whole tree, not per
+    // node, and once per source while its blocks follow one another (a
+    // relative path depends on the working folder, so it is not kept).
+    thread_local QString known_path;
+    thread_local CarriedSource known_source;
+    if (source_path != known_path || QDir::isRelativePath(source_path)) {
+        const QFileInfo info(source_path);
+        known_source = CarriedSource{info.absoluteFilePath(), info.absolutePath()};
+        known_path = source_path;
+    }
+    const CarriedSource source = known_source;
     // Each node before its children, in document order; with a stack of
     // its own, as a chapter may nest deep. Each level keeps the sibling to
     // see next, taken before the node is rewritten.
