@@ -13,25 +13,6 @@
 
 namespace {
 
-// Every file and folder below root, with the files' bytes.
-QMap<QString, QByteArray> snapshot(const QString& root)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString name = QDir(root).relativeFilePath(path);
-        if (it.fileInfo().isDir()) {
-            files.insert(name + QLatin1Char('/'), QByteArray());
-            continue;
-        }
-        QFile file(path);
-        files.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
-    }
-    return files;
-}
-
 TestSupport::ProcessResult run(const QString& program, const QStringList& args)
 {
     TestSupport::ProcessResult result;
@@ -138,7 +119,7 @@ void TestBadInput::badInput()
     QVERIFY(earlier.open(QIODevice::WriteOnly));
     earlier.write("PK\x03\x04 a book the user made earlier and wants to keep");
     earlier.close();
-    const QMap<QString, QByteArray> before = snapshot(user.path());
+    const QMap<QString, QByteArray> before = TestSupport::snapshot(user.path());
 
     QString program = TestSupport::cliPath();
     QTemporaryDir lonely;
@@ -166,7 +147,7 @@ void TestBadInput::badInput()
 
     // Nothing changed, nothing added: the earlier book is whole, no partial
     // book or scratch file lies beside it, no folder was made.
-    const QMap<QString, QByteArray> after = snapshot(user.path());
+    const QMap<QString, QByteArray> after = TestSupport::snapshot(user.path());
     QCOMPARE(after.keys(), before.keys());
     for (auto it = before.constBegin(); it != before.constEnd(); ++it)
         QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));

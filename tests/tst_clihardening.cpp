@@ -20,20 +20,6 @@
 
 namespace {
 
-// Every file below root with its bytes.
-QMap<QString, QByteArray> snapshot(const QString& root)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        files.insert(QDir(root).relativeFilePath(path), file.open(QIODevice::ReadOnly) ? file.readAll() : "?");
-    }
-    return files;
-}
-
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -205,12 +191,12 @@ void TestCliHardening::refusedBeforeMaking()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    const auto before = snapshot(m_dir.path());
+    const auto before = TestSupport::snapshot(m_dir.path());
     const auto r = TestSupport::runCli(args);
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(lines(r).contains(message), qPrintable(r.err));
     QVERIFY2(!lines(r).contains(QStringLiteral("Making ...")), qPrintable(r.err));
-    QCOMPARE(snapshot(m_dir.path()), before);
+    QCOMPARE(TestSupport::snapshot(m_dir.path()), before);
 }
 
 void TestCliHardening::failsWithoutBook_data()
@@ -242,14 +228,14 @@ void TestCliHardening::failsWithoutBook()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    const auto before = snapshot(m_dir.path());
+    const auto before = TestSupport::snapshot(m_dir.path());
     const auto r = TestSupport::runCli(args);
     QCOMPARE(r.exitCode, 1);
     const QStringList printed = lines(r);
     QVERIFY2(printed.contains(message), qPrintable(r.err));
     QVERIFY2(!printed.contains(QStringLiteral("Fail file compress. Folder is not writable or exist.")), qPrintable(r.err));
     QVERIFY2(!printed.contains(QStringLiteral("Complete")), qPrintable(r.err));
-    QCOMPARE(snapshot(m_dir.path()), before);
+    QCOMPARE(TestSupport::snapshot(m_dir.path()), before);
 }
 
 void TestCliHardening::oddInputsStillMakeAValidBook()

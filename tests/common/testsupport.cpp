@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QDomElement>
 #include <QDomNamedNodeMap>
 #include <QFileInfo>
@@ -108,6 +109,24 @@ QString canonicalChildren(const QDomNode& node)
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
         out += canonical(child);
     return out;
+}
+
+QMap<QString, QByteArray> snapshot(const QString& root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(root).relativeFilePath(path);
+        if (it.fileInfo().isDir()) {
+            files.insert(name + QLatin1Char('/'), QByteArray());
+            continue;
+        }
+        QFile file(path);
+        files.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+    }
+    return files;
 }
 
 QHash<QString, QByteArray> readBook(const QString& epubPath)

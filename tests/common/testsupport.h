@@ -5,6 +5,7 @@
 #include <QDomNode>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -49,6 +50,10 @@ QString canonicalChildren(const QDomNode& node);
 // Writes a PDF whose pages have the given sizes in points, each filled with
 // `fill` edge to edge; an invalid colour leaves the pages empty.
 bool writePdf(const QString& path, const QList<QSizeF>& pages, const QColor& fill);
+
+// Every file and folder below root (folders as "name/"), with the files' bytes:
+// what a run must leave as it was.
+QMap<QString, QByteArray> snapshot(const QString& root);
 
 // The entries of a book (any ZIP file) by name; empty when it does not open.
 QHash<QString, QByteArray> readBook(const QString& epubPath);
