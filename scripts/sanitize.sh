@@ -13,7 +13,9 @@ ROOT="$(pwd)"
 BUILD_DIR="${BUILD_DIR:-build-asan}"
 JOBS="${JOBS:-$(nproc)}"
 
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVU_SANITIZE=ON >/dev/null
+# -O1 and line tables: what the sanitizers' reports need, at less build time.
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DTAVU_SANITIZE=ON >/dev/null
 if [ -n "$SUITES" ]; then
     TARGETS="$(ls tests/tst_*.cpp | sed 's|tests/||; s|\.cpp$||' | grep -E "$SUITES" | tr '\n' ' ')"
     cmake --build "$BUILD_DIR" -j"$JOBS" --target tavu-cli tavu_template $TARGETS
