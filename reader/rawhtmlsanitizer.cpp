@@ -751,6 +751,15 @@ RawHtmlSanitizer::Private::Fate RawHtmlSanitizer::Private::sanitizeAttributes(QD
                        .arg(key, value.left(80)),
                    offset);
     };
+    // An id is kept when it is a name XML takes and no earlier element has it.
+    auto takeId = [&](const QString& key, const QString& value) {
+        if (isNcName(value) && !ids.contains(value)) {
+            ids.insert(value);
+            return true;
+        }
+        valueFinding(key, value);
+        return false;
+    };
     auto urlFinding = [&](const QString& key, const QString& value) {
         addFinding(QStringLiteral("url:") + key,
                    tr("the address \"%2\" in the attribute \"%1\" cannot be in the book; it was left out")
@@ -840,11 +849,7 @@ RawHtmlSanitizer::Private::Fate RawHtmlSanitizer::Private::sanitizeAttributes(QD
                 attributeFinding(key);
                 keep = false;
             } else if (key == QLatin1String("id")) {
-                keep = isNcName(value) && !ids.contains(value);
-                if (keep)
-                    ids.insert(value);
-                else
-                    valueFinding(key, value);
+                keep = takeId(key, value);
             } else if (key == QLatin1String("href")) {
                 if (!urlAllowed(value, UrlUse::Link)) {
                     urlFinding(key, value);
@@ -924,11 +929,7 @@ RawHtmlSanitizer::Private::Fate RawHtmlSanitizer::Private::sanitizeAttributes(QD
                 attributeFinding(key);
                 keep = false;
             } else if (key == QLatin1String("id")) {
-                keep = isNcName(value) && !ids.contains(value);
-                if (keep)
-                    ids.insert(value);
-                else
-                    valueFinding(key, value);
+                keep = takeId(key, value);
             } else if (key == QLatin1String("xlink:href")) {
                 if (name == QLatin1String("a")) {
                     if (!urlAllowed(value, UrlUse::Reference)) {
@@ -962,11 +963,7 @@ RawHtmlSanitizer::Private::Fate RawHtmlSanitizer::Private::sanitizeAttributes(QD
                 attributeFinding(key);
                 keep = false;
             } else if (key == QLatin1String("id")) {
-                keep = isNcName(value) && !ids.contains(value);
-                if (keep)
-                    ids.insert(value);
-                else
-                    valueFinding(key, value);
+                keep = takeId(key, value);
             } else if (key == QLatin1String("href")) {
                 if (!urlAllowed(value, UrlUse::Reference)) {
                     urlFinding(key, value);
