@@ -8,6 +8,7 @@
 #include <QtDebug>
 
 #include "document/document.h"
+#include "document/tools.h"
 #include "job/documentitem.h"
 #include "job/documentlistmodel.h"
 #include "job/epubmaker.h"
@@ -62,6 +63,8 @@ bool append_item(EpubMaker& maker, const QString& path, Document::ImageHandlingT
 
 void setup_options(const QStringList& arguments, EpubMaker& maker)
 {
+    // The book is validated once all options and rows are in, not per row.
+    const EpubMaker::ValidationBatch batch(maker);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tavu"));
     parser.addHelpOption();
@@ -247,6 +250,7 @@ void filterMessages(QtMsgType type, const QMessageLogContext& context, const QSt
 
 int main(int argc, char** argv)
 {
+    Tools::keepLargeFreedBlocks();
     qt_handler = qInstallMessageHandler(filterMessages);
     // Painting and fonts need a GUI application, never a screen: a display
     // that is set but gone must not stop the converter.

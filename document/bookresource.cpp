@@ -3,6 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+
+#include <vector>
 
 #include "document/supportfiletype.h"
 
@@ -106,7 +111,14 @@ BookResource BookResource::picture(const QString& path)
         resource.verdict = Verdict::NotCarried;
         return resource;
     }
-    // A book must not carry a file that reading systems cannot show.
+    // A book must not carry a file that reading systems cannot show. A JPEG is
+    // decoded at an eighth of its size: every coded byte is still read, but
+    // the pixels are never made whole.
+    if (format == "jpeg") {
+        const QSize size = reader.size();
+        if (size.isValid())
+            reader.setScaledSize(QSize(qMax(1, size.width() / 8), qMax(1, size.height() / 8)));
+    }
     if (reader.read().isNull() || (format == "jpeg" && !jpegComplete(path))) {
         resource.verdict = Verdict::Unreadable;
         return resource;
@@ -122,6 +134,41 @@ BookResource BookResource::picture(const QString& path)
     }
     resource.verdict = Verdict::Accepted;
     return resource;
+}
+
+QHash<QString, BookResource> BookResource::pictures(QStringList paths)
+{
+    paths.removeDuplicates();
+    std::vector<BookResource> verdicts(size_t(paths.size()));
+    // Pictures being decoded at once hold at most this many pixels (a JPEG an
+    // eighth of its size on each side), so many large PNG files cannot
+    // exhaust memory together; a larger one waits until it is alone.
+    const int pixels_per_unit = 4096;
+    const int budget_units = 64 * 1024 * 1024 / pixels_per_unit;
+    QSemaphore budget(budget_units);
+    QThreadPool pool;
+    pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString path = paths.at(i);
+        BookResource* slot = &verdicts[size_t(i)];
+        pool.start(QRunnable::create([path, slot, &budget, budget_units, pixels_per_unit]() {
+            QImageReader reader(path);
+            const QSize size = reader.size();
+            qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
+            if (reader.format().toLower() == "jpeg")
+                pixels /= 64;
+            const int units = int(qBound<qint64>(1, pixels / pixels_per_unit + 1, budget_units));
+            budget.acquire(units);
+            *slot = picture(path);
+            budget.release(units);
+        }));
+    }
+    pool.waitForDone();
+
+    QHash<QString, BookResource> by_path;
+    for (int i = 0; i < paths.size(); ++i)
+        by_path.insert(paths.at(i), verdicts[size_t(i)]);
+    return by_path;
 }
 
 BookResource::Kind BookResource::mediumKind(const QString& name)

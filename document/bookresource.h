@@ -1,7 +1,9 @@
 #ifndef BOOKRESOURCE_H
 #define BOOKRESOURCE_H
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 // Whether a file can go into a book, and as what. Every road that carries a
 // file into a book asks here: picture rows and the pictures of PDF and blank
@@ -29,6 +31,9 @@ public:
     // decodes (a JPEG to its end marker) goes in under its real type; the book's file keeps the source's
     // suffix when that names the type, else takes the type's own.
     static BookResource picture(const QString& path);
+    // Many pictures checked at once on worker threads: for each path, what
+    // picture() says of it.
+    static QHash<QString, BookResource> pictures(QStringList paths);
 
     // Audio or video: the kind its name gives (Audio, Video or None).
     static Kind mediumKind(const QString& name);

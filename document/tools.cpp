@@ -7,6 +7,12 @@
 #include <QUrl>
 #include <QtMath>
 
+#include <string_view>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 quint64 Tools::unique_id = 0;
 
 QString Tools::pathUrl2Local(const QString& s)
@@ -167,6 +173,30 @@ QString Tools::sameFileKey(const QString& path)
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+void Tools::keepLargeFreedBlocks()
+{
+#ifdef __GLIBC__
+    // Handed back to the system, a freed page picture costs a page fault for
+    // every 4 KiB when the next page's picture is made; kept, it is reused.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+#endif
+}
+
+bool Tools::containsBytes(const QByteArray& bytes, const char* text)
+{
+    return std::string_view(bytes.constData(), size_t(bytes.size())).find(text) != std::string_view::npos;
+}
+
+bool Tools::placeUnchanged(const QString& source, const QString& target)
+{
+#ifdef Q_OS_UNIX
+    if (QFile::link(QFileInfo(source).absoluteFilePath(), target))
+        return true;
+#endif
+    return QFile::copy(source, target);
 }
 
 bool Tools::saveFileWhole(const QString& path, const QByteArray& bytes)

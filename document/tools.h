@@ -32,8 +32,20 @@ public:
     // relative paths); empty for an empty path.
     static QString sameFileKey(const QString& path);
     static bool isValidRoman(const QString& s);
+    // Whether the bytes hold the text, searched the fast way (whole pages).
+    static bool containsBytes(const QByteArray& bytes, const char* text);
     // Replaces the file only once every byte of the new one is on disk.
     static bool saveFileWhole(const QString& path, const QByteArray& bytes);
+    // For a whole program, at its start: freed blocks of megabytes (page
+    // pictures) stay in the heap for the next one (glibc only).
+    static void keepLargeFreedBlocks();
+    // Puts a source file, unchanged, into a run's working folder: as a link
+    // to it where the system has them (the book's packer reads through it,
+    // and no bytes are copied, synced and deleted again), else as a copy.
+    // The placed file is read only, and the source must stay as it is until
+    // the book is packed: a file to be changed, or one a reader unpacked for
+    // a while, is copied.
+    static bool placeUnchanged(const QString& source, const QString& target);
 
 private:
     static quint64 unique_id;

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "document/bookresource.h"
 #include "document/document.h"
 
 #include "document/paragraphitem.h"
@@ -135,6 +136,8 @@ public:
         // medium the pages carry, so the book never replaces one.
         QStringList content_source_paths;
         QStringList carried_source_paths;
+        // Picture rows, checked together before the first row (see BookResource).
+        QHash<QString, BookResource> checked_pictures;
     };
 
     // ==== construction, settings, results and bookkeeping (epub/epubmakerthread.cpp) ====

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include "document/tools.h"
@@ -56,38 +57,53 @@ const int kCopyChunk = 64 * 1024;
 // Larger text files are deflated while they are written, not held in memory.
 const qint64 kLargestPooledEntry = 16 * 1024 * 1024;
 
+// Text at libdeflate's level 9: smaller than zlib's default and still faster.
+// Compressed kinds at the fastest, which shrinks them as much as any (what is
+// left to gain is in the Huffman codes).
+const int kTextLevel = 9;
+const int kCompressedKindLevel = 1;
+
 struct DeflatedEntry {
     bool ok = false;
     bool stored = false;  // data holds the file as it is
     QByteArray data;      // otherwise the raw deflate stream, as the entry holds it
     quint32 crc = 0;
     qint64 size = 0;
-    int level = Z_DEFAULT_COMPRESSION;
+    int level = kTextLevel;
 };
+
+struct CompressorFree {
+    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+};
+
+// One compressor per thread and level: it is not shared between threads.
+libdeflate_compressor* compressorFor(int level)
+{
+    thread_local std::unique_ptr<libdeflate_compressor, CompressorFree> text;
+    thread_local std::unique_ptr<libdeflate_compressor, CompressorFree> compressed;
+    auto& slot = level == kCompressedKindLevel ? compressed : text;
+    if (!slot)
+        slot.reset(libdeflate_alloc_compressor(level));
+    return slot.get();
+}
 
 // Deflates bytes in one go into a raw deflate stream (no zlib header).
 bool deflateBytes(const char* bytes, qint64 length, int level, QByteArray& out)
 {
-    z_stream stream{};
-    if (deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    libdeflate_compressor* compressor = compressorFor(level);
+    if (!compressor)
         return false;
-    out.resize(int(deflateBound(&stream, uLong(length))));
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes));
-    stream.avail_in = uInt(length);
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    const int status = deflate(&stream, Z_FINISH);
-    out.resize(int(stream.total_out));
-    deflateEnd(&stream);
-    return status == Z_STREAM_END;
+    out.resize(int(libdeflate_deflate_compress_bound(compressor, size_t(length))));
+    const size_t written = libdeflate_deflate_compress(compressor, bytes, size_t(length), out.data(), size_t(out.size()));
+    out.resize(int(written));
+    return written > 0 || length == 0;
 }
 
 // A compressed kind whose first bytes do not shrink is not worth deflating
 // whole; the choice depends on the bytes alone, so the book stays the same.
 const qint64 kProbeBytes = 64 * 1024;
 
-// Reads the file and makes its entry, deflated at the default level (as every
-// entry was before compressed kinds were stored); a compressed kind is kept
+// Reads the file and makes its entry, deflated; a compressed kind is kept
 // deflated only when that is smaller, so no entry grows.
 void prepareEntry(const QString& path, bool compressed_kind, DeflatedEntry& out)
 {
@@ -98,12 +114,12 @@ void prepareEntry(const QString& path, bool compressed_kind, DeflatedEntry& out)
     if (source.error() != QFileDevice::NoError)
         return;
     out.size = input.size();
-    out.crc = quint32(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(input.constData()),
-                            uInt(input.size())));
+    out.crc = libdeflate_crc32(0, input.constData(), size_t(input.size()));
     if (!compressed_kind) {
         out.ok = deflateBytes(input.constData(), input.size(), out.level, out.data);
         return;
     }
+    out.level = kCompressedKindLevel;
     QByteArray deflated;
     const qint64 probe = qMin<qint64>(input.size(), kProbeBytes);
     bool smaller = deflateBytes(input.constData(), probe, out.level, deflated) && deflated.size() < probe;
@@ -241,6 +257,7 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
     struct Entry {
         QString name;
         QString full_path;
+        QString info_path;  // whose date and permissions the entry takes
         bool folder = false;
         bool stored = false;  // streamed as it is
         bool compressed_kind = false;
@@ -255,6 +272,9 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
         entry.name = name;
         entry.full_path = QDir(run.output_folder).filePath(name);
         entry.folder = name.endsWith(QLatin1Char('/'));
+        // A source file placed by a link: the entry is that file, never a link.
+        const QFileInfo placed(entry.full_path);
+        entry.info_path = placed.isSymLink() ? placed.canonicalFilePath() : entry.full_path;
         if (!entry.folder) {
             entry.compressed_kind = compressedKind(name);
             // The mimetype entry must be stored; so is a compressed kind too
@@ -288,7 +308,7 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
         Entry& entry = list[i];
         QuaZipFile zip_file(&zip);
         if (entry.folder) {
-            const QuaZipNewInfo info(entry.name, entry.full_path);
+            const QuaZipNewInfo info(entry.name, entry.info_path);
             if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, 0, 0, 0, false, -15, 8, 0)) {
                 result = false;
                 continue;
@@ -307,7 +327,7 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
                 result = false;
                 continue;
             }
-            QuaZipNewInfo info(entry.name, entry.full_path);
+            QuaZipNewInfo info(entry.name, entry.info_path);
             info.uncompressedSize = deflated.size;
             // Written raw: the checksum is known already, whether deflated or stored.
             if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, deflated.crc, deflated.stored ? 0 : Z_DEFLATED,
@@ -330,7 +350,7 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
             result = false;
             continue;
         }
-        const QuaZipNewInfo info(entry.name, entry.full_path);
+        const QuaZipNewInfo info(entry.name, entry.info_path);
         if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, 0, entry.stored ? 0 : Z_DEFLATED,
                            entry.stored ? 0 : Z_DEFAULT_COMPRESSION, false, -15, 8, 0)) {
             result = false;

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "document/tools.h"
 #include "document/urlrules.h"
 #include "platform/qdomdocumentcompat.h"
 
@@ -112,11 +113,12 @@ void EpubMakerThread::updateBookmarkLink()
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        QString text = QString::fromUtf8(file.readAll());
+        const QByteArray bytes = file.readAll();
         file.close();
         // Only links change here: a page without any needs no parse.
-        if (!text.contains(QLatin1String("<a ")) && !text.contains(QLatin1String("<a>")))
+        if (!Tools::containsBytes(bytes, "<a ") && !Tools::containsBytes(bytes, "<a>"))
             continue;
+        QString text = QString::fromUtf8(bytes);
         if (linksStayAsTheyAre(text, run.base2xhtml_hash))
             continue;
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "document/supportfiletype.h"
+#include "document/tools.h"
 
 namespace {
 
@@ -62,8 +63,9 @@ PageContent pageContent(const QString& path)
     // Without either name spelt out, and with no reference or entity that
     // could spell one, no element can be in those namespaces: the page need
     // not be parsed.
-    if (!bytes.contains("http://www.w3.org/2000/svg") && !bytes.contains("http://www.w3.org/1998/Math/MathML")
-        && !bytes.contains("&#") && !bytes.contains("<!ENTITY"))
+    if (!Tools::containsBytes(bytes, "http://www.w3.org/2000/svg")
+        && !Tools::containsBytes(bytes, "http://www.w3.org/1998/Math/MathML") && !Tools::containsBytes(bytes, "&#")
+        && !Tools::containsBytes(bytes, "<!ENTITY"))
         return content;
     QXmlStreamReader reader(bytes);
     while (!reader.atEnd() && !(content.svg && content.mathml)) {

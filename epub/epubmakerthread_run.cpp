@@ -120,6 +120,14 @@ void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QStr
     reportProgress(1, n, tr("Making mimetype file..."));
     reportProgress(2, n, tr("Making META-INF/container.xml..."));
 
+    // Picture rows are decoded to be accepted; on every core at once.
+    QStringList picture_rows;
+    for (int i = 0; i < n; i++) {
+        if (target_list->at(i).content_type == Document::ContentType::Image)
+            picture_rows << target_list->at(i).path;
+    }
+    run.checked_pictures = BookResource::pictures(picture_rows);
+
     run.cover_item = target_list->getCoverPageItem();
     TocReservation toc;
     for (int i = 0; i < target_list->count(); i++) {

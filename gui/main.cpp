@@ -3,10 +3,12 @@
 #include <QQmlApplicationEngine>
 #include <QUrl>
 
+#include "document/tools.h"
 #include "gui/guistartup.h"
 
 int main(int argc, char** argv)
 {
+    Tools::keepLargeFreedBlocks();
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     // The platform file dialogs and message boxes of the interface need widgets.
     QApplication app(argc, argv);

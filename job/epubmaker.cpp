@@ -964,6 +964,18 @@ void EpubMaker::setUseCustomSizeOfPdfImage(bool value)
 
 // ---- validation ----
 
+EpubMaker::ValidationBatch::ValidationBatch(EpubMaker& maker) : maker(maker), outer_loading(maker.m_loading)
+{
+    maker.m_loading = true;
+}
+
+EpubMaker::ValidationBatch::~ValidationBatch()
+{
+    maker.m_loading = outer_loading;
+    if (!outer_loading)
+        maker.checkBookInfo();
+}
+
 void EpubMaker::checkBookInfo()
 {
     QString errors;

@@ -224,6 +224,21 @@ public:
     QString getUserCssFilePath();
     bool checkModifyAndUpdateMember(QString& member, const QString& value);
 
+    // Edits made while one lives (a project load, the command line's rows)
+    // are validated once, when the outermost ends, not one by one.
+    class ValidationBatch
+    {
+    public:
+        explicit ValidationBatch(EpubMaker& maker);
+        ~ValidationBatch();
+        ValidationBatch(const ValidationBatch&) = delete;
+        ValidationBatch& operator=(const ValidationBatch&) = delete;
+
+    private:
+        EpubMaker& maker;
+        bool outer_loading;
+    };
+
 signals:
     void modelChanged();
     void runningChanged();

@@ -230,13 +230,6 @@ QList<int> arrayIndexes(QSettings& ini, const QString& name)
     return indexes;
 }
 
-// Validation runs once when a load ends, not once for every row it appends.
-struct LoadGuard {
-    bool& loading;
-    explicit LoadGuard(bool& flag) : loading(flag) { loading = true; }
-    ~LoadGuard() { loading = false; }
-};
-
 // Every top-level key of the JSON form. An object with none of them is no
 // project of ours.
 bool hasProjectKey(const QJsonObject& root)
@@ -435,7 +428,8 @@ bool EpubMaker::load(QString path)
     if (!document.isObject() || !hasProjectKey(document.object()))
         return false;
 
-    const LoadGuard guard(m_loading);
+    // Validated once when the load ends, not once for every row it appends.
+    const ValidationBatch batch(*this);
     const QJsonObject root = document.object();
     const QDir folder(QFileInfo(local).absolutePath());
     auto value = [&root](const char* key) { return root.value(QLatin1String(key)); };
@@ -485,7 +479,6 @@ bool EpubMaker::load(QString path)
 
     setSettingFilePath(local);
     setEditingFile(QFileInfo(local).fileName());
-    checkBookInfo();
     if (modified())
         setModified(false);
     return true;
@@ -508,7 +501,8 @@ bool EpubMaker::load_old(const QString& path)
                                        [&known](const QString& key) { return known.contains(key); });
     if (!any_known)
         return false;
-    const LoadGuard guard(m_loading);
+    // Validated once when the load ends, not once for every row it appends.
+    const ValidationBatch batch(*this);
 
     auto text = [&ini](const char* key, const QString& fallback = QString()) {
         return ini.value(QLatin1String(key), fallback).toString();
@@ -575,7 +569,6 @@ bool EpubMaker::load_old(const QString& path)
 
     setSettingFilePath(local);
     setEditingFile(info.fileName());
-    checkBookInfo();
     if (modified())
         setModified(false);
     return true;

@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include "document/bookresource.h"
+#include "document/tools.h"
 #include "document/paragraphproperty.h"
 #include "document/supportfiletype.h"
 #include "document/urlrules.h"
@@ -106,7 +107,7 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
     }
 
     const QString name = getNextImaegFile(picture.suffix);
-    QFile::copy(path, run.item_folder + name);
+    Tools::placeUnchanged(path, run.item_folder + name);
     run.carried_source_paths.append(path);
     element.setAttribute(QStringLiteral("src"), QStringLiteral("..%1").arg(name));
     return true;

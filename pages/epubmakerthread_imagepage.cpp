@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "document/bookresource.h"
+#include "document/tools.h"
 #include "job/bookconvertinfo.h"
 #include "pages/pdf2imageconverter.h"
 
@@ -70,7 +71,8 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
 
     // Check the picture before any name is taken, so a bad file leaves no gap
     // in the page numbers and no empty page behind.
-    const BookResource picture = BookResource::picture(item.path);
+    const auto checked = run.checked_pictures.constFind(item.path);
+    const BookResource picture = checked != run.checked_pictures.constEnd() ? *checked : BookResource::picture(item.path);
     const QSize size = picture.accepted() ? pictureSize(item.path) : QSize();
     if (!size.isValid() || size.isEmpty()) {
         emit makeReportMessageOccurred(Level::Error, tr("Can't read a image file:%1").arg(item.path));
@@ -78,7 +80,7 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
     }
 
     return makePicturePage(item, file_name, page_number, size, picture.suffix,
-                           [&item](const QString& target) { QFile::copy(item.path, target); });
+                           [&item](const QString& target) { Tools::placeUnchanged(item.path, target); });
 }
 
 QString EpubMakerThread::makePicturePage(const DocumentItem& item, const QString& file_name, int page_number,
@@ -189,7 +191,8 @@ void EpubMakerThread::makeBlankPage(const DocumentItem& item)
             size = QSize(100, 100);
         QImage blank(size, QImage::Format_ARGB32);
         blank.fill(QColor(QStringLiteral("#ffffff")));
-        const QString path = QStringLiteral("%1/blank_page.jpg").arg(getTempFolder());
+        // A file of its own for each blank page: the book reads it only when packed.
+        const QString path = QStringLiteral("%1/blank_page_%2.jpg").arg(getTempFolder()).arg(run.page_counter);
         blank.save(path, "JPG");
 
         DocumentItem page = item;
@@ -255,7 +258,7 @@ bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
     // the book. A bounded window of pages in flight keeps memory flat.
     QThreadPool pool;
     pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
-    // About 20 MB a page at the default size: the window, not the core count, bounds memory.
+    // About 10 MB a page at the default size: the window, not the core count, bounds memory.
     const int window = qBound(2, pool.maxThreadCount() * 2, 16);
     struct Placed {
         QString target;
@@ -274,7 +277,7 @@ bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
     QList<PdfBookmarkItem> pending;
     bool page_made = false;
     for (; !converter->eof(); converter->next()) {
-        const Pdf2ImageConverter::RenderedPage rendered = converter->renderPage();
+        Pdf2ImageConverter::RenderedPage rendered = converter->renderPage();
         page.path = converter->pagePath();
         // A page that cannot be rendered is left out: no page, no side, no outline.
         if (rendered.isNull() || page.path.isEmpty())
@@ -293,8 +296,11 @@ bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
 
         auto place = [&](const QString& target) {
             settle(window - 1);
-            auto task = std::make_shared<std::packaged_task<bool()>>([rendered, target]() {
-                const QByteArray bytes = Pdf2ImageConverter::encodePage(rendered);
+            // The task takes the page's pixels over, so it can whiten them in place.
+            Pdf2ImageConverter::RenderedPage taken = rendered;
+            rendered.page = QImage();
+            auto task = std::make_shared<std::packaged_task<bool()>>([taken, target]() mutable {
+                const QByteArray bytes = Pdf2ImageConverter::encodePage(std::move(taken));
                 QFile file(target);
                 return !bytes.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
                     && file.write(bytes) == bytes.size() && file.flush();

@@ -167,10 +167,40 @@ Pdf2ImageConverter::RenderedPage Pdf2ImageConverter::renderPage()
     return rendered;
 }
 
-QImage Pdf2ImageConverter::paintPage(const RenderedPage& rendered)
+namespace {
+
+// Puts white behind a picture the page fills whole, in its own pixels: a
+// page picture is megabytes, and a second one per page only costs memory.
+QImage whitenInPlace(QImage page)
+{
+    const bool premultiplied = page.format() == QImage::Format_ARGB32_Premultiplied;
+    if (!premultiplied && page.format() != QImage::Format_ARGB32)
+        page = page.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < page.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(page.scanLine(y));
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb pixel = line[x];
+            const int alpha = qAlpha(pixel);
+            if (alpha == 255)
+                continue;
+            const auto over_white = [alpha, premultiplied](int channel) {
+                return premultiplied ? channel + 255 - alpha : (channel * alpha + 255 * (255 - alpha) + 127) / 255;
+            };
+            line[x] = qRgb(over_white(qRed(pixel)), over_white(qGreen(pixel)), over_white(qBlue(pixel)));
+        }
+    }
+    page.reinterpretAsFormat(QImage::Format_RGB32);
+    return page;
+}
+
+}
+
+QImage Pdf2ImageConverter::paintPage(RenderedPage rendered)
 {
     if (rendered.isNull())
         return QImage();
+    if (!rendered.page.isNull() && rendered.offset.isNull() && rendered.page.size() == rendered.canvas_size)
+        return whitenInPlace(std::move(rendered.page));
     // The renderer leaves unpainted areas transparent, which JPEG would turn black.
     QImage canvas(rendered.canvas_size, QImage::Format_ARGB32_Premultiplied);
     if (canvas.isNull())
@@ -183,9 +213,9 @@ QImage Pdf2ImageConverter::paintPage(const RenderedPage& rendered)
     return canvas;
 }
 
-QByteArray Pdf2ImageConverter::encodePage(const RenderedPage& rendered)
+QByteArray Pdf2ImageConverter::encodePage(RenderedPage rendered)
 {
-    const QImage canvas = paintPage(rendered);
+    const QImage canvas = paintPage(std::move(rendered));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (canvas.isNull() || !buffer.open(QIODevice::WriteOnly) || !canvas.save(&buffer, "JPG"))

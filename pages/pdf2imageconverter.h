@@ -39,9 +39,11 @@ public:
     RenderedPage renderPage();
     // The name getPage gives the current page's file.
     QString pagePath();
-    static QImage paintPage(const RenderedPage& rendered);
+    // The page on a white canvas; a page that fills the canvas is whitened in
+    // its own pixels when nothing else shares them.
+    static QImage paintPage(RenderedPage rendered);
     // The page picture's bytes as getPage writes them (JPEG, default quality).
-    static QByteArray encodePage(const RenderedPage& rendered);
+    static QByteArray encodePage(RenderedPage rendered);
     QList<PdfBookmarkItem> getPageBookmark();
     void next();
     bool isFirst();

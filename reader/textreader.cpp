@@ -24,6 +24,38 @@ const QChar kAngleClose(0x300B);  // 》
 const QChar kWideParenOpen(0xFF08);
 const QChar kWideParenClose(0xFF09);
 const QChar kWideBar(0xFF5C);
+
+// Kanji that take ruby without a bar before them: the CJK blocks, the
+// iteration marks and the small ke.
+const ushort kKanjiRanges[][2] = {
+    {0x4E00, 0x9FCF}, {0xF900, 0xFAFF}, {0x3400, 0x4DBF}, {0x3005, 0x3007}, {0x303B, 0x303B}, {0x30F6, 0x30F6},
+};
+
+bool isRubyKanji(QChar c)
+{
+    for (const auto& range : kKanjiRanges) {
+        if (c.unicode() >= range[0] && c.unicode() <= range[1])
+            return true;
+    }
+    return false;
+}
+
+bool isRubyLatin(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+bool isRubyBar(QChar c)
+{
+    return c == kWideBar || c == QLatin1Char('|');
+}
+
+// The brackets and bars, which no ruby base or ruby text holds.
+bool isRubyMark(QChar c)
+{
+    return c == kAngleOpen || c == kAngleClose || c == kWideParenOpen || c == kWideParenClose
+        || c == QLatin1Char('(') || c == QLatin1Char(')') || isRubyBar(c);
+}
 const QChar kWideSquareOpen(0xFF3B);
 const QChar kWideSquareClose(0xFF3D);
 
@@ -134,7 +166,8 @@ private:
     QRegularExpression align_left_pattern;
 
     QRegularExpression ruby_pattern;
-    QRegularExpression ruby_separator;
+    bool isRubyOpen(QChar c) const;
+    bool findRuby(const QString& text, int from, int& start, int& length) const;
     QRegularExpression mark_patterns[7];
     QString mark_signs[7];  // the opening mark as plain text
 
@@ -182,34 +215,29 @@ TextReader::Private::Private(TextReader* owner, ReadingTextFormat format)
     const QString p6 = QStringLiteral("[^%1%2%3%4%5\\(\\)\\|]")
                                .arg(kAngleOpen).arg(kAngleClose).arg(kWideParenOpen).arg(kWideParenClose)
                                .arg(kWideBar);
-    const QString p7 = QStringLiteral("[%1-%2%3-%4%5-%6%7-%8%9%10]")
-                               .arg(QChar(0x4E00)).arg(QChar(0x9FCF)).arg(QChar(0xF900)).arg(QChar(0xFAFF))
-                               .arg(QChar(0x3400)).arg(QChar(0x4DBF)).arg(QChar(0x3005)).arg(QChar(0x3007))
-                               .arg(QChar(0x303B)).arg(QChar(0x30F6));
+    QString p7 = QStringLiteral("[");
+    for (const auto& range : kKanjiRanges)
+        p7 += QStringLiteral("%1-%2").arg(QChar(range[0])).arg(QChar(range[1]));
+    p7 += QLatin1Char(']');
     const QString p8 = QStringLiteral("[%1-%2%3%4]")
                                .arg(QChar(0x3041)).arg(QChar(0x309F)).arg(QChar(0x30FC)).arg(QChar(0x30A0));
     const QString p9 = QStringLiteral("[%1-%2%3-%4%5-%6%7-%8]")
                                .arg(QChar(0x30A0)).arg(QChar(0x30FF)).arg(QChar(0x31F0)).arg(QChar(0x31FF))
                                .arg(QChar(0x3099)).arg(QChar(0x309C)).arg(QChar(0xFF65)).arg(QChar(0xFF9F));
-    const QString p10 = QStringLiteral("[a-zA-Z]");
+    const QString p10 = QStringLiteral("[a-zA-Z]");  // isRubyLatin
     QString ruby;
-    QString separator;
     if (format.ruby && format.ruby_paren) {
         ruby = QStringLiteral("(%5%6*%1%6+%2)|(%5%6*%3%6+%4)|(%7+%1(%8|%9)+%2)|(%7+%3(%8|%9)+%4)|"
                               "(%10+%1(%8|%9)+%2)|(%10+%3(%8|%9)+%4)");
         ruby = ruby.arg(p1).arg(p2).arg(p3).arg(p4).arg(p5).arg(p6).arg(p7).arg(p8).arg(p9).arg(p10);
-        separator = QStringLiteral("%1|%2").arg(p1, p3);
     } else if (format.ruby) {
         ruby = QStringLiteral("(%5%6*%1%6+%2)|(%7+%1(%8|%9)+%2)|(%10+%1(%8|%9)+%2)%3%4");
         ruby = ruby.arg(p1).arg(p2).arg(QString()).arg(QString()).arg(p5).arg(p6).arg(p7).arg(p8).arg(p9).arg(p10);
-        separator = p1;
     } else {
         ruby = QStringLiteral("(%5%6*%3%6+%4)|(%7+%3(%8|%9)+%4)|(%10+%3(%8|%9)+%4)%1%2");
         ruby = ruby.arg(QString()).arg(QString()).arg(p3).arg(p4).arg(p5).arg(p6).arg(p7).arg(p8).arg(p9).arg(p10);
-        separator = p3;
     }
     ruby_pattern = makePattern(ruby);
-    ruby_separator = makePattern(separator);
 
     // Paired marks: opening mark, a run without spaces or "^", closing mark.
     const auto paired = [](const QString& open, const QString& close) {
@@ -308,9 +336,37 @@ bool TextReader::Private::takeNextLine(QString& line)
     return true;
 }
 
+namespace {
+
+// The first character after the leading white space: block commands begin
+// with an exclamation mark there, headlines with a number sign. Lines that
+// do not are never given to those patterns.
+QChar firstMark(const QString& line)
+{
+    for (const QChar c : line) {
+        if (!c.isSpace())
+            return c;
+    }
+    return QChar();
+}
+
+bool mayBeCommand(const QString& line)
+{
+    const QChar c = firstMark(line);
+    return c == QLatin1Char('!') || c == kWideExclamation;
+}
+
+bool mayBeHeadline(const QString& line)
+{
+    const QChar c = firstMark(line);
+    return c == QLatin1Char('#') || c == QChar(0xFF03);
+}
+
+}
+
 bool TextReader::Private::isHeadline(const QString& line) const
 {
-    return headline_pattern.match(line.trimmed()).hasMatch();
+    return mayBeHeadline(line) && headline_pattern.match(line.trimmed()).hasMatch();
 }
 
 void TextReader::Private::readParagraph(QList<ParagraphItem>& items)
@@ -435,6 +491,8 @@ ParagraphItem& TextReader::Private::leadingProperty(QList<ParagraphItem>& items)
 
 bool TextReader::Private::parseHeadline(QString& line, QList<ParagraphItem>& items)
 {
+    if (!mayBeHeadline(line))
+        return false;
     const QString trimmed = line.trimmed();
     const QRegularExpressionMatch match = headline_pattern.match(trimmed);
     if (!match.hasMatch())
@@ -470,6 +528,8 @@ bool TextReader::Private::parseHeadline(QString& line, QList<ParagraphItem>& ite
 
 bool TextReader::Private::parseTextIndent(const QString& line)
 {
+    if (!mayBeCommand(line))
+        return false;
     const QRegularExpressionMatch match = indent_pattern.match(line);
     if (!match.hasMatch())
         return false;
@@ -496,9 +556,10 @@ bool TextReader::Private::parseTextIndent(const QString& line)
 
 bool TextReader::Private::parseTextBorder(const QString& line)
 {
-    if (!border_pattern.match(line).hasMatch()) {
+    if (!mayBeCommand(line) || !border_pattern.match(line).hasMatch()) {
         if (border_position != -1) {
-            const bool closes_next = !next_line.isNull() && border_pattern.match(next_line).hasMatch();
+            const bool closes_next = !next_line.isNull() && mayBeCommand(next_line)
+                    && border_pattern.match(next_line).hasMatch();
             if (closes_next)
                 border_position = border_position != 0 ? 3 : 4;
             else
@@ -534,17 +595,19 @@ bool TextReader::Private::parseTextBorder(const QString& line)
 
 bool TextReader::Private::parseTextPageBreak(const QString& line) const
 {
-    return page_break_pattern.match(line).hasMatch();
+    return mayBeCommand(line) && page_break_pattern.match(line).hasMatch();
 }
 
 bool TextReader::Private::parseTextHorizontalRule(const QString& line) const
 {
-    return horizontal_rule_pattern.match(line).hasMatch();
+    return mayBeCommand(line) && horizontal_rule_pattern.match(line).hasMatch();
 }
 
 bool TextReader::Private::parseTextAlign(QString& line, QList<ParagraphItem>& items,
                                          Document::AlignmentType alignment)
 {
+    if (!mayBeCommand(line))
+        return false;
     const QRegularExpression* pattern = &align_left_pattern;
     if (alignment == Document::AlignmentType::Right)
         pattern = &align_right_pattern;
@@ -653,7 +716,24 @@ void TextReader::Private::parseTextFormat(QList<ParagraphItem>& items, TextForma
 namespace {
 
 // The common loop of the splitters: plain text between matches, the mark's
-// own pieces for each match.
+// own pieces for each match. find(text, from, start, length) gives the next
+// match at or after from.
+template <typename FindFunction, typename MarkFunction>
+void splitAtFound(const QString& text, QList<ParagraphItem>& pieces, FindFunction find, MarkFunction mark)
+{
+    int pos = 0;
+    int start = 0;
+    int length = 0;
+    while (pos < text.size() && find(text, pos, start, length)) {
+        if (start > pos)
+            pieces.append(textPiece(text.mid(pos, start - pos)));
+        mark(text.mid(start, length));
+        pos = start + qMax(1, length);
+    }
+    if (pos < text.size())
+        pieces.append(textPiece(text.mid(pos)));
+}
+
 template <typename MarkFunction>
 void splitAtMatches(const QRegularExpression& pattern, const QString& text, QList<ParagraphItem>& pieces,
                     MarkFunction mark)
@@ -672,6 +752,60 @@ void splitAtMatches(const QRegularExpression& pattern, const QString& text, QLis
         pieces.append(textPiece(text.mid(pos)));
 }
 
+}
+
+// The ruby pattern tried from every character of a line costs more than all
+// else the reader does, so it is tried only where a match can be. A match
+// holds one opening bracket and ends at the first bracket or bar after it;
+// it starts at a bar, or where the run of kanji or of Latin letters before
+// the bracket starts. The pattern, run on that stretch alone, finds what it
+// would find on the whole line.
+// The opening brackets of ruby text the format switches on.
+bool TextReader::Private::isRubyOpen(QChar c) const
+{
+    return (format.ruby && c == kAngleOpen) || (format.ruby_paren && (c == kWideParenOpen || c == QLatin1Char('(')));
+}
+
+bool TextReader::Private::findRuby(const QString& text, int from, int& start, int& length) const
+{
+    const int size = text.size();
+    for (int open = from; open < size; ++open) {
+        if (!isRubyOpen(text.at(open)))
+            continue;
+        int end = open + 1;
+        while (end < size && !isRubyMark(text.at(end)))
+            ++end;
+        end = qMin(end, size - 1);
+
+        // A bar form starts at the last bar before the bracket, with no other
+        // mark between them.
+        int first = open;
+        for (int i = open - 1; i >= from; --i) {
+            if (isRubyBar(text.at(i))) {
+                first = i;
+                break;
+            }
+            if (isRubyMark(text.at(i)))
+                break;
+        }
+        int kanji = open;
+        while (kanji > from && isRubyKanji(text.at(kanji - 1)))
+            --kanji;
+        int latin = open;
+        while (latin > from && isRubyLatin(text.at(latin - 1)))
+            --latin;
+        first = qMin(first, qMin(kanji, latin));
+        if (first == open)
+            continue;  // nothing before the bracket can take ruby
+
+        const QRegularExpressionMatch match = ruby_pattern.match(text.mid(first, end - first + 1));
+        if (match.hasMatch()) {
+            start = first + match.capturedStart(0);
+            length = match.capturedLength(0);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool TextReader::Private::parseImageItem(const QString& text, QList<ParagraphItem>& pieces)
@@ -745,12 +879,18 @@ bool TextReader::Private::parseRubyItem(const QString& text, QList<ParagraphItem
     if (!may_hold)
         return false;
     bool made = false;
-    splitAtMatches(ruby_pattern, text, pieces, [&](const QString& matched) {
+    const auto find = [this](const QString& line, int from, int& start, int& length) {
+        return findRuby(line, from, start, length);
+    };
+    splitAtFound(text, pieces, find, [&](const QString& matched) {
         QString rest = matched;
         if (rest.startsWith(QLatin1Char('|')) || rest.startsWith(kWideBar))
             rest.remove(0, 1);
-        const QRegularExpressionMatch separator = ruby_separator.match(rest);
-        const int at = separator.hasMatch() ? separator.capturedStart(0) : -1;
+        int at = -1;
+        for (int i = 0; i < rest.size() && at < 0; ++i) {
+            if (isRubyOpen(rest.at(i)))
+                at = i;
+        }
         if (at <= 0) {
             // A bar before a bracket marks the bracket as text: the bar goes.
             pieces.append(textPiece(rest));
@@ -758,7 +898,7 @@ bool TextReader::Private::parseRubyItem(const QString& text, QList<ParagraphItem
             return;
         }
         ParagraphItem piece = textPiece(rest.left(at));
-        piece.ruby = rest.mid(at + separator.capturedLength(0));
+        piece.ruby = rest.mid(at + 1);
         piece.ruby.chop(1);
         pieces.append(piece);
         made = true;

@@ -14,6 +14,7 @@
 
 #include <quazip.h>
 #include <quazipfile.h>
+#include <quazipfileinfo.h>
 
 #include "document/document.h"
 #include "testsupport.h"
@@ -84,6 +85,7 @@ private slots:
     void failsWithoutBook();
     void oddInputsStillMakeAValidBook();
     void pdfPagesAfterAnOddCover();
+    void placedSourcesStayFilesAndUntouched();
     void noDisplayNeeded_data();
     void noDisplayNeeded();
 
@@ -299,6 +301,53 @@ void TestCliHardening::oddInputsStillMakeAValidBook()
     }
     QCOMPARE(types.value(QStringLiteral("image/image-0001.jpg")), QStringLiteral("image/jpeg"));
     QCOMPARE(properties.value(QStringLiteral("xhtml/p-0002.xhtml")), QStringLiteral("svg mathml"));
+    TAVU_VERIFY_EPUBCHECK(book);
+}
+
+// Pictures and media go into the working folder as links to the sources:
+// the book holds their bytes as plain files, and the sources, links among
+// them, stay exactly as they were.
+void TestCliHardening::placedSourcesStayFilesAndUntouched()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto in = [&dir](const QString& name) { return dir.filePath(name); };
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QVERIFY(picture.save(in(QStringLiteral("row.png")), "PNG"));
+    QVERIFY(picture.save(in(QStringLiteral("shown.jpg")), "JPEG"));
+    QVERIFY(QFile::link(in(QStringLiteral("shown.jpg")), in(QStringLiteral("alias.jpg"))));
+    QVERIFY(writeBytes(in(QStringLiteral("ch.md")), "# Pictures\n\n![shown](alias.jpg)\n"));
+    QHash<QString, QByteArray> before;
+    for (const QString& name : {QStringLiteral("row.png"), QStringLiteral("shown.jpg")}) {
+        QFile source(in(name));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        before.insert(name, source.readAll());
+    }
+
+    const QString book = in(QStringLiteral("placed.epub"));
+    const auto r = TestSupport::runCli(info() + QStringList{QStringLiteral("--output"), book,
+                                                            in(QStringLiteral("row.png")), in(QStringLiteral("ch.md"))});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+
+    QuaZip zip(book);
+    QVERIFY(zip.open(QuaZip::mdUnzip));
+    QSet<QByteArray> pictures;
+    for (const QuaZipFileInfo64& entry : zip.getFileInfoList64()) {
+        const quint32 mode = entry.externalAttr >> 16;
+        QVERIFY2((mode & 0170000) != 0120000, qPrintable(entry.name + QStringLiteral(" is stored as a link")));
+        if (entry.name.startsWith(QLatin1String("item/image/")) && !entry.name.endsWith(QLatin1Char('/')))
+            pictures.insert(readEntry(book, entry.name));
+    }
+    QCOMPARE(pictures, (QSet<QByteArray>{before.value(QStringLiteral("row.png")), before.value(QStringLiteral("shown.jpg"))}));
+
+    QVERIFY(QFileInfo(in(QStringLiteral("alias.jpg"))).isSymLink());
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        QFile source(in(it.key()));
+        QVERIFY(!QFileInfo(source.fileName()).isSymLink());
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QCOMPARE(source.readAll(), it.value());
+    }
     TAVU_VERIFY_EPUBCHECK(book);
 }
 

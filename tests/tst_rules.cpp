@@ -99,6 +99,9 @@ private slots:
         QTest::newRow("text is no picture") << "a.png" << "text" << int(BookResource::Verdict::NotCarried) << ""
                                             << "";
         QTest::newRow("jpeg broken inside its header") << "a.jpg" << "cut" << int(BookResource::Verdict::Unreadable) << "" << "";
+        // Checked at an eighth of its size, a JPEG must still be one the decoder can read.
+        QTest::newRow("jpeg whose scan names a Huffman table it lacks")
+            << "a.jpg" << "notable" << int(BookResource::Verdict::Unreadable) << "" << "";
         // The decoder greys out what is lost and calls the picture read.
         QTest::newRow("jpeg whose end is lost") << "a.jpg" << "tail" << int(BookResource::Verdict::Unreadable) << ""
                                                 << "";
@@ -125,6 +128,20 @@ private slots:
             QVERIFY(image.save(path, "JPEG"));
             QFile file(path);
             QVERIFY(file.resize(file.size() - 40));
+        } else if (content == QLatin1String("notable")) {
+            QVERIFY(image.save(path, "JPEG"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            // The scan header: length, component count, then per component its
+            // id and table numbers; table 3 is never defined.
+            const int scan = bytes.indexOf("\xFF\xDA");
+            QVERIFY(scan > 0);
+            const int components = quint8(bytes.at(scan + 4));
+            for (int i = 0; i < components; ++i)
+                bytes[scan + 6 + 2 * i] = char(0x33);
+            QVERIFY(file.seek(0));
+            QCOMPARE(file.write(bytes), qint64(bytes.size()));
         } else if (content == QLatin1String("text") || content == QLatin1String("cut")) {
             QVERIFY(content == QLatin1String("text") || image.save(path, "JPEG"));
             QFile file(path);
@@ -142,6 +159,12 @@ private slots:
         QCOMPARE(resource.kind, BookResource::Kind::Picture);
         QCOMPARE(resource.media_type, mediaType);
         QCOMPARE(resource.suffix, suffix);
+        // Checked many at once on worker threads, the verdict is the same.
+        const QHash<QString, BookResource> together = BookResource::pictures({path, path});
+        QCOMPARE(together.size(), 1);
+        QCOMPARE(int(together.value(path).verdict), verdict);
+        QCOMPARE(together.value(path).media_type, mediaType);
+        QCOMPARE(together.value(path).suffix, suffix);
     }
 
     void media_data()

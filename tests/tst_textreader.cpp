@@ -407,6 +407,18 @@ void TestTextReader::inlineMarks_data()
     QTest::newRow("empty reading is text") << "ruby" << "漢字《》" << "\"漢字《》\"";
     QTest::newRow("iteration mark belongs to the kanji run") << "ruby" << "時々《ときどき》" << "\"時々\"{ときどき}";
     QTest::newRow("ruby switches off") << "tcy" << "東京《とうきょう》" << "\"東京《とうきょう》\"";
+    QTest::newRow("bar ruby reaches back over spaces") << "ruby" << "前｜東京 タワー《とうきょう》"
+                                                       << "\"前\" \"東京 タワー\"{とうきょう}";
+    QTest::newRow("the bar nearest the bracket starts the ruby") << "ruby" << "｜あ｜東京《とうきょう》"
+                                                                 << "\"｜あ\" \"東京\"{とうきょう}";
+    QTest::newRow("closing bracket between bar and bracket") << "ruby" << "｜あ》東京《とうきょう》"
+                                                             << "\"｜あ》\" \"東京\"{とうきょう}";
+    QTest::newRow("Latin run right before the bracket") << "ruby" << "漢Tokyo《とうきょう》"
+                                                        << "\"漢\" \"Tokyo\"{とうきょう}";
+    QTest::newRow("bracket without base, then one with") << "ruby" << "《注》東京《とうきょう》"
+                                                         << "\"《注》\" \"東京\"{とうきょう}";
+    QTest::newRow("bracket inside the reading makes no ruby") << "ruby" << "東京《とう《きょう》"
+                                                              << "\"東京《とう《きょう》\"";
 
     QTest::newRow("tate-chu-yoko") << "tcy" << "年^12^月" << "\"年\" \"12\"[tcy] \"月\"";
     QTest::newRow("tate-chu-yoko with a space stays text") << "tcy" << "^1 2^" << "\"^1 2^\"";
