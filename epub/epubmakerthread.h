@@ -348,6 +348,11 @@ private:
 
     // The exact text writeFile puts on disk: UTF-8 XML with CR LF line ends.
     static QString serializePage(const QDomDocument& doc);
+    // writeFile's steps: the page serialised and written (any thread), the
+    // error it reports, the page recorded as the run's.
+    static bool writePageFile(const QString& path, const QDomDocument& doc);
+    void reportUnwrittenFile(const QString& path);
+    void recordWrittenFile(const QString& path, const DocumentItem& item);
     // The four sides of a border in CSS order, turned a quarter on vertical pages.
     void appendBorderLists(const BorderProperty& top, const BorderProperty& left, const BorderProperty& bottom,
                            const BorderProperty& right, QString& styles, QString& widths, QString& colours);
@@ -390,6 +395,7 @@ private:
     void writeTextBlockItem(TextPageState& page, const QList<ParagraphItem>& list, int index);
     void endTextBlock(TextPageState& page, bool empty);
     void writeTextPage(TextPageState& page);
+    void settleTextPages(TextPageState& page, int keep);
     void startNextTextPage(TextPageState& page);
     void closeTextLinks(TextPageState& page);
     void breakTextPage(TextPageState& page);

@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
+#include <QThreadPool>
+
+#include <vector>
 
 #include "document/tools.h"
 #include "document/urlrules.h"
@@ -94,6 +98,19 @@ bool linksStayAsTheyAre(const QString& text, const QHash<QString, QString>& base
     return true;
 }
 
+// Only links change in the link pass: a page without any, or whose links
+// all stay, needs no parse.
+bool pageNeedsLinkPass(const QString& path, const QHash<QString, QString>& base2xhtml)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (!Tools::containsBytes(bytes, "<a ") && !Tools::containsBytes(bytes, "<a>"))
+        return false;
+    return !linksStayAsTheyAre(QString::fromUtf8(bytes), base2xhtml);
+}
+
 void collectIds(const QDomElement& element, QSet<QString>& ids)
 {
     if (element.hasAttribute(QStringLiteral("id")))
@@ -108,19 +125,30 @@ void EpubMakerThread::updateBookmarkLink()
 {
     const QDir folder(QStringLiteral("%1/xhtml").arg(run.item_folder));
     const QStringList names = folder.entryList(QDir::Files | QDir::NoDotAndDotDot);
-    for (const QString& name : names) {
+    // Which pages the full pass must parse, judged from each page's text on
+    // every core; most books have few or none.
+    std::vector<char> needs_pass(size_t(names.size()), 0);
+    {
+        const QHash<QString, QString>& bases = run.base2xhtml_hash;
+        QThreadPool pool;
+        pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+        for (int i = 0; i < names.size(); ++i) {
+            const QString path = QStringLiteral("%1/xhtml/%2").arg(run.item_folder, names.at(i));
+            char* slot = &needs_pass[size_t(i)];
+            pool.start(QRunnable::create([path, slot, &bases]() { *slot = pageNeedsLinkPass(path, bases); }));
+        }
+        pool.waitForDone();
+    }
+    for (int i = 0; i < names.size(); ++i) {
+        if (!needs_pass[size_t(i)])
+            continue;
+        const QString& name = names.at(i);
         const QString path = QStringLiteral("%1/xhtml/%2").arg(run.item_folder, name);
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        const QByteArray bytes = file.readAll();
+        QString text = QString::fromUtf8(file.readAll());
         file.close();
-        // Only links change here: a page without any needs no parse.
-        if (!Tools::containsBytes(bytes, "<a ") && !Tools::containsBytes(bytes, "<a>"))
-            continue;
-        QString text = QString::fromUtf8(bytes);
-        if (linksStayAsTheyAre(text, run.base2xhtml_hash))
-            continue;
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 
         QDomDocumentCompat doc;

@@ -305,21 +305,36 @@ QString EpubMakerThread::serializePage(const QDomDocument& doc)
 
 bool EpubMakerThread::writeFile(const QString& path, const DocumentItem& item, const QDomDocument& doc)
 {
+    if (!writePageFile(path, doc)) {
+        reportUnwrittenFile(path);
+        return false;
+    }
+    recordWrittenFile(path, item);
+    return true;
+}
+
+bool EpubMakerThread::writePageFile(const QString& path, const QDomDocument& doc)
+{
     const QByteArray bytes = serializePage(doc).toUtf8();
     // Pages go to the run's own working folder: a plain write is enough, and
     // syncing every page to disk would cost more than the page itself.
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
-        || !file.flush() || (file.close(), file.error() != QFileDevice::NoError)) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                       tr("Can't write file : %1").arg(QDir::toNativeSeparators(path)));
-        return false;
-    }
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
+        && file.flush() && (file.close(), file.error() == QFileDevice::NoError);
+}
+
+void EpubMakerThread::reportUnwrittenFile(const QString& path)
+{
+    emit makeReportMessageOccurred(Document::ReportLevel::Error,
+                                   tr("Can't write file : %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void EpubMakerThread::recordWrittenFile(const QString& path, const DocumentItem& item)
+{
     // The first write of a page names its origin; rewrites keep it.
     const QString key = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     if (!run.written_file_hash.contains(key))
         run.written_file_hash.insert(key, item);
-    return true;
 }
 
 bool EpubMakerThread::createDomNodeFromHtml(QDomDocument& doc, const QString& text)

@@ -3,6 +3,13 @@
 #include "epub/epubmakerthread.h"
 
 #include <QFileInfo>
+#include <QThread>
+#include <QThreadPool>
+
+#include <deque>
+#include <future>
+#include <memory>
+#include <utility>
 
 #include "document/documentreader.h"
 #include "document/paragraphitem.h"
@@ -90,6 +97,13 @@ struct EpubMakerThread::TextPageState {
     // While a link is open the paragraph element is the link; the block's
     // own element lies at the bottom of the stack.
     QDomElement blockElement() const { return link_stack.isEmpty() ? paragraph : link_stack.first(); }
+
+    // Finished pages are serialised and written on a pool while the next is
+    // built; the builder never touches a page again once it is handed over.
+    // All are on disk when the document ends. The pool goes first, waiting
+    // for what it still writes.
+    std::deque<std::pair<QString, std::future<bool>>> pages_in_flight;
+    QThreadPool writers;
 };
 
 void EpubMakerThread::makeTextPageFromReader(const DocumentItem& item, DocumentReader* reader)
@@ -129,6 +143,7 @@ void EpubMakerThread::endTextDocument(TextPageState& page)
 {
     saveBase2XhtmlHash(page.page_file, page.item.path, QString());
     writeTextPage(page);
+    settleTextPages(page, 0);
     getNextContentPageFile();  // each text document leaves one page number out
 
     const int depth = page.reader->maxTocOutlineLevel();
@@ -138,7 +153,23 @@ void EpubMakerThread::endTextDocument(TextPageState& page)
 
 void EpubMakerThread::writeTextPage(TextPageState& page)
 {
-    writeFile(run.item_folder + page.page_file, page.item, page.doc);
+    const QString path = run.item_folder + page.page_file;
+    recordWrittenFile(path, page.item);
+    // A few pages ahead at most: each holds its whole tree.
+    settleTextPages(page, qMax(2, QThread::idealThreadCount()));
+    auto task = std::make_shared<std::packaged_task<bool()>>(
+        [path, doc = page.doc]() { return writePageFile(path, doc); });
+    page.pages_in_flight.emplace_back(path, task->get_future());
+    page.writers.start(QRunnable::create([task]() { (*task)(); }));
+}
+
+void EpubMakerThread::settleTextPages(TextPageState& page, int keep)
+{
+    while (int(page.pages_in_flight.size()) > keep) {
+        if (!page.pages_in_flight.front().second.get())
+            reportUnwrittenFile(page.pages_in_flight.front().first);
+        page.pages_in_flight.pop_front();
+    }
 }
 
 void EpubMakerThread::startNextTextPage(TextPageState& page)

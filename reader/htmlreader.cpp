@@ -1,8 +1,11 @@
 #include "htmlreader.h"
 
 #include <QFile>
+#include <QThread>
+#include <QThreadPool>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
 
 #include "platform/qdomdocumentcompat.h"
@@ -22,7 +25,7 @@ public:
     bool load(const QByteArray& data);
     bool splitBody(const QByteArray& data);
     QByteArray chunkDocument(int index) const;
-    bool wellFormed(const QByteArray& data);
+    static bool wellFormed(const QByteArray& data);
 
     HtmlReader* q;
     QDomDocumentCompat document;
@@ -186,13 +189,25 @@ bool HtmlReader::Private::load(const QByteArray& data)
     if (data.size() < 2 * kRunBytes || !splitBody(data))
         return parse(data);
     source = data;
-    for (int k = 0; k < run_ends.size(); ++k) {
-        if (!wellFormed(chunkDocument(k))) {
-            // Let the whole document tell what is wrong with it.
-            source.clear();
-            run_ends.clear();
-            return parse(data);
+    // Every run is checked before the first is handed out. The runs do not
+    // depend on each other, so they are checked on every core.
+    std::atomic<bool> all_well_formed{true};
+    {
+        QThreadPool pool;
+        pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+        for (int k = 0; k < run_ends.size(); ++k) {
+            pool.start(QRunnable::create([this, k, &all_well_formed]() {
+                if (all_well_formed && !wellFormed(chunkDocument(k)))
+                    all_well_formed = false;
+            }));
         }
+        pool.waitForDone();
+    }
+    if (!all_well_formed) {
+        // Let the whole document tell what is wrong with it.
+        source.clear();
+        run_ends.clear();
+        return parse(data);
     }
     next_run = 1;
     if (parse(chunkDocument(0)))
