@@ -73,11 +73,13 @@ void EpubMakerThread::makeTextPagePageBreak(QDomElement& content_parent, QDomEle
 // read, shared by the steps of makeTextPageFromReader.
 struct EpubMakerThread::TextPageState {
     TextPageState(const DocumentItem& item, DocumentReader* reader)
-        : item(item), reader(reader), doc(QStringLiteral("html"))
+        : item(item), source_path(QFileInfo(item.path).absoluteFilePath()), reader(reader),
+          doc(QStringLiteral("html"))
     {
     }
 
     const DocumentItem& item;
+    QString source_path;  // the row's file, made absolute once for the whole document
     DocumentReader* reader;
     Drawing2ImageConverter drawing_converter;
     QDomDocument doc;
@@ -157,6 +159,9 @@ void EpubMakerThread::writeTextPage(TextPageState& page)
     recordWrittenFile(path, page.item);
     // A few pages ahead at most: each holds its whole tree.
     settleTextPages(page, qMax(2, QThread::idealThreadCount()));
+    // The tree goes with the task, which the builder's thread drops once the
+    // page is settled: its nodes came from that thread's heap, and freeing
+    // them on another thread would contend with the builder for it.
     auto task = std::make_shared<std::packaged_task<bool()>>(
         [path, doc = page.doc]() { return writePageFile(path, doc); });
     page.pages_in_flight.emplace_back(path, task->get_future());
@@ -265,7 +270,7 @@ void EpubMakerThread::writeTextBlockItem(TextPageState& page, const QList<Paragr
         makeTextPageHorizontalRule(page.paragraph);
         break;
     case ParagraphItemType::DomNode:
-        updateDomNode(entry.dom_node, page.page_file, page.item.path);
+        updateDomNode(entry.dom_node, page.page_file, page.source_path);
         page.content_parent.appendChild(doc.importNode(entry.dom_node, true));
         page.break_seen = true;
         break;
