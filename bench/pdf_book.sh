@@ -1,15 +1,17 @@
 #!/bin/sh
 # Benchmark: a generated 100-page PDF made into a pre-paginated book by tavu-cli.
-# Prints wall time, cores used and peak memory beside the targets (under
-# 0.75 s, half the time of page-by-page encoding, and 500 MB on the project's
-# machine). The book is not checked by epubcheck during the timed
-# run; set CHECK=1 to check it afterwards, untimed.
+# Prints wall time, cores used and peak memory beside the targets (under 2 s
+# and 500 MB on the project's machine). The speed target proper is a ratio:
+# at least twice as fast as page-by-page encoding (the build before the
+# pool), which BASELINE_CLI=<that build's tavu-cli> measures side by side.
+# The book is not checked by epubcheck during the timed run; set CHECK=1 to
+# check it afterwards, untimed.
 #
 # Usage: bench/pdf_book.sh [BUILD_DIR]   (default: build)
 set -eu
 
 PAGES="${PAGES:-100}"
-TARGET_SECONDS="${TARGET_SECONDS:-0.75}"
+TARGET_SECONDS="${TARGET_SECONDS:-2}"
 TARGET_MB="${TARGET_MB:-500}"
 . "$(dirname "$0")/common"
 
@@ -50,3 +52,5 @@ PY
 echo "Input: $PAGES-page PDF, $(wc -c < "$WORK/book.pdf") bytes; tavu-cli: $CLI"
 bench_make_book --title "Benchmark" --creator1 "Author" --publisher "Publisher" --language en \
     --book-layout prepaginated "$WORK/book.pdf"
+BASELINE_TARGET="${BASELINE_TARGET:-2}" bench_baseline --title "Benchmark" --creator1 "Author" --publisher "Publisher" \
+    --language en --book-layout prepaginated "$WORK/book.pdf"

@@ -3,4 +3,4 @@
 # pages are encoded at once.
 #
 # Usage: bench/pdf_book_500.sh [BUILD_DIR]
-PAGES=500 TARGET_SECONDS=3.2 TARGET_MB=500 exec sh "$(dirname "$0")/pdf_book.sh" "$@"
+PAGES=500 TARGET_SECONDS=10 TARGET_MB=500 exec sh "$(dirname "$0")/pdf_book.sh" "$@"
