@@ -52,3 +52,5 @@ bench_make_book --title "ベンチマーク" --creator1 "著者" --publisher "�
 if [ "${PANDOC:-1}" = "1" ]; then
     PANDOC_TARGET=15 bench_pandoc markdown "$WORK/manuscript.md"
 fi
+bench_baseline --title "ベンチマーク" --creator1 "著者" --publisher "出版社" --language ja \
+    --enable-hyperlink "$WORK/manuscript.md"

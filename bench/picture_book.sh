@@ -106,6 +106,8 @@ for picture in "$WORK"/pictures/*; do
 done
 bench_make_book --title "Picture book" --creator1 "Author" --publisher "Publisher" --language en \
     --book-layout prepaginated "$@"
+bench_baseline --title "Picture book" --creator1 "Author" --publisher "Publisher" --language en \
+    --book-layout prepaginated "$@"
 echo "Ratio to storing: $(awk -v t="$seconds" -v s="$store_s" 'BEGIN { printf "%.2f", (s > 0) ? t / s : 0 }') x   (target < 1.5 x: $(verdict "$(awk -v t="$seconds" -v s="$store_s" 'BEGIN { printf "%.2f", (s > 0) ? t / s : 0 }')" 1.5))"
 # Before pictures were stored, every entry was deflated: the book must stay
 # no larger than that (deflate shrinks these JPEG files by about 0.4 %).

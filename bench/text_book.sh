@@ -60,3 +60,5 @@ PY
 echo "Input: $(wc -c < "$WORK/book.txt") bytes, $(wc -l < "$WORK/book.txt") lines; tavu-cli: $CLI"
 bench_make_book --title "吾輩は猫である" --creator1 "夏目漱石" --publisher "Tavu" --language ja \
     --page-direction right --char-direction vertical "$WORK/book.txt"
+bench_baseline --title "吾輩は猫である" --creator1 "夏目漱石" --publisher "Tavu" --language ja \
+    --page-direction right --char-direction vertical "$WORK/book.txt"

@@ -250,7 +250,7 @@ void filterMessages(QtMsgType type, const QMessageLogContext& context, const QSt
 
 int main(int argc, char** argv)
 {
-    Tools::keepLargeFreedBlocks();
+    Tools::setHeapForPictures(false);
     qt_handler = qInstallMessageHandler(filterMessages);
     // Painting and fonts need a GUI application, never a screen: a display
     // that is set but gone must not stop the converter.

@@ -175,13 +175,19 @@ QString Tools::sameFileKey(const QString& path)
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
-void Tools::keepLargeFreedBlocks()
+void Tools::setHeapForPictures(bool pictures)
 {
 #ifdef __GLIBC__
-    // Handed back to the system, a freed page picture costs a page fault for
-    // every 4 KiB when the next page's picture is made; kept, it is reused.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+    // A block handed back to the system costs a page fault for every 4 KiB
+    // when the next one is made, which is most of the time a page picture
+    // takes; but blocks kept for good would hold a large manuscript's peak.
+    const int threshold = pictures ? 32 * 1024 * 1024 : 4 * 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, threshold);
+    mallopt(M_TRIM_THRESHOLD, 4 * threshold);
+    if (!pictures)
+        malloc_trim(0);
+#else
+    Q_UNUSED(pictures);
 #endif
 }
 

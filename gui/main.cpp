@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv)
 {
-    Tools::keepLargeFreedBlocks();
+    Tools::setHeapForPictures(false);
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     // The platform file dialogs and message boxes of the interface need widgets.
     QApplication app(argc, argv);

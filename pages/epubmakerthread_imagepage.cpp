@@ -210,6 +210,12 @@ void EpubMakerThread::makeBlankPage(const DocumentItem& item)
 
 bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
 {
+    // A picture of megabytes a page: freed ones are kept for the next page
+    // while this row is made, and handed back when it is done.
+    Tools::setHeapForPictures(true);
+    struct HandBack {
+        ~HandBack() { Tools::setHeapForPictures(false); }
+    } hand_back;
     QScopedPointer<Pdf2ImageConverter> converter(new Pdf2ImageConverter());
 
     if (make_setting.use_custom_size_of_pdf_image) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include <md4c-html.h>
@@ -340,6 +341,9 @@ bool MarkdownReader::Private::setContent(const QString& path)
     // block syntax either).
     QByteArray source = TextCleaner::manuscript(manuscript.text, TextCleaner::KeepLineEnds).toUtf8();
     manuscript.text.clear();
+    // Encoding leaves room for three bytes a character; the bytes are kept
+    // for the whole run.
+    source.squeeze();
 
     const quint64 n = quint64(source.size());
     membuffer buffer;
@@ -347,12 +351,18 @@ bool MarkdownReader::Private::setContent(const QString& path)
         return false;
     const int result = md_html(source.constData(), MD_SIZE(n), processOutput, &buffer, MD_DIALECT_GITHUB,
                                kRenderFlags);
-    const bool ok = result == 0 && !buffer.failed;
+    const bool ok = result == 0 && !buffer.failed && buffer.size < quint64(std::numeric_limits<int>::max() / 2);
+    // The output grew by half again each time: give the room back before the
+    // page's copy is made, so the two are not held at full size together.
+    if (ok && buffer.size > 0) {
+        if (char* fitted = static_cast<char*>(std::realloc(buffer.data, size_t(buffer.size))))
+            buffer.data = fitted;
+    }
     QByteArray html;
     if (ok) {
         html.reserve(int(buffer.size) + 64);
         html.append(kHtmlHead);
-        html.append(buffer.data);
+        html.append(buffer.data, int(buffer.size));
         html.append(kHtmlTail);
     }
     std::free(buffer.data);
