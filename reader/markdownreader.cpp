@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QThread>
+#include <QThreadPool>
 #include <QVector>
 #include <QtGlobal>
 
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include <md4c-html.h>
 
@@ -305,6 +308,8 @@ public:
     QList<MdSpanItem> parseMdSpan(const QString& text, const ReadingMarkdownFormat& switches, bool decode);
 
     void updateNodeSpan(QDomNode node);
+    void prepareSpans(const QDomElement& body);
+    QList<MdSpanItem> lineSpans(const QString& line);
     void rebuildNodeSpan(QDomNode parent, QDomNode text_node, const QList<MdSpanItem>& items);
     void convertMdSpanItemToNode(const QList<MdSpanItem>& items, QDomElement holder, QDomDocument* doc) const;
     bool readHtml(const QByteArray& html);
@@ -323,6 +328,9 @@ public:
     std::unique_ptr<RawHtmlSanitizer> sanitizer;
     SourceTrace trace;
     QSet<QString> reported_kinds;
+    // The span parses of the text lines of the body (or run) being read,
+    // made on every core when it is read; updateNodeSpan takes them from here.
+    QHash<QString, QList<MdSpanItem>> span_cache;
 };
 
 bool MarkdownReader::Private::setContent(const QString& path)
@@ -406,6 +414,7 @@ bool MarkdownReader::Private::readHtml(const QByteArray& html)
         html_reader.setBodyFilter([this](QDomElement body) {
             sanitizer->sanitize(body);
             reportFindings();
+            prepareSpans(body);
         });
         if (html_reader.setContent(html))
             return true;
@@ -487,6 +496,81 @@ QList<MdSpanItem> MarkdownReader::Private::parseMdSpan(const QString& text, cons
     return items;
 }
 
+// The text lines updateNodeSpan will parse, parsed ahead on a pool. A parse
+// is a function of its line alone while references are not being replaced;
+// one that finds a reference definition records it, so that line is left to
+// be parsed in its turn. Only lines are cached, nothing of the tree.
+void MarkdownReader::Private::prepareSpans(const QDomElement& body)
+{
+    span_cache.clear();
+    if (replace_reference_link)
+        return;
+    QStringList lines;
+    QSet<QString> seen;
+    qint64 characters = 0;
+    const qint64 kMostCharacters = 8 * 1024 * 1024;  // a body read whole is not held twice
+    QVector<QDomNode> stack;
+    stack.append(body);
+    while (!stack.isEmpty() && characters < kMostCharacters) {
+        const QDomNode node = stack.takeLast();
+        for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            if (child.isText() && !child.isCDATASection()) {
+                QString data = child.toText().data();
+                if (data.trimmed().isEmpty())
+                    continue;
+                data.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+                data.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+                for (const QString& line : data.split(QLatin1Char('\n'))) {
+                    if ((format.keep_whitespace && isPlainSpanText(line)) || seen.contains(line))
+                        continue;
+                    seen.insert(line);
+                    lines.append(line);
+                    characters += line.size();
+                }
+            } else if (child.hasChildNodes() && !isElement(child, "pre") && !isElement(child, "code")) {
+                stack.append(child);
+            }
+        }
+    }
+    if (lines.size() < 2)
+        return;
+
+    std::vector<QList<MdSpanItem>> parsed(size_t(lines.size()));
+    std::vector<char> cacheable(size_t(lines.size()), 0);
+    {
+        QThreadPool pool;
+        pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+        const int batch = qMax(1, lines.size() / (4 * pool.maxThreadCount()));
+        for (int from = 0; from < lines.size(); from += batch) {
+            const int to = qMin(lines.size(), from + batch);
+            pool.start(QRunnable::create([this, &lines, &parsed, &cacheable, from, to]() {
+                for (int k = from; k < to; ++k) {
+                    QHash<QString, MdSpanItem> found;
+                    MdSpanParser parser(format, entity_table, found, false);
+                    parser.setDecodeCharacterReferences(false);
+                    parser.parseMdSpan(lines.at(k), parsed[size_t(k)]);
+                    cacheable[size_t(k)] = found.isEmpty();
+                }
+            }));
+        }
+        pool.waitForDone();
+    }
+    for (int k = 0; k < lines.size(); ++k) {
+        if (cacheable[size_t(k)])
+            span_cache.insert(lines.at(k), parsed[size_t(k)]);
+    }
+}
+
+QList<MdSpanItem> MarkdownReader::Private::lineSpans(const QString& line)
+{
+    if (!replace_reference_link) {
+        const auto cached = span_cache.constFind(line);
+        if (cached != span_cache.constEnd())
+            return *cached;
+    }
+    return parseMdSpan(line, format, false);
+}
+
 void MarkdownReader::Private::updateNodeSpan(QDomNode root)
 {
     if (isElement(root, "pre") || isElement(root, "code"))
@@ -542,7 +626,7 @@ void MarkdownReader::Private::updateNodeSpan(QDomNode root)
                     }
                     continue;
                 }
-                const QList<MdSpanItem> line_items = parseMdSpan(lines.at(l), format, false);
+                const QList<MdSpanItem> line_items = lineSpans(lines.at(l));
                 for (const MdSpanItem& item : line_items) {
                     if (item.kind != Text || item.ruby_form != 0)
                         plain = false;
