@@ -496,6 +496,30 @@ QList<MdSpanItem> MarkdownReader::Private::parseMdSpan(const QString& text, cons
     return items;
 }
 
+namespace {
+
+// The text of a text node the span parser reads, its line ends made "\n";
+// false for other nodes and blank text.
+bool spanText(const QDomNode& node, QString& data)
+{
+    if (!node.isText() || node.isCDATASection())
+        return false;
+    data = node.toText().data();
+    if (data.trimmed().isEmpty())
+        return false;
+    data.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    data.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return true;
+}
+
+// Code keeps its marks as written.
+bool holdsSpanText(const QDomNode& node)
+{
+    return node.hasChildNodes() && !isElement(node, "pre") && !isElement(node, "code");
+}
+
+}
+
 // The text lines updateNodeSpan will parse, parsed ahead on a pool. A parse
 // is a function of its line alone while references are not being replaced;
 // one that finds a reference definition records it, so that line is left to
@@ -514,12 +538,8 @@ void MarkdownReader::Private::prepareSpans(const QDomElement& body)
     while (!stack.isEmpty() && characters < kMostCharacters) {
         const QDomNode node = stack.takeLast();
         for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
-            if (child.isText() && !child.isCDATASection()) {
-                QString data = child.toText().data();
-                if (data.trimmed().isEmpty())
-                    continue;
-                data.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-                data.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            QString data;
+            if (spanText(child, data)) {
                 for (const QString& line : data.split(QLatin1Char('\n'))) {
                     if ((format.keep_whitespace && isPlainSpanText(line)) || seen.contains(line))
                         continue;
@@ -527,7 +547,7 @@ void MarkdownReader::Private::prepareSpans(const QDomElement& body)
                     lines.append(line);
                     characters += line.size();
                 }
-            } else if (child.hasChildNodes() && !isElement(child, "pre") && !isElement(child, "code")) {
+            } else if (holdsSpanText(child)) {
                 stack.append(child);
             }
         }
@@ -594,12 +614,8 @@ void MarkdownReader::Private::updateNodeSpan(QDomNode root)
         QDomNode child = step.child;
         step.child = child.previousSibling();
         const bool line_node = isElement(node, "p") || isElement(node, "span");
-        if (child.isText() && !child.isCDATASection()) {
-            QString data = child.toText().data();
-            if (data.trimmed().isEmpty())
-                continue;
-            data.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-            data.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QString data;
+        if (spanText(child, data)) {
             const QStringList lines = data.split(QLatin1Char('\n'));
             // md4c ends a hard break's "br" with a line end; that line end is
             // not a second break.
@@ -643,7 +659,9 @@ void MarkdownReader::Private::updateNodeSpan(QDomNode root)
             }
             rebuildNodeSpan(node, child, items);
             node.removeChild(child);
-        } else if (child.hasChildNodes() && !isElement(child, "pre") && !isElement(child, "code")) {
+        } else if (child.isText() && !child.isCDATASection()) {
+            continue;  // blank
+        } else if (holdsSpanText(child)) {
             stack.append(Step { child, child.lastChild() });
         }
     }
