@@ -1,13 +1,62 @@
 #include <QtTest>
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 
 #include "document/bookresource.h"
+#include "document/picturelimit.h"
 #include "document/textcleaner.h"
 #include "document/urlrules.h"
 
 // The rules every road shares: control characters, link addresses, and which
 // files a book may carry.
+
+namespace {
+
+quint32 crc32Of(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A small real picture whose header claims another size: a few bytes that
+// would ask a decoder for gigabytes.
+QByteArray pictureClaiming(const char* format, const QSize& claimed)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(qRgb(200, 100, 50));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    const auto put32 = [&bytes](int at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((value >> (24 - 8 * i)) & 0xFF);
+    };
+    if (qstrcmp(format, "PNG") == 0) {
+        // IHDR: length at 8, type at 12, width and height at 16 and 20, CRC at 29.
+        put32(16, quint32(claimed.width()));
+        put32(20, quint32(claimed.height()));
+        put32(29, crc32Of(bytes.mid(12, 17)));
+    } else {
+        // Baseline frame header: marker, length, precision, then height and width.
+        const int frame = bytes.indexOf("\xFF\xC0");
+        bytes[frame + 5] = char(claimed.height() >> 8);
+        bytes[frame + 6] = char(claimed.height() & 0xFF);
+        bytes[frame + 7] = char(claimed.width() >> 8);
+        bytes[frame + 8] = char(claimed.width() & 0xFF);
+    }
+    return bytes;
+}
+
+}
+
 class TestRules : public QObject
 {
     Q_OBJECT
@@ -165,6 +214,49 @@ private slots:
         QCOMPARE(int(together.value(path).verdict), verdict);
         QCOMPARE(together.value(path).media_type, mediaType);
         QCOMPARE(together.value(path).suffix, suffix);
+    }
+
+
+    void pictureLimit_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QSize>("claimed");
+        QTest::addColumn<QSize>("asked");     // a scaled size set beforehand, or invalid
+        QTest::addColumn<QSize>("expected");  // invalid: not decoded
+        QTest::newRow("png within the bound is read whole") << "PNG" << QSize(64, 48) << QSize() << QSize(64, 48);
+        QTest::newRow("png claiming 23000x23000 is not decoded") << "PNG" << QSize(23000, 23000) << QSize() << QSize();
+        // The PNG decoder decodes whole before it scales.
+        QTest::newRow("small size asked of a png past the bound is not decoded")
+            << "PNG" << QSize(23000, 23000) << QSize(100, 100) << QSize();
+        QTest::newRow("jpeg within the bound keeps the size asked")
+            << "JPEG" << QSize(64, 48) << QSize(32, 24) << QSize(32, 24);
+        QTest::newRow("jpeg past the bound is decoded at a quarter")
+            << "JPEG" << QSize(20000, 16000) << QSize() << QSize(5000, 4000);
+        QTest::newRow("jpeg claiming 60000x60000 is decoded at an eighth")
+            << "JPEG" << QSize(60000, 60000) << QSize() << QSize(7500, 7500);
+    }
+    void pictureLimit()
+    {
+        QFETCH(QString, format);
+        QFETCH(QSize, claimed);
+        QFETCH(QSize, asked);
+        QFETCH(QSize, expected);
+        QByteArray bytes = pictureClaiming(format.toLatin1().constData(), claimed);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QImageReader reader(&buffer);
+        QCOMPARE(reader.size(), claimed);
+        if (asked.isValid())
+            reader.setScaledSize(asked);
+        QString why;
+        const QImage image = PictureLimit::read(reader, &why);
+        if (!expected.isValid()) {
+            QVERIFY(image.isNull());
+            QVERIFY2(why.contains(QStringLiteral("%1x%2").arg(claimed.width()).arg(claimed.height())), qPrintable(why));
+            return;
+        }
+        QCOMPARE(image.size(), expected);
+        QVERIFY(PictureLimit::fits(image.size()));
     }
 
     void media_data()
