@@ -101,7 +101,7 @@ QString TestWordStyleBook::makeBook(const DocxBuilder& docx, const QString& name
     const TestSupport::ProcessResult r =
             TestSupport::runCli(kBookInfo + QStringList{"--char-direction", "vertical", "--output", book, source});
     if (!r.started || r.exitCode != 0)
-        return QStringLiteral("tavu-cli failed: %1").arg(r.err);
+        return QStringLiteral("tavu-cli failed (exit %1): %2 %3").arg(r.exitCode).arg(r.out, r.err);
     files = TestSupport::readBook(book);
     return book;
 }
