@@ -262,7 +262,7 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("kuvan"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("kuvan.jp"));
     QCoreApplication::setApplicationName(QStringLiteral("Tavu"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("0.48.1"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAVU_VERSION));
 
     const QString folder = QStringLiteral("%1/translations").arg(QCoreApplication::applicationDirPath());
     const QString locale = QLocale::system().name();

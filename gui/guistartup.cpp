@@ -50,7 +50,7 @@ void GuiStartup::setApplicationNames()
     QCoreApplication::setOrganizationName(QStringLiteral("kuvan"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("kuvan.jp"));
     QCoreApplication::setApplicationName(QStringLiteral("Tavu"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("0.48.1"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAVU_VERSION));
 }
 
 std::vector<std::unique_ptr<QTranslator>> GuiStartup::installTranslators(QCoreApplication& app,

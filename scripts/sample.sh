@@ -4,10 +4,8 @@
 set -e
 cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
-sh scripts/setup.sh
+sh scripts/build.sh >/dev/null
 BUILD_DIR="${BUILD_DIR:-build}"
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)" >/dev/null
 
 WORK="$ROOT/$BUILD_DIR/sample"
 rm -rf "$WORK"

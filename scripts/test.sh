@@ -2,11 +2,7 @@
 # Sets everything up, builds Tavu and runs every test.
 set -e
 cd "$(dirname "$0")/.."
-sh scripts/setup.sh
+sh scripts/build.sh
 BUILD_DIR="${BUILD_DIR:-build}"
-# Optimised like a release, without debug information, which would cost a
-# third of the build time.
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)"
 cd "$BUILD_DIR"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"

@@ -81,7 +81,7 @@ void TestCli::noArguments()
     QCOMPARE(r.exitCode, 1);
     const QStringList lines = printed(r);
     QVERIFY2(lines.size() >= 2, qPrintable(r.err));
-    QCOMPARE(lines.at(0), QStringLiteral("Tavu 0.48.1"));
+    QCOMPARE(lines.at(0), QStringLiteral("Tavu " TAVU_VERSION));
     QCOMPARE(lines.mid(1).join(QLatin1Char('\n')),
              QStringLiteral("Contents is empty.\nBook information is missing.\nEpub file path is empty.\n"));
 }
@@ -90,7 +90,7 @@ void TestCli::version()
 {
     const auto r = TestSupport::runCli({QStringLiteral("--version")});
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(r.out, QStringLiteral("Tavu 0.48.1\n"));
+    QCOMPARE(r.out, QStringLiteral("Tavu " TAVU_VERSION "\n"));
 }
 
 void TestCli::help_data()
@@ -293,7 +293,7 @@ void TestCli::validation()
     QCOMPARE(r.exitCode, 1);
     const QStringList lines = printed(r);
     QVERIFY2(!lines.isEmpty(), qPrintable(r.err));
-    QCOMPARE(lines.first(), QStringLiteral("Tavu 0.48.1"));
+    QCOMPARE(lines.first(), QStringLiteral("Tavu " TAVU_VERSION));
     // The whole error text is one message, so its last line end is followed by the message's own.
     QCOMPARE(lines.mid(1).join(QLatin1Char('\n')), errors);
 }
@@ -303,7 +303,7 @@ void TestCli::runsWithoutDisplay()
     const auto r = TestSupport::runCli({}, {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"),
                                             QStringLiteral("WAYLAND_DISPLAY")});
     QCOMPARE(r.exitCode, 1);
-    QCOMPARE(printed(r).value(0), QStringLiteral("Tavu 0.48.1"));
+    QCOMPARE(printed(r).value(0), QStringLiteral("Tavu " TAVU_VERSION));
     QCOMPARE(printed(r).value(1), QStringLiteral("Contents is empty."));
 }
 
@@ -331,7 +331,7 @@ void TestCli::reportHeader()
     QVERIFY2(at == 1, qPrintable(r.err));
     const QStringList expected = {
         QStringLiteral("----- Making Info -------------------------"),
-        QStringLiteral("Generator:Tavu 0.48.1"),
+        QStringLiteral("Generator:Tavu " TAVU_VERSION),
         QStringLiteral("Date:"),
         QStringLiteral("Output:") + outputPath(),
         QStringLiteral("----- Book Info -------------------------"),

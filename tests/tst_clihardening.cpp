@@ -418,7 +418,7 @@ void TestCliHardening::noDisplayNeeded()
     const auto r = TestSupport::runCli({}, environment);
     QCOMPARE(r.exitCode, 1);
     // The program's own words come first; Qt's notices about the platform do not show.
-    QCOMPARE(r.errLines().value(0), QStringLiteral("Tavu 0.48.1"));
+    QCOMPARE(r.errLines().value(0), QStringLiteral("Tavu " TAVU_VERSION));
     QCOMPARE(r.errLines().value(1), QStringLiteral("Contents is empty."));
 }
 

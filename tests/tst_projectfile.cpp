@@ -1388,7 +1388,7 @@ void TestProjectFile::cliReportsInvalidProject()
     QVERIFY2(out.size() >= 3, qPrintable(r.err));
     QCOMPARE(out.at(0), QStringLiteral("Invalid tavu file : ") + project);
     // The run goes on with the other options, so validation speaks next.
-    QCOMPARE(out.at(1), QStringLiteral("Tavu 0.48.1"));
+    QCOMPARE(out.at(1), QStringLiteral("Tavu " TAVU_VERSION));
     QCOMPARE(out.at(2), QStringLiteral("Contents is empty."));
 }
 

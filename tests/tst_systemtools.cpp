@@ -112,7 +112,7 @@ private slots:
     void versionsAndPlatform()
     {
         SystemTools tools;
-        QCOMPARE(tools.applicationVersion(), QStringLiteral("0.48.1"));
+        QCOMPARE(tools.applicationVersion(), QStringLiteral(TAVU_VERSION));
         QCOMPARE(tools.property("qtVersion").toString(), QStringLiteral(QT_VERSION_STR));
         QCOMPARE(tools.qtArchSize(), QString::number(int(sizeof(void*)) * 8));
         QCOMPARE(tools.platformName(), SystemTools::Linux);
@@ -176,7 +176,7 @@ int main(int argc, char** argv)
     QGuiApplication app(count, arguments.data());
     app.setOrganizationName(QStringLiteral("kuvan"));
     app.setApplicationName(QStringLiteral("Tavu"));
-    app.setApplicationVersion(QStringLiteral("0.48.1"));
+    app.setApplicationVersion(QStringLiteral(TAVU_VERSION));
     tst_systemtools test;
     return QTest::qExec(&test, argc, argv);
 }
