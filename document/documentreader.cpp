@@ -183,174 +183,86 @@ bool DocumentReader::extractZip(const QString& archive_path, const QString& targ
     return result;
 }
 
-void DocumentReader::MergetParagraphProperty(ParagraphProperty& dst, const ParagraphProperty& src) const
+namespace {
+
+// The formatting fields the merges carry, each with the test that says it is
+// given and the copy that takes it. Both merges walk this one list; a field
+// that only the overlay takes says so.
+struct MergedField
 {
-    if (!src.style_id.isEmpty())
-        dst.style_id = src.style_id;
-    if (src.outline_level_set) {
-        dst.outline_level = src.outline_level;
-        dst.outline_level_set = true;
-    }
-    if (src.page_break_before.is_set)
-        dst.page_break_before = src.page_break_before;
-    if (src.page_break_after.is_set)
-        dst.page_break_after = src.page_break_after;
-    if (src.hidden.is_set)
-        dst.hidden = src.hidden;
-    if (src.background_color.isValid())
-        dst.background_color = src.background_color;
-    if (src.tcy.is_set)
-        dst.tcy = src.tcy;
-    if (src.alignment != Document::AlignmentType::None)
-        dst.alignment = src.alignment;
-    if (src.vertical_alignment != Document::VerticalAlignmentType::None)
-        dst.vertical_alignment = src.vertical_alignment;
-    if (src.table_look.is_set)
-        dst.table_look = src.table_look;
-    if (src.table_width >= 0)
-        dst.table_width = src.table_width;
-    if (src.section_break.is_set)
-        dst.section_break = src.section_break;
-    if (src.color.isValid())
-        dst.color = src.color;
-    if (src.font_size_set) {
-        dst.font_size = src.font_size;
-        dst.font_size_set = true;
-    }
-    if (src.font_size_percent_set) {
-        dst.font_size_percent = src.font_size_percent;
-        dst.font_size_percent_set = true;
-    }
-    if (!src.font_name.isNull())
-        dst.font_name = src.font_name;
-    if (src.bold.is_set)
-        dst.bold = src.bold;
-    if (src.underline.is_set)
-        dst.underline = src.underline;
-    if (src.italic.is_set)
-        dst.italic = src.italic;
-    if (src.strike.is_set)
-        dst.strike = src.strike;
-    if (src.double_strike.is_set)
-        dst.double_strike = src.double_strike;
-    // None means "not given" here as for the other enumerations; taking it
-    // would wipe an emphasis inherited from a style.
-    if (src.emphasis_mark != Document::EmphasisMarkType::None)
-        dst.emphasis_mark = src.emphasis_mark;
-    if (src.vertical_position != Document::VerticalAlignmentType::None)
-        dst.vertical_position = src.vertical_position;
-    if (src.border_top.border_style.is_set)
-        dst.border_top = src.border_top;
-    if (src.border_left.border_style.is_set)
-        dst.border_left = src.border_left;
-    if (src.border_bottom.border_style.is_set)
-        dst.border_bottom = src.border_bottom;
-    if (src.border_right.border_style.is_set)
-        dst.border_right = src.border_right;
-    if (src.border_inside_h.border_style.is_set)
-        dst.border_inside_h = src.border_inside_h;
-    if (src.border_inside_v.border_style.is_set)
-        dst.border_inside_v = src.border_inside_v;
-    if (src.indent.is_set)
-        dst.indent = src.indent;
-    if (src.numbering.enabled)
-        dst.numbering = src.numbering;
-    if (src.spacing.after_set) {
-        dst.spacing.after = src.spacing.after;
-        dst.spacing.after_set = true;
-    }
-    if (src.spacing.after_lines_set) {
-        dst.spacing.after_lines = src.spacing.after_lines;
-        dst.spacing.after_lines_set = true;
-    }
-    if (src.spacing.before_set) {
-        dst.spacing.before = src.spacing.before;
-        dst.spacing.before_set = true;
-    }
-    if (src.spacing.before_lines_set) {
-        dst.spacing.before_lines = src.spacing.before_lines;
-        dst.spacing.before_lines_set = true;
+    bool (*given)(const ParagraphProperty&);
+    void (*copy)(ParagraphProperty&, const ParagraphProperty&);
+    bool fills;  // taken by the fill as well as the overlay
+};
+
+#define TAVU_FLAG_FIELD(field, fill_too) \
+    {[](const ParagraphProperty& p) { return p.field.is_set; }, \
+     [](ParagraphProperty& d, const ParagraphProperty& s) { d.field = s.field; }, fill_too}
+#define TAVU_PAIR_FIELD(value, flag) \
+    {[](const ParagraphProperty& p) { return p.flag; }, \
+     [](ParagraphProperty& d, const ParagraphProperty& s) { d.value = s.value; d.flag = true; }, true}
+#define TAVU_TEST_FIELD(field, test, fill_too) \
+    {[](const ParagraphProperty& p) { return test; }, \
+     [](ParagraphProperty& d, const ParagraphProperty& s) { d.field = s.field; }, fill_too}
+
+// None means "not given" for the enumerations: taking it would wipe, say, an
+// emphasis inherited from a style.
+const MergedField kMergedFields[] = {
+    TAVU_TEST_FIELD(style_id, !p.style_id.isEmpty(), true),
+    TAVU_PAIR_FIELD(outline_level, outline_level_set),
+    TAVU_FLAG_FIELD(page_break_before, true),
+    TAVU_FLAG_FIELD(page_break_after, true),
+    TAVU_FLAG_FIELD(hidden, true),
+    TAVU_TEST_FIELD(background_color, p.background_color.isValid(), true),
+    TAVU_FLAG_FIELD(tcy, true),
+    TAVU_TEST_FIELD(alignment, p.alignment != Document::AlignmentType::None, true),
+    TAVU_TEST_FIELD(vertical_alignment, p.vertical_alignment != Document::VerticalAlignmentType::None, true),
+    TAVU_FLAG_FIELD(table_look, true),
+    TAVU_TEST_FIELD(table_width, p.table_width >= 0, false),
+    TAVU_FLAG_FIELD(section_break, true),
+    TAVU_TEST_FIELD(color, p.color.isValid(), true),
+    TAVU_PAIR_FIELD(font_size, font_size_set),
+    TAVU_PAIR_FIELD(font_size_percent, font_size_percent_set),
+    TAVU_TEST_FIELD(font_name, !p.font_name.isNull(), true),
+    TAVU_FLAG_FIELD(bold, true),
+    TAVU_FLAG_FIELD(underline, true),
+    TAVU_FLAG_FIELD(italic, true),
+    TAVU_FLAG_FIELD(strike, false),
+    TAVU_FLAG_FIELD(double_strike, false),
+    TAVU_TEST_FIELD(emphasis_mark, p.emphasis_mark != Document::EmphasisMarkType::None, true),
+    TAVU_TEST_FIELD(vertical_position, p.vertical_position != Document::VerticalAlignmentType::None, true),
+    TAVU_TEST_FIELD(border_top, p.border_top.border_style.is_set, true),
+    TAVU_TEST_FIELD(border_left, p.border_left.border_style.is_set, true),
+    TAVU_TEST_FIELD(border_bottom, p.border_bottom.border_style.is_set, true),
+    TAVU_TEST_FIELD(border_right, p.border_right.border_style.is_set, true),
+    TAVU_TEST_FIELD(border_inside_h, p.border_inside_h.border_style.is_set, true),
+    TAVU_TEST_FIELD(border_inside_v, p.border_inside_v.border_style.is_set, true),
+    TAVU_FLAG_FIELD(indent, true),
+    TAVU_TEST_FIELD(numbering, p.numbering.enabled, true),
+    TAVU_PAIR_FIELD(spacing.after, spacing.after_set),
+    TAVU_PAIR_FIELD(spacing.after_lines, spacing.after_lines_set),
+    TAVU_PAIR_FIELD(spacing.before, spacing.before_set),
+    TAVU_PAIR_FIELD(spacing.before_lines, spacing.before_lines_set),
+};
+
+#undef TAVU_FLAG_FIELD
+#undef TAVU_PAIR_FIELD
+#undef TAVU_TEST_FIELD
+
+}
+
+void DocumentReader::MergetParagraphProperty(ParagraphProperty& dst, const ParagraphProperty& src)
+{
+    for (const MergedField& field : kMergedFields) {
+        if (field.given(src))
+            field.copy(dst, src);
     }
 }
 
-void DocumentReader::MergetParagraphProperty2(ParagraphProperty& dst, const ParagraphProperty& src) const
+void DocumentReader::MergetParagraphProperty2(ParagraphProperty& dst, const ParagraphProperty& src)
 {
-    if (dst.style_id.isEmpty() && !src.style_id.isEmpty())
-        dst.style_id = src.style_id;
-    if (!dst.outline_level_set && src.outline_level_set) {
-        dst.outline_level = src.outline_level;
-        dst.outline_level_set = true;
-    }
-    if (!dst.page_break_before.is_set && src.page_break_before.is_set)
-        dst.page_break_before = src.page_break_before;
-    if (!dst.page_break_after.is_set && src.page_break_after.is_set)
-        dst.page_break_after = src.page_break_after;
-    if (!dst.hidden.is_set && src.hidden.is_set)
-        dst.hidden = src.hidden;
-    if (!dst.background_color.isValid() && src.background_color.isValid())
-        dst.background_color = src.background_color;
-    if (!dst.tcy.is_set && src.tcy.is_set)
-        dst.tcy = src.tcy;
-    if (dst.alignment == Document::AlignmentType::None)
-        dst.alignment = src.alignment;
-    if (dst.vertical_alignment == Document::VerticalAlignmentType::None)
-        dst.vertical_alignment = src.vertical_alignment;
-    if (!dst.table_look.is_set && src.table_look.is_set)
-        dst.table_look = src.table_look;
-    if (!dst.section_break.is_set && src.section_break.is_set)
-        dst.section_break = src.section_break;
-    if (!dst.color.isValid() && src.color.isValid())
-        dst.color = src.color;
-    if (!dst.font_size_set && src.font_size_set) {
-        dst.font_size = src.font_size;
-        dst.font_size_set = true;
-    }
-    if (!dst.font_size_percent_set && src.font_size_percent_set) {
-        dst.font_size_percent = src.font_size_percent;
-        dst.font_size_percent_set = true;
-    }
-    if (dst.font_name.isNull() && !src.font_name.isNull())
-        dst.font_name = src.font_name;
-    if (!dst.bold.is_set && src.bold.is_set)
-        dst.bold = src.bold;
-    if (!dst.underline.is_set && src.underline.is_set)
-        dst.underline = src.underline;
-    if (!dst.italic.is_set && src.italic.is_set)
-        dst.italic = src.italic;
-    if (dst.emphasis_mark == Document::EmphasisMarkType::None)
-        dst.emphasis_mark = src.emphasis_mark;
-    if (dst.vertical_position == Document::VerticalAlignmentType::None)
-        dst.vertical_position = src.vertical_position;
-    if (!dst.border_top.border_style.is_set && src.border_top.border_style.is_set)
-        dst.border_top = src.border_top;
-    if (!dst.border_left.border_style.is_set && src.border_left.border_style.is_set)
-        dst.border_left = src.border_left;
-    if (!dst.border_bottom.border_style.is_set && src.border_bottom.border_style.is_set)
-        dst.border_bottom = src.border_bottom;
-    if (!dst.border_right.border_style.is_set && src.border_right.border_style.is_set)
-        dst.border_right = src.border_right;
-    if (!dst.border_inside_h.border_style.is_set && src.border_inside_h.border_style.is_set)
-        dst.border_inside_h = src.border_inside_h;
-    if (!dst.border_inside_v.border_style.is_set && src.border_inside_v.border_style.is_set)
-        dst.border_inside_v = src.border_inside_v;
-    if (!dst.indent.is_set && src.indent.is_set)
-        dst.indent = src.indent;
-    if (!dst.numbering.enabled && src.numbering.enabled)
-        dst.numbering = src.numbering;
-    if (!dst.spacing.after_set && src.spacing.after_set) {
-        dst.spacing.after = src.spacing.after;
-        dst.spacing.after_set = true;
-    }
-    if (!dst.spacing.after_lines_set && src.spacing.after_lines_set) {
-        dst.spacing.after_lines = src.spacing.after_lines;
-        dst.spacing.after_lines_set = true;
-    }
-    if (!dst.spacing.before_set && src.spacing.before_set) {
-        dst.spacing.before = src.spacing.before;
-        dst.spacing.before_set = true;
-    }
-    if (!dst.spacing.before_lines_set && src.spacing.before_lines_set) {
-        dst.spacing.before_lines = src.spacing.before_lines;
-        dst.spacing.before_lines_set = true;
+    for (const MergedField& field : kMergedFields) {
+        if (field.fills && !field.given(dst) && field.given(src))
+            field.copy(dst, src);
     }
 }

@@ -40,9 +40,9 @@ public:
                            int max_entry_count = defaultMaxEntryCount);
 
     // Overlays every set field of src on dst.
-    void MergetParagraphProperty(ParagraphProperty& dst, const ParagraphProperty& src) const;
+    static void MergetParagraphProperty(ParagraphProperty& dst, const ParagraphProperty& src);
     // Fills only the fields that dst has not set from src.
-    void MergetParagraphProperty2(ParagraphProperty& dst, const ParagraphProperty& src) const;
+    static void MergetParagraphProperty2(ParagraphProperty& dst, const ParagraphProperty& src);
 
 signals:
     void messageReported(Document::ReportLevel level, const QString& message);

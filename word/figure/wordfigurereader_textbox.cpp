@@ -1,3 +1,4 @@
+#include "document/documentreader.h"
 #include "word/figure/wordfigurereader_p.h"
 
 #include "word/figure/wordthemereader.h"
@@ -146,17 +147,15 @@ void WordFigureReader::Private::parseParagraphProperty(const QDomElement& pPr, Q
     style_reader->parseParagraphProperty(pPr, item.property);
     const QDomElement style = WordXml::firstChild(pPr, QStringLiteral("pStyle"));
     if (!style.isNull()) {
+        // A text box takes only the colour and size of its paragraph style.
         const StyleItem style_item = style_reader->getStyleItem(WordXml::attribute(style, QStringLiteral("val")));
-        if (style_item.property.color.isValid())
-            item.property.color = style_item.property.color;
-        if (style_item.property.font_size_set) {
-            item.property.font_size = style_item.property.font_size;
-            item.property.font_size_set = true;
-        }
-        if (style_item.property.font_size_percent_set) {
-            item.property.font_size_percent = style_item.property.font_size_percent;
-            item.property.font_size_percent_set = true;
-        }
+        ParagraphProperty from_style;
+        from_style.color = style_item.property.color;
+        from_style.font_size = style_item.property.font_size;
+        from_style.font_size_set = style_item.property.font_size_set;
+        from_style.font_size_percent = style_item.property.font_size_percent;
+        from_style.font_size_percent_set = style_item.property.font_size_percent_set;
+        DocumentReader::MergetParagraphProperty(item.property, from_style);
         if (!item.property.color.isValid())
             item.property.color = QColor(0, 0, 0, 255);
     }
