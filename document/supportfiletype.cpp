@@ -10,13 +10,60 @@ QString lowerSuffix(const QString& path)
     return QFileInfo(path).suffix().toLower();
 }
 
+enum class Kind { Picture, Audio, Video, Other };
+
+// Every suffix the program knows, with its media type. Windows Media files
+// are named here so they get their type, but books do not carry them.
+struct KnownSuffix
+{
+    const char* suffix;
+    const char* media_type;
+    Kind kind;
+    bool carried;
+};
+
+const KnownSuffix kKnownSuffixes[] = {
+    {"jpeg", "image/jpeg", Kind::Picture, true},
+    {"jpg", "image/jpeg", Kind::Picture, true},
+    {"png", "image/png", Kind::Picture, true},
+    {"css", "text/css", Kind::Other, true},
+    {"xhtml", "application/xhtml+xml", Kind::Other, true},
+    {"ogg", "audio/ogg", Kind::Audio, true},
+    {"oga", "audio/oga", Kind::Audio, true},
+    {"mp3", "audio/mpeg", Kind::Audio, true},
+    {"m4a", "audio/aac", Kind::Audio, true},
+    {"wav", "audio/wav", Kind::Audio, true},
+    {"wma", "audio/x-ms-wma", Kind::Audio, false},
+    {"ogv", "video/ogg", Kind::Video, true},
+    {"mpeg", "video/mpeg", Kind::Video, true},
+    {"mpg", "video/mpeg", Kind::Video, true},
+    {"mp4", "video/mp4", Kind::Video, true},
+    {"m4v", "video/mp4", Kind::Video, true},
+    {"avi", "video/x-msvideo", Kind::Video, true},
+    {"wmv", "video/x-ms-wmv", Kind::Video, false},
+};
+
+const KnownSuffix* known(const QString& path)
+{
+    const QString suffix = lowerSuffix(path);
+    for (const KnownSuffix& entry : kKnownSuffixes) {
+        if (suffix == QLatin1String(entry.suffix))
+            return &entry;
+    }
+    return nullptr;
+}
+
+bool carriedAs(const QString& path, Kind kind)
+{
+    const KnownSuffix* entry = known(path);
+    return entry && entry->kind == kind && entry->carried;
+}
+
 }
 
 bool SupportFileType::isSupportImageFile(const QString& path)
 {
-    static const QStringList suffixes = {QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                         QStringLiteral("png")};
-    return suffixes.contains(lowerSuffix(path));
+    return carriedAs(path, Kind::Picture);
 }
 
 bool SupportFileType::isSupportPdfFile(const QString& path)
@@ -26,19 +73,12 @@ bool SupportFileType::isSupportPdfFile(const QString& path)
 
 bool SupportFileType::isSupportAudioFile(const QString& path)
 {
-    // Case is ignored as in mimeType, so a file typed as audio is also taken as audio.
-    static const QStringList suffixes = {QStringLiteral("ogg"), QStringLiteral("oga"),
-                                         QStringLiteral("mp3"), QStringLiteral("m4a"),
-                                         QStringLiteral("wav")};
-    return suffixes.contains(lowerSuffix(path));
+    return carriedAs(path, Kind::Audio);
 }
 
 bool SupportFileType::isSupportVideoFile(const QString& path)
 {
-    static const QStringList suffixes = {QStringLiteral("ogv"), QStringLiteral("mpeg"),
-                                         QStringLiteral("mpg"), QStringLiteral("mp4"),
-                                         QStringLiteral("m4v"), QStringLiteral("avi")};
-    return suffixes.contains(lowerSuffix(path));
+    return carriedAs(path, Kind::Video);
 }
 
 bool SupportFileType::isUrl(const QString& text)
@@ -49,36 +89,6 @@ bool SupportFileType::isUrl(const QString& text)
 
 QString SupportFileType::mimeType(const QString& path)
 {
-    const QString suffix = lowerSuffix(path);
-    if (suffix == QLatin1String("jpeg") || suffix == QLatin1String("jpg"))
-        return QStringLiteral("image/jpeg");
-    if (suffix == QLatin1String("png"))
-        return QStringLiteral("image/png");
-    if (suffix == QLatin1String("css"))
-        return QStringLiteral("text/css");
-    if (suffix == QLatin1String("xhtml"))
-        return QStringLiteral("application/xhtml+xml");
-    if (suffix == QLatin1String("ogg"))
-        return QStringLiteral("audio/ogg");
-    if (suffix == QLatin1String("oga"))
-        return QStringLiteral("audio/oga");
-    if (suffix == QLatin1String("mp3"))
-        return QStringLiteral("audio/mpeg");
-    if (suffix == QLatin1String("m4a"))
-        return QStringLiteral("audio/aac");
-    if (suffix == QLatin1String("wav"))
-        return QStringLiteral("audio/wav");
-    if (suffix == QLatin1String("wma"))
-        return QStringLiteral("audio/x-ms-wma");
-    if (suffix == QLatin1String("ogv"))
-        return QStringLiteral("video/ogg");
-    if (suffix == QLatin1String("mpeg") || suffix == QLatin1String("mpg"))
-        return QStringLiteral("video/mpeg");
-    if (suffix == QLatin1String("mp4") || suffix == QLatin1String("m4v"))
-        return QStringLiteral("video/mp4");
-    if (suffix == QLatin1String("avi"))
-        return QStringLiteral("video/x-msvideo");
-    if (suffix == QLatin1String("wmv"))
-        return QStringLiteral("video/x-ms-wmv");
-    return QStringLiteral("application/unknown");
+    const KnownSuffix* entry = known(path);
+    return entry ? QString::fromLatin1(entry->media_type) : QStringLiteral("application/unknown");
 }
