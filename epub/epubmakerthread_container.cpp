@@ -40,8 +40,7 @@ QFileInfoList sortedEntries(const QDir& folder, QDir::Filters filters)
 
 // Kinds that are compressed already (pictures, compressed audio and video):
 // deflate rarely shrinks them, so they are stored unless deflate made them
-// smaller. Plain WAV audio is not
-// compressed, so it is deflated like text.
+// smaller. Plain WAV audio is not compressed, so it is deflated like text.
 bool compressedKind(const QString& name)
 {
     const QString type = SupportFileType::mimeType(name);
@@ -53,6 +52,7 @@ bool compressedKind(const QString& name)
         || type.startsWith(QLatin1String("video/"));
 }
 
+// Entries streamed into the archive are copied in blocks of this size.
 const int kCopyChunk = 64 * 1024;
 // Larger text files are deflated while they are written, not held in memory.
 const qint64 kLargestPooledEntry = 16 * 1024 * 1024;
