@@ -555,6 +555,10 @@ void TestWordStyleReader::indent_data()
     QTest::newRow("nothing given") << "w:left=\"0\"" << 21 << "0,0,0,0,unset";
     QTest::newRow("font size 0 measures at 10 points") << "w:left=\"400\"" << 0 << "200,0,0,0,set";
     QTest::newRow("negative font size measures at 10 points") << "w:left=\"400\"" << -4 << "200,0,0,0,set";
+    // Beyond Word's widest indent (31680 twips) values are bounded to it.
+    QTest::newRow("twips past an integer") << "w:left=\"99999999999\"" << 20 << "15800,0,0,0,set";
+    QTest::newRow("hanging characters at the integer's end")
+            << "w:hangingChars=\"-2147483648\" w:left=\"840\"" << 20 << "32080,0,0,-31680,set";
 }
 
 void TestWordStyleReader::indent()
