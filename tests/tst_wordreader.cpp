@@ -92,6 +92,7 @@ private slots:
     void extractionFolderIsReplacedAndRemoved();
     void relationshipTargetsOutsideThePackage();
     void mainPartNamedFromTheRoot();
+    void listPastItsLettersIsReported();
 };
 
 void TestWordReader::paragraphs_data()
@@ -486,6 +487,24 @@ void TestWordReader::mainPartNamedFromTheRoot()
     QCOMPARE(reportTexts(refused, Document::ReportLevel::Warning).size(), 1);
     QCOMPARE(reportTexts(refused, Document::ReportLevel::Error),
              QStringList{"The package holds no Word main document part."});
+}
+
+void TestWordReader::listPastItsLettersIsReported()
+{
+    DocxBuilder docx;
+    docx.setPart("word/numbering.xml", DocxBuilder::part("w:numbering",
+        "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"2000000000\"/>"
+        "<w:numFmt w:val=\"lowerLetter\"/><w:lvlText w:val=\"%1)\"/></w:lvl></w:abstractNum>"
+        "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"));
+    const QString item = QStringLiteral("<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
+                                        "<w:r><w:t>x</w:t></w:r></w:p>");
+    docx.setBody(item + item);
+    const Reading reading = read(docx);
+    QCOMPARE(reading.blocks.size(), 2);
+    QCOMPARE(reading.blocks.at(0).at(0).property.numbering.level_text, QStringLiteral("32767)"));
+    QCOMPARE(reading.blocks.at(1).at(0).property.numbering.level_text, QStringLiteral("32768)"));
+    QCOMPARE(reportTexts(reading, Document::ReportLevel::Warning),
+             QStringList{"List 1 counts past 780 in letters: its labels are numbers from there."});
 }
 
 QTEST_GUILESS_MAIN(TestWordReader)
