@@ -308,8 +308,7 @@ void WordReaderCommon::reportOpenFields() const
                QCoreApplication::translate("WordReaderCommon",
                                            "A link field has no end, so it links every paragraph after it: "
                                            "%1 (begun in paragraph %2: \"%3\")")
-                       .arg(field.instruction.trimmed())
-                       .arg(field.paragraph)
-                       .arg(field.paragraph_text));
+                       .arg(field.instruction.trimmed(), QString::number(field.paragraph),
+                            field.paragraph_text));
     }
 }
