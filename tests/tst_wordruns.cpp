@@ -180,6 +180,9 @@ void TestWordRuns::items_data()
                                  << QStringList{"P T(x) T(1/2)"};
     QTest::newRow("EQ with a result shows the result")
             << p(field("EQ \\f(1,2)", r(t(QString::fromUtf8("½"))))) << QStringList{QString::fromUtf8("P T(½)")};
+    QTest::newRow("EQ ruby without a base")
+            << p(r(t("a")) + fld("begin") + instr(QString::fromUtf8("EQ \\o\\ad(\\s\\up 9(かんじ),)")) + fld("end"))
+            << QStringList{"P T(a)"};
     QTest::newRow("EQ without parentheses shows nothing of its code")
             << p(r(t("a")) + fld("begin") + instr("EQ \\s\\up8") + fld("end")) << QStringList{"P T(a)"};
     QTest::newRow("hyperlink in capitals only")

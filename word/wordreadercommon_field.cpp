@@ -208,6 +208,9 @@ void WordReaderCommon::closeParagraphFieldCharactor(const FieldItem& field, QLis
         const EqField eq(field.instruction);
         ParagraphItem item = linkItem(ParagraphItemType::Text);
         if (eq.isRuby()) {
+            // A reading over nothing shows nothing.
+            if (eq.base().isEmpty())
+                break;
             item.text = eq.base();
             item.ruby = eq.reading();
         } else {
