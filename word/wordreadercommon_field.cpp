@@ -286,20 +286,21 @@ void WordReaderCommon::removeNestedLinks(QList<ParagraphItem>& list)
     // A link inside a link is no valid page: the outer one stays, the inner
     // one's text stays inside it, and an end that closes nothing goes.
     QVector<bool> open;   // per open start: whether it was kept
-    for (int i = 0; i < list.size();) {
-        const ParagraphItemType type = list.at(i).type;
+    QList<ParagraphItem> kept;
+    kept.reserve(list.size());
+    for (const ParagraphItem& item : qAsConst(list)) {
         bool keep = true;
-        if (isLinkStart(type)) {
+        if (isLinkStart(item.type)) {
             keep = open.isEmpty();
             open.append(keep);
-        } else if (isLinkEnd(type)) {
+        } else if (isLinkEnd(item.type)) {
             keep = !open.isEmpty() && open.takeLast();
         }
         if (keep)
-            ++i;
-        else
-            list.removeAt(i);
+            kept.append(item);
     }
+    if (kept.size() != list.size())
+        list = kept;
 }
 
 void WordReaderCommon::reportOpenFields() const
