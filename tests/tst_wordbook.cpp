@@ -54,6 +54,7 @@ private slots:
     void brokenPackagesMakeNoBook();
     void rubyLinksSymbolsAndContentsDepth();
     void tablesAndNotes();
+    void linksBookmarksAndBodyShapes();
     void sampleWordChapter();
 
 private:
@@ -324,6 +325,78 @@ void TestWordBook::tablesAndNotes()
         QVERIFY2(notes.contains(QStringLiteral("id=\"%1\"").arg(anchor)), qPrintable(notes));
         QVERIFY2(notes.contains(QStringLiteral("p-0001.xhtml#%1_ref").arg(anchor)), qPrintable(notes));
     }
+}
+
+void TestWordBook::linksBookmarksAndBodyShapes()
+{
+    auto r = [](const QString& text) { return QStringLiteral("<w:r><w:t xml:space=\"preserve\">%1</w:t></w:r>").arg(text); };
+    auto p = [](const QString& content) { return QStringLiteral("<w:p>%1</w:p>").arg(content); };
+    auto fld = [](const char* type) {
+        return QStringLiteral("<w:r><w:fldChar w:fldCharType=\"%1\"/></w:r>").arg(QLatin1String(type));
+    };
+    auto instr = [](const QString& text) {
+        return QStringLiteral("<w:r><w:instrText xml:space=\"preserve\">%1</w:instrText></w:r>").arg(text);
+    };
+    auto bookmark = [](int id, const QString& name, const QString& content) {
+        return QStringLiteral("<w:bookmarkStart w:id=\"%1\" w:name=\"%2\"/>%3<w:bookmarkEnd w:id=\"%1\"/>").arg(id).arg(name, content);
+    };
+    DocxBuilder docx;
+    docx.setPart("word/styles.xml", DocxBuilder::part("w:styles",
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name w:val=\"Normal\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Greek\"><w:name w:val=\"Greek\"/><w:basedOn w:val=\"a\"/>"
+        "<w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr></w:style>"));
+    docx.addRelationship("rIdWeb", "hyperlink", "https://example.com/page", true);
+    docx.setBody(
+        // A heading converted from HTML: a link field around a link element.
+        p("<w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr>" + fld("begin") + instr(" HYPERLINK \"https://example.com/chapter\" ")
+          + fld("separate") + "<w:hyperlink w:anchor=\"_Toc1\" w:history=\"1\">" + r("Chapter") + "</w:hyperlink>" + fld("end"))
+        // A link field running on into a paragraph with a link element.
+        + p(fld("begin") + instr("HYPERLINK \"https://example.com/long\"") + fld("separate") + r("first half"))
+        + p("<w:hyperlink r:id=\"rIdWeb\">" + r("second half") + "</w:hyperlink>" + fld("end"))
+        // One bookmark name twice, and a link to it.
+        + p(bookmark(1, "dup", r("first mark"))) + p(bookmark(2, "dup", r("second mark")))
+        + p("<w:hyperlink w:anchor=\"dup\">" + r("back") + "</w:hyperlink>")
+        + p(fld("begin") + instr("HYPERLINK  \"http://example.com/two\"") + fld("separate") + r("two blanks") + fld("end"))
+        // A drop cap, and custom XML around a paragraph.
+        + p("<w:pPr><w:framePr w:dropCap=\"drop\" w:lines=\"3\" w:wrap=\"around\" w:vAnchor=\"text\" w:hAnchor=\"text\"/></w:pPr>"
+            "<w:r><w:rPr><w:sz w:val=\"144\"/></w:rPr><w:t>D</w:t></w:r>")
+        + p(r("rop cap."))
+        + "<w:customXml w:element=\"note\"><w:customXmlPr/>" + p(r("inside custom XML")) + "</w:customXml>"
+        // EQ fields that are not ruby, and Symbol text.
+        + p(r("seal ") + fld("begin") + instr(QString::fromUtf8("eq \\o\\ac(○,印)")) + fld("end") + r(" half ") + fld("begin")
+            + instr("EQ \\f(1,2)") + fld("end"))
+        + p("<w:pPr><w:pStyle w:val=\"Greek\"/></w:pPr>" + r(QString::fromUtf8("\uF061\uF062")))
+        + p(r(QString::fromUtf8("y\uF0D6"))));
+    const QString source = m_dir.filePath("bodyshapes.docx");
+    QVERIFY(docx.write(source));
+    const QString book = m_dir.filePath("bodyshapes.epub");
+    const TestSupport::ProcessResult run = TestSupport::runCli(
+            kBookInfo + QStringList{"--char-direction", "horizontal", "--enable-hyperlink", "--output", book, source});
+    QVERIFY(run.started);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+
+    const QString page = readBook(book).value("item/xhtml/p-0001.xhtml");
+    QVERIFY2(page.contains(QStringLiteral("<a href=\"https://example.com/chapter\">Chapter</a>")), qPrintable(page));
+    QVERIFY2(page.contains(QStringLiteral("<a href=\"https://example.com/long\">second half</a>")), qPrintable(page));
+    QVERIFY2(page.contains(QStringLiteral("<a href=\"http://example.com/two\">two blanks</a>")), qPrintable(page));
+    // The link goes to the first of the two marks.
+    const QRegularExpression mark(QStringLiteral("<a id=\"(FUUID\\d{8})\">(?:<span></span>)?</a>([a-z ]+)<"));
+    QStringList marks;
+    for (auto it = mark.globalMatch(page); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        marks << m.captured(2) + QLatin1Char('=') + m.captured(1);
+    }
+    QCOMPARE(marks.size(), 2);
+    QVERIFY(marks.at(0).startsWith(QLatin1String("first mark=")));
+    QVERIFY2(page.contains(QStringLiteral("href=\"p-0001.xhtml#%1\">back</a>").arg(marks.at(0).section('=', 1))), qPrintable(page));
+
+    QString text = page;
+    text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    for (const QString& expected : {QStringLiteral("Drop cap."), QStringLiteral("inside custom XML"),
+                                    QString::fromUtf8("seal 印 half 1/2"), QString::fromUtf8("αβ"), QString::fromUtf8("y√")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
+    QVERIFY(!text.contains(QLatin1String("\\o")) && !text.contains(QLatin1String("\\f")));
 }
 
 void TestWordBook::sampleWordChapter()

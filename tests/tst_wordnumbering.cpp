@@ -104,6 +104,8 @@ private slots:
     void paragraphLabels_data();
     void paragraphLabels();
     void levelIndent();
+    void hostileNumbers();
+    void numberingWithoutStyles();
 };
 
 void TestWordNumbering::formattedNumber_data()
@@ -155,6 +157,9 @@ void TestWordNumbering::formattedNumber_data()
     QTest::newRow("upper letter 53") << "upperLetter" << 53 << "AAA";
     QTest::newRow("lower letter 2") << "lowerLetter" << 2 << "b";
     QTest::newRow("lower letter 29") << "lowerLetter" << 29 << "cc";
+    QTest::newRow("upper letter 780 is thirty letters") << "upperLetter" << 780 << QString(30, QLatin1Char('Z'));
+    QTest::newRow("lower letter past thirty letters is a number") << "lowerLetter" << 781 << "781";
+    QTest::newRow("lower letter at the largest start") << "lowerLetter" << 2000000000 << "2000000000";
     QTest::newRow("none") << "none" << 5 << "";
     QTest::newRow("unknown format") << "ordinal" << 3 << "3";
 }
@@ -294,6 +299,18 @@ void TestWordNumbering::paragraphLabels_data()
             << numbered(3, 0) + numbered(3, 1) + numbered(3, 1) + numbered(3, 0) + numbered(3, 1)
             << QStringList{"-", "1)", "2)", "-", "1)"};
     QTest::newRow("unknown id is no numbering") << numbered(42, 0) << QStringList{"-"};
+    // A paragraph steps its list once, whether its style or its own numPr names it.
+    QTest::newRow("numbered heading whose numPr names the same list and level")
+            << styled("H1", "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>")
+               + styled("H1", "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>")
+               + styled("H1", "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>")
+            << QStringList{"1.", "2.", "3."};
+    QTest::newRow("numbered heading whose numPr names another level")
+            << styled("H1") + styled("H1", "<w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"1\"/></w:numPr>") + styled("H1")
+            << QStringList{"1.", "1.1", "2."};
+    QTest::newRow("numbered heading whose numPr names another list")
+            << styled("H1", "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"5\"/></w:numPr>") + styled("H1")
+            << QStringList{"1.", "1."};
 }
 
 void TestWordNumbering::paragraphLabels()
@@ -326,6 +343,53 @@ void TestWordNumbering::levelIndent()
     QCOMPARE(second.numbering.indent.hanging, 200);  // at the default 10 points
     QCOMPARE(second.numbering.indent.left, 200);
     QVERIFY(second.numbering.indent.is_set);
+}
+
+void TestWordNumbering::hostileNumbers()
+{
+    // Starts beyond Word's largest: counting on from them neither overflows
+    // nor builds labels without end.
+    QTemporaryDir dir;
+    WordNumberingReader reader;
+    const QString numbering =
+        QStringLiteral("<w:abstractNum w:abstractNumId=\"0\">") + level(0, "decimal", "%1.", 2147483647)
+        + QStringLiteral("</w:abstractNum><w:abstractNum w:abstractNumId=\"1\">")
+        + level(0, "lowerLetter", "%1.", 2000000000)
+        + QStringLiteral("</w:abstractNum><w:abstractNum w:abstractNumId=\"2\">") + level(0, "decimal", "%1.", -5)
+        + QStringLiteral("</w:abstractNum>"
+                         "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
+                         "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num>"
+                         "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"2\"/></w:num>");
+    QVERIFY(reader.setContent(WordPartFixture::writePart(dir, QStringLiteral("n.xml"), QStringLiteral("w:numbering"), numbering)));
+    QCOMPARE(reader.getNumberingProperty(QStringLiteral("1"), 0).level_text, QStringLiteral("32767."));
+    QCOMPARE(reader.getNumberingProperty(QStringLiteral("1"), 0).level_text, QStringLiteral("32768."));
+    QCOMPARE(reader.getNumberingProperty(QStringLiteral("3"), 0).level_text, QStringLiteral("0."));
+    QVERIFY(reader.takeWarnings().isEmpty());
+
+    QCOMPARE(reader.getNumberingProperty(QStringLiteral("2"), 0).level_text, QStringLiteral("32767."));
+    QCOMPARE(reader.getNumberingProperty(QStringLiteral("2"), 0).level_text, QStringLiteral("32768."));
+    // One warning for the list, and none left after it is taken.
+    QCOMPARE(reader.takeWarnings(),
+             QStringList{QStringLiteral("List 2 counts past 780 in letters: its labels are numbers from there.")});
+    QVERIFY(reader.takeWarnings().isEmpty());
+}
+
+void TestWordNumbering::numberingWithoutStyles()
+{
+    // A package with a numbering part and no style part.
+    QTemporaryDir dir;
+    WordStyleReader reader;
+    QVERIFY(!reader.setContent(dir.filePath(QStringLiteral("styles.xml")),
+                               WordPartFixture::writePart(dir, QStringLiteral("numbering.xml"), QStringLiteral("w:numbering"), kNumbering),
+                               nullptr));
+    const Body body(numbered(1, 0) + numbered(1, 1) + QStringLiteral("<w:p><w:pPr/></w:p>") + numbered(1, 0));
+    QStringList labels;
+    for (const QDomElement& paragraph : body.all(QStringLiteral("p"))) {
+        ParagraphProperty property;
+        reader.parseParagraphProperty(WordXml::firstChild(paragraph, QStringLiteral("pPr")), property);
+        labels << (property.numbering.enabled ? property.numbering.level_text : QStringLiteral("-"));
+    }
+    QCOMPARE(labels, (QStringList{"1.", "1.1", "-", "2."}));
 }
 
 QTEST_GUILESS_MAIN(TestWordNumbering)

@@ -92,6 +92,7 @@ private slots:
     void extractionFolderIsReplacedAndRemoved();
     void relationshipTargetsOutsideThePackage();
     void mainPartNamedFromTheRoot();
+    void listPastItsLettersIsReported();
 };
 
 void TestWordReader::paragraphs_data()
@@ -186,7 +187,35 @@ void TestWordReader::bodyBlocks_data()
     QTest::newRow("nested content control as the last child")
             << sdt(p("a") + sdt(sdt(p("b")))) + p("c") << QStringList{"P T(a)", "P T(b)", "P T(c)"};
     QTest::newRow("unknown body elements give empty blocks")
-            << "<w:customXml/>" + p("a") << QStringList{"", "P T(a)"};
+            << "<w:permStart w:id=\"1\" w:edGrp=\"everyone\"/>" + p("a") << QStringList{"", "P T(a)"};
+    const QString custom = QStringLiteral("<w:customXml w:uri=\"urn:example\" w:element=\"%1\"><w:customXmlPr>"
+                                          "<w:attr w:name=\"n\" w:val=\"1\"/></w:customXmlPr>%2</w:customXml>");
+    QTest::newRow("custom XML around paragraphs")
+            << custom.arg("chapter", p("a") + p("b")) + p("c") << QStringList{"P T(a)", "P T(b)", "P T(c)"};
+    QTest::newRow("custom XML nested in a content control")
+            << sdt(custom.arg("part", p("a"))) + custom.arg("empty", QString()) + p("b")
+            << QStringList{"P T(a)", "P T(b)"};
+    // A drop cap opens the paragraph after it.
+    const QString drop = QStringLiteral(
+        "<w:p><w:pPr><w:keepNext/><w:framePr w:dropCap=\"%1\" w:lines=\"3\" w:wrap=\"around\" w:vAnchor=\"text\" w:hAnchor=\"text\"/>"
+        "<w:spacing w:line=\"1080\" w:lineRule=\"exact\"/><w:textAlignment w:val=\"baseline\"/>"
+        "<w:rPr><w:position w:val=\"-10\"/><w:sz w:val=\"144\"/></w:rPr></w:pPr>"
+        "<w:r><w:rPr><w:position w:val=\"-10\"/><w:sz w:val=\"144\"/></w:rPr><w:t>D</w:t></w:r></w:p>");
+    QTest::newRow("drop cap") << drop.arg("drop") + p("rop cap.") + p("next")
+                              << QStringList{"", "P T(D) T(rop cap.)", "P T(next)"};
+    QTest::newRow("drop cap in the margin") << drop.arg("margin") + "<w:p><w:pPr/><w:r><w:t>rop.</w:t></w:r></w:p>"
+                                            << QStringList{"", "P T(D) T(rop.)"};
+    QTest::newRow("frame that is no drop cap") << drop.arg("none") + p("rop") << QStringList{"P T(D)", "P T(rop)"};
+    QTest::newRow("drop cap before a table stays a paragraph")
+            << drop.arg("drop") + "<w:tbl><w:tr><w:tc>" + p("cell") + "</w:tc></w:tr></w:tbl>"
+            << QStringList{"P T(D)", "TABLE(1x1) TR(1) TC(1,1) TCC(1,1){P T(cell)}"};
+    // A name given twice: links go to the first, the second has an id of its own.
+    QTest::newRow("two bookmarks of one name")
+            << "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"dup\"/>" + QStringLiteral("<w:r><w:t>a</w:t></w:r>")
+               + "<w:bookmarkEnd w:id=\"0\"/></w:p>"
+               "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"dup\"/><w:r><w:t>b</w:t></w:r><w:bookmarkEnd w:id=\"1\"/></w:p>"
+               "<w:p><w:hyperlink w:anchor=\"dup\"><w:r><w:t>c</w:t></w:r></w:hyperlink></w:p>"
+            << QStringList{"P BS(#1) T(a) BE", "P BS(#2) T(b) BE", "P BLS(#1) T(c) BLE(#1)"};
     QTest::newRow("final section properties give an empty block")
             << p("a") + kSectionEnd << QStringList{"P T(a)", ""};
 }
@@ -458,6 +487,24 @@ void TestWordReader::mainPartNamedFromTheRoot()
     QCOMPARE(reportTexts(refused, Document::ReportLevel::Warning).size(), 1);
     QCOMPARE(reportTexts(refused, Document::ReportLevel::Error),
              QStringList{"The package holds no Word main document part."});
+}
+
+void TestWordReader::listPastItsLettersIsReported()
+{
+    DocxBuilder docx;
+    docx.setPart("word/numbering.xml", DocxBuilder::part("w:numbering",
+        "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"2000000000\"/>"
+        "<w:numFmt w:val=\"lowerLetter\"/><w:lvlText w:val=\"%1)\"/></w:lvl></w:abstractNum>"
+        "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"));
+    const QString item = QStringLiteral("<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
+                                        "<w:r><w:t>x</w:t></w:r></w:p>");
+    docx.setBody(item + item);
+    const Reading reading = read(docx);
+    QCOMPARE(reading.blocks.size(), 2);
+    QCOMPARE(reading.blocks.at(0).at(0).property.numbering.level_text, QStringLiteral("32767)"));
+    QCOMPARE(reading.blocks.at(1).at(0).property.numbering.level_text, QStringLiteral("32768)"));
+    QCOMPARE(reportTexts(reading, Document::ReportLevel::Warning),
+             QStringList{"List 1 counts past 780 in letters: its labels are numbers from there."});
 }
 
 QTEST_GUILESS_MAIN(TestWordReader)

@@ -86,6 +86,9 @@ private slots:
     void tocDepth_data();
     void tocDepth();
     void fieldLinkAcrossParagraphs();
+    void linkFieldWithoutEnd();
+    void symbolFontsFromStyles_data();
+    void symbolFontsFromStyles();
     void splitInstruction_data();
     void splitInstruction();
 };
@@ -114,6 +117,11 @@ void TestWordRuns::items_data()
     QTest::newRow("text in the Symbol font")
             << p("<w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr>" + t(QString::fromUtf8("x\uF0D6")) + "</w:r>")
             << QStringList{"P T(x√)"};
+    QTest::newRow("private-use text in no font")
+            << p(r(t(QString::fromUtf8("y\uF0D6")))) << QStringList{"P T(y√)"};
+    QTest::newRow("Symbol named only for Latin text")
+            << p("<w:r><w:rPr><w:rFonts w:hAnsi=\"Symbol\" w:eastAsia=\"MS Mincho\"/></w:rPr>" + t(QString::fromUtf8("\uF061")) + "</w:r>")
+            << QStringList{"P T(α)"};
     QTest::newRow("private-use text in another font stays")
             << p("<w:r><w:rPr><w:rFonts w:ascii=\"Wingdings\"/></w:rPr>" + t(QString::fromUtf8("x\uF0D6")) + "</w:r>")
             << QStringList{QString::fromUtf8("P T(x\uF0D6)")};
@@ -133,8 +141,11 @@ void TestWordRuns::items_data()
     QTest::newRow("address with a location")
             << p(field("HYPERLINK \"page.html\" \\l \"sec\"", r(t("x"))))
             << QStringList{"P HS(page.html#sec) T(x) HE(page.html)"};
-    QTest::newRow("two blanks before the address")
-            << p(field("HYPERLINK  \"page.html\"", r(t("x")))) << QStringList{"P HS() T(x) HE()"};
+    QTest::newRow("two blanks after the keyword")
+            << p(field("HYPERLINK  \"http://example.com/two\"", r(t("x"))))
+            << QStringList{"P HS(http://example.com/two) T(x) HE(http://example.com/two)"};
+    QTest::newRow("blanks and a tab around a bookmark switch")
+            << p(field(" HYPERLINK \\l  \"_Toc1\"\t", r(t("x")))) << QStringList{"P BLS(#1) T(x) BLE(#1)"};
     QTest::newRow("reference with \\h")
             << p(field("REF _Ref42 \\h", r(t("see")))) << QStringList{"P BLS(#1) T(see) BLE(#1)"};
     QTest::newRow("reference without \\h is text") << p(field("REF _Ref42", r(t("see")))) << QStringList{"P T(see)"};
@@ -152,6 +163,28 @@ void TestWordRuns::items_data()
             << p(fld("begin") + instr(QString(eq).replace("EQ", "eq")) + fld("end")) << QStringList{"P T(漢字|かんじ)"};
     QTest::newRow("Eq in mixed case")
             << p(fld("begin") + instr(QString(eq).replace("EQ", "Eq")) + fld("end")) << QStringList{"P T(漢字|かんじ)"};
+    QTest::newRow("EQ ruby as Word writes it, format switches first")
+            << p(fld("begin") + instr(QString::fromUtf8("EQ \\* jc2 \\* \"Font:ＭＳ 明朝\" \\* hps10 \\o\\ad(\\s\\up 9(かんじ),漢字)"))
+                 + fld("end"))
+            << QStringList{"P T(漢字|かんじ)"};
+    QTest::newRow("EQ ruby centred, instruction over three runs")
+            << p(fld("begin") + instr(" eq \\o\\ac(\\s\\up 11(") + instr(QString::fromUtf8("よ")) + instr(QString::fromUtf8("),読)"))
+                 + fld("end"))
+            << QStringList{"P T(読|よ)"};
+    // Other EQ fields show their text, never their code.
+    QTest::newRow("EQ enclosed character")
+            << p(fld("begin") + instr(QString::fromUtf8("eq \\o\\ac(○,印)")) + fld("end")) << QStringList{"P T(印)"};
+    QTest::newRow("EQ enclosed character, frame last")
+            << p(fld("begin") + instr(QString::fromUtf8("eq \\o\\ac(秘,□)")) + fld("end")) << QStringList{"P T(秘)"};
+    QTest::newRow("EQ fraction") << p(r(t("x")) + fld("begin") + instr("EQ \\f(1,2)") + fld("end"))
+                                 << QStringList{"P T(x) T(1/2)"};
+    QTest::newRow("EQ with a result shows the result")
+            << p(field("EQ \\f(1,2)", r(t(QString::fromUtf8("½"))))) << QStringList{QString::fromUtf8("P T(½)")};
+    QTest::newRow("EQ ruby without a base")
+            << p(r(t("a")) + fld("begin") + instr(QString::fromUtf8("EQ \\o\\ad(\\s\\up 9(かんじ),)")) + fld("end"))
+            << QStringList{"P T(a)"};
+    QTest::newRow("EQ without parentheses shows nothing of its code")
+            << p(r(t("a")) + fld("begin") + instr("EQ \\s\\up8") + fld("end")) << QStringList{"P T(a)"};
     QTest::newRow("hyperlink in capitals only")
             << p(field("hyperlink \"page.html\"", r(t("x")))) << QStringList{"P T(x)"};
 
@@ -160,9 +193,20 @@ void TestWordRuns::items_data()
                                         << QStringList{"P BLS(#1) T(x) BLE(#1)"};
     QTest::newRow("hyperlink without target reads its runs") << p("<w:hyperlink>" + r(t("x")) + "</w:hyperlink>")
                                                              << QStringList{"P T(x)"};
-    QTest::newRow("field link inside a hyperlink element closes once each")
+    // A link never holds a link: the outer one stays, the inner text stays in it.
+    QTest::newRow("field link inside a hyperlink element")
             << p("<w:hyperlink w:anchor=\"a\">" + field("HYPERLINK \"http://example.com/\"", r(t("x"))) + "</w:hyperlink>")
-            << QStringList{"P BLS(#1) HS(http://example.com/) T(x) HE(http://example.com/) BLE(#1)"};
+            << QStringList{"P BLS(#1) T(x) BLE(#1)"};
+    QTest::newRow("hyperlink element in a field link's result")
+            << p("<w:pPr/>" + field("HYPERLINK \"http://example.com/one\"",
+                                    r(t("a")) + "<w:hyperlink w:anchor=\"_Toc1\" w:history=\"1\">" + r(t("b")) + "</w:hyperlink>"))
+            << QStringList{"P HS(http://example.com/one) T(a) T(b) HE(http://example.com/one)"};
+    QTest::newRow("reference field inside a hyperlink element")
+            << p("<w:hyperlink w:anchor=\"a\">" + field("REF _Ref42 \\h", r(t("see"))) + "</w:hyperlink>")
+            << QStringList{"P BLS(#1) T(see) BLE(#1)"};
+    QTest::newRow("field link to a bookmark around a hyperlink element")
+            << p(field("HYPERLINK \\l \"sec\"", "<w:hyperlink w:anchor=\"other\">" + r(t("x")) + "</w:hyperlink>"))
+            << QStringList{"P BLS(#1) T(x) BLE(#1)"};
 }
 
 void TestWordRuns::items()
@@ -376,7 +420,60 @@ void TestWordRuns::fieldLinkAcrossParagraphs()
     QCOMPARE(WordBlockText::describe(reading.blocks),
              (QStringList{"P HS(http://example.com/) T(a) HE(http://example.com/)",
                           "P HS(http://example.com/) T(b) HE(http://example.com/)",
-                          "P HS(http://example.com/) BLS(#1) T(c) BLE(#1) T(d) HE(http://example.com/)"}));
+                          "P HS(http://example.com/) T(c) T(d) HE(http://example.com/)"}));
+    QVERIFY(reading.warnings.isEmpty());
+}
+
+void TestWordRuns::linkFieldWithoutEnd()
+{
+    // Every later paragraph is linked, as Word shows it, and the author is
+    // told where the field began.
+    const Reading reading = read(p(r(t("intro")))
+                                 + p("<w:pPr/>" + r(t("See ")) + fld("begin") + instr("HYPERLINK \"http://example.com/\" ")
+                                     + fld("separate") + r(t("the site")))
+                                 + p(r(t("next"))));
+    QCOMPARE(WordBlockText::describe(reading.blocks),
+             (QStringList{"P T(intro)", "P T(See ) HS(http://example.com/) T(the site) HE(http://example.com/)",
+                          "P HS(http://example.com/) T(next) HE(http://example.com/)"}));
+    QCOMPARE(reading.warnings,
+             QStringList{"A link field has no end, so it links every paragraph after it: "
+                         "HYPERLINK \"http://example.com/\" (begun in paragraph 2: \"See the site\")"});
+}
+
+void TestWordRuns::symbolFontsFromStyles_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("expected");
+    const QString pua = QString::fromUtf8("\uF061\uF062");
+    QTest::newRow("paragraph style in Symbol")
+            << p("<w:pPr><w:pStyle w:val=\"Greek\"/></w:pPr>" + r(t(pua))) << QStringList{"P T(αβ)"};
+    QTest::newRow("character style in Symbol")
+            << p("<w:r><w:rPr><w:rStyle w:val=\"GreekChar\"/></w:rPr>" + t(pua) + "</w:r>") << QStringList{"P T(αβ)"};
+    QTest::newRow("run font over a Symbol paragraph style")
+            << p("<w:pPr><w:pStyle w:val=\"Greek\"/></w:pPr><w:r><w:rPr><w:rFonts w:ascii=\"Wingdings\" w:hAnsi=\"Wingdings\"/></w:rPr>"
+                 + t(pua) + "</w:r>")
+            << QStringList{"P T(" + pua + ")"};
+    QTest::newRow("text in the document's own font")
+            << p(r(t(pua))) << QStringList{"P T(" + pua + ")"};
+}
+
+void TestWordRuns::symbolFontsFromStyles()
+{
+    QFETCH(QString, body);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    DocxBuilder docx;
+    docx.setPart("word/styles.xml", DocxBuilder::part("w:styles",
+        "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Century\" w:hAnsi=\"Century\"/></w:rPr></w:rPrDefault></w:docDefaults>"
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name w:val=\"Normal\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Greek\"><w:name w:val=\"Greek\"/><w:basedOn w:val=\"a\"/>"
+        "  <w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr></w:style>"
+        "<w:style w:type=\"character\" w:styleId=\"GreekChar\"><w:name w:val=\"Greek Char\"/>"
+        "  <w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr></w:style>"));
+    docx.setBody(body);
+    const Reading reading = read(docx, dir);
+    QVERIFY(reading.opened);
+    QCOMPARE(WordBlockText::describe(reading.blocks), expected);
 }
 
 void TestWordRuns::splitInstruction_data()
@@ -386,7 +483,7 @@ void TestWordRuns::splitInstruction_data()
     QTest::newRow("plain") << " REF _Ref42 \\h " << QStringList{"REF", "_Ref42", "\\h"};
     QTest::newRow("quoted part with blanks") << "HYPERLINK \"my file.pdf\" \\o \"a tip\""
                                              << QStringList{"HYPERLINK", "\"my file.pdf\"", "\\o", "\"a tip\""};
-    QTest::newRow("two blanks give an empty part") << "HYPERLINK  \"x\"" << QStringList{"HYPERLINK", "", "\"x\""};
+    QTest::newRow("a run of blanks is one break") << "HYPERLINK  \"x\" \t\\l" << QStringList{"HYPERLINK", "\"x\"", "\\l"};
     QTest::newRow("unclosed quote runs to the end") << "HYPERLINK \"a b" << QStringList{"HYPERLINK", "\"a b"};
 }
 

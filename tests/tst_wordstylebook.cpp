@@ -137,7 +137,8 @@ void TestWordStyleBook::stylesAndRunFormatting()
                  + QStringLiteral("<w:p>%1%2%3%4%5</w:p>").arg(run("", "平成"), run(tcy, "1"), run(tcy, "2"),
                                                                run(tcy, "3"), run("", "年"))
                  + QStringLiteral("<w:p>%1</w:p>").arg(on_off)
-                 + QStringLiteral("<w:p>%1%2</w:p>").arg(run("<w:vanish/>", "隠れた字"), run("<w:vanish w:val=\"0\"/>", "見える字"))
+                 + QStringLiteral("<w:p>%1%2%3</w:p>").arg(run("<w:vanish/>", "隠し文字"), run("<w:vanish w:val=\"0\"/>", "見える字"),
+                                                           run("<w:webHidden/>", "ウェブで隠す字"))
                  + styledParagraph("Secret", QStringLiteral("<w:r><w:t>秘密の段落</w:t></w:r>%1").arg(run("<w:vanish w:val=\"0\"/>", "出る字")))
                  + styledParagraph("Chapter", "<w:r><w:t>改ページなし</w:t></w:r>", "<w:pageBreakBefore w:val=\"0\"/>")
                  + styledParagraph("Chapter", "<w:r><w:t>改ページ</w:t></w:r>"));
@@ -173,10 +174,13 @@ void TestWordStyleBook::stylesAndRunFormatting()
         QCOMPARE(cls.split(' ').contains("bold"), i < 4);
     }
 
-    QVERIFY(!QString::fromUtf8(page).contains(QStringLiteral("隠れた字")));
+    // Hidden text is the author's text and stays, from a run or a paragraph
+    // style; only what Word hides from its web view (a contents page
+    // number) goes.
+    QVERIFY(QString::fromUtf8(page).contains(QStringLiteral("隠し文字")));
     QVERIFY(QString::fromUtf8(page).contains(QStringLiteral("見える字")));
-    // A paragraph style that hides its text hides the runs that do not say otherwise.
-    QVERIFY(!QString::fromUtf8(page).contains(QStringLiteral("秘密の段落")));
+    QVERIFY(!QString::fromUtf8(page).contains(QStringLiteral("ウェブで隠す字")));
+    QVERIFY(QString::fromUtf8(page).contains(QStringLiteral("秘密の段落")));
     QVERIFY(QString::fromUtf8(page).contains(QStringLiteral("出る字")));
 
     // The style's page break switched off keeps the paragraph on this page;
@@ -200,10 +204,13 @@ void TestWordStyleBook::listLabels()
         "<w:abstractNum w:abstractNumId=\"2\">" + level(0, "japaneseCounting", QString::fromUtf16(u"第%1章"), 10)
         + "</w:abstractNum>"
         "<w:abstractNum w:abstractNumId=\"3\">" + level(0, "none", "", 1) + "</w:abstractNum>"
+        "<w:abstractNum w:abstractNumId=\"4\">" + level(0, "japaneseCounting", QString::fromUtf16(u"第%1章"), 1)
+        + "</w:abstractNum>"
         "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
         "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num>"
         "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"2\"/></w:num>"
-        "<w:num w:numId=\"4\"><w:abstractNumId w:val=\"3\"/></w:num>"));
+        "<w:num w:numId=\"4\"><w:abstractNumId w:val=\"3\"/></w:num>"
+        "<w:num w:numId=\"5\"><w:abstractNumId w:val=\"4\"/></w:num>"));
     // Numbered headings whose neighbours are looked up for contextual
     // spacing and borders.
     docx.setPart("word/styles.xml", DocxBuilder::part("w:styles",
@@ -212,7 +219,9 @@ void TestWordStyleBook::listLabels()
         "  <w:pPr><w:numPr><w:numId w:val=\"1\"/></w:numPr><w:outlineLvl w:val=\"0\"/><w:contextualSpacing/></w:pPr></w:style>"
         "<w:style w:type=\"paragraph\" w:styleId=\"H2\"><w:name w:val=\"heading 2\"/><w:basedOn w:val=\"a\"/>"
         "  <w:pPr><w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"1\"/></w:numPr><w:outlineLvl w:val=\"1\"/>"
-        "  <w:pBdr><w:bottom w:val=\"single\"/></w:pBdr><w:contextualSpacing/></w:pPr></w:style>"));
+        "  <w:pBdr><w:bottom w:val=\"single\"/></w:pBdr><w:contextualSpacing/></w:pPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Chapter\"><w:name w:val=\"Chapter\"/><w:basedOn w:val=\"a\"/>"
+        "  <w:pPr><w:numPr><w:numId w:val=\"5\"/></w:numPr><w:outlineLvl w:val=\"0\"/></w:pPr></w:style>"));
 
     auto listed = [](int num_id, const QString& text) {
         return QStringLiteral("<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"%1\"/></w:numPr></w:pPr>"
@@ -226,7 +235,14 @@ void TestWordStyleBook::listLabels()
                  + styledParagraph("H2", "<w:r><w:t>三節</w:t></w:r>", border)
                  + listed(2, "ゼット") + listed(2, "ダブル")
                  + listed(3, "十の章") + listed(3, "十一の章")
-                 + listed(4, "ラベルなし"));
+                 + listed(4, "ラベルなし")
+                 // Chapter headings numbered by their style and by their own numPr.
+                 + styledParagraph("Chapter", "<w:r><w:t>始まり</w:t></w:r>",
+                                   "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"5\"/></w:numPr>")
+                 + styledParagraph("Chapter", "<w:r><w:t>中ほど</w:t></w:r>",
+                                   "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"5\"/></w:numPr>")
+                 + styledParagraph("Chapter", "<w:r><w:t>終わり</w:t></w:r>",
+                                   "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"5\"/></w:numPr>"));
 
     QHash<QString, QByteArray> files;
     const QString book = makeBook(docx, QStringLiteral("lists"), files);
@@ -238,7 +254,9 @@ void TestWordStyleBook::listLabels()
     for (const QString& expected : {"1." + sp + "一章", "1.1" + sp + "一節", "1.2" + sp + "二節", "2." + sp + "二章",
                                     "2.1" + sp + "三節", "Z)" + sp + "ゼット", "AA)" + sp + "ダブル",
                                     QString::fromUtf16(u"第十章") + sp + "十の章",
-                                    QString::fromUtf16(u"第十一章") + sp + "十一の章"})
+                                    QString::fromUtf16(u"第十一章") + sp + "十一の章",
+                                    QString::fromUtf16(u"第一章") + sp + "始まり", QString::fromUtf16(u"第二章") + sp + "中ほど",
+                                    QString::fromUtf16(u"第三章") + sp + "終わり"})
         QVERIFY2(texts.contains(expected), qPrintable(texts.join(QLatin1Char('\n'))));
     // A "none" level gives no label and no separator.
     QVERIFY2(texts.contains(QStringLiteral("ラベルなし")), qPrintable(texts.join(QLatin1Char('\n'))));

@@ -185,15 +185,14 @@ void TestWordStyleReader::onOffValues_data()
     QTest::newRow("off") << "<w:b w:val=\"off\"/>" << false;
 }
 
-// Bold, italic, strike and hidden text all read their switch the same way.
+// Bold, italic and strike all read their switch the same way.
 void TestWordStyleReader::onOffValues()
 {
     QFETCH(QString, element);
     QFETCH(bool, on);
 
     Styles styles;
-    for (const QString& tag : {QStringLiteral("b"), QStringLiteral("i"), QStringLiteral("strike"),
-                               QStringLiteral("vanish"), QStringLiteral("webHidden")}) {
+    for (const QString& tag : {QStringLiteral("b"), QStringLiteral("i"), QStringLiteral("strike")}) {
         QString run = element;
         run.replace(QStringLiteral("w:b"), QStringLiteral("w:") + tag);
         const Body body(QStringLiteral("<w:p><w:r><w:rPr>%1</w:rPr></w:r></w:p>").arg(run));
@@ -204,8 +203,7 @@ void TestWordStyleReader::onOffValues()
         styles.reader.parseParagraphRunProperty(rPr, property);
         const Bool& field = tag == QLatin1String("b") ? property.bold
                           : tag == QLatin1String("i") ? property.italic
-                          : tag == QLatin1String("strike") ? property.strike
-                                                           : property.hidden;
+                                                      : property.strike;
         QVERIFY2(field.is_set, qPrintable(tag));
         QCOMPARE(field.value, on);
     }
@@ -418,6 +416,9 @@ void TestWordStyleReader::runProperties_data()
 
     QTest::newRow("size against the defaults") << "<w:sz w:val=\"42\"/>" << "size" << "42/200%";
     QTest::newRow("size percentage truncated") << "<w:sz w:val=\"20\"/>" << "size" << "20/95%";
+    QTest::newRow("size beyond Word's largest") << "<w:sz w:val=\"2147483647\"/>" << "size" << "3276/15600%";
+    QTest::newRow("size past an integer") << "<w:sz w:val=\"99999999999\"/>" << "size" << "0/0%";
+    QTest::newRow("negative size") << "<w:sz w:val=\"-40\"/>" << "size" << "0/0%";
     QTest::newRow("colour auto removes a style's colour") << "<w:rStyle w:val=\"Red\"/><w:color w:val=\"auto\"/>" << "color" << "none";
     QTest::newRow("character style colour") << "<w:rStyle w:val=\"Red\"/>" << "color" << "ff0000";
     QTest::newRow("highlight darkYellow") << "<w:highlight w:val=\"darkYellow\"/>" << "shd" << "bdb76b";
@@ -430,8 +431,11 @@ void TestWordStyleReader::runProperties_data()
     QTest::newRow("bCs stands in for b") << "<w:bCs/>" << "bold" << "1/set";
     QTest::newRow("bCs does not override b") << "<w:b w:val=\"0\"/><w:bCs/>" << "bold" << "0/set";
     QTest::newRow("bCs does not override the style") << "<w:rStyle w:val=\"Strong\"/><w:bCs w:val=\"0\"/>" << "bold" << "1/set";
-    QTest::newRow("hidden by character style") << "<w:rStyle w:val=\"Hidden\"/>" << "hidden" << "1/set";
-    QTest::newRow("vanish off over a hidden style") << "<w:rStyle w:val=\"Hidden\"/><w:vanish w:val=\"0\"/>" << "hidden" << "0/set";
+    // Hidden text is the author's text: only what Word hides from its web view goes.
+    QTest::newRow("vanish in a character style keeps the text") << "<w:rStyle w:val=\"Hidden\"/>" << "hidden" << "0/unset";
+    QTest::newRow("vanish on the run keeps the text") << "<w:vanish/>" << "hidden" << "0/unset";
+    QTest::newRow("webHidden hides") << "<w:webHidden/>" << "hidden" << "1/set";
+    QTest::newRow("webHidden reads no value") << "<w:webHidden w:val=\"0\"/>" << "hidden" << "1/set";
     QTest::newRow("emphasis dot") << "<w:em w:val=\"dot\"/>" << "em" << "3";
     QTest::newRow("emphasis comma") << "<w:em w:val=\"comma\"/>" << "em" << "2";
     QTest::newRow("emphasis circle") << "<w:em w:val=\"circle\"/>" << "em" << "1";
@@ -551,6 +555,10 @@ void TestWordStyleReader::indent_data()
     QTest::newRow("nothing given") << "w:left=\"0\"" << 21 << "0,0,0,0,unset";
     QTest::newRow("font size 0 measures at 10 points") << "w:left=\"400\"" << 0 << "200,0,0,0,set";
     QTest::newRow("negative font size measures at 10 points") << "w:left=\"400\"" << -4 << "200,0,0,0,set";
+    // Beyond Word's widest indent (31680 twips) values are bounded to it.
+    QTest::newRow("twips past an integer") << "w:left=\"99999999999\"" << 20 << "15800,0,0,0,set";
+    QTest::newRow("hanging characters at the integer's end")
+            << "w:hangingChars=\"-2147483648\" w:left=\"840\"" << 20 << "32080,0,0,-31680,set";
 }
 
 void TestWordStyleReader::indent()

@@ -12,6 +12,8 @@ struct FieldItem
     Document::FieldItemState state = Document::FieldItemState::Command;
     bool separated = false;   // a ruby field met its separate mark
     QString instruction;      // address, ruby instruction, or the bookmark of a reference
+    int paragraph = 0;        // the paragraph its begin mark is in, counted from 1
+    QString paragraph_text;   // the start of that paragraph's text
 };
 
 #endif // FIELDITEM_H

@@ -1,7 +1,9 @@
 #include "wordnumberingreader.h"
 
 #include <QDomDocument>
+#include <QCoreApplication>
 #include <QFile>
+#include <QSet>
 
 #include "word/wordstylereader.h"
 #include "word/wordxml.h"
@@ -116,9 +118,17 @@ QString charIndex2Roman(int n, bool upper)
 }
 
 // Letters as Word writes them: A..Z, then AA, BB, ... ZZ, then AAA ...
+// Past 30 letters a label would only grow: the number is written instead.
+constexpr int kMaxLetterNumber = 26 * 30;
+
+bool isLetterFormat(const QString& num_fmt)
+{
+    return num_fmt == QLatin1String("upperLetter") || num_fmt == QLatin1String("lowerLetter");
+}
+
 QString charIndex2Letter(int n, bool upper)
 {
-    if (n <= 0)
+    if (n <= 0 || n > kMaxLetterNumber)
         return QString::number(n);
     const QChar letter((upper ? 'A' : 'a') + (n - 1) % 26);
     return QString((n - 1) / 26 + 1, letter);
@@ -142,6 +152,8 @@ public:
     // Per instance, its counters before its latest label, while that label
     // can still be undone.
     QHash<QString, QHash<int, int>> undo_counters;
+    QSet<QString> warned;         // lists whose letters ran out
+    QStringList warnings;
 };
 
 bool WordNumberingReader::Private::setContent(const QString& path)
@@ -191,7 +203,9 @@ NumberingProperty WordNumberingReader::Private::parseLevel(const QDomElement& lv
 {
     NumberingProperty level;
     level.level = lvl.attribute(QStringLiteral("ilvl")).toInt();
-    level.start = WordXml::firstChild(lvl, QStringLiteral("start")).attribute(QStringLiteral("val")).toInt();
+    // Word starts a list at 32767 at most; no count can then overflow.
+    level.start = qBound(0, WordXml::firstChild(lvl, QStringLiteral("start")).attribute(QStringLiteral("val")).toInt(),
+                         32767);
     level.num_format = WordXml::firstChild(lvl, QStringLiteral("numFmt")).attribute(QStringLiteral("val"));
     level.level_text = WordXml::firstChild(lvl, QStringLiteral("lvlText")).attribute(QStringLiteral("val"));
     level.enabled = true;
@@ -232,6 +246,13 @@ NumberingProperty WordNumberingReader::Private::getNumberingProperty(const QStri
         int n = other.start + list_counters.value(other.level, 0);
         if (other.level < level)
             n -= 1;
+        if (isLetterFormat(other.num_format) && n > kMaxLetterNumber && !warned.contains(num_id)) {
+            warned.insert(num_id);
+            warnings << QCoreApplication::translate("WordNumberingReader",
+                                                    "List %1 counts past %2 in letters: its labels are numbers from there.")
+                                .arg(num_id)
+                                .arg(kMaxLetterNumber);
+        }
         const QString placeholder = QStringLiteral("%") + QString::number(i + 1);
         result.level_text.replace(placeholder, WordNumberingReader::getFormattedNumber(other.num_format, n));
     }
@@ -294,6 +315,13 @@ bool WordNumberingReader::rollbackLastNumbering(const QString& num_id)
     d->counters.insert(num_id, it.value());
     d->undo_counters.erase(it);
     return true;
+}
+
+QStringList WordNumberingReader::takeWarnings()
+{
+    QStringList warnings;
+    warnings.swap(d->warnings);
+    return warnings;
 }
 
 bool WordNumberingReader::isEmpty() const

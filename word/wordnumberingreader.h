@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "document/paragraphproperty.h"
 
@@ -46,6 +47,8 @@ public:
     // such a label to undo; each label is undone at most once.
     bool rollbackLastNumbering(const QString& num_id);
     bool isEmpty() const;
+    // What went wrong while labels were made since the last call.
+    QStringList takeWarnings();
 
     // The number n in the style of a numFmt value ("decimal", "upperRoman",
     // "aiueoFullWidth", "japaneseCounting" ...).

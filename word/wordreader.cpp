@@ -139,6 +139,8 @@ void WordReader::Private::readParagraph(QList<ParagraphItem>& list)
         section_end = true;
 
     common.cursor = WordReaderCommon::nextBlock(element);
+    if (common.cursor.isNull())
+        common.reportOpenFields();
 
     if (section_end || (!list.isEmpty() && list.first().property.section_break.value)) {
         common.updateCurrentSectionInformation(common.cursor);

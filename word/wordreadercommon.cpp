@@ -121,8 +121,8 @@ QString WordReaderCommon::setContent(const QString& package_folder)
 namespace {
 
 // The element after element in document order, climbing out of content
-// controls at every level they are nested in; content controls met are not
-// opened here.
+// controls and custom XML at every level they are nested in; those met are
+// not opened here.
 QDomElement followingElement(const QDomElement& element)
 {
     QDomElement current = element;
@@ -131,11 +131,24 @@ QDomElement followingElement(const QDomElement& element)
         if (!next.isNull())
             return next;
         const QDomElement parent = current.parentNode().toElement();
-        if (WordXml::localName(parent) != QLatin1String("sdtContent"))
+        const QString name = WordXml::localName(parent);
+        if (name == QLatin1String("sdtContent"))
+            current = parent.parentNode().toElement();
+        else if (name == QLatin1String("customXml"))
+            current = parent;
+        else
             return QDomElement();
-        current = parent.parentNode().toElement();
     }
     return QDomElement();
+}
+
+// The first block inside custom XML: its properties are no block.
+QDomElement firstCustomXmlBlock(const QDomElement& customXml)
+{
+    QDomElement first = customXml.firstChildElement();
+    if (WordXml::is(first, "customXmlPr"))
+        first = first.nextSiblingElement();
+    return first;
 }
 
 }
@@ -148,13 +161,18 @@ void WordReaderCommon::reloadRelationships(const QString& rels_path, const QStri
 
 QDomElement WordReaderCommon::enterBlock(QDomElement element)
 {
-    // A content control stands for the blocks inside it; an empty one for
-    // what follows it.
-    while (!element.isNull() && WordXml::localName(element) == QLatin1String("sdt")) {
-        const QDomElement first = WordXml::firstChild(element, QStringLiteral("sdtContent")).firstChildElement();
+    // A content control or custom XML stands for the blocks inside it; an
+    // empty one for what follows it.
+    for (;;) {
+        QDomElement first;
+        if (WordXml::is(element, "sdt"))
+            first = WordXml::firstChild(element, QStringLiteral("sdtContent")).firstChildElement();
+        else if (WordXml::is(element, "customXml"))
+            first = firstCustomXmlBlock(element);
+        else
+            return element;
         element = first.isNull() ? followingElement(element) : first;
     }
-    return element;
 }
 
 QDomElement WordReaderCommon::nextBlock(const QDomElement& element)

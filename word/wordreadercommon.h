@@ -4,6 +4,7 @@
 #include <QDomElement>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -90,6 +91,10 @@ public:
     // A field instruction cut into its parts: at blanks, but a quoted part
     // stays whole (its quotes kept).
     static QStringList splitInstruction(const QString& instruction);
+    // Drops every link that starts inside another link (its text stays).
+    static void removeNestedLinks(QList<ParagraphItem>& list);
+    // Warns of link fields still open: the document has ended.
+    void reportOpenFields() const;
 
     // Notes.
     void parseParagraphNote(const QDomElement& reference, QList<ParagraphItem>& list, WordNoteType type);
@@ -126,11 +131,15 @@ public:
     QHash<QString, QString> link_ids;
     QHash<ushort, ushort> symbol_table;
     QVector<FieldItem> field_stack;
+    int paragraph_count = 0;          // paragraphs read so far
+    QSet<QString> bookmark_names;     // names a bookmark already started
+    QList<ParagraphItem> drop_cap;    // a drop cap waiting for its paragraph
 
 private:
     void parseParagraphChild(const QDomElement& child, QList<ParagraphItem>& list);
     void parseParagraphContainer(const QDomElement& container, QList<ParagraphItem>& list);
     void finishParagraph(QList<ParagraphItem>& list, bool has_property);
+    static bool isDropCap(const QDomElement& paragraph);
     void appendDrawingItem(const QList<ParagraphItem>& drawing, QList<ParagraphItem>& list);
     void parseAlternateContent(const QDomElement& element, QList<ParagraphItem>& list);
     void appendHyperLinkStart(const FieldItem& field, QList<ParagraphItem>& list);

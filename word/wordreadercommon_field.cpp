@@ -1,10 +1,12 @@
 // Complex fields (HYPERLINK, REF, TOC, EQ ruby) and hyperlink elements.
 #include "wordreadercommon.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 #include "document/documentreader.h"
 
+#include "eqfield.h"
 #include "wordxml.h"
 
 using Document::FieldItemState;
@@ -40,11 +42,13 @@ QStringList WordReaderCommon::splitInstruction(const QString& instruction)
     QStringList parts;
     QString part;
     bool quoted = false;
+    // A run of blanks is one break: Word writes two after a keyword as often as one.
     for (const QChar c : text) {
         if (c == QLatin1Char('"'))
             quoted = !quoted;
-        if (c == QLatin1Char(' ') && !quoted) {
-            parts.append(part);
+        if (c.isSpace() && !quoted) {
+            if (!part.isEmpty())
+                parts.append(part);
             part.clear();
         } else {
             part.append(c);
@@ -59,7 +63,9 @@ void WordReaderCommon::parseParagraphFieldCharactor(const QDomElement& fldChar, 
 {
     const QString type = WordXml::attribute(fldChar, QStringLiteral("fldCharType"));
     if (type == QLatin1String("begin")) {
-        field_stack.append(FieldItem());
+        FieldItem field;
+        field.paragraph = paragraph_count;
+        field_stack.append(field);
     } else if (type == QLatin1String("separate")) {
         if (field_stack.isEmpty())
             return;
@@ -186,7 +192,12 @@ void WordReaderCommon::closeParagraphFieldCharactor(const FieldItem& field, QLis
                 start.link_url = linkAddress(url);
             else
                 start.anchor = end.anchor;
-            list.insert(qMin(1, list.size()), start);
+            // Before the paragraph's content: behind its property item, or
+            // first when that item comes at the paragraph's end.
+            int at = 0;
+            while (at < list.size() && list.at(at).type == ParagraphItemType::Property)
+                ++at;
+            list.insert(at, start);
         }
         if (external)
             end.link_url = linkAddress(url);
@@ -194,16 +205,23 @@ void WordReaderCommon::closeParagraphFieldCharactor(const FieldItem& field, QLis
         break;
     }
     case FieldItemType::Ruby: {
-        const QString& t = field.instruction;
-        const int a = t.indexOf(QLatin1Char('('));
-        const int b = t.indexOf(QLatin1Char('('), a + 1);
-        const int c = t.indexOf(QLatin1String("),"), b + 1);
-        const int d = t.indexOf(QLatin1Char(')'), c + 1);
+        const EqField eq(field.instruction);
         ParagraphItem item = linkItem(ParagraphItemType::Text);
-        item.text = t.mid(c + 2, d - c - 2);
-        item.ruby = t.mid(b + 1, c - b - 1);
-        if (!list.isEmpty() && list.last().type == ParagraphItemType::Text && list.last().text == item.text
-                && field.separated)
+        if (eq.isRuby()) {
+            // A reading over nothing shows nothing.
+            if (eq.base().isEmpty())
+                break;
+            item.text = eq.base();
+            item.ruby = eq.reading();
+        } else {
+            // A field with a result shows that result; one without shows
+            // the text of its arguments.
+            if (field.separated || eq.text().isEmpty())
+                break;
+            item.text = eq.text();
+        }
+        if (eq.isRuby() && !list.isEmpty() && list.last().type == ParagraphItemType::Text
+                && list.last().text == item.text && field.separated)
             list.last().ruby = item.ruby;
         else
             list.append(item);
@@ -246,5 +264,55 @@ void WordReaderCommon::parseParagraphHyperlink(const QDomElement& hyperlink, QLi
         list.append(end);
     } else {
         parseParagraphContainer(hyperlink, list);
+    }
+}
+
+namespace {
+
+bool isLinkStart(ParagraphItemType type)
+{
+    return type == ParagraphItemType::HyperLinkStart || type == ParagraphItemType::BookmarkLinkStart;
+}
+
+bool isLinkEnd(ParagraphItemType type)
+{
+    return type == ParagraphItemType::HyperLinkEnd || type == ParagraphItemType::BookmarkLinkEnd;
+}
+
+}
+
+void WordReaderCommon::removeNestedLinks(QList<ParagraphItem>& list)
+{
+    // A link inside a link is no valid page: the outer one stays, the inner
+    // one's text stays inside it, and an end that closes nothing goes.
+    QVector<bool> open;   // per open start: whether it was kept
+    QList<ParagraphItem> kept;
+    kept.reserve(list.size());
+    for (const ParagraphItem& item : qAsConst(list)) {
+        bool keep = true;
+        if (isLinkStart(item.type)) {
+            keep = open.isEmpty();
+            open.append(keep);
+        } else if (isLinkEnd(item.type)) {
+            keep = !open.isEmpty() && open.takeLast();
+        }
+        if (keep)
+            kept.append(item);
+    }
+    if (kept.size() != list.size())
+        list = kept;
+}
+
+void WordReaderCommon::reportOpenFields() const
+{
+    for (const FieldItem& field : field_stack) {
+        if (field.type != Document::FieldItemType::HyperLink)
+            continue;
+        report(Document::ReportLevel::Warning,
+               QCoreApplication::translate("WordReaderCommon",
+                                           "A link field has no end, so it links every paragraph after it: "
+                                           "%1 (begun in paragraph %2: \"%3\")")
+                       .arg(field.instruction.trimmed(), QString::number(field.paragraph),
+                            field.paragraph_text));
     }
 }

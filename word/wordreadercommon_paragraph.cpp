@@ -49,6 +49,29 @@ bool isBookmarkLike(ParagraphItemType type)
 
 void WordReaderCommon::parseParagraph(const QDomElement& paragraph, QList<ParagraphItem>& list)
 {
+    ++paragraph_count;
+    // A drop cap is the first letter of the paragraph after it: its runs
+    // wait and open that paragraph.
+    if (isDropCap(paragraph)) {
+        for (QDomElement child = paragraph.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+            if (WordXml::localName(child) != QLatin1String("pPr"))
+                parseParagraphChild(child, drop_cap);
+        }
+        for (ParagraphItem& item : drop_cap) {
+            // Its size only made it span lines.
+            const ParagraphProperty plain;
+            item.property.font_size = plain.font_size;
+            item.property.font_size_set = false;
+            item.property.font_size_cs = plain.font_size_cs;
+            item.property.font_size_cs_set = false;
+            item.property.font_size_percent = plain.font_size_percent;
+            item.property.font_size_percent_set = false;
+        }
+        return;
+    }
+    list.append(drop_cap);
+    drop_cap.clear();
+
     bool has_property = false;
     for (QDomElement child = paragraph.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (WordXml::localName(child) == QLatin1String("pPr")) {
@@ -59,6 +82,17 @@ void WordReaderCommon::parseParagraph(const QDomElement& paragraph, QList<Paragr
         }
     }
     finishParagraph(list, has_property);
+}
+
+bool WordReaderCommon::isDropCap(const QDomElement& paragraph)
+{
+    const QDomElement pPr = WordXml::firstChild(paragraph, QStringLiteral("pPr"));
+    const QString kind = WordXml::attribute(WordXml::firstChild(pPr, QStringLiteral("framePr")), QStringLiteral("dropCap"));
+    if (kind != QLatin1String("drop") && kind != QLatin1String("margin"))
+        return false;
+    // Only joined to a paragraph that comes next; a section end stays a block.
+    return WordXml::firstChild(pPr, QStringLiteral("sectPr")).isNull()
+            && WordXml::is(nextBlock(paragraph), "p");
 }
 
 void WordReaderCommon::parseParagraphContainer(const QDomElement& container, QList<ParagraphItem>& list)
@@ -104,17 +138,25 @@ void WordReaderCommon::finishParagraph(QList<ParagraphItem>& list, bool has_prop
         parseParagraphProperty(QDomElement(), list);
 
     // A page break before any text moves to the paragraph as "break before".
+    // Private-use text set in the Symbol font (by the run, its character
+    // style or the paragraph's style), or in no font at all, becomes the
+    // characters it stands for.
     QString text;
     int last_property = -1;
     int leading_break = -1;
     bool text_seen = false;
+    QString paragraph_font;
     for (int i = 0; i < list.size(); ++i) {
-        const ParagraphItem& item = list.at(i);
+        ParagraphItem& item = list[i];
         if (item.type == ParagraphItemType::Text) {
             text += item.text;
             text_seen = true;
+            const QString& font = item.property.font_name.isEmpty() ? paragraph_font : item.property.font_name;
+            if (font.isEmpty() || font.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0)
+                convertSymbolCode2Unicode(item.text);
         } else if (item.type == ParagraphItemType::Property) {
             last_property = i;
+            paragraph_font = item.property.font_name;
         } else if (item.type == ParagraphItemType::PageBreak && !text_seen && last_property >= 0) {
             text.clear();
             leading_break = i;
@@ -126,10 +168,11 @@ void WordReaderCommon::finishParagraph(QList<ParagraphItem>& list, bool has_prop
     }
 
     bool has_text = false;
+    QString paragraph_text;
     for (const ParagraphItem& item : qAsConst(list)) {
         if (item.type == ParagraphItemType::Text) {
             has_text = true;
-            break;
+            paragraph_text += item.text;
         }
     }
     if (!has_text && !(list.first().property.section_break.value)) {
@@ -138,17 +181,16 @@ void WordReaderCommon::finishParagraph(QList<ParagraphItem>& list, bool has_prop
         list.append(empty);
     }
 
-    // Text of a paragraph whose style hides it stays hidden unless its run says otherwise.
-    if (list.first().property.hidden.value) {
-        for (ParagraphItem& item : list) {
-            if (item.type == ParagraphItemType::Text && !item.property.hidden.is_set)
-                item.property.hidden = Bool{true, true};
-        }
+    // Fields begun here are named by this paragraph when they are reported.
+    for (FieldItem& field : field_stack) {
+        if (field.paragraph == paragraph_count && field.paragraph_text.isEmpty())
+            field.paragraph_text = paragraph_text.simplified().left(40);
     }
 
     // A link field still open ends with the paragraph and starts again in the next.
     if (!field_stack.isEmpty() && field_stack.last().type == Document::FieldItemType::HyperLink)
         closeParagraphFieldCharactor(field_stack.last(), list, ParagraphProperty());
+    removeNestedLinks(list);
 
     // Runs that all share one size: the paragraph carries it, the runs stay plain.
     if (list.first().property.font_size_percent == 100) {
@@ -207,13 +249,23 @@ void WordReaderCommon::parseParagraphProperty(const QDomElement& pPr, QList<Para
     if (has_section)
         item.property.section_break = Bool{true, true};
     list.insert(0, item);
+    for (const QString& warning : style_reader.takeWarnings())
+        report(Document::ReportLevel::Warning, warning);
 }
 
 void WordReaderCommon::parseBookmarkStart(const QDomElement& element, QList<ParagraphItem>& list)
 {
     ParagraphItem item;
     item.type = ParagraphItemType::BookmarkStart;
-    item.anchor = getLinkdId(WordXml::attribute(element, QStringLiteral("name")));
+    const QString name = WordXml::attribute(element, QStringLiteral("name"));
+    // A name given twice: the second bookmark gets an id of its own, and
+    // links to the name go to the first, as in Word.
+    if (bookmark_names.contains(name)) {
+        item.anchor = Tools::uuid();
+    } else {
+        bookmark_names.insert(name);
+        item.anchor = getLinkdId(name);
+    }
     item.note_id = WordXml::attribute(element, QStringLiteral("id"));
     list.append(item);
 }

@@ -48,7 +48,6 @@ void WordReaderCommon::parseParagraphRunContent(const QDomElement& run, QList<Pa
 {
     const int start = list.size();
     ParagraphProperty property;
-    bool symbol_font = false;
 
     for (QDomElement child = run.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString name = WordXml::localName(child);
@@ -56,9 +55,6 @@ void WordReaderCommon::parseParagraphRunContent(const QDomElement& run, QList<Pa
             ParagraphItem item;
             item.type = ParagraphItemType::Text;
             item.text = child.text();
-            // Only text set in the Symbol font uses its private code points.
-            if (symbol_font || isSymbolFontName(property.font_name))
-                convertSymbolCode2Unicode(item.text);
             item.property = property;
             list.append(item);
         } else if (name == QLatin1String("br") || name == QLatin1String("cr")) {
@@ -90,7 +86,9 @@ void WordReaderCommon::parseParagraphRunContent(const QDomElement& run, QList<Pa
             parseParagraphNote(child, list, false);
         } else if (name == QLatin1String("rPr")) {
             style_reader.parseParagraphRunProperty(child, property);
-            symbol_font = namesSymbolFont(child);
+            // Any script of the run set in Symbol makes its text Symbol text.
+            if (namesSymbolFont(child))
+                property.font_name = QStringLiteral("Symbol");
         } else if (name == QLatin1String("sym")) {
             parseParagraphSymbolCharactor(child, list);
         } else if (name == QLatin1String("object")) {
@@ -269,6 +267,8 @@ void WordReaderCommon::parseParagraphSymbolCharactor(const QDomElement& sym, QLi
     ParagraphItem item;
     item.type = ParagraphItemType::Text;
     item.text = QString(QChar(code));
+    // The paragraph's pass leaves a character of another font as it is.
+    item.property.font_name = font;
     list.append(item);
 }
 

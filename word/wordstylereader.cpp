@@ -17,12 +17,28 @@ bool WordStyleReader::Private::setContent(const QString& style_path, const QStri
     theme_reader = theme;
     loadGothicFontList();
 
+    // Without a style part the lists are still numbered.
     QDomDocument doc;
-    if (!WordXml::loadPart(style_path, doc))
-        return false;
-    const QDomElement root = doc.documentElement();
-    if (!WordXml::is(root, "styles"))
-        return false;
+    const bool found = WordXml::loadPart(style_path, doc) && WordXml::is(doc.documentElement(), "styles")
+            && readStyles(doc.documentElement());
+
+    if (!numbering_path.isEmpty()) {
+        numbering_reader.setStyeReader(owner);
+        numbering_reader.setContent(numbering_path);
+    }
+    for (auto it = styles.begin(); it != styles.end(); ++it) {
+        ParagraphProperty& property = it.value().property;
+        const QString num_id = property.numbering.num_id;
+        updateNumberingProperty(property, num_id, property.numbering.level);
+    }
+    // Labels made while resolving the styles must not count for the body.
+    numbering_reader.resetCounter();
+    loading = false;
+    return found;
+}
+
+bool WordStyleReader::Private::readStyles(const QDomElement& root)
+{
     style_root = root;
 
     const QDomElement defaults = WordXml::firstChild(
@@ -53,19 +69,6 @@ bool WordStyleReader::Private::setContent(const QString& style_path, const QStri
     }
     style_nodes.clear();
     style_root = QDomElement();
-
-    if (!numbering_path.isEmpty()) {
-        numbering_reader.setStyeReader(owner);
-        numbering_reader.setContent(numbering_path);
-    }
-    for (auto it = styles.begin(); it != styles.end(); ++it) {
-        ParagraphProperty& property = it.value().property;
-        const QString num_id = property.numbering.num_id;
-        updateNumberingProperty(property, num_id, property.numbering.level);
-    }
-    // Labels made while resolving the styles must not count for the body.
-    numbering_reader.resetCounter();
-    loading = false;
     return found;
 }
 
@@ -235,6 +238,10 @@ void WordStyleReader::Private::updateNumberingProperty(ParagraphProperty& proper
         numbering_reader.rollbackLastNumbering(property.numbering.num_id);
         return;
     }
+    // A paragraph whose style already numbered it steps one list once: the
+    // style's label gives way to the paragraph's own.
+    if (property.numbering.enabled && !loading)
+        numbering_reader.rollbackLastNumbering(property.numbering.num_id);
     property.numbering = numbering_reader.getNumberingProperty(num_id, level);
 }
 
@@ -292,4 +299,9 @@ void WordStyleReader::setCurrentSection(const SectionProperty& section)
 bool WordStyleReader::isGothicFont(const QString& font_name) const
 {
     return d->gothic_fonts.isGothic(font_name);
+}
+
+QStringList WordStyleReader::takeWarnings()
+{
+    return d->numbering_reader.takeWarnings();
 }

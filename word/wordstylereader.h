@@ -7,6 +7,7 @@
 #include <QDomElement>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "document/document.h"
 #include "document/paragraphproperty.h"
@@ -58,6 +59,9 @@ public:
     // Whether a font name counts as gothic (sans-serif) by the gothic list
     // loaded at setContent.
     bool isGothicFont(const QString& font_name) const;
+
+    // Warnings of the list labels made since the last call.
+    QStringList takeWarnings();
 
     // "FF0000" as an opaque colour; "auto", "" and non-hex text give an invalid one.
     static QColor colorHexStringTo(const QString& text);

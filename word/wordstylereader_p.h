@@ -21,6 +21,7 @@ public:
 
     // styles
     bool setContent(const QString& style_path, const QString& numbering_path, const WordThemeReader* theme);
+    bool readStyles(const QDomElement& root);
     void parseStyle(const QDomElement& style, StyleItem& item, QStringList& chain);
     QDomElement searchStyleNode(const QDomElement& styles, const QString& style_id) const;
     void loadBaseStyle(const QDomElement& element, ParagraphProperty& property, const QString& tag,

@@ -149,10 +149,13 @@ void WordStyleReader::Private::parseParagraphPropertyIndent(const QDomElement& i
                                           {"rightChars", &IndentProperty::right},
                                           {"firstLineChars", &IndentProperty::first_line},
                                           {"hangingChars", &IndentProperty::hanging}};
+    // Word's widest indent is 22 inches (31680 twips); larger values are
+    // bounded so that no sum below overflows.
+    constexpr int widest = 31680;
     for (const CharForm& form : char_forms) {
         const QString name = QString::fromLatin1(form.attribute);
         if (WordXml::hasAttribute(ind, name))
-            indent.*form.field = WordXml::attribute(ind, name).toInt();
+            indent.*form.field = qBound(-widest, WordXml::attribute(ind, name).toInt(), widest);
     }
 
     // Twips become characters of the paragraph's size; without a usable size
@@ -162,7 +165,8 @@ void WordStyleReader::Private::parseParagraphPropertyIndent(const QDomElement& i
         const QString name = QString::fromLatin1(attribute);
         if (!WordXml::hasAttribute(ind, name))
             return false;
-        const double value = WordXml::attribute(ind, name).toDouble() / 20.0 / char_width;
+        const double twips = qBound(double(-widest), WordXml::attribute(ind, name).toDouble(), double(widest));
+        const double value = twips / 20.0 / char_width;
         r = static_cast<int>(qFloor(value + 0.5));
         return r != 0;
     };

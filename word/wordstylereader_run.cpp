@@ -3,6 +3,17 @@
 #include "word/wordstylereader_p.h"
 #include "word/wordxml.h"
 
+namespace {
+
+// Half-points as Word allows them (up to 1638 points), so sizes and their
+// percentages stay far from overflow.
+int fontSize(const QDomElement& sz)
+{
+    return qBound(0, WordXml::attribute(sz, QStringLiteral("val")).toInt(), 3276);
+}
+
+}
+
 void WordStyleReader::Private::parseParagraphRunProperty(const QDomElement& rPr, ParagraphProperty& property,
                                                          bool document_default, bool run_style)
 {
@@ -26,14 +37,14 @@ void WordStyleReader::Private::parseParagraphRunProperty(const QDomElement& rPr,
                 property.bold.is_set = true;
             }
         } else if (name == QLatin1String("sz")) {
-            property.font_size = WordXml::attribute(child, QStringLiteral("val")).toInt();
+            property.font_size = fontSize(child);
             property.font_size_set = true;
             // Without a usable default size no ratio exists: the run keeps the base size.
             const int base = default_property.font_size;
             property.font_size_percent = document_default || base <= 0 ? 100 : property.font_size * 100 / base;
             property.font_size_percent_set = true;
         } else if (name == QLatin1String("szCs")) {
-            property.font_size_cs = WordXml::attribute(child, QStringLiteral("val")).toInt();
+            property.font_size_cs = fontSize(child);
             property.font_size_cs_set = true;
         } else if (name == QLatin1String("eastAsianLayout")) {
             property.tcy.value = WordOnOff::attribute(child, QStringLiteral("vert"), false);
@@ -57,8 +68,10 @@ void WordStyleReader::Private::parseParagraphRunProperty(const QDomElement& rPr,
             }
         } else if (name == QLatin1String("rFonts")) {
             parseParagraphRunPropertyFont(child, property);
-        } else if (name == QLatin1String("webHidden") || name == QLatin1String("vanish")) {
-            property.hidden.value = WordOnOff::isOn(child);
+        } else if (name == QLatin1String("webHidden")) {
+            // Text hidden in Word's web view only; vanish (hidden text) is
+            // not read, so the author's text always reaches the book.
+            property.hidden.value = true;
             property.hidden.is_set = true;
         } else if (name == QLatin1String("em")) {
             const QString value = WordXml::attribute(child, QStringLiteral("val"));
