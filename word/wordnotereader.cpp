@@ -31,7 +31,7 @@ bool WordNoteReader::Private::setContent(const QString& path, const QString& pac
     common.setContent(package_folder);
 
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > WordXml::maxPartSize)
         return false;
     const QByteArray data = file.readAll();
     file.close();

@@ -7,7 +7,6 @@
 
 #include "document/supportfiletype.h"
 #include "document/tools.h"
-#include "platform/qdomdocumentcompat.h"
 #include "word/figure/wordfigurereader_p.h"
 #include "word/wordcontenttypereader.h"
 #include "word/wordrelationshipsreader.h"
@@ -293,9 +292,8 @@ void WordFigureReader::Private::parseBlipFill(const QDomElement& blipFill, Drawi
             const QString html = WordXml::attribute(video, QStringLiteral("embeddedHtml"));
             if (html.isEmpty())
                 continue;
-            const QByteArray data = html.toUtf8();
             QDomDocument player;
-            if (QDomDocumentCompat::hasEntityDeclaration(data) || !player.setContent(data, false))
+            if (!WordXml::parse(html.toUtf8(), false, player))
                 continue;
             const QString source = player.documentElement().attribute(QStringLiteral("src"));
             // Only a web address is kept: anything else could name a local file.
