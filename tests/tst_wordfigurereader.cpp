@@ -72,6 +72,7 @@ public:
         reader.setThemeReader(&theme_reader);
         reader.setContentType(&content_types);
         reader.setTargetFolder(QStringLiteral("/word/"));
+        reader.setDocumentFolder(dir.path());
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }

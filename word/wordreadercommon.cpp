@@ -151,6 +151,7 @@ QString WordReaderCommon::setContent(const QString& package_folder)
     figure_reader.setThemeReader(&theme_reader);
     figure_reader.setContentType(&content_type_reader);
     figure_reader.setTargetFolder(part_folder);
+    figure_reader.setDocumentFolder(document_folder);
     return main_part;
 }
 
