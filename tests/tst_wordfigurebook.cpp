@@ -120,6 +120,7 @@ private slots:
     void drawings();
     void drawingKinds_data();
     void drawingKinds();
+    void pageBackground();
 
 private:
     TestSupport::ProcessResult make(const DocxBuilder& docx, const QString& name, QString& book);
@@ -386,6 +387,24 @@ void TestWordFigureBook::drawingKinds()
         }
         QVERIFY2(found, qPrintable(r.out + r.err));
     }
+    TAVU_VERIFY_EPUBCHECK(book);
+}
+
+void TestWordFigureBook::pageBackground()
+{
+    // Google Docs, and Word with a page colour, write the background before the body.
+    DocxBuilder docx;
+    docx.setPart(QStringLiteral("word/document.xml"),
+                 QStringLiteral("<w:document %1><w:background w:color=\"FFF2CC\"/><w:body>%2<w:sectPr/></w:body>"
+                                "</w:document>")
+                         .arg(DocxBuilder::namespaces(), DocxBuilder::paragraph(QString::fromUtf8("背景のある本文"))));
+    QString book;
+    const TestSupport::ProcessResult r = make(docx, QStringLiteral("background"), book);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    QString all;
+    for (const QString& text : pages(book))
+        all += text;
+    QVERIFY2(all.contains(QString::fromUtf8("背景のある本文")), qPrintable(all));
     TAVU_VERIFY_EPUBCHECK(book);
 }
 

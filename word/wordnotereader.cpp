@@ -124,6 +124,11 @@ bool WordNoteReader::atEnd()
     return true;
 }
 
+void WordNoteReader::setDocumentFolder(const QString& folder)
+{
+    d->common.document_folder = folder;
+}
+
 void WordNoteReader::setCurrentSection(const SectionProperty& section)
 {
     d->setCurrentSection(section);

@@ -169,7 +169,10 @@ QString WordFigureReader::acceptPicture(const QString& path, const QString& name
         if (suffix == "svg" && !plain)
             d->warnPicture(shown, tr("the SVG picture refers to other files"));
         else
-            d->warnPicture(shown, tr("%1 pictures cannot be shown in a book").arg(QString::fromLatin1(suffix.toUpper())));
+            // A declared type gives names such as "x-emf".
+            d->warnPicture(shown, tr("%1 pictures cannot be shown in a book")
+                                          .arg(QString::fromLatin1(suffix.startsWith("x-") ? suffix.mid(2).toUpper()
+                                                                                           : suffix.toUpper())));
         return QString();
     }
     return path;
