@@ -358,7 +358,12 @@ void EpubMakerThread::writeDrawing(TextPageState& page, const ParagraphItem& ent
     image.drawing_size = entry.drawing_size;
     image.drawing_ratio = entry.drawing_ratio;
     QString image_file;
+    const QDomNode before = page.paragraph.lastChild();
     makeTextPageParagraphImage(page.paragraph, image, page.doc, image_file);
+    // The words painted into the picture are its text.
+    QDomElement img = page.paragraph.lastChildElement(QStringLiteral("img"));
+    if (!img.isNull() && img != before && !entry.image_property.alt_text.isEmpty())
+        img.setAttribute(QStringLiteral("alt"), entry.image_property.alt_text);
 }
 
 void EpubMakerThread::endTextBlock(TextPageState& page, bool empty)

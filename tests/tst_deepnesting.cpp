@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
+
 #include "docxbuilder.h"
 #include "testsupport.h"
 
@@ -55,6 +59,94 @@ QByteArray wordNesting(const QString& kind, int depth)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QByteArray docxBytes(const DocxBuilder& docx)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("deep.docx"));
+    if (!docx.write(path))
+        return QByteArray();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// depth elements named name, one inside the other.
+QString nestedElements(const QString& name, int depth)
+{
+    QString text;
+    text.reserve((name.size() * 2 + 5) * depth);
+    for (int k = 0; k < depth; ++k)
+        text += QLatin1Char('<') + name + QLatin1Char('>');
+    for (int k = 0; k < depth; ++k)
+        text += QStringLiteral("</") + name + QLatin1Char('>');
+    return text;
+}
+
+// A Word package whose part (not the body) nests depth elements.
+QByteArray wordPartNesting(const QString& part, int depth)
+{
+    DocxBuilder docx;
+    docx.setBody(DocxBuilder::paragraph(QStringLiteral("x")));
+    const QString deep = nestedElements(QStringLiteral("x"), depth);
+    if (part == QLatin1String("[Content_Types].xml")) {
+        docx.setPart(part, QString::fromUtf8(docx.partData(part)).replace(QLatin1String("</Types>"), deep + QStringLiteral("</Types>")));
+    } else if (part.endsWith(QLatin1String(".rels"))) {
+        docx.setPart(part, QString::fromUtf8(docx.partData(part))
+                                   .replace(QLatin1String("</Relationships>"), deep + QStringLiteral("</Relationships>")));
+    } else if (part == QLatin1String("word/styles.xml")) {
+        docx.setPart(part, DocxBuilder::part(QStringLiteral("w:styles"), deep));
+    } else {
+        // A picture whose online-video player is deep markup.
+        const QString html = nestedElements(QStringLiteral("div"), depth)
+                                     .replace(QLatin1Char('<'), QLatin1String("&lt;"))
+                                     .replace(QLatin1Char('>'), QLatin1String("&gt;"));
+        docx.setBody(QStringLiteral(
+            "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"952500\" cy=\"952500\"/><wp:docPr id=\"1\" name=\"v\"/>"
+            "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic>"
+            "<pic:nvPicPr><pic:cNvPr id=\"1\" name=\"v\"/><pic:cNvPicPr/></pic:nvPicPr>"
+            "<pic:blipFill><a:blip r:embed=\"rIdMissing\"><a:extLst><a:ext uri=\"{C809E66F-F1BF-436E-b5F7-EEA9579F0CBA}\">"
+            "<wp15:webVideoPr xmlns:wp15=\"http://schemas.microsoft.com/office/word/2012/wordprocessingDrawing\""
+            " embeddedHtml=\"%1\" h=\"100\" w=\"100\"/></a:ext></a:extLst></a:blip></pic:blipFill>"
+            "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"952500\" cy=\"952500\"/></a:xfrm>"
+            "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>"
+            "</wp:inline></w:drawing></w:r></w:p>").arg(html));
+    }
+    return docxBytes(docx);
+}
+
+// A small package whose main part unpacks to more than a gigabyte of text:
+// one run of a single letter, packed as it is written.
+QByteArray hugeMainPart()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.docx"));
+    {
+        DocxBuilder docx;
+        QuaZip zip(path);
+        if (!zip.open(QuaZip::mdCreate))
+            return QByteArray();
+        for (const QString& name : {QStringLiteral("[Content_Types].xml"), QStringLiteral("_rels/.rels")}) {
+            QuaZipFile entry(&zip);
+            if (!entry.open(QIODevice::WriteOnly, QuaZipNewInfo(name)))
+                return QByteArray();
+            entry.write(docx.partData(name));
+            entry.close();
+        }
+        QuaZipFile entry(&zip);
+        if (!entry.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("word/document.xml")), nullptr, 0,
+                        Z_DEFLATED, 1))
+            return QByteArray();
+        entry.write(QStringLiteral("<w:document %1><w:body><w:p><w:r><w:t>").arg(DocxBuilder::namespaces()).toUtf8());
+        const QByteArray chunk(16 * 1024 * 1024, 'a');
+        for (int k = 0; k < 66; ++k)  // 1056 MiB
+            entry.write(chunk);
+        entry.write("</w:t></w:r></w:p></w:body></w:document>");
+        entry.close();
+        zip.close();
+    }
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestDeepNesting : public QObject
@@ -72,6 +164,8 @@ void TestDeepNesting::deepManuscript_data()
     QTest::addColumn<QByteArray>("content");
     // The depth past which levels are flattened: the report must say so.
     QTest::addColumn<bool>("flattened");
+    // What the report must say besides (empty: nothing in particular).
+    QTest::addColumn<QString>("says");
 
     struct Kind
     {
@@ -94,21 +188,30 @@ void TestDeepNesting::deepManuscript_data()
             const bool elements = QByteArray(kind.open) != "[";
             const bool deep = elements && (QByteArray(kind.open) != "*" || depth > 2000);
             QTest::addRow("Markdown %s, %d levels", kind.intent, depth)
-                << QStringLiteral("deep.md") << nested(kind.open, kind.close, depth) << deep;
+                << QStringLiteral("deep.md") << nested(kind.open, kind.close, depth) << deep << QString();
         }
     }
     for (const int depth : { 1000, 100000 }) {
         QTest::addRow("plain text brackets, %d levels", depth)
-            << QStringLiteral("deep.txt") << nested("[", "]", depth) << false;
+            << QStringLiteral("deep.txt") << nested("[", "]", depth) << false << QString();
         QTest::addRow("plain text ruby marks, %d levels", depth)
-            << QStringLiteral("deep.txt") << nested("{", "}", depth) << false;
+            << QStringLiteral("deep.txt") << nested("{", "}", depth) << false << QString();
     }
     for (const char* kind : { "table", "content control" }) {
         for (const int depth : { 300, 30000 }) {
             QTest::addRow("Word %s, %d levels", kind, depth)
-                << QStringLiteral("deep.docx") << wordNesting(QLatin1String(kind), depth) << (depth > 300);
+                << QStringLiteral("deep.docx") << wordNesting(QLatin1String(kind), depth) << (depth > 300) << QString();
         }
     }
+    // Parts other than the body: each is left out with a report naming it.
+    for (const char* part : {"[Content_Types].xml", "_rels/.rels", "word/_rels/document.xml.rels", "word/styles.xml"}) {
+        QTest::addRow("Word part %s, 25000 levels", part)
+            << QStringLiteral("deep.docx") << wordPartNesting(QLatin1String(part), 25000) << true << QString::fromLatin1(part);
+    }
+    QTest::newRow("Word picture's embedded player, 25000 levels")
+        << QStringLiteral("deep.docx") << wordPartNesting(QStringLiteral("embeddedHtml"), 25000) << false << QString();
+    QTest::newRow("Word main part of a gigabyte")
+        << QStringLiteral("huge.docx") << hugeMainPart() << false << QStringLiteral("word/document.xml is too large");
 }
 
 void TestDeepNesting::deepManuscript()
@@ -116,6 +219,7 @@ void TestDeepNesting::deepManuscript()
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
     QFETCH(bool, flattened);
+    QFETCH(QString, says);
     QVERIFY(!content.isEmpty());
 
     QTemporaryDir user;
@@ -145,6 +249,8 @@ void TestDeepNesting::deepManuscript()
         QVERIFY2(output.contains(QLatin1String("1000 levels")), qPrintable(output.right(2000)));
         QVERIFY2(output.contains(QFileInfo(manuscript).fileName()), qPrintable(output.right(2000)));
     }
+    if (!says.isEmpty())
+        QVERIFY2(output.contains(says), qPrintable(output.right(2000)));
     QStringList left = QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     // Qt's runtime folder of a user without one is not the program's.
     left = left.filter(QRegularExpression(QStringLiteral("^(?!runtime-)")));

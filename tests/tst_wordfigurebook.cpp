@@ -1,6 +1,7 @@
 // Word books with formulas and drawings, made by tavu-cli from packages
 // written here, each checked by the real epubcheck.
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -117,6 +118,9 @@ private slots:
     void initTestCase();
     void formulas();
     void drawings();
+    void drawingKinds_data();
+    void drawingKinds();
+    void pageBackground();
 
 private:
     TestSupport::ProcessResult make(const DocxBuilder& docx, const QString& name, QString& book);
@@ -247,6 +251,160 @@ void TestWordFigureBook::drawings()
     for (const QString& text : pages(book))
         all += text;
     QCOMPARE(all.count(QLatin1String("<img")), 4);
+    TAVU_VERIFY_EPUBCHECK(book);
+}
+
+// A drawing as a plain w:drawing, not wrapped in alternate content.
+static QString plainDrawing(const char* uri, const QString& content, const QString& name = QStringLiteral("d"))
+{
+    return QStringLiteral("<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"%1\" cy=\"%2\"/><wp:docPr id=\"1\" name=\"%3\"/>"
+                          "<a:graphic><a:graphicData uri=\"%4\">%5</a:graphicData></a:graphic></wp:inline></w:drawing>"
+                          "</w:r></w:p>")
+            .arg(2 * kInch).arg(kInch).arg(name, QLatin1String(uri), content);
+}
+
+void TestWordFigureBook::drawingKinds_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<int>("images");
+    QTest::addColumn<QStringList>("inPages");
+    QTest::addColumn<QStringList>("warnings");  // fragments of one report line
+
+    const char* shapeUri = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape";
+    const char* groupUri = "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup";
+    const char* picUri = "http://schemas.openxmlformats.org/drawingml/2006/picture";
+    const QString text_shape = shape(
+        xfrm(0, 0, 2 * kInch, kInch) + QStringLiteral("<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:solidFill>"
+                                                      "<a:srgbClr val=\"FFFF00\"/></a:solidFill>"),
+        QString::fromUtf8("<wps:txbx><w:txbxContent><w:p><w:r><w:t>箱の文字</w:t></w:r></w:p>"
+                          "<w:p><w:r><w:t>二行目</w:t></w:r></w:p></w:txbxContent></wps:txbx>"));
+
+    QTest::newRow("shape as a plain drawing is painted with its words as text")
+            << plainDrawing(shapeUri, text_shape) << 1 << QStringList{QString::fromUtf8("alt=\"箱の文字 二行目\"")}
+            << QStringList();
+    QTest::newRow("group as a plain drawing is painted")
+            << plainDrawing(groupUri, QStringLiteral("<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr>%1</wpg:grpSpPr>%2%3</wpg:wgp>")
+                                              .arg(xfrm(0, 0, 2 * kInch, kInch),
+                                                   shape(xfrm(0, 0, kInch, kInch) + QStringLiteral("<a:prstGeom prst=\"ellipse\"/>")),
+                                                   shape(xfrm(kInch, 0, kInch, kInch) + QStringLiteral("<a:prstGeom prst=\"rect\"/>"))))
+            << 1 << QStringList() << QStringList();
+    QTest::newRow("plain picture stays an image")
+            << plainDrawing(picUri, picture(QStringLiteral("rIdImage"), 0, 0, kInch, kInch / 2)) << 1
+            << QStringList{QStringLiteral("alt=\"\"")} << QStringList();
+    QTest::newRow("VML text box gives its paragraphs as text")
+            << QString::fromUtf8("<w:p><w:r><w:t>前</w:t></w:r><w:r><w:pict><v:shape id=\"t1\" type=\"#_x0000_t202\" "
+                                 "style=\"width:120pt;height:40pt\"><v:textbox><w:txbxContent><w:p><w:r><w:t>古い箱</w:t>"
+                                 "</w:r></w:p><w:p><w:r><w:t>次の行</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape>"
+                                 "</w:pict></w:r></w:p>")
+            << 0 << QStringList{QString::fromUtf8("古い箱"), QString::fromUtf8("次の行")} << QStringList();
+    QTest::newRow("picture the package does not hold")
+            << plainDrawing(picUri, picture(QStringLiteral("rIdGone"), 0, 0, kInch, kInch / 2), QString::fromUtf8("写真 1"))
+               + DocxBuilder::paragraph(QStringLiteral("after"))
+            << 0 << QStringList{QStringLiteral("after")}
+            << QStringList{QString::fromUtf8("\"写真 1\""), QStringLiteral("does not hold"), QStringLiteral("gone.png")};
+    QTest::newRow("VML picture the package does not hold")
+            << QStringLiteral("<w:p><w:r><w:pict><v:shape id=\"i1\" style=\"width:50pt;height:50pt\"><v:imagedata "
+                              "r:id=\"rIdGone\" o:title=\"old photo\"/></v:shape></w:pict></w:r></w:p>")
+            << 0 << QStringList() << QStringList{QStringLiteral("\"old photo\""), QStringLiteral("does not hold")};
+    QTest::newRow("EMF picture is named")
+            << plainDrawing(picUri, picture(QStringLiteral("rIdEmf"), 0, 0, kInch, kInch / 2), QStringLiteral("chart 2"))
+            << 0 << QStringList() << QStringList{QStringLiteral("\"chart 2\""), QStringLiteral("EMF pictures")};
+    QTest::newRow("TIFF picture is named")
+            << plainDrawing(picUri, picture(QStringLiteral("rIdTiff"), 0, 0, kInch, kInch / 2), QStringLiteral("scan"))
+            << 0 << QStringList() << QStringList{QStringLiteral("\"scan\""), QStringLiteral("TIFF pictures")};
+    QTest::newRow("SVG in a canvas that reads a local file")
+            << plainDrawing("http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas",
+                            QStringLiteral("<wpc:wpc><wpc:bg/><wpc:whole/>%1%2</wpc:wpc>")
+                                    .arg(shape(xfrm(0, 0, kInch, kInch / 2) + QStringLiteral("<a:prstGeom prst=\"rect\"/>")),
+                                         picture(QStringLiteral("rIdSvg"), kInch, 0, kInch, kInch / 2)))
+            << 1 << QStringList() << QStringList{QStringLiteral("refers to other files")};
+    QTest::newRow("medium named by an absolute path")
+            << plainDrawing(picUri, picture(QStringLiteral("rIdImage"), 0, 0, kInch, kInch / 2)
+                                            .replace(QLatin1String("name=\"p\""),
+                                                     QStringLiteral("name=\"p\" descr=\"movie::%1\"")
+                                                             .arg(QDir::temp().filePath(QStringLiteral("secret.mp3")))))
+            << 1 << QStringList() << QStringList{QStringLiteral("secret.mp3"), QStringLiteral("left out")};
+    QTest::newRow("medium climbing out of the folder")
+            << plainDrawing(picUri, picture(QStringLiteral("rIdImage"), 0, 0, kInch, kInch / 2)
+                                            .replace(QLatin1String("name=\"p\""),
+                                                     QStringLiteral("name=\"p\" descr=\"movie::../secret.mp3\"")))
+            << 1 << QStringList() << QStringList{QStringLiteral("../secret.mp3"), QStringLiteral("left out")};
+}
+
+void TestWordFigureBook::drawingKinds()
+{
+    QFETCH(QString, body);
+    QFETCH(int, images);
+    QFETCH(QStringList, inPages);
+    QFETCH(QStringList, warnings);
+
+    // A sound outside the document's folder that no book may carry.
+    QTemporaryDir outside;
+    QFile secret(QDir::temp().filePath(QStringLiteral("secret.mp3")));
+    const bool made_secret = !secret.exists();
+    if (made_secret && secret.open(QIODevice::WriteOnly)) {
+        secret.write(QByteArray("ID3\x03\x00\x00\x00\x00\x00\x00", 10) + QByteArray(2000, '\xff'));
+        secret.close();
+    }
+
+    DocxBuilder docx;
+    docx.setPart(QStringLiteral("word/media/image1.png"), png(Qt::red));
+    docx.setPart(QStringLiteral("word/media/image3.emf"), QByteArray(" EMF\x01\x00\x00\x00", 8));
+    docx.setPart(QStringLiteral("word/media/image4.tiff"), QByteArray("II*\x00\x08\x00\x00\x00", 8));
+    docx.setPart(QStringLiteral("word/media/image5.svg"),
+                 QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                                "width=\"10\" height=\"10\"><image xlink:href=\"%1\" width=\"10\" height=\"10\"/></svg>")
+                         .arg(QFileInfo(tmp.filePath(QStringLiteral("drawingKinds.docx"))).absoluteFilePath()).toUtf8());
+    docx.setPart(QStringLiteral("word/theme/theme1.xml"), theme());
+    docx.addRelationship(QStringLiteral("rIdImage"), QStringLiteral("image"), QStringLiteral("media/image1.png"));
+    docx.addRelationship(QStringLiteral("rIdGone"), QStringLiteral("image"), QStringLiteral("media/gone.png"));
+    docx.addRelationship(QStringLiteral("rIdEmf"), QStringLiteral("image"), QStringLiteral("media/image3.emf"));
+    docx.addRelationship(QStringLiteral("rIdTiff"), QStringLiteral("image"), QStringLiteral("media/image4.tiff"));
+    docx.addRelationship(QStringLiteral("rIdSvg"), QStringLiteral("image"), QStringLiteral("media/image5.svg"));
+    docx.setBody(DocxBuilder::paragraph(QStringLiteral("Kinds")) + body);
+
+    QString book;
+    const TestSupport::ProcessResult r = make(docx, QStringLiteral("drawingKinds"), book);
+    if (made_secret)
+        secret.remove();
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    QString all;
+    for (const QString& text : pages(book))
+        all += text;
+    QCOMPARE(all.count(QLatin1String("<img")), images);
+    QVERIFY2(!all.contains(QLatin1String("<audio")) && !all.contains(QLatin1String("<video")), qPrintable(all));
+    for (const QString& text : inPages)
+        QVERIFY2(all.contains(text), qPrintable(text + QLatin1Char('\n') + all));
+    for (const QString& name : entries(book))
+        QVERIFY2(!name.endsWith(QLatin1String(".mp3")) && !name.endsWith(QLatin1String(".svg")), qPrintable(name));
+    if (!warnings.isEmpty()) {
+        bool found = false;
+        for (const QString& line : (r.out + r.err).split(QLatin1Char('\n'))) {
+            bool all_there = true;
+            for (const QString& fragment : warnings)
+                all_there = all_there && line.contains(fragment);
+            found = found || all_there;
+        }
+        QVERIFY2(found, qPrintable(r.out + r.err));
+    }
+    TAVU_VERIFY_EPUBCHECK(book);
+}
+
+void TestWordFigureBook::pageBackground()
+{
+    // Google Docs, and Word with a page colour, write the background before the body.
+    DocxBuilder docx;
+    docx.setPart(QStringLiteral("word/document.xml"),
+                 QStringLiteral("<w:document %1><w:background w:color=\"FFF2CC\"/><w:body>%2<w:sectPr/></w:body>"
+                                "</w:document>")
+                         .arg(DocxBuilder::namespaces(), DocxBuilder::paragraph(QString::fromUtf8("背景のある本文"))));
+    QString book;
+    const TestSupport::ProcessResult r = make(docx, QStringLiteral("background"), book);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    QString all;
+    for (const QString& text : pages(book))
+        all += text;
+    QVERIFY2(all.contains(QString::fromUtf8("背景のある本文")), qPrintable(all));
     TAVU_VERIFY_EPUBCHECK(book);
 }
 

@@ -72,6 +72,7 @@ public:
         reader.setThemeReader(&theme_reader);
         reader.setContentType(&content_types);
         reader.setTargetFolder(QStringLiteral("/word/"));
+        reader.setDocumentFolder(dir.path());
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -302,6 +303,10 @@ private slots:
     void textBoxParagraphs_data();
     void textBoxParagraphs();
     void textBoxFormatting();
+    void pictureAcceptance_data();
+    void pictureAcceptance();
+    void mediumPlaces_data();
+    void mediumPlaces();
 };
 
 void TestWordFigureReader::inlinePicture()
@@ -991,6 +996,121 @@ void TestWordFigureReader::textBoxFormatting()
                                          "<w:t>A</w:t></w:r></w:p><w:p/>"));
     QCOMPARE(describe(items), QStringLiteral("[A] []"));
     QVERIFY(!items.first().property.bold.is_set);
+}
+
+void TestWordFigureReader::pictureAcceptance_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QString>("says");
+
+    const QByteArray svg_head = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">";
+    QTest::newRow("PNG shown as it is") << "a.png" << QByteArray("png") << true << true << "";
+    QTest::newRow("PNG in a drawing") << "a.png" << QByteArray("png") << false << true << "";
+    QTest::newRow("file the package lacks") << "gone.png" << QByteArray() << false << false << "does not hold its file gone.png";
+    QTest::newRow("EMF in a drawing") << "a.emf" << QByteArray("emf") << false << false << "EMF pictures";
+    QTest::newRow("EMF renamed from its declared type") << "a.x-emf" << QByteArray("emf") << true << false << " EMF pictures";
+    QTest::newRow("WMF shown as it is") << "a.wmf" << QByteArray("wmf") << true << false << "WMF pictures";
+    QTest::newRow("TIFF shown as it is") << "a.tiff" << QByteArray("II*") << true << false << "TIFF pictures";
+    QTest::newRow("SVG shown as it is") << "a.svg" << svg_head + "<rect width=\"1\" height=\"1\"/></svg>" << true << false
+                                        << "SVG pictures";
+    QTest::newRow("SVG in a drawing with only its own references")
+            << "a.svg" << svg_head + "<defs><linearGradient id=\"g\"/></defs><rect fill=\"url(#g)\" width=\"1\" height=\"1\"/>"
+                                     "<use xlink:href=\"#g\"/></svg>"
+            << false << true << "";
+    QTest::newRow("SVG image naming a local file")
+            << "a.svg" << svg_head + "<image xlink:href=\"/etc/hostname\" width=\"1\" height=\"1\"/></svg>" << false << false
+            << "refers to other files";
+    QTest::newRow("SVG 2 href without prefix")
+            << "a.svg" << svg_head + "<image href=\"file:///etc/hostname\"/></svg>" << false << false << "refers to other files";
+    QTest::newRow("SVG fill from another file")
+            << "a.svg" << svg_head + "<rect fill=\"url('other.svg#g')\"/></svg>" << false << false << "refers to other files";
+    QTest::newRow("SVG style sheet importing")
+            << "a.svg" << svg_head + "<style>@import 'x.css';</style></svg>" << false << false << "refers to other files";
+    QTest::newRow("SVG with a data address")
+            << "a.svg" << svg_head + "<image xlink:href=\"data:image/png;base64,AAAA\"/></svg>" << false << false
+            << "refers to other files";
+    QTest::newRow("SVG declaring entities")
+            << "a.svg" << QByteArray("<!DOCTYPE svg [<!ENTITY e SYSTEM \"/etc/hostname\">]>") + svg_head + "<text>&e;</text></svg>"
+            << false << false << "refers to other files";
+}
+
+void TestWordFigureReader::pictureAcceptance()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, plain);
+    QFETCH(bool, kept);
+    QFETCH(QString, says);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    if (!content.isEmpty()) {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(content);
+    }
+    WordFigureReader reader;
+    QStringList reports;
+    connect(&reader, &WordFigureReader::messageReported,
+            [&](Document::ReportLevel level, const QString& text) {
+                QCOMPARE(level, Document::ReportLevel::Warning);
+                reports.append(text);
+            });
+    const QString result = reader.acceptPicture(path, QStringLiteral("Figure 7"), plain);
+    QCOMPARE(result, kept ? path : QString());
+    if (kept) {
+        QVERIFY(reports.isEmpty());
+    } else {
+        QCOMPARE(reports.size(), 1);
+        QVERIFY2(reports.first().contains(QLatin1String("\"Figure 7\"")) && reports.first().contains(says),
+                 qPrintable(reports.first()));
+    }
+}
+
+void TestWordFigureReader::mediumPlaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");  // relative to the document's folder; "=" the name itself; empty: refused
+
+    QTest::newRow("beside the document") << "clip.mp4" << "clip.mp4";
+    QTest::newRow("in a folder beside it") << "media/clip.mp4" << "media/clip.mp4";
+    QTest::newRow("link staying inside") << "inside.mp3" << "inside.mp3";
+    QTest::newRow("web address") << "https://example.com/a.mp4" << "=";
+    QTest::newRow("absolute path") << "/etc/secret.mp3" << "";
+    QTest::newRow("climbing out") << "../secret.mp3" << "";
+    QTest::newRow("climbing out with backslashes") << "media\\..\\..\\secret.mp3" << "";
+    QTest::newRow("drive letter") << "C:/secret.mp3" << "";
+    QTest::newRow("file URL") << "file:///etc/secret.mp3" << "";
+    QTest::newRow("link leading out") << "outside.mp3" << "";
+}
+
+void TestWordFigureReader::mediumPlaces()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("doc/media")));
+    const QString folder = root.filePath(QStringLiteral("doc"));
+    QFile target(root.filePath(QStringLiteral("secret.mp3")));
+    QVERIFY(target.open(QIODevice::WriteOnly));
+    target.close();
+    QVERIFY(QFile::link(target.fileName(), folder + QStringLiteral("/outside.mp3")));
+    QFile inside(folder + QStringLiteral("/media/in.mp3"));
+    QVERIFY(inside.open(QIODevice::WriteOnly));
+    inside.close();
+    QVERIFY(QFile::link(inside.fileName(), folder + QStringLiteral("/inside.mp3")));
+
+    const QString result = WordFigureReader::localMediumPath(name, folder);
+    if (expected.isEmpty())
+        QVERIFY2(result.isEmpty(), qPrintable(result));
+    else if (expected == QLatin1String("="))
+        QCOMPARE(result, name);
+    else
+        QCOMPARE(result, QDir(folder).absoluteFilePath(expected));
 }
 
 QTEST_GUILESS_MAIN(TestWordFigureReader)

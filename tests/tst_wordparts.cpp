@@ -5,7 +5,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "compoundfilewriter.h"
+#include "docxbuilder.h"
 #include "word/wordcontenttypereader.h"
+#include "word/wordreader.h"
 #include "word/wordrelationshipsreader.h"
 #include "word/wordsettingsreader.h"
 
@@ -40,6 +43,18 @@ QString rel(const QString& id, const QString& type, const QString& target, const
 
 const QString kRelsType = QStringLiteral("application/vnd.openxmlformats-package.relationships+xml");
 
+QByteArray docxBytes(const DocxBuilder& docx)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.docx"));
+    if (!docx.write(path))
+        return QByteArray();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QString kEntityDoctype = QStringLiteral("<!DOCTYPE x [<!ENTITY e \"boom\">]>");
+
 }
 
 class TestWordParts : public QObject
@@ -59,6 +74,8 @@ private slots:
     void relationshipsRootNotRelationships();
     void entityDeclarationsRefused();
     void settingsSchemeMapping();
+    void packageOpening_data();
+    void packageOpening();
 };
 
 void TestWordParts::packageRelationshipsPart_data()
@@ -296,6 +313,133 @@ void TestWordParts::settingsSchemeMapping()
     WordSettingsReader empty;
     QVERIFY(!empty.setContent(dir.filePath("plain.xml")));
     QVERIFY(!empty.setContent(dir.filePath("missing.xml")));
+}
+
+void TestWordParts::packageOpening_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<int>("level");       // of the report that must be there
+    QTest::addColumn<QStringList>("says"); // fragments of that one report, in order
+
+    const int error = int(Document::ReportLevel::Error);
+    const int warning = int(Document::ReportLevel::Warning);
+    const int normal = int(Document::ReportLevel::Normal);
+    {
+        // Google Docs and Word with a page colour write the background first.
+        DocxBuilder docx;
+        docx.setPart(QStringLiteral("word/document.xml"),
+                     QStringLiteral("<w:document %1><w:background w:color=\"FFFF00\"/><w:body>%2</w:body></w:document>")
+                             .arg(DocxBuilder::namespaces(), DocxBuilder::paragraph(QStringLiteral("text"))));
+        QTest::newRow("page background before the body") << docxBytes(docx) << true << normal << QStringList();
+    }
+    {
+        DocxBuilder docx;
+        docx.setBody(DocxBuilder::paragraph(QStringLiteral("x")));
+        docx.setPart(QStringLiteral("_rels/.rels"), QString::fromUtf8(rels(QStringLiteral(
+                "<Relationship Id=\"rId1\" Type=\"http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument\""
+                " Target=\"word/document.xml\"/>"))));
+        QTest::newRow("Strict Open XML package")
+                << docxBytes(docx) << false << error
+                << QStringList{"The package holds no Word main document part.", "Strict Open XML", "Word Document (.docx)"};
+    }
+    {
+        CompoundFileWriter encrypted;
+        encrypted.addStream(QStringLiteral("EncryptionInfo"), QByteArray(200, '\x04'));
+        encrypted.addStream(QStringLiteral("EncryptedPackage"), QByteArray(5000, '\x7f'));
+        QTest::newRow("password-protected Word file")
+                << encrypted.bytes() << false << error
+                << QStringList{"The file is not a Word document", "encrypted with a password", "EncryptedPackage"};
+    }
+    {
+        DocxBuilder docx;
+        docx.setBody(DocxBuilder::paragraph(QStringLiteral("x")));
+        docx.removePart(QStringLiteral("word/document.xml"));
+        docx.withoutDefault(QStringLiteral("word/document.xml"));
+        QTest::newRow("main part missing")
+                << docxBytes(docx) << false << error
+                << QStringList{"The main document part of the package cannot be read", "word/document.xml is missing"};
+    }
+    {
+        DocxBuilder docx;
+        docx.setBody(DocxBuilder::paragraph(QStringLiteral("x")));
+        docx.addRelationship(QStringLiteral("rId77"), QStringLiteral("styles"), QStringLiteral("/word/gone.xml"));
+        QTest::newRow("rooted relationship to a missing part")
+                << docxBytes(docx) << true << warning
+                << QStringList{"The relationship rId77 of word/_rels/document.xml.rels", "missing", "/word/gone.xml"};
+    }
+    {
+        DocxBuilder docx;
+        docx.setBody(DocxBuilder::paragraph(QStringLiteral("x")));
+        docx.setPart(QStringLiteral("word/styles.xml"),
+                     kEntityDoctype + DocxBuilder::part(QStringLiteral("w:styles"), QString()));
+        QTest::newRow("entity declaration in styles")
+                << docxBytes(docx) << true << warning << QStringList{"word/styles.xml", "declares entities"};
+    }
+    {
+        DocxBuilder docx;
+        docx.setBody(DocxBuilder::paragraph(QStringLiteral("x")));
+        docx.setPart(QStringLiteral("word/numbering.xml"),
+                     kEntityDoctype + DocxBuilder::part(QStringLiteral("w:numbering"), QString()));
+        QTest::newRow("entity declaration in numbering")
+                << docxBytes(docx) << true << warning << QStringList{"word/numbering.xml", "declares entities"};
+    }
+    {
+        DocxBuilder docx;
+        docx.setBody(DocxBuilder::paragraph(QStringLiteral("x")));
+        docx.setPart(QStringLiteral("word/_rels/document.xml.rels"),
+                     kEntityDoctype + QString::fromUtf8(rels(QString())));
+        QTest::newRow("entity declaration in the main part's relationships")
+                << docxBytes(docx) << true << warning << QStringList{"word/_rels/document.xml.rels", "declares entities"};
+    }
+}
+
+void TestWordParts::packageOpening()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, opens);
+    QFETCH(int, level);
+    QFETCH(QStringList, says);
+    QVERIFY(!file.isEmpty());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("doc.docx"));
+    QVERIFY(writeFile(path, file));
+    QStringList reports;
+    QStringList errors;
+    {
+        WordReader reader(QString(), nullptr);
+        QObject::connect(&reader, &DocumentReader::messageReported,
+                         [&](Document::ReportLevel l, const QString& text) {
+                             if (int(l) == level)
+                                 reports.append(text);
+                             if (l == Document::ReportLevel::Error)
+                                 errors.append(text);
+                         });
+        QCOMPARE(reader.setContent(path, dir.path()), opens);
+        if (opens) {
+            QVERIFY(!reader.atEnd());
+            QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        }
+    }
+    if (says.isEmpty())
+        return;
+    bool found = false;
+    for (const QString& report : qAsConst(reports)) {
+        int at = 0;
+        bool all = true;
+        for (const QString& fragment : says) {
+            at = report.indexOf(fragment, at);
+            if (at < 0) {
+                all = false;
+                break;
+            }
+        }
+        found = found || all;
+    }
+    QVERIFY2(found, qPrintable(reports.join('\n')));
+    // The unpacked package does not outlive its reader.
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("inputword"))));
 }
 
 QTEST_GUILESS_MAIN(TestWordParts)

@@ -114,6 +114,21 @@ void TestWordTables::structure_data()
             << table(row(merged("restart", "m")) + row(merged("continue", "")) + row("<w:tc><w:p><w:r><w:t>bare</w:t></w:r></w:p></w:tc>"))
             << QStringList{"TABLE(3x1)", "TR(1)", "TC(1,1 rows 2)", "TCC(1,1){P T(m)}", "TR(2)", "TR(3)", "TC(3,1)",
                            "TCC(3,1){P T(bare)}"};
+    QTest::newRow("continue with no merge above keeps its text")
+            << table(row(merged("continue", "orphan") + cell("b")) + row(cell("c") + cell("d")))
+            << QStringList{"TABLE(2x2)", "TR(1)", "TC(1,1)", "TCC(1,1){P T(orphan)}", "TC(1,2)", "TCC(1,2){P T(b)}",
+                           "TR(2)", "TC(2,1)", "TCC(2,1){P T(c)}", "TC(2,2)", "TCC(2,2){P T(d)}"};
+    QTest::newRow("continue after an ended merge keeps its text")
+            << table(row(merged("restart", "m")) + row(cell("x")) + row(merged("continue", "late")))
+            << QStringList{"TABLE(3x1)", "TR(1)", "TC(1,1 rows 1)", "TCC(1,1){P T(m)}", "TR(2)", "TC(2,1)", "TCC(2,1){P T(x)}",
+                           "TR(3)", "TC(3,1)", "TCC(3,1){P T(late)}"};
+    QTest::newRow("huge grid span is held to the columns a table can have")
+            << table(row(spanned(2147483647, "wide") + cell("after")))
+            << QStringList{"TABLE(1x64)", "TR(1)", "TC(1,1 span 63)", "TCC(1,1){P T(wide)}", "TC(1,64)",
+                           "TCC(1,64){P T(after)}"};
+    QTest::newRow("negative grid span is no span")
+            << table(row(spanned(-5, "neg") + cell("after")))
+            << QStringList{"TABLE(1x2)", "TR(1)", "TC(1,1)", "TCC(1,1){P T(neg)}", "TC(1,2)", "TCC(1,2){P T(after)}"};
     QTest::newRow("table inside a cell")
             << table(row(merged("restart", "m") + "<w:tc><w:tcPr/>" + table(row(cell("in"))) + "<w:p/></w:tc>")
                      + row(merged("continue", "") + cell("d")))

@@ -31,7 +31,7 @@ bool WordNoteReader::Private::setContent(const QString& path, const QString& pac
     common.setContent(package_folder);
 
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > WordXml::maxPartSize)
         return false;
     const QByteArray data = file.readAll();
     file.close();
@@ -122,6 +122,11 @@ void WordNoteReader::readParagraph(QList<ParagraphItem>& list)
 bool WordNoteReader::atEnd()
 {
     return true;
+}
+
+void WordNoteReader::setDocumentFolder(const QString& folder)
+{
+    d->common.document_folder = folder;
 }
 
 void WordNoteReader::setCurrentSection(const SectionProperty& section)

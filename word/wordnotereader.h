@@ -24,6 +24,8 @@ public:
     void readParagraph(QList<ParagraphItem>& list) override;
     bool atEnd() override;
 
+    // The folder of the Word file, where media named by drawings lie.
+    void setDocumentFolder(const QString& folder);
     void setCurrentSection(const SectionProperty& section);
     WordNoteItem getNoteItem(const QString& id) const;
 

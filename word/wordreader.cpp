@@ -7,6 +7,7 @@
 #include <QXmlSimpleReader>
 
 #include <quazip.h>
+#include <quazipfileinfo.h>
 
 #include "platform/qdomdocumentcompat.h"
 #include "wordnotereader.h"
@@ -26,6 +27,13 @@ public:
     bool setupDocumentXml(const QString& main_part);
     void readParagraph(QList<ParagraphItem>& list);
     void sectionChanged();
+    // The Error for an XML part whose declared size is too large to read; empty when none is.
+    static QString largePart(const QString& path);
+    enum class CompoundKind { None, Encrypted, Other };
+    // Whether a file that is no ZIP archive is an OLE compound file, and an encrypted package.
+    static CompoundKind compoundKind(const QString& path);
+    // Whether the unpacked package names its main part the Strict Open XML way.
+    bool isStrictPackage() const;
 
     WordReaderCommon common;
     WordReader* owner;
@@ -61,30 +69,99 @@ bool WordReader::Private::setContent(const QString& path, const QString& work_fo
     if (QFileInfo::exists(extract_folder))
         QDir(extract_folder).removeRecursively();
 
+    // A part too large to read stops the document before anything is unpacked.
+    const QString large = largePart(path);
+    if (!large.isEmpty()) {
+        emit owner->messageReported(Document::ReportLevel::Error, large);
+        return false;
+    }
+
     if (!DocumentReader::extractZip(path, extract_folder)) {
         emit owner->messageReported(Document::ReportLevel::Error, QStringLiteral("Don't extracted zip:") + path);
         QuaZip zip(path);
         const bool is_zip = zip.open(QuaZip::mdUnzip);
-        emit owner->messageReported(Document::ReportLevel::Error,
-                                    is_zip ? tr("The package is damaged or holds entries that cannot be unpacked safely.")
-                                           : tr("The file is not a Word document (it is no ZIP archive)."));
+        QString message = is_zip ? tr("The package is damaged or holds entries that cannot be unpacked safely.")
+                                 : tr("The file is not a Word document (it is no ZIP archive).");
+        if (!is_zip) {
+            const CompoundKind kind = compoundKind(path);
+            if (kind == CompoundKind::Encrypted)
+                message += QLatin1Char(' ') + tr("It is encrypted with a password: an OLE compound file holding "
+                                                 "EncryptionInfo and EncryptedPackage. Open it in Word, remove the "
+                                                 "password and save it as a Word Document (.docx).");
+            else if (kind == CompoundKind::Other)
+                message += QLatin1Char(' ') + tr("It is an OLE compound file, as an older Word document (.doc) is; "
+                                                 "save it as a Word Document (.docx).");
+        }
+        emit owner->messageReported(Document::ReportLevel::Error, message);
         return false;
     }
 
     const QString main_part = common.setContent(extract_folder);
     const bool ok = setupDocumentXml(main_part);
     if (!ok) {
-        emit owner->messageReported(Document::ReportLevel::Error,
-                                    main_part.isEmpty() ? tr("The package holds no Word main document part.")
-                                    : parse_problem.isEmpty()
-                                        ? tr("The main document part of the package cannot be read.")
-                                        : tr("The main document part of the package cannot be read: %1.")
-                                              .arg(parse_problem));
+        QString message;
+        if (main_part.isEmpty()) {
+            message = tr("The package holds no Word main document part.");
+            if (isStrictPackage())
+                message += QLatin1Char(' ') + tr("It is saved as Strict Open XML, which is not read: save it in Word "
+                                                 "as a Word Document (.docx).");
+        } else if (!parse_problem.isEmpty()) {
+            message = tr("The main document part of the package cannot be read: %1.").arg(parse_problem);
+        } else {
+            message = tr("The main document part of the package cannot be read.");
+        }
+        emit owner->messageReported(Document::ReportLevel::Error, message);
     }
 
     common.updateCurrentSectionInformation(common.cursor);
     sectionChanged();
     return ok;
+}
+
+QString WordReader::Private::largePart(const QString& path)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip))
+        return QString();
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info))
+            continue;
+        const QString name = info.name.toLower();
+        if ((name.endsWith(QLatin1String(".xml")) || name.endsWith(QLatin1String(".rels")))
+                && info.uncompressedSize > quint64(WordXml::maxPartSize))
+            return WordXml::tooLargeMessage(info.name, qint64(info.uncompressedSize));
+    }
+    return QString();
+}
+
+WordReader::Private::CompoundKind WordReader::Private::compoundKind(const QString& path)
+{
+    static const QByteArray signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.read(8) != signature)
+        return CompoundKind::None;
+    // The directory names its streams in UTF-16; an encrypted package has
+    // EncryptionInfo and EncryptedPackage.
+    file.seek(0);
+    const QByteArray data = file.read(64 * 1024 * 1024);
+    auto utf16 = [](const char* text) {
+        QByteArray bytes;
+        for (const char* c = text; *c; ++c)
+            bytes.append(*c).append('\0');
+        return bytes;
+    };
+    if (data.contains(utf16("EncryptedPackage")) && data.contains(utf16("EncryptionInfo")))
+        return CompoundKind::Encrypted;
+    return CompoundKind::Other;
+}
+
+bool WordReader::Private::isStrictPackage() const
+{
+    QFile file(extract_folder + QStringLiteral("/_rels/.rels"));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > WordXml::maxPartSize)
+        return false;
+    return file.readAll().contains("http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument");
 }
 
 void WordReader::Private::sectionChanged()
@@ -96,9 +173,21 @@ void WordReader::Private::sectionChanged()
 
 bool WordReader::Private::setupDocumentXml(const QString& main_part)
 {
-    QFile file(main_part);
-    if (main_part.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (main_part.isEmpty())
         return false;
+    const QString part_name = QDir(extract_folder).relativeFilePath(main_part);
+    QFile file(main_part);
+    if (!file.open(QIODevice::ReadOnly)) {
+        parse_problem = tr("the part %1 is missing").arg(part_name);
+        return false;
+    }
+    // The header's size may lie: what was unpacked is checked again.
+    if (file.size() > WordXml::maxPartSize) {
+        parse_problem = WordXml::tooLargeMessage(part_name, file.size());
+        if (parse_problem.endsWith(QLatin1Char('.')))
+            parse_problem.chop(1);
+        return false;
+    }
     xml_input.setData(file.readAll());
     file.close();
     QString message;
@@ -109,9 +198,10 @@ bool WordReader::Private::setupDocumentXml(const QString& main_part)
             parse_problem = tr("%1 at line %2").arg(message).arg(line);
         return false;
     }
+    // The body need not come first: a page background stands before it.
     const QDomElement root = main_document.documentElement();
-    const QDomElement body = root.firstChildElement();
-    if (WordXml::localName(root) != QLatin1String("document") || WordXml::localName(body) != QLatin1String("body"))
+    const QDomElement body = WordXml::firstChild(root, QStringLiteral("body"));
+    if (WordXml::localName(root) != QLatin1String("document") || body.isNull())
         return false;
     common.cursor = WordReaderCommon::enterBlock(body.firstChildElement());
     return true;

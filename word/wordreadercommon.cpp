@@ -1,10 +1,12 @@
 // Opening a Word package and walking its body.
 #include "wordreadercommon.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include "document/documentreader.h"
+#include "platform/qdomdocumentcompat.h"
 #include "wordnotereader.h"
 #include "wordxml.h"
 
@@ -40,6 +42,29 @@ void WordReaderCommon::report(Document::ReportLevel level, const QString& messag
         emit owner->messageReported(level, message);
 }
 
+void WordReaderCommon::reportPartProblem(const QString& path) const
+{
+    if (path.isEmpty())
+        return;
+    const QString name = QDir(package_root).relativeFilePath(path);
+    switch (WordXml::check(path)) {
+    case WordXml::Problem::TooLarge:
+        report(Document::ReportLevel::Error, WordXml::tooLargeMessage(name, QFileInfo(path).size()));
+        break;
+    case WordXml::Problem::EntityDeclaration:
+        report(Document::ReportLevel::Warning,
+               QCoreApplication::translate("WordReaderCommon", "The part %1 is not read: it declares entities.").arg(name));
+        break;
+    case WordXml::Problem::TooDeep:
+        report(Document::ReportLevel::Warning,
+               QCoreApplication::translate("WordReaderCommon", "The part %1 is not read: %2.")
+                       .arg(name, QDomDocumentCompat::depthMessage()));
+        break;
+    default:
+        break;
+    }
+}
+
 void WordReaderCommon::reportRefusedTargets(const WordRelationshipsReader& reader) const
 {
     for (const QString& line : reader.refusedTargets())
@@ -58,7 +83,10 @@ QString WordReaderCommon::setContent(const QString& package_folder)
         return clean.startsWith(package_root + QLatin1Char('/'));
     };
 
-    content_type_reader.setContent(QStringLiteral("%1/[Content_Types].xml").arg(package_folder));
+    const QString content_types_path = QStringLiteral("%1/[Content_Types].xml").arg(package_folder);
+    content_type_reader.setContent(content_types_path);
+    if (reports_package)
+        reportPartProblem(content_types_path);
     content_type_reader.getReferenceFileInfo(package_root);
     QString rels_path = content_type_reader.getRelsPath();
     rels_ext = content_type_reader.getRelsExt();
@@ -69,8 +97,10 @@ QString WordReaderCommon::setContent(const QString& package_folder)
     {
         WordRelationshipsReader package_rels;
         package_rels.setContent(rels_path, package_root, package_root);
-        if (reports_package)
+        if (reports_package) {
+            reportPartProblem(rels_path);
             reportRefusedTargets(package_rels);
+        }
         const QList<RelationshipInfo> documents = package_rels.getRelationshipInfo(WordRelationshipsType::OfficeDocument);
         if (!documents.isEmpty()) {
             main_part = documents.first().path;
@@ -86,8 +116,10 @@ QString WordReaderCommon::setContent(const QString& package_folder)
     QString main_folder;
     const QString document_rels_path = WordRelationshipsReader::makeRelsFilePath(main_part, rels_ext, main_folder);
     document_rels.setContent(document_rels_path, main_folder, package_root);
-    if (reports_package)
+    if (reports_package) {
+        reportPartProblem(document_rels_path);
         reportRefusedTargets(document_rels);
+    }
 
     auto firstPath = [this](WordRelationshipsType type) {
         const QList<RelationshipInfo> list = document_rels.getRelationshipInfo(type);
@@ -103,8 +135,14 @@ QString WordReaderCommon::setContent(const QString& package_folder)
     theme_reader.setContent(theme_path);
     theme_reader.setSettingsReader(&settings_reader);
     style_reader.setContent(styles_path, numbering_path, &theme_reader);
+    if (reports_package) {
+        for (const QString& path : {styles_path, numbering_path, settings_path, theme_path, endnotes_path, footnotes_path})
+            reportPartProblem(path);
+    }
 
     if (endnote_reader && footnote_reader) {
+        endnote_reader->setDocumentFolder(document_folder);
+        footnote_reader->setDocumentFolder(document_folder);
         endnote_reader->setContent(endnotes_path, package_folder);
         footnote_reader->setContent(footnotes_path, package_folder);
     }
@@ -115,6 +153,7 @@ QString WordReaderCommon::setContent(const QString& package_folder)
     figure_reader.setThemeReader(&theme_reader);
     figure_reader.setContentType(&content_type_reader);
     figure_reader.setTargetFolder(part_folder);
+    figure_reader.setDocumentFolder(document_folder);
     return main_part;
 }
 

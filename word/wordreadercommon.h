@@ -145,6 +145,8 @@ private:
     void appendHyperLinkStart(const FieldItem& field, QList<ParagraphItem>& list);
     void report(Document::ReportLevel level, const QString& message) const;
     void reportRefusedTargets(const WordRelationshipsReader& reader) const;
+    // A part of the package that is not read for a reason the user can mend.
+    void reportPartProblem(const QString& path) const;
 
     QString package_root;         // absolute folder of the unpacked package
     bool reports_package = false; // only the main reader reports package problems

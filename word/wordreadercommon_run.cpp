@@ -69,7 +69,13 @@ void WordReaderCommon::parseParagraphRunContent(const QDomElement& run, QList<Pa
         } else if (name == QLatin1String("drawing")) {
             QList<ParagraphItem> drawing;
             figure_reader.parseDrawing(child, drawing);
-            appendDrawingItem(drawing, list);
+            // Shapes, groups and canvases are painted whole, as when wrapped.
+            if (!drawing.isEmpty() && !WordFigureReader::isPlainPicture(drawing.first())) {
+                calcCanvasRatio(drawing.first());
+                list.append(drawing.first());
+            } else {
+                appendDrawingItem(drawing, list);
+            }
         } else if (name == QLatin1String("AlternateContent")) {
             parseAlternateContent(child, list);
         } else if (name == QLatin1String("pict")) {
@@ -236,12 +242,20 @@ void WordReaderCommon::parseParagraphRuby(const QDomElement& ruby, QList<Paragra
 void WordReaderCommon::parseParagraphImage(const QDomElement& pict, QList<ParagraphItem>& list)
 {
     for (QDomElement child = pict.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        // A text box's words stand at its place.
+        const QDomElement textbox = WordXml::firstChild(child, QStringLiteral("textbox"));
+        if (!textbox.isNull()) {
+            figure_reader.parseVmlTextBox(textbox, list);
+            continue;
+        }
         if (WordXml::localName(child) != QLatin1String("shape"))
             continue;
         const QDomElement data = WordXml::firstChild(child, QStringLiteral("imagedata"));
         if (data.isNull())
             continue;
-        const QString path = getDocumentRelsTargetPath(WordXml::attribute(data, QStringLiteral("id")));
+        const QString target = getDocumentRelsTargetPath(WordXml::attribute(data, QStringLiteral("id")));
+        const QString name = WordXml::attribute(data, QStringLiteral("title"), WordXml::attribute(child, QStringLiteral("alt")));
+        const QString path = target.isEmpty() ? target : figure_reader.acceptPicture(target, name, true);
         if (path.isEmpty())
             continue;
         ParagraphItem item;

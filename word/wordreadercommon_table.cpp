@@ -10,6 +10,8 @@ using Document::TableStylePropertyType;
 
 namespace {
 
+const int kMaxGridColumns = 63;
+
 // The first attribute of cnfStyle among names that reads as 1, as its index; -1 when none.
 int conditionalIndex(const QDomElement& parent, const QStringList& names)
 {
@@ -126,7 +128,10 @@ void WordReaderCommon::parseTableColumn(const QDomElement& tc, QList<ParagraphIt
     const int k = column;
     const QDomElement tcPr = WordXml::firstChild(tc, QStringLiteral("tcPr"));
     const QDomElement span_element = WordXml::firstChild(tcPr, QStringLiteral("gridSpan"));
-    const int span = span_element.isNull() ? 0 : WordXml::attribute(span_element, QStringLiteral("val"), QStringLiteral("0")).toInt();
+    // Word makes a table of at most 63 grid columns; a larger span is no span a table can hold.
+    const int span = span_element.isNull()
+            ? 0
+            : qBound(0, WordXml::attribute(span_element, QStringLiteral("val"), QStringLiteral("0")).toInt(), kMaxGridColumns);
     int row_span = 0;
 
     const QDomElement merge = WordXml::firstChild(tcPr, QStringLiteral("vMerge"));
@@ -138,8 +143,9 @@ void WordReaderCommon::parseTableColumn(const QDomElement& tc, QList<ParagraphIt
             tableVMergeCheckAndCommit(list, row, k);
             vmerge_counts[k] += 1;
             row_span = -1;
-        } else if (value.isEmpty() || value == QLatin1String("continue")) {
-            // The merged cell shows the first cell's content; it still takes its grid columns.
+        } else if ((value.isEmpty() || value == QLatin1String("continue")) && vmerge_counts.value(k) > 0) {
+            // The merged cell shows the first cell's content; it still takes its
+            // grid columns. A continue with no merge open above is a cell of its own.
             vmerge_counts[k] += 1;
             if (span > 0)
                 column += span - 1;

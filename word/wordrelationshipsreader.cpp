@@ -100,8 +100,15 @@ bool WordRelationshipsReader::setContent(const QString& rels_path, const QString
         if (!info.external) {
             info.path = resolveTarget(info.target, base_folder, package_folder);
             if (info.path.isEmpty()) {
-                d->refused.append(tr("The relationship %1 of %2 leads outside the package and is ignored: %3")
-                                          .arg(info.id, part_name, info.target));
+                // A part name the package simply does not hold is no way out.
+                const bool part_name_missing = info.target.startsWith(QLatin1Char('/'))
+                        && !info.target.startsWith(QLatin1String("//"))
+                        && !resolveTarget(info.target.mid(1), package_root, package_root).isEmpty();
+                d->refused.append(part_name_missing
+                                  ? tr("The relationship %1 of %2 names a part that is missing from the package and is ignored: %3")
+                                            .arg(info.id, part_name, info.target)
+                                  : tr("The relationship %1 of %2 leads outside the package and is ignored: %3")
+                                            .arg(info.id, part_name, info.target));
                 continue;
             }
         }

@@ -1,5 +1,6 @@
 #include "wordxml.h"
 
+#include <QCoreApplication>
 #include <QDomNamedNodeMap>
 #include <QFile>
 
@@ -52,17 +53,56 @@ QDomElement WordXml::firstChild(const QDomElement& element, const QString& local
     return QDomElement();
 }
 
-bool WordXml::loadPart(const QString& path, QDomDocument& doc)
+bool WordXml::parse(const QByteArray& data, bool namespaces, QDomDocument& doc, Problem* problem)
+{
+    Problem found = Problem::None;
+    doc.clear();
+    if (QDomDocumentCompat::hasEntityDeclaration(data)) {
+        found = Problem::EntityDeclaration;
+    } else {
+        QDomDocumentCompat compat;
+        QString message;
+        if (compat.setContent(data, namespaces, &message))
+            doc = compat;
+        else
+            found = message == QDomDocumentCompat::depthMessage() ? Problem::TooDeep : Problem::Malformed;
+    }
+    if (problem)
+        *problem = found;
+    return found == Problem::None;
+}
+
+bool WordXml::loadPart(const QString& path, QDomDocument& doc, Problem* problem)
 {
     doc.clear();
+    if (problem)
+        *problem = Problem::Missing;
     if (path.isEmpty())
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
+    // What unpacked may be far more than a QString holds: never read it whole.
+    if (file.size() > maxPartSize) {
+        if (problem)
+            *problem = Problem::TooLarge;
+        return false;
+    }
     const QByteArray data = file.readAll();
     file.close();
-    if (QDomDocumentCompat::hasEntityDeclaration(data))
-        return false;
-    return doc.setContent(data, true);
+    return parse(data, true, doc, problem);
+}
+
+WordXml::Problem WordXml::check(const QString& path)
+{
+    QDomDocument doc;
+    Problem problem = Problem::None;
+    loadPart(path, doc, &problem);
+    return problem;
+}
+
+QString WordXml::tooLargeMessage(const QString& name, qint64 size)
+{
+    return QCoreApplication::translate("WordXml", "The part %1 is too large to read (%2 MB; at most %3 MB are read).")
+            .arg(name).arg(size / (1024 * 1024)).arg(maxPartSize / (1024 * 1024));
 }

@@ -23,9 +23,26 @@ public:
     // The first child element with that local name, or a null element.
     static QDomElement firstChild(const QDomElement& element, const QString& local_name);
 
-    // Parses the file into doc with namespace processing. False when the file
-    // is missing, not well-formed or declares entities.
-    static bool loadPart(const QString& path, QDomDocument& doc);
+    // The largest part that is read into memory, in bytes: a part unpacks
+    // to many times its packed size, and its text must fit in one QString.
+    static constexpr qint64 maxPartSize = Q_INT64_C(256) * 1024 * 1024;
+
+    // Why a part cannot be read, checked before reading it.
+    enum class Problem { None, Missing, TooLarge, EntityDeclaration, TooDeep, Malformed };
+
+    // Parses the file into doc with namespace processing through the one
+    // bounded DOM builder. False when the file is missing, larger than
+    // maxPartSize, not well-formed, nested too deep or declares entities;
+    // problem (optional) tells which.
+    static bool loadPart(const QString& path, QDomDocument& doc, Problem* problem = nullptr);
+    // The same for bytes already read.
+    static bool parse(const QByteArray& data, bool namespaces, QDomDocument& doc, Problem* problem = nullptr);
+
+    // What loadPart would find wrong with the file, without keeping its tree.
+    static Problem check(const QString& path);
+
+    // The Error given for a part larger than maxPartSize; name is its part name.
+    static QString tooLargeMessage(const QString& name, qint64 size);
 };
 
 #endif // WORDXML_H

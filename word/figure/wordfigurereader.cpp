@@ -3,11 +3,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
+#include <QDomNamedNodeMap>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include "document/supportfiletype.h"
 #include "document/tools.h"
-#include "platform/qdomdocumentcompat.h"
+#include "document/urlrules.h"
 #include "word/figure/wordfigurereader_p.h"
 #include "word/wordcontenttypereader.h"
 #include "word/wordrelationshipsreader.h"
@@ -71,9 +76,153 @@ void WordFigureReader::setTargetFolder(const QString& folder)
     d->target_folder = folder;
 }
 
+void WordFigureReader::setDocumentFolder(const QString& folder)
+{
+    d->document_folder = folder;
+}
+
 void WordFigureReader::parseDrawing(const QDomElement& drawing, QList<ParagraphItem>& list)
 {
     d->parseDrawing(drawing, list);
+}
+
+bool WordFigureReader::isPlainPicture(const ParagraphItem& drawing)
+{
+    return drawing.drawing_items.size() == 1 && drawing.drawing_items.first().type != DrawingItemType::Shape;
+}
+
+void WordFigureReader::parseVmlTextBox(const QDomElement& textbox, QList<ParagraphItem>& list)
+{
+    bool first = true;
+    const QDomElement content = WordXml::firstChild(textbox, QStringLiteral("txbxContent"));
+    QList<ParagraphItem> paragraphs;
+    if (!content.isNull())
+        d->parseTextBoxContent(content, paragraphs);
+    for (const ParagraphItem& item : qAsConst(paragraphs)) {
+        if (item.type == Document::ParagraphItemType::Property) {
+            if (!first) {
+                ParagraphItem br;
+                br.type = Document::ParagraphItemType::Br;
+                list.append(br);
+            }
+            first = false;
+        } else if (item.type == Document::ParagraphItemType::Text && !item.text.isEmpty()) {
+            list.append(item);
+        }
+    }
+}
+
+namespace {
+
+// Whether an SVG refers to anything but its own parts: an href, a url() or
+// an @import naming another file, a data address or a web address.
+bool svgRefersOutside(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > WordXml::maxPartSize)
+        return true;
+    QDomDocument svg;
+    if (!WordXml::parse(file.readAll(), false, svg))
+        return true;  // what cannot be checked is not shown
+    static const QRegularExpression outside_url(QStringLiteral("url\\(\\s*['\"]?\\s*[^#'\"\\s)]"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QList<QDomNode> stack{svg.documentElement()};
+    while (!stack.isEmpty()) {
+        const QDomNode node = stack.takeLast();
+        if (node.isElement()) {
+            const QDomNamedNodeMap attributes = node.attributes();
+            for (int i = 0; i < attributes.count(); ++i) {
+                const QDomNode attribute = attributes.item(i);
+                const QString value = attribute.nodeValue().trimmed();
+                if (WordXml::localName(attribute) == QLatin1String("href") && !value.startsWith(QLatin1Char('#')))
+                    return true;
+                if (outside_url.match(value).hasMatch())
+                    return true;
+            }
+        } else if (node.isText() || node.isCDATASection()) {
+            const QString text = node.nodeValue();
+            if (outside_url.match(text).hasMatch() || text.contains(QLatin1String("@import"), Qt::CaseInsensitive))
+                return true;
+        }
+        for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+            stack.append(child);
+    }
+    return false;
+}
+
+}
+
+QString WordFigureReader::acceptPicture(const QString& path, const QString& name, bool plain)
+{
+    const QFileInfo info(path);
+    const QString shown = name.isEmpty() ? info.fileName() : name;
+    if (!info.isFile()) {
+        d->warnPicture(shown, tr("the package does not hold its file %1").arg(info.fileName()));
+        return QString();
+    }
+    const QByteArray suffix = info.suffix().toLower().toLatin1();
+    const bool readable = plain ? SupportFileType::isSupportImageFile(path)
+                                : QImageReader::supportedImageFormats().contains(suffix);
+    if (!readable || suffix == "svg" || suffix == "svgz") {
+        if (suffix == "svg" && !plain && !svgRefersOutside(path))
+            return path;
+        if (suffix == "svg" && !plain)
+            d->warnPicture(shown, tr("the SVG picture refers to other files"));
+        else
+            // A declared type gives names such as "x-emf".
+            d->warnPicture(shown, tr("%1 pictures cannot be shown in a book")
+                                          .arg(QString::fromLatin1(suffix.startsWith("x-") ? suffix.mid(2).toUpper()
+                                                                                           : suffix.toUpper())));
+        return QString();
+    }
+    return path;
+}
+
+QString WordFigureReader::localMediumPath(const QString& name, const QString& document_folder)
+{
+    if (SupportFileType::isUrl(name))
+        return name;
+    QString relative = name;
+    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    if (relative.isEmpty() || document_folder.isEmpty() || relative.startsWith(QLatin1Char('/'))
+            || drive.match(relative).hasMatch() || !UrlRules::scheme(relative).isEmpty()
+            || relative.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        return QString();
+    const QString folder = QFileInfo(document_folder).canonicalFilePath();
+    const QString path = QDir(document_folder).absoluteFilePath(relative);
+    // A link beside the document may lead anywhere: follow it and look.
+    const QString real = QFileInfo(path).canonicalFilePath();
+    if (folder.isEmpty() || (!real.isEmpty() && !real.startsWith(folder + QLatin1Char('/'))))
+        return QString();
+    return path;
+}
+
+void WordFigureReader::Private::warnPicture(const QString& name, const QString& reason)
+{
+    emit q->messageReported(Document::ReportLevel::Warning,
+                            QCoreApplication::translate("WordFigureReader", "The picture \"%1\" is left out of the book: %2.")
+                                    .arg(name, reason));
+}
+
+QString WordFigureReader::Private::drawingText(const ParagraphItem& item)
+{
+    QStringList paragraphs;
+    for (const DrawingItem& object : item.drawing_items) {
+        QString current;
+        for (const ParagraphItem& part : object.text_box) {
+            if (part.type == Document::ParagraphItemType::Property) {
+                if (!current.trimmed().isEmpty())
+                    paragraphs.append(current.simplified());
+                current.clear();
+            } else if (part.type == Document::ParagraphItemType::Text) {
+                current += part.text;
+            }
+        }
+        if (!current.trimmed().isEmpty())
+            paragraphs.append(current.simplified());
+    }
+    return paragraphs.join(QLatin1Char(' '));
 }
 
 WordFigureReader::Private::Private(WordFigureReader* owner)
@@ -89,11 +238,24 @@ void WordFigureReader::Private::parseDrawing(const QDomElement& drawing, QList<P
     item.type = Document::ParagraphItemType::Drawing;
     for (QDomElement child = drawing.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString name = WordXml::localName(child);
-        if (name == QLatin1String("inline") || name == QLatin1String("anchor"))
+        if (name == QLatin1String("inline") || name == QLatin1String("anchor")) {
+            drawing_name = WordXml::attribute(WordXml::firstChild(child, QStringLiteral("docPr")), QStringLiteral("name"));
             parseInline(child, item.drawing_items, item.drawing_size);
+        }
     }
+    drawing_name.clear();
     if (item.drawing_items.isEmpty())
         return;
+    if (WordFigureReader::isPlainPicture(item)) {
+        // Shown as it is, a picture must be one a book carries.
+        DrawingItem& picture = item.drawing_items.first();
+        if (picture.type == DrawingItemType::Picture && !picture.picture.path.isEmpty())
+            picture.picture.path = q->acceptPicture(picture.picture.path, picture_names.value(0), true);
+    } else {
+        // Painted into a picture, the words of its text boxes are its text.
+        item.image_property.alt_text = drawingText(item);
+    }
+    picture_names.clear();
     limitDrawingSize(item);
     list.append(item);
 }
@@ -167,6 +329,8 @@ void WordFigureReader::Private::parsePicture(const QDomElement& pic, QList<Drawi
 {
     DrawingItem item;
     item.type = DrawingItemType::Picture;
+    QString picture_name;
+    QString medium;
     for (QDomElement child = pic.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString name = WordXml::localName(child);
         if (name == QLatin1String("blipFill")) {
@@ -174,19 +338,39 @@ void WordFigureReader::Private::parsePicture(const QDomElement& pic, QList<Drawi
         } else if (name == QLatin1String("spPr")) {
             parseShapeProperty(child, item.shape_property);
         } else if (name == QLatin1String("nvPicPr")) {
+            const QDomElement properties = WordXml::firstChild(child, QStringLiteral("cNvPr"));
+            picture_name = WordXml::attribute(properties, QStringLiteral("name"));
             // A picture standing for a sound or a film names it in its description.
-            const QString description =
-                    WordXml::attribute(WordXml::firstChild(child, QStringLiteral("cNvPr")), QStringLiteral("descr"));
+            const QString description = WordXml::attribute(properties, QStringLiteral("descr"));
             const QLatin1String marker("movie::");
             if (description.startsWith(marker)) {
                 const QString file = description.mid(marker.size());
-                if (SupportFileType::isSupportAudioFile(file) || SupportFileType::isSupportVideoFile(file)) {
-                    item.type = DrawingItemType::Media;
-                    item.media_source = file;
-                }
+                if (SupportFileType::isSupportAudioFile(file) || SupportFileType::isSupportVideoFile(file))
+                    medium = file;
             }
         }
     }
+    // A picture on its own goes by the drawing's name, the one Word shows.
+    if (picture_name.isEmpty() || (!drawing_name.isEmpty() && WordXml::is(pic.parentNode(), "graphicData")))
+        picture_name = drawing_name;
+    if (!medium.isEmpty()) {
+        // Only a medium beside the document, inside its folder, may go in.
+        const QString source = WordFigureReader::localMediumPath(medium, document_folder);
+        if (source.isEmpty()) {
+            emit q->messageReported(Document::ReportLevel::Warning,
+                                    QCoreApplication::translate("WordFigureReader",
+                                                                "The medium \"%1\" of the picture \"%2\" is left out of the book: "
+                                                                "a document names only files beside it, inside its folder.")
+                                            .arg(medium, picture_name));
+        } else {
+            item.type = DrawingItemType::Media;
+            item.media_source = medium;
+        }
+    }
+    // A plain picture is checked once it is known to be one (parseDrawing).
+    if (!item.picture.path.isEmpty())
+        item.picture.path = q->acceptPicture(item.picture.path, picture_name, false);
+    picture_names.append(picture_name);
     items.append(item);
 }
 
@@ -293,9 +477,8 @@ void WordFigureReader::Private::parseBlipFill(const QDomElement& blipFill, Drawi
             const QString html = WordXml::attribute(video, QStringLiteral("embeddedHtml"));
             if (html.isEmpty())
                 continue;
-            const QByteArray data = html.toUtf8();
             QDomDocument player;
-            if (QDomDocumentCompat::hasEntityDeclaration(data) || !player.setContent(data, false))
+            if (!WordXml::parse(html.toUtf8(), false, player))
                 continue;
             const QString source = player.documentElement().attribute(QStringLiteral("src"));
             // Only a web address is kept: anything else could name a local file.

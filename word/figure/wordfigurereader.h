@@ -43,9 +43,32 @@ public:
     // The main part's folder inside the package, "/word/" for word/document.xml.
     void setTargetFolder(const QString& folder);
 
+    // The folder of the Word file: a medium a picture names lies there.
+    void setDocumentFolder(const QString& folder);
+
     // Reads one w:drawing and appends at most one Drawing item to list (none
     // when the drawing holds no shape or picture).
     void parseDrawing(const QDomElement& drawing, QList<ParagraphItem>& list);
+
+    // Whether a Drawing item is one plain picture or medium, shown as the
+    // picture itself; shapes, groups and canvases are painted whole.
+    static bool isPlainPicture(const ParagraphItem& drawing);
+
+    // The paragraphs of a VML text box (v:textbox) as Text items, a line
+    // break between paragraphs, appended to list at the place of its run.
+    void parseVmlTextBox(const QDomElement& textbox, QList<ParagraphItem>& list);
+
+    // The file of a picture of the package that the document names as name
+    // (the relationship's target when it has none), or an empty string when
+    // the picture is left out with a Warning: a file the package does not
+    // hold, a format that cannot be shown, an SVG that refers to other files.
+    // plain: the picture goes into the book as it is (only PNG and JPEG can).
+    QString acceptPicture(const QString& path, const QString& name, bool plain);
+
+    // The file a medium named in a document stands for: a web address as it
+    // is, a relative name beside the document that stays inside its folder;
+    // empty for anything else (an absolute path, "..", a link leading out).
+    static QString localMediumPath(const QString& name, const QString& document_folder);
 
 signals:
     // Warnings about what was changed on the way (a drawing scaled down to

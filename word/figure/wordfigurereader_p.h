@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include "document/drawingfigure.h"
 #include "document/paragraphitem.h"
@@ -30,6 +31,9 @@ public:
     QString getDocumentRelsTarget(const QString& id);
     // Folds the group transforms of items[first ...] into drawing pixels.
     void scaleGroupItems(QList<DrawingFigure::DrawingItem>& items, int first);
+    // The words of the drawing's text boxes, paragraphs apart by a blank.
+    static QString drawingText(const ParagraphItem& item);
+    void warnPicture(const QString& name, const QString& reason);
     // Keeps the drawing within maxDrawingPixels, scaling it down as a whole.
     void limitDrawingSize(ParagraphItem& item);
 
@@ -77,6 +81,9 @@ public:
     WordThemeReader* theme_reader = nullptr;
     WordContentTypeReader* content_type_reader = nullptr;
     QString target_folder;
+    QString document_folder;
+    QString drawing_name;        // wp:docPr name of the drawing being read
+    QStringList picture_names;   // the names of its pictures, in order
     QHash<QString, DrawingFigure::LineEndType> line_end_types;
     QHash<QString, DrawingFigure::ShapeType> shape_types;
 };
