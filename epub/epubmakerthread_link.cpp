@@ -15,6 +15,7 @@
 #include "document/tools.h"
 #include "document/urlrules.h"
 #include "platform/qdomdocumentcompat.h"
+#include "reader/rawhtmlsanitizer.h"
 
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
@@ -52,6 +53,8 @@ void unlink(QDomElement& element)
     if (!insideSvg(element)) {
         element.removeAttribute(QStringLiteral("xlink:title"));
         element.setTagName(QStringLiteral("span"));
+        // A link may hold blocks, a span may not.
+        RawHtmlSanitizer::fitContentModel(element);
     }
 }
 

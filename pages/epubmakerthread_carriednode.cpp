@@ -12,6 +12,7 @@
 #include "document/paragraphproperty.h"
 #include "document/supportfiletype.h"
 #include "document/urlrules.h"
+#include "reader/rawhtmlsanitizer.h"
 
 namespace {
 
@@ -145,6 +146,9 @@ void EpubMakerThread::updateDomNode(const QDomNode& root, const QString& page_fi
         node = next_siblings.last();
         next_siblings.last() = node.nextSibling();
     }
+    // Links made spans hold what a link may hold, a span may not.
+    if (root.isElement())
+        RawHtmlSanitizer::fitContentModel(root.toElement());
 }
 
 QDomNode EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString& page_file, const CarriedSource& source)
