@@ -133,6 +133,9 @@ public:
         QHash<QString, QString> media_fallback_hash;
         QStringList remote_media_urls;
         QStringList remote_resource_pages;
+        // A carried link's address as the page holds it, to the address as
+        // the manuscript writes it, for reports.
+        QHash<QString, QString> link_targets;
         // The file of every content row of the run, and every picture and
         // medium the pages carry, so the book never replaces one.
         QStringList content_source_paths;
@@ -391,6 +394,9 @@ private:
     bool copyCarriedImage(QDomElement& element, const QString& source_folder);
     // Resolves the links of one parsed page; true when the page changed.
     bool updatePageLinks(QDomDocument& doc, const QString& page_name);
+    // The Warning on a link that leads nowhere: its text and its target as
+    // the document writes it (none when only an internal id is known).
+    void reportInvalidLink(const QDomElement& link, const QString& target, const QString& page_name);
     // Inserts node where a link target or note reference belongs: never inside
     // an open link, whose text it would become part of.
     static void placeOutsideLink(QDomElement& parent, const QDomNode& node);

@@ -266,8 +266,8 @@ void TestWordBook::rubyLinksSymbolsAndContentsDepth()
 
     const QStringList lines = r1.errLines();
     QVERIFY2(lines.contains("A linked picture is left out of the book: https://example.com/far.png"), qPrintable(r1.err));
-    QVERIFY2(lines.contains("Found invalid link: xhtml/p-0002.xhtml,javascript:alert(1)"), qPrintable(r1.err));
-    QVERIFY2(lines.contains("Found invalid link: xhtml/p-0002.xhtml,notes.doc"), qPrintable(r1.err));
+    QVERIFY2(lines.contains("Found invalid link: \"script\" to javascript:alert(1) (xhtml/p-0002.xhtml)"), qPrintable(r1.err));
+    QVERIFY2(lines.contains("Found invalid link: \"local\" to notes.doc (xhtml/p-0002.xhtml)"), qPrintable(r1.err));
 }
 
 void TestWordBook::tablesAndNotes()
@@ -425,6 +425,10 @@ void TestWordBook::nothingLostAndTheBookStands_data()
             << "<w:p>" + run("前") + inlinePicture("rIdGone") + run("後") + "</w:p>" << ""
             << QStringList{"<p>前後</p>"} << QStringList()
             << "Don't exist a image file:word/media/gone.png" << false;
+    QTest::newRow("link to a bookmark the document lacks is named by its text")
+            << "<w:p><w:hyperlink w:anchor=\"_Toc1234\" w:history=\"1\">" + run("第三章へ") + "</w:hyperlink></w:p>"
+            << "" << QStringList{"<p><span>第三章へ</span></p>"} << QStringList()
+            << "Found invalid link: \"第三章へ\" (xhtml/p-0001.xhtml)" << false;
     QTest::newRow("horizontal line never stops the run")
             << "<w:p>" + run("線の上") + "</w:p><w:p>" + horizontalLine() + "</w:p><w:p>" + run("線の下") + "</w:p>"
             << "" << QStringList{"線の上", "線の下"} << QStringList()
@@ -470,8 +474,9 @@ void TestWordBook::nothingLostAndTheBookStands()
     const QString notes = QString(files.value("item/xhtml/p-note.xhtml")).replace(indent, QStringLiteral("><"));
     for (const QString& pattern : notes_have)
         QVERIFY2(notes.contains(QRegularExpression(pattern)), qPrintable(pattern + "\n" + notes));
-    // Reports never show the run's own folder.
+    // Reports never show the run's own folder, nor the ids it draws.
     QVERIFY2(!r.err.contains(QStringLiteral("inputword")), qPrintable(r.err));
+    QVERIFY2(!r.err.contains(QStringLiteral("FUUID")), qPrintable(r.err));
     if (picture_or_report)
         QVERIFY2(page.contains(QStringLiteral("<img")) || r.errLines().contains(report), qPrintable(r.err));
     else if (!report.isEmpty())
