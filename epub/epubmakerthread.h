@@ -34,6 +34,7 @@
 class QFileInfo;
 class QTemporaryDir;
 class DocumentReader;
+class Drawing2ImageConverter;
 
 // Page progression of the book: 0 right to left (spine "rtl"), 1 left to right.
 enum class PageProgressionDirection { RightToLeft = 0, LeftToRight = 1 };
@@ -132,6 +133,9 @@ public:
         QHash<QString, QString> media_fallback_hash;
         QStringList remote_media_urls;
         QStringList remote_resource_pages;
+        // A carried link's address as the page holds it, to the address as
+        // the manuscript writes it, for reports.
+        QHash<QString, QString> link_targets;
         // The file of every content row of the run, and every picture and
         // medium the pages carry, so the book never replaces one.
         QStringList content_source_paths;
@@ -292,6 +296,34 @@ public:
                                QDomDocument& doc);
 
     // ==== text item writers (pages/epubmakerthread_textitem.cpp) ====
+    // Where the items of one block are written, and what they need around
+    // them: the page (or note) they land on, the reader that holds the notes,
+    // the converter that paints drawings. The body, every table cell and
+    // every note block write their items through writeParagraphItem with one.
+    struct BlockWriting {
+        QDomDocument doc;
+        QDomElement paragraph;       // where items go: the block's element, or the open link
+        QString paragraph_text;
+        QDomElement row;             // the table row being filled
+        QList<QDomElement> link_stack;
+        QString page_file;
+        const DocumentReader* note_reader = nullptr;
+        Drawing2ImageConverter* drawings = nullptr;  // none: drawings are left out
+        int* drawing_count = nullptr;  // drawings met in the document, to name them in reports
+        bool* note_has_mathml = nullptr;  // set: formulas mark this note, not the page
+
+        // While a link is open the paragraph element is the link; the
+        // block's own element lies at the bottom of the stack.
+        QDomElement blockElement() const { return link_stack.isEmpty() ? paragraph : link_stack.first(); }
+        // A paragraph of a table cell: written on the same page, with the same helpers.
+        BlockWriting inner(const QDomElement& element) const;
+    };
+    // Writes one item of a block: every kind that goes inside an element.
+    // What cuts pages (page breaks, pictures of their own page, carried
+    // nodes) and a paragraph's breaks are the text page's.
+    void writeParagraphItem(BlockWriting& block, const ParagraphItem& item);
+    // Ends the links a block left open; the paragraph element is the block's own again.
+    void closeBlockLinks(BlockWriting& block);
     void makeTextPageParagraphText(QDomElement& parent, const ParagraphItem& item, QString& paragraph_text,
                                    QDomDocument& doc);
     void makeTextPageParagraphTextRuby(QDomElement& target, const ParagraphItem& item,
@@ -302,7 +334,7 @@ public:
     QDomElement makeTextPageParagraphTableRow(QDomElement& table, const ParagraphItem& item,
                                               QDomDocument& doc);
     void makeTextPageParagraphTableColumn(QDomElement& row, const ParagraphItem& item, QDomDocument& doc,
-                                          bool continued);
+                                          bool continued, const BlockWriting& around);
     void makeTextpageParagraphBookmarkStart(QDomElement& parent, const ParagraphItem& item,
                                             const QString& page_file, QDomDocument& doc);
     void makeTextpageParagraphBookmarkLinkStart(QDomElement& parent, const ParagraphItem& item,
@@ -362,6 +394,9 @@ private:
     bool copyCarriedImage(QDomElement& element, const QString& source_folder);
     // Resolves the links of one parsed page; true when the page changed.
     bool updatePageLinks(QDomDocument& doc, const QString& page_name);
+    // The Warning on a link that leads nowhere: its text and its target as
+    // the document writes it (none when only an internal id is known).
+    void reportInvalidLink(const QDomElement& link, const QString& target, const QString& page_name);
     // Inserts node where a link target or note reference belongs: never inside
     // an open link, whose text it would become part of.
     static void placeOutsideLink(QDomElement& parent, const QDomNode& node);
@@ -397,12 +432,19 @@ private:
     void writeTextPage(TextPageState& page);
     void settleTextPages(TextPageState& page, int keep);
     void startNextTextPage(TextPageState& page);
-    void closeTextLinks(TextPageState& page);
     void breakTextPage(TextPageState& page);
-    void markPrintedPage(TextPageState& page, const ParagraphItem& entry);
     void writeOwnPageImage(TextPageState& page, const QList<ParagraphItem>& list, int index);
     void applyBlockProperty(TextPageState& page, const ParagraphItem& entry);
-    void writeDrawing(TextPageState& page, const ParagraphItem& entry);
+
+    // Steps of writeParagraphItem (pages/epubmakerthread_textitem.cpp and _media.cpp).
+    void markPrintedPage(BlockWriting& block, const ParagraphItem& entry);
+    void writeDrawing(BlockWriting& block, const ParagraphItem& entry);
+    // A picture as the document names it, for reports: a Word package's
+    // picture by its name in the package, never by the run's folder.
+    QString pictureName(const QString& path);
+    // A drawing as reports name it: by the picture it shows, or its place
+    // among the document's drawings.
+    QString drawingName(const ParagraphItem& drawing, int number);
 
 
     // The last run's results, kept until the next run starts.

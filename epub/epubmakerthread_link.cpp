@@ -15,6 +15,7 @@
 #include "document/tools.h"
 #include "document/urlrules.h"
 #include "platform/qdomdocumentcompat.h"
+#include "reader/rawhtmlsanitizer.h"
 
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
@@ -52,6 +53,8 @@ void unlink(QDomElement& element)
     if (!insideSvg(element)) {
         element.removeAttribute(QStringLiteral("xlink:title"));
         element.setTagName(QStringLiteral("span"));
+        // A link may hold blocks, a span may not.
+        RawHtmlSanitizer::fitContentModel(element);
     }
 }
 
@@ -109,6 +112,14 @@ bool pageNeedsLinkPass(const QString& path, const QHash<QString, QString>& base2
     if (!Tools::containsBytes(bytes, "<a ") && !Tools::containsBytes(bytes, "<a>"))
         return false;
     return !linksStayAsTheyAre(QString::fromUtf8(bytes), base2xhtml);
+}
+
+// The ids the Word reader draws for its bookmarks and notes (Tools::uuid):
+// no name a reader would know.
+bool internalId(const QString& key)
+{
+    static const QRegularExpression id(QStringLiteral("^FUUID\\d{8}$"));
+    return id.match(key).hasMatch();
 }
 
 void collectIds(const QDomElement& element, QSet<QString>& ids)
@@ -181,6 +192,17 @@ QT_WARNING_POP
     }
 }
 
+void EpubMakerThread::reportInvalidLink(const QDomElement& link, const QString& target, const QString& page_name)
+{
+    QString text = link.text().simplified();
+    if (text.isEmpty())
+        text = link.attribute(QStringLiteral("xlink:title")).simplified();
+    const QString message = target.isEmpty()
+            ? tr("Found invalid link: \"%1\" (xhtml/%2)").arg(text, page_name)
+            : tr("Found invalid link: \"%1\" to %2 (xhtml/%3)").arg(text, target, page_name);
+    emit makeReportMessageOccurred(Document::ReportLevel::Warning, message);
+}
+
 bool EpubMakerThread::updatePageLinks(QDomDocument& doc, const QString& page_name)
 {
     const QString href_name = QStringLiteral("href");
@@ -211,9 +233,8 @@ bool EpubMakerThread::updatePageLinks(QDomDocument& doc, const QString& page_nam
                     element.setAttribute(QStringLiteral("xlink:title"),
                                          title.isEmpty() ? target.baseName() : title);
                 } else {
+                    reportInvalidLink(element, key, page_name);
                     unlink(element);
-                    emit makeReportMessageOccurred(Document::ReportLevel::Warning,
-                                                   tr("Found invalid link: xhtml/%1").arg(page_name));
                 }
                 changed = true;
             }
@@ -224,9 +245,8 @@ bool EpubMakerThread::updatePageLinks(QDomDocument& doc, const QString& page_nam
                 const QString file = QFileInfo(QStringLiteral("%1%2").arg(run.item_folder, *page)).fileName();
                 element.setAttribute(href_name, QStringLiteral("%1#%2").arg(file, key));
             } else {
+                reportInvalidLink(element, internalId(key) ? QString() : key, page_name);
                 unlink(element);
-                emit makeReportMessageOccurred(Document::ReportLevel::Warning,
-                                               tr("Found invalid link: xhtml/%1,%2").arg(page_name, key));
             }
             changed = true;
         } else {
@@ -255,9 +275,8 @@ bool EpubMakerThread::updatePageLinks(QDomDocument& doc, const QString& page_nam
                 resolved = !path.isEmpty() && target.startsWith(book_root) && QFileInfo(target).isFile();
             }
             if (!resolved) {
+                reportInvalidLink(element, run.link_targets.value(href, href), page_name);
                 unlink(element);
-                emit makeReportMessageOccurred(Document::ReportLevel::Warning,
-                                               tr("Found invalid link: xhtml/%1,%2").arg(page_name, href));
                 changed = true;
             }
         }

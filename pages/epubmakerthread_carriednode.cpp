@@ -12,6 +12,7 @@
 #include "document/paragraphproperty.h"
 #include "document/supportfiletype.h"
 #include "document/urlrules.h"
+#include "reader/rawhtmlsanitizer.h"
 
 namespace {
 
@@ -145,6 +146,9 @@ void EpubMakerThread::updateDomNode(const QDomNode& root, const QString& page_fi
         node = next_siblings.last();
         next_siblings.last() = node.nextSibling();
     }
+    // Links made spans hold what a link may hold, a span may not.
+    if (root.isElement())
+        RawHtmlSanitizer::fitContentModel(root.toElement());
 }
 
 QDomNode EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString& page_file, const CarriedSource& source)
@@ -193,11 +197,15 @@ QDomNode EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString&
                 if (href.startsWith(QLatin1Char('#'))) {
                     const QString target =
                             source.file + QLatin1Char('#') + UrlRules::percentDecoded(href.mid(1));
-                    element.setAttribute(QStringLiteral("href"), QFileInfo(target).absoluteFilePath());
+                    const QString absolute = QFileInfo(target).absoluteFilePath();
+                    element.setAttribute(QStringLiteral("href"), absolute);
+                    run.link_targets.insert(absolute, UrlRules::percentDecoded(href));
                 } else if (scheme.isEmpty()) {
                     const QString target = QStringLiteral("%1/%2").arg(source.folder,
                                                                        UrlRules::decodedPath(href, true));
-                    element.setAttribute(QStringLiteral("href"), QFileInfo(target).absoluteFilePath());
+                    const QString absolute = QFileInfo(target).absoluteFilePath();
+                    element.setAttribute(QStringLiteral("href"), absolute);
+                    run.link_targets.insert(absolute, UrlRules::percentDecoded(href));
                 } else if (!make_setting.enable_hyper_link) {
                     removeAllAttributes(element);
                     element.setTagName(QStringLiteral("span"));

@@ -3,11 +3,49 @@
 #include "epub/epubmakerthread.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "document/documentreader.h"
 #include "document/paragraphitem.h"
 
 using Document::ParagraphItemType;
+
+namespace {
+
+// What a note holds of a block: no page breaks, no note of its own, no
+// links to bookmarks, no drawings.
+bool noteTakes(ParagraphItemType type)
+{
+    switch (type) {
+    case ParagraphItemType::Text:
+    case ParagraphItemType::Br:
+    case ParagraphItemType::Image:
+    case ParagraphItemType::Multimedia:
+    case ParagraphItemType::Table:
+    case ParagraphItemType::TableRow:
+    case ParagraphItemType::TableColumn:
+    case ParagraphItemType::TableColumnContinue:
+    case ParagraphItemType::Property:
+    case ParagraphItemType::BookmarkStart:
+    case ParagraphItemType::HyperLinkStart:
+    case ParagraphItemType::HyperLinkEnd:
+    case ParagraphItemType::MathBlock:
+    case ParagraphItemType::MathInline:
+    case ParagraphItemType::HorizontalRule:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Elements that take the back link to the reference as their first child.
+bool takesBackLink(const QDomElement& element)
+{
+    static const QRegularExpression heading(QStringLiteral("^h[1-6]$"));
+    return element.tagName() == QLatin1String("p") || heading.match(element.tagName()).hasMatch();
+}
+
+}
 
 // ---- footnote references ----
 
@@ -41,72 +79,24 @@ void EpubMakerThread::makeTextpageParagraphFootNote(QDomElement& parent, const P
     bool has_mathml = false;
     const QList<QList<ParagraphItem>> blocks =
             reader ? reader->getNoteParagraphList(item.note_id) : QList<QList<ParagraphItem>>();
+    // The note is written in the middle of the text, perhaps inside a link
+    // whose text goes on after it.
+    const bool inside_hyperlink = run.inside_hyperlink;
     for (const QList<ParagraphItem>& block : blocks) {
-        QDomElement p = body_doc.createElement(QStringLiteral("p"));
-        const QDomElement block_element = p;
-        QString paragraph_text;
-        QDomElement row;
-        QList<QDomElement> link_stack;
+        BlockWriting content;
+        content.doc = body_doc;
+        content.paragraph = body_doc.createElement(QStringLiteral("p"));
+        content.page_file = page_file;
+        content.note_reader = reader;
+        content.note_has_mathml = &has_mathml;
         for (const ParagraphItem& child : block) {
-            switch (child.type) {
-            case ParagraphItemType::Text:
-                makeTextPageParagraphText(p, child, paragraph_text, body_doc);
-                break;
-            case ParagraphItemType::Br:
-                p.appendChild(body_doc.createElement(QStringLiteral("br")));
-                break;
-            case ParagraphItemType::Image: {
-                QString name;
-                makeTextPageParagraphImage(p, child, body_doc, name);
-                break;
-            }
-            case ParagraphItemType::Multimedia:
-                makeTextPageParagraphMultimedia(p, child, body_doc, page_file);
-                break;
-            case ParagraphItemType::Table:
-                makeTextPageParagraphTable(p, child, body_doc);
-                row = QDomElement();
-                break;
-            case ParagraphItemType::TableRow:
-                row = makeTextPageParagraphTableRow(p, child, body_doc);
-                break;
-            case ParagraphItemType::TableColumn:
-                makeTextPageParagraphTableColumn(row, child, body_doc, false);
-                break;
-            case ParagraphItemType::TableColumnContinue:
-                makeTextPageParagraphTableColumn(row, child, body_doc, true);
-                break;
-            case ParagraphItemType::Property:
-                makeTextPageParagraphProperty(p, child, paragraph_text, body_doc);
-                break;
-            case ParagraphItemType::BookmarkStart:
-                makeTextpageParagraphBookmarkStart(p, child, page_file, body_doc);
-                break;
-            case ParagraphItemType::HyperLinkStart:
-                if (make_setting.enable_hyper_link) {
-                    link_stack.append(p);
-                    makeTextpageParagraphBookmarkLinkStart(p, child, body_doc);
-                }
-                break;
-            case ParagraphItemType::HyperLinkEnd:
-                if (make_setting.enable_hyper_link && !link_stack.isEmpty())
-                    p = link_stack.takeLast();
-                break;
-            case ParagraphItemType::MathBlock:
-            case ParagraphItemType::MathInline:
-                if (mathml_maker.makeMathML(p, child, body_doc))
-                    has_mathml = true;
-                break;
-            case ParagraphItemType::HorizontalRule:
-                makeTextPageHorizontalRule(p);
-                break;
-            default:
-                break;
-            }
+            if (noteTakes(child.type))
+                writeParagraphItem(content, child);
         }
         // A link left open still lies inside the block's own element.
-        note.appendChild(block_element);
+        note.appendChild(content.blockElement());
     }
+    run.inside_hyperlink = inside_hyperlink;
     body_doc.appendChild(note);
 
     NoteItem note_item;
@@ -168,10 +158,16 @@ void EpubMakerThread::makeFootnotePage()
         if (direction == Document::TextFlowDirection::Vertical)
             addStyleTcy(back, true);
         back.appendChild(body.createTextNode(note.mark));
+        // A note that starts with a table gets a paragraph of its own for
+        // the back link: a table takes no text.
         QDomElement first_paragraph = first;
+        if (!takesBackLink(first_paragraph)) {
+            first_paragraph = body.createElement(QStringLiteral("p"));
+            body.documentElement().insertBefore(first_paragraph, first);
+        }
         first_paragraph.insertBefore(back, first_paragraph.firstChild());
 
-        for (QDomElement element = first; !element.isNull(); element = element.nextSiblingElement())
+        for (QDomElement element = first_paragraph; !element.isNull(); element = element.nextSiblingElement())
             content_parent.appendChild(doc.importNode(element, true));
 
         if (note.has_mathml)

@@ -2,6 +2,7 @@
 // manuscript asks) or, for media on the web, referred to by address.
 #include "epub/epubmakerthread.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -10,14 +11,16 @@
 #include "document/bookresource.h"
 #include "document/paragraphitem.h"
 #include "document/supportfiletype.h"
+#include "drawing/drawing2imageconverter.h"
 
 void EpubMakerThread::makeTextPageParagraphImage(QDomElement& parent, const ParagraphItem& item,
                                                  QDomDocument& doc, QString& image_file)
 {
-    // A web address is no file here: it is reported, never fetched.
+    // A web address is no file here: it is reported, never fetched. One
+    // missing picture is left out; the rest of the book still stands.
     if (!QFileInfo(item.image_path).isFile()) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                       tr("Don't exist a image file:%1").arg(item.image_path));
+        emit makeReportMessageOccurred(Document::ReportLevel::Warning,
+                                       tr("Don't exist a image file:%1").arg(pictureName(item.image_path)));
         return;
     }
     // Pictures of other kinds (a Word document's EMF) are left out quietly.
@@ -49,6 +52,54 @@ void EpubMakerThread::makeTextPageParagraphImage(QDomElement& parent, const Para
     } else {
         parent.appendChild(img);
     }
+}
+
+void EpubMakerThread::writeDrawing(BlockWriting& block, const ParagraphItem& entry)
+{
+    if (!block.drawings)
+        return;
+    const int number = block.drawing_count ? ++*block.drawing_count : 0;
+    ParagraphItem image;
+    image.type = Document::ParagraphItemType::Image;
+    image.image_path = block.drawings->makeImage(entry.drawing_items, entry.drawing_size);
+    if (image.image_path.isEmpty()) {
+        // Nothing to paint (no size, no items): the drawing is left out, the book goes on.
+        emit makeReportMessageOccurred(Document::ReportLevel::Warning,
+                                       tr("Don't exist a image file:%1").arg(drawingName(entry, number)));
+        return;
+    }
+    image.drawing_size = entry.drawing_size;
+    image.drawing_ratio = entry.drawing_ratio;
+    QString image_file;
+    const QDomNode before = block.paragraph.lastChild();
+    makeTextPageParagraphImage(block.paragraph, image, block.doc, image_file);
+    // The words painted into the picture are its text.
+    QDomElement img = block.paragraph.lastChildElement(QStringLiteral("img"));
+    if (!img.isNull() && img != before && !entry.image_property.alt_text.isEmpty())
+        img.setAttribute(QStringLiteral("alt"), entry.image_property.alt_text);
+}
+
+QString EpubMakerThread::pictureName(const QString& path)
+{
+    if (path.isEmpty() || SupportFileType::isUrl(path))
+        return path;
+    // Pictures of a Word package lie unpacked in a folder of the run's own.
+    const QString work = QDir::cleanPath(QFileInfo(getTempFolder()).absoluteFilePath()) + QLatin1Char('/');
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (!absolute.startsWith(work))
+        return path;
+    const QString inside = absolute.mid(work.size());
+    const int slash = inside.indexOf(QLatin1Char('/'));
+    return slash >= 0 ? inside.mid(slash + 1) : inside;
+}
+
+QString EpubMakerThread::drawingName(const ParagraphItem& drawing, int number)
+{
+    for (const DrawingFigure::DrawingItem& part : drawing.drawing_items) {
+        if (part.type == DrawingFigure::DrawingItemType::Picture && !part.picture.path.isEmpty())
+            return pictureName(part.picture.path);
+    }
+    return tr("drawing %1").arg(number);
 }
 
 void EpubMakerThread::rotateImage(const QString& path, const ImageProperty& property)

@@ -1,5 +1,6 @@
 // The writers of single paragraph items: runs with ruby, paragraph headings
-// and classes, tables, link targets, link starts and horizontal rules.
+// and classes, tables, link targets, link starts and horizontal rules, and
+// the one item writer that the body, table cells and note bodies share.
 // Pictures and media are in epubmakerthread_media.cpp, footnote references
 // in epubmakerthread_footnote.cpp.
 #include "epub/epubmakerthread.h"
@@ -113,7 +114,8 @@ QDomElement EpubMakerThread::makeTextPageParagraphTableRow(QDomElement& table, c
 }
 
 void EpubMakerThread::makeTextPageParagraphTableColumn(QDomElement& row, const ParagraphItem& item,
-                                                       QDomDocument& doc, bool continued)
+                                                       QDomDocument& doc, bool continued,
+                                                       const BlockWriting& around)
 {
     if (row.isNull())
         return;
@@ -135,43 +137,126 @@ void EpubMakerThread::makeTextPageParagraphTableColumn(QDomElement& row, const P
         return;
     QDomElement p = doc.createElement(QStringLiteral("p"));
     cell.appendChild(p);
-    QString paragraph_text;
-    QDomElement own_row;
-    for (const ParagraphItem& child : item.children) {
-        switch (child.type) {
-        case ParagraphItemType::Text:
-            makeTextPageParagraphText(p, child, paragraph_text, doc);
-            break;
-        case ParagraphItemType::Br:
-            p.appendChild(doc.createElement(QStringLiteral("br")));
-            break;
-        case ParagraphItemType::Image: {
-            QString name;
-            makeTextPageParagraphImage(p, child, doc, name);
-            break;
-        }
-        case ParagraphItemType::Table:
-            makeTextPageParagraphTable(p, child, doc);
-            own_row = QDomElement();
-            break;
-        case ParagraphItemType::TableRow:
-            own_row = makeTextPageParagraphTableRow(p, child, doc);
-            break;
-        case ParagraphItemType::TableColumn:
-            makeTextPageParagraphTableColumn(own_row, child, doc, false);
-            break;
-        case ParagraphItemType::TableColumnContinue:
-            makeTextPageParagraphTableColumn(own_row, child, doc, true);
-            break;
-        case ParagraphItemType::Property:
-            makeTextPageParagraphProperty(p, child, paragraph_text, doc);
-            break;
-        default:
-            break;
-        }
-    }
+    // A cell holds whatever a paragraph of the body holds, written the same way.
+    BlockWriting content = around.inner(p);
+    content.doc = doc;
+    for (const ParagraphItem& child : item.children)
+        writeParagraphItem(content, child);
+    closeBlockLinks(content);
     if (p.text().isEmpty() && p.tagName() == QLatin1String("p"))
         p.appendChild(doc.createElement(QStringLiteral("br")));
+}
+
+EpubMakerThread::BlockWriting EpubMakerThread::BlockWriting::inner(const QDomElement& element) const
+{
+    BlockWriting content;
+    content.doc = doc;
+    content.paragraph = element;
+    content.page_file = page_file;
+    content.note_reader = note_reader;
+    content.drawings = drawings;
+    content.drawing_count = drawing_count;
+    content.note_has_mathml = note_has_mathml;
+    return content;
+}
+
+void EpubMakerThread::writeParagraphItem(BlockWriting& block, const ParagraphItem& item)
+{
+    QDomDocument& doc = block.doc;
+    switch (item.type) {
+    case ParagraphItemType::Text:
+        makeTextPageParagraphText(block.paragraph, item, block.paragraph_text, doc);
+        break;
+    case ParagraphItemType::Br:
+        block.paragraph.appendChild(doc.createElement(QStringLiteral("br")));
+        break;
+    case ParagraphItemType::RenderedPageBreak:
+        markPrintedPage(block, item);
+        break;
+    case ParagraphItemType::Image: {
+        QString image_file;
+        makeTextPageParagraphImage(block.paragraph, item, doc, image_file);
+        break;
+    }
+    case ParagraphItemType::Multimedia:
+        makeTextPageParagraphMultimedia(block.paragraph, item, doc, block.page_file);
+        break;
+    case ParagraphItemType::Table:
+        makeTextPageParagraphTable(block.paragraph, item, doc);
+        block.row = QDomElement();
+        break;
+    case ParagraphItemType::TableRow:
+        block.row = makeTextPageParagraphTableRow(block.paragraph, item, doc);
+        break;
+    case ParagraphItemType::TableColumn:
+        makeTextPageParagraphTableColumn(block.row, item, doc, false, block);
+        break;
+    case ParagraphItemType::TableColumnContinue:
+        makeTextPageParagraphTableColumn(block.row, item, doc, true, block);
+        break;
+    case ParagraphItemType::Property:
+        makeTextPageParagraphProperty(block.paragraph, item, block.paragraph_text, doc);
+        break;
+    case ParagraphItemType::BookmarkStart:
+        makeTextpageParagraphBookmarkStart(block.paragraph, item, block.page_file, doc);
+        break;
+    case ParagraphItemType::HyperLinkStart:
+    case ParagraphItemType::BookmarkLinkStart:
+        if (item.type == ParagraphItemType::HyperLinkStart && !make_setting.enable_hyper_link)
+            break;
+        block.link_stack.append(block.paragraph);
+        run.inside_hyperlink = true;
+        makeTextpageParagraphBookmarkLinkStart(block.paragraph, item, doc);
+        break;
+    case ParagraphItemType::HyperLinkEnd:
+    case ParagraphItemType::BookmarkLinkEnd:
+        if (item.type == ParagraphItemType::HyperLinkEnd && !make_setting.enable_hyper_link)
+            break;
+        if (!block.link_stack.isEmpty())
+            block.paragraph = block.link_stack.takeLast();
+        run.inside_hyperlink = false;
+        break;
+    case ParagraphItemType::FootnoteReference:
+        makeTextpageParagraphFootNote(block.paragraph, item, block.page_file, doc, block.note_reader);
+        break;
+    case ParagraphItemType::MathBlock:
+    case ParagraphItemType::MathInline:
+        if (mathml_maker.makeMathML(block.paragraph, item, doc)) {
+            if (block.note_has_mathml)
+                *block.note_has_mathml = true;
+            else
+                run.mathml_pages.append(QFileInfo(block.page_file).fileName());
+        }
+        break;
+    case ParagraphItemType::Drawing:
+        writeDrawing(block, item);
+        break;
+    case ParagraphItemType::HorizontalRule:
+        makeTextPageHorizontalRule(block.paragraph);
+        break;
+    default:
+        // Page breaks and carried nodes belong to the page; section
+        // separators and bookmark ends leave no trace.
+        break;
+    }
+}
+
+void EpubMakerThread::closeBlockLinks(BlockWriting& block)
+{
+    if (!block.link_stack.isEmpty())
+        block.paragraph = block.link_stack.first();
+    block.link_stack.clear();
+    run.inside_hyperlink = false;
+}
+
+void EpubMakerThread::markPrintedPage(BlockWriting& block, const ParagraphItem& entry)
+{
+    const int n = run.page_list.size();
+    QDomElement span = block.doc.createElement(QStringLiteral("span"));
+    span.setAttribute(QStringLiteral("epub:type"), QStringLiteral("pagebreak"));
+    span.setAttribute(QStringLiteral("id"), QStringLiteral("pagenum_%1").arg(n));
+    block.paragraph.appendChild(span);
+    appendPageItem(block.page_file, n, entry.page_label);
 }
 
 void EpubMakerThread::placeOutsideLink(QDomElement& parent, const QDomNode& node)

@@ -70,35 +70,30 @@ void EpubMakerThread::makeTextPagePageBreak(QDomElement& content_parent, QDomEle
 }
 
 // The document being written: its reader, the page open, and the block being
-// read, shared by the steps of makeTextPageFromReader.
-struct EpubMakerThread::TextPageState {
+// read, shared by the steps of makeTextPageFromReader. The block's own state
+// (its element, text, table row and open links) is the item writers'.
+struct EpubMakerThread::TextPageState : EpubMakerThread::BlockWriting {
     TextPageState(const DocumentItem& item, DocumentReader* reader)
-        : item(item), source_path(QFileInfo(item.path).absoluteFilePath()), reader(reader),
-          doc(QStringLiteral("html"))
+        : item(item), source_path(QFileInfo(item.path).absoluteFilePath()), reader(reader)
     {
+        doc = QDomDocument(QStringLiteral("html"));
+        note_reader = reader;
+        drawings = &drawing_converter;
+        drawing_count = &drawings_met;
     }
 
     const DocumentItem& item;
     QString source_path;  // the row's file, made absolute once for the whole document
     DocumentReader* reader;
     Drawing2ImageConverter drawing_converter;
-    QDomDocument doc;
+    int drawings_met = 0;
     QDomElement content_parent;  // the page's main division
-    QString page_file;
-    QDomElement row;             // the table row being filled
-    QList<QDomElement> link_stack;
     int paragraph_count = 0;     // blocks read since the page was last cut by a picture
 
     // The block being read.
-    QDomElement paragraph;       // where items go: the block's element, or the open link
-    QString paragraph_text;
     bool break_seen = false;
     bool page_ends_after = false;
     bool acted = false;          // an item of the block wrote something
-
-    // While a link is open the paragraph element is the link; the block's
-    // own element lies at the bottom of the stack.
-    QDomElement blockElement() const { return link_stack.isEmpty() ? paragraph : link_stack.first(); }
 
     // Finished pages are serialised and written on a pool while the next is
     // built; the builder never touches a page again once it is handed over.
@@ -197,77 +192,17 @@ void EpubMakerThread::writeTextBlockItem(TextPageState& page, const QList<Paragr
     QDomDocument& doc = page.doc;
     page.acted = page.acted || writesSomething(entry.type);
     switch (entry.type) {
-    case ParagraphItemType::Text:
-        makeTextPageParagraphText(page.paragraph, entry, page.paragraph_text, doc);
-        break;
-    case ParagraphItemType::Br:
-        page.paragraph.appendChild(doc.createElement(QStringLiteral("br")));
-        break;
     case ParagraphItemType::PageBreak:
         breakTextPage(page);
         break;
-    case ParagraphItemType::RenderedPageBreak:
-        markPrintedPage(page, entry);
-        break;
     case ParagraphItemType::Image:
-        if (page.item.image_handling != Document::ImageHandlingType::None && entry.link_url.isEmpty()) {
+        if (page.item.image_handling != Document::ImageHandlingType::None && entry.link_url.isEmpty())
             writeOwnPageImage(page, list, index);
-        } else {
-            QString image_file;
-            makeTextPageParagraphImage(page.paragraph, entry, doc, image_file);
-        }
-        break;
-    case ParagraphItemType::Multimedia:
-        makeTextPageParagraphMultimedia(page.paragraph, entry, doc, page.page_file);
-        break;
-    case ParagraphItemType::Table:
-        makeTextPageParagraphTable(page.paragraph, entry, doc);
-        page.row = QDomElement();
-        break;
-    case ParagraphItemType::TableRow:
-        page.row = makeTextPageParagraphTableRow(page.paragraph, entry, doc);
-        break;
-    case ParagraphItemType::TableColumn:
-        makeTextPageParagraphTableColumn(page.row, entry, doc, false);
-        break;
-    case ParagraphItemType::TableColumnContinue:
-        makeTextPageParagraphTableColumn(page.row, entry, doc, true);
+        else
+            writeParagraphItem(page, entry);
         break;
     case ParagraphItemType::Property:
         applyBlockProperty(page, entry);
-        break;
-    case ParagraphItemType::BookmarkStart:
-        makeTextpageParagraphBookmarkStart(page.paragraph, entry, page.page_file, doc);
-        break;
-    case ParagraphItemType::HyperLinkStart:
-    case ParagraphItemType::BookmarkLinkStart:
-        if (entry.type == ParagraphItemType::HyperLinkStart && !make_setting.enable_hyper_link)
-            break;
-        page.link_stack.append(page.paragraph);
-        run.inside_hyperlink = true;
-        makeTextpageParagraphBookmarkLinkStart(page.paragraph, entry, doc);
-        break;
-    case ParagraphItemType::HyperLinkEnd:
-    case ParagraphItemType::BookmarkLinkEnd:
-        if (entry.type == ParagraphItemType::HyperLinkEnd && !make_setting.enable_hyper_link)
-            break;
-        if (!page.link_stack.isEmpty())
-            page.paragraph = page.link_stack.takeLast();
-        run.inside_hyperlink = false;
-        break;
-    case ParagraphItemType::FootnoteReference:
-        makeTextpageParagraphFootNote(page.paragraph, entry, page.page_file, doc, page.reader);
-        break;
-    case ParagraphItemType::MathBlock:
-    case ParagraphItemType::MathInline:
-        if (mathml_maker.makeMathML(page.paragraph, entry, doc))
-            run.mathml_pages.append(QFileInfo(page.page_file).fileName());
-        break;
-    case ParagraphItemType::Drawing:
-        writeDrawing(page, entry);
-        break;
-    case ParagraphItemType::HorizontalRule:
-        makeTextPageHorizontalRule(page.paragraph);
         break;
     case ParagraphItemType::DomNode:
         updateDomNode(entry.dom_node, page.page_file, page.source_path);
@@ -275,16 +210,9 @@ void EpubMakerThread::writeTextBlockItem(TextPageState& page, const QList<Paragr
         page.break_seen = true;
         break;
     default:
+        writeParagraphItem(page, entry);
         break;
     }
-}
-
-void EpubMakerThread::closeTextLinks(TextPageState& page)
-{
-    if (!page.link_stack.isEmpty())
-        page.paragraph = page.link_stack.first();
-    page.link_stack.clear();
-    run.inside_hyperlink = false;
 }
 
 void EpubMakerThread::breakTextPage(TextPageState& page)
@@ -294,18 +222,8 @@ void EpubMakerThread::breakTextPage(TextPageState& page)
         page.content_parent.appendChild(page.blockElement());
     writeTextPage(page);
     page.break_seen = true;
-    closeTextLinks(page);
+    closeBlockLinks(page);
     startNextTextPage(page);
-}
-
-void EpubMakerThread::markPrintedPage(TextPageState& page, const ParagraphItem& entry)
-{
-    const int n = run.page_list.size();
-    QDomElement span = page.doc.createElement(QStringLiteral("span"));
-    span.setAttribute(QStringLiteral("epub:type"), QStringLiteral("pagebreak"));
-    span.setAttribute(QStringLiteral("id"), QStringLiteral("pagenum_%1").arg(n));
-    page.paragraph.appendChild(span);
-    appendPageItem(page.page_file, n, entry.page_label);
 }
 
 void EpubMakerThread::writeOwnPageImage(TextPageState& page, const QList<ParagraphItem>& list, int index)
@@ -324,7 +242,7 @@ void EpubMakerThread::writeOwnPageImage(TextPageState& page, const QList<Paragra
     image_row.content_type = Document::ContentType::Image;
     image_row.image_handling = page.item.image_handling;
     makeImageOnlyPage(image_row, page.page_file, 1);
-    closeTextLinks(page);
+    closeBlockLinks(page);
     startNextTextPage(page);
     page.paragraph_count = -1;
     page.break_seen = true;
@@ -343,33 +261,17 @@ void EpubMakerThread::applyBlockProperty(TextPageState& page, const ParagraphIte
     const bool page_has_content = page.content_parent.hasChildNodes() || page.blockElement().hasChildNodes();
     if (entry.property.page_break_before.value && page.paragraph_count > 0 && page_has_content) {
         writeTextPage(page);
-        closeTextLinks(page);
+        closeBlockLinks(page);
         startNextTextPage(page);
         page.break_seen = true;
     }
     makeTextPageParagraphProperty(page.paragraph, entry, page.paragraph_text, page.doc);
 }
 
-void EpubMakerThread::writeDrawing(TextPageState& page, const ParagraphItem& entry)
-{
-    ParagraphItem image;
-    image.type = ParagraphItemType::Image;
-    image.image_path = page.drawing_converter.makeImage(entry.drawing_items, entry.drawing_size);
-    image.drawing_size = entry.drawing_size;
-    image.drawing_ratio = entry.drawing_ratio;
-    QString image_file;
-    const QDomNode before = page.paragraph.lastChild();
-    makeTextPageParagraphImage(page.paragraph, image, page.doc, image_file);
-    // The words painted into the picture are its text.
-    QDomElement img = page.paragraph.lastChildElement(QStringLiteral("img"));
-    if (!img.isNull() && img != before && !entry.image_property.alt_text.isEmpty())
-        img.setAttribute(QStringLiteral("alt"), entry.image_property.alt_text);
-}
-
 void EpubMakerThread::endTextBlock(TextPageState& page, bool empty)
 {
     // A link the reader left open ends with its block.
-    closeTextLinks(page);
+    closeBlockLinks(page);
 
     // A block of items that write nothing (a lone bookmark end) leaves no
     // blank line behind, like an empty one.

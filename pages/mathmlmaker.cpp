@@ -1,6 +1,7 @@
 #include "mathmlmaker.h"
 
 #include <QHash>
+#include <QVector>
 
 #include "document/mathformula.h"
 #include "document/paragraphitem.h"
@@ -30,6 +31,7 @@ public:
     // nothing an empty mrow keeps the element's child count right.
     void makeRequiredRow(QDomElement& parent, const QList<MathItem>& list, QDomDocument& document);
     void makeNarray(QDomElement& parent, const MathItem& item, QDomDocument& document);
+    void makeDelimiter(QDomElement& parent, const MathItem& item, QDomDocument& document);
     QDomElement textElement(const QString& name, const QString& text, QDomDocument& document) const;
 
     MathMLMaker* owner;
@@ -44,7 +46,7 @@ MathMLMaker::Private::Private(MathMLMaker* owner)
         {MathItemType::Operator, "mo"},        {MathItemType::Space, "mtext"},
         {MathItemType::Accent, "mover"},       {MathItemType::EquationArray, "mtable"},
         {MathItemType::Bar, "mover"},          {MathItemType::Box, "mrow"},
-        {MathItemType::BorderBox, "mrow"},     {MathItemType::Delimiter, "mfenced"},
+        {MathItemType::BorderBox, "mrow"},     {MathItemType::Delimiter, "mrow"},
         {MathItemType::Fraction, "mfrac"},     {MathItemType::Function, "mrow"},
         {MathItemType::GroupCharacter, "mover"}, {MathItemType::LimitLower, "munder"},
         {MathItemType::LimitUpper, "mover"},   {MathItemType::Matrix, "mtable"},
@@ -119,6 +121,44 @@ void MathMLMaker::Private::makeNarray(QDomElement& parent, const MathItem& item,
     makeMathML(parent, item.children.at(2), document);
 }
 
+// Fences and separators as operators of one row: reading systems no longer
+// draw the older fenced element. Separators go between the parts in turn,
+// the last one repeated; an empty character writes no operator.
+void MathMLMaker::Private::makeDelimiter(QDomElement& parent, const MathItem& item,
+                                         QDomDocument& document)
+{
+    QVector<uint> separators;
+    for (const uint code : item.delimiter.separator_char.toUcs4()) {
+        if (!QChar::isSpace(code))
+            separators.append(code);
+    }
+    auto fence = [&](const QString& character) {
+        if (character.isEmpty())
+            return QDomElement();
+        QDomElement mo = textElement(QStringLiteral("mo"), character, document);
+        mo.setAttribute(QStringLiteral("fence"), QStringLiteral("true"));
+        return mo;
+    };
+    QDomElement row = document.createElement(element_names.value(hashKey(item.type)));
+    const QDomElement open = fence(item.delimiter.begin_char);
+    if (!open.isNull())
+        row.appendChild(open);
+    for (int i = 0; i < item.children.size(); ++i) {
+        if (i > 0 && !separators.isEmpty()) {
+            const uint code = separators.at(qMin(i - 1, separators.size() - 1));
+            const QString separator = QString::fromUcs4(&code, 1);
+            QDomElement mo = textElement(QStringLiteral("mo"), separator, document);
+            mo.setAttribute(QStringLiteral("separator"), QStringLiteral("true"));
+            row.appendChild(mo);
+        }
+        makeRequiredRow(row, item.children.at(i), document);
+    }
+    const QDomElement close = fence(item.delimiter.end_char);
+    if (!close.isNull())
+        row.appendChild(close);
+    parent.appendChild(row);
+}
+
 void MathMLMaker::Private::makeMathML(QDomElement& parent, const QList<MathItem>& items,
                                       QDomDocument& document)
 {
@@ -136,6 +176,7 @@ void MathMLMaker::Private::makeMathML(QDomElement& parent, const QList<MathItem>
             if (count != 1)
                 break;
             QDomElement element = document.createElement(name);
+            element.setAttribute(QStringLiteral("accent"), QStringLiteral("true"));
             makeRequiredRow(element, item.children.at(0), document);
             element.appendChild(textElement(QStringLiteral("mo"), item.accent.character, document));
             parent.appendChild(element);
@@ -167,16 +208,9 @@ void MathMLMaker::Private::makeMathML(QDomElement& parent, const QList<MathItem>
             if (count == 1)
                 makeRow(parent, item.children.at(0), document);
             break;
-        case MathItemType::Delimiter: {
-            QDomElement element = document.createElement(name);
-            element.setAttribute(QStringLiteral("open"), item.delimiter.begin_char);
-            element.setAttribute(QStringLiteral("close"), item.delimiter.end_char);
-            element.setAttribute(QStringLiteral("separators"), item.delimiter.separator_char);
-            for (const QList<MathItem>& part : item.children)
-                makeRow(element, part, document);
-            parent.appendChild(element);
+        case MathItemType::Delimiter:
+            makeDelimiter(parent, item, document);
             break;
-        }
         case MathItemType::Fraction: {
             if (count != 2)
                 break;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QVector>
 
 #include <algorithm>
 
@@ -186,6 +187,80 @@ void RawHtmlSanitizer::sanitize(QDomElement element)
 {
     d->reset();
     d->walk(element, Space::Html, false);
+}
+
+namespace {
+
+// An HTML element as the content model sees it; empty for SVG and MathML,
+// whose content the rule leaves alone.
+QString htmlName(const QDomElement& element)
+{
+    const QString ns = element.namespaceURI();
+    if (!ns.isEmpty() && ns != kXhtmlNamespace)
+        return QString();
+    const QString local = element.localName().isEmpty() ? element.tagName() : element.localName();
+    if (local == QLatin1String("svg") || local == QLatin1String("math"))
+        return QString();
+    return local.toLower();
+}
+
+// Whether the content of an element with this name, standing where its
+// parent's content does, must be phrasing content.
+bool contentIsPhrasing(const QString& name, bool parent_phrasing)
+{
+    return takesPhrasingOnly(name) || (isTransparent(name) && parent_phrasing);
+}
+
+}
+
+void RawHtmlSanitizer::fitContentModel(QDomElement element)
+{
+    if (element.isNull())
+        return;
+    // Where element stands: the nearest ancestor that is not transparent decides.
+    bool outer_phrasing = false;
+    {
+        QVector<QString> names;
+        for (QDomNode up = element.parentNode(); up.isElement(); up = up.parentNode())
+            names.prepend(htmlName(up.toElement()));
+        for (const QString& name : names)
+            outer_phrasing = !name.isEmpty() && contentIsPhrasing(name, outer_phrasing);
+    }
+    struct Level {
+        QDomNode next;
+        bool phrasing;
+    };
+    QVector<Level> stack;
+    auto visit = [&](QDomElement e, bool parent_phrasing) {
+        QString name = htmlName(e);
+        if (name.isEmpty())
+            return;  // foreign content keeps its own rules
+        if (parent_phrasing && isFlowOnly(name)) {
+            e.setTagName(QStringLiteral("span"));
+            name = QStringLiteral("span");
+            const QDomNamedNodeMap attributes = e.attributes();
+            QList<QDomAttr> unfit;
+            for (int k = 0; k < attributes.count(); ++k) {
+                const QDomAttr attribute = attributes.item(k).toAttr();
+                if (!htmlAttributeAllowed(name, attribute.name()))
+                    unfit << attribute;
+            }
+            for (const QDomAttr& attribute : qAsConst(unfit))
+                e.removeAttributeNode(attribute);
+        }
+        stack.append(Level{ e.firstChild(), contentIsPhrasing(name, parent_phrasing) });
+    };
+    visit(element, outer_phrasing);
+    while (!stack.isEmpty()) {
+        QDomNode node = stack.last().next;
+        if (node.isNull()) {
+            stack.removeLast();
+            continue;
+        }
+        stack.last().next = node.nextSibling();
+        if (node.isElement())
+            visit(node.toElement(), stack.last().phrasing);
+    }
 }
 
 void RawHtmlSanitizer::locate(const QByteArray& html)

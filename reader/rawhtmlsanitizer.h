@@ -84,6 +84,13 @@ public:
     // bytes the XML parser read) once more with the HTML5 parser.
     void locate(const QByteArray& html);
 
+    // The content model, as the last step of the raw-HTML road: once every
+    // rewrite after the cleaning is done (a link that became a span), each
+    // block that now stands where only phrasing content may go becomes a
+    // span, with the attributes a span may carry. Elements below element
+    // are judged by where element itself stands.
+    static void fitContentModel(QDomElement element);
+
     QList<Finding> findings() const;
     QString errorMessage() const;
 

@@ -158,6 +158,18 @@ void tst_footnote::footnotePage_data()
             << QStringList{"note1=/xhtml/p-note.xhtml", "note2=/xhtml/p-note.xhtml", "note3=/xhtml/p-note.xhtml"}
             << QStringList{"p-note.xhtml", "p-note.xhtml"};
 
+    QTest::newRow("note that begins with a table gets its back link in a paragraph before it")
+            << false << "en" << Direction::Horizontal << Direction::Horizontal
+            << QStringList{noteBody("<table><tr><td><p>cell</p></td></tr></table><p>after</p>"),
+                           noteBody("<h2>Heading</h2>")}
+            << "00" << "/xhtml/p-note.xhtml" << "hltr"
+            << heading
+                   + QStringLiteral("<p><a class=\"note\" epub:type=\"footnote\" href=\"p-0003.xhtml#note1_ref\" "
+                                    "id=\"note1\">*01</a></p><table><tr><td><p>cell</p></td></tr></table><p>after</p>"
+                                    "<h2><a class=\"note\" epub:type=\"footnote\" href=\"p-0003.xhtml#note2_ref\" "
+                                    "id=\"note2\">*02</a>Heading</h2>")
+            << QStringList{"note1=/xhtml/p-note.xhtml", "note2=/xhtml/p-note.xhtml"} << QStringList();
+
     QTest::newRow("note body that does not parse records no id")
             << false << "en" << Direction::Horizontal << Direction::Horizontal
             << QStringList{noteBody("<p>Good.</p>"), QStringLiteral("<note><p>broken</note>"),

@@ -119,6 +119,8 @@ void fillTables(EpubMakerThread& worker, const QStringList& tables)
             runOf(worker).source_file_hash.insert(key, value);
         else if (table == QLatin1String("heading"))
             runOf(worker).heading_text_hash.insert(key, value);
+        else if (table == QLatin1String("written"))
+            runOf(worker).link_targets.insert(key, value);
     }
 }
 
@@ -176,14 +178,22 @@ void tst_linkpass::linkForms_data()
             << QStringList() << true;
     QTest::newRow("bookmark nobody recorded becomes text")
             << "p-0001.xhtml" << "<p><a href=\"XHTML_FILE#nowhere\">go</a></p>" << QStringList()
-            << "<p><span>go</span></p>" << QStringList{"1:Found invalid link: xhtml/p-0001.xhtml,nowhere"} << true;
+            << "<p><span>go</span></p>" << QStringList{"1:Found invalid link: \"go\" to nowhere (xhtml/p-0001.xhtml)"} << true;
+    QTest::newRow("bookmark known only by its internal id is named by its text")
+            << "p-0001.xhtml" << "<p><a href=\"XHTML_FILE#FUUID00000012\">see <b>chapter 3</b></a></p>"
+            << QStringList() << "<p><span>see <b>chapter 3</b></span></p>"
+            << QStringList{"1:Found invalid link: \"see chapter 3\" (xhtml/p-0001.xhtml)"} << true;
+    QTest::newRow("carried link is named as the manuscript writes it")
+            << "p-0001.xhtml" << "<p><a href=\"/books/a/gone.md\">g</a></p>"
+            << QStringList{"written:/books/a/gone.md=../a/gone.md"} << "<p><span>g</span></p>"
+            << QStringList{"1:Found invalid link: \"g\" to ../a/gone.md (xhtml/p-0001.xhtml)"} << true;
     QTest::newRow("footnote reference without its note loses its link attributes")
             << "p-0001.xhtml"
             << "<p><a class=\"noteref\" epub:type=\"noteref\" href=\"XHTML_FILE#n9\" id=\"n9_ref\" "
                "rel=\"footnote\">*01</a></p>"
             << QStringList()
             << "<p><span class=\"noteref\" epub:type=\"noteref\" id=\"n9_ref\">*01</span></p>"
-            << QStringList{"1:Found invalid link: xhtml/p-0001.xhtml,n9"} << true;
+            << QStringList{"1:Found invalid link: \"*01\" to n9 (xhtml/p-0001.xhtml)"} << true;
 
     QTest::newRow("image-map area to a picture page")
             << "p-0001.xhtml"
@@ -200,7 +210,7 @@ void tst_linkpass::linkForms_data()
             << "p-0001.xhtml"
             << kSvgOpen + "<a xlink:href=\"XHTML_FILE#/pics/none.png\" xlink:title=\"link\"><rect/></a></svg>"
             << QStringList() << "{svg}<a xlink:title=\"link\"><rect/></a></svg>"
-            << QStringList{"1:Found invalid link: xhtml/p-0001.xhtml"} << true;
+            << QStringList{"1:Found invalid link: \"link\" to /pics/none.png (xhtml/p-0001.xhtml)"} << true;
 
     QTest::newRow("carried link to another manuscript")
             << "p-0001.xhtml" << "<p><a href=\"/books/a/other.md\">o</a></p>"
@@ -217,25 +227,25 @@ void tst_linkpass::linkForms_data()
     QTest::newRow("absolute path no table knows becomes text")
             << "p-0001.xhtml" << "<p><a href=\"/books/a/missing.md\">m</a></p>" << QStringList()
             << "<p><span>m</span></p>"
-            << QStringList{"1:Found invalid link: xhtml/p-0001.xhtml,/books/a/missing.md"} << true;
+            << QStringList{"1:Found invalid link: \"m\" to /books/a/missing.md (xhtml/p-0001.xhtml)"} << true;
 
     QTest::newRow("relative link to a page of the book stays")
             << "p-0001.xhtml" << "<p><a href=\"p-0002.xhtml#x\">r</a></p>" << QStringList()
             << "<p><a href=\"p-0002.xhtml#x\">r</a></p>" << QStringList() << false;
     QTest::newRow("relative link to a file not in the book becomes text")
             << "p-0001.xhtml" << "<p><a href=\"chapter2.docx\">r</a></p>" << QStringList()
-            << "<p><span>r</span></p>" << QStringList{"1:Found invalid link: xhtml/p-0001.xhtml,chapter2.docx"}
+            << "<p><span>r</span></p>" << QStringList{"1:Found invalid link: \"r\" to chapter2.docx (xhtml/p-0001.xhtml)"}
             << true;
     QTest::newRow("relative link out of the book becomes text")
             << "p-0001.xhtml" << "<p><a href=\"../../../../../../etc/hostname\">r</a></p>" << QStringList()
             << "<p><span>r</span></p>"
-            << QStringList{"1:Found invalid link: xhtml/p-0001.xhtml,../../../../../../etc/hostname"} << true;
+            << QStringList{"1:Found invalid link: \"r\" to ../../../../../../etc/hostname (xhtml/p-0001.xhtml)"} << true;
     QTest::newRow("fragment naming an id of the page stays")
             << "p-0001.xhtml" << "<p id=\"here\"><a href=\"#here\">h</a></p>" << QStringList()
             << "<p id=\"here\"><a href=\"#here\">h</a></p>" << QStringList() << false;
     QTest::newRow("fragment naming nothing becomes text")
             << "p-0001.xhtml" << "<p><a href=\"#gone\">h</a></p>" << QStringList() << "<p><span>h</span></p>"
-            << QStringList{"1:Found invalid link: xhtml/p-0001.xhtml,#gone"} << true;
+            << QStringList{"1:Found invalid link: \"h\" to #gone (xhtml/p-0001.xhtml)"} << true;
 
     QTest::newRow("web address stays")
             << "p-0001.xhtml" << "<p><a href=\"https://example.com/a?b=1\">w</a></p>" << QStringList()
@@ -246,21 +256,21 @@ void tst_linkpass::linkForms_data()
     QTest::newRow("script link becomes text")
             << "p-0001.xhtml" << "<p><a href=\"javascript:alert(1)\" target=\"_blank\">s</a></p>" << QStringList()
             << "<p><span>s</span></p>"
-            << QStringList{"1:Found invalid link: xhtml/p-0001.xhtml,javascript:alert(1)"} << true;
+            << QStringList{"1:Found invalid link: \"s\" to javascript:alert(1) (xhtml/p-0001.xhtml)"} << true;
     QTest::newRow("local file address becomes text")
             << "p-0001.xhtml" << "<p><a href=\"file:///etc/hostname\">f</a></p>" << QStringList()
             << "<p><span>f</span></p>"
-            << QStringList{"1:Found invalid link: xhtml/p-0001.xhtml,file:///etc/hostname"} << true;
+            << QStringList{"1:Found invalid link: \"f\" to file:///etc/hostname (xhtml/p-0001.xhtml)"} << true;
 
     // Pages whose links all stay are not parsed; each of these must still be.
     QTest::newRow("script link after a web address becomes text")
             << "p-0001.xhtml" << "<p><a href=\"https://example.com/\">w</a><a href=\"javascript:x()\">s</a></p>"
             << QStringList() << "<p><a href=\"https://example.com/\">w</a><span>s</span></p>"
-            << QStringList{"1:Found invalid link: xhtml/p-0001.xhtml,javascript:x()"} << true;
+            << QStringList{"1:Found invalid link: \"s\" to javascript:x() (xhtml/p-0001.xhtml)"} << true;
     QTest::newRow("script link behind a title that quotes an address becomes text")
             << "p-0001.xhtml" << "<p><a title='href=\"https://example.com/\"' href='javascript:x()'>s</a></p>"
             << QStringList() << "<p><span title=\"href=&quot;https://example.com/&quot;\">s</span></p>"
-            << QStringList{"1:Found invalid link: xhtml/p-0001.xhtml,javascript:x()"} << true;
+            << QStringList{"1:Found invalid link: \"s\" to javascript:x() (xhtml/p-0001.xhtml)"} << true;
     QTest::newRow("bookmark spelt with a character reference")
             << "p-0001.xhtml" << "<p><a href=\"XHTML&#95;FILE#bm1\">go</a></p>"
             << QStringList{"anchor:bm1=/xhtml/p-0005.xhtml"} << "<p><a href=\"p-0005.xhtml#bm1\">go</a></p>"
@@ -494,7 +504,7 @@ void tst_linkpass::footnoteBookPassesEpubcheck()
     const QString notes = QString::fromUtf8(readAll(run.pagePath(notePage)));
     QVERIFY2(notes.contains("href=\"p-0001.xhtml#note1_ref\""), qPrintable(notes));
     QCOMPARE(text.contains("XHTML_FILE"), false);
-    QCOMPARE(run.warnings(), brokenNote ? QStringList{"1:Found invalid link: xhtml/p-0001.xhtml,note2"}
+    QCOMPARE(run.warnings(), brokenNote ? QStringList{"1:Found invalid link: \"*02\" to note2 (xhtml/p-0001.xhtml)"}
                                         : QStringList());
 
     run.worker.makeNavigation();
@@ -513,9 +523,10 @@ void tst_linkpass::markdownBookPassesEpubcheck_data()
     QTest::addColumn<QStringList>("warnings");  // warning texts the run prints
 
     const QStringList unresolved = {
-            "Found invalid link: xhtml/p-0001.xhtml,{dir}/missing.md",
-            "Found invalid link: xhtml/p-0001.xhtml,{dir}/nowhere/file.md",
-            "Found invalid link: xhtml/p-0001.xhtml,{dir}/ch1.md#\u306A\u3044",
+            // Named by their text and as the manuscript writes them, never by the run's paths.
+            "Found invalid link: \"\u306A\u3044\u539F\u7A3F\" to missing.md (xhtml/p-0001.xhtml)",
+            "Found invalid link: \"\u306A\u3044\u30D5\u30A1\u30A4\u30EB\" to /nowhere/file.md (xhtml/p-0001.xhtml)",
+            "Found invalid link: \"\u306A\u3044\u898B\u51FA\u3057\" to #\u306A\u3044 (xhtml/p-0001.xhtml)",
     };
     QTest::newRow("links between manuscripts, hyperlinks on")
             << QStringList{"--enable-hyperlink"}

@@ -139,7 +139,7 @@ void TestMathMLMaker::formulas_data()
         MathItem accent = node(T::Accent, {{}});
         accent.accent.character = QStringLiteral("^");
         QTest::newRow("accent with empty base")
-                << Row{accent} << true << inlineMath("<mover><mrow/><mo>^</mo></mover>");
+                << Row{accent} << true << inlineMath("<mover accent=\"true\"><mrow/><mo>^</mo></mover>");
     }
     {
         MathItem bar = node(T::Bar, {{mi("x")}});
@@ -187,8 +187,8 @@ void TestMathMLMaker::formulas_data()
             << inlineMath("<mi>cos</mi><mo>\u2061</mo><mi>y</mi>");
     QTest::newRow("delimiter with default characters")
             << Row{node(T::Delimiter, {{mi("a")}, {mi("b"), mo("+"), mi("c")}})} << true
-            << inlineMath("<mfenced close=\")\" open=\"(\" separators=\"|\"><mi>a</mi>"
-                          "<mrow><mi>b</mi><mo>+</mo><mi>c</mi></mrow></mfenced>");
+            << inlineMath("<mrow><mo fence=\"true\">(</mo><mi>a</mi><mo separator=\"true\">|</mo>"
+                          "<mrow><mi>b</mi><mo>+</mo><mi>c</mi></mrow><mo fence=\"true\">)</mo></mrow>");
     {
         MathItem delimiter = node(T::Delimiter, {{mi("v")}});
         delimiter.delimiter.begin_char = QStringLiteral("[");
@@ -196,7 +196,37 @@ void TestMathMLMaker::formulas_data()
         delimiter.delimiter.separator_char = QStringLiteral(",");
         QTest::newRow("delimiter with its own characters")
                 << Row{delimiter} << true
-                << inlineMath("<mfenced close=\"]\" open=\"[\" separators=\",\"><mi>v</mi></mfenced>");
+                << inlineMath("<mrow><mo fence=\"true\">[</mo><mi>v</mi><mo fence=\"true\">]</mo></mrow>");
+    }
+    {
+        MathItem pair = node(T::Delimiter, {{mi("a")}, {mi("b")}});
+        pair.delimiter.separator_char = QStringLiteral(",");
+        QTest::newRow("pair keeps its comma between the parts")
+                << Row{pair} << true
+                << inlineMath("<mrow><mo fence=\"true\">(</mo><mi>a</mi><mo separator=\"true\">,</mo>"
+                              "<mi>b</mi><mo fence=\"true\">)</mo></mrow>");
+        MathItem triple = node(T::Delimiter, {{mi("a")}, {mi("b")}, {mi("c")}});
+        triple.delimiter.separator_char = QStringLiteral("; ");
+        QTest::newRow("separators taken in turn, the last repeated")
+                << Row{triple} << true
+                << inlineMath("<mrow><mo fence=\"true\">(</mo><mi>a</mi><mo separator=\"true\">;</mo>"
+                              "<mi>b</mi><mo separator=\"true\">;</mo><mi>c</mi><mo fence=\"true\">)</mo></mrow>");
+        MathItem open_only = node(T::Delimiter, {{mi("x")}, {}});
+        open_only.delimiter.begin_char = QStringLiteral("{");
+        open_only.delimiter.end_char = QString();
+        open_only.delimiter.separator_char = QString();
+        QTest::newRow("case brace without closing fence keeps an empty part")
+                << Row{open_only} << true
+                << inlineMath("<mrow><mo fence=\"true\">{</mo><mi>x</mi><mrow/></mrow>");
+        const MathItem row1 = node(T::MatrixRow, {{mn("1")}, {mn("0")}});
+        const MathItem row2 = node(T::MatrixRow, {{mn("0")}, {mn("1")}});
+        MathItem bracketed = node(T::Delimiter, {{node(T::Matrix, {{row1}, {row2}})}});
+        bracketed.delimiter.begin_char = QStringLiteral("[");
+        bracketed.delimiter.end_char = QStringLiteral("]");
+        QTest::newRow("bracketed matrix keeps its brackets")
+                << Row{bracketed} << true
+                << inlineMath("<mrow><mo fence=\"true\">[</mo><mtable><mtr><mtd><mn>1</mn></mtd><mtd><mn>0</mn></mtd></mtr>"
+                              "<mtr><mtd><mn>0</mn></mtd><mtd><mn>1</mn></mtd></mtr></mtable><mo fence=\"true\">]</mo></mrow>");
     }
     {
         const MathItem row1 = node(T::MatrixRow, {{mn("1")}, {mn("2")}});

@@ -120,6 +120,8 @@ private slots:
     void browserHtmlCases();
     void findingsAreReportedOncePerChapter();
     void bookOfEveryExample();
+    void blockLinksMadeSpansStayValid_data();
+    void blockLinksMadeSpansStayValid();
 
 private:
     // Writes the chapter and makes its pages; the text of each page and the
@@ -312,6 +314,54 @@ void TestRawHtmlMarkdown::bookOfEveryExample()
         const QString problem = xmlProblem(readText(xhtml.filePath(name)));
         QVERIFY2(problem.isEmpty(), qPrintable(name + QLatin1String(": ") + problem));
     }
+}
+
+void TestRawHtmlMarkdown::blockLinksMadeSpansStayValid_data()
+{
+    // A README's sponsor block as projects write it: a link around blocks.
+    const QByteArray sponsor =
+        "# Sponsors\n\nThanks to:\n\n"
+        "<div align=\"center\">\n<p align=\"center\">\n"
+        "<a href=\"%1\">\n<div>\n<img src=\"pic.png\" width=\"200\" alt=\"Sponsor\">\n</div>\n"
+        "<b>Sponsor Name</b>\n<div>\n<sup>The best sponsor in the world</sup>\n</div>\n</a>\n"
+        "<br>\n<br>\n<a href=\"https://example.org/other\"><img src=\"pic.png\" width=\"100\" alt=\"Other\"></a>\n"
+        "<br>\n</p>\n</div>\n\nMore text.\n";
+    QTest::addColumn<QByteArray>("markdown");
+    QTest::addColumn<bool>("hyperlinks");
+    QTest::newRow("sponsor block with hyperlinks off")
+        << QByteArray(sponsor).replace("%1", "https://example.com/sponsor") << false;
+    QTest::newRow("sponsor block with hyperlinks on")
+        << QByteArray(sponsor).replace("%1", "https://example.com/sponsor") << true;
+    QTest::newRow("sponsor block linking a page the book lacks")
+        << QByteArray(sponsor).replace("%1", "sponsors/index.html") << true;
+}
+
+void TestRawHtmlMarkdown::blockLinksMadeSpansStayValid()
+{
+    QFETCH(QByteArray, markdown);
+    QFETCH(bool, hyperlinks);
+    const QString path = dir.filePath(QStringLiteral("sponsor.md"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(markdown), qint64(markdown.size()));
+    file.close();
+    QStringList arguments = { QStringLiteral("--title"), QStringLiteral("README"), QStringLiteral("--creator1"),
+                              QStringLiteral("著者"), QStringLiteral("--publisher"), QStringLiteral("出版社"),
+                              QStringLiteral("--language"), QStringLiteral("en") };
+    if (hyperlinks)
+        arguments << QStringLiteral("--enable-hyperlink");
+    const QString book = dir.filePath(QStringLiteral("sponsor.epub"));
+    const TestSupport::ProcessResult run =
+        TestSupport::runCli(arguments + QStringList { QStringLiteral("--output"), book, path });
+    QVERIFY2(run.started && run.exitCode == 0, qPrintable(run.out + run.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+    QTemporaryDir unpacked;
+    QVERIFY(DocumentReader::extractZip(book, unpacked.path()));
+    const QString page = readText(unpacked.path() + QStringLiteral("/item/xhtml/p-0001.xhtml"));
+    // Nothing of the block is lost on the way.
+    for (const char* words : { "Sponsor Name", "The best sponsor in the world", "More text." })
+        QVERIFY2(page.contains(QLatin1String(words)), qPrintable(page));
+    QCOMPARE(page.count(QStringLiteral("<img ")), 2);
 }
 
 QTEST_GUILESS_MAIN(TestRawHtmlMarkdown)

@@ -74,6 +74,8 @@ private slots:
     void wellFormedPagesStayTheSame();
     void xmlTreesCleaned_data();
     void xmlTreesCleaned();
+    void contentModelAfterTheRewrites_data();
+    void contentModelAfterTheRewrites();
     void findingsNameTheirFirstLine();
     void xmlFindingsAreLocated();
     void everyAddressGoesThroughTheRule();
@@ -320,6 +322,45 @@ void TestRawHtmlSanitizer::xmlTreesCleaned()
     sanitizer.sanitize(element);
     QCOMPARE(pageText(element), xhtml);
     QCOMPARE(kinds(sanitizer), findings);
+}
+
+void TestRawHtmlSanitizer::contentModelAfterTheRewrites_data()
+{
+    // A cleaned tree in which links became spans afterwards (links off, or
+    // a target the book lacks), as the page writer leaves it.
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("xhtml");
+    QTest::newRow("sponsor block: blocks of a link made a span")
+        << "<div class=\"align-center\"><span><div><img src=\"a.png\" alt=\"\"/></div><b>Name</b>"
+           "<div><sup>Motto</sup></div></span></div>"
+        << "<div class=\"align-center\"><span><span><img alt=\"\" src=\"a.png\"/></span><b>Name</b>"
+           "<span><sup>Motto</sup></span></span></div>";
+    QTest::newRow("blocks below a span lose what a span cannot carry")
+        << "<div><span><table><tr><td colspan=\"2\" class=\"c\">x</td></tr></table></span></div>"
+        << "<div><span><span><span><span class=\"c\">x</span></span></span></span></div>";
+    QTest::newRow("a link still holding blocks in flow content stays as it is")
+        << "<div><a href=\"https://a/\"><div>d</div></a></div>"
+        << "<div><a href=\"https://a/\"><div>d</div></a></div>";
+    QTest::newRow("the same link inside a paragraph gives its blocks up")
+        << "<p><a href=\"https://a/\"><div>d</div></a></p>"
+        << "<p><a href=\"https://a/\"><span>d</span></a></p>";
+    QTest::newRow("svg and math keep their own content")
+        << "<span><svg xmlns=\"http://www.w3.org/2000/svg\"><g><rect/></g></svg>"
+           "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mtable><mtr><mtd><mi>x</mi></mtd></mtr></mtable></math></span>"
+        << "<span><svg xmlns=\"http://www.w3.org/2000/svg\"><g><rect/></g></svg>"
+           "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mtable><mtr><mtd><mi>x</mi></mtd></mtr></mtable></math></span>";
+}
+
+void TestRawHtmlSanitizer::contentModelAfterTheRewrites()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, xhtml);
+    QDomDocumentCompat doc;
+    const QDomElement element = readXml(doc, body);
+    QVERIFY(!element.isNull());
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        RawHtmlSanitizer::fitContentModel(child);
+    QCOMPARE(pageText(element), xhtml);
 }
 
 void TestRawHtmlSanitizer::findingsNameTheirFirstLine()

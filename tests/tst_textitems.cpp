@@ -10,6 +10,7 @@
 
 #include "document/documentreader.h"
 #include "document/paragraphitem.h"
+#include "drawing/drawing2imageconverter.h"
 #include "epub/epubmakerthread.h"
 
 using Type = Document::ParagraphItemType;
@@ -127,85 +128,33 @@ public:
     }
 };
 
-// Feeds a block to the item writers the way the page writer does.
+// Feeds a block to the item writer that the page, table cells and notes share.
 struct Writer
 {
     EpubMakerThread* worker;
-    QDomDocument doc;
-    QDomElement paragraph;
-    QString paragraph_text;
-    QDomElement row;
-    QList<QDomElement> links;
+    EpubMakerThread::BlockWriting block;
+    QString& paragraph_text;
+    QString& page_file;
     const DocumentReader* reader = nullptr;
-    QString page_file = QStringLiteral("/xhtml/p-0001.xhtml");
 
     explicit Writer(EpubMakerThread* w)
-        : worker(w)
+        : worker(w), paragraph_text(block.paragraph_text), page_file(block.page_file)
     {
-        QDomElement div = doc.createElement(QStringLiteral("div"));
-        doc.appendChild(div);
-        paragraph = doc.createElement(QStringLiteral("p"));
-        div.appendChild(paragraph);
+        QDomElement div = block.doc.createElement(QStringLiteral("div"));
+        block.doc.appendChild(div);
+        block.paragraph = block.doc.createElement(QStringLiteral("p"));
+        div.appendChild(block.paragraph);
+        block.page_file = QStringLiteral("/xhtml/p-0001.xhtml");
     }
 
-    QDomElement root() const { return links.isEmpty() ? paragraph : links.first(); }
-
-    void write(const Block& block)
+    void write(const Block& items)
     {
-        for (const ParagraphItem& entry : block) {
-            switch (entry.type) {
-            case Type::Text:
-                worker->makeTextPageParagraphText(paragraph, entry, paragraph_text, doc);
-                break;
-            case Type::Property:
-                worker->makeTextPageParagraphProperty(paragraph, entry, paragraph_text, doc);
-                break;
-            case Type::Image: {
-                QString name;
-                worker->makeTextPageParagraphImage(paragraph, entry, doc, name);
-                break;
-            }
-            case Type::Multimedia:
-                worker->makeTextPageParagraphMultimedia(paragraph, entry, doc, page_file);
-                break;
-            case Type::Table:
-                worker->makeTextPageParagraphTable(paragraph, entry, doc);
-                row = QDomElement();
-                break;
-            case Type::TableRow:
-                row = worker->makeTextPageParagraphTableRow(paragraph, entry, doc);
-                break;
-            case Type::TableColumn:
-                worker->makeTextPageParagraphTableColumn(row, entry, doc, false);
-                break;
-            case Type::TableColumnContinue:
-                worker->makeTextPageParagraphTableColumn(row, entry, doc, true);
-                break;
-            case Type::BookmarkStart:
-                worker->makeTextpageParagraphBookmarkStart(paragraph, entry, page_file, doc);
-                break;
-            case Type::BookmarkLinkStart:
-                links.append(paragraph);
-                runOf(*worker).inside_hyperlink = true;
-                worker->makeTextpageParagraphBookmarkLinkStart(paragraph, entry, doc);
-                break;
-            case Type::BookmarkLinkEnd:
-                paragraph = links.takeLast();
-                runOf(*worker).inside_hyperlink = false;
-                break;
-            case Type::FootnoteReference:
-                worker->makeTextpageParagraphFootNote(paragraph, entry, page_file, doc, reader);
-                break;
-            case Type::HorizontalRule:
-                worker->makeTextPageHorizontalRule(paragraph);
-                break;
-            default:
-                break;
-            }
-        }
+        block.note_reader = reader;
+        for (const ParagraphItem& entry : items)
+            worker->writeParagraphItem(block, entry);
     }
 
-    QString xhtml() const { return canonical(root()); }
+    QString xhtml() const { return canonical(block.blockElement()); }
 };
 
 QImage sampleImage(int width, int height)
@@ -229,6 +178,8 @@ private slots:
     void paragraphs_data();
     void paragraphs();
     void noteBodies();
+    void cellsHoldWhatTheBodyHolds_data();
+    void cellsHoldWhatTheBodyHolds();
     void images_data();
     void images();
     void imageTurns_data();
@@ -464,6 +415,111 @@ void TestTextItems::noteBodies()
     QVERIFY(runOf(*worker).mathml_pages.isEmpty());
 }
 
+void TestTextItems::cellsHoldWhatTheBodyHolds_data()
+{
+    QTest::addColumn<Block>("cell_items");
+    QTest::addColumn<bool>("hyperlinks");
+    QTest::addColumn<QString>("expected");      // the cell's paragraph
+    QTest::addColumn<QStringList>("facts");     // what the run recorded besides
+    QTest::addColumn<QString>("warning");       // a report of level Warning, empty for none
+
+    const QString noteref = QStringLiteral("<a class=\"noteref font-0em75 super\" epub:type=\"noteref\" "
+                                           "href=\"XHTML_FILE#n1\" id=\"n1_ref\" rel=\"footnote\">*01</a>");
+    QTest::newRow("note reference in a cell keeps its note")
+            << Block{text("a"), note("n1", "foot,1")} << false << "<p>a" + noteref + "</p>"
+            << QStringList{"note:n1:<note><p>in the note</p></note>", "anchor:n1_ref:/xhtml/p-0001.xhtml"} << "";
+    ParagraphItem formula = item(Type::MathInline);
+    MathFormula::MathItem x;
+    x.type = MathFormula::MathItemType::Identifier;
+    x.text = QStringLiteral("x");
+    formula.math_items = {x};
+    QTest::newRow("formula in a cell marks the page")
+            << Block{text("f="), formula} << false
+            << "<p>f=<math alttext=\"math formula\" display=\"inline\" xmlns=\"http://www.w3.org/1998/Math/MathML\">"
+               "<mi>x</mi></math></p>"
+            << QStringList{"mathml:p-0001.xhtml"} << "";
+    QTest::newRow("bookmark and internal link in a cell")
+            << Block{anchored(Type::BookmarkStart, "b"), anchored(Type::BookmarkLinkStart, "x"), text("go"),
+                     item(Type::BookmarkLinkEnd), text("!")}
+            << false << "<p><a id=\"b\"><span/></a><a href=\"XHTML_FILE#x\">go</a>!</p>"
+            << QStringList{"anchor:b:/xhtml/p-0001.xhtml"} << "";
+    QTest::newRow("hyperlink in a cell with hyperlinks on")
+            << Block{anchored(Type::HyperLinkStart, "", "https://example.com/"), text("web"),
+                     item(Type::HyperLinkEnd)}
+            << true << "<p><a href=\"https://example.com/\">web</a></p>" << QStringList() << "";
+    QTest::newRow("hyperlink in a cell with hyperlinks off keeps its text")
+            << Block{anchored(Type::HyperLinkStart, "", "https://example.com/"), text("web"),
+                     item(Type::HyperLinkEnd)}
+            << false << "<p>web</p>" << QStringList() << "";
+    QTest::newRow("link left open in a cell ends with the cell")
+            << Block{anchored(Type::BookmarkLinkStart, "x"), text("go")}
+            << false << "<p><a href=\"XHTML_FILE#x\">go</a></p>" << QStringList() << "";
+    ParagraphItem drawing = item(Type::Drawing);
+    drawing.drawing_size = QSizeF(20, 10);
+    DrawingFigure::DrawingItem background;
+    background.type = DrawingFigure::DrawingItemType::Background;
+    drawing.drawing_items = {background};
+    QTest::newRow("drawing in a cell becomes a picture")
+            << Block{drawing} << false << "<p><img alt=\"\" src=\"../image/image-0001.png\"/><br/></p>"
+            << QStringList() << "";
+    ParagraphItem nothing = item(Type::Drawing);
+    nothing.drawing_size = QSizeF(0, 40);
+    QTest::newRow("drawing with nothing to paint is left out with a warning")
+            << Block{text("a"), drawing, nothing} << false
+            << "<p>a<img alt=\"\" src=\"../image/image-0001.png\"/></p>" << QStringList()
+            << "Don't exist a image file:drawing 2";
+}
+
+void TestTextItems::cellsHoldWhatTheBodyHolds()
+{
+    QFETCH(Block, cell_items);
+    QFETCH(bool, hyperlinks);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, facts);
+    QFETCH(QString, warning);
+
+    runOf(*worker).current_flow_direction = Document::TextFlowDirection::Horizontal;
+    worker->setEnableHyperLink(hyperlinks);
+    NoteReader reader;
+    reader.notes.insert(QStringLiteral("foot,1"), {Block{text("in the note")}});
+    Drawing2ImageConverter drawings;
+    drawings.clearWorkFolder(folder->path());
+    int drawings_met = 0;
+
+    QSignalSpy reports(worker, &EpubMakerThread::makeReportMessageOccurred);
+    Writer writer(worker);
+    writer.reader = &reader;
+    writer.block.drawings = &drawings;
+    writer.block.drawing_count = &drawings_met;
+    writer.write({item(Type::Table), item(Type::TableRow), cell(1, 1, 1, 1), content(cell_items)});
+    QCOMPARE(writer.xhtml(), "<table class=\"table-0001\"><tr><td class=\"" + kCell + "\">" + expected
+                             + "</td></tr></table>");
+    QVERIFY(!runOf(*worker).inside_hyperlink);
+
+    QStringList recorded;
+    for (const NoteItem& note : runOf(*worker).note_list) {
+        QDomDocument body;
+        QVERIFY(body.setContent(note.body));
+        recorded << "note:" + note.note_id + ":" + canonical(body.documentElement());
+    }
+    for (auto it = runOf(*worker).anchor_file_hash.cbegin(); it != runOf(*worker).anchor_file_hash.cend(); ++it)
+        recorded << "anchor:" + it.key() + ":" + it.value();
+    for (const QString& page : runOf(*worker).mathml_pages)
+        recorded << "mathml:" + page;
+    QCOMPARE(recorded, facts);
+
+    QStringList warnings;
+    int errors = 0;
+    for (const QList<QVariant>& report : reports) {
+        const auto level = report.at(0).value<Document::ReportLevel>();
+        if (level == Document::ReportLevel::Warning)
+            warnings << report.at(1).toString();
+        errors += level >= Document::ReportLevel::Error ? 1 : 0;
+    }
+    QCOMPARE(warnings, warning.isEmpty() ? QStringList() : QStringList{warning});
+    QCOMPARE(errors, 0);
+}
+
 void TestTextItems::images_data()
 {
     QTest::addColumn<QString>("file");        // created in the test folder, see images()
@@ -471,7 +527,7 @@ void TestTextItems::images_data()
     QTest::addColumn<bool>("hyperlinks");
     QTest::addColumn<int>("placement");
     QTest::addColumn<QString>("expected");
-    QTest::addColumn<QString>("error");       // start of the Error report, empty for none
+    QTest::addColumn<QString>("error");       // level and start of the report, empty for none
     QTest::addColumn<bool>("copied");
 
     QTest::newRow("png image inline")
@@ -489,20 +545,23 @@ void TestTextItems::images_data()
             << "<p><img alt=\"\" src=\"../image/image-0001.png\"/></p>" << "" << true;
     QTest::newRow("other placement copies without an element")
             << "pic.png" << "" << false << 1 << "<p/>" << "" << true;
-    QTest::newRow("missing file is an error")
-            << "absent.png" << "" << false << 0 << "<p/>" << "Don't exist a image file:" << false;
+    QTest::newRow("missing file is left out with a warning")
+            << "absent.png" << "" << false << 0 << "<p/>" << "Warning:Don't exist a image file:" << false;
+    QTest::newRow("missing picture of a Word package is named as the package names it")
+            << "{work}/inputword/word/media/image9.png" << "" << false << 0 << "<p/>"
+            << "Warning:Don't exist a image file:word/media/image9.png" << false;
     QTest::newRow("web address is never fetched")
-            << "https://example.com/pic.png" << "" << false << 0 << "<p/>" << "Don't exist a image file:"
+            << "https://example.com/pic.png" << "" << false << 0 << "<p/>" << "Warning:Don't exist a image file:"
             << false;
     QTest::newRow("unsupported picture kind is skipped silently")
             << "drawing.emf" << "" << false << 0 << "<p/>" << "" << false;
     QTest::newRow("broken png is an error")
-            << "broken.png" << "" << false << 0 << "<p/>" << "Unreadable image file:" << false;
+            << "broken.png" << "" << false << 0 << "<p/>" << "Error:Unreadable image file:" << false;
     QTest::newRow("png content under a jpeg name goes in as a png")
             << "disguised.jpg" << "" << false << 0 << "<p><img alt=\"\" src=\"../image/image-0001.png\"/></p>"
             << "" << true;
     QTest::newRow("gif content under a png name is an error")
-            << "badge.png" << "" << false << 0 << "<p/>" << "Unreadable image file:" << false;
+            << "badge.png" << "" << false << 0 << "<p/>" << "Error:Unreadable image file:" << false;
 }
 
 void TestTextItems::images()
@@ -536,7 +595,10 @@ void TestTextItems::images()
     emf.close();
 
     ParagraphItem image = item(Type::Image);
-    image.image_path = file.startsWith("http") ? file : dir + QLatin1Char('/') + file;
+    if (file.startsWith("{work}"))
+        image.image_path = QString(file).replace("{work}", worker->getTempFolder());
+    else
+        image.image_path = file.startsWith("http") ? file : dir + QLatin1Char('/') + file;
     image.link_url = link;
     image.image_property.placement = placement;
     worker->setEnableHyperLink(hyperlinks);
@@ -548,15 +610,20 @@ void TestTextItems::images()
 
     QStringList errors;
     for (const QList<QVariant>& report : reports) {
-        if (report.at(0).value<Document::ReportLevel>() == Document::ReportLevel::Error)
-            errors << report.at(1).toString();
+        const auto level = report.at(0).value<Document::ReportLevel>();
+        if (level == Document::ReportLevel::Error)
+            errors << QStringLiteral("Error:") + report.at(1).toString();
+        else if (level == Document::ReportLevel::Warning)
+            errors << QStringLiteral("Warning:") + report.at(1).toString();
     }
     if (error.isEmpty()) {
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
     } else {
         QCOMPARE(errors.size(), 1);
-        QVERIFY(errors.first().startsWith(error));
-        QVERIFY(errors.first().endsWith(image.image_path));
+        QVERIFY2(errors.first().startsWith(error), qPrintable(errors.first()));
+        // Named as the manuscript gives it, never by the run's folder.
+        if (!file.startsWith("{work}"))
+            QVERIFY2(errors.first().endsWith(image.image_path), qPrintable(errors.first()));
     }
     const QStringList in_book = QDir(runOf(*worker).item_folder + "/image").entryList(QDir::Files);
     QCOMPARE(!in_book.isEmpty(), copied);

@@ -474,7 +474,7 @@ void TestTextPage::drawings_data()
 {
     QTest::addColumn<bool>("painted");
     QTest::newRow("drawing becomes an image of the book") << true;
-    QTest::newRow("drawing without items is a missing image") << false;
+    QTest::newRow("drawing with nothing to paint is left out with a warning") << false;
 }
 
 void TestTextPage::drawings()
@@ -500,9 +500,11 @@ void TestTextPage::drawings()
         QCOMPARE(worker->makingErrorCount(), 0);
     } else {
         QCOMPARE(writtenPages(), QStringList{page("p-0001.xhtml", "hltr", "<p><br/></p>")});
-        QCOMPARE(worker->makingErrorCount(), 1);
+        // The book goes on: a warning names the drawing, nothing counts as an error.
+        QCOMPARE(worker->makingErrorCount(), 0);
         QCOMPARE(reports.size(), 1);
-        QCOMPARE(reports.first().at(1).toString(), QStringLiteral("Don't exist a image file:"));
+        QCOMPARE(reports.first().at(0).value<Document::ReportLevel>(), Document::ReportLevel::Warning);
+        QCOMPARE(reports.first().at(1).toString(), QStringLiteral("Don't exist a image file:drawing 1"));
     }
 }
 

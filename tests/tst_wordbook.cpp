@@ -55,6 +55,8 @@ private slots:
     void rubyLinksSymbolsAndContentsDepth();
     void tablesAndNotes();
     void linksBookmarksAndBodyShapes();
+    void nothingLostAndTheBookStands_data();
+    void nothingLostAndTheBookStands();
     void sampleWordChapter();
 
 private:
@@ -265,8 +267,8 @@ void TestWordBook::rubyLinksSymbolsAndContentsDepth()
 
     const QStringList lines = r1.errLines();
     QVERIFY2(lines.contains("A linked picture is left out of the book: https://example.com/far.png"), qPrintable(r1.err));
-    QVERIFY2(lines.contains("Found invalid link: xhtml/p-0002.xhtml,javascript:alert(1)"), qPrintable(r1.err));
-    QVERIFY2(lines.contains("Found invalid link: xhtml/p-0002.xhtml,notes.doc"), qPrintable(r1.err));
+    QVERIFY2(lines.contains("Found invalid link: \"script\" to javascript:alert(1) (xhtml/p-0002.xhtml)"), qPrintable(r1.err));
+    QVERIFY2(lines.contains("Found invalid link: \"local\" to notes.doc (xhtml/p-0002.xhtml)"), qPrintable(r1.err));
 }
 
 void TestWordBook::tablesAndNotes()
@@ -397,6 +399,161 @@ void TestWordBook::linksBookmarksAndBodyShapes()
                                     QString::fromUtf8("seal 印 half 1/2"), QString::fromUtf8("αβ"), QString::fromUtf8("y√")})
         QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
     QVERIFY(!text.contains(QLatin1String("\\o")) && !text.contains(QLatin1String("\\f")));
+}
+
+namespace {
+
+QString run(const QString& text)
+{
+    return QStringLiteral("<w:r><w:t xml:space=\"preserve\">%1</w:t></w:r>").arg(text);
+}
+
+QString cellOf(const QString& content)
+{
+    return QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"2000\" w:type=\"dxa\"/></w:tcPr>%1</w:tc>").arg(content);
+}
+
+QString tableOf(const QStringList& cells)
+{
+    QString row;
+    for (const QString& cell : cells)
+        row += cellOf(cell);
+    return QStringLiteral("<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/><w:tblW w:w=\"0\" w:type=\"auto\"/>"
+                          "</w:tblPr><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr>%1</w:tr></w:tbl>").arg(row);
+}
+
+QString footnoteReference(int id)
+{
+    return QStringLiteral("<w:r><w:rPr><w:rStyle w:val=\"FootnoteReference\"/></w:rPr>"
+                          "<w:footnoteReference w:id=\"%1\"/></w:r>").arg(id);
+}
+
+QString inlinePicture(const QString& embed)
+{
+    return QStringLiteral(
+        "<w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent cx=\"952500\" cy=\"952500\"/>"
+        "<wp:docPr id=\"3\" name=\"Picture 3\"/><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+        "<pic:pic><pic:nvPicPr><pic:cNvPr id=\"3\" name=\"photo.png\"/><pic:cNvPicPr/></pic:nvPicPr>"
+        "<pic:blipFill><a:blip r:embed=\"%1\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+        "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"952500\" cy=\"952500\"/></a:xfrm>"
+        "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>"
+        "</wp:inline></w:drawing></w:r>").arg(embed);
+}
+
+// A horizontal line as Word saves it: a connector anchored to the paragraph, 0 high.
+QString horizontalLine()
+{
+    return QStringLiteral(
+        "<w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing>"
+        "<wp:anchor distT=\"0\" distB=\"0\" distL=\"114300\" distR=\"114300\" simplePos=\"0\" relativeHeight=\"1\" "
+        "behindDoc=\"0\" locked=\"0\" layoutInCell=\"1\" allowOverlap=\"1\"><wp:simplePos x=\"0\" y=\"0\"/>"
+        "<wp:positionH relativeFrom=\"column\"><wp:posOffset>0</wp:posOffset></wp:positionH>"
+        "<wp:positionV relativeFrom=\"paragraph\"><wp:posOffset>0</wp:posOffset></wp:positionV>"
+        "<wp:extent cx=\"1905000\" cy=\"0\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"19050\"/><wp:wrapNone/>"
+        "<wp:docPr id=\"4\" name=\"Straight Connector 4\"/><wp:cNvGraphicFramePr/>"
+        "<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">"
+        "<wps:wsp><wps:cNvCnPr/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1905000\" cy=\"0\"/></a:xfrm>"
+        "<a:prstGeom prst=\"line\"><a:avLst/></a:prstGeom><a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"000000\"/>"
+        "</a:solidFill></a:ln></wps:spPr><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor>"
+        "</w:drawing></mc:Choice><mc:Fallback><w:pict/></mc:Fallback></mc:AlternateContent></w:r>");
+}
+
+}
+
+void TestWordBook::nothingLostAndTheBookStands_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("footnotes");      // inner XML of word/footnotes.xml, empty for none
+    QTest::addColumn<QStringList>("page_has");   // patterns the first text page must match
+    QTest::addColumn<QStringList>("notes_have"); // patterns the note page must match
+    QTest::addColumn<QString>("report");         // a line the run must print, empty for none
+    QTest::addColumn<bool>("picture_or_report"); // either a picture on the page or the report line
+
+    const QString note_one = QStringLiteral(
+        "<w:footnote w:id=\"1\"><w:p><w:pPr><w:pStyle w:val=\"FootnoteText\"/></w:pPr><w:r><w:rPr>"
+        "<w:rStyle w:val=\"FootnoteReference\"/></w:rPr><w:footnoteRef/></w:r>") + run("表の注") + "</w:p></w:footnote>";
+    QTest::newRow("note, formula, links and bookmark inside table cells")
+            << tableOf({"<w:p>" + run("注あり") + footnoteReference(1) + "</w:p>",
+                        "<w:p>" + run("式") + "<m:oMath><m:r><m:t>x</m:t></m:r><m:r><m:t>+1</m:t></m:r></m:oMath></w:p>",
+                        "<w:p><w:hyperlink r:id=\"rIdWeb\" w:history=\"1\">" + run("外へ") + "</w:hyperlink>"
+                        "<w:hyperlink w:anchor=\"goal\" w:history=\"1\">" + run("ゴールへ") + "</w:hyperlink></w:p>",
+                        "<w:p><w:bookmarkStart w:id=\"7\" w:name=\"goal\"/>" + run("ゴール") + "<w:bookmarkEnd w:id=\"7\"/></w:p>"})
+               + "<w:p/>"
+            << note_one
+            << QStringList{"<td[^>]*><p>注あり<a [^>]*epub:type=\"noteref\"",
+                           "<td[^>]*><p>式<math [^>]*>",
+                           "<td[^>]*><p><a href=\"https://example.com/\">外へ</a><a href=\"p-0001.xhtml#(FUUID\\d{8})\">ゴールへ</a>",
+                           "<td[^>]*><p><a id=\"FUUID\\d{8}\">(<span/>|<span></span>)?</a>ゴール"}
+            << QStringList{"表の注"} << "" << false;
+    const QString table_note = QStringLiteral("<w:footnote w:id=\"1\">")
+            + tableOf({"<w:p>" + run("注の表") + "</w:p>", "<w:p>" + run("二列目") + "</w:p>"})
+            + "<w:p>" + run("表の後") + "</w:p></w:footnote>";
+    QTest::newRow("note that begins with a table")
+            << "<w:p>" + run("本文") + footnoteReference(1) + "</w:p>" << table_note
+            << QStringList{"本文<a [^>]*epub:type=\"noteref\""}
+            << QStringList{"<p><a [^>]*epub:type=\"footnote\"[^>]*>\\*01</a></p><table[^>]*><tr><td[^>]*><p>注の表",
+                           "<p>表の後</p>"}
+            << "" << false;
+    QTest::newRow("missing picture is left out with a warning")
+            << "<w:p>" + run("前") + inlinePicture("rIdGone") + run("後") + "</w:p>" << ""
+            << QStringList{"<p>前後</p>"} << QStringList()
+            << "Don't exist a image file:word/media/gone.png" << false;
+    QTest::newRow("link to a bookmark the document lacks is named by its text")
+            << "<w:p><w:hyperlink w:anchor=\"_Toc1234\" w:history=\"1\">" + run("第三章へ") + "</w:hyperlink></w:p>"
+            << "" << QStringList{"<p><span>第三章へ</span></p>"} << QStringList()
+            << "Found invalid link: \"第三章へ\" (xhtml/p-0001.xhtml)" << false;
+    QTest::newRow("horizontal line never stops the run")
+            << "<w:p>" + run("線の上") + "</w:p><w:p>" + horizontalLine() + "</w:p><w:p>" + run("線の下") + "</w:p>"
+            << "" << QStringList{"線の上", "線の下"} << QStringList()
+            << "Don't exist a image file:drawing 1" << true;
+}
+
+void TestWordBook::nothingLostAndTheBookStands()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, footnotes);
+    QFETCH(QStringList, page_has);
+    QFETCH(QStringList, notes_have);
+    QFETCH(QString, report);
+    QFETCH(bool, picture_or_report);
+
+    DocxBuilder docx;
+    if (!footnotes.isEmpty())
+        docx.setPart("word/footnotes.xml", DocxBuilder::part("w:footnotes",
+            "<w:footnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p></w:footnote>"
+            "<w:footnote w:type=\"continuationSeparator\" w:id=\"0\"><w:p><w:r><w:continuationSeparator/></w:r></w:p></w:footnote>"
+            + footnotes));
+    docx.addRelationship("rIdWeb", "hyperlink", "https://example.com/", true);
+    // The relationship is there, its part is not: a package cut short.
+    docx.addRelationship("rIdGone", "image", "media/gone.png");
+    docx.setBody(body + "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
+                 "<w:pgMar w:top=\"1985\" w:right=\"1701\" w:bottom=\"1701\" w:left=\"1701\"/></w:sectPr>");
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    const QString source = m_dir.filePath(name + ".docx");
+    QVERIFY(docx.write(source));
+    const QString book = m_dir.filePath(name + ".epub");
+    const TestSupport::ProcessResult r = TestSupport::runCli(
+            kBookInfo + QStringList{"--char-direction", "horizontal", "--enable-hyperlink", "--output", book, source});
+    QVERIFY(r.started);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+
+    // Pages are written indented; the markup between the tags is what counts.
+    const QHash<QString, QString> files = readBook(book);
+    const QRegularExpression indent(QStringLiteral(">\\s+<"));
+    const QString page = QString(files.value("item/xhtml/p-0001.xhtml")).replace(indent, QStringLiteral("><"));
+    for (const QString& pattern : page_has)
+        QVERIFY2(page.contains(QRegularExpression(pattern)), qPrintable(pattern + "\n" + page));
+    const QString notes = QString(files.value("item/xhtml/p-note.xhtml")).replace(indent, QStringLiteral("><"));
+    for (const QString& pattern : notes_have)
+        QVERIFY2(notes.contains(QRegularExpression(pattern)), qPrintable(pattern + "\n" + notes));
+    // Reports never show the run's own folder, nor the ids it draws.
+    QVERIFY2(!r.err.contains(QStringLiteral("inputword")), qPrintable(r.err));
+    QVERIFY2(!r.err.contains(QStringLiteral("FUUID")), qPrintable(r.err));
+    if (picture_or_report)
+        QVERIFY2(page.contains(QStringLiteral("<img")) || r.errLines().contains(report), qPrintable(r.err));
+    else if (!report.isEmpty())
+        QVERIFY2(r.errLines().contains(report), qPrintable(r.err));
 }
 
 void TestWordBook::sampleWordChapter()

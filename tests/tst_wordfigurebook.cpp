@@ -183,7 +183,10 @@ void TestWordFigureBook::formulas()
     QVERIFY(all.contains(QString::fromUtf8("<munderover><mo>\u2211</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow>"
                                            "<mi>n</mi></munderover>")));
     QVERIFY(all.contains(QLatin1String("<mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr>")));
-    QVERIFY(all.contains(QString::fromUtf8("<mover><mi>a</mi><mo>\u0303</mo></mover>")));
+    QVERIFY(all.contains(QString::fromUtf8("<mover accent=\"true\"><mi>a</mi><mo>\u0303</mo></mover>")));
+    // Brackets as fence operators, which reading systems draw.
+    QVERIFY2(all.contains(QLatin1String("<mrow><mo fence=\"true\">(</mo><mtable>")), qPrintable(all));
+    QVERIFY(!all.contains(QLatin1String("mfenced")));
     QVERIFY(all.contains(QLatin1String("display=\"block\"")));
     QVERIFY(all.contains(QLatin1String("display=\"inline\"")));
     TAVU_VERIFY_EPUBCHECK(book);
