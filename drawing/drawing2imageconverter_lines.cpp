@@ -173,6 +173,15 @@ void Drawing2ImageConverter::Private::drawShapeCustom(const DrawingItem& item, Q
     const QList<CustomGeometoryPathItem>& commands = property.paths;
     const QPointF origin = property.rect.topLeft();
 
+    qint64 points = 0;
+    for (const CustomGeometoryPathItem& command : commands)
+        points += command.points.size();
+    if (points > maxPathPoints) {
+        report(Drawing2ImageConverter::tr("A shape of %1 points is left out; a drawing may have %2.")
+                       .arg(points).arg(maxPathPoints));
+        return;
+    }
+
     // A path with its own coordinate space is scaled onto the shape's rect.
     auto place = [&](const CustomGeometoryPathItem& command, const QPointF& point) {
         const double sx = command.path_size.width() > 0 ? property.rect.width() / command.path_size.width() : 1;
