@@ -269,12 +269,29 @@ void TestDrawingShapes::outlineProbes_data()
     QTest::addColumn<QStringList>("adjust");
     QTest::addColumn<Probes>("inside");
     QTest::addColumn<Probes>("outside");
+    QTest::addColumn<Probes>("lighter");   // shaded lighter than the fill
+    QTest::addColumn<Probes>("darker");    // shaded darker than the fill
+    QTest::addColumn<int>("ends");         // line end at both ends, drawn in the fill's colour; -1 none
+    QTest::addColumn<int>("next");         // a kind drawn after it in the same place; -1 none
 
     const QSizeF wide(200, 100);
     const QSizeF square(200, 200);
+    const QSizeF tall(100, 200);
     auto row = [](const char* name, ShapeType type, const QSizeF& size, const QStringList& adjust,
                   const Probes& inside, const Probes& outside) {
-        QTest::newRow(name) << int(type) << size << adjust << inside << outside;
+        QTest::newRow(name) << int(type) << size << adjust << inside << outside << Probes() << Probes() << -1 << -1;
+    };
+    auto shadedRow = [](const char* name, ShapeType type, const QSizeF& size, const QStringList& adjust,
+                        const Probes& inside, const Probes& outside, const Probes& lighter, const Probes& darker) {
+        QTest::newRow(name) << int(type) << size << adjust << inside << outside << lighter << darker << -1 << -1;
+    };
+    auto endRow = [](const char* name, LineEndType end, const Probes& inside, const Probes& outside) {
+        QTest::newRow(name) << int(ShapeType::straightConnector1) << QSizeF(200, 0) << QStringList() << inside
+                            << outside << Probes() << Probes() << int(end) << -1;
+    };
+    auto nextRow = [](const char* name, ShapeType type, ShapeType next, const QSizeF& size, const Probes& inside) {
+        QTest::newRow(name) << int(type) << size << QStringList() << inside << Probes() << Probes() << Probes() << -1
+                            << int(next);
     };
 
     row("triangle apex stays centred, adjust value ignored", ShapeType::triangle, wide, {"10000"},
@@ -376,6 +393,44 @@ void TestDrawingShapes::outlineProbes_data()
         {{100, 50}, {60, 28}, {140, 72}}, {{100, 30}, {100, 70}, {10, 10}});
     row("math not equal's slash leans right at the top", ShapeType::mathNotEqual, wide, {},
         {{115.4, 7.7}, {100, 50}, {40, 33}}, {{90, 7.7}, {110, 92}});
+
+    // Each corner takes its own value.
+    row("round2Diag: the first value rounds top left and bottom right", ShapeType::round2DiagRect, wide,
+        {"50000", "0"}, {{197, 3}, {3, 97}}, {{3, 3}, {197, 97}});
+    row("round2Same: the first value rounds the top corners", ShapeType::round2SameRect, wide, {"0", "50000"},
+        {{3, 3}, {197, 3}}, {{3, 97}, {197, 97}});
+    row("snipRound: the first value rounds top left, the second snips top right", ShapeType::snipRoundRect, wide,
+        {"0", "50000"}, {{3, 3}, {3, 97}, {197, 97}}, {{190, 5}});
+    row("snip2Diag: the first value snips top left and bottom right", ShapeType::snip2DiagRect, wide,
+        {"50000", "0"}, {{197, 3}, {3, 97}}, {{5, 5}, {195, 95}});
+    row("snip2Same: the second value snips the bottom corners", ShapeType::snip2SameRect, wide, {"0", "50000"},
+        {{2, 2}, {198, 2}}, {{5, 95}, {195, 95}});
+    row("star with its inner radius at a half fills the gaps between arms", ShapeType::star5, square, {"50000"},
+        {{50.6, 39.0}, {149.4, 39.0}}, {{2, 2}});
+    row("sun has rays beyond its core", ShapeType::sun, square, {}, {{100, 8}, {157, 43}, {100, 100}},
+        {{60, 20}, {140, 180}});
+    row("up arrow points up", ShapeType::upArrow, tall, {}, {{50, 4}, {30, 196}}, {{30, 4}, {10, 196}});
+    row("down arrow points down", ShapeType::downArrow, tall, {}, {{50, 196}, {30, 4}}, {{30, 196}, {10, 4}});
+    row("double wave rises and falls along both edges", ShapeType::doubleWave, wide, {},
+        {{25, 2}, {175, 98}, {100, 50}}, {{75, 8}, {125, 92}});
+    row("math minus bar is a quarter of the height thick", ShapeType::mathMinus, wide, {},
+        {{100, 40}, {100, 60}}, {{100, 33}, {100, 67}});
+    shadedRow("bevel: lit from the top left", ShapeType::bevel, wide, {}, {{100, 50}}, {},
+              {{4, 50}, {100, 4}}, {{196, 50}, {100, 96}});
+    shadedRow("can: its top face is a half of the height deep", ShapeType::can, wide, {"50000"},
+              {{100, 60}, {100, 97}}, {{3, 3}, {3, 97}}, {{100, 45}, {100, 5}}, {});
+
+    // Line ends on a line 6 pixels wide: the arrow's arms 33.2 long and
+    // 16.6 out, diamond and oval 10.3 round the point, the triangle 26.6 long.
+    endRow("arrow end opens from the line's point", LineEndType::arrow, {{16.6, 8.3}, {16.6, -8.3}, {183.4, 8.3}},
+           {{33, 6}, {33, -6}, {8, 10}});
+    endRow("diamond end stands on the line's point", LineEndType::diamond, {{200, 6}, {206, 0}, {0, -6}, {-6, 0}},
+           {{193, 10}, {7, 10}});
+    endRow("oval end is round about the point", LineEndType::oval, {{200, 8}, {-8, 0}}, {{210, 10}, {-10, 10}});
+    endRow("triangle end is filled to its tip", LineEndType::triangle, {{10, 3}, {190, -3}}, {{10, 12}, {30, 10}});
+
+    nextRow("the summing junction's clip ends with it", ShapeType::flowChartSummingJunction, ShapeType::rect,
+            wide, {{3, 3}, {197, 97}});
 }
 
 void TestDrawingShapes::outlineProbes()
@@ -385,12 +440,38 @@ void TestDrawingShapes::outlineProbes()
     QFETCH(QStringList, adjust);
     QFETCH(Probes, inside);
     QFETCH(Probes, outside);
+    QFETCH(Probes, lighter);
+    QFETCH(Probes, darker);
+    QFETCH(int, ends);
+    QFETCH(int, next);
 
-    // Filled, without an outline, so each probe sees the fill or the canvas.
+    // Filled, without an outline, so each probe sees the fill or the canvas;
+    // a line's ends are drawn in the fill's colour.
     DrawingItem item = DrawingProbe::shape(ShapeType(kind), size, Qt::red);
     item.shape_property.adjust_values = adjust;
-    const QImage image = DrawingProbe::render(item);
+    if (ends >= 0) {
+        item = DrawingProbe::shape(ShapeType(kind), size, QColor(), Qt::red, 6);
+        item.shape_property.line_property.head_end = LineEndType(ends);
+        item.shape_property.line_property.tail_end = LineEndType(ends);
+    }
+    QList<DrawingItem> items{item};
+    if (next >= 0) {
+        items.append(item);
+        items.last().shape_property.shape_type = ShapeType(next);
+    }
+    const QImage image = DrawingProbe::render(items, DrawingProbe::canvasFor(size));
     QVERIFY(!image.isNull());
+    const int fill = QColor(Qt::red).lightness();
+    for (const QPointF& point : lighter) {
+        QVERIFY2(at(image, point).lightness() > fill + 20 && !isWhite(at(image, point)),
+                 qPrintable(QStringLiteral("(%1, %2) should be lighter than the fill, is %3")
+                                    .arg(point.x()).arg(point.y()).arg(DrawingProbe::describe(at(image, point)))));
+    }
+    for (const QPointF& point : darker) {
+        QVERIFY2(at(image, point).lightness() < fill - 20,
+                 qPrintable(QStringLiteral("(%1, %2) should be darker than the fill, is %3")
+                                    .arg(point.x()).arg(point.y()).arg(DrawingProbe::describe(at(image, point)))));
+    }
     for (const QPointF& point : inside) {
         QVERIFY2(DrawingProbe::near(at(image, point), Qt::red),
                  qPrintable(QStringLiteral("(%1, %2) should be filled, is %3")
