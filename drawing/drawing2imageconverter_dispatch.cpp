@@ -77,8 +77,10 @@ static const std::array<Route, kindCount>& routes()
             set(type, "ellipse", [](Private& d, const I& i, P& p) { d.drawShapeEllipse(i, p); });
 
         // Lines and connectors.
-        for (T type : {T::line, T::lineInv, T::straightConnector1, T::bentConnector5})
+        for (T type : {T::line, T::straightConnector1})
             set(type, "drawShapeLine(2)", [](Private& d, const I& i, P& p) { d.drawShapeLine(i, p, 2); });
+        set(T::lineInv, "drawShapeLine(1)", [](Private& d, const I& i, P& p) { d.drawShapeLine(i, p, 1); });
+        set(T::bentConnector5, "drawShapeLine(6)", [](Private& d, const I& i, P& p) { d.drawShapeLine(i, p, 6); });
         set(T::bentConnector2, "drawShapeLine(3)", [](Private& d, const I& i, P& p) { d.drawShapeLine(i, p, 3); });
         set(T::bentConnector3, "drawShapeLine(4)", [](Private& d, const I& i, P& p) { d.drawShapeLine(i, p, 4); });
         set(T::bentConnector4, "drawShapeLine(5)", [](Private& d, const I& i, P& p) { d.drawShapeLine(i, p, 5); });

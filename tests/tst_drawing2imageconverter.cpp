@@ -674,8 +674,15 @@ void TestDrawing2ImageConverter::lineKinds_data()
 
     QTest::newRow("line runs corner to corner") << int(ShapeType::line) << QStringList()
                                                 << Points{{50, 25}, {2, 1}, {98, 49}} << Points{{50, 5}, {90, 5}};
-    QTest::newRow("inverted line is the same segment") << int(ShapeType::lineInv) << QStringList()
-                                                       << Points{{50, 25}} << Points{{50, 45}};
+    QTest::newRow("inverted line runs along the other diagonal")
+            << int(ShapeType::lineInv) << QStringList() << Points{{50, 25}, {2, 49}, {98, 1}}
+            << Points{{2, 1}, {98, 49}, {50, 45}};
+    QTest::newRow("bent connector 5 has three legs at its defaults")
+            << int(ShapeType::bentConnector5) << QStringList() << Points{{25, 0}, {50, 12}, {50, 38}, {75, 50}}
+            << Points{{25, 25}, {75, 25}};
+    QTest::newRow("bent connector 5 follows its values")
+            << int(ShapeType::bentConnector5) << QStringList{"20000", "80000", "60000"}
+            << Points{{20, 20}, {40, 40}, {60, 45}, {80, 50}} << Points{{50, 25}, {30, 20}};
     QTest::newRow("bent connector 2 turns at the top right") << int(ShapeType::bentConnector2) << QStringList()
                                                              << Points{{50, 0}, {100, 25}} << Points{{50, 25}};
     QTest::newRow("bent connector 3 with one value bends there")

@@ -70,7 +70,9 @@ const char* const ownRoutine[] = {
 
 // Kinds drawn by a shared routine, with its arguments.
 const struct { const char* routine; std::initializer_list<const char*> kinds; } sharedRoutine[] = {
-    {"drawShapeLine(2)", {"line", "lineInv", "straightConnector1", "bentConnector5"}},
+    {"drawShapeLine(2)", {"line", "straightConnector1"}},
+    {"drawShapeLine(1)", {"lineInv"}},
+    {"drawShapeLine(6)", {"bentConnector5"}},
     {"drawShapeLine(3)", {"bentConnector2"}},
     {"drawShapeLine(4)", {"bentConnector3"}},
     {"drawShapeLine(5)", {"bentConnector4"}},
@@ -302,8 +304,22 @@ void TestDrawingShapes::outlineProbes_data()
         {{20, 80}, {180, 80}});
     row("diamond touches the middles of the sides", ShapeType::diamond, QSizeF(100, 50), {},
         {{50, 25}, {5, 25}, {50, 3}}, {{5, 5}, {95, 5}, {5, 45}, {95, 45}});
-    row("hexagon does not reach the left and right sides", ShapeType::hexagon, wide, {},
-        {{100, 50}, {100, 3}, {180, 50}}, {{195, 50}, {5, 50}});
+    row("hexagon has its points at the middles of the left and right sides", ShapeType::hexagon, wide, {},
+        {{100, 50}, {3, 50}, {197, 50}, {30, 3}, {170, 97}}, {{5, 5}, {195, 95}, {20, 5}});
+    row("octagon is the box with its corners cut square", ShapeType::octagon, wide, {},
+        {{35, 3}, {165, 97}, {3, 50}, {197, 50}}, {{5, 5}, {195, 5}, {5, 95}, {195, 95}});
+    row("pentagon reaches the box's sides and bottom", ShapeType::pentagon, square, {},
+        {{100, 3}, {3, 78}, {197, 78}, {45, 197}, {155, 197}}, {{5, 5}, {195, 5}, {20, 190}});
+    row("curved connector is never filled", ShapeType::curvedConnector2, wide, {}, {}, {{150, 55}, {100, 40}});
+    row("arc is filled as its pie", ShapeType::arc, square, {}, {{120, 80}, {150, 30}}, {{50, 150}, {80, 120}});
+    row("bracket pair is filled between its brackets", ShapeType::bracketPair, square, {},
+        {{100, 100}, {5, 100}, {195, 100}}, {{2, 2}, {198, 198}});
+    row("brace pair is filled between its braces", ShapeType::bracePair, square, {}, {{100, 100}, {100, 3}},
+        {{2, 2}, {198, 198}, {-10, 20}});
+    row("math not equal with its slash leaning left", ShapeType::mathNotEqual, wide, {"25000", "4200000"},
+        {{85, 8}, {115, 92}, {40, 33}, {160, 67}}, {{115, 8}, {85, 92}, {60, 50}});
+    row("math not equal with bars too thick keeps them within the slash", ShapeType::mathNotEqual, wide, {"50000"},
+        {{40, 30}, {160, 70}}, {{40, 50}, {40, 3}, {40, 97}});
     row("star centre filled, the gap between two arms empty", ShapeType::star5, square, {},
         {{100, 110}, {100, 10}}, {{50.6, 39.0}, {149.4, 39.0}});
     row("parallelogram slants by a quarter of the width", ShapeType::parallelogram, wide, {},
@@ -330,8 +346,9 @@ void TestDrawingShapes::outlineProbes_data()
         {{100, 100}, {195, 5}}, {{5, 5}});
     row("heart has its dip at the top middle", ShapeType::heart, square, {}, {{50, 50}, {100, 150}},
         {{100, 20}, {5, 190}});
-    row("moon spans a quarter to five eighths of the width", ShapeType::moon, square, {}, {{90, 100}},
-        {{150, 100}, {20, 100}});
+    row("moon is half the width thick at its middle", ShapeType::moon, square, {}, {{5, 100}, {90, 100}, {150, 8}},
+        {{110, 100}, {150, 100}, {20, 20}});
+    row("moon at its thickest", ShapeType::moon, square, {"87500"}, {{5, 100}, {170, 100}}, {{180, 100}});
     row("lightning bolt", ShapeType::lightningBolt, square, {}, {{60, 50}, {150, 154}}, {{180, 20}, {20, 180}});
     row("chord at the defaults is cut by its straight side", ShapeType::chord, square, {},
         {{30, 100}, {100, 190}}, {{190, 60}});
