@@ -432,7 +432,7 @@ void TestDrawingShapes::outlineProbes_data()
         {{25, 2}, {175, 98}, {100, 50}}, {{75, 8}, {125, 92}});
     row("wave shifted right keeps within its box", ShapeType::wave, wide, {"12500", "10000"},
         {{30, 50}, {170, 50}, {100, 50}}, {{-10, 50}, {10, 50}, {190, 50}, {210, 50}});
-    row("double wave shifted left keeps within its box", ShapeType::doubleWave, wide, {"6250", "-10000"},
+    row("double wave shifted right keeps within its box", ShapeType::doubleWave, wide, {"6250", "10000"},
         {{30, 50}, {170, 50}, {100, 50}}, {{-10, 50}, {10, 50}, {190, 50}, {210, 50}});
     row("math minus bar is a quarter of the height thick", ShapeType::mathMinus, wide, {},
         {{100, 40}, {100, 60}}, {{100, 33}, {100, 67}});
