@@ -126,6 +126,12 @@ void TestDrawingBook::wholeDrawingInEachPicture_data()
     QTest::newRow("wedge callout without room for its tail")
             << shapeDrawing(1828800, 914400, callout, "<wps:bodyPr/>") << QSize(386, 222) << QPoint(80, 214);
 
+    // Room left for a shadow (not drawn): the box keeps it all round.
+    QTest::newRow("box with the room Word leaves for its shadow")
+            << shapeDrawing(1828800, 914400, QString(callout).replace("wedgeRectCallout", "rect"), "<wps:bodyPr/>",
+                            "l=\"95250\" t=\"95250\" r=\"95250\" b=\"95250\"")
+            << QSize(424, 232) << QPoint(20, 116);
+
     const QString arrow = QStringLiteral(
             "<a:prstGeom prst=\"straightConnector1\"><a:avLst/></a:prstGeom>"
             "<a:ln w=\"25400\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill>"
