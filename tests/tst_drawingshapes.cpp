@@ -196,6 +196,8 @@ private slots:
     void outlineProbes();
     void strokeReachesOutsideItsRect_data();
     void strokeReachesOutsideItsRect();
+    void adjustPastItsRangeIsHeld_data();
+    void adjustPastItsRangeIsHeld();
     void shadedFacesOfTheCube();
     void arcEndsStraddlingTheNegativeAxis();
     void wedgeTailEdge_data();
@@ -533,6 +535,40 @@ void TestDrawingShapes::strokeReachesOutsideItsRect()
     const QImage image = DrawingProbe::render(item);
     const QColor seen = at(image, stroked);
     QVERIFY2(seen.lightness() < 100, qPrintable(DrawingProbe::describe(seen)));
+}
+
+void TestDrawingShapes::adjustPastItsRangeIsHeld_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<QStringList>("past");
+    QTest::addColumn<QStringList>("held");
+
+    // A brace's four curls share its height: past that they would cross
+    // back over the straight parts in a spike.
+    QTest::newRow("left brace curls held to a quarter of the height") << int(ShapeType::leftBrace) << QSizeF(40, 100)
+                                                                   << QStringList{"100000", "50000"}
+                                                                   << QStringList{"62500", "50000"};
+    QTest::newRow("right brace with its point a little high") << int(ShapeType::rightBrace) << QSizeF(40, 100)
+                                                              << QStringList{"100000", "45000"}
+                                                              << QStringList{"56250", "45000"};
+    QTest::newRow("brace pair curls held to a quarter of the height") << int(ShapeType::bracePair)
+                                                                      << QSizeF(100, 100) << QStringList{"100000"}
+                                                                      << QStringList{"25000"};
+}
+
+void TestDrawingShapes::adjustPastItsRangeIsHeld()
+{
+    QFETCH(int, kind);
+    QFETCH(QSizeF, size);
+    QFETCH(QStringList, past);
+    QFETCH(QStringList, held);
+
+    DrawingItem item = DrawingProbe::shape(ShapeType(kind), size, Qt::red, Qt::black, 2);
+    item.shape_property.adjust_values = past;
+    const QImage beyond = DrawingProbe::render(item);
+    item.shape_property.adjust_values = held;
+    QCOMPARE(beyond, DrawingProbe::render(item));
 }
 
 void TestDrawingShapes::shadedFacesOfTheCube()
