@@ -5,12 +5,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStandardPaths>
 #include <QtMath>
 
+#include "document/picturelimit.h"
+#include "document/tools.h"
+#include "paintedbounds.h"
 #include "word/figure/wordthemereader.h"
+
+#include <cmath>
 
 using namespace DrawingFigure;
 
@@ -69,6 +75,12 @@ Drawing2ImageConverter::Private::Private(Drawing2ImageConverter* owner)
 {
 }
 
+double Drawing2ImageConverter::Private::maxLineWidth()
+{
+    // The widest line Word draws, 1584 points.
+    return Tools::pt2pixel(1584);
+}
+
 bool Drawing2ImageConverter::Private::folderIsSafe() const
 {
     if (isLink(work_folder))
@@ -101,7 +113,53 @@ QString Drawing2ImageConverter::Private::makeImage(const QList<DrawingItem>& ite
     const QString file = QStringLiteral("%1/i%2.png").arg(work_folder).arg(image_counter);
     ++image_counter;
 
-    QImage image(int(size.width()), int(size.height()), QImage::Format_ARGB32);
+    // The picture holds the drawing's box and whatever is painted past it:
+    // outlines on the border, line ends, callout leaders and tails.
+    QRectF area(0, 0, qMax(0, int(size.width())), qMax(0, int(size.height())));
+    {
+        PaintedBounds measure;
+        QPainter painter(&measure);
+        measuring = &measure;
+        paintItems(items, painter, QRect());
+        measuring = nullptr;
+        painter.end();
+        QRectF painted = measure.bounds();
+        if (painted.isValid()) {
+            // Nothing reaches a picture farther than this; a value past it is
+            // a broken document, and the cap below shrinks what is left.
+            const double reach = 1e6;
+            painted = painted.intersected(QRectF(-reach, -reach, 2 * reach, 2 * reach));
+            area = area.isNull() ? painted : area.united(painted);
+        }
+    }
+    const QRect pixels(QPoint(int(std::floor(area.left())), int(std::floor(area.top()))),
+                       QPoint(int(std::ceil(area.right())) - 1, int(std::ceil(area.bottom())) - 1));
+    if (pixels.width() < 1 || pixels.height() < 1)
+        return QString();
+
+    QSize target = pixels.size();
+    scale = 1;
+    const qint64 wanted = qint64(target.width()) * target.height();
+    const qint64 allowed = painted_pixels < fullSizePixels ? maxDrawingPixels : smallDrawingPixels;
+    if (wanted > allowed) {
+        scale = std::sqrt(double(allowed) / double(wanted));
+        target = QSize(qMax(1, int(target.width() * scale)), qMax(1, int(target.height() * scale)));
+        report(Drawing2ImageConverter::tr("A drawing of %1 x %2 pixels is painted at %3 x %4 pixels: %5")
+                       .arg(pixels.width()).arg(pixels.height()).arg(target.width()).arg(target.height())
+                       .arg(allowed == maxDrawingPixels
+                                    ? Drawing2ImageConverter::tr("it is too large.")
+                                    : Drawing2ImageConverter::tr("the drawings of the document are too large.")));
+    }
+    const qint64 cost = qint64(target.width()) * target.height();
+    if (painted_pixels + cost > maxPaintedPixels) {
+        report(Drawing2ImageConverter::tr("A drawing is left out: the drawings of the document already hold %1 pixels.")
+                       .arg(painted_pixels));
+        return QString();
+    }
+    painted_pixels += cost;
+
+    // Premultiplied: the painter's fast format; every pixel is opaque.
+    QImage image(target, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return QString();
     {
@@ -109,25 +167,48 @@ QString Drawing2ImageConverter::Private::makeImage(const QList<DrawingItem>& ite
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         painter.eraseRect(image.rect());
-        for (const DrawingItem& item : items) {
-            switch (item.type) {
-            case DrawingItemType::Shape:
-                drawShape(item, painter);
-                break;
-            case DrawingItemType::Picture:
-                drawPicture(item, painter);
-                break;
-            case DrawingItemType::Background:
-                painter.fillRect(image.rect(), QColor(QStringLiteral("#ffffff")));
-                break;
-            case DrawingItemType::Media:
-                break;
-            }
-        }
+        painter.scale(scale, scale);
+        painter.translate(-pixels.left(), -pixels.top());
+        paintItems(items, painter, image.rect());
     }
     if (!folderIsSafe() || !image.save(file))
         return QString();
     return file;
+}
+
+void Drawing2ImageConverter::Private::paintItems(const QList<DrawingItem>& items, QPainter& painter,
+                                                 const QRect& whole)
+{
+    for (const DrawingItem& item : items) {
+        switch (item.type) {
+        case DrawingItemType::Shape:
+            drawShape(item, painter);
+            break;
+        case DrawingItemType::Picture:
+            drawPicture(item, painter);
+            break;
+        case DrawingItemType::Background:
+            // The whole picture, wherever the drawing lies in it.
+            if (measuring)
+                break;
+            painter.save();
+            painter.resetTransform();
+            painter.fillRect(whole, QColor(QStringLiteral("#ffffff")));
+            painter.restore();
+            break;
+        case DrawingItemType::Media:
+            break;
+        }
+    }
+}
+
+void Drawing2ImageConverter::Private::report(const QString& message)
+{
+    // Said once per document, and only while painting, not while measuring.
+    if (measuring || reported.contains(message))
+        return;
+    reported.insert(message);
+    emit owner->messageReported(Document::ReportLevel::Warning, message);
 }
 
 void Drawing2ImageConverter::Private::drawPicture(const DrawingItem& item, QPainter& painter)
@@ -135,27 +216,54 @@ void Drawing2ImageConverter::Private::drawPicture(const DrawingItem& item, QPain
     const QString& path = item.picture.path;
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    const QImage source(path);
-    if (source.isNull())
-        return;
 
+    // A group scales the rect of its members, not their size.
+    const ShapeProperty& property = item.shape_property;
+    const QSizeF target = property.rect.size().isEmpty() ? property.size : property.rect.size();
+    const QRectF place(property.rect.topLeft(), target);
+    if (measuring) {
+        const QTransform before = setShapeTransform(painter, property);
+        measuring->add(painter.transform().mapRect(place));
+        painter.setTransform(before);
+        return;
+    }
+
+    // Decoded no larger than it is shown, and never past the picture bound.
     const RelativeRect& crop = item.picture.src_rect;
+    const QSize shown(qMax(1, int(target.width() * scale)), qMax(1, int(target.height() * scale)));
+    QImageReader reader(path);
+    const QSize declared = reader.size();
+    const double kept_x = 1 - crop.left - crop.right;
+    const double kept_y = 1 - crop.top - crop.bottom;
+    if (declared.isValid() && kept_x > 0.01 && kept_y > 0.01) {
+        const QSize needed(qMin(declared.width(), int(std::ceil(shown.width() / kept_x))),
+                           qMin(declared.height(), int(std::ceil(shown.height() / kept_y))));
+        if (needed.width() < declared.width() && needed.height() < declared.height())
+            reader.setScaledSize(needed);
+    }
+    QString why;
+    const QImage source = PictureLimit::read(reader, &why);
+    if (source.isNull()) {
+        if (declared.isValid() && !PictureLimit::fits(declared))
+            report(Drawing2ImageConverter::tr("A picture in a drawing is left out: %1 (%2)")
+                           .arg(QFileInfo(path).fileName(), why));
+        return;
+    }
+
     const double width = source.width();
     const double height = source.height();
     const double x = width * crop.left;
     const double y = height * crop.top;
     const QRect cut = QRectF(x, y, width - width * crop.right - x, height - height * crop.bottom - y).toRect();
-
-    // A group scales the rect of its members, not their size.
-    const ShapeProperty& property = item.shape_property;
-    const QSizeF target = property.rect.size().isEmpty() ? property.size : property.rect.size();
-    const QImage scaled = source.copy(cut).scaled(QSize(int(target.width()), int(target.height())),
-                                                  Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage scaled = source.copy(cut).scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (scaled.isNull())
         return;
 
     const QTransform before = setShapeTransform(painter, property);
-    painter.drawImage(property.rect.topLeft(), scaled);
+    if (scale == 1)
+        painter.drawImage(place.topLeft(), scaled);
+    else
+        painter.drawImage(place, scaled);
     painter.setTransform(before);
 }
 
@@ -198,7 +306,10 @@ void Drawing2ImageConverter::Private::setPainterPen(const DrawingItem& item, QPa
         color = toColor(line.color);
     pen.setColor(color);
     if (line.width >= 0)
-        pen.setWidthF(line.width);
+        pen.setWidthF(qMin(line.width, maxLineWidth()));
+    if (line.width > maxLineWidth())
+        report(Drawing2ImageConverter::tr("A line of a drawing is wider than Word draws one; it is drawn %1 pixels wide.")
+                       .arg(qRound(maxLineWidth())));
 
     if (line.cap == 0)
         pen.setCapStyle(Qt::RoundCap);
@@ -215,6 +326,11 @@ void Drawing2ImageConverter::Private::setPainterPen(const DrawingItem& item, QPa
         pen.setJoinStyle(Qt::BevelJoin);
 
     pen.setStyle(penStyleOfDash(line.dash));
+    // A line thinner than a pixel of the picture is drawn a pixel wide, as
+    // Word shows it; its dashes, measured in line widths, are then pixels
+    // too rather than specks by the million.
+    if (pen.widthF() > 0 && pen.widthF() * scale < 1)
+        pen.setWidthF(0);
     // An outline marked as no line is not stroked at all, whatever the style says.
     if (line.no_line)
         pen.setStyle(Qt::NoPen);

@@ -66,6 +66,34 @@ void Drawing2ImageConverter::Private::drawShapeNtangle(const DrawingItem& item, 
     if (corners < 3)
         return;
     const Box g(item.shape_property.rect);
+    // Word's own pentagon, hexagon and octagon fill their box: corners on
+    // its sides, not on the inscribed ellipse.
+    if (corners == 5) {
+        const double hf = adjustPercentage(item, 0, QStringLiteral("105146"));
+        const double vf = adjustPercentage(item, 1, QStringLiteral("110557"));
+        const double rx = g.w / 2 * hf;
+        const double ry = g.h / 2 * vf;
+        const double cy = g.y + ry;
+        const double a18 = qDegreesToRadians(18.0);
+        const double a54 = qDegreesToRadians(54.0);
+        drawOddEvenPolygon(painter, {{g.cx, g.y}, {g.cx + rx * qCos(a18), cy - ry * qSin(a18)},
+                                     {g.cx + rx * qCos(a54), cy + ry * qSin(a54)},
+                                     {g.cx - rx * qCos(a54), cy + ry * qSin(a54)},
+                                     {g.cx - rx * qCos(a18), cy - ry * qSin(a18)}});
+        return;
+    }
+    if (corners == 6) {
+        const double d = qBound(0.0, adjustPercentage(item, 0, QStringLiteral("25000")) * g.m, g.w / 2);
+        drawOddEvenPolygon(painter, {{g.x, g.cy}, {g.x + d, g.y}, {g.r - d, g.y}, {g.r, g.cy}, {g.r - d, g.b},
+                                     {g.x + d, g.b}});
+        return;
+    }
+    if (corners == 8) {
+        const double d = qBound(0.0, adjustPercentage(item, 0, QStringLiteral("29289")) * g.m, g.m / 2);
+        drawOddEvenPolygon(painter, {{g.x, g.y + d}, {g.x + d, g.y}, {g.r - d, g.y}, {g.r, g.y + d},
+                                     {g.r, g.b - d}, {g.r - d, g.b}, {g.x + d, g.b}, {g.x, g.b - d}});
+        return;
+    }
     QPolygonF polygon;
     for (int j = 0; j < corners; ++j) {
         const double theta = 2 * M_PI * j / corners;

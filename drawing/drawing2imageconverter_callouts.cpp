@@ -167,26 +167,46 @@ void Drawing2ImageConverter::Private::drawShapeWedgeRoundRectCallout(const Drawi
     painter.drawPath(path);
 }
 
+namespace {
+
+// A shifted wave keeps within its box: the top edge gives up the shift at
+// one end, the bottom edge at the other.
+struct WaveSpans
+{
+    WaveSpans(const Drawing2ImageConverter::Private::Box& g, double shift)
+        : top_start(g.x + qMax(0.0, -shift)), top_end(g.r - qMax(0.0, shift)),
+          bottom_start(g.x + qMax(0.0, shift)), bottom_end(g.r - qMax(0.0, -shift))
+    {
+    }
+    double top_start, top_end, bottom_start, bottom_end;
+};
+
+}
+
 void Drawing2ImageConverter::Private::drawShapeWave(const DrawingItem& item, QPainter& painter)
 {
     const Box g(item.shape_property.rect);
     const double d = adjustPercentage(item, 0, QStringLiteral("12500")) * g.h;
-    const double s = 2 * adjustPercentage(item, 1, QStringLiteral("0")) * g.w;
-    const double L = g.w + s;
-    const double x0 = g.x - s;
-    const double x1 = g.r + s;
+    const double shift = qBound(-0.2, 2 * adjustPercentage(item, 1, QStringLiteral("0")), 0.2) * g.w;
+    const WaveSpans span(g, shift);
+    const double a = span.top_start;
+    const double c = span.top_end;
+    const double lt = c - a;
+    const double e = span.bottom_end;
+    const double f = span.bottom_start;
+    const double lb = e - f;
 
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
-    path.moveTo(x0, g.y + d);
-    path.cubicTo(QPointF(x0, g.y), QPointF(x0 + L / 4, g.y), QPointF(x0 + L / 4, g.y));
-    path.cubicTo(QPointF(x0 + L / 2, g.y), QPointF(x0 + L / 2, g.y + 2 * d), QPointF(x0 + 3 * L / 4, g.y + 2 * d));
-    path.cubicTo(QPointF(g.r, g.y + 2 * d), QPointF(g.r, g.y + d), QPointF(g.r, g.y + d));
-    path.lineTo(x1, g.b - d);
-    path.cubicTo(QPointF(x1, g.b), QPointF(x1 - L / 4, g.b), QPointF(x1 - L / 4, g.b));
-    path.cubicTo(QPointF(x1 - L / 2, g.b), QPointF(x1 - L / 2, g.b - 2 * d), QPointF(x1 - 3 * L / 4, g.b - 2 * d));
-    path.cubicTo(QPointF(g.x, g.b - 2 * d), QPointF(g.x, g.b - d), QPointF(g.x, g.b - d));
-    path.lineTo(x0, g.y + d);
+    path.moveTo(a, g.y + d);
+    path.cubicTo(QPointF(a, g.y), QPointF(a + lt / 4, g.y), QPointF(a + lt / 4, g.y));
+    path.cubicTo(QPointF(a + lt / 2, g.y), QPointF(a + lt / 2, g.y + 2 * d), QPointF(a + 3 * lt / 4, g.y + 2 * d));
+    path.cubicTo(QPointF(c, g.y + 2 * d), QPointF(c, g.y + d), QPointF(c, g.y + d));
+    path.lineTo(e, g.b - d);
+    path.cubicTo(QPointF(e, g.b), QPointF(e - lb / 4, g.b), QPointF(e - lb / 4, g.b));
+    path.cubicTo(QPointF(e - lb / 2, g.b), QPointF(e - lb / 2, g.b - 2 * d), QPointF(e - 3 * lb / 4, g.b - 2 * d));
+    path.cubicTo(QPointF(f, g.b - 2 * d), QPointF(f, g.b - d), QPointF(f, g.b - d));
+    path.lineTo(a, g.y + d);
     painter.drawPath(path);
 }
 
@@ -194,10 +214,12 @@ void Drawing2ImageConverter::Private::drawDoubleWave(const DrawingItem& item, QP
 {
     const Box g(item.shape_property.rect);
     const double d = adjustPercentage(item, 0, QStringLiteral("6250")) * g.h;
-    const double s = 2 * adjustPercentage(item, 1, QStringLiteral("0")) * g.w;
-    const double u = (g.w + s) / 8;
-    const double x0 = g.x - s;
-    const double x1 = g.r + s;
+    const double shift = qBound(-0.2, 2 * adjustPercentage(item, 1, QStringLiteral("0")), 0.2) * g.w;
+    const WaveSpans span(g, shift);
+    const double x0 = span.top_start;
+    const double u = (span.top_end - span.top_start) / 8;
+    const double x1 = span.bottom_end;
+    const double v = (span.bottom_end - span.bottom_start) / 8;
     const double top = g.y;
     const double trough = g.y + 2 * d;
     const double bottom = g.b;
@@ -210,13 +232,13 @@ void Drawing2ImageConverter::Private::drawDoubleWave(const DrawingItem& item, QP
     path.cubicTo(QPointF(x0 + 2 * u, top), QPointF(x0 + 2 * u, trough), QPointF(x0 + 3 * u, trough));
     path.cubicTo(QPointF(x0 + 4 * u, trough), QPointF(x0 + 4 * u, top), QPointF(x0 + 5 * u, top));
     path.cubicTo(QPointF(x0 + 6 * u, top), QPointF(x0 + 6 * u, trough), QPointF(x0 + 7 * u, trough));
-    path.cubicTo(QPointF(g.r, trough), QPointF(g.r, g.y + d), QPointF(g.r, g.y + d));
+    path.cubicTo(QPointF(x0 + 8 * u, trough), QPointF(x0 + 8 * u, g.y + d), QPointF(x0 + 8 * u, g.y + d));
     path.lineTo(x1, g.b - d);
-    path.cubicTo(QPointF(x1, bottom), QPointF(x1 - u, bottom), QPointF(x1 - u, bottom));
-    path.cubicTo(QPointF(x1 - 2 * u, bottom), QPointF(x1 - 2 * u, crest), QPointF(x1 - 3 * u, crest));
-    path.cubicTo(QPointF(x1 - 4 * u, crest), QPointF(x1 - 4 * u, bottom), QPointF(x1 - 5 * u, bottom));
-    path.cubicTo(QPointF(x1 - 6 * u, bottom), QPointF(x1 - 6 * u, crest), QPointF(x1 - 7 * u, crest));
-    path.cubicTo(QPointF(g.x, crest), QPointF(g.x, g.b - d), QPointF(g.x, g.b - d));
+    path.cubicTo(QPointF(x1, bottom), QPointF(x1 - v, bottom), QPointF(x1 - v, bottom));
+    path.cubicTo(QPointF(x1 - 2 * v, bottom), QPointF(x1 - 2 * v, crest), QPointF(x1 - 3 * v, crest));
+    path.cubicTo(QPointF(x1 - 4 * v, crest), QPointF(x1 - 4 * v, bottom), QPointF(x1 - 5 * v, bottom));
+    path.cubicTo(QPointF(x1 - 6 * v, bottom), QPointF(x1 - 6 * v, crest), QPointF(x1 - 7 * v, crest));
+    path.cubicTo(QPointF(x1 - 8 * v, crest), QPointF(x1 - 8 * v, g.b - d), QPointF(x1 - 8 * v, g.b - d));
     path.lineTo(x0, g.y + d);
     painter.drawPath(path);
 }

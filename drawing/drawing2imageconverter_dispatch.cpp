@@ -19,6 +19,39 @@ struct Route
 
 constexpr int kindCount = int(ShapeType::customGeometry) + 1;
 
+// The DrawingML names of the kinds that have no outline here.
+const char* textOnlyKindName(ShapeType type)
+{
+    switch (type) {
+    case ShapeType::nonIsoscelesTrapezoid: return "nonIsoscelesTrapezoid";
+    case ShapeType::pieWedge: return "pieWedge";
+    case ShapeType::upDownArrowCallout: return "upDownArrowCallout";
+    case ShapeType::swooshArrow: return "swooshArrow";
+    case ShapeType::actionButtonBlank: return "actionButtonBlank";
+    case ShapeType::actionButtonHome: return "actionButtonHome";
+    case ShapeType::actionButtonHelp: return "actionButtonHelp";
+    case ShapeType::actionButtonInformation: return "actionButtonInformation";
+    case ShapeType::actionButtonForwardNext: return "actionButtonForwardNext";
+    case ShapeType::actionButtonBackPrevious: return "actionButtonBackPrevious";
+    case ShapeType::actionButtonEnd: return "actionButtonEnd";
+    case ShapeType::actionButtonBeginning: return "actionButtonBeginning";
+    case ShapeType::actionButtonReturn: return "actionButtonReturn";
+    case ShapeType::actionButtonDocument: return "actionButtonDocument";
+    case ShapeType::actionButtonSound: return "actionButtonSound";
+    case ShapeType::actionButtonMovie: return "actionButtonMovie";
+    case ShapeType::gear6: return "gear6";
+    case ShapeType::gear9: return "gear9";
+    case ShapeType::funnel: return "funnel";
+    case ShapeType::cornerTabs: return "cornerTabs";
+    case ShapeType::squareTabs: return "squareTabs";
+    case ShapeType::plaqueTabs: return "plaqueTabs";
+    case ShapeType::chartX: return "chartX";
+    case ShapeType::chartStar: return "chartStar";
+    case ShapeType::chartPlus: return "chartPlus";
+    default: return "unknown";
+    }
+}
+
 }
 
 // Which routine draws each kind; kinds not named here draw only their text.
@@ -44,8 +77,10 @@ static const std::array<Route, kindCount>& routes()
             set(type, "ellipse", [](Private& d, const I& i, P& p) { d.drawShapeEllipse(i, p); });
 
         // Lines and connectors.
-        for (T type : {T::line, T::lineInv, T::straightConnector1, T::bentConnector5})
+        for (T type : {T::line, T::straightConnector1})
             set(type, "drawShapeLine(2)", [](Private& d, const I& i, P& p) { d.drawShapeLine(i, p, 2); });
+        set(T::lineInv, "drawShapeLine(1)", [](Private& d, const I& i, P& p) { d.drawShapeLine(i, p, 1); });
+        set(T::bentConnector5, "drawShapeLine(6)", [](Private& d, const I& i, P& p) { d.drawShapeLine(i, p, 6); });
         set(T::bentConnector2, "drawShapeLine(3)", [](Private& d, const I& i, P& p) { d.drawShapeLine(i, p, 3); });
         set(T::bentConnector3, "drawShapeLine(4)", [](Private& d, const I& i, P& p) { d.drawShapeLine(i, p, 4); });
         set(T::bentConnector4, "drawShapeLine(5)", [](Private& d, const I& i, P& p) { d.drawShapeLine(i, p, 5); });
@@ -230,4 +265,7 @@ void Drawing2ImageConverter::Private::drawOutline(const DrawingItem& item, QPain
     const Route& route = routes()[size_t(index)];
     if (route.draw)
         route.draw(*this, item, painter);
+    else
+        report(Drawing2ImageConverter::tr("A shape is drawn without its outline, only its text: %1")
+                       .arg(QString::fromLatin1(textOnlyKindName(item.shape_property.shape_type))));
 }

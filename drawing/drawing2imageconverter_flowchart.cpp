@@ -330,7 +330,8 @@ void Drawing2ImageConverter::Private::drawShapeMathNotEqual(const DrawingItem& i
     const Box g(item.shape_property.rect);
     const SignBox s(g);
     const double t = adjustPercentage(item, 0, QStringLiteral("25%")) * g.h;
-    const double phi = qDegreesToRadians(adjustAngle(item, 1, QStringLiteral("6600000")));
+    // The slash leans between 70 and 110 degrees, as Word allows.
+    const double phi = qDegreesToRadians(qBound(70.0, adjustAngle(item, 1, QStringLiteral("6600000")), 110.0));
     const double gap = adjustPercentage(item, 2, QStringLiteral("11760")) * 0.7349 * g.h;
 
     const QPointF centre(g.cx, g.cy);
@@ -340,17 +341,20 @@ void Drawing2ImageConverter::Private::drawShapeMathNotEqual(const DrawingItem& i
     const QPointF k2 = centre + g.h / 2 * along - t / 2 * across;
     const QPointF k3 = centre - g.h / 2 * along - t / 2 * across;
     const QPointF k4 = centre - g.h / 2 * along + t / 2 * across;
-    const double tan_phi = qTan(phi);
     // Where the slash's edge through k crosses the height y.
     auto crossing = [&](const QPointF& k, double y) {
-        const double rise = qAbs(k.y() - g.cy);
-        const double x = y < g.cy ? k.x() + (rise - (g.cy - y)) / tan_phi : k.x() + (rise + (y - g.cy)) / tan_phi;
-        return QPointF(x, y);
+        return QPointF(k.x() + (y - k.y()) / along.y() * along.x(), y);
     };
-    const double y1 = g.cy - gap / 2 - t;
-    const double y2 = g.cy - gap / 2;
-    const double y3 = g.cy + gap / 2;
-    const double y4 = g.cy + gap / 2 + t;
+    // Bars and gap stay within the slash's height, or its edges would be
+    // crossed beyond its ends.
+    const double room = 0.9 * g.h * qSin(phi);
+    const double fit = t * 2 + gap > room && t * 2 + gap > 0 ? room / (t * 2 + gap) : 1;
+    const double bar = t * fit;
+    const double half_gap = gap * fit / 2;
+    const double y1 = g.cy - half_gap - bar;
+    const double y2 = g.cy - half_gap;
+    const double y3 = g.cy + half_gap;
+    const double y4 = g.cy + half_gap + bar;
     painter.drawPath(linePath({{s.left, y1}, crossing(k1, y1), k1, k2, crossing(k2, y1), {s.right, y1},
                                {s.right, y2}, crossing(k2, y2), crossing(k2, y3), {s.right, y3}, {s.right, y4},
                                crossing(k2, y4), k3, k4, crossing(k1, y4), {s.left, y4}, {s.left, y3},

@@ -20,6 +20,19 @@ void Drawing2ImageConverter::Private::drawShapeLine(const DrawingItem& item, QPa
 
     QVector<QPointF> points{QPointF(x, y)};
     switch (kind) {
+    case 1:
+        // The other diagonal, from the bottom left up.
+        points = {QPointF(x, b), QPointF(r, y)};
+        break;
+    case 6: {
+        // Three legs: across at the first value, down at the second, across
+        // again at the third.
+        const double x1 = x + w * adjustPercentage(item, 0, QStringLiteral("50%"));
+        const double y2 = y + h * adjustPercentage(item, 1, QStringLiteral("50%"));
+        const double x3 = x + w * adjustPercentage(item, 2, QStringLiteral("50%"));
+        points << QPointF(x1, y) << QPointF(x1, y2) << QPointF(x3, y2) << QPointF(x3, b) << QPointF(r, b);
+        break;
+    }
     case 3:
         points << QPointF(r, y) << QPointF(r, b);
         break;
@@ -119,7 +132,11 @@ void Drawing2ImageConverter::Private::drawShapeCurve(const DrawingItem& item, QP
         path.cubicTo(QPointF(x2, e.y()), e, e);
         break;
     }
+    // A connector is a line: never filled.
+    const QBrush brush = painter.brush();
+    painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
+    painter.setBrush(brush);
 
     const double pen_width = painter.pen().widthF();
     drawShapeLineEnd(painter, start, head_angle, line.head_end, pen_width);
@@ -172,6 +189,15 @@ void Drawing2ImageConverter::Private::drawShapeCustom(const DrawingItem& item, Q
     const ShapeProperty& property = item.shape_property;
     const QList<CustomGeometoryPathItem>& commands = property.paths;
     const QPointF origin = property.rect.topLeft();
+
+    qint64 points = 0;
+    for (const CustomGeometoryPathItem& command : commands)
+        points += command.points.size();
+    if (points > maxPathPoints) {
+        report(Drawing2ImageConverter::tr("A shape of %1 points is left out; a drawing may have %2.")
+                       .arg(points).arg(maxPathPoints));
+        return;
+    }
 
     // A path with its own coordinate space is scaled onto the shape's rect.
     auto place = [&](const CustomGeometoryPathItem& command, const QPointF& point) {

@@ -12,6 +12,7 @@
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTransform>
@@ -19,6 +20,7 @@
 
 #include "drawing2imageconverter.h"
 
+class PaintedBounds;
 class QFontMetricsF;
 class QPainter;
 
@@ -44,7 +46,23 @@ public:
 
     void clearWorkFolder(const QString& folder);
     QString makeImage(const QList<DrawingItem>& items, const QSizeF& size);
+    void paintItems(const QList<DrawingItem>& items, QPainter& painter, const QRect& whole);
     bool folderIsSafe() const;
+    // A Warning for the document's report, each text once.
+    void report(const QString& message);
+
+    // Bounds on what one document's drawings may cost. A drawing is painted
+    // at most maxDrawingPixels (a 22-inch page is less), smaller when larger.
+    // Once the document's drawings hold fullSizePixels, each further one is
+    // painted at most smallDrawingPixels; past maxPaintedPixels they are
+    // left out.
+    static constexpr qint64 maxDrawingPixels = qint64(8) * 1024 * 1024;
+    static constexpr qint64 fullSizePixels = qint64(48) * 1024 * 1024;
+    static constexpr qint64 smallDrawingPixels = qint64(512) * 512;
+    static constexpr qint64 maxPaintedPixels = qint64(192) * 1024 * 1024;
+    // Custom geometry past this many points is left out.
+    static constexpr int maxPathPoints = 100000;
+    static double maxLineWidth();
 
     // Core pipeline.
     void drawShape(const DrawingItem& item, QPainter& painter);
@@ -218,6 +236,11 @@ public:
     Drawing2ImageConverter* owner;
     QString work_folder;
     quint32 image_counter = 0;
+
+    PaintedBounds* measuring = nullptr;  // set while the extent of a drawing is found
+    double scale = 1;                    // of the drawing being painted
+    qint64 painted_pixels = 0;
+    QSet<QString> reported;
 };
 
 #endif // DRAWING2IMAGECONVERTER_P_H

@@ -7,6 +7,22 @@
 using namespace DrawingFigure;
 
 namespace {
+void fillOnly(QPainter& painter, const QPainterPath& path)
+{
+    const QPen pen = painter.pen();
+    painter.setPen(Qt::NoPen);
+    painter.drawPath(path);
+    painter.setPen(pen);
+}
+
+void strokeOnly(QPainter& painter, const QPainterPath& path)
+{
+    const QBrush brush = painter.brush();
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+    painter.setBrush(brush);
+}
+
 
 QColor shaded(const QColor& color, double saturation, double value)
 {
@@ -167,14 +183,21 @@ void Drawing2ImageConverter::Private::drawShapeSun(const DrawingItem& item, QPai
 void Drawing2ImageConverter::Private::drawShapeMoon(const DrawingItem& item, QPainter& painter)
 {
     const Box g(item.shape_property.rect);
-    const double a0 = adjustPercentage(item, 0, QStringLiteral("50%"));
-    const double o = 0.1 + 0.25 * a0;
+    // The value is the moon's thickness at its middle, as a part of the width.
+    const double a = qBound(0.0, adjustPercentage(item, 0, QStringLiteral("50%")), 0.875);
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
-    path.moveTo(g.r, g.y);
-    path.cubicTo(QPointF(g.x, g.y + 0.1 * g.h), QPointF(g.x, g.b - 0.1 * g.h), QPointF(g.r, g.b));
-    path.cubicTo(QPointF(g.x + a0 * g.w, g.b - o * g.h), QPointF(g.x + a0 * g.w, g.y + o * g.h),
-                 QPointF(g.r, g.y));
+    // Outside: half an ellipse from the bottom right round the left side.
+    path.moveTo(g.r, g.b);
+    path.arcTo(QRectF(g.x, g.y, 2 * g.w, g.h), 270, -180);
+    // Inside: the circle through both right corners and the middle at a,
+    // drawn in the box's proportions.
+    const double c = (1.25 - a * a) / (2 - 2 * a);
+    const double radius = c - a;
+    const double start_angle = qRadiansToDegrees(qAtan2(0.5, 1 - c));
+    path.arcTo(QRectF(g.x + (c - radius) * g.w, g.y + (0.5 - radius) * g.h, 2 * radius * g.w, 2 * radius * g.h),
+               start_angle, 2 * (180 - start_angle));
+    path.closeSubpath();
     painter.drawPath(path);
 }
 
@@ -345,11 +368,18 @@ void Drawing2ImageConverter::Private::drawShapeArc(const DrawingItem& item, QPai
         sweep = sweep < 0 ? sweep + delta : sweep - delta;
     }
 
+    // Filled as the pie from the centre, stroked along the arc alone.
+    QPainterPath pie;
+    pie.moveTo(centre);
+    pie.arcTo(rect, -s, -sweep_total);
+    pie.closeSubpath();
+    fillOnly(painter, pie);
+
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
     path.arcMoveTo(rect, start);
     path.arcTo(rect, start, sweep);
-    painter.drawPath(path);
+    strokeOnly(painter, path);
 
     drawShapeLineEnd(painter, first, qDegreesToRadians(270 + s), line.head_end, pen_width);
     drawShapeLineEnd(painter, last, qDegreesToRadians(90 + e), line.tail_end, pen_width);
@@ -399,14 +429,13 @@ QPainterPath bracePath(double back, double mid, double tip, double y, double b, 
     return path;
 }
 
-void braceCurl(const Drawing2ImageConverter::Private::Box& g, double a1, double& q)
+// The four curls of a brace share its height: each half holds two.
+void braceCurl(const Drawing2ImageConverter::Private::Box& g, double& a1, double& q)
 {
-    const double my = g.y + a1 * g.h;
-    if (g.y + q > my)
-        q = a1 * g.h / 2;
-    else if (my > g.b - q)
-        q = (1 - a1) * g.h / 2;
+    a1 = qBound(0.0, a1, 1.0);
+    q = qBound(0.0, q, qMin(a1, 1 - a1) * g.h / 2);
 }
+
 
 }
 
@@ -414,7 +443,7 @@ void Drawing2ImageConverter::Private::drawShapeLeftBrace(const DrawingItem& item
 {
     const Box g(item.shape_property.rect);
     double q = adjustPercentage(item, 0, QStringLiteral("15%")) * g.m;
-    const double a1 = adjustPercentage(item, 1, QStringLiteral("50%"));
+    double a1 = adjustPercentage(item, 1, QStringLiteral("50%"));
     braceCurl(g, a1, q);
     painter.drawPath(bracePath(g.r, g.x + g.w / 2, g.x, g.y, g.b, g.y + a1 * g.h, q));
 }
@@ -423,7 +452,7 @@ void Drawing2ImageConverter::Private::drawShapeRightBrace(const DrawingItem& ite
 {
     const Box g(item.shape_property.rect);
     double q = adjustPercentage(item, 0, QStringLiteral("15%")) * g.m;
-    const double a1 = adjustPercentage(item, 1, QStringLiteral("50%"));
+    double a1 = adjustPercentage(item, 1, QStringLiteral("50%"));
     braceCurl(g, a1, q);
     painter.drawPath(bracePath(g.x, g.x + g.w / 2, g.r, g.y, g.b, g.y + a1 * g.h, q));
 }
@@ -431,40 +460,58 @@ void Drawing2ImageConverter::Private::drawShapeRightBrace(const DrawingItem& ite
 void Drawing2ImageConverter::Private::drawShapeBracketPair(const DrawingItem& item, QPainter& painter)
 {
     const Box g(item.shape_property.rect);
-    const double q = adjustPercentage(item, 0, QStringLiteral("15%")) * g.m;
+    const double q = qBound(0.0, adjustPercentage(item, 0, QStringLiteral("15%")) * g.m, g.m / 2);
+    // Filled as the rounded box between the brackets, stroked along them.
+    QPainterPath inside;
+    inside.addRoundedRect(item.shape_property.rect, q, q);
+    fillOnly(painter, inside);
+
     QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
-    path.moveTo(g.x + q, g.y);
-    path.arcTo(QRectF(g.x, g.y, 2 * q, 2 * q), 90, 90);
-    path.lineTo(g.x, g.b - q);
-    path.arcTo(QRectF(g.x, g.b - 2 * q, 2 * q, 2 * q), 180, 90);
+    path.moveTo(g.x + q, g.b);
+    path.arcTo(QRectF(g.x, g.b - 2 * q, 2 * q, 2 * q), 270, -90);
+    path.lineTo(g.x, g.y + q);
+    path.arcTo(QRectF(g.x, g.y, 2 * q, 2 * q), 180, -90);
     path.moveTo(g.r - q, g.y);
     path.arcTo(QRectF(g.r - 2 * q, g.y, 2 * q, 2 * q), 90, -90);
     path.lineTo(g.r, g.b - q);
     path.arcTo(QRectF(g.r - 2 * q, g.b - 2 * q, 2 * q, 2 * q), 0, -90);
-    painter.drawPath(path);
+    strokeOnly(painter, path);
 }
 
 void Drawing2ImageConverter::Private::drawShapeBracePair(const DrawingItem& item, QPainter& painter)
 {
     const Box g(item.shape_property.rect);
-    const double q = adjustPercentage(item, 0, QStringLiteral("15%")) * g.m;
-    QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
-    path.moveTo(g.x + q, g.y);
-    path.arcTo(QRectF(g.x, g.y, 2 * q, 2 * q), 90, 90);
-    path.lineTo(g.x, g.cy - q);
-    path.arcTo(QRectF(g.x - 2 * q, g.cy - 2 * q, 2 * q, 2 * q), 0, -90);
-    path.arcTo(QRectF(g.x - 2 * q, g.cy, 2 * q, 2 * q), 90, -90);
-    path.lineTo(g.x, g.b - q);
-    path.arcTo(QRectF(g.x, g.b - 2 * q, 2 * q, 2 * q), 180, 90);
+    // Four curls on each side share the height.
+    const double q = qBound(0.0, adjustPercentage(item, 0, QStringLiteral("15%")) * g.m, g.h / 4);
+    auto left = [&](QPainterPath& path) {
+        path.arcTo(QRectF(g.x, g.y, 2 * q, 2 * q), 90, 90);
+        path.lineTo(g.x, g.cy - q);
+        path.arcTo(QRectF(g.x - 2 * q, g.cy - 2 * q, 2 * q, 2 * q), 0, -90);
+        path.arcTo(QRectF(g.x - 2 * q, g.cy, 2 * q, 2 * q), 90, -90);
+        path.lineTo(g.x, g.b - q);
+        path.arcTo(QRectF(g.x, g.b - 2 * q, 2 * q, 2 * q), 180, 90);
+    };
+    auto right = [&](QPainterPath& path) {
+        path.arcTo(QRectF(g.r - 2 * q, g.b - 2 * q, 2 * q, 2 * q), 270, 90);
+        path.lineTo(g.r, g.cy + q);
+        path.arcTo(QRectF(g.r, g.cy, 2 * q, 2 * q), 180, -90);
+        path.arcTo(QRectF(g.r, g.cy - 2 * q, 2 * q, 2 * q), 270, -90);
+        path.lineTo(g.r, g.y + q);
+        path.arcTo(QRectF(g.r - 2 * q, g.y, 2 * q, 2 * q), 0, 90);
+    };
+    // Filled between the braces, stroked along them.
+    QPainterPath inside;
+    inside.moveTo(g.x + q, g.y);
+    left(inside);
+    inside.lineTo(g.r - q, g.b);
+    right(inside);
+    inside.closeSubpath();
+    fillOnly(painter, inside);
 
-    path.moveTo(g.r - q, g.y);
-    path.arcTo(QRectF(g.r - 2 * q, g.y, 2 * q, 2 * q), 90, -90);
-    path.lineTo(g.r, g.cy - q);
-    path.arcTo(QRectF(g.r, g.cy - 2 * q, 2 * q, 2 * q), 180, 90);
-    path.arcTo(QRectF(g.r, g.cy, 2 * q, 2 * q), 90, 90);
-    path.lineTo(g.r, g.b - q);
-    path.arcTo(QRectF(g.r - 2 * q, g.b - 2 * q, 2 * q, 2 * q), 0, -90);
-    painter.drawPath(path);
+    QPainterPath path;
+    path.moveTo(g.x + q, g.y);
+    left(path);
+    path.moveTo(g.r - q, g.b);
+    right(path);
+    strokeOnly(painter, path);
 }

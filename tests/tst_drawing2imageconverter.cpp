@@ -1,9 +1,13 @@
 // The drawing renderer's core: files, fills, transforms, pictures, text in
 // shapes, lines, custom geometry and line ends, probed on the PNG it writes.
 
+#include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -78,9 +82,94 @@ struct Scratch
     Private d{nullptr};
 };
 
+// The same items moved by an offset (as if the drawing lay further in).
+QList<DrawingItem> movedBy(QList<DrawingItem> items, const QPointF& offset)
+{
+    for (DrawingItem& item : items)
+        item.shape_property.transforms.first().offset += offset;
+    return items;
+}
+
+// A shape at the drawing's top-left corner.
+DrawingItem atCorner(ShapeType type, const QSizeF& size, const QColor& fill, const QColor& line, double width)
+{
+    DrawingItem item = DrawingProbe::shape(type, size, fill, line, width);
+    item.shape_property.transforms.first().offset = QPointF(0, 0);
+    return item;
+}
+
+quint32 crc32(const QByteArray& data)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : data) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A small picture file whose header declares width by height pixels, as a
+// hostile document would carry it.
+QByteArray pictureDeclaring(const char* format, int width, int height)
+{
+    QImage small(8, 8, QImage::Format_RGB32);
+    small.fill(Qt::green);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, format);
+    auto put16 = [&data](int at, int value) {
+        data[at] = char((value >> 8) & 0xff);
+        data[at + 1] = char(value & 0xff);
+    };
+    if (qstrcmp(format, "png") == 0) {
+        // IHDR's width and height, then its checksum again.
+        for (int i = 0; i < 4; ++i) {
+            data[16 + i] = char((quint32(width) >> (24 - 8 * i)) & 0xff);
+            data[20 + i] = char((quint32(height) >> (24 - 8 * i)) & 0xff);
+        }
+        const quint32 crc = crc32(data.mid(12, 17));
+        for (int i = 0; i < 4; ++i)
+            data[29 + i] = char((crc >> (24 - 8 * i)) & 0xff);
+    } else {
+        const int frame = data.indexOf(QByteArray("\xff\xc0", 2));
+        put16(frame + 5, height);
+        put16(frame + 7, width);
+    }
+    return data;
+}
+
+struct Painted
+{
+    QString path;
+    QImage image;
+    QStringList warnings;
+    qint64 milliseconds = 0;
+};
+
+// Paints items through one converter, keeping its Warnings.
+Painted paintWith(Drawing2ImageConverter& converter, const QList<DrawingItem>& items, const QSizeF& size)
+{
+    QSignalSpy spy(&converter, &Drawing2ImageConverter::messageReported);
+    Painted result;
+    QElapsedTimer timer;
+    timer.start();
+    result.path = converter.makeImage(items, size);
+    result.milliseconds = timer.elapsed();
+    if (!result.path.isEmpty())
+        result.image = QImage(result.path).convertToFormat(QImage::Format_ARGB32);
+    for (const QList<QVariant>& signal : spy) {
+        if (signal.at(0).value<Document::ReportLevel>() == Document::ReportLevel::Warning)
+            result.warnings << signal.at(1).toString();
+    }
+    return result;
+}
+
 }
 
 Q_DECLARE_METATYPE(DrawingFigure::CustomGeometoryPathItem)
+Q_DECLARE_METATYPE(DrawingFigure::DrawingItem)
 
 class TestDrawing2ImageConverter : public QObject
 {
@@ -121,6 +210,14 @@ private slots:
     void customGeometry_data();
     void customGeometry();
     void endsNeedTwoPoints();
+
+    void pictureHoldsAllThatIsPainted_data();
+    void pictureHoldsAllThatIsPainted();
+    void nothingToPaintGivesNoPicture();
+    void kindsWithoutOutlineAreReported();
+    void boundsOnWhatADocumentPaints_data();
+    void boundsOnWhatADocumentPaints();
+    void drawingsPastTheDocumentsPixelsArePaintedSmaller();
 };
 
 void TestDrawing2ImageConverter::filesAreNumberedAndEmptyDrawingsWriteNone()
@@ -131,9 +228,12 @@ void TestDrawing2ImageConverter::filesAreNumberedAndEmptyDrawingsWriteNone()
     const QString images = work.path() + QStringLiteral("/images");
     const DrawingItem item = DrawingProbe::shape(ShapeType::rect, QSizeF(10, 10));
 
+    DrawingItem inside = item;
+    inside.shape_property.transforms.first().offset = QPointF(0, 0);
+
     QCOMPARE(converter.makeImage({}, QSizeF(50, 50)), QString());
     QVERIFY(QDir(images).entryList(QDir::Files).isEmpty());
-    QCOMPARE(converter.makeImage({item}, QSizeF(100.9, 50.2)), images + QStringLiteral("/i0.png"));
+    QCOMPARE(converter.makeImage({inside}, QSizeF(100.9, 50.2)), images + QStringLiteral("/i0.png"));
     QCOMPARE(QImage(images + QStringLiteral("/i0.png")).size(), QSize(100, 50));
     QCOMPARE(converter.makeImage({item}, QSizeF(20, 20)), images + QStringLiteral("/i1.png"));
     QCOMPARE(QDir(images).entryList(QDir::Files), (QStringList{"i0.png", "i1.png"}));
@@ -574,8 +674,15 @@ void TestDrawing2ImageConverter::lineKinds_data()
 
     QTest::newRow("line runs corner to corner") << int(ShapeType::line) << QStringList()
                                                 << Points{{50, 25}, {2, 1}, {98, 49}} << Points{{50, 5}, {90, 5}};
-    QTest::newRow("inverted line is the same segment") << int(ShapeType::lineInv) << QStringList()
-                                                       << Points{{50, 25}} << Points{{50, 45}};
+    QTest::newRow("inverted line runs along the other diagonal")
+            << int(ShapeType::lineInv) << QStringList() << Points{{50, 25}, {2, 49}, {98, 1}}
+            << Points{{2, 1}, {98, 49}, {50, 45}};
+    QTest::newRow("bent connector 5 has three legs at its defaults")
+            << int(ShapeType::bentConnector5) << QStringList() << Points{{25, 0}, {50, 12}, {50, 38}, {75, 50}}
+            << Points{{25, 25}, {75, 25}};
+    QTest::newRow("bent connector 5 follows its values")
+            << int(ShapeType::bentConnector5) << QStringList{"20000", "80000", "60000"}
+            << Points{{20, 20}, {40, 40}, {60, 45}, {80, 50}} << Points{{50, 25}, {30, 20}};
     QTest::newRow("bent connector 2 turns at the top right") << int(ShapeType::bentConnector2) << QStringList()
                                                              << Points{{50, 0}, {100, 25}} << Points{{50, 25}};
     QTest::newRow("bent connector 3 with one value bends there")
@@ -761,6 +868,231 @@ void TestDrawing2ImageConverter::endsNeedTwoPoints()
     QVERIFY(dark(at(image, {-50, -5})));
     QVERIFY(dark(at(image, {-50, 105})));
     QVERIFY(isWhite(at(image, {-30, 50})));
+}
+
+void TestDrawing2ImageConverter::pictureHoldsAllThatIsPainted_data()
+{
+    QTest::addColumn<QList<DrawingItem>>("items");
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<QRect>("picture");
+    QTest::addColumn<QPointF>("inked");
+
+    // Word saves a straight line with one side of its extent 0.
+    QTest::newRow("horizontal line is as tall as its width")
+            << QList<DrawingItem>{atCorner(ShapeType::line, {100, 0}, QColor(), Qt::black, 4)} << QSizeF(100, 0)
+            << QRect(0, -2, 100, 4) << QPointF(50, 1);
+    QTest::newRow("vertical line is as wide as its width")
+            << QList<DrawingItem>{atCorner(ShapeType::line, {0, 80}, QColor(), Qt::black, 3)} << QSizeF(0, 80)
+            << QRect(-2, 0, 4, 80) << QPointF(-1, 40);
+    QTest::newRow("outline on the border keeps its outer half")
+            << QList<DrawingItem>{atCorner(ShapeType::rect, {100, 50}, Qt::red, Qt::black, 6)} << QSizeF(100, 50)
+            << QRect(-3, -3, 106, 56) << QPointF(-2.5, 25);
+
+    DrawingItem arrow = atCorner(ShapeType::straightConnector1, {100, 50}, QColor(), Qt::black, 2);
+    arrow.shape_property.line_property.head_end = LineEndType::diamond;
+    arrow.shape_property.line_property.tail_end = LineEndType::oval;
+    QTest::newRow("line ends at the corners are whole") << QList<DrawingItem>{arrow} << QSizeF(100, 50) << QRect()
+                                                         << QPointF(-8, -1);
+    QTest::newRow("callout leader past the box")
+            << QList<DrawingItem>{atCorner(ShapeType::borderCallout1, {200, 100}, Qt::red, Qt::black, 2)}
+            << QSizeF(200, 100) << QRect() << QPointF(-50, 65);
+    QTest::newRow("wedge callout's tail below the box")
+            << QList<DrawingItem>{atCorner(ShapeType::wedgeRectCallout, {200, 100}, Qt::red, Qt::black, 2)}
+            << QSizeF(200, 100) << QRect() << QPointF(40, 112);
+    QTest::newRow("drawing wholly inside keeps its size")
+            << QList<DrawingItem>{DrawingProbe::shape(ShapeType::ellipse, {50, 50}, Qt::red, Qt::black, 2)}
+            << QSizeF(300, 250) << QRect(0, 0, 300, 250) << QPointF(100, 125);
+}
+
+void TestDrawing2ImageConverter::pictureHoldsAllThatIsPainted()
+{
+    QFETCH(QList<DrawingItem>, items);
+    QFETCH(QSizeF, size);
+    QFETCH(QRect, picture);
+    QFETCH(QPointF, inked);
+
+    QTemporaryDir work;
+    Drawing2ImageConverter converter;
+    converter.clearWorkFolder(work.path());
+    const Painted painted = paintWith(converter, items, size);
+    QVERIFY(!painted.image.isNull());
+    QVERIFY(painted.warnings.isEmpty());
+
+    // The same drawing far inside a large canvas: every pixel it paints is
+    // in the picture too.
+    const QPointF far(400, 400);
+    const Painted reference = paintWith(converter, movedBy(items, far),
+                                        QSizeF(size.width() + 800, size.height() + 800));
+    QCOMPARE(DrawingProbe::ink(painted.image), DrawingProbe::ink(reference.image));
+
+    // The drawing's own box is in the picture at its own size.
+    const QRect ink = DrawingProbe::inkBounds(reference.image).translated(-400, -400);
+    const QRect box(0, 0, int(size.width()), int(size.height()));
+    if (picture.isNull()) {
+        // Measured from the outline, a pixel's sliver of the antialiased edge
+        // may lie past the ink.
+        const QSize least = box.united(ink).size();
+        QVERIFY2(painted.image.width() >= least.width() && painted.image.width() <= least.width() + 2
+                         && painted.image.height() >= least.height() && painted.image.height() <= least.height() + 2,
+                 qPrintable(QStringLiteral("%1 x %2, ink %3 %4 %5 x %6").arg(painted.image.width())
+                                    .arg(painted.image.height()).arg(ink.x()).arg(ink.y()).arg(ink.width())
+                                    .arg(ink.height())));
+        QVERIFY(!isWhite(reference.image.pixelColor((inked + far).toPoint())));
+        return;
+    }
+    QCOMPARE(painted.image.size(), picture.size());
+    const QPoint pixel = (inked - picture.topLeft()).toPoint();
+    QVERIFY2(dark(painted.image.pixelColor(pixel)), qPrintable(where(inked, painted.image.pixelColor(pixel))));
+}
+
+void TestDrawing2ImageConverter::nothingToPaintGivesNoPicture()
+{
+    QTemporaryDir work;
+    Drawing2ImageConverter converter;
+    converter.clearWorkFolder(work.path());
+    // A line without a colour paints nothing; with no height there is no box.
+    const DrawingItem line = atCorner(ShapeType::line, {100, 0}, QColor(), QColor(), 4);
+    QCOMPARE(converter.makeImage({line}, QSizeF(100, 0)), QString());
+    // The next drawing is numbered on.
+    const DrawingItem box = atCorner(ShapeType::rect, {10, 10}, Qt::red, QColor(), 1);
+    QCOMPARE(QFileInfo(converter.makeImage({box}, QSizeF(10, 10))).fileName(), QStringLiteral("i1.png"));
+}
+
+void TestDrawing2ImageConverter::kindsWithoutOutlineAreReported()
+{
+    QTemporaryDir work;
+    Drawing2ImageConverter converter;
+    converter.clearWorkFolder(work.path());
+    const QSizeF size(60, 40);
+    QStringList warnings;
+    for (ShapeType type : {ShapeType::gear6, ShapeType::rect, ShapeType::chartX, ShapeType::gear6}) {
+        const Painted painted = paintWith(converter, {atCorner(type, size, Qt::red, Qt::black, 2)}, size);
+        QVERIFY(!painted.path.isEmpty());
+        warnings << painted.warnings;
+    }
+    // One Warning for each kind, naming it; none for the kinds that are drawn.
+    QCOMPARE(warnings.size(), 2);
+    QVERIFY2(warnings.at(0).endsWith(QLatin1String(": gear6")), qPrintable(warnings.join('|')));
+    QVERIFY2(warnings.at(1).endsWith(QLatin1String(": chartX")), qPrintable(warnings.join('|')));
+}
+
+void TestDrawing2ImageConverter::boundsOnWhatADocumentPaints_data()
+{
+    QTest::addColumn<QList<DrawingItem>>("items");
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<QString>("picture");    // a picture file the items use, written first
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("warning");    // what the Warning says; empty for none
+    QTest::addColumn<bool>("painted");       // whether the box of the first item is seen
+
+    const QSizeF big(10000, 10000);
+    QTest::newRow("drawing at the reader's cap is painted smaller")
+            << QList<DrawingItem>{atCorner(ShapeType::rect, big, Qt::red, QColor(), 1)} << big << QString()
+            << QByteArray() << QStringLiteral("too large") << true;
+
+    QList<CustomGeometoryPathItem> points{command(0, {{0, 0}})};
+    for (int i = 0; i < 150000; ++i)
+        points << command(1, {{double(i % 200), double(i % 100)}});
+    DrawingItem custom = atCorner(ShapeType::customGeometry, {200, 100}, Qt::blue, Qt::black, 1);
+    custom.shape_property.paths = points;
+    DrawingItem beside = atCorner(ShapeType::rect, {200, 100}, Qt::red, QColor(), 1);
+    QTest::newRow("custom geometry of too many points is left out")
+            << QList<DrawingItem>{beside, custom} << QSizeF(200, 100) << QString() << QByteArray()
+            << QStringLiteral("150001 points") << true;
+
+    // A line of a 1-EMU width, dashed, over a drawing at the reader's cap.
+    DrawingItem dashed = atCorner(ShapeType::line, big, QColor(), Qt::black, 1.0 / 4762.5);
+    dashed.shape_property.line_property.dash = 2;
+    QTest::newRow("hairline dashes are at least a pixel") << QList<DrawingItem>{dashed} << big << QString()
+                                                         << QByteArray() << QStringLiteral("too large") << false;
+
+    DrawingItem wide = atCorner(ShapeType::line, {2000, 0}, QColor(), Qt::black, 2147483647 / 4762.5);
+    QTest::newRow("line wider than Word draws one") << QList<DrawingItem>{wide} << QSizeF(2000, 0) << QString()
+                                                    << QByteArray() << QStringLiteral("wider than Word") << false;
+
+    const QSizeF shown(200, 100);
+    DrawingItem jpeg;
+    jpeg.type = DrawingItemType::Picture;
+    jpeg.shape_property.size = shown;
+    jpeg.shape_property.rect = QRectF(QPointF(0, 0), shown);
+    QTest::newRow("JPEG declaring 60000 x 60000 is decoded at the size shown")
+            << QList<DrawingItem>{jpeg} << shown << QStringLiteral("bomb.jpg")
+            << pictureDeclaring("jpeg", 60000, 60000) << QString() << false;
+    QTest::newRow("PNG declaring 23000 x 23000 is left out, named")
+            << QList<DrawingItem>{beside, jpeg} << shown << QStringLiteral("bomb.png")
+            << pictureDeclaring("png", 23000, 23000) << QStringLiteral("bomb.png") << true;
+}
+
+void TestDrawing2ImageConverter::boundsOnWhatADocumentPaints()
+{
+    QFETCH(QList<DrawingItem>, items);
+    QFETCH(QSizeF, size);
+    QFETCH(QString, picture);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, warning);
+    QFETCH(bool, painted);
+
+    QTemporaryDir work;
+    if (!picture.isEmpty()) {
+        QFile file(work.filePath(picture));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        for (DrawingItem& item : items) {
+            if (item.type == DrawingItemType::Picture)
+                item.picture.path = file.fileName();
+        }
+    }
+    Drawing2ImageConverter converter;
+    converter.clearWorkFolder(work.path());
+    const Painted result = paintWith(converter, items, size);
+    QVERIFY(!result.image.isNull());
+    QVERIFY2(result.milliseconds < 10000, qPrintable(QString::number(result.milliseconds)));
+    QVERIFY(qint64(result.image.width()) * result.image.height() <= Private::maxDrawingPixels);
+    if (warning.isEmpty()) {
+        QVERIFY2(result.warnings.isEmpty(), qPrintable(result.warnings.join('|')));
+    } else {
+        QCOMPARE(result.warnings.size(), 1);
+        QVERIFY2(result.warnings.first().contains(warning), qPrintable(result.warnings.first()));
+    }
+    QVERIFY(DrawingProbe::ink(result.image) > 0);
+    if (painted)
+        QVERIFY(DrawingProbe::near(result.image.pixelColor(result.image.width() / 2, result.image.height() / 2),
+                                   Qt::red));
+}
+
+void TestDrawing2ImageConverter::drawingsPastTheDocumentsPixelsArePaintedSmaller()
+{
+    // Fifty drawings at the reader's cap in one document.
+    QTemporaryDir work;
+    Drawing2ImageConverter converter;
+    converter.clearWorkFolder(work.path());
+    const QSizeF big(10000, 10000);
+    const DrawingItem box = atCorner(ShapeType::rect, big, Qt::red, QColor(), 1);
+    QElapsedTimer timer;
+    timer.start();
+    QList<qint64> pixels;
+    QStringList warnings;
+    for (int i = 0; i < 50; ++i) {
+        QSignalSpy spy(&converter, &Drawing2ImageConverter::messageReported);
+        const QString path = converter.makeImage({box}, big);
+        QVERIFY(!path.isEmpty());
+        const QSize size = QImageReader(path).size();
+        pixels << qint64(size.width()) * size.height();
+        for (const QList<QVariant>& signal : spy)
+            warnings << signal.at(1).toString();
+    }
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+    qint64 painted = 0;
+    for (int i = 0; i < pixels.size(); ++i) {
+        const qint64 most = painted < Private::fullSizePixels ? Private::maxDrawingPixels
+                                                              : Private::smallDrawingPixels;
+        QVERIFY2(pixels.at(i) <= most && pixels.at(i) > most * 99 / 100, qPrintable(QString::number(i)));
+        painted += pixels.at(i);
+    }
+    QVERIFY(pixels.last() == pixels.at(pixels.size() - 2) && pixels.last() < pixels.first());
+    // Said once each: too large, and too large for the document.
+    QCOMPARE(warnings.size(), 2);
 }
 
 QTEST_MAIN(TestDrawing2ImageConverter)

@@ -14,16 +14,17 @@ namespace {
 
 // An inline drawing of one DrawingML shape of cx by cy EMU, as Word writes it:
 // the shape as the choice of an alternate content.
-QString shapeDrawing(int cx, int cy, const QString& spPr, const QString& rest)
+QString shapeDrawing(int cx, int cy, const QString& spPr, const QString& rest,
+                     const QString& effect = QStringLiteral("l=\"0\" t=\"0\" r=\"0\" b=\"0\""))
 {
     return QStringLiteral(
                    "<w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:inline distT=\"0\"><wp:extent cx=\"%1\" cy=\"%2\"/>"
-                   "<wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:docPr id=\"1\" name=\"shape\"/>"
+                   "<wp:effectExtent %5/><wp:docPr id=\"1\" name=\"shape\"/>"
                    "<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">"
                    "<wps:wsp><wps:cNvSpPr/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"%1\" cy=\"%2\"/></a:xfrm>"
                    "%3</wps:spPr>%4</wps:wsp></a:graphicData></a:graphic></wp:inline></w:drawing></mc:Choice>"
                    "</mc:AlternateContent></w:r>")
-            .arg(cx).arg(cy).arg(spPr, rest);
+            .arg(cx).arg(cy).arg(spPr, rest, effect);
 }
 
 }
@@ -34,6 +35,8 @@ class TestDrawingBook : public QObject
 
 private slots:
     void shapesBecomePicturesOnThePage();
+    void wholeDrawingInEachPicture_data();
+    void wholeDrawingInEachPicture();
 };
 
 void TestDrawingBook::shapesBecomePicturesOnThePage()
@@ -74,14 +77,17 @@ void TestDrawingBook::shapesBecomePicturesOnThePage()
         sources << match.next().captured(1);
     QVERIFY2(sources.size() == 2, qPrintable(page));
 
+    // The box, 384 by 192, with the outer half of its 2.67-pixel outline
+    // round it: the box lies 2 pixels in.
     const QImage boxImage = QImage::fromData(files.value("item/" + sources.at(0)));
-    QCOMPARE(boxImage.size(), QSize(384, 192));
-    QVERIFY(boxImage.pixelColor(20, 96) == QColor(Qt::red));
-    QVERIFY(boxImage.pixelColor(0, 96).lightness() < 60);  // the black outline
+    QCOMPARE(boxImage.size(), QSize(388, 196));
+    QVERIFY(boxImage.pixelColor(22, 98) == QColor(Qt::red));
+    QVERIFY(boxImage.pixelColor(1, 98).lightness() < 60);  // the black outline, whole
+    QVERIFY(boxImage.pixelColor(386, 98).lightness() < 60);
     // The text, dark on the red, across the middle.
     int text = 0;
-    for (int y = 60; y < 132; ++y)
-        for (int x = 100; x < 284; ++x)
+    for (int y = 62; y < 134; ++y)
+        for (int x = 102; x < 286; ++x)
             text += boxImage.pixelColor(x, y).lightness() < 60 ? 1 : 0;
     QVERIFY2(text > 100, qPrintable(QString::number(text)));
 
@@ -90,6 +96,84 @@ void TestDrawingBook::shapesBecomePicturesOnThePage()
     QVERIFY(arrowImage.pixelColor(370, 96) == QColor(Qt::blue));   // the head
     QVERIFY(arrowImage.pixelColor(50, 96) == QColor(Qt::blue));    // the shaft
     QVERIFY(arrowImage.pixelColor(50, 10) == QColor(Qt::white));   // beside the shaft
+}
+
+void TestDrawingBook::wholeDrawingInEachPicture_data()
+{
+    QTest::addColumn<QString>("drawing");
+    QTest::addColumn<QSize>("picture");    // the least size that holds it all
+    QTest::addColumn<QPoint>("inked");     // a pixel of the part past the box
+
+    // Word saves a horizontal line with a height of 0; a 1.5-point line.
+    const QString line = QStringLiteral(
+            "<a:prstGeom prst=\"line\"><a:avLst/></a:prstGeom>"
+            "<a:ln w=\"19050\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>");
+    QTest::newRow("horizontal line without room around it")
+            << shapeDrawing(1828800, 0, line, "<wps:bodyPr/>") << QSize(384, 4) << QPoint(200, 2);
+    QTest::newRow("vertical line with the room Word leaves")
+            << shapeDrawing(0, 914400, line, "<wps:bodyPr/>", "l=\"9525\" t=\"0\" r=\"9525\" b=\"0\"")
+            << QSize(4, 192) << QPoint(2, 100);
+
+    // The tail of a wedge callout reaches 0.15 of its height below it, at
+    // (76.8, 220.8); its sharp tip sticks out a little further.
+    const QString callout = QStringLiteral(
+            "<a:prstGeom prst=\"wedgeRectCallout\"><a:avLst/></a:prstGeom>"
+            "<a:solidFill><a:srgbClr val=\"FFFF00\"/></a:solidFill>"
+            "<a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>");
+    QTest::newRow("wedge callout as Word leaves room for its tail")
+            << shapeDrawing(1828800, 914400, callout, "<wps:bodyPr/>", "l=\"6350\" t=\"6350\" r=\"6350\" b=\"120650\"")
+            << QSize(386, 222) << QPoint(80, 214);
+    QTest::newRow("wedge callout without room for its tail")
+            << shapeDrawing(1828800, 914400, callout, "<wps:bodyPr/>") << QSize(386, 222) << QPoint(80, 214);
+
+    // Room left for a shadow (not drawn): the box keeps it all round.
+    QTest::newRow("box with the room Word leaves for its shadow")
+            << shapeDrawing(1828800, 914400, QString(callout).replace("wedgeRectCallout", "rect"), "<wps:bodyPr/>",
+                            "l=\"95250\" t=\"95250\" r=\"95250\" b=\"95250\"")
+            << QSize(424, 232) << QPoint(20, 116);
+
+    const QString arrow = QStringLiteral(
+            "<a:prstGeom prst=\"straightConnector1\"><a:avLst/></a:prstGeom>"
+            "<a:ln w=\"25400\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill>"
+            "<a:headEnd type=\"diamond\"/><a:tailEnd type=\"oval\"/></a:ln>");
+    // Both ends are 10.3 pixels round their points, the line 5.3 wide.
+    QTest::newRow("line with a diamond and an oval at its ends")
+            << shapeDrawing(1828800, 914400, arrow, "<wps:bodyPr/>") << QSize(404, 212) << QPoint(13, 13);
+}
+
+void TestDrawingBook::wholeDrawingInEachPicture()
+{
+    QFETCH(QString, drawing);
+    QFETCH(QSize, picture);
+    QFETCH(QPoint, inked);
+
+    QTemporaryDir dir;
+    DocxBuilder docx;
+    docx.setBody(DocxBuilder::paragraph(QStringLiteral("線の前")) + "<w:p>" + drawing + "</w:p>"
+                 + DocxBuilder::paragraph(QStringLiteral("線の後")));
+    const QString source = dir.filePath("drawing.docx");
+    QVERIFY(docx.write(source));
+    const QString book = dir.filePath("drawing.epub");
+    const TestSupport::ProcessResult run = TestSupport::runCli(
+            {"--title", "線の本", "--creator1", "タヴ見本", "--publisher", "Tavu", "--language", "ja",
+             "--output", book, source});
+    QVERIFY(run.started);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+
+    const QHash<QString, QByteArray> files = TestSupport::readBook(book);
+    const QString page = QString::fromUtf8(files.value("item/xhtml/p-0001.xhtml"));
+    static const QRegularExpression img(QStringLiteral("<img[^>]*src=\"\\.\\./([^\"]+\\.png)\""));
+    const QRegularExpressionMatch match = img.match(page);
+    QVERIFY2(match.hasMatch(), qPrintable(page));
+    const QImage image = QImage::fromData(files.value("item/" + match.captured(1)));
+    // Everything painted lies in the picture, with a sharp corner's miter
+    // at most beyond what is measured here.
+    QVERIFY2(image.width() >= picture.width() && image.width() <= picture.width() + 8
+                     && image.height() >= picture.height() && image.height() <= picture.height() + 8,
+             qPrintable(QStringLiteral("%1 x %2").arg(image.width()).arg(image.height())));
+    QVERIFY2(image.pixelColor(inked).lightness() < 200,
+             qPrintable(image.pixelColor(inked).name()));
 }
 
 QTEST_MAIN(TestDrawingBook)

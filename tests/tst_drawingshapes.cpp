@@ -70,7 +70,9 @@ const char* const ownRoutine[] = {
 
 // Kinds drawn by a shared routine, with its arguments.
 const struct { const char* routine; std::initializer_list<const char*> kinds; } sharedRoutine[] = {
-    {"drawShapeLine(2)", {"line", "lineInv", "straightConnector1", "bentConnector5"}},
+    {"drawShapeLine(2)", {"line", "straightConnector1"}},
+    {"drawShapeLine(1)", {"lineInv"}},
+    {"drawShapeLine(6)", {"bentConnector5"}},
     {"drawShapeLine(3)", {"bentConnector2"}},
     {"drawShapeLine(4)", {"bentConnector3"}},
     {"drawShapeLine(5)", {"bentConnector4"}},
@@ -194,6 +196,8 @@ private slots:
     void outlineProbes();
     void strokeReachesOutsideItsRect_data();
     void strokeReachesOutsideItsRect();
+    void adjustPastItsRangeIsHeld_data();
+    void adjustPastItsRangeIsHeld();
     void shadedFacesOfTheCube();
     void arcEndsStraddlingTheNegativeAxis();
     void wedgeTailEdge_data();
@@ -269,12 +273,29 @@ void TestDrawingShapes::outlineProbes_data()
     QTest::addColumn<QStringList>("adjust");
     QTest::addColumn<Probes>("inside");
     QTest::addColumn<Probes>("outside");
+    QTest::addColumn<Probes>("lighter");   // shaded lighter than the fill
+    QTest::addColumn<Probes>("darker");    // shaded darker than the fill
+    QTest::addColumn<int>("ends");         // line end at both ends, drawn in the fill's colour; -1 none
+    QTest::addColumn<int>("next");         // a kind drawn after it in the same place; -1 none
 
     const QSizeF wide(200, 100);
     const QSizeF square(200, 200);
+    const QSizeF tall(100, 200);
     auto row = [](const char* name, ShapeType type, const QSizeF& size, const QStringList& adjust,
                   const Probes& inside, const Probes& outside) {
-        QTest::newRow(name) << int(type) << size << adjust << inside << outside;
+        QTest::newRow(name) << int(type) << size << adjust << inside << outside << Probes() << Probes() << -1 << -1;
+    };
+    auto shadedRow = [](const char* name, ShapeType type, const QSizeF& size, const QStringList& adjust,
+                        const Probes& inside, const Probes& outside, const Probes& lighter, const Probes& darker) {
+        QTest::newRow(name) << int(type) << size << adjust << inside << outside << lighter << darker << -1 << -1;
+    };
+    auto endRow = [](const char* name, LineEndType end, const Probes& inside, const Probes& outside) {
+        QTest::newRow(name) << int(ShapeType::straightConnector1) << QSizeF(200, 0) << QStringList() << inside
+                            << outside << Probes() << Probes() << int(end) << -1;
+    };
+    auto nextRow = [](const char* name, ShapeType type, ShapeType next, const QSizeF& size, const Probes& inside) {
+        QTest::newRow(name) << int(type) << size << QStringList() << inside << Probes() << Probes() << Probes() << -1
+                            << int(next);
     };
 
     row("triangle apex stays centred, adjust value ignored", ShapeType::triangle, wide, {"10000"},
@@ -285,8 +306,22 @@ void TestDrawingShapes::outlineProbes_data()
         {{20, 80}, {180, 80}});
     row("diamond touches the middles of the sides", ShapeType::diamond, QSizeF(100, 50), {},
         {{50, 25}, {5, 25}, {50, 3}}, {{5, 5}, {95, 5}, {5, 45}, {95, 45}});
-    row("hexagon does not reach the left and right sides", ShapeType::hexagon, wide, {},
-        {{100, 50}, {100, 3}, {180, 50}}, {{195, 50}, {5, 50}});
+    row("hexagon has its points at the middles of the left and right sides", ShapeType::hexagon, wide, {},
+        {{100, 50}, {3, 50}, {197, 50}, {30, 3}, {170, 97}}, {{5, 5}, {195, 95}, {20, 5}});
+    row("octagon is the box with its corners cut square", ShapeType::octagon, wide, {},
+        {{35, 3}, {165, 97}, {3, 50}, {197, 50}}, {{5, 5}, {195, 5}, {5, 95}, {195, 95}});
+    row("pentagon reaches the box's sides and bottom", ShapeType::pentagon, square, {},
+        {{100, 3}, {3, 78}, {197, 78}, {45, 197}, {155, 197}}, {{5, 5}, {195, 5}, {20, 190}});
+    row("curved connector is never filled", ShapeType::curvedConnector2, wide, {}, {}, {{150, 55}, {100, 40}});
+    row("arc is filled as its pie", ShapeType::arc, square, {}, {{120, 80}, {150, 30}}, {{50, 150}, {80, 120}});
+    row("bracket pair is filled between its brackets", ShapeType::bracketPair, square, {},
+        {{100, 100}, {5, 100}, {195, 100}}, {{2, 2}, {198, 198}});
+    row("brace pair is filled between its braces", ShapeType::bracePair, square, {}, {{100, 100}, {100, 3}},
+        {{2, 2}, {198, 198}, {-10, 20}});
+    row("math not equal with its slash leaning left", ShapeType::mathNotEqual, wide, {"25000", "4200000"},
+        {{85, 8}, {115, 92}, {40, 33}, {160, 67}}, {{115, 8}, {85, 92}, {60, 50}});
+    row("math not equal with bars too thick keeps them within the slash", ShapeType::mathNotEqual, wide, {"50000"},
+        {{40, 30}, {160, 70}}, {{40, 50}, {40, 3}, {40, 97}});
     row("star centre filled, the gap between two arms empty", ShapeType::star5, square, {},
         {{100, 110}, {100, 10}}, {{50.6, 39.0}, {149.4, 39.0}});
     row("parallelogram slants by a quarter of the width", ShapeType::parallelogram, wide, {},
@@ -313,8 +348,9 @@ void TestDrawingShapes::outlineProbes_data()
         {{100, 100}, {195, 5}}, {{5, 5}});
     row("heart has its dip at the top middle", ShapeType::heart, square, {}, {{50, 50}, {100, 150}},
         {{100, 20}, {5, 190}});
-    row("moon spans a quarter to five eighths of the width", ShapeType::moon, square, {}, {{90, 100}},
-        {{150, 100}, {20, 100}});
+    row("moon is half the width thick at its middle", ShapeType::moon, square, {}, {{5, 100}, {90, 100}, {150, 8}},
+        {{110, 100}, {150, 100}, {20, 20}});
+    row("moon at its thickest", ShapeType::moon, square, {"87500"}, {{5, 100}, {170, 100}}, {{180, 100}});
     row("lightning bolt", ShapeType::lightningBolt, square, {}, {{60, 50}, {150, 154}}, {{180, 20}, {20, 180}});
     row("chord at the defaults is cut by its straight side", ShapeType::chord, square, {},
         {{30, 100}, {100, 190}}, {{190, 60}});
@@ -376,6 +412,48 @@ void TestDrawingShapes::outlineProbes_data()
         {{100, 50}, {60, 28}, {140, 72}}, {{100, 30}, {100, 70}, {10, 10}});
     row("math not equal's slash leans right at the top", ShapeType::mathNotEqual, wide, {},
         {{115.4, 7.7}, {100, 50}, {40, 33}}, {{90, 7.7}, {110, 92}});
+
+    // Each corner takes its own value.
+    row("round2Diag: the first value rounds top left and bottom right", ShapeType::round2DiagRect, wide,
+        {"50000", "0"}, {{197, 3}, {3, 97}}, {{3, 3}, {197, 97}});
+    row("round2Same: the first value rounds the top corners", ShapeType::round2SameRect, wide, {"0", "50000"},
+        {{3, 3}, {197, 3}}, {{3, 97}, {197, 97}});
+    row("snipRound: the first value rounds top left, the second snips top right", ShapeType::snipRoundRect, wide,
+        {"0", "50000"}, {{3, 3}, {3, 97}, {197, 97}}, {{190, 5}});
+    row("snip2Diag: the first value snips top left and bottom right", ShapeType::snip2DiagRect, wide,
+        {"50000", "0"}, {{197, 3}, {3, 97}}, {{5, 5}, {195, 95}});
+    row("snip2Same: the second value snips the bottom corners", ShapeType::snip2SameRect, wide, {"0", "50000"},
+        {{2, 2}, {198, 2}}, {{5, 95}, {195, 95}});
+    row("star with its inner radius at a half fills the gaps between arms", ShapeType::star5, square, {"50000"},
+        {{50.6, 39.0}, {149.4, 39.0}}, {{2, 2}});
+    row("sun has rays beyond its core", ShapeType::sun, square, {}, {{100, 8}, {157, 43}, {100, 100}},
+        {{60, 20}, {140, 180}});
+    row("up arrow points up", ShapeType::upArrow, tall, {}, {{50, 4}, {30, 196}}, {{30, 4}, {10, 196}});
+    row("down arrow points down", ShapeType::downArrow, tall, {}, {{50, 196}, {30, 4}}, {{30, 196}, {10, 4}});
+    row("double wave rises and falls along both edges", ShapeType::doubleWave, wide, {},
+        {{25, 2}, {175, 98}, {100, 50}}, {{75, 8}, {125, 92}});
+    row("wave shifted right keeps within its box", ShapeType::wave, wide, {"12500", "10000"},
+        {{30, 50}, {170, 50}, {100, 50}}, {{-10, 50}, {10, 50}, {190, 50}, {210, 50}});
+    row("double wave shifted right keeps within its box", ShapeType::doubleWave, wide, {"6250", "10000"},
+        {{30, 50}, {170, 50}, {100, 50}}, {{-10, 50}, {10, 50}, {190, 50}, {210, 50}});
+    row("math minus bar is a quarter of the height thick", ShapeType::mathMinus, wide, {},
+        {{100, 40}, {100, 60}}, {{100, 33}, {100, 67}});
+    shadedRow("bevel: lit from the top left", ShapeType::bevel, wide, {}, {{100, 50}}, {},
+              {{4, 50}, {100, 4}}, {{196, 50}, {100, 96}});
+    shadedRow("can: its top face is a half of the height deep", ShapeType::can, wide, {"50000"},
+              {{100, 60}, {100, 97}}, {{3, 3}, {3, 97}}, {{100, 45}, {100, 5}}, {});
+
+    // Line ends on a line 6 pixels wide: the arrow's arms 33.2 long and
+    // 16.6 out, diamond and oval 10.3 round the point, the triangle 26.6 long.
+    endRow("arrow end opens from the line's point", LineEndType::arrow, {{16.6, 8.3}, {16.6, -8.3}, {183.4, 8.3}},
+           {{33, 6}, {33, -6}, {8, 10}});
+    endRow("diamond end stands on the line's point", LineEndType::diamond, {{200, 6}, {206, 0}, {0, -6}, {-6, 0}},
+           {{193, 10}, {7, 10}});
+    endRow("oval end is round about the point", LineEndType::oval, {{200, 8}, {-8, 0}}, {{210, 10}, {-10, 10}});
+    endRow("triangle end is filled to its tip", LineEndType::triangle, {{10, 3}, {190, -3}}, {{10, 12}, {30, 10}});
+
+    nextRow("the summing junction's clip ends with it", ShapeType::flowChartSummingJunction, ShapeType::rect,
+            wide, {{3, 3}, {197, 97}});
 }
 
 void TestDrawingShapes::outlineProbes()
@@ -385,12 +463,38 @@ void TestDrawingShapes::outlineProbes()
     QFETCH(QStringList, adjust);
     QFETCH(Probes, inside);
     QFETCH(Probes, outside);
+    QFETCH(Probes, lighter);
+    QFETCH(Probes, darker);
+    QFETCH(int, ends);
+    QFETCH(int, next);
 
-    // Filled, without an outline, so each probe sees the fill or the canvas.
+    // Filled, without an outline, so each probe sees the fill or the canvas;
+    // a line's ends are drawn in the fill's colour.
     DrawingItem item = DrawingProbe::shape(ShapeType(kind), size, Qt::red);
     item.shape_property.adjust_values = adjust;
-    const QImage image = DrawingProbe::render(item);
+    if (ends >= 0) {
+        item = DrawingProbe::shape(ShapeType(kind), size, QColor(), Qt::red, 6);
+        item.shape_property.line_property.head_end = LineEndType(ends);
+        item.shape_property.line_property.tail_end = LineEndType(ends);
+    }
+    QList<DrawingItem> items{item};
+    if (next >= 0) {
+        items.append(item);
+        items.last().shape_property.shape_type = ShapeType(next);
+    }
+    const QImage image = DrawingProbe::render(items, DrawingProbe::canvasFor(size));
     QVERIFY(!image.isNull());
+    const int fill = QColor(Qt::red).lightness();
+    for (const QPointF& point : lighter) {
+        QVERIFY2(at(image, point).lightness() > fill + 20 && !isWhite(at(image, point)),
+                 qPrintable(QStringLiteral("(%1, %2) should be lighter than the fill, is %3")
+                                    .arg(point.x()).arg(point.y()).arg(DrawingProbe::describe(at(image, point)))));
+    }
+    for (const QPointF& point : darker) {
+        QVERIFY2(at(image, point).lightness() < fill - 20,
+                 qPrintable(QStringLiteral("(%1, %2) should be darker than the fill, is %3")
+                                    .arg(point.x()).arg(point.y()).arg(DrawingProbe::describe(at(image, point)))));
+    }
     for (const QPointF& point : inside) {
         QVERIFY2(DrawingProbe::near(at(image, point), Qt::red),
                  qPrintable(QStringLiteral("(%1, %2) should be filled, is %3")
@@ -431,6 +535,40 @@ void TestDrawingShapes::strokeReachesOutsideItsRect()
     const QImage image = DrawingProbe::render(item);
     const QColor seen = at(image, stroked);
     QVERIFY2(seen.lightness() < 100, qPrintable(DrawingProbe::describe(seen)));
+}
+
+void TestDrawingShapes::adjustPastItsRangeIsHeld_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<QStringList>("past");
+    QTest::addColumn<QStringList>("held");
+
+    // A brace's four curls share its height: past that they would cross
+    // back over the straight parts in a spike.
+    QTest::newRow("left brace curls held to a quarter of the height") << int(ShapeType::leftBrace) << QSizeF(40, 100)
+                                                                   << QStringList{"100000", "50000"}
+                                                                   << QStringList{"62500", "50000"};
+    QTest::newRow("right brace with its point a little high") << int(ShapeType::rightBrace) << QSizeF(40, 100)
+                                                              << QStringList{"100000", "45000"}
+                                                              << QStringList{"56250", "45000"};
+    QTest::newRow("brace pair curls held to a quarter of the height") << int(ShapeType::bracePair)
+                                                                      << QSizeF(100, 100) << QStringList{"100000"}
+                                                                      << QStringList{"25000"};
+}
+
+void TestDrawingShapes::adjustPastItsRangeIsHeld()
+{
+    QFETCH(int, kind);
+    QFETCH(QSizeF, size);
+    QFETCH(QStringList, past);
+    QFETCH(QStringList, held);
+
+    DrawingItem item = DrawingProbe::shape(ShapeType(kind), size, Qt::red, Qt::black, 2);
+    item.shape_property.adjust_values = past;
+    const QImage beyond = DrawingProbe::render(item);
+    item.shape_property.adjust_values = held;
+    QCOMPARE(beyond, DrawingProbe::render(item));
 }
 
 void TestDrawingShapes::shadedFacesOfTheCube()

@@ -262,16 +262,39 @@ void WordFigureReader::Private::parseDrawing(const QDomElement& drawing, QList<P
 
 void WordFigureReader::Private::parseInline(const QDomElement& element, QList<DrawingItem>& items, QSizeF& size)
 {
+    const int first = items.size();
+    QDomElement effect;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString name = WordXml::localName(child);
         if (name == QLatin1String("extent")) {
             size = QSizeF(emu2pixel(WordXml::attribute(child, QStringLiteral("cx"))),
                           emu2pixel(WordXml::attribute(child, QStringLiteral("cy"))));
+        } else if (name == QLatin1String("effectExtent")) {
+            effect = child;
         } else if (name == QLatin1String("graphic")) {
             const QDomElement data = WordXml::firstChild(child, QStringLiteral("graphicData"));
             if (!data.isNull())
                 parseGraphicData(data, items);
         }
+    }
+
+    // Word leaves this room around the drawing for what is painted past its
+    // box (outlines, line ends, callout tails): the drawing takes it, and
+    // its objects move in by the left and top room.
+    if (effect.isNull() || size.width() < 0 || size.height() < 0)
+        return;
+    auto room = [&effect](const char* side) {
+        return qMax(0.0, emu2pixel(WordXml::attribute(effect, QString::fromLatin1(side))));
+    };
+    const QPointF shift(room("l"), room("t"));
+    size += QSizeF(shift.x() + room("r"), shift.y() + room("b"));
+    if (shift.isNull())
+        return;
+    for (int i = first; i < items.size(); ++i) {
+        QList<DrawingFigure::ShapeTransform>& transforms = items[i].shape_property.transforms;
+        if (transforms.isEmpty())
+            transforms.append(DrawingFigure::ShapeTransform());
+        transforms.first().offset += shift;
     }
 }
 
