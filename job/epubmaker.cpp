@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QTextStream>
 #include <QtDebug>
 
@@ -1336,14 +1338,45 @@ bool EpubMaker::makeUserCssFile()
 
 // ---- reset ----
 
+QVariantList EpubMaker::propertyValues() const
+{
+    const QMetaObject* meta = metaObject();
+    QVariantList values;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); i++)
+        values << meta->property(i).read(this);
+    return values;
+}
+
+void EpubMaker::announceChanges(const QVariantList& before)
+{
+    const QMetaObject* meta = metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); i++) {
+        const QMetaProperty property = meta->property(i);
+        QVariant after = property.read(this);
+        if (!property.hasNotifySignal() || after == before.value(i - meta->propertyOffset()))
+            continue;
+        const QMetaMethod notify = property.notifySignal();
+        if (notify.parameterCount() == 0) {
+            notify.invoke(this, Qt::DirectConnection);
+        } else if (after.convert(notify.parameterType(0))) {
+            notify.invoke(this, Qt::DirectConnection,
+                          QGenericArgument(QMetaType::typeName(notify.parameterType(0)), after.constData()));
+        }
+    }
+}
+
 void EpubMaker::clear(int book_type)
 {
-    setErrorMessage(QString());
-    setCanMaking(false);
+    // The preset is put in place whole, behind the setters: what it changed
+    // is announced after, so that bindings (the page layout) follow.
+    const QVariantList before = propertyValues();
     if (book_type >= 0 && book_type <= 3)
         convert_info.restore(BookConvertInfo::BookType(book_type));
     else
         convert_info.clear();
+    announceChanges(before);
+    setErrorMessage(QString());
+    setCanMaking(false);
     if (m_model)
         m_model->clear();
     setEditingFile(QString());

@@ -321,6 +321,10 @@ private:
     void setErrorMessage(const QString& message);
     void setWarningMessage(const QString& message);
     void setCanMaking(bool can_making);
+    // Property values before a change made behind the setters, and the
+    // notifications of every one that differs afterwards.
+    QVariantList propertyValues() const;
+    void announceChanges(const QVariantList& before);
 
     bool use_thread = true;
     DocumentListModel* m_model = nullptr;

@@ -1,7 +1,11 @@
 // The conversion job: setters, validation texts, warnings, reset, the user
 // style sheet and the hand-over to the worker.
 #include <QFile>
+#include <QMetaProperty>
 #include <QSignalSpy>
+
+#include <memory>
+#include <vector>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,6 +37,8 @@ private slots:
     void pdfImageSizeIndex_data();
     void pdfImageSizeIndex();
     void clearRestoresBookType();
+    void everyChangeAnnounced_data();
+    void everyChangeAnnounced();
     void userCssFile();
     void inlineMakeReportsFailure();
     void threadedMakeFinishes();
@@ -332,6 +338,68 @@ void TestEpubMaker::clearRestoresBookType()
     maker.clear();
     QCOMPARE(maker.title(), QString());
     QCOMPARE(maker.pageProgressionDirection(), QStringLiteral("right"));
+}
+
+void TestEpubMaker::everyChangeAnnounced_data()
+{
+    QTest::addColumn<int>("startType");
+    QTest::addColumn<QString>("action");
+
+    QTest::newRow("new illustration book") << -2 << "clear 0";
+    QTest::newRow("new text book after an illustration book") << 1 << "clear 3";
+    QTest::newRow("defaults after an illustration book") << 0 << "clear -1";
+    QTest::newRow("project load over defaults") << -1 << "load";
+}
+
+// Whatever a reset or a load changes reaches the bindings of the interface.
+void TestEpubMaker::everyChangeAnnounced()
+{
+    QFETCH(int, startType);
+    QFETCH(QString, action);
+
+    const QString project = tmp.filePath(QStringLiteral("announced.tavu"));
+    if (action == QLatin1String("load")) {
+        EpubMaker writer(false);
+        writer.clear(1);
+        fillBook(writer, tmp.filePath(QStringLiteral("announced.epub")));
+        writer.setPdfImageSizeIndex(4);
+        writer.setUseTextFormatAdvanceMode(true);
+        QVERIFY(writer.save(project));
+    }
+
+    DocumentListModel model;
+    EpubMaker maker(false);
+    maker.setModel(&model);
+    if (startType >= -1)
+        maker.clear(startType);
+
+    const QMetaObject* meta = maker.metaObject();
+    QVariantList before;
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); i++) {
+        const QMetaProperty property = meta->property(i);
+        before << property.read(&maker);
+        spies.emplace_back(property.hasNotifySignal() ? new QSignalSpy(&maker, property.notifySignal()) : nullptr);
+    }
+
+    if (action == QLatin1String("load"))
+        QVERIFY(maker.load(project));
+    else
+        maker.clear(action.midRef(6).toInt());
+
+    int changed = 0;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); i++) {
+        const QMetaProperty property = meta->property(i);
+        const int at = i - meta->propertyOffset();
+        if (property.read(&maker) == before.at(at))
+            continue;
+        changed++;
+        QVERIFY2(spies[size_t(at)] && spies[size_t(at)]->count() > 0, property.name());
+    }
+    QVERIFY(changed > 0);
+    QCOMPARE(maker.bookLayout(), action == QLatin1String("clear 0") || action == QLatin1String("load")
+                                     ? QStringLiteral("prepaginated")
+                                     : QStringLiteral("reflowable"));
 }
 
 void TestEpubMaker::userCssFile()
