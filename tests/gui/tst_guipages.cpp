@@ -43,6 +43,8 @@ private slots:
     void detailPanel();
     void spreadPreview();
     void spreadPreviewNeedsPrePaginated();
+    void thumbnailOfAnyFileName_data();
+    void thumbnailOfAnyFileName();
     void imageMapDragsOnScaledPicture();
     void imageMapLinks();
     void pageNumberEditor();
@@ -55,7 +57,7 @@ private slots:
 private:
     QString path(const QString& name) const { return tmp.filePath(name); }
     QUrl url(const QString& name) const { return QUrl::fromLocalFile(path(name)); }
-    void newBook(GuiTest::MainWindow& w, const QStringList& files);
+    void newBook(GuiTest::MainWindow& w, const QStringList& files, int type = 3);
     void setPrePaginated(GuiTest::MainWindow& w, bool on);
     static DocumentListModel* list(GuiTest::MainWindow& w)
     {
@@ -93,9 +95,9 @@ void TestGuiPages::cleanup()
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
 }
 
-void TestGuiPages::newBook(GuiTest::MainWindow& w, const QStringList& files)
+void TestGuiPages::newBook(GuiTest::MainWindow& w, const QStringList& files, int type)
 {
-    w.call("newEbook", {3});
+    w.call("newEbook", {type});
     QVariantList urls;
     for (const QString& file : files)
         urls << url(file);
@@ -217,6 +219,11 @@ void TestGuiPages::contentSpecFollowsEntryType_data()
     const QStringList pdf{"isCoverCheckBox", "tocLevelComboBox", "firstPageSpreadComboBox"};
     QTest::newRow("pdf") << "pages.pdf" << false << pdf;
     QTest::newRow("pdf, pre-paginated") << "pages.pdf" << true << (QStringList(pdf) << "editPageNumberButton");
+    // A new illustration book is pre-paginated by its preset, no radio button ticked.
+    QTest::newRow("picture, new fixed-layout book")
+        << "fix:tall.png" << true << (QStringList(picture) << "pageNumberTextField");
+    QTest::newRow("pdf, new fixed-layout book")
+        << "fix:pages.pdf" << true << (QStringList(pdf) << "editPageNumberButton");
     QTest::newRow("contents page") << "TOC" << false << QStringList{"tocLevelComboBox"};
     QTest::newRow("blank page") << "BLANK" << true << QStringList();
     QTest::newRow("empty list") << "" << true << QStringList();
@@ -230,6 +237,7 @@ void TestGuiPages::contentSpecFollowsEntryType()
 
     GuiTest::MainWindow w;
     QVERIFY(w.load());
+    const bool viaPreset = entry.startsWith(QLatin1String("fix:"));
     if (entry == QLatin1String("TOC") || entry == QLatin1String("BLANK")) {
         newBook(w, {QStringLiteral("chapter.txt")});
         if (entry == QLatin1String("TOC"))
@@ -237,10 +245,17 @@ void TestGuiPages::contentSpecFollowsEntryType()
         else
             list(w)->insertBlank(0);
         list(w)->select(0, DocumentListModel::NormalSelect);
+    } else if (viaPreset) {
+        entry = entry.mid(4);
+        newBook(w, {entry}, 0);
+        w.showTab(2);
+        QCOMPARE(w.object("blPrePaginatedRadioButton", w.object("bookSpec", w.object("page2")))
+                     ->property("checked").toBool(), true);
     } else {
         newBook(w, entry.isEmpty() ? QStringList() : QStringList{entry});
     }
-    setPrePaginated(w, prePaginated);
+    if (!viaPreset)
+        setPrePaginated(w, prePaginated);
     w.showTab(1);
     if (!entry.isEmpty())
         QCOMPARE(list(w)->currentSelectIndex(), 0);
@@ -645,6 +660,42 @@ void TestGuiPages::spreadPreviewNeedsPrePaginated()
     w.call(question, "accept");
     QCOMPARE(maker(w)->bookLayout(), QStringLiteral("prepaginated"));
     QCOMPARE(w.object("tabBar")->property("currentIndex").toInt(), 2);
+}
+
+void TestGuiPages::thumbnailOfAnyFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("percent sign") << "100%.png";
+    QTest::newRow("escape-like percent") << "a%41b.png";
+    QTest::newRow("hash sign") << "page#2.png";
+    QTest::newRow("space") << "front cover.png";
+    QTest::newRow("Japanese") << "表紙.png";
+}
+
+// The contents list and the spread preview show the picture whatever its name.
+void TestGuiPages::thumbnailOfAnyFileName()
+{
+    QFETCH(QString, name);
+    QVERIFY(GuiTest::writePng(path(name), QSize(300, 450), Qt::darkCyan));
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {name});
+    setPrePaginated(w, true);
+    w.showTab(1);
+    QQuickItem* picture = nullptr;
+    QTRY_VERIFY((picture = w.item(QStringLiteral("entryPicture"), w.find(QStringLiteral("documentRow0")))) != nullptr);
+    // Image.Ready is 1, Image.Error 3.
+    QTRY_COMPARE(picture->property("status").toInt(), 1);
+    QVERIFY(picture->property("implicitWidth").toReal() > 0);
+
+    w.call("openTypesetting");
+    auto* window = qobject_cast<QQuickWindow*>(w.object("typesettingWindow"));
+    QVERIFY(window);
+    QQuickItem* page = nullptr;
+    QTRY_VERIFY((page = w.item(QStringLiteral("spreadPicture0"), window)) != nullptr);
+    QTRY_COMPARE(page->property("status").toInt(), 1);
+    window->close();
 }
 
 // ---- image-map editor ----

@@ -44,6 +44,23 @@ void TestGuiStartup::initTestCase()
     QVERIFY(GuiTest::writePng(tmp.filePath(QStringLiteral("wide.png")), QSize(1000, 500), Qt::red));
     // A picture whose suffix lies: the reader goes by the contents.
     QVERIFY(GuiTest::writePng(tmp.filePath(QStringLiteral("tall.jpg")), QSize(300, 600), Qt::blue));
+    QVERIFY(GuiTest::writePng(tmp.filePath(QStringLiteral("100% #1 表紙.png")), QSize(400, 200), Qt::green));
+
+    // A JPEG of a few bytes whose frame header declares 60000 x 60000.
+    QImage small(16, 16, QImage::Format_RGB32);
+    small.fill(Qt::gray);
+    QVERIFY(small.save(tmp.filePath(QStringLiteral("huge.jpg")), "JPEG"));
+    QFile file(tmp.filePath(QStringLiteral("huge.jpg")));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const int frame = bytes.indexOf("\xFF\xC0");
+    QVERIFY(frame > 0);
+    for (int at : {5, 7}) {
+        bytes[frame + at] = char(60000 >> 8);
+        bytes[frame + at + 1] = char(60000 & 0xFF);
+    }
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
 }
 
 void TestGuiStartup::thumbnail_data()
@@ -57,6 +74,11 @@ void TestGuiStartup::thumbnail_data()
     QTest::newRow("width asked, height by default") << "wide.png" << QSize(64, 0) << QSize(64, 32) << QSize(64, 120);
     QTest::newRow("portrait fits the box height") << "tall.jpg" << QSize(0, 0) << QSize(60, 120) << QSize(200, 120);
     QTest::newRow("missing file: null image, box reported") << "missing.png" << QSize(0, 0) << QSize() << QSize(200, 120);
+    // The interface sends the path percent-encoded whole.
+    QTest::newRow("encoded name with %, #, a space and Japanese")
+        << "encoded:100% #1 表紙.png" << QSize(0, 0) << QSize(200, 100) << QSize(200, 120);
+    QTest::newRow("tiny jpeg declaring 60000x60000 decoded at the box")
+        << "huge.jpg" << QSize(64, 64) << QSize(64, 64) << QSize(64, 64);
 }
 
 void TestGuiStartup::thumbnail()
@@ -70,7 +92,10 @@ void TestGuiStartup::thumbnail()
     QCOMPARE(provider.imageType(), QQmlImageProviderBase::Image);
     QVERIFY(provider.flags() & QQmlImageProviderBase::ForceAsynchronousImageLoading);
     QSize size;
-    const QImage result = provider.requestImage(tmp.filePath(file), &size, requested);
+    QString id = tmp.filePath(file);
+    if (file.startsWith(QLatin1String("encoded:")))
+        id = QString::fromLatin1(QUrl::toPercentEncoding(tmp.filePath(file.mid(8))));
+    const QImage result = provider.requestImage(id, &size, requested);
     QCOMPARE(result.isNull(), !image.isValid());
     if (image.isValid())
         QCOMPARE(result.size(), image);
