@@ -51,6 +51,7 @@ Page {
         id: selectDialog
         title: qsTr("Select epub file")
         fileMode: Platform.FileDialog.SaveFile
+        defaultSuffix: "epub"
         nameFilters: [qsTr("Epub file (*.epub)"), qsTr("All files (*)")]
         onAccepted: pathTextField.text = systemtools.pathUrl2Local(file.toString())
     }

@@ -529,6 +529,7 @@ ApplicationWindow {
     Platform.FileDialog {
         id: projectDialog
         title: qsTr("Select ebook file")
+        defaultSuffix: "tavu"
         nameFilters: [qsTr("ebook file (*.tavu)"), qsTr("All files (*)")]
         onAccepted: {
             root.lastProjectFolder = folder

@@ -3,6 +3,8 @@
 // dropped, and a book made from the window.
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QJSValue>
 #include <QProcess>
 #include <QQmlProperty>
@@ -31,6 +33,8 @@ private slots:
     void newBookAsksOnlyWhenModified();
     void saveAndOpenProject();
     void saveMenuWritesTheProjectFile();
+    void saveDialogsAddTheSuffix_data();
+    void saveDialogsAddTheSuffix();
     void failedSaveIsShownAndKeepsRecentList();
     void failedLoadIsShownAndKeepsTheBook();
     void recentListKeepsTenNewestOnce();
@@ -287,6 +291,67 @@ void TestGuiMainWindow::saveMenuWritesTheProjectFile()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("Saved by the menu"));
     QCOMPARE(recentEntry(w, 0, "name"), QStringLiteral("Saved by the menu"));
+}
+
+void TestGuiMainWindow::saveDialogsAddTheSuffix_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("project named without its suffix") << "project" << "review" << "review.tavu";
+    QTest::newRow("project named with its suffix") << "project" << "kept.tavu" << "kept.tavu";
+    QTest::newRow("book named without its suffix") << "epub" << "book" << "book.epub";
+    QTest::newRow("book named with its suffix") << "epub" << "named.epub" << "named.epub";
+}
+
+// A name typed without a suffix gets the suffix the dialog's filter names.
+void TestGuiMainWindow::saveDialogsAddTheSuffix()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+
+    const QString folder = path(QStringLiteral("suffix-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+    QVERIFY(QDir().mkpath(folder));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("Suffix"));
+    QQuickItem* field = w.item(QStringLiteral("pathTextField"), w.object("page3"));
+    if (dialog == QLatin1String("project")) {
+        w.root()->setProperty("lastProjectFolder", QUrl::fromLocalFile(folder));
+        w.call("openDialog", {true});
+    } else {
+        w.showTab(3);
+        field->setProperty("text", folder + QStringLiteral("/old.epub"));
+        QVERIFY(w.click(QStringLiteral("selectPathButton")));
+    }
+    QFileDialog* chooser = nullptr;
+    QTRY_VERIFY([&chooser] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* candidate = qobject_cast<QFileDialog*>(widget)) {
+                if (candidate->isVisible())
+                    chooser = candidate;
+            }
+        }
+        return chooser != nullptr;
+    }());
+    chooser->setDirectory(folder);
+    // Typed into the name field, as a person does.
+    auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setText(typed);
+    QMetaObject::invokeMethod(chooser, "accept");
+
+    const QString file = folder + QLatin1Char('/') + expected;
+    if (dialog == QLatin1String("project")) {
+        QTRY_VERIFY(QFile::exists(file));
+        QCOMPARE(maker(w)->settingFilePath(), file);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{expected});
+    } else {
+        QTRY_COMPARE(field->property("text").toString(), file);
+        QCOMPARE(maker(w)->outputFile(), file);
+    }
 }
 
 void TestGuiMainWindow::failedSaveIsShownAndKeepsRecentList()
