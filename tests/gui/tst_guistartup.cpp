@@ -7,12 +7,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include "gui/guistartup.h"
 #include "gui/thumbnailprovider.h"
 #include "guitestsupport.h"
 #include "job/epubmaker.h"
+#include "testsupport.h"
 
 class TestGuiStartup : public QObject
 {
@@ -31,6 +33,8 @@ private slots:
     void failedRunShowsItsLastError();
     void reportLinesKeepTheirLevel();
     void translationHoldsInterfaceTextsOnly();
+    void interfaceTextsSpelledAndTranslated_data();
+    void interfaceTextsSpelledAndTranslated();
     void translatorsFollowTheSystemLocale();
     void windowSpeaksJapanese();
 
@@ -225,12 +229,50 @@ void TestGuiStartup::translationHoldsInterfaceTextsOnly()
     QVERIFY(translator.load(QStringLiteral("qt_ja_JP"),
                             QCoreApplication::applicationDirPath() + QStringLiteral("/translations")));
     // Interface texts of the QML, the job's messages and Qt's standard buttons.
-    QCOMPARE(translator.translate("Page0", "Welcom to Tavu!"), QStringLiteral("Tavu へようこそ！"));
+    QCOMPARE(translator.translate("Page0", "Welcome to Tavu!"), QStringLiteral("Tavu へようこそ！"));
     QCOMPARE(translator.translate("EpubMaker", "Fail(error:%1)"), QStringLiteral("失敗（エラー：%1）"));
     QCOMPARE(translator.translate("QPlatformTheme", "&Yes"), QStringLiteral("はい(&Y)"));
-    // Never a text written into books: those are qt_ja's.
-    QVERIFY(translator.translate("EpubMakerThread", "Contents").isEmpty());
-    QVERIFY(translator.translate("EpubMakerThread", "Navigation").isEmpty());
+    // The conversion's progress and report texts are the interface's too.
+    QCOMPARE(translator.translate("EpubMakerThread", "Checking file format..."), QStringLiteral("ファイル形式を検査中..."));
+    QCOMPARE(translator.translate("EpubMakerThread", "Archiving file..."), QStringLiteral("ファイルを圧縮中..."));
+    QCOMPARE(translator.translate("EpubMakerThread", "Complete"), QStringLiteral("完了"));
+    QCOMPARE(translator.translate("EpubMakerThread", "Fatal : The content is empty."),
+             QStringLiteral("致命的エラー : コンテンツが空です。"));
+    // Never a text written into books: those follow the book's language (qt_ja).
+    for (const char* text : {"Contents", "Navigation", "Cover",
+                             "Here is a audio content that don't support in your device."})
+        QVERIFY2(translator.translate("BookText", text).isEmpty(), text);
+}
+
+void TestGuiStartup::interfaceTextsSpelledAndTranslated_data()
+{
+    QTest::addColumn<QString>("misspelt");
+    for (const char* word : {"Welcom ", "Picutre", "Virtical", "Charactor", "Missmatch", "Plaese"})
+        QTest::newRow(word) << QString::fromLatin1(word);
+}
+
+// Every text a person reads in the interface or the report, as the
+// translation source lists it: spelt right, and translated.
+void TestGuiStartup::interfaceTextsSpelledAndTranslated()
+{
+    QFETCH(QString, misspelt);
+    QFile file(TestSupport::sourceDir() + QStringLiteral("/gui/translations/qt_ja_JP.ts"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    int sources = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("source")) {
+            const QString text = xml.readElementText();
+            sources++;
+            QVERIFY2(!text.contains(misspelt, Qt::CaseInsensitive), qPrintable(text));
+        } else if (xml.name() == QLatin1String("translation")) {
+            QVERIFY2(xml.attributes().value(QLatin1String("type")).isEmpty(), "a text left untranslated");
+        }
+    }
+    QVERIFY(!xml.hasError());
+    QVERIFY(sources > 400);
 }
 
 void TestGuiStartup::translatorsFollowTheSystemLocale()
