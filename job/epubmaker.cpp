@@ -1003,7 +1003,7 @@ void EpubMaker::checkBookInfo()
     else if (!Tools::existFolder(output))
         block(tr("Epub file's folder is not found."));
     else if (!Tools::validFileName(output))
-        block(tr("Epub file name contains invalid charactor(s)."));
+        block(tr("Epub file name contains invalid character(s)."));
 
     // The book must never replace a file it is made from: refused here,
     // before anything is written.
@@ -1047,7 +1047,7 @@ void EpubMaker::checkBookInfo()
         block2(tr("Page progression direction : '%1' is invalid value.").arg(convert_info.pageProgressionDirection),
                tr("Set a value of 'left' or 'right'."));
     if (!BookConvertInfo::validTextFlowDirection(convert_info.textFlowDirection))
-        block2(tr("Charactor layout direction : '%1' is invalid value.").arg(convert_info.textFlowDirection),
+        block2(tr("Character layout direction : '%1' is invalid value.").arg(convert_info.textFlowDirection),
                tr("Set a value of 'auto' or 'vertical' or 'horizontal'."));
     if (!BookConvertInfo::validBookLayout(convert_info.bookLayout))
         block2(tr("Book layout : '%1' is invalid value.").arg(convert_info.bookLayout),
@@ -1086,7 +1086,7 @@ void EpubMaker::checkBookInfo()
                 implied = Document::ContentType::Markdown;
             if (item.content_type != implied && item.content_type != Document::ContentType::Blank
                     && item.content_type != Document::ContentType::Toc)
-                block(tr("Missmatch type and file in index %1.").arg(index));
+                block(tr("Mismatch type and file in index %1.").arg(index));
             if (item.image_handling == Document::ImageHandlingType::Unknown)
                 block2(tr("Image handling : The value of index %1 is invalid.").arg(index),
                        tr("Set a value of 'none'(0) or 'fix'(1) or 'scroll'(2)."));
@@ -1113,6 +1113,15 @@ void EpubMaker::checkBookInfo()
             warnings += tr("Contain reflow page in the pre paginated book.") + QLatin1Char('\n');
         if (!m_model->containCoverPage())
             warnings += tr("Don't contain cover page. It may be required at the store.") + QLatin1Char('\n');
+        if (convert_info.bookLayout != QLatin1String("prepaginated")) {
+            for (int row = 0; row < m_model->count(); row++) {
+                if (!m_model->at(row).image_map.isEmpty()) {
+                    warnings += tr("Image maps are kept only in pre-paginated books; this book leaves them out.")
+                                + QLatin1Char('\n');
+                    break;
+                }
+            }
+        }
     }
     if (convert_info.enableHyperLink)
         warnings += tr("External link is enable. It may be rejected at the store.") + QLatin1Char('\n');

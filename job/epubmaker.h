@@ -219,7 +219,9 @@ public:
     Q_INVOKABLE int checkUserCssFile();
     Q_INVOKABLE bool makeUserCssFile();
 
-    void checkBookInfo();
+    // Validates again: what is checked on disk (the book's folder) may
+    // change while the book is not edited.
+    Q_INVOKABLE void checkBookInfo();
     void makeReportHeader();
     QString getUserCssFilePath();
     bool checkModifyAndUpdateMember(QString& member, const QString& value);

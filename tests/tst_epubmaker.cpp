@@ -182,7 +182,7 @@ void TestEpubMaker::validation_data()
 
     QTest::newRow("text row with a picture name")
             << QList<DocumentItem>{row(Document::ContentType::Text, QStringLiteral("x.png"))} << out << false
-            << "Missmatch type and file in index 1.\n";
+            << "Mismatch type and file in index 1.\n";
 
     QTest::newRow("output path is a folder") << QList<DocumentItem>{text} << tmp.path() << false
                                              << "Epub file path is a folder.\n";
@@ -255,15 +255,24 @@ void TestEpubMaker::warnings_data()
     QTest::addColumn<QString>("layout");
     QTest::addColumn<bool>("hyperlink");
     QTest::addColumn<QString>("warnings");
+    QTest::addColumn<bool>("imageMap");
 
     QTest::newRow("prepaginated book with a contents page")
             << true << "prepaginated" << false
             << "Contain reflow page in the pre paginated book.\n"
-               "Don't contain cover page. It may be required at the store.\n";
+               "Don't contain cover page. It may be required at the store.\n" << false;
     QTest::newRow("reflowable book without cover")
-            << true << "reflowable" << false << "Don't contain cover page. It may be required at the store.\n";
+            << true << "reflowable" << false << "Don't contain cover page. It may be required at the store.\n" << false;
     QTest::newRow("hyperlinks without a content list")
-            << false << "reflowable" << true << "External link is enable. It may be rejected at the store.\n";
+            << false << "reflowable" << true << "External link is enable. It may be rejected at the store.\n" << false;
+    QTest::newRow("image map in a reflowable book")
+            << true << "reflowable" << false
+            << "Don't contain cover page. It may be required at the store.\n"
+               "Image maps are kept only in pre-paginated books; this book leaves them out.\n" << true;
+    QTest::newRow("image map in a pre-paginated book")
+            << true << "prepaginated" << false
+            << "Contain reflow page in the pre paginated book.\n"
+               "Don't contain cover page. It may be required at the store.\n" << true;
 }
 
 void TestEpubMaker::warnings()
@@ -272,12 +281,18 @@ void TestEpubMaker::warnings()
     QFETCH(QString, layout);
     QFETCH(bool, hyperlink);
     QFETCH(QString, warnings);
+    QFETCH(bool, imageMap);
 
     DocumentListModel model;
     EpubMaker maker(false);
     if (withModel) {
         maker.setModel(&model);
         model.append(row(Document::ContentType::Toc, QStringLiteral("Toc")));
+        if (imageMap) {
+            DocumentItem picture = row(Document::ContentType::Image, tmp.filePath(QStringLiteral("map.png")));
+            picture.image_map.append({QRect(0, 0, 50, 50), QStringLiteral("Toc")});
+            model.append(picture);
+        }
     }
     maker.setBookLayout(layout);
     maker.setEnableHyperLink(hyperlink);

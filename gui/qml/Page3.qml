@@ -41,6 +41,8 @@ Page {
     }
 
     onActiveViewChanged: {
+        if (activeView && page.maker)
+            page.maker.checkBookInfo()
         if (activeView)
             bounce.restart()
         else

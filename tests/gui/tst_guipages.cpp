@@ -47,8 +47,11 @@ private slots:
     void thumbnailOfAnyFileName();
     void imageMapDragsOnScaledPicture();
     void imageMapLinks();
+    void imageMapEditorExplains_data();
+    void imageMapEditorExplains();
     void pageNumberEditor();
     void busyDialogFollowsTheRun();
+    void reportListKeepsToTheEnd();
     void settingsDialog();
     void sevenZipFoundAtStart();
     void gothicFontDialog();
@@ -785,7 +788,9 @@ void TestGuiPages::imageMapLinks()
     QVERIFY(w.click(QStringLiteral("imageMapOkButton"), window));
     QObject* message = w.find(QStringLiteral("imageMapMessage"), window);
     QTRY_VERIFY(GuiTest::isOpen(message));
-    QCOMPARE(message->property("text").toString(), QStringLiteral("Contain unset Link to. Please set for all."));
+    QCOMPARE(message->property("text").toString(),
+             QStringLiteral("Contain unset Link to. Please set for all.\n"
+                            "Choose a \"Link to\" for each area, or delete the areas without one."));
     QVERIFY(window->isVisible());
     w.call(message, "close");
     QTRY_VERIFY(!GuiTest::isOpen(message));
@@ -812,6 +817,67 @@ void TestGuiPages::imageMapLinks()
     QTRY_VERIFY(window->isVisible());
     QCOMPARE(cursors->rowCount(), 1);
     QCOMPARE(links->property("currentIndex").toInt(), 0);
+    w.call(window, "close");
+}
+
+void TestGuiPages::imageMapEditorExplains_data()
+{
+    QTest::addColumn<bool>("heading");
+    QTest::addColumn<bool>("prePaginated");
+
+    QTest::newRow("no row with a heading level, reflowable book") << false << false;
+    QTest::newRow("a row with a heading level, pre-paginated book") << true << true;
+}
+
+// The editor says why "Link to" is empty and when the book leaves the image
+// maps out, and the chosen heading uses the width of its box.
+void TestGuiPages::imageMapEditorExplains()
+{
+    QFETCH(bool, heading);
+    QFETCH(bool, prePaginated);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("wide.png"), QStringLiteral("chapter.txt")});
+    if (heading) {
+        list(w)->update(1, DocumentListModel::HeadingLevelRole, 1);
+        list(w)->update(1, DocumentListModel::HeadingTextRole, QStringLiteral("Second chapter"));
+    }
+    setPrePaginated(w, prePaginated);
+    w.call("openImageMap", {url(QStringLiteral("wide.png")).toString(), 0, QStringLiteral("[]"),
+                            list(w)->getFileListWithHeadingsSet()});
+    auto* window = qobject_cast<QQuickWindow*>(w.object("imageMapWindow"));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(w.click(QStringLiteral("addAreaButton"), window));
+
+    QQuickItem* none = w.item(QStringLiteral("noTargetsLabel"), window);
+    QQuickItem* note = w.item(QStringLiteral("imageMapLayoutNote"), window);
+    QVERIFY(none && note);
+    QCOMPARE(none->isVisible(), !heading);
+    QCOMPARE(note->isVisible(), !prePaginated);
+    if (!heading)
+        QVERIFY(none->property("text").toString().contains(QStringLiteral("heading level")));
+    if (!prePaginated)
+        QVERIFY(note->property("text").toString().contains(QStringLiteral("pre-paginated")));
+
+    QVERIFY(w.click(QStringLiteral("imageMapOkButton"), window));
+    QObject* message = w.find(QStringLiteral("imageMapMessage"), window);
+    QTRY_VERIFY(GuiTest::isOpen(message));
+    const QString text = message->property("text").toString();
+    QVERIFY(text.startsWith(QStringLiteral("Contain unset Link to. Please set for all.\n")));
+    QCOMPARE(text.contains(QStringLiteral("heading level")), !heading);
+    w.call(message, "close");
+    QTRY_VERIFY(!GuiTest::isOpen(message));
+
+    if (heading) {
+        QObject* links = w.find(QStringLiteral("linkComboBox"), window);
+        QMetaObject::invokeMethod(links, "activated", Q_ARG(int, 0));
+        links->setProperty("currentIndex", 0);
+        auto* shown = qvariant_cast<QQuickItem*>(links->property("contentItem"));
+        QCOMPARE(shown->property("text").toString(), QStringLiteral("Second chapter"));
+        QTRY_VERIFY(!shown->property("truncated").toBool());
+    }
     w.call(window, "close");
 }
 
@@ -909,6 +975,38 @@ void TestGuiPages::busyDialogFollowsTheRun()
     maker(w)->makeFinished(false);
     QCOMPARE(report->rowCount(), 1);
     QCOMPARE(busy->property("statusText").toString(), QStringLiteral("Fail(error:0)"));
+}
+
+// "Show detail" shows the last lines of a long report, and keeps them in
+// view while the list changes its height, until the person scrolls.
+void TestGuiPages::reportListKeepsToTheEnd()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QVERIFY(QTest::qWaitForWindowExposed(w.window()));
+    QObject* busy = w.object("busyDialog");
+    maker(w)->setRunning(true);
+    QVERIFY(GuiTest::isOpen(busy));
+    for (int i = 0; i < 300; i++)
+        maker(w)->makeReportMessageOccured(Document::ReportLevel::Normal, QStringLiteral("line %1").arg(i));
+    maker(w)->makeFinished(true);
+
+    QVERIFY(w.click(QStringLiteral("showDetailButton"), busy));
+    QQuickItem* list = w.item(QStringLiteral("reportList"), busy);
+    QTRY_VERIFY(list->height() > 50);
+    QTRY_VERIFY(list->property("atYEnd").toBool());
+    QVERIFY(list->property("contentY").toReal() > 0);
+
+    // A smaller window gives the list less height: the end stays in view.
+    w.window()->resize(800, 600);
+    QTRY_COMPARE(w.window()->height(), 600);
+    const qreal tall = list->height();
+    w.window()->setMinimumHeight(400);
+    w.window()->resize(800, 420);
+    QTRY_VERIFY(list->height() < tall);
+    QTRY_VERIFY(list->property("atYEnd").toBool());
+    w.window()->setMinimumHeight(600);
+    w.window()->resize(800, 600);
 }
 
 void TestGuiPages::settingsDialog()
