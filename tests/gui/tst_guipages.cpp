@@ -52,6 +52,8 @@ private slots:
     void pageNumberEditor();
     void busyDialogFollowsTheRun();
     void reportListKeepsToTheEnd();
+    void controlsKeepTheirPlaces_data();
+    void controlsKeepTheirPlaces();
     void settingsDialog();
     void sevenZipFoundAtStart();
     void gothicFontDialog();
@@ -1007,6 +1009,92 @@ void TestGuiPages::reportListKeepsToTheEnd()
     QTRY_VERIFY(list->property("atYEnd").toBool());
     w.window()->setMinimumHeight(600);
     w.window()->resize(800, 600);
+}
+
+void TestGuiPages::controlsKeepTheirPlaces_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("make button while the error text comes and goes") << "make";
+    QTest::newRow("edit buttons while the selected row's type changes") << "edit";
+    QTest::newRow("insert buttons show their whole text") << "insert text";
+    QTest::newRow("book page beside the mascot, scrolled when taller") << "book page";
+}
+
+// At the smallest window nothing moves under the pointer, is cut, or lies
+// over another thing.
+void TestGuiPages::controlsKeepTheirPlaces()
+{
+    QFETCH(QString, what);
+    if (what == QLatin1String("book page"))
+        QSettings().setValue(QStringLiteral("tovalinde"), true);
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QVERIFY(QTest::qWaitForWindowExposed(w.window()));
+    w.window()->resize(800, 600);
+    QTRY_COMPARE(w.window()->height(), 600);
+    newBook(w, {QStringLiteral("tall.png"), QStringLiteral("pages.pdf"), QStringLiteral("chapter.txt")});
+    list(w)->insertToc(0);
+    setPrePaginated(w, true);
+    auto sceneY = [](QQuickItem* item) { return item->mapToScene(QPointF(0, 0)).y(); };
+
+    if (what == QLatin1String("make")) {
+        maker(w)->setTitle(QStringLiteral("Title"));
+        maker(w)->setCreator1(QStringLiteral("Author"));
+        maker(w)->setPublisher(QStringLiteral("Press"));
+        w.showTab(3);
+        QQuickItem* make = w.item(QStringLiteral("makeButton"));
+        w.item(QStringLiteral("pathTextField"))->setProperty("text", path(QStringLiteral("book.epub")));
+        QTRY_VERIFY(!w.item(QStringLiteral("errorMessageLabel"))->isVisible());
+        const qreal place = sceneY(make);
+        w.item(QStringLiteral("pathTextField"))->setProperty("text", path(QStringLiteral("missing/book.epub")));
+        QTRY_VERIFY(w.item(QStringLiteral("errorMessageLabel"))->isVisible());
+        QTest::qWait(50);
+        QCOMPARE(sceneY(make), place);
+    } else if (what == QLatin1String("edit")) {
+        w.showTab(1);
+        QQuickItem* toc = w.item(QStringLiteral("insertTocButton"));
+        QQuickItem* blank = w.item(QStringLiteral("insertBlankButton"));
+        QQuickItem* preview = w.item(QStringLiteral("openTypesettingButton"));
+        QList<qreal> places;
+        for (int row : {0, 1, 2, 3}) {
+            list(w)->select(row, DocumentListModel::NormalSelect);
+            QTest::qWait(50);
+            const QList<qreal> now{sceneY(toc), sceneY(blank), sceneY(preview)};
+            if (places.isEmpty())
+                places = now;
+            QCOMPARE(now, places);
+        }
+    } else if (what == QLatin1String("insert text")) {
+        w.showTab(1);
+        for (const char* name : {"insertTocButton", "insertBlankButton"}) {
+            QQuickItem* button = w.item(QString::fromLatin1(name));
+            auto* text = qvariant_cast<QQuickItem*>(button->property("contentItem"));
+            QVERIFY2(text && text->property("truncated").isValid(), name);
+            QVERIFY2(!text->property("truncated").toBool(), name);
+            QVERIFY2(text->property("contentWidth").toReal() <= text->width() + 0.5, name);
+            QVERIFY2(text->property("contentHeight").toReal() <= text->height() + 0.5, name);
+        }
+    } else {
+        w.showTab(2);
+        QQuickItem* mascot = w.item(QStringLiteral("tovalindeSpec"));
+        QTRY_VERIFY(mascot->isVisible());
+        const QRectF mascotRect = mascot->mapRectToScene(QRectF(0, 0, mascot->width(), mascot->height()));
+        QQuickItem* spec = w.item(QStringLiteral("bookSpecView"));
+        QQuickItem* info = w.item(QStringLiteral("bookInfoView"));
+        for (QQuickItem* view : {spec, info}) {
+            const QRectF rect = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+            QVERIFY2(!rect.intersects(mascotRect), qPrintable(view->objectName()));
+        }
+        // Taller than the page: the bar is there to say so.
+        QObject* scroll = w.find(QStringLiteral("bookScroll"));
+        const qreal content = scroll->property("contentHeight").toReal();
+        const qreal room = scroll->property("availableHeight").toReal();
+        QQuickItem* bar = w.item(QStringLiteral("bookScrollBar"));
+        QVERIFY(bar);
+        QCOMPARE(bar->isVisible(), content > room);
+        QVERIFY(spec->height() <= content + 0.5);
+        QSettings().remove(QStringLiteral("tovalinde"));
+    }
 }
 
 void TestGuiPages::settingsDialog()
