@@ -701,7 +701,7 @@ void DocumentListModel::appendImageMapItem(int row, QString path, int x, int y, 
 {
     if (!isValidRow(row))
         return;
-    m_items[row].image_map.append(ImageMapItem { QRect(x, y, w, h), path });
+    m_items[row].image_map.append(ImageMapItem { ImageMapItem::bounded(x, y, w, h), path });
 }
 
 void DocumentListModel::clearImageMap(int row)

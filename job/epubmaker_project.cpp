@@ -336,10 +336,10 @@ DocumentItem rowFromJson(const QDir& folder, const QJsonObject& row)
         const QJsonObject object = value.toObject();
         ImageMapItem area;
         area.link_path = fromProjectPath(folder, jsonString(object.value(QLatin1String("linkPath"))));
-        area.rect = QRect(jsonInt(object.value(QLatin1String("rect.x")), 0),
-                          jsonInt(object.value(QLatin1String("rect.y")), 0),
-                          jsonInt(object.value(QLatin1String("rect.width")), 100),
-                          jsonInt(object.value(QLatin1String("rect.height")), 100));
+        area.rect = ImageMapItem::bounded(jsonInt(object.value(QLatin1String("rect.x")), 0),
+                                          jsonInt(object.value(QLatin1String("rect.y")), 0),
+                                          jsonInt(object.value(QLatin1String("rect.width")), 100),
+                                          jsonInt(object.value(QLatin1String("rect.height")), 100));
         item.image_map.append(area);
     }
 
@@ -562,7 +562,8 @@ bool EpubMaker::load_old(const QString& path)
                 ini.setArrayIndex(index);
                 ImageMapItem area;
                 area.link_path = fromProjectPath(folder, text("IMAGE_MAP_LINK_PATH"));
-                area.rect = ini.value(QStringLiteral("IMAGE_MAP_RECT"), QRect(0, 0, 100, 100)).toRect();
+                const QRect written = ini.value(QStringLiteral("IMAGE_MAP_RECT"), QRect(0, 0, 100, 100)).toRect();
+                area.rect = ImageMapItem::bounded(written.x(), written.y(), written.width(), written.height());
                 item.image_map.append(area);
             }
             ini.endArray();

@@ -963,7 +963,11 @@ void TestProjectFile::areasAndLabels()
          QJsonArray{QJsonObject{{QStringLiteral("rect.x"), 5}, {QStringLiteral("rect.y"), 6},
                                 {QStringLiteral("linkPath"), QStringLiteral("a.txt")}},
                     QJsonObject{{QStringLiteral("rect.x"), 1}, {QStringLiteral("rect.y"), 2},
-                                {QStringLiteral("rect.width"), 3}, {QStringLiteral("rect.height"), 4}}}},
+                                {QStringLiteral("rect.width"), 3}, {QStringLiteral("rect.height"), 4}},
+                    // The int limits: held within the bound, so that the edges stay countable.
+                    QJsonObject{{QStringLiteral("rect.x"), 2147483647}, {QStringLiteral("rect.y"), 2147483647},
+                                {QStringLiteral("rect.width"), 2147483647},
+                                {QStringLiteral("rect.height"), -2147483647.0 - 1}}}},
         {QStringLiteral("pageNumber"),
          QJsonArray{QJsonObject{{QStringLiteral("content"), 2}, {QStringLiteral("epub"), QStringLiteral("first")}},
                     QJsonObject{{QStringLiteral("content"), 7}, {QStringLiteral("epub"), QStringLiteral("vii")}},
@@ -976,11 +980,13 @@ void TestProjectFile::areasAndLabels()
     maker.setModel(&model);
     QVERIFY(maker.load(file));
     const DocumentItem& item = model.at(0);
-    QCOMPARE(item.image_map.size(), 2);
+    QCOMPARE(item.image_map.size(), 3);
     QCOMPARE(item.image_map.at(0).rect, QRect(5, 6, 100, 100));
     QCOMPARE(item.image_map.at(0).link_path, path(QStringLiteral("a.txt")));
     QCOMPARE(item.image_map.at(1).rect, QRect(1, 2, 3, 4));
     QCOMPARE(item.image_map.at(1).link_path, QString());  // no link written, none read
+    const int bound = 64 * 1024 * 1024;
+    QCOMPARE(item.image_map.at(2).rect, QRect(bound, bound, bound, -bound));
     QCOMPARE(item.page_numbers.size(), 2);
     QCOMPARE(item.page_numbers.value(2).epub, QStringLiteral("later"));
     QCOMPARE(item.page_numbers.value(7).epub, QStringLiteral("vii"));
