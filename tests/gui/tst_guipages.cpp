@@ -1036,6 +1036,12 @@ void TestGuiPages::controlsKeepTheirPlaces()
     list(w)->insertToc(0);
     setPrePaginated(w, true);
     auto sceneY = [](QQuickItem* item) { return item->mapToScene(QPointF(0, 0)).y(); };
+    // Positioners and layouts place their children when the next frame is made.
+    auto settle = [&w] {
+        QSignalSpy frame(w.window(), &QQuickWindow::frameSwapped);
+        w.window()->update();
+        return frame.wait(2000);
+    };
 
     if (what == QLatin1String("make")) {
         maker(w)->setTitle(QStringLiteral("Title"));
@@ -1045,10 +1051,11 @@ void TestGuiPages::controlsKeepTheirPlaces()
         QQuickItem* make = w.item(QStringLiteral("makeButton"));
         w.item(QStringLiteral("pathTextField"))->setProperty("text", path(QStringLiteral("book.epub")));
         QTRY_VERIFY(!w.item(QStringLiteral("errorMessageLabel"))->isVisible());
+        QVERIFY(settle());
         const qreal place = sceneY(make);
         w.item(QStringLiteral("pathTextField"))->setProperty("text", path(QStringLiteral("missing/book.epub")));
         QTRY_VERIFY(w.item(QStringLiteral("errorMessageLabel"))->isVisible());
-        QTest::qWait(50);
+        QVERIFY(settle());
         QCOMPARE(sceneY(make), place);
     } else if (what == QLatin1String("edit")) {
         w.showTab(1);
@@ -1058,7 +1065,7 @@ void TestGuiPages::controlsKeepTheirPlaces()
         QList<qreal> places;
         for (int row : {0, 1, 2, 3}) {
             list(w)->select(row, DocumentListModel::NormalSelect);
-            QTest::qWait(50);
+            QVERIFY(settle());
             const QList<qreal> now{sceneY(toc), sceneY(blank), sceneY(preview)};
             if (places.isEmpty())
                 places = now;
