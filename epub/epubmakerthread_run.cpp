@@ -108,7 +108,7 @@ void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QStr
         QString message;
         switch (folder_result) {
         case 1: message = tr("Missing template archive file(template.zip). Please reinstall Tavu."); break;
-        case 2: message = tr("Fail extract template files. Plaese retry."); break;
+        case 2: message = tr("Fail extract template files. Please retry."); break;
         case 3: message = tr("Can't remove working folder."); break;
         default: message = tr("Fail. Please reinstall Tavu."); break;
         }

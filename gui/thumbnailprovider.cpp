@@ -1,6 +1,9 @@
 #include "thumbnailprovider.h"
 
 #include <QImageReader>
+#include <QUrl>
+
+#include "document/picturelimit.h"
 
 ThumbnailProvider::ThumbnailProvider()
     : QQuickImageProvider(QQuickImageProvider::Image, QQmlImageProviderBase::ForceAsynchronousImageLoading)
@@ -15,10 +18,18 @@ QImage ThumbnailProvider::requestImage(const QString& id, QSize* size, const QSi
     if (size)
         *size = box;
 
+    // The interface encodes the path whole, so that "%" and "#" in a file
+    // name reach here as they are.
+    const QString path = QUrl::fromPercentEncoding(id.toUtf8());
     // The reader decides the format from the contents, not from the suffix.
-    QImageReader reader(id);
+    QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
+    // Decoded at the size shown where the format can: a small file may
+    // declare a picture of gigabytes.
+    const QSize declared = reader.size();
+    if (declared.isValid() && (declared.width() > box.width() || declared.height() > box.height()))
+        reader.setScaledSize(declared.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    const QImage image = PictureLimit::read(reader);
     if (image.isNull())
         return QImage();
     return image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);

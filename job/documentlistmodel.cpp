@@ -490,8 +490,12 @@ QVariant DocumentListModel::item(int row, DocumentListModel::DocumentListRoles r
     const DocumentItem& item = m_items.at(row);
     switch (role) {
     case FileNameRole:
+        if (item.content_type == ContentType::Toc || item.content_type == ContentType::Blank)
+            return fixedPageLabel(item.content_type);
         return QFileInfo(item.path).fileName();
     case FilePathRole:
+        if (item.content_type == ContentType::Toc || item.content_type == ContentType::Blank)
+            return fixedPageLabel(item.content_type);
         return QFileInfo(item.path).filePath();
     case IsCoverRole:
         return item.is_cover;
@@ -548,10 +552,34 @@ bool DocumentListModel::checkMissingFiles()
     return m_missingFiles;
 }
 
+QString DocumentListModel::fixedPageMarker(Document::ContentType type)
+{
+    switch (type) {
+    case ContentType::Toc:
+        return QStringLiteral("Toc");
+    case ContentType::Blank:
+        return QStringLiteral("Blank");
+    default:
+        return QString();
+    }
+}
+
+QString DocumentListModel::fixedPageLabel(Document::ContentType type)
+{
+    switch (type) {
+    case ContentType::Toc:
+        return tr("Toc");
+    case ContentType::Blank:
+        return tr("Blank");
+    default:
+        return QString();
+    }
+}
+
 void DocumentListModel::insertBlank(int row)
 {
     DocumentItem item;
-    item.path = tr("Blank");
+    item.path = fixedPageMarker(ContentType::Blank);
     item.exist_file = true;
     item.content_type = ContentType::Blank;
     item.image_handling = ImageHandlingType::None;
@@ -563,7 +591,7 @@ void DocumentListModel::insertBlank(int row)
 void DocumentListModel::insertToc(int row)
 {
     DocumentItem item;
-    item.path = tr("Toc");
+    item.path = fixedPageMarker(ContentType::Toc);
     item.exist_file = true;
     item.content_type = ContentType::Toc;
     item.image_handling = ImageHandlingType::None;
@@ -673,7 +701,7 @@ void DocumentListModel::appendImageMapItem(int row, QString path, int x, int y, 
 {
     if (!isValidRow(row))
         return;
-    m_items[row].image_map.append(ImageMapItem { QRect(x, y, w, h), path });
+    m_items[row].image_map.append(ImageMapItem { ImageMapItem::bounded(x, y, w, h), path });
 }
 
 void DocumentListModel::clearImageMap(int row)

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QTextStream>
 #include <QtDebug>
 
@@ -1001,7 +1003,7 @@ void EpubMaker::checkBookInfo()
     else if (!Tools::existFolder(output))
         block(tr("Epub file's folder is not found."));
     else if (!Tools::validFileName(output))
-        block(tr("Epub file name contains invalid charactor(s)."));
+        block(tr("Epub file name contains invalid character(s)."));
 
     // The book must never replace a file it is made from: refused here,
     // before anything is written.
@@ -1045,7 +1047,7 @@ void EpubMaker::checkBookInfo()
         block2(tr("Page progression direction : '%1' is invalid value.").arg(convert_info.pageProgressionDirection),
                tr("Set a value of 'left' or 'right'."));
     if (!BookConvertInfo::validTextFlowDirection(convert_info.textFlowDirection))
-        block2(tr("Charactor layout direction : '%1' is invalid value.").arg(convert_info.textFlowDirection),
+        block2(tr("Character layout direction : '%1' is invalid value.").arg(convert_info.textFlowDirection),
                tr("Set a value of 'auto' or 'vertical' or 'horizontal'."));
     if (!BookConvertInfo::validBookLayout(convert_info.bookLayout))
         block2(tr("Book layout : '%1' is invalid value.").arg(convert_info.bookLayout),
@@ -1084,7 +1086,7 @@ void EpubMaker::checkBookInfo()
                 implied = Document::ContentType::Markdown;
             if (item.content_type != implied && item.content_type != Document::ContentType::Blank
                     && item.content_type != Document::ContentType::Toc)
-                block(tr("Missmatch type and file in index %1.").arg(index));
+                block(tr("Mismatch type and file in index %1.").arg(index));
             if (item.image_handling == Document::ImageHandlingType::Unknown)
                 block2(tr("Image handling : The value of index %1 is invalid.").arg(index),
                        tr("Set a value of 'none'(0) or 'fix'(1) or 'scroll'(2)."));
@@ -1111,6 +1113,15 @@ void EpubMaker::checkBookInfo()
             warnings += tr("Contain reflow page in the pre paginated book.") + QLatin1Char('\n');
         if (!m_model->containCoverPage())
             warnings += tr("Don't contain cover page. It may be required at the store.") + QLatin1Char('\n');
+        if (convert_info.bookLayout != QLatin1String("prepaginated")) {
+            for (int row = 0; row < m_model->count(); row++) {
+                if (!m_model->at(row).image_map.isEmpty()) {
+                    warnings += tr("Image maps are kept only in pre-paginated books; this book leaves them out.")
+                                + QLatin1Char('\n');
+                    break;
+                }
+            }
+        }
     }
     if (convert_info.enableHyperLink)
         warnings += tr("External link is enable. It may be rejected at the store.") + QLatin1Char('\n');
@@ -1336,14 +1347,45 @@ bool EpubMaker::makeUserCssFile()
 
 // ---- reset ----
 
+QVariantList EpubMaker::propertyValues() const
+{
+    const QMetaObject* meta = metaObject();
+    QVariantList values;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); i++)
+        values << meta->property(i).read(this);
+    return values;
+}
+
+void EpubMaker::announceChanges(const QVariantList& before)
+{
+    const QMetaObject* meta = metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); i++) {
+        const QMetaProperty property = meta->property(i);
+        QVariant after = property.read(this);
+        if (!property.hasNotifySignal() || after == before.value(i - meta->propertyOffset()))
+            continue;
+        const QMetaMethod notify = property.notifySignal();
+        if (notify.parameterCount() == 0) {
+            notify.invoke(this, Qt::DirectConnection);
+        } else if (after.convert(notify.parameterType(0))) {
+            notify.invoke(this, Qt::DirectConnection,
+                          QGenericArgument(QMetaType::typeName(notify.parameterType(0)), after.constData()));
+        }
+    }
+}
+
 void EpubMaker::clear(int book_type)
 {
-    setErrorMessage(QString());
-    setCanMaking(false);
+    // The preset is put in place whole, behind the setters: what it changed
+    // is announced after, so that bindings (the page layout) follow.
+    const QVariantList before = propertyValues();
     if (book_type >= 0 && book_type <= 3)
         convert_info.restore(BookConvertInfo::BookType(book_type));
     else
         convert_info.clear();
+    announceChanges(before);
+    setErrorMessage(QString());
+    setCanMaking(false);
     if (m_model)
         m_model->clear();
     setEditingFile(QString());

@@ -219,7 +219,9 @@ public:
     Q_INVOKABLE int checkUserCssFile();
     Q_INVOKABLE bool makeUserCssFile();
 
-    void checkBookInfo();
+    // Validates again: what is checked on disk (the book's folder) may
+    // change while the book is not edited.
+    Q_INVOKABLE void checkBookInfo();
     void makeReportHeader();
     QString getUserCssFilePath();
     bool checkModifyAndUpdateMember(QString& member, const QString& value);
@@ -321,6 +323,10 @@ private:
     void setErrorMessage(const QString& message);
     void setWarningMessage(const QString& message);
     void setCanMaking(bool can_making);
+    // Property values before a change made behind the setters, and the
+    // notifications of every one that differs afterwards.
+    QVariantList propertyValues() const;
+    void announceChanges(const QVariantList& before);
 
     bool use_thread = true;
     DocumentListModel* m_model = nullptr;

@@ -262,7 +262,8 @@ QString jsonString(const QJsonValue& value, const QString& fallback = QString())
 QJsonObject rowToJson(const QDir& folder, const DocumentItem& item)
 {
     QJsonObject row;
-    row.insert(QStringLiteral("path"), toProjectPath(folder, item.path));
+    const QString marker = DocumentListModel::fixedPageMarker(item.content_type);
+    row.insert(QStringLiteral("path"), marker.isEmpty() ? toProjectPath(folder, item.path) : marker);
     row.insert(QStringLiteral("cover"), item.is_cover);
     row.insert(QStringLiteral("headingLevel"), item.heading_level);
     row.insert(QStringLiteral("headingText"), item.heading_text);
@@ -316,9 +317,10 @@ DocumentItem rowFromJson(const QDir& folder, const QJsonObject& row)
 
     const int type = jsonInt(row.value(QLatin1String("type")), 999);
     if (type == int(ContentType::Blank) || type == int(ContentType::Toc)) {
-        // Inserted pages name no file: their word stays as written.
+        // Inserted pages name no file. Older files hold the label of the
+        // interface they were saved in: any word reads as the marker.
         item.content_type = ContentType(type);
-        item.path = written_path;
+        item.path = DocumentListModel::fixedPageMarker(item.content_type);
         item.exist_file = true;
     } else {
         item.content_type = type >= 0 && type <= 7 ? ContentType(type) : DocumentListModel::contentTypeOfFile(item.path);
@@ -334,10 +336,10 @@ DocumentItem rowFromJson(const QDir& folder, const QJsonObject& row)
         const QJsonObject object = value.toObject();
         ImageMapItem area;
         area.link_path = fromProjectPath(folder, jsonString(object.value(QLatin1String("linkPath"))));
-        area.rect = QRect(jsonInt(object.value(QLatin1String("rect.x")), 0),
-                          jsonInt(object.value(QLatin1String("rect.y")), 0),
-                          jsonInt(object.value(QLatin1String("rect.width")), 100),
-                          jsonInt(object.value(QLatin1String("rect.height")), 100));
+        area.rect = ImageMapItem::bounded(jsonInt(object.value(QLatin1String("rect.x")), 0),
+                                          jsonInt(object.value(QLatin1String("rect.y")), 0),
+                                          jsonInt(object.value(QLatin1String("rect.width")), 100),
+                                          jsonInt(object.value(QLatin1String("rect.height")), 100));
         item.image_map.append(area);
     }
 
@@ -468,8 +470,11 @@ bool EpubMaker::load(QString path)
 
     // Stored as is: an unusable size is left for the validation to report.
     const QSize preset = BookConvertInfo::pdfImageIndex2Size(1);
+    const int size_index = convert_info.pdfImageSizeIndex();
     convert_info.pdfImageSize = QSize(jsonInt(value("making.pdf.fixedImageSize.width"), preset.width()),
                                       jsonInt(value("making.pdf.fixedImageSize.height"), preset.height()));
+    if (convert_info.pdfImageSizeIndex() != size_index)
+        emit pdfImageSizeIndexChanged();
 
     if (m_model) {
         const QJsonArray contents = value("contents").toArray();
@@ -542,7 +547,7 @@ bool EpubMaker::load_old(const QString& path)
                 item.exist_file = QFileInfo::exists(item.path);
             } else if (type == int(ContentType::Blank) || type == int(ContentType::Toc)) {
                 item.content_type = ContentType(type);
-                item.path = written_path;
+                item.path = DocumentListModel::fixedPageMarker(item.content_type);
                 item.exist_file = true;
             } else {
                 // Kept as written, even outside the known types: validation reports it.
@@ -557,7 +562,8 @@ bool EpubMaker::load_old(const QString& path)
                 ini.setArrayIndex(index);
                 ImageMapItem area;
                 area.link_path = fromProjectPath(folder, text("IMAGE_MAP_LINK_PATH"));
-                area.rect = ini.value(QStringLiteral("IMAGE_MAP_RECT"), QRect(0, 0, 100, 100)).toRect();
+                const QRect written = ini.value(QStringLiteral("IMAGE_MAP_RECT"), QRect(0, 0, 100, 100)).toRect();
+                area.rect = ImageMapItem::bounded(written.x(), written.y(), written.width(), written.height());
                 item.image_map.append(area);
             }
             ini.endArray();

@@ -4,6 +4,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <cmath>
+
+#include "job/imagemapitem.h"
+
 CursorModel::CursorModel(QObject* parent) : QAbstractListModel(parent)
 {
 }
@@ -127,18 +132,30 @@ void CursorModel::append(int id, QString linkPath, int x, int y, int w, int h)
 
 void CursorModel::setCursorFromJSON(QString json)
 {
-    clear();
     // Not JSON, or not an array: no areas.
     const QJsonArray areas = QJsonDocument::fromJson(json.toUtf8()).array();
+    setCurrentSelectIndex(-1);
+    // One reset for all rows: appending one by one selects each in turn,
+    // which walks every row so far.
+    beginResetModel();
+    rows.clear();
+    rows.reserve(areas.size());
     for (const QJsonValue& value : areas) {
         const QJsonObject area = value.toObject();
-        // toInt gives 0 for a missing member, a text or a fraction.
-        append(1, area.value(QStringLiteral("linkPath")).toString(),
-               area.value(QStringLiteral("x")).toInt(),
-               area.value(QStringLiteral("y")).toInt(),
-               area.value(QStringLiteral("w")).toInt(),
-               area.value(QStringLiteral("h")).toInt());
+        // A missing member, a text or a fraction counts as 0.
+        const auto number = [&area](const char* key) {
+            const QJsonValue member = area.value(QLatin1String(key));
+            const double n = member.toDouble();
+            return member.isDouble() && std::isfinite(n) && n == std::floor(n)
+                    ? qint64(std::clamp(n, -9.0e15, 9.0e15)) : qint64(0);
+        };
+        rows.append(CursorItem { 1, area.value(QStringLiteral("linkPath")).toString(),
+                                 ImageMapItem::bounded(number("x"), number("y"), number("w"), number("h")), false });
     }
+    if (!rows.isEmpty())
+        rows.last().selected = true;
+    endResetModel();
+    setCurrentSelectIndex(rows.count() - 1);
 }
 
 QString CursorModel::getCursorByJSON() const

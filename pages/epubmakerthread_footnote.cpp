@@ -114,7 +114,7 @@ void EpubMakerThread::makeFootnotePage()
 {
     if (run.note_list.isEmpty())
         return;
-    emit makeReportMessageOccurred(Document::ReportLevel::Normal, QStringLiteral("Making a footnote page..."));
+    emit makeReportMessageOccurred(Document::ReportLevel::Normal, tr("Making a footnote page..."));
 
     QString page_file;
     Document::TextFlowDirection direction;

@@ -143,11 +143,11 @@ void EpubMakerThread::makeTextPageParagraphMultimedia(QDomElement& parent, const
     if (medium.kind == BookResource::Kind::Audio) {
         name = getNextAudioFile(medium.suffix);
         tag = QStringLiteral("audio");
-        fallback = tr("Here is a audio content that don't support in your device.");
+        fallback = bookText(QT_TRANSLATE_NOOP("BookText", "Here is a audio content that don't support in your device."));
     } else {
         name = getNextVideoFile(medium.suffix);
         tag = QStringLiteral("video");
-        fallback = tr("Here is a video content that don't support in your device.");
+        fallback = bookText(QT_TRANSLATE_NOOP("BookText", "Here is a video content that don't support in your device."));
     }
     QFile::copy(item.media_path, run.item_folder + name);
     run.carried_source_paths.append(item.media_path);
@@ -169,10 +169,10 @@ void EpubMakerThread::makeTextPageParagraphMultimediaWeb(QDomElement& parent, co
     const BookResource::Kind kind = BookResource::mediumKind(item.media_path);
     if (kind == BookResource::Kind::Audio) {
         tag = QStringLiteral("audio");
-        fallback = tr("Here is a audio content that don't support in your device.");
+        fallback = bookText(QT_TRANSLATE_NOOP("BookText", "Here is a audio content that don't support in your device."));
     } else if (kind == BookResource::Kind::Video) {
         tag = QStringLiteral("video");
-        fallback = tr("Here is a video content that don't support in your device.");
+        fallback = bookText(QT_TRANSLATE_NOOP("BookText", "Here is a video content that don't support in your device."));
     } else {
         return;
     }

@@ -249,7 +249,7 @@ void TestCli::validation_data()
             << "Page progression direction : 'Right' is invalid value. Set a value of 'left' or 'right'.\n";
     QTest::newRow("char direction unknown")
             << with({QStringLiteral("--char-direction"), QStringLiteral("diagonal"), sample()})
-            << "Charactor layout direction : 'diagonal' is invalid value. "
+            << "Character layout direction : 'diagonal' is invalid value. "
                "Set a value of 'auto' or 'vertical' or 'horizontal'.\n";
     QTest::newRow("book layout unknown")
             << with({QStringLiteral("--book-layout"), QStringLiteral("fixed"), sample()})

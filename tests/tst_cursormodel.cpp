@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -286,6 +287,13 @@ private slots:
         QTest::newRow("invalid JSON") << R"([{"linkPath": )" << QStringList {} << -1;
         QTest::newRow("an object") << R"({"linkPath": "a", "x": 1, "y": 1, "w": 1, "h": 1})" << QStringList {} << -1;
         QTest::newRow("empty array") << "[]" << QStringList {} << -1;
+        // The largest whole numbers a file may hold: the edges stay countable.
+        QTest::newRow("rectangle at the int limit is held within the bound")
+            << R"([{"linkPath": "a", "x": 2147483647, "y": -2147483648, "w": 2147483647, "h": 2147483647}])"
+            << QStringList { "1:a:67108864,-67108864,67108864,67108864:selected" } << 0;
+        QTest::newRow("numbers past the int range are held within the bound")
+            << R"([{"linkPath": "a", "x": 1e300, "y": 0, "w": 5e9, "h": 1}])"
+            << QStringList { "1:a:67108864,0,67108864,1:selected" } << 0;
     }
     void fromJson()
     {
@@ -297,6 +305,28 @@ private slots:
         model.setCursorFromJSON(json);
         QCOMPARE(rowsOf(model), rows);
         QCOMPARE(model.currentSelectIndex(), index);
+    }
+
+    // Reading the areas takes time in proportion to their number: a picture
+    // page may carry tens of thousands of them.
+    void manyAreasReadAtOnce()
+    {
+        QJsonArray areas;
+        for (int i = 0; i < 40000; ++i)
+            areas.append(QJsonObject { { "linkPath", QStringLiteral("p%1").arg(i) }, { "x", i }, { "y", 1 }, { "w", 2 }, { "h", 3 } });
+        const QString json = QString::fromUtf8(QJsonDocument(areas).toJson());
+        CursorModel model;
+        QSignalSpy index(&model, &CursorModel::currentSelectIndexChanged);
+        QElapsedTimer timer;
+        timer.start();
+        model.setCursorFromJSON(json);
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(model.rowCount(), 40000);
+        QCOMPARE(model.currentSelectIndex(), 39999);
+        QCOMPARE(index.last().first().toInt(), 39999);
+        QCOMPARE(model.getCurrentSelectLinkPath(), QStringLiteral("p39999"));
+        QCOMPARE(model.item(0, Role::SelectedRole).toBool(), false);
+        QCOMPARE(model.item(39998, Role::SelectedRole).toBool(), false);
     }
 
     void toJson()

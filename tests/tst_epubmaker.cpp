@@ -1,7 +1,11 @@
 // The conversion job: setters, validation texts, warnings, reset, the user
 // style sheet and the hand-over to the worker.
 #include <QFile>
+#include <QMetaProperty>
 #include <QSignalSpy>
+
+#include <memory>
+#include <vector>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,6 +37,8 @@ private slots:
     void pdfImageSizeIndex_data();
     void pdfImageSizeIndex();
     void clearRestoresBookType();
+    void everyChangeAnnounced_data();
+    void everyChangeAnnounced();
     void userCssFile();
     void inlineMakeReportsFailure();
     void threadedMakeFinishes();
@@ -176,7 +182,7 @@ void TestEpubMaker::validation_data()
 
     QTest::newRow("text row with a picture name")
             << QList<DocumentItem>{row(Document::ContentType::Text, QStringLiteral("x.png"))} << out << false
-            << "Missmatch type and file in index 1.\n";
+            << "Mismatch type and file in index 1.\n";
 
     QTest::newRow("output path is a folder") << QList<DocumentItem>{text} << tmp.path() << false
                                              << "Epub file path is a folder.\n";
@@ -249,15 +255,24 @@ void TestEpubMaker::warnings_data()
     QTest::addColumn<QString>("layout");
     QTest::addColumn<bool>("hyperlink");
     QTest::addColumn<QString>("warnings");
+    QTest::addColumn<bool>("imageMap");
 
     QTest::newRow("prepaginated book with a contents page")
             << true << "prepaginated" << false
             << "Contain reflow page in the pre paginated book.\n"
-               "Don't contain cover page. It may be required at the store.\n";
+               "Don't contain cover page. It may be required at the store.\n" << false;
     QTest::newRow("reflowable book without cover")
-            << true << "reflowable" << false << "Don't contain cover page. It may be required at the store.\n";
+            << true << "reflowable" << false << "Don't contain cover page. It may be required at the store.\n" << false;
     QTest::newRow("hyperlinks without a content list")
-            << false << "reflowable" << true << "External link is enable. It may be rejected at the store.\n";
+            << false << "reflowable" << true << "External link is enable. It may be rejected at the store.\n" << false;
+    QTest::newRow("image map in a reflowable book")
+            << true << "reflowable" << false
+            << "Don't contain cover page. It may be required at the store.\n"
+               "Image maps are kept only in pre-paginated books; this book leaves them out.\n" << true;
+    QTest::newRow("image map in a pre-paginated book")
+            << true << "prepaginated" << false
+            << "Contain reflow page in the pre paginated book.\n"
+               "Don't contain cover page. It may be required at the store.\n" << true;
 }
 
 void TestEpubMaker::warnings()
@@ -266,12 +281,18 @@ void TestEpubMaker::warnings()
     QFETCH(QString, layout);
     QFETCH(bool, hyperlink);
     QFETCH(QString, warnings);
+    QFETCH(bool, imageMap);
 
     DocumentListModel model;
     EpubMaker maker(false);
     if (withModel) {
         maker.setModel(&model);
         model.append(row(Document::ContentType::Toc, QStringLiteral("Toc")));
+        if (imageMap) {
+            DocumentItem picture = row(Document::ContentType::Image, tmp.filePath(QStringLiteral("map.png")));
+            picture.image_map.append({QRect(0, 0, 50, 50), QStringLiteral("Toc")});
+            model.append(picture);
+        }
     }
     maker.setBookLayout(layout);
     maker.setEnableHyperLink(hyperlink);
@@ -332,6 +353,68 @@ void TestEpubMaker::clearRestoresBookType()
     maker.clear();
     QCOMPARE(maker.title(), QString());
     QCOMPARE(maker.pageProgressionDirection(), QStringLiteral("right"));
+}
+
+void TestEpubMaker::everyChangeAnnounced_data()
+{
+    QTest::addColumn<int>("startType");
+    QTest::addColumn<QString>("action");
+
+    QTest::newRow("new illustration book") << -2 << "clear 0";
+    QTest::newRow("new text book after an illustration book") << 1 << "clear 3";
+    QTest::newRow("defaults after an illustration book") << 0 << "clear -1";
+    QTest::newRow("project load over defaults") << -1 << "load";
+}
+
+// Whatever a reset or a load changes reaches the bindings of the interface.
+void TestEpubMaker::everyChangeAnnounced()
+{
+    QFETCH(int, startType);
+    QFETCH(QString, action);
+
+    const QString project = tmp.filePath(QStringLiteral("announced.tavu"));
+    if (action == QLatin1String("load")) {
+        EpubMaker writer(false);
+        writer.clear(1);
+        fillBook(writer, tmp.filePath(QStringLiteral("announced.epub")));
+        writer.setPdfImageSizeIndex(4);
+        writer.setUseTextFormatAdvanceMode(true);
+        QVERIFY(writer.save(project));
+    }
+
+    DocumentListModel model;
+    EpubMaker maker(false);
+    maker.setModel(&model);
+    if (startType >= -1)
+        maker.clear(startType);
+
+    const QMetaObject* meta = maker.metaObject();
+    QVariantList before;
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); i++) {
+        const QMetaProperty property = meta->property(i);
+        before << property.read(&maker);
+        spies.emplace_back(property.hasNotifySignal() ? new QSignalSpy(&maker, property.notifySignal()) : nullptr);
+    }
+
+    if (action == QLatin1String("load"))
+        QVERIFY(maker.load(project));
+    else
+        maker.clear(action.midRef(6).toInt());
+
+    int changed = 0;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); i++) {
+        const QMetaProperty property = meta->property(i);
+        const int at = i - meta->propertyOffset();
+        if (property.read(&maker) == before.at(at))
+            continue;
+        changed++;
+        QVERIFY2(spies[size_t(at)] && spies[size_t(at)]->count() > 0, property.name());
+    }
+    QVERIFY(changed > 0);
+    QCOMPARE(maker.bookLayout(), action == QLatin1String("clear 0") || action == QLatin1String("load")
+                                     ? QStringLiteral("prepaginated")
+                                     : QStringLiteral("reflowable"));
 }
 
 void TestEpubMaker::userCssFile()

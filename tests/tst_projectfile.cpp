@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QUrl>
 #include <QtTest>
 #include <QElapsedTimer>
@@ -127,6 +128,24 @@ QJsonObject readJson(const QString& path)
     return QJsonDocument::fromJson(readBytes(path)).object();
 }
 
+
+// The interface's Japanese labels of the inserted pages, without a file.
+class JapaneseLabels : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        if (qstrcmp(context, "DocumentListModel") != 0)
+            return QString();
+        if (qstrcmp(source, "Toc") == 0)
+            return QStringLiteral("目次");
+        if (qstrcmp(source, "Blank") == 0)
+            return QStringLiteral("空白ページ");
+        return QString();
+    }
+};
+
 // A row as the list would get it when appended now.
 void appendRow(DocumentListModel& model, DocumentItem item)
 {
@@ -191,6 +210,8 @@ private slots:
     void rowsRoundTrip();
     void rowTypeAndExistence_data();
     void rowTypeAndExistence();
+    void fixedPagesAcrossInterfaces_data();
+    void fixedPagesAcrossInterfaces();
     void rowFieldRanges_data();
     void rowFieldRanges();
     void areasAndLabels();
@@ -807,6 +828,70 @@ void TestProjectFile::rowTypeAndExistence()
     QCOMPARE(model.at(0).exist_file, exists);
 }
 
+void TestProjectFile::fixedPagesAcrossInterfaces_data()
+{
+    QTest::addColumn<QString>("savedIn");   // "en", "ja", or the words an older file holds
+    QTest::addColumn<bool>("openedInJapanese");
+    QTest::addColumn<QStringList>("labels");
+
+    const QStringList english{QStringLiteral("Toc"), QStringLiteral("Blank")};
+    const QStringList japanese{QStringLiteral("目次"), QStringLiteral("空白ページ")};
+    QTest::newRow("saved in English, opened in Japanese") << "en" << true << japanese;
+    QTest::newRow("saved in Japanese, opened in English") << "ja" << false << english;
+    QTest::newRow("older file holding the Japanese labels, opened in English") << "old" << false << english;
+    QTest::newRow("older file holding the Japanese labels, opened in Japanese") << "old" << true << japanese;
+}
+
+// The rows of inserted pages hold a fixed marker; the label follows the interface.
+void TestProjectFile::fixedPagesAcrossInterfaces()
+{
+    QFETCH(QString, savedIn);
+    QFETCH(bool, openedInJapanese);
+    QFETCH(QStringList, labels);
+
+    const QString file = path(QStringLiteral("fixed/pages.tavu"));
+    QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+    JapaneseLabels japanese;
+    if (savedIn == QLatin1String("old")) {
+        const QJsonArray rows{QJsonObject{{QStringLiteral("path"), QStringLiteral("目次")}, {QStringLiteral("type"), 4}},
+                              QJsonObject{{QStringLiteral("path"), QStringLiteral("空白ページ")}, {QStringLiteral("type"), 0}}};
+        QVERIFY(writeJson(file, QJsonObject{{QStringLiteral("contents"), rows}}));
+    } else {
+        if (savedIn == QLatin1String("ja"))
+            QCoreApplication::installTranslator(&japanese);
+        EpubMaker saver(false);
+        DocumentListModel rows;
+        saver.setModel(&rows);
+        rows.insertBlank(0);
+        rows.insertToc(0);
+        QVERIFY(saver.save(file));
+        QCoreApplication::removeTranslator(&japanese);
+        const QJsonArray contents = readJson(file).value(QStringLiteral("contents")).toArray();
+        QCOMPARE(contents.at(0).toObject().value(QStringLiteral("path")).toString(), QStringLiteral("Toc"));
+        QCOMPARE(contents.at(1).toObject().value(QStringLiteral("path")).toString(), QStringLiteral("Blank"));
+    }
+
+    if (openedInJapanese)
+        QCoreApplication::installTranslator(&japanese);
+    EpubMaker loader(false);
+    DocumentListModel loaded;
+    loader.setModel(&loaded);
+    const bool ok = loader.load(file);
+    const QStringList shown{loaded.item(0, DocumentListModel::FileNameRole).toString(),
+                            loaded.item(1, DocumentListModel::FileNameRole).toString()};
+    const QStringList paths{loaded.item(0, DocumentListModel::FilePathRole).toString(),
+                            loaded.item(1, DocumentListModel::FilePathRole).toString()};
+    QCoreApplication::removeTranslator(&japanese);
+    QVERIFY(ok);
+    QCOMPARE(loaded.count(), 2);
+    QCOMPARE(shown, labels);
+    QCOMPARE(paths, labels);
+    QCOMPARE(loaded.at(0).path, QStringLiteral("Toc"));
+    QCOMPARE(loaded.at(1).path, QStringLiteral("Blank"));
+    QCOMPARE(loaded.at(0).content_type, Document::ContentType::Toc);
+    QCOMPARE(loaded.at(1).content_type, Document::ContentType::Blank);
+}
+
 void TestProjectFile::rowFieldRanges_data()
 {
     QTest::addColumn<QJsonObject>("row");
@@ -878,7 +963,11 @@ void TestProjectFile::areasAndLabels()
          QJsonArray{QJsonObject{{QStringLiteral("rect.x"), 5}, {QStringLiteral("rect.y"), 6},
                                 {QStringLiteral("linkPath"), QStringLiteral("a.txt")}},
                     QJsonObject{{QStringLiteral("rect.x"), 1}, {QStringLiteral("rect.y"), 2},
-                                {QStringLiteral("rect.width"), 3}, {QStringLiteral("rect.height"), 4}}}},
+                                {QStringLiteral("rect.width"), 3}, {QStringLiteral("rect.height"), 4}},
+                    // The int limits: held within the bound, so that the edges stay countable.
+                    QJsonObject{{QStringLiteral("rect.x"), 2147483647}, {QStringLiteral("rect.y"), 2147483647},
+                                {QStringLiteral("rect.width"), 2147483647},
+                                {QStringLiteral("rect.height"), -2147483647.0 - 1}}}},
         {QStringLiteral("pageNumber"),
          QJsonArray{QJsonObject{{QStringLiteral("content"), 2}, {QStringLiteral("epub"), QStringLiteral("first")}},
                     QJsonObject{{QStringLiteral("content"), 7}, {QStringLiteral("epub"), QStringLiteral("vii")}},
@@ -891,11 +980,13 @@ void TestProjectFile::areasAndLabels()
     maker.setModel(&model);
     QVERIFY(maker.load(file));
     const DocumentItem& item = model.at(0);
-    QCOMPARE(item.image_map.size(), 2);
+    QCOMPARE(item.image_map.size(), 3);
     QCOMPARE(item.image_map.at(0).rect, QRect(5, 6, 100, 100));
     QCOMPARE(item.image_map.at(0).link_path, path(QStringLiteral("a.txt")));
     QCOMPARE(item.image_map.at(1).rect, QRect(1, 2, 3, 4));
     QCOMPARE(item.image_map.at(1).link_path, QString());  // no link written, none read
+    const int bound = 64 * 1024 * 1024;
+    QCOMPARE(item.image_map.at(2).rect, QRect(bound, bound, bound, -bound));
     QCOMPARE(item.page_numbers.size(), 2);
     QCOMPARE(item.page_numbers.value(2).epub, QStringLiteral("later"));
     QCOMPARE(item.page_numbers.value(7).epub, QStringLiteral("vii"));
@@ -1296,7 +1387,7 @@ void TestProjectFile::cliLoadsProjectBeforeOptions_data()
         QStringLiteral("Output:%1/project.epub"), QStringLiteral("Title:Project Title"),
         QStringLiteral("Language:en"),          QStringLiteral("PageProgressionDirection:left"),
         QStringLiteral("TextFlowDirection:horizontal"), QStringLiteral("AllowSpread:1"),
-        QStringLiteral("Start convert... : BLANK")};
+        QStringLiteral("Start convert... : Blank")};
     // Each row makes a book, so each covers one intent with several options.
     QTest::newRow("option defaults leave the project values, arguments follow its rows")
             << QStringList{QStringLiteral("TOC")}
@@ -1311,7 +1402,7 @@ void TestProjectFile::cliLoadsProjectBeforeOptions_data()
             << QStringList{QStringLiteral("Output:%1/typed.epub"), QStringLiteral("Title:Typed Title"),
                            QStringLiteral("Language:ja"), QStringLiteral("PageProgressionDirection:right"),
                            QStringLiteral("TextFlowDirection:vertical"), QStringLiteral("AllowSpread:0"),
-                           QStringLiteral("Start convert... : BLANK")};
+                           QStringLiteral("Start convert... : Blank")};
     QTest::newRow("empty option values keep the project values")
             << QStringList{QStringLiteral("--title"), QString(), QStringLiteral("--language"), QString(),
                            QStringLiteral("--output"), QString(), QStringLiteral("--page-direction"), QString()}

@@ -25,7 +25,7 @@ Page {
         spacing: 10
         Label {
             Layout.alignment: Qt.AlignHCenter
-            text: qsTr("Welcom to Tavu!")
+            text: qsTr("Welcome to Tavu!")
             font.pointSize: 14
         }
         RowLayout {

@@ -17,12 +17,13 @@ Page {
         bookInfo.clear()
     }
 
+    // The mascot has a strip of its own, so that no control lies over it.
     Image {
         id: tovalinde
         objectName: "tovalindeSpec"
         source: "images/tovalinde_spec.png"
-        width: 160
-        height: 300
+        width: 120
+        height: 225
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: 5
@@ -33,14 +34,29 @@ Page {
 
     ScrollView {
         id: scroll
+        objectName: "bookScroll"
         anchors.fill: parent
         anchors.margins: 5
+        anchors.rightMargin: tovalinde.visible ? tovalinde.width + 10 : 5
         contentWidth: availableWidth
+        contentHeight: pageRow.height
         clip: true
+        // A bar that shows whenever the page is taller than the window.
+        ScrollBar.vertical: ScrollBar {
+            objectName: "bookScrollBar"
+            parent: scroll
+            x: scroll.mirrored ? 0 : scroll.width - width
+            y: scroll.topPadding
+            height: scroll.availableHeight
+            active: scroll.ScrollBar.horizontal.active
+            policy: scroll.contentHeight > scroll.availableHeight ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
         // A plain row: the spec view's wrapped explanations make its height
         // depend on its width, which a layout would keep re-arranging.
         Row {
-            width: scroll.availableWidth
+            id: pageRow
+            // Beside the bar, not under it.
+            width: scroll.availableWidth - (scroll.ScrollBar.vertical.visible ? scroll.ScrollBar.vertical.width : 0)
             spacing: 5
             BookInfoView {
                 id: bookInfo

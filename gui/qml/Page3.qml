@@ -41,6 +41,8 @@ Page {
     }
 
     onActiveViewChanged: {
+        if (activeView && page.maker)
+            page.maker.checkBookInfo()
         if (activeView)
             bounce.restart()
         else
@@ -51,6 +53,7 @@ Page {
         id: selectDialog
         title: qsTr("Select epub file")
         fileMode: Platform.FileDialog.SaveFile
+        defaultSuffix: "epub"
         nameFilters: [qsTr("Epub file (*.epub)"), qsTr("All files (*)")]
         onAccepted: pathTextField.text = systemtools.pathUrl2Local(file.toString())
     }
@@ -69,12 +72,16 @@ Page {
         visible: page.visibleTovalinde
     }
 
-    // A plain column: the wrapped messages make its height depend on its
-    // width, which a layout would keep re-arranging.
+    // Plain columns: the wrapped messages make their height depend on their
+    // width, which a layout would keep re-arranging. The messages stand
+    // above the path and "Make", which keep their place while messages come
+    // and go (unless the messages need the room).
     Column {
-        id: makeColumn
-        anchors.centerIn: parent
-        width: Math.max(200, Math.min(parent.width - 120, 560))
+        id: messageColumn
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: makeColumn.top
+        anchors.bottomMargin: 8
+        width: makeColumn.width
         spacing: 8
 
         Label {
@@ -98,6 +105,15 @@ Page {
             font.pointSize: 12
             visible: text.length > 0
         }
+    }
+    Column {
+        id: makeColumn
+        objectName: "makeColumn"
+        x: (parent.width - width) / 2
+        y: Math.max((parent.height - height) / 2, messageColumn.height + 8)
+        width: Math.max(200, Math.min(parent.width - 120, 560))
+        spacing: 8
+
         Item {
             width: parent.width
             height: selectButton.height

@@ -233,6 +233,10 @@ ApplicationWindow {
     }
 
     function make() {
+        // The folder may have gone since the last check.
+        maker.checkBookInfo()
+        if (!maker.canMaking)
+            return
         if (!documentListModel.checkMissingFiles())
             maker.make()
     }
@@ -327,6 +331,12 @@ ApplicationWindow {
         }
         started = true
         openPresetBook()
+    }
+
+    // A folder made or removed in another program is seen on coming back.
+    onActiveChanged: {
+        if (active)
+            maker.checkBookInfo()
     }
 
     onClosing: function(close) {
@@ -529,6 +539,7 @@ ApplicationWindow {
     Platform.FileDialog {
         id: projectDialog
         title: qsTr("Select ebook file")
+        defaultSuffix: "tavu"
         nameFilters: [qsTr("ebook file (*.tavu)"), qsTr("All files (*)")]
         onAccepted: {
             root.lastProjectFolder = folder
@@ -600,6 +611,7 @@ ApplicationWindow {
     Component {
         id: imageMapComponent
         ImageMapEditorWindow {
+            prePaginated: page1.prePaginated
             onImageMapJSONChanged: function(json) {
                 page1.documentListModel.setImageMapFromJSON(docIndex, json)
             }

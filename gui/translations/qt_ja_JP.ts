@@ -372,15 +372,15 @@ Mainly, Four cell Manga etc...
         <translation>画像サイズを固定</translation>
     </message>
     <message>
-        <source>Virtical Small (910x1280)</source>
+        <source>Vertical Small (910x1280)</source>
         <translation>縦長・小 (910x1280)</translation>
     </message>
     <message>
-        <source>Virtical Medium (1360x1920)</source>
+        <source>Vertical Medium (1360x1920)</source>
         <translation>縦長・中 (1360x1920)</translation>
     </message>
     <message>
-        <source>Virtical Large (1815x2560)</source>
+        <source>Vertical Large (1815x2560)</source>
         <translation>縦長・大 (1815x2560)</translation>
     </message>
     <message>
@@ -495,7 +495,7 @@ Reflow layout(*.docx, *.txt, *.md)</source>
         <translation>主にイラストや写真の書籍</translation>
     </message>
     <message>
-        <source>Manga, Picutre book, Magazine, etc
+        <source>Manga, Picture book, Magazine, etc
 Fix layout(*.png, *.jpg, *.pdf)</source>
         <translation>漫画、絵本、雑誌など
 固定レイアウト (*.png, *.jpg, *.pdf)</translation>
@@ -547,7 +547,7 @@ Fix layout(*.png, *.jpg, *.pdf)</source>
         <translation>EPUB ファイルのフォルダーが見つかりません。</translation>
     </message>
     <message>
-        <source>Epub file name contains invalid charactor(s).</source>
+        <source>Epub file name contains invalid character(s).</source>
         <translation>EPUB ファイル名に使えない文字が含まれています。</translation>
     </message>
     <message>
@@ -571,7 +571,7 @@ Fix layout(*.png, *.jpg, *.pdf)</source>
         <translation>&apos;left&apos; か &apos;right&apos; にしてください。</translation>
     </message>
     <message>
-        <source>Charactor layout direction : &apos;%1&apos; is invalid value.</source>
+        <source>Character layout direction : &apos;%1&apos; is invalid value.</source>
         <translation>文字の方向：&apos;%1&apos; は正しくない値です。</translation>
     </message>
     <message>
@@ -607,7 +607,7 @@ Fix layout(*.png, *.jpg, *.pdf)</source>
         <translation>言語：&apos;%1&apos; は正しくない値です。</translation>
     </message>
     <message>
-        <source>Missmatch type and file in index %1.</source>
+        <source>Mismatch type and file in index %1.</source>
         <translation>%1 番目の種類とファイルが一致しません。</translation>
     </message>
     <message>
@@ -750,6 +750,249 @@ Fix layout(*.png, *.jpg, *.pdf)</source>
         <source>Complete</source>
         <translation>完了</translation>
     </message>
+    <message>
+        <source>Epub file path is one of the source files : %1</source>
+        <translation>Epubファイルのパスが元ファイルの一つと同じです : %1</translation>
+    </message>
+    <message>
+        <source>Contain unsupport file(s). : %1</source>
+        <translation>対応していないファイルが含まれています。 : %1</translation>
+    </message>
+    <message>
+        <source>Cover : Index %1 is a second cover.</source>
+        <translation>表紙 : %1 番目は二つ目の表紙です。</translation>
+    </message>
+    <message>
+        <source>A book has one cover; unset the cover of one row.</source>
+        <translation>表紙は一冊に一つです。どれか一行の表紙を外してください。</translation>
+    </message>
+    <message>
+        <source>Image maps are kept only in pre-paginated books; this book leaves them out.</source>
+        <translation>イメージマップは固定レイアウトの書籍にのみ残ります。この書籍では省かれます。</translation>
+    </message>
+</context>
+<context>
+    <name>EpubMakerThread</name>
+    <message>
+        <source>epubcheck is not found; the book was not checked. : %1</source>
+        <translation>epubcheckが見つからないため、本は検査されていません。 : %1</translation>
+    </message>
+    <message>
+        <source>Skip check</source>
+        <translation>検査を省略</translation>
+    </message>
+    <message>
+        <source>Contains invalid reference in content file(s).</source>
+        <translation>コンテンツファイルに無効な参照が含まれています。</translation>
+    </message>
+    <message>
+        <source>The checker finished without its summary; the book was not checked.</source>
+        <translation>検査ツールが結果を出さずに終了したため、本は検査されていません。</translation>
+    </message>
+    <message>
+        <source>KindleGen is not found; no Kindle file was made. : %1</source>
+        <translation>KindleGenが見つからないため、Kindleファイルは作成されていません。 : %1</translation>
+    </message>
+    <message>
+        <source>Cover page is required.</source>
+        <translation>表紙ページが必要です。</translation>
+    </message>
+    <message>
+        <source>The output file is one of the source files : %1</source>
+        <translation>出力ファイルが元ファイルの一つと同じです : %1</translation>
+    </message>
+    <message>
+        <source>Can&apos;t remove output file before making.</source>
+        <translation>作成前に出力ファイルを削除できません。</translation>
+    </message>
+    <message>
+        <source>Found invalid link: xhtml/%1</source>
+        <translation>無効なリンクがあります: xhtml/%1</translation>
+    </message>
+    <message>
+        <source>Found invalid link: xhtml/%1,%2</source>
+        <translation>無効なリンクがあります: xhtml/%1,%2</translation>
+    </message>
+    <message>
+        <source>Making a TOC page...</source>
+        <translation>目次ページを作成中...</translation>
+    </message>
+    <message>
+        <source>Fatal : The content is empty.</source>
+        <translation>致命的エラー : コンテンツが空です。</translation>
+    </message>
+    <message>
+        <source>Start...</source>
+        <translation>開始...</translation>
+    </message>
+    <message>
+        <source>Making temporary folder...</source>
+        <translation>作業フォルダを作成中...</translation>
+    </message>
+    <message>
+        <source>Missing template archive file(template.zip). Please reinstall Tavu.</source>
+        <translation>テンプレートファイル(template.zip)がありません。Tavuを再インストールしてください。</translation>
+    </message>
+    <message>
+        <source>Fail extract template files. Please retry.</source>
+        <translation>テンプレートファイルの展開に失敗しました。再度お試しください。</translation>
+    </message>
+    <message>
+        <source>Can&apos;t remove working folder.</source>
+        <translation>作業フォルダを削除できません。</translation>
+    </message>
+    <message>
+        <source>Fail. Please reinstall Tavu.</source>
+        <translation>失敗しました。Tavuを再インストールしてください。</translation>
+    </message>
+    <message>
+        <source>Making mimetype file...</source>
+        <translation>mimetypeファイルを作成中...</translation>
+    </message>
+    <message>
+        <source>Making META-INF/container.xml...</source>
+        <translation>META-INF/container.xmlを作成中...</translation>
+    </message>
+    <message>
+        <source>Start convert... : %1</source>
+        <translation>変換開始... : %1</translation>
+    </message>
+    <message>
+        <source>Detected a problem(s) during the conversion.</source>
+        <translation>変換中に問題が見つかりました。</translation>
+    </message>
+    <message>
+        <source>Cover : %1</source>
+        <translation>表紙 : %1</translation>
+    </message>
+    <message>
+        <source>Heading level : %1</source>
+        <translation>見出しレベル : %1</translation>
+    </message>
+    <message>
+        <source>Heading text : %1</source>
+        <translation>見出しテキスト : %1</translation>
+    </message>
+    <message>
+        <source>Image handling : %1</source>
+        <translation>画像の扱い : %1</translation>
+    </message>
+    <message>
+        <source>Image map : (%1, %2, %3, %4) : %5</source>
+        <translation>イメージマップ : (%1, %2, %3, %4) : %5</translation>
+    </message>
+    <message>
+        <source>Page spread : %1</source>
+        <translation>ページ配置 : %1</translation>
+    </message>
+    <message>
+        <source>First page position : %1</source>
+        <translation>最初のページの位置 : %1</translation>
+    </message>
+    <message>
+        <source>Toc level : %1</source>
+        <translation>目次レベル : %1</translation>
+    </message>
+    <message>
+        <source>Fail convert : %1</source>
+        <translation>変換失敗 : %1</translation>
+    </message>
+    <message>
+        <source>Updating bookmark link...</source>
+        <translation>ブックマークリンクを更新中...</translation>
+    </message>
+    <message>
+        <source>Making item/navigation-documents.xhtml...</source>
+        <translation>item/navigation-documents.xhtmlを作成中...</translation>
+    </message>
+    <message>
+        <source>Making item/standard.opf...</source>
+        <translation>item/standard.opfを作成中...</translation>
+    </message>
+    <message>
+        <source>Making style/style-tavu.css...</source>
+        <translation>style/style-tavu.cssを作成中...</translation>
+    </message>
+    <message>
+        <source>Archiving file...</source>
+        <translation>ファイルを圧縮中...</translation>
+    </message>
+    <message>
+        <source>Fail file compress. Folder is not writable or exist.</source>
+        <translation>ファイルの圧縮に失敗しました。フォルダが書き込めないか、存在しません。</translation>
+    </message>
+    <message>
+        <source>Checking file format...</source>
+        <translation>ファイル形式を検査中...</translation>
+    </message>
+    <message>
+        <source>Problems has been detected... %1</source>
+        <translation>問題が見つかりました... %1</translation>
+    </message>
+    <message>
+        <source>Converting file format to kindle store...</source>
+        <translation>Kindleストア形式に変換中...</translation>
+    </message>
+    <message>
+        <source>Problems has been detected(mobi file)... %1</source>
+        <translation>問題が見つかりました(mobiファイル)... %1</translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>Image not taken into the book, its alt text is shown instead:%1</source>
+        <translation>画像は本に入れず、代わりに代替テキストを表示します:%1</translation>
+    </message>
+    <message>
+        <source>Don&apos;t exist a image file:%1</source>
+        <translation>画像ファイルがありません:%1</translation>
+    </message>
+    <message>
+        <source>Unreadable image file:%1</source>
+        <translation>画像ファイルを読み込めません:%1</translation>
+    </message>
+    <message>
+        <source>Link written as plain text:%1</source>
+        <translation>リンクを通常のテキストとして書きました:%1</translation>
+    </message>
+    <message>
+        <source>Making a footnote page...</source>
+        <translation>脚注ページを作成中...</translation>
+    </message>
+    <message>
+        <source>Can&apos;t read a image file:%1</source>
+        <translation>画像ファイルを読み込めません:%1</translation>
+    </message>
+    <message>
+        <source>Fail open pdf : %1</source>
+        <translation>PDFを開けません : %1</translation>
+    </message>
+    <message>
+        <source>Can&apos;t write file : %1</source>
+        <translation>ファイルを書き込めません : %1</translation>
+    </message>
+    <message>
+        <source>No page could be made from the PDF file : %1</source>
+        <translation>PDFファイルからページを作成できませんでした : %1</translation>
+    </message>
+    <message>
+        <source>The cover&apos;s size %1x%2 does not suit PDF pages; they are made %3x%4.</source>
+        <translation>表紙のサイズ %1x%2 はPDFのページに合わないため、%3x%4 で作成します。</translation>
+    </message>
+    <message>
+        <source>Media not taken into the book, its link text is shown instead:%1</source>
+        <translation>メディアは本に入れず、代わりにリンクのテキストを表示します:%1</translation>
+    </message>
+    <message>
+        <source>Don&apos;t open additional css file.</source>
+        <translation>追加CSSファイルを開けません。</translation>
+    </message>
+    <message>
+        <source>Don&apos;t open book css file.</source>
+        <translation>本のCSSファイルを開けません。</translation>
+    </message>
 </context>
 <context>
     <name>ImageMapEditorView</name>
@@ -769,6 +1012,10 @@ Fix layout(*.png, *.jpg, *.pdf)</source>
         <source>Delete</source>
         <translation>削除</translation>
     </message>
+    <message>
+        <source>Nothing to link to yet: set a heading level (Level 1 to 6) on the rows to link to in the contents list.</source>
+        <translation>リンク先がまだありません: コンテンツ一覧で、リンク先にする行に見出しレベル（レベル 1～6）を設定してください。</translation>
+    </message>
 </context>
 <context>
     <name>ImageMapEditorWindow</name>
@@ -787,6 +1034,14 @@ Fix layout(*.png, *.jpg, *.pdf)</source>
     <message>
         <source>Cancel</source>
         <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Choose a &quot;Link to&quot; for each area, or delete the areas without one.</source>
+        <translation>各領域の「リンク先」を選ぶか、リンク先のない領域を削除してください。</translation>
+    </message>
+    <message>
+        <source>Image maps are kept only in pre-paginated books. This book is reflowable: its image maps are left out. Choose &quot;Pre Paginated&quot; on the book page to keep them.</source>
+        <translation>イメージマップは固定レイアウトの書籍にのみ残ります。この書籍はリフローのため、イメージマップは省かれます。残すには書籍ページで「固定レイアウト」を選んでください。</translation>
     </message>
 </context>
 <context>
@@ -1136,6 +1391,28 @@ Fix layout(*.png, *.jpg, *.pdf)</source>
     </message>
 </context>
 <context>
+    <name>ManuscriptText</name>
+    <message>
+        <source>Can&apos;t read %1: it starts as UTF-16 but is not UTF-16 text.</source>
+        <translation>%1 を読み込めません: UTF-16で始まっていますが、UTF-16のテキストではありません。</translation>
+    </message>
+    <message>
+        <source>%1 is not UTF-8: read as Shift_JIS (CP932).</source>
+        <translation>%1 はUTF-8ではありません: Shift_JIS (CP932) として読み込みました。</translation>
+    </message>
+    <message>
+        <source>Can&apos;t read %1: line %2 is neither UTF-8 nor Shift_JIS (CP932).</source>
+        <translation>%1 を読み込めません: %2 行目はUTF-8でもShift_JIS (CP932)でもありません。</translation>
+    </message>
+</context>
+<context>
+    <name>MarkdownReader</name>
+    <message>
+        <source>Can&apos;t read %1: %2.</source>
+        <translation>%1 を読み込めません: %2。</translation>
+    </message>
+</context>
+<context>
     <name>MenuDrawer</name>
     <message>
         <source>New</source>
@@ -1188,7 +1465,7 @@ Fix layout(*.png, *.jpg, *.pdf)</source>
 <context>
     <name>Page0</name>
     <message>
-        <source>Welcom to Tavu!</source>
+        <source>Welcome to Tavu!</source>
         <translation>Tavu へようこそ！</translation>
     </message>
     <message>
@@ -1453,6 +1730,29 @@ Fix layout(*.png, *.jpg, *.pdf)</source>
     </message>
 </context>
 <context>
+    <name>Pdf2ImageConverter</name>
+    <message>
+        <source>File not found.</source>
+        <translation>ファイルが見つかりません。</translation>
+    </message>
+    <message>
+        <source>Invalid file format.</source>
+        <translation>ファイル形式が正しくありません。</translation>
+    </message>
+    <message>
+        <source>Incorrect password.</source>
+        <translation>パスワードが違います。</translation>
+    </message>
+    <message>
+        <source>Unsupported security scheme.</source>
+        <translation>対応していない暗号化方式です。</translation>
+    </message>
+    <message>
+        <source>Unknown Error.</source>
+        <translation>不明なエラーです。</translation>
+    </message>
+</context>
+<context>
     <name>QPlatformTheme</name>
     <message>
         <source>OK</source>
@@ -1507,7 +1807,7 @@ Reflow layout(*.docx, *.txt, *.md)</source>
 リフローレイアウト (*.docx, *.txt, *.md)</translation>
     </message>
     <message>
-        <source>Manga, Picutre book, Magazine, etc
+        <source>Manga, Picture book, Magazine, etc
 Fix layout(*.png, *.jpg, *.pdf)</source>
         <translation>漫画、絵本、雑誌など
 固定レイアウト (*.png, *.jpg, *.pdf)</translation>
@@ -1736,6 +2036,62 @@ Change to book spec?</source>
     <message>
         <source>%1 Ver.%2 (%3Mbyte)</source>
         <translation>%1 Ver.%2 (%3Mバイト)</translation>
+    </message>
+</context>
+<context>
+    <name>WordFigureReader</name>
+    <message>
+        <source>A drawing of %1 x %2 pixels is too large; it is scaled down to %3 x %4 pixels.</source>
+        <translation>%1 x %2 ピクセルの図形は大きすぎるため、%3 x %4 ピクセルに縮小します。</translation>
+    </message>
+    <message>
+        <source>A linked picture is left out of the book: %1</source>
+        <translation>リンクされた画像は本に入れません: %1</translation>
+    </message>
+</context>
+<context>
+    <name>WordReader</name>
+    <message>
+        <source>The package is damaged or holds entries that cannot be unpacked safely.</source>
+        <translation>パッケージが壊れているか、安全に展開できない項目を含んでいます。</translation>
+    </message>
+    <message>
+        <source>The file is not a Word document (it is no ZIP archive).</source>
+        <translation>Word文書ではありません(ZIPアーカイブではありません)。</translation>
+    </message>
+    <message>
+        <source>The package holds no Word main document part.</source>
+        <translation>パッケージにWordの本文パートがありません。</translation>
+    </message>
+    <message>
+        <source>The main document part of the package cannot be read.</source>
+        <translation>パッケージの本文パートを読み込めません。</translation>
+    </message>
+    <message>
+        <source>The main document part of the package cannot be read: %1.</source>
+        <translation>パッケージの本文パートを読み込めません: %1。</translation>
+    </message>
+    <message>
+        <source>%1 at line %2</source>
+        <translation>%2 行目: %1</translation>
+    </message>
+</context>
+<context>
+    <name>WordReaderCommon</name>
+    <message>
+        <source>The embedded object %1 could not be read.</source>
+        <translation>埋め込みオブジェクト %1 を読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>A linked picture is left out of the book: %1</source>
+        <translation>リンクされた画像は本に入れません: %1</translation>
+    </message>
+</context>
+<context>
+    <name>WordRelationshipsReader</name>
+    <message>
+        <source>The relationship %1 of %2 leads outside the package and is ignored: %3</source>
+        <translation>%2 のリレーションシップ %1 はパッケージの外を指しているため無視します: %3</translation>
     </message>
 </context>
 </TS>

@@ -173,6 +173,10 @@ int main(int argc, char** argv)
     list->appendMultiple(files);
     list->insertToc(1);
     list->update(0, DocumentListModel::IsCoverRole, true);
+    list->update(2, DocumentListModel::HeadingLevelRole, 1);
+    list->update(2, DocumentListModel::HeadingTextRole, QStringLiteral("First chapter"));
+    list->update(3, DocumentListModel::HeadingLevelRole, 1);
+    list->update(3, DocumentListModel::HeadingTextRole, QStringLiteral("Second chapter"));
     QObject* info = tour.object(page2, "bookInfo");
     tour.set(tour.object(info, "titleTextField"), "text", QStringLiteral("吾輩は猫である"));
     tour.set(tour.object(info, "titleKanaTextField"), "text", QStringLiteral("わがはいはねこである"));
@@ -218,11 +222,19 @@ int main(int argc, char** argv)
 
     list->select(4, DocumentListModel::SelectMethodType(0));
     tour.call(root, "openImageMap", {QUrl::fromLocalFile(dir + QStringLiteral("/picture.png")).toString(), 4,
-                                     QStringLiteral("[{\"linkPath\":\"%1/chapter1.txt\",\"x\":100,\"y\":80,\"w\":300,\"h\":200}]").arg(dir),
+                                     QStringLiteral("[{\"linkPath\":\"%1/chapter2.md\",\"x\":100,\"y\":80,\"w\":300,\"h\":200}]").arg(dir),
                                      list->getFileListWithHeadingsSet()});
     auto* imageMap = qobject_cast<QQuickWindow*>(tour.object("imageMapWindow"));
     tour.shot(QStringLiteral("14-image-map-editor"), imageMap);
     tour.call(imageMap, "close");
+    // A reflowable book with no heading to link to: the editor says why.
+    tour.set(tour.object(spec, "blReflowableRadioButton"), "checked", true);
+    tour.call(root, "openImageMap", {QUrl::fromLocalFile(dir + QStringLiteral("/picture.png")).toString(), 4,
+                                     QStringLiteral("[{\"linkPath\":\"\",\"x\":100,\"y\":80,\"w\":300,\"h\":200}]"),
+                                     QStringLiteral("[]")});
+    tour.shot(QStringLiteral("14b-image-map-editor-nothing-to-link"), imageMap);
+    tour.call(imageMap, "close");
+    tour.set(tour.object(spec, "blPrePaginatedRadioButton"), "checked", true);
 
     list->select(5, DocumentListModel::SelectMethodType(0));
     tour.call(root, "openPageNumber");
@@ -240,6 +252,10 @@ int main(int argc, char** argv)
     tour.call(pageNumbers, "close");
 
     tour.set(tabs, "currentIndex", 3);
+    // The error text shown, then gone: the Make button keeps its place.
+    tour.set(tour.object(page3, "pathTextField"), "text", dir + QStringLiteral("/missing/sample.epub"));
+    tour.shot(QStringLiteral("17a-make-page-folder-missing"));
+    tour.set(tour.object(page3, "pathTextField"), "text", dir + QStringLiteral("/sample.epub"));
     tour.shot(QStringLiteral("17-make-page"));
     tour.set(page3, "detailOpened", true);
     tour.shot(QStringLiteral("18-make-page-details"));
@@ -253,6 +269,7 @@ int main(int argc, char** argv)
         qWarning("the book was not made in time");
     tour.shot(QStringLiteral("19-busy-dialog"));
     tour.call(busy, "openDetail");
+    // Taken at once: the list must already show its last lines.
     tour.shot(QStringLiteral("20-busy-dialog-details"));
     tour.call(busy, "close");
 

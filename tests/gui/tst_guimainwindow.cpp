@@ -3,6 +3,8 @@
 // dropped, and a book made from the window.
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QJSValue>
 #include <QProcess>
 #include <QQmlProperty>
@@ -11,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
+#include "gui/guistartup.h"
 #include "guitestsupport.h"
 #include "job/documentlistmodel.h"
 #include "job/epubmaker.h"
@@ -31,6 +36,8 @@ private slots:
     void newBookAsksOnlyWhenModified();
     void saveAndOpenProject();
     void saveMenuWritesTheProjectFile();
+    void saveDialogsAddTheSuffix_data();
+    void saveDialogsAddTheSuffix();
     void failedSaveIsShownAndKeepsRecentList();
     void failedLoadIsShownAndKeepsTheBook();
     void recentListKeepsTenNewestOnce();
@@ -41,6 +48,9 @@ private slots:
     void userStyleSheetNeedsProjectFile();
     void userStyleSheetTemplate();
     void makeWithMissingFileDoesNotRun();
+    void bookFolderCheckedAgain_data();
+    void bookFolderCheckedAgain();
+    void makeFromWindow_data();
     void makeFromWindow();
     void cleanup();
 
@@ -289,6 +299,67 @@ void TestGuiMainWindow::saveMenuWritesTheProjectFile()
     QCOMPARE(recentEntry(w, 0, "name"), QStringLiteral("Saved by the menu"));
 }
 
+void TestGuiMainWindow::saveDialogsAddTheSuffix_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("project named without its suffix") << "project" << "review" << "review.tavu";
+    QTest::newRow("project named with its suffix") << "project" << "kept.tavu" << "kept.tavu";
+    QTest::newRow("book named without its suffix") << "epub" << "book" << "book.epub";
+    QTest::newRow("book named with its suffix") << "epub" << "named.epub" << "named.epub";
+}
+
+// A name typed without a suffix gets the suffix the dialog's filter names.
+void TestGuiMainWindow::saveDialogsAddTheSuffix()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+
+    const QString folder = path(QStringLiteral("suffix-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+    QVERIFY(QDir().mkpath(folder));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("Suffix"));
+    QQuickItem* field = w.item(QStringLiteral("pathTextField"), w.object("page3"));
+    if (dialog == QLatin1String("project")) {
+        w.root()->setProperty("lastProjectFolder", QUrl::fromLocalFile(folder));
+        w.call("openDialog", {true});
+    } else {
+        w.showTab(3);
+        field->setProperty("text", folder + QStringLiteral("/old.epub"));
+        QVERIFY(w.click(QStringLiteral("selectPathButton")));
+    }
+    QFileDialog* chooser = nullptr;
+    QTRY_VERIFY([&chooser] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* candidate = qobject_cast<QFileDialog*>(widget)) {
+                if (candidate->isVisible())
+                    chooser = candidate;
+            }
+        }
+        return chooser != nullptr;
+    }());
+    chooser->setDirectory(folder);
+    // Typed into the name field, as a person does.
+    auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setText(typed);
+    QMetaObject::invokeMethod(chooser, "accept");
+
+    const QString file = folder + QLatin1Char('/') + expected;
+    if (dialog == QLatin1String("project")) {
+        QTRY_VERIFY(QFile::exists(file));
+        QCOMPARE(maker(w)->settingFilePath(), file);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{expected});
+    } else {
+        QTRY_COMPARE(field->property("text").toString(), file);
+        QCOMPARE(maker(w)->outputFile(), file);
+    }
+}
+
 void TestGuiMainWindow::failedSaveIsShownAndKeepsRecentList()
 {
     const QString project = path(QStringLiteral("kept.tavu"));
@@ -525,12 +596,94 @@ void TestGuiMainWindow::makeWithMissingFileDoesNotRun()
     QVERIFY(!QFile::exists(path(QStringLiteral("missing.epub"))));
 }
 
+void TestGuiMainWindow::bookFolderCheckedAgain_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("the window becomes active again") << "activated";
+    QTest::newRow("the make page is shown") << "make page";
+    QTest::newRow("make is asked after the folder went") << "make";
+}
+
+// The book's folder is looked at again when the person may have made or
+// removed it elsewhere, not only when the path is edited.
+void TestGuiMainWindow::bookFolderCheckedAgain()
+{
+    QFETCH(QString, when);
+    const QString folder = path(QStringLiteral("later-") + when.left(4));
+    QDir(folder).removeRecursively();
+    const QString notFound = QStringLiteral("Epub file's folder is not found.");
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QVERIFY(QTest::qWaitForWindowExposed(w.window()));
+    fillBook(w, QStringLiteral("Folder"));
+    if (when == QLatin1String("make"))
+        QVERIFY(QDir().mkpath(folder));
+    w.showTab(3);
+    w.typeInto(w.item(QStringLiteral("pathTextField")), folder + QStringLiteral("/book.epub"));
+    if (when == QLatin1String("make")) {
+        QTRY_VERIFY(maker(w)->canMaking());
+        QVERIFY(QDir(folder).removeRecursively());
+        QSignalSpy running(maker(w), &EpubMaker::runningChanged);
+        w.call("make");
+        QVERIFY(maker(w)->errorMessage().contains(notFound));
+        QVERIFY(!maker(w)->canMaking());
+        QCOMPARE(running.count(), 0);
+        return;
+    }
+    QVERIFY(maker(w)->errorMessage().contains(notFound));
+    QVERIFY(!w.item(QStringLiteral("makeButton"))->isEnabled());
+
+    if (when == QLatin1String("activated")) {
+        QWindow other;
+        other.resize(100, 100);
+        other.show();
+        other.requestActivate();
+        QTRY_VERIFY(!w.window()->isActive());
+        QVERIFY(QDir().mkpath(folder));
+        w.window()->requestActivate();
+        QTRY_VERIFY(w.window()->isActive());
+    } else {
+        w.showTab(2);
+        QVERIFY(QDir().mkpath(folder));
+        w.showTab(3);
+    }
+    QTRY_VERIFY(!maker(w)->errorMessage().contains(notFound));
+    QVERIFY(maker(w)->canMaking());
+    QVERIFY(w.item(QStringLiteral("makeButton"))->isEnabled());
+}
+
+void TestGuiMainWindow::makeFromWindow_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("complete");    // the run's last line, in the interface's language
+    QTest::addColumn<QString>("archiving");
+    QTest::addColumn<QString>("navigation");  // the book's own text, in the book's language
+
+    QTest::newRow("English interface, Japanese book")
+        << "en_US" << "ja" << "Complete" << "Archiving file..." << "ナビゲーション";
+    QTest::newRow("Japanese interface, English book")
+        << "ja_JP" << "en" << "完了" << "ファイルを圧縮中..." << "Navigation";
+    QTest::newRow("Japanese interface, Japanese book")
+        << "ja_JP" << "ja" << "完了" << "ファイルを圧縮中..." << "ナビゲーション";
+}
+
 void TestGuiMainWindow::makeFromWindow()
 {
-    const QString book = path(QStringLiteral("window.epub"));
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QFETCH(QString, complete);
+    QFETCH(QString, archiving);
+    QFETCH(QString, navigation);
+
+    auto translators = GuiStartup::installTranslators(*qApp, locale);
+    const QString book = path(QStringLiteral("window-%1-%2.epub").arg(locale, language));
     GuiTest::MainWindow w;
     QVERIFY(w.load());
     fillBook(w, QStringLiteral("窓から作った本"));
+    w.call(w.object("bookInfo", w.object("page2")), "setLanguageIso639", {language});
+    QCOMPARE(maker(w)->language(), language);
     w.showTab(3);
     w.typeInto(w.item(QStringLiteral("pathTextField")), book);
     QCOMPARE(maker(w)->outputFile(), book);
@@ -540,11 +693,11 @@ void TestGuiMainWindow::makeFromWindow()
     QVERIFY(w.click(QStringLiteral("makeButton")));
     QVERIFY(GuiTest::isOpen(busy));
     QTRY_VERIFY_WITH_TIMEOUT(!maker(w)->running(), 60000);
-    QTRY_COMPARE(busy->property("statusText").toString(), QStringLiteral("Complete"));
+    QTRY_COMPARE(busy->property("statusText").toString(), complete);
     QCOMPARE(busy->property("progress").toInt(), 100);
     QVERIFY(GuiTest::isOpen(busy));
 
-    // The report of the run, header first.
+    // The report of the run, header first, in the interface's language.
     auto* report = qobject_cast<QAbstractItemModel*>(w.object("reportModel", busy));
     QVERIFY(report);
     QVERIFY(report->rowCount() > 10);
@@ -553,8 +706,10 @@ void TestGuiMainWindow::makeFromWindow()
     QStringList lines;
     for (int row = 0; row < report->rowCount(); row++)
         lines << report->index(row, 0).data(message).toString();
-    QVERIFY(lines.contains(QStringLiteral("Title:窓から作った本")));
-    QCOMPARE(lines.last(), QStringLiteral("Complete"));
+    QVERIFY(std::any_of(lines.cbegin(), lines.cend(),
+                        [](const QString& line) { return line.endsWith(QStringLiteral(":窓から作った本")); }));
+    QVERIFY2(lines.contains(archiving), qPrintable(lines.join(QLatin1Char('\n'))));
+    QCOMPARE(lines.last(), complete);
     for (const char* button : {"okButton", "copyButton", "saveButton"})
         QVERIFY2(w.find(QString::fromLatin1(button), busy)->property("enabled").toBool(), button);
     QVERIFY(w.click(QStringLiteral("okButton"), busy));
@@ -562,6 +717,10 @@ void TestGuiMainWindow::makeFromWindow()
 
     QVERIFY(QFile::exists(book));
     TAVU_VERIFY_EPUBCHECK(book);
+    // What the book says follows the book's language, whatever the interface's.
+    const QHash<QString, QByteArray> entries = TestSupport::readBook(book);
+    const QString nav = QString::fromUtf8(entries.value(QStringLiteral("item/navigation-documents.xhtml")));
+    QVERIFY2(nav.contains(QStringLiteral(">%1<").arg(navigation)), qPrintable(nav));
 }
 
 TAVU_GUI_TEST_MAIN(TestGuiMainWindow)

@@ -43,10 +43,17 @@ private slots:
     void detailPanel();
     void spreadPreview();
     void spreadPreviewNeedsPrePaginated();
+    void thumbnailOfAnyFileName_data();
+    void thumbnailOfAnyFileName();
     void imageMapDragsOnScaledPicture();
     void imageMapLinks();
+    void imageMapEditorExplains_data();
+    void imageMapEditorExplains();
     void pageNumberEditor();
     void busyDialogFollowsTheRun();
+    void reportListKeepsToTheEnd();
+    void controlsKeepTheirPlaces_data();
+    void controlsKeepTheirPlaces();
     void settingsDialog();
     void sevenZipFoundAtStart();
     void gothicFontDialog();
@@ -55,7 +62,7 @@ private slots:
 private:
     QString path(const QString& name) const { return tmp.filePath(name); }
     QUrl url(const QString& name) const { return QUrl::fromLocalFile(path(name)); }
-    void newBook(GuiTest::MainWindow& w, const QStringList& files);
+    void newBook(GuiTest::MainWindow& w, const QStringList& files, int type = 3);
     void setPrePaginated(GuiTest::MainWindow& w, bool on);
     static DocumentListModel* list(GuiTest::MainWindow& w)
     {
@@ -93,9 +100,9 @@ void TestGuiPages::cleanup()
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
 }
 
-void TestGuiPages::newBook(GuiTest::MainWindow& w, const QStringList& files)
+void TestGuiPages::newBook(GuiTest::MainWindow& w, const QStringList& files, int type)
 {
-    w.call("newEbook", {3});
+    w.call("newEbook", {type});
     QVariantList urls;
     for (const QString& file : files)
         urls << url(file);
@@ -217,6 +224,11 @@ void TestGuiPages::contentSpecFollowsEntryType_data()
     const QStringList pdf{"isCoverCheckBox", "tocLevelComboBox", "firstPageSpreadComboBox"};
     QTest::newRow("pdf") << "pages.pdf" << false << pdf;
     QTest::newRow("pdf, pre-paginated") << "pages.pdf" << true << (QStringList(pdf) << "editPageNumberButton");
+    // A new illustration book is pre-paginated by its preset, no radio button ticked.
+    QTest::newRow("picture, new fixed-layout book")
+        << "fix:tall.png" << true << (QStringList(picture) << "pageNumberTextField");
+    QTest::newRow("pdf, new fixed-layout book")
+        << "fix:pages.pdf" << true << (QStringList(pdf) << "editPageNumberButton");
     QTest::newRow("contents page") << "TOC" << false << QStringList{"tocLevelComboBox"};
     QTest::newRow("blank page") << "BLANK" << true << QStringList();
     QTest::newRow("empty list") << "" << true << QStringList();
@@ -230,6 +242,7 @@ void TestGuiPages::contentSpecFollowsEntryType()
 
     GuiTest::MainWindow w;
     QVERIFY(w.load());
+    const bool viaPreset = entry.startsWith(QLatin1String("fix:"));
     if (entry == QLatin1String("TOC") || entry == QLatin1String("BLANK")) {
         newBook(w, {QStringLiteral("chapter.txt")});
         if (entry == QLatin1String("TOC"))
@@ -237,10 +250,17 @@ void TestGuiPages::contentSpecFollowsEntryType()
         else
             list(w)->insertBlank(0);
         list(w)->select(0, DocumentListModel::NormalSelect);
+    } else if (viaPreset) {
+        entry = entry.mid(4);
+        newBook(w, {entry}, 0);
+        w.showTab(2);
+        QCOMPARE(w.object("blPrePaginatedRadioButton", w.object("bookSpec", w.object("page2")))
+                     ->property("checked").toBool(), true);
     } else {
         newBook(w, entry.isEmpty() ? QStringList() : QStringList{entry});
     }
-    setPrePaginated(w, prePaginated);
+    if (!viaPreset)
+        setPrePaginated(w, prePaginated);
     w.showTab(1);
     if (!entry.isEmpty())
         QCOMPARE(list(w)->currentSelectIndex(), 0);
@@ -647,6 +667,42 @@ void TestGuiPages::spreadPreviewNeedsPrePaginated()
     QCOMPARE(w.object("tabBar")->property("currentIndex").toInt(), 2);
 }
 
+void TestGuiPages::thumbnailOfAnyFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("percent sign") << "100%.png";
+    QTest::newRow("escape-like percent") << "a%41b.png";
+    QTest::newRow("hash sign") << "page#2.png";
+    QTest::newRow("space") << "front cover.png";
+    QTest::newRow("Japanese") << "表紙.png";
+}
+
+// The contents list and the spread preview show the picture whatever its name.
+void TestGuiPages::thumbnailOfAnyFileName()
+{
+    QFETCH(QString, name);
+    QVERIFY(GuiTest::writePng(path(name), QSize(300, 450), Qt::darkCyan));
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {name});
+    setPrePaginated(w, true);
+    w.showTab(1);
+    QQuickItem* picture = nullptr;
+    QTRY_VERIFY((picture = w.item(QStringLiteral("entryPicture"), w.find(QStringLiteral("documentRow0")))) != nullptr);
+    // Image.Ready is 1, Image.Error 3.
+    QTRY_COMPARE(picture->property("status").toInt(), 1);
+    QVERIFY(picture->property("implicitWidth").toReal() > 0);
+
+    w.call("openTypesetting");
+    auto* window = qobject_cast<QQuickWindow*>(w.object("typesettingWindow"));
+    QVERIFY(window);
+    QQuickItem* page = nullptr;
+    QTRY_VERIFY((page = w.item(QStringLiteral("spreadPicture0"), window)) != nullptr);
+    QTRY_COMPARE(page->property("status").toInt(), 1);
+    window->close();
+}
+
 // ---- image-map editor ----
 
 void TestGuiPages::imageMapDragsOnScaledPicture()
@@ -734,7 +790,9 @@ void TestGuiPages::imageMapLinks()
     QVERIFY(w.click(QStringLiteral("imageMapOkButton"), window));
     QObject* message = w.find(QStringLiteral("imageMapMessage"), window);
     QTRY_VERIFY(GuiTest::isOpen(message));
-    QCOMPARE(message->property("text").toString(), QStringLiteral("Contain unset Link to. Please set for all."));
+    QCOMPARE(message->property("text").toString(),
+             QStringLiteral("Contain unset Link to. Please set for all.\n"
+                            "Choose a \"Link to\" for each area, or delete the areas without one."));
     QVERIFY(window->isVisible());
     w.call(message, "close");
     QTRY_VERIFY(!GuiTest::isOpen(message));
@@ -761,6 +819,67 @@ void TestGuiPages::imageMapLinks()
     QTRY_VERIFY(window->isVisible());
     QCOMPARE(cursors->rowCount(), 1);
     QCOMPARE(links->property("currentIndex").toInt(), 0);
+    w.call(window, "close");
+}
+
+void TestGuiPages::imageMapEditorExplains_data()
+{
+    QTest::addColumn<bool>("heading");
+    QTest::addColumn<bool>("prePaginated");
+
+    QTest::newRow("no row with a heading level, reflowable book") << false << false;
+    QTest::newRow("a row with a heading level, pre-paginated book") << true << true;
+}
+
+// The editor says why "Link to" is empty and when the book leaves the image
+// maps out, and the chosen heading uses the width of its box.
+void TestGuiPages::imageMapEditorExplains()
+{
+    QFETCH(bool, heading);
+    QFETCH(bool, prePaginated);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("wide.png"), QStringLiteral("chapter.txt")});
+    if (heading) {
+        list(w)->update(1, DocumentListModel::HeadingLevelRole, 1);
+        list(w)->update(1, DocumentListModel::HeadingTextRole, QStringLiteral("Second chapter"));
+    }
+    setPrePaginated(w, prePaginated);
+    w.call("openImageMap", {url(QStringLiteral("wide.png")).toString(), 0, QStringLiteral("[]"),
+                            list(w)->getFileListWithHeadingsSet()});
+    auto* window = qobject_cast<QQuickWindow*>(w.object("imageMapWindow"));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(w.click(QStringLiteral("addAreaButton"), window));
+
+    QQuickItem* none = w.item(QStringLiteral("noTargetsLabel"), window);
+    QQuickItem* note = w.item(QStringLiteral("imageMapLayoutNote"), window);
+    QVERIFY(none && note);
+    QCOMPARE(none->isVisible(), !heading);
+    QCOMPARE(note->isVisible(), !prePaginated);
+    if (!heading)
+        QVERIFY(none->property("text").toString().contains(QStringLiteral("heading level")));
+    if (!prePaginated)
+        QVERIFY(note->property("text").toString().contains(QStringLiteral("pre-paginated")));
+
+    QVERIFY(w.click(QStringLiteral("imageMapOkButton"), window));
+    QObject* message = w.find(QStringLiteral("imageMapMessage"), window);
+    QTRY_VERIFY(GuiTest::isOpen(message));
+    const QString text = message->property("text").toString();
+    QVERIFY(text.startsWith(QStringLiteral("Contain unset Link to. Please set for all.\n")));
+    QCOMPARE(text.contains(QStringLiteral("heading level")), !heading);
+    w.call(message, "close");
+    QTRY_VERIFY(!GuiTest::isOpen(message));
+
+    if (heading) {
+        QObject* links = w.find(QStringLiteral("linkComboBox"), window);
+        QMetaObject::invokeMethod(links, "activated", Q_ARG(int, 0));
+        links->setProperty("currentIndex", 0);
+        auto* shown = qvariant_cast<QQuickItem*>(links->property("contentItem"));
+        QCOMPARE(shown->property("text").toString(), QStringLiteral("Second chapter"));
+        QTRY_VERIFY(!shown->property("truncated").toBool());
+    }
     w.call(window, "close");
 }
 
@@ -858,6 +977,131 @@ void TestGuiPages::busyDialogFollowsTheRun()
     maker(w)->makeFinished(false);
     QCOMPARE(report->rowCount(), 1);
     QCOMPARE(busy->property("statusText").toString(), QStringLiteral("Fail(error:0)"));
+}
+
+// "Show detail" shows the last lines of a long report, and keeps them in
+// view while the list changes its height, until the person scrolls.
+void TestGuiPages::reportListKeepsToTheEnd()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QVERIFY(QTest::qWaitForWindowExposed(w.window()));
+    QObject* busy = w.object("busyDialog");
+    maker(w)->setRunning(true);
+    QVERIFY(GuiTest::isOpen(busy));
+    for (int i = 0; i < 300; i++)
+        maker(w)->makeReportMessageOccured(Document::ReportLevel::Normal, QStringLiteral("line %1").arg(i));
+    maker(w)->makeFinished(true);
+
+    QVERIFY(w.click(QStringLiteral("showDetailButton"), busy));
+    QQuickItem* list = w.item(QStringLiteral("reportList"), busy);
+    QTRY_VERIFY(list->height() > 50);
+    QTRY_VERIFY(list->property("atYEnd").toBool());
+    QVERIFY(list->property("contentY").toReal() > 0);
+
+    // A smaller window gives the list less height: the end stays in view.
+    w.window()->resize(800, 600);
+    QTRY_COMPARE(w.window()->height(), 600);
+    const qreal tall = list->height();
+    w.window()->setMinimumHeight(400);
+    w.window()->resize(800, 420);
+    QTRY_VERIFY(list->height() < tall);
+    QTRY_VERIFY(list->property("atYEnd").toBool());
+    w.window()->setMinimumHeight(600);
+    w.window()->resize(800, 600);
+}
+
+void TestGuiPages::controlsKeepTheirPlaces_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("make button while the error text comes and goes") << "make";
+    QTest::newRow("edit buttons while the selected row's type changes") << "edit";
+    QTest::newRow("insert buttons show their whole text") << "insert text";
+    QTest::newRow("book page beside the mascot, scrolled when taller") << "book page";
+}
+
+// At the smallest window nothing moves under the pointer, is cut, or lies
+// over another thing.
+void TestGuiPages::controlsKeepTheirPlaces()
+{
+    QFETCH(QString, what);
+    if (what == QLatin1String("book page"))
+        QSettings().setValue(QStringLiteral("tovalinde"), true);
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QVERIFY(QTest::qWaitForWindowExposed(w.window()));
+    w.window()->resize(800, 600);
+    QTRY_COMPARE(w.window()->height(), 600);
+    newBook(w, {QStringLiteral("tall.png"), QStringLiteral("pages.pdf"), QStringLiteral("chapter.txt")});
+    list(w)->insertToc(0);
+    setPrePaginated(w, true);
+    auto sceneY = [](QQuickItem* item) { return item->mapToScene(QPointF(0, 0)).y(); };
+    // Positioners and layouts place their children when the next frame is made.
+    auto settle = [&w] {
+        QSignalSpy frame(w.window(), &QQuickWindow::frameSwapped);
+        w.window()->update();
+        return frame.wait(2000);
+    };
+
+    if (what == QLatin1String("make")) {
+        maker(w)->setTitle(QStringLiteral("Title"));
+        maker(w)->setCreator1(QStringLiteral("Author"));
+        maker(w)->setPublisher(QStringLiteral("Press"));
+        w.showTab(3);
+        QQuickItem* make = w.item(QStringLiteral("makeButton"));
+        w.item(QStringLiteral("pathTextField"))->setProperty("text", path(QStringLiteral("book.epub")));
+        QTRY_VERIFY(!w.item(QStringLiteral("errorMessageLabel"))->isVisible());
+        QVERIFY(settle());
+        const qreal place = sceneY(make);
+        w.item(QStringLiteral("pathTextField"))->setProperty("text", path(QStringLiteral("missing/book.epub")));
+        QTRY_VERIFY(w.item(QStringLiteral("errorMessageLabel"))->isVisible());
+        QVERIFY(settle());
+        QCOMPARE(sceneY(make), place);
+    } else if (what == QLatin1String("edit")) {
+        w.showTab(1);
+        QQuickItem* toc = w.item(QStringLiteral("insertTocButton"));
+        QQuickItem* blank = w.item(QStringLiteral("insertBlankButton"));
+        QQuickItem* preview = w.item(QStringLiteral("openTypesettingButton"));
+        QList<qreal> places;
+        for (int row : {0, 1, 2, 3}) {
+            list(w)->select(row, DocumentListModel::NormalSelect);
+            QVERIFY(settle());
+            const QList<qreal> now{sceneY(toc), sceneY(blank), sceneY(preview)};
+            if (places.isEmpty())
+                places = now;
+            QCOMPARE(now, places);
+        }
+    } else if (what == QLatin1String("insert text")) {
+        w.showTab(1);
+        for (const char* name : {"insertTocButton", "insertBlankButton"}) {
+            QQuickItem* button = w.item(QString::fromLatin1(name));
+            auto* text = qvariant_cast<QQuickItem*>(button->property("contentItem"));
+            QVERIFY2(text && text->property("truncated").isValid(), name);
+            QVERIFY2(!text->property("truncated").toBool(), name);
+            QVERIFY2(text->property("contentWidth").toReal() <= text->width() + 0.5, name);
+            QVERIFY2(text->property("contentHeight").toReal() <= text->height() + 0.5, name);
+        }
+    } else {
+        w.showTab(2);
+        QQuickItem* mascot = w.item(QStringLiteral("tovalindeSpec"));
+        QTRY_VERIFY(mascot->isVisible());
+        const QRectF mascotRect = mascot->mapRectToScene(QRectF(0, 0, mascot->width(), mascot->height()));
+        QQuickItem* spec = w.item(QStringLiteral("bookSpecView"));
+        QQuickItem* info = w.item(QStringLiteral("bookInfoView"));
+        for (QQuickItem* view : {spec, info}) {
+            const QRectF rect = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+            QVERIFY2(!rect.intersects(mascotRect), qPrintable(view->objectName()));
+        }
+        // Taller than the page: the bar is there to say so.
+        QObject* scroll = w.find(QStringLiteral("bookScroll"));
+        const qreal content = scroll->property("contentHeight").toReal();
+        const qreal room = scroll->property("availableHeight").toReal();
+        QQuickItem* bar = w.item(QStringLiteral("bookScrollBar"));
+        QVERIFY(bar);
+        QCOMPARE(bar->isVisible(), content > room);
+        QVERIFY(spec->height() <= content + 0.5);
+        QSettings().remove(QStringLiteral("tovalinde"));
+    }
 }
 
 void TestGuiPages::settingsDialog()

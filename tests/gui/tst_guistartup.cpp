@@ -7,12 +7,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include "gui/guistartup.h"
 #include "gui/thumbnailprovider.h"
 #include "guitestsupport.h"
 #include "job/epubmaker.h"
+#include "testsupport.h"
 
 class TestGuiStartup : public QObject
 {
@@ -31,6 +33,8 @@ private slots:
     void failedRunShowsItsLastError();
     void reportLinesKeepTheirLevel();
     void translationHoldsInterfaceTextsOnly();
+    void interfaceTextsSpelledAndTranslated_data();
+    void interfaceTextsSpelledAndTranslated();
     void translatorsFollowTheSystemLocale();
     void windowSpeaksJapanese();
 
@@ -44,6 +48,23 @@ void TestGuiStartup::initTestCase()
     QVERIFY(GuiTest::writePng(tmp.filePath(QStringLiteral("wide.png")), QSize(1000, 500), Qt::red));
     // A picture whose suffix lies: the reader goes by the contents.
     QVERIFY(GuiTest::writePng(tmp.filePath(QStringLiteral("tall.jpg")), QSize(300, 600), Qt::blue));
+    QVERIFY(GuiTest::writePng(tmp.filePath(QStringLiteral("100% #1 表紙.png")), QSize(400, 200), Qt::green));
+
+    // A JPEG of a few bytes whose frame header declares 60000 x 60000.
+    QImage small(16, 16, QImage::Format_RGB32);
+    small.fill(Qt::gray);
+    QVERIFY(small.save(tmp.filePath(QStringLiteral("huge.jpg")), "JPEG"));
+    QFile file(tmp.filePath(QStringLiteral("huge.jpg")));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const int frame = bytes.indexOf("\xFF\xC0");
+    QVERIFY(frame > 0);
+    for (int at : {5, 7}) {
+        bytes[frame + at] = char(60000 >> 8);
+        bytes[frame + at + 1] = char(60000 & 0xFF);
+    }
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
 }
 
 void TestGuiStartup::thumbnail_data()
@@ -57,6 +78,11 @@ void TestGuiStartup::thumbnail_data()
     QTest::newRow("width asked, height by default") << "wide.png" << QSize(64, 0) << QSize(64, 32) << QSize(64, 120);
     QTest::newRow("portrait fits the box height") << "tall.jpg" << QSize(0, 0) << QSize(60, 120) << QSize(200, 120);
     QTest::newRow("missing file: null image, box reported") << "missing.png" << QSize(0, 0) << QSize() << QSize(200, 120);
+    // The interface sends the path percent-encoded whole.
+    QTest::newRow("encoded name with %, #, a space and Japanese")
+        << "encoded:100% #1 表紙.png" << QSize(0, 0) << QSize(200, 100) << QSize(200, 120);
+    QTest::newRow("tiny jpeg declaring 60000x60000 decoded at the box")
+        << "huge.jpg" << QSize(64, 64) << QSize(64, 64) << QSize(64, 64);
 }
 
 void TestGuiStartup::thumbnail()
@@ -70,7 +96,10 @@ void TestGuiStartup::thumbnail()
     QCOMPARE(provider.imageType(), QQmlImageProviderBase::Image);
     QVERIFY(provider.flags() & QQmlImageProviderBase::ForceAsynchronousImageLoading);
     QSize size;
-    const QImage result = provider.requestImage(tmp.filePath(file), &size, requested);
+    QString id = tmp.filePath(file);
+    if (file.startsWith(QLatin1String("encoded:")))
+        id = QString::fromLatin1(QUrl::toPercentEncoding(tmp.filePath(file.mid(8))));
+    const QImage result = provider.requestImage(id, &size, requested);
     QCOMPARE(result.isNull(), !image.isValid());
     if (image.isValid())
         QCOMPARE(result.size(), image);
@@ -200,12 +229,50 @@ void TestGuiStartup::translationHoldsInterfaceTextsOnly()
     QVERIFY(translator.load(QStringLiteral("qt_ja_JP"),
                             QCoreApplication::applicationDirPath() + QStringLiteral("/translations")));
     // Interface texts of the QML, the job's messages and Qt's standard buttons.
-    QCOMPARE(translator.translate("Page0", "Welcom to Tavu!"), QStringLiteral("Tavu へようこそ！"));
+    QCOMPARE(translator.translate("Page0", "Welcome to Tavu!"), QStringLiteral("Tavu へようこそ！"));
     QCOMPARE(translator.translate("EpubMaker", "Fail(error:%1)"), QStringLiteral("失敗（エラー：%1）"));
     QCOMPARE(translator.translate("QPlatformTheme", "&Yes"), QStringLiteral("はい(&Y)"));
-    // Never a text written into books: those are qt_ja's.
-    QVERIFY(translator.translate("EpubMakerThread", "Contents").isEmpty());
-    QVERIFY(translator.translate("EpubMakerThread", "Navigation").isEmpty());
+    // The conversion's progress and report texts are the interface's too.
+    QCOMPARE(translator.translate("EpubMakerThread", "Checking file format..."), QStringLiteral("ファイル形式を検査中..."));
+    QCOMPARE(translator.translate("EpubMakerThread", "Archiving file..."), QStringLiteral("ファイルを圧縮中..."));
+    QCOMPARE(translator.translate("EpubMakerThread", "Complete"), QStringLiteral("完了"));
+    QCOMPARE(translator.translate("EpubMakerThread", "Fatal : The content is empty."),
+             QStringLiteral("致命的エラー : コンテンツが空です。"));
+    // Never a text written into books: those follow the book's language (qt_ja).
+    for (const char* text : {"Contents", "Navigation", "Cover",
+                             "Here is a audio content that don't support in your device."})
+        QVERIFY2(translator.translate("BookText", text).isEmpty(), text);
+}
+
+void TestGuiStartup::interfaceTextsSpelledAndTranslated_data()
+{
+    QTest::addColumn<QString>("misspelt");
+    for (const char* word : {"Welcom ", "Picutre", "Virtical", "Charactor", "Missmatch", "Plaese"})
+        QTest::newRow(word) << QString::fromLatin1(word);
+}
+
+// Every text a person reads in the interface or the report, as the
+// translation source lists it: spelt right, and translated.
+void TestGuiStartup::interfaceTextsSpelledAndTranslated()
+{
+    QFETCH(QString, misspelt);
+    QFile file(TestSupport::sourceDir() + QStringLiteral("/gui/translations/qt_ja_JP.ts"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    int sources = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("source")) {
+            const QString text = xml.readElementText();
+            sources++;
+            QVERIFY2(!text.contains(misspelt, Qt::CaseInsensitive), qPrintable(text));
+        } else if (xml.name() == QLatin1String("translation")) {
+            QVERIFY2(xml.attributes().value(QLatin1String("type")).isEmpty(), "a text left untranslated");
+        }
+    }
+    QVERIFY(!xml.hasError());
+    QVERIFY(sources > 400);
 }
 
 void TestGuiStartup::translatorsFollowTheSystemLocale()

@@ -38,7 +38,8 @@ Popup {
     }
     function openDetail() {
         detailOpened = true
-        scrollToEnd.restart()
+        reportList.followEnd = true
+        reportList.keepEnd()
     }
 
     onVisibleChanged: {
@@ -47,13 +48,6 @@ Popup {
             reportModel.clear()
             detailOpened = false
         }
-    }
-
-    // The list gets its height a moment after the details open.
-    Timer {
-        id: scrollToEnd
-        interval: 50
-        onTriggered: reportList.positionViewAtEnd()
     }
 
     Platform.FileDialog {
@@ -121,6 +115,17 @@ Popup {
                     clip: true
                     model: reportModel
                     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+                    // The list gets its height (and its rows theirs) after the
+                    // details open: it keeps to the last line until then, and
+                    // until the person scrolls.
+                    property bool followEnd: false
+                    function keepEnd() {
+                        if (followEnd && height > 0)
+                            positionViewAtEnd()
+                    }
+                    onHeightChanged: keepEnd()
+                    onContentHeightChanged: keepEnd()
+                    onMovementStarted: followEnd = false
                     delegate: Rectangle {
                         width: reportList.width - 12
                         height: messageText.contentHeight * 1.4
@@ -157,7 +162,10 @@ Popup {
                     Button {
                         objectName: "hideButton"
                         text: qsTr("Hide")
-                        onClicked: dialog.detailOpened = false
+                        onClicked: {
+                            reportList.followEnd = false
+                            dialog.detailOpened = false
+                        }
                     }
                 }
             }

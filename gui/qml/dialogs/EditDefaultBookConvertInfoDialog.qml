@@ -119,7 +119,7 @@ Dialog {
                 Layout.fillWidth: true
             }
             Label {
-                text: qsTr("Manga, Picutre book, Magazine, etc\nFix layout(*.png, *.jpg, *.pdf)")
+                text: qsTr("Manga, Picture book, Magazine, etc\nFix layout(*.png, *.jpg, *.pdf)")
                 font.pointSize: 9
             }
             ImageButtonL {

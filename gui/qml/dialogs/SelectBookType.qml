@@ -43,7 +43,7 @@ Dialog {
             text: qsTr("Novel, Practical book,etc\nReflow layout(*.docx, *.txt, *.md)")
         }
         Label {
-            text: qsTr("Manga, Picutre book, Magazine, etc\nFix layout(*.png, *.jpg, *.pdf)")
+            text: qsTr("Manga, Picture book, Magazine, etc\nFix layout(*.png, *.jpg, *.pdf)")
         }
         RowLayout {
             BookTypeButton {

@@ -12,6 +12,8 @@ Item {
     property alias linkComboBox: linkComboBox
     // The link targets: {key: heading text, value: file path}.
     property ListModel targets: null
+    readonly property string noTargetsText:
+        qsTr("Nothing to link to yet: set a heading level (Level 1 to 6) on the rows to link to in the contents list.")
 
     // Picture pixels to view pixels, and where the painted picture starts.
     readonly property real scaleX: picture.sourceSize.width > 0 ? picture.paintedWidth / picture.sourceSize.width : 1
@@ -193,9 +195,10 @@ Item {
                                     verticalAlignment: Text.AlignVCenter
                                 }
                             }
+                            // The control's padding already leaves the arrow its room.
                             contentItem: Text {
                                 leftPadding: 6
-                                rightPadding: linkComboBox.indicator.width + 6
+                                rightPadding: 2
                                 text: linkComboBox.displayText
                                 textFormat: Text.PlainText
                                 font: linkComboBox.font
@@ -206,6 +209,15 @@ Item {
                                 if (row >= 0 && view.targets !== null)
                                     cursorModel.setLinkPath(cursorModel.currentSelectIndex, view.targets.get(row).value)
                             }
+                        }
+                        Label {
+                            objectName: "noTargetsLabel"
+                            Layout.fillWidth: true
+                            visible: view.targets === null || view.targets.count === 0
+                            text: view.noTargetsText
+                            textFormat: Text.PlainText
+                            wrapMode: Text.WordWrap
+                            font.pointSize: 9
                         }
                         Button {
                             objectName: "deleteAreaButton"

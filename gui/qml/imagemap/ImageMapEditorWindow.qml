@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import QtQuick.Window 2.15
 import "../dialogs"
+import "../view"
 
 // The image-map editor: areas of a picture page linked to other contents.
 ApplicationWindow {
@@ -16,11 +17,14 @@ ApplicationWindow {
 
     property alias source: editor.source
     property int docIndex: -1
+    // Only a pre-paginated book keeps its image maps.
+    property bool prePaginated: true
     property alias editor: editor
     property alias targets: targets
     signal imageMapJSONChanged(string json)
 
     ListModel { id: targets }
+    ViewConst { id: viewConst }
 
     function setContents(json) {
         targets.clear()
@@ -48,7 +52,9 @@ ApplicationWindow {
     }
     function accept() {
         if (editor.cursorModel.containLinkPathUnsetItem()) {
-            message.text = qsTr("Contain unset Link to. Please set for all.")
+            message.text = qsTr("Contain unset Link to. Please set for all.") + "\n"
+                    + (targets.count === 0 ? editor.noTargetsText
+                                           : qsTr("Choose a \"Link to\" for each area, or delete the areas without one."))
             message.open()
             return
         }
@@ -63,6 +69,17 @@ ApplicationWindow {
 
     ColumnLayout {
         anchors.fill: parent
+        Label {
+            objectName: "imageMapLayoutNote"
+            Layout.fillWidth: true
+            Layout.margins: 5
+            visible: !window.prePaginated
+            text: qsTr("Image maps are kept only in pre-paginated books. This book is reflowable: its image maps are left out. Choose \"Pre Paginated\" on the book page to keep them.")
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            background: Rectangle { color: viewConst.warnColor }
+            padding: 4
+        }
         ImageMapEditorView {
             id: editor
             objectName: "imageMapEditorView"

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "../view"
+import "thumbnail.js" as Thumbnail
 
 // One entry of the contents list.
 MouseArea {
@@ -85,7 +86,7 @@ MouseArea {
 
     function pictureOf(type, path) {
         if (type === 3)
-            return "image://thumbnail/" + path
+            return Thumbnail.source(path)
         if (type >= 0 && type < pictures.length)
             return pictures[type]
         return pictures[0]
@@ -123,6 +124,7 @@ MouseArea {
         border.width: row.cover ? 2 : 1
         border.color: row.cover ? viewConst.accentColor : row.missing ? viewConst.suppressColor : "#bdbdbd"
         Image {
+            objectName: "entryPicture"
             anchors.centerIn: parent
             width: 90
             height: 90

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "../view"
+import "../parts/thumbnail.js" as Thumbnail
 
 // Where each entry of a pre-paginated book falls: a grid of spreads, each
 // entry drawn on the left page, the right page or across the middle.
@@ -86,13 +87,14 @@ Rectangle {
 
                 Image {
                     id: page
+                    objectName: "spreadPicture" + index
                     width: entry.pageWidth
                     height: entry.pageHeight
                     cache: false
                     asynchronous: true
                     smooth: true
                     mipmap: true
-                    source: model.contentType === 3 ? "image://thumbnail/" + model.filePath
+                    source: model.contentType === 3 ? Thumbnail.source(model.filePath)
                                                     : view.pictures[model.contentType >= 0 && model.contentType < 8
                                                                     ? model.contentType : 0]
                 }

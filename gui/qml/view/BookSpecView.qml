@@ -205,9 +205,12 @@ GroupBox {
             font.bold: true
             visible: blPrePaginatedRadioButton.checked
         }
-        RowLayout {
+        // Two buttons a line where four do not fit.
+        GridLayout {
             objectName: "writingModeRow"
-            spacing: 2
+            columnSpacing: 2
+            rowSpacing: 2
+            columns: view.availableWidth >= 4 * (pwmHorizontalRLRadioButton.implicitWidth + 40 + 4) ? 8 : 4
             visible: blPrePaginatedRadioButton.checked
             RadioButton {
                 id: pwmHorizontalRLRadioButton

@@ -306,8 +306,8 @@ ColumnLayout {
                     objectName: "pdfImageSizeIndexComboBox"
                     width: 260
                     enabled: pdfFixedSizeRadioButton.checked && pdfFixedSizeRadioButton.enabled
-                    model: [qsTr("Virtical Small (910x1280)"), qsTr("Virtical Medium (1360x1920)"),
-                        qsTr("Virtical Large (1815x2560)"), qsTr("Horizontal Small (1280x910)"),
+                    model: [qsTr("Vertical Small (910x1280)"), qsTr("Vertical Medium (1360x1920)"),
+                        qsTr("Vertical Large (1815x2560)"), qsTr("Horizontal Small (1280x910)"),
                         qsTr("Horizontal Medium (1920x1360)"), qsTr("Horizontal Large (2560x1815)")]
                     // A size that is no preset stays as it is: it cannot be edited here.
                     onCurrentIndexChanged: {
