@@ -2,6 +2,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QTranslator>
@@ -12,6 +13,7 @@
 #include "job/documentitem.h"
 #include "job/documentlistmodel.h"
 #include "job/epubmaker.h"
+#include "word/sevenzipextractor.h"
 
 namespace {
 
@@ -125,7 +127,9 @@ void setup_options(const QStringList& arguments, EpubMaker& maker)
     auto given = [&parser](const char* name) { return parser.isSet(QLatin1String(name)); };
 
     const QString project = value("tavu-file");
-    if (!project.isEmpty() && !maker.load(project))
+    // Only a regular file is opened: reading a FIFO would wait for ever.
+    const QFileInfo project_info(project);
+    if (!project.isEmpty() && ((project_info.exists() && !project_info.isFile()) || !maker.load(project)))
         print(trc("Invalid tavu file : %1").arg(project));
 
     const struct {
@@ -208,6 +212,16 @@ void setup_options(const QStringList& arguments, EpubMaker& maker)
         append_item(maker, argument, handling, false);
 
     DocumentListModel* model = maker.model();
+    // The desktop program finds 7-Zip itself; without it the objects that
+    // Word documents embed would be left out.
+    if (maker.sevenZipPath().isEmpty()) {
+        for (int row = 0; row < model->count(); row++) {
+            if (model->at(row).content_type == Document::ContentType::Word) {
+                maker.setSevenZipPath(SevenZipExtractor::SearchTool());
+                break;
+            }
+        }
+    }
     if (given("image-handling")) {
         for (int row = 0; row < model->count(); row++) {
             if (model->at(row).content_type != Document::ContentType::Image)

@@ -25,6 +25,7 @@
 
 #include "document/paragraphitem.h"
 #include "document/paragraphproperty.h"
+#include "document/reportdigest.h"
 #include "job/documentitem.h"
 #include "job/documentlistmodel.h"
 #include "pages/mathmlmaker.h"
@@ -212,6 +213,10 @@ private slots:
     void countReport(Document::ReportLevel level, const QString& message);
 
 public:
+    // Tells how often the findings of the document just read repeated.
+    void reportReaderRepeats();
+
+public:
     // ==== page skeleton and page writer (pages/epubmakerthread_page.cpp) ====
     void makeBaseDocument(QDomDocument& doc, Document::TextFlowDirection direction, const QString& body_class,
                           bool no_stylesheet, Document::BookLayout layout);
@@ -374,6 +379,12 @@ private:
         int row = -1;       // the first Toc row, none yet
     };
     void reportProgress(uint step, int row_count, const QString& message);
+    // What can be known before anything is converted: every row naming
+    // something that is there but is no regular file (a FIFO, a device, a
+    // folder) and an output folder that takes no file are reported; false
+    // when there is one. Such a row is never opened: reading a FIFO waits
+    // for a writer that never comes.
+    bool checkBeforeRun(const DocumentListModel* target_list, const QString& output_file);
     void convertRow(const DocumentItem& item, int row, TocReservation& toc);
     bool finishBook(const DocumentListModel* target_list, const QString& output_file, const TocReservation& toc,
                     int row_count);
@@ -407,6 +418,7 @@ private:
 
     // The last run's results, kept until the next run starts.
     int making_error_count = 0;
+    ReportDigest reader_digest;  // the findings of the document being read
     QString making_error_message;
 
     // What the job hands over before a run.

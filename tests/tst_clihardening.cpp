@@ -12,11 +12,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
 
 #include "document/document.h"
+#include "docxbuilder.h"
 #include "testsupport.h"
 
 namespace {
@@ -88,6 +92,10 @@ private slots:
     void placedSourcesStayFilesAndUntouched();
     void noDisplayNeeded_data();
     void noDisplayNeeded();
+    void irregularFileRefused_data();
+    void irregularFileRefused();
+    void floodReportedOncePerKind_data();
+    void floodReportedOncePerKind();
 
 private:
     QString file(const QString& name) const { return m_dir.filePath(name); }
@@ -420,6 +428,116 @@ void TestCliHardening::noDisplayNeeded()
     // The program's own words come first; Qt's notices about the platform do not show.
     QCOMPARE(r.errLines().value(0), QStringLiteral("Tavu 0.48.1"));
     QCOMPARE(r.errLines().value(1), QStringLiteral("Contents is empty."));
+}
+
+void TestCliHardening::irregularFileRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("role");  // "row", "cover" or "project"
+    QTest::addColumn<bool>("fifo");     // else a folder
+
+    QTest::newRow("FIFO named as a Word document") << "in.docx" << "row" << true;
+    QTest::newRow("FIFO named as a plain-text chapter") << "in.txt" << "row" << true;
+    QTest::newRow("FIFO named as a Markdown chapter") << "in.md" << "row" << true;
+    QTest::newRow("FIFO named as a PDF file") << "in.pdf" << "row" << true;
+    QTest::newRow("FIFO named as a picture row") << "in.png" << "row" << true;
+    QTest::newRow("FIFO named as the cover") << "in.jpg" << "cover" << true;
+    QTest::newRow("FIFO named as the project file") << "in.tavu" << "project" << true;
+    QTest::newRow("folder named as a Markdown chapter") << "dir.md" << "row" << false;
+}
+
+void TestCliHardening::irregularFileRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, role);
+    QFETCH(bool, fifo);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    if (fifo)
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkdir(path));
+    const QString out = dir.filePath(QStringLiteral("out.epub"));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("ch.txt")), "A chapter.\n"));
+
+    QStringList args = info() + QStringList{QStringLiteral("--output"), out};
+    if (role == QLatin1String("cover"))
+        args << QStringLiteral("--cover") << path << dir.filePath(QStringLiteral("ch.txt"));
+    else if (role == QLatin1String("project"))
+        args << QStringLiteral("--tavu-file") << path << dir.filePath(QStringLiteral("ch.txt"));
+    else
+        args << path;
+
+    // Opening a FIFO waits for a writer: a program that opens it never ends.
+    QProcess process;
+    process.start(TestSupport::cliPath(), args);
+    QVERIFY(process.waitForStarted(30000));
+    const bool ended = process.waitForFinished(30000);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished();
+    }
+    const QString printed = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(ended, qPrintable(QStringLiteral("tavu-cli hung on %1:\n%2").arg(name, printed)));
+    const QStringList lines = printed.split(QLatin1Char('\n'));
+    if (role == QLatin1String("project")) {
+        // The project is not read; the rest of the command line still makes its book.
+        QVERIFY2(lines.contains(QStringLiteral("Invalid tavu file : %1").arg(path)), qPrintable(printed));
+        QCOMPARE(process.exitCode(), 0);
+        TAVU_VERIFY_EPUBCHECK(out);
+        return;
+    }
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(lines.contains(QStringLiteral("Not a regular file; it is not read : %1").arg(path)), qPrintable(printed));
+    QVERIFY(!QFile::exists(out));
+}
+
+void TestCliHardening::floodReportedOncePerKind_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("first");   // the line shown for the kind
+    QTest::addColumn<int>("more");        // how many more the count tells of
+
+    // A few kilobytes once packed; every element is a finding of one kind.
+    QString flat = QStringLiteral("<w:p><w:r><w:t>Text.</w:t></w:r>");
+    for (int i = 0; i < 100000; ++i)
+        flat += QStringLiteral("<w:foo/>");
+    flat += QStringLiteral("</w:p>");
+    QTest::newRow("a hundred thousand unknown elements")
+            << flat << QStringLiteral("unsupport tag : document->body->p->foo") << 99999;
+
+    // Each finding one level deeper: its line carries a longer path.
+    const int depth = 300;
+    QString nested = QStringLiteral("<w:p><w:r><w:t>Text.</w:t></w:r>");
+    for (int i = 0; i < depth; ++i)
+        nested += QStringLiteral("<w:customXml w:element=\"x\"><w:foo/>");
+    for (int i = 0; i < depth; ++i)
+        nested += QStringLiteral("</w:customXml>");
+    nested += QStringLiteral("</w:p>");
+    QTest::newRow("unknown elements ever deeper")
+            << nested << QStringLiteral("unsupport tag : document->body->p->customXml->foo") << depth - 1;
+}
+
+void TestCliHardening::floodReportedOncePerKind()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, first);
+    QFETCH(int, more);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    DocxBuilder docx;
+    docx.setBody(body);
+    QVERIFY(docx.write(dir.filePath(QStringLiteral("flood.docx"))));
+    const QString book = dir.filePath(QStringLiteral("flood.epub"));
+    const auto r = TestSupport::runCli(info() + QStringList{QStringLiteral("--output"), book,
+                                                            dir.filePath(QStringLiteral("flood.docx"))});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err.left(4000)));
+    const QStringList printed = lines(r);
+    QVERIFY2(printed.size() < 100, qPrintable(QStringLiteral("%1 lines, %2 bytes").arg(printed.size()).arg(r.err.size())));
+    QVERIFY2(printed.contains(first), qPrintable(r.err));
+    QVERIFY2(printed.contains(QStringLiteral("Repeated %1 more times: %2").arg(more).arg(first)), qPrintable(r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
 }
 
 QTEST_GUILESS_MAIN(TestCliHardening)
