@@ -321,7 +321,9 @@ public:
     // ==== pictures and media in text pages (pages/epubmakerthread_media.cpp) ====
     void makeTextPageParagraphImage(QDomElement& parent, const ParagraphItem& item, QDomDocument& doc,
                                     QString& image_file);
-    void rotateImage(const QString& path, const ImageProperty& property);
+    // Turns and flips a picture in place as the manuscript asks; false (and
+    // why) when it cannot be decoded within the pixel bound.
+    bool rotateImage(const QString& path, const ImageProperty& property, QString* why = nullptr);
     void makeTextPageParagraphMultimedia(QDomElement& parent, const ParagraphItem& item, QDomDocument& doc,
                                          const QString& page_file);
     void makeTextPageParagraphMultimediaWeb(QDomElement& parent, const ParagraphItem& item,

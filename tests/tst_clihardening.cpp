@@ -5,7 +5,9 @@
 #include <QDirIterator>
 #include <QDomDocument>
 #include <QFile>
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,6 +23,7 @@
 
 #include "document/document.h"
 #include "docxbuilder.h"
+#include "document/picturelimit.h"
 #include "testsupport.h"
 
 namespace {
@@ -96,6 +99,8 @@ private slots:
     void irregularFileRefused();
     void floodReportedOncePerKind_data();
     void floodReportedOncePerKind();
+    void picturesDecodedWithinTheBound_data();
+    void picturesDecodedWithinTheBound();
 
 private:
     QString file(const QString& name) const { return m_dir.filePath(name); }
@@ -538,6 +543,75 @@ void TestCliHardening::floodReportedOncePerKind()
     QVERIFY2(printed.contains(first), qPrintable(r.err));
     QVERIFY2(printed.contains(QStringLiteral("Repeated %1 more times: %2").arg(more).arg(first)), qPrintable(r.err));
     TAVU_VERIFY_EPUBCHECK(book);
+}
+
+void TestCliHardening::picturesDecodedWithinTheBound_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QSize>("expected");  // the size of the picture the run made
+
+    // 10000 x 6800 pixels is more than the bound; a JPEG is decoded at half
+    // its size, then turned.
+    QTest::newRow("turned Word picture") << "turned" << QSize(3400, 5000);
+    // The blank page of a fixed-layout book takes the cover's shape.
+    QTest::newRow("blank page beside a large cover") << "blank" << PictureLimit::fitted(QSize(10000, 6800));
+}
+
+void TestCliHardening::picturesDecodedWithinTheBound()
+{
+    QFETCH(QString, road);
+    QFETCH(QSize, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QByteArray jpeg;
+    {
+        QImage large(10000, 6800, QImage::Format_Grayscale8);
+        QVERIFY(!large.isNull());
+        large.fill(0);
+        QBuffer buffer(&jpeg);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(large.save(&buffer, "JPEG", 50));
+    }
+    QVERIFY(!PictureLimit::fits(QSize(10000, 6800)));
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+    QStringList args = info() + QStringList{QStringLiteral("--output"), book};
+    if (road == QLatin1String("turned")) {
+        DocxBuilder docx;
+        docx.setPart(QStringLiteral("word/media/image1.jpeg"), jpeg);
+        docx.addRelationship(QStringLiteral("rIdImg"), QStringLiteral("image"), QStringLiteral("media/image1.jpeg"));
+        docx.setBody(QStringLiteral(
+                "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"952500\" cy=\"647700\"/><wp:docPr id=\"1\" name=\"p\"/>"
+                "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+                "<pic:pic><pic:nvPicPr><pic:cNvPr id=\"0\" name=\"large.jpeg\"/><pic:cNvPicPr/></pic:nvPicPr>"
+                "<pic:blipFill><a:blip r:embed=\"rIdImg\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+                "<pic:spPr><a:xfrm rot=\"5400000\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"952500\" cy=\"647700\"/></a:xfrm>"
+                "<a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic></a:graphicData></a:graphic>"
+                "</wp:inline></w:drawing></w:r></w:p>"));
+        QVERIFY(docx.write(dir.filePath(QStringLiteral("turned.docx"))));
+        args << dir.filePath(QStringLiteral("turned.docx"));
+    } else {
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("cover.jpg")), jpeg));
+        args << QStringLiteral("--book-layout") << QStringLiteral("prepaginated") << QStringLiteral("--cover")
+             << dir.filePath(QStringLiteral("cover.jpg")) << QStringLiteral("BLANK");
+    }
+    const auto r = TestSupport::runCli(args);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+
+    // Every picture the run decoded or drew; the one it carried unchanged
+    // is the user's own.
+    QList<QSize> made;
+    const QHash<QString, QByteArray> entries = TestSupport::readBook(book);
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        if (!it.key().startsWith(QLatin1String("item/image/")) || it.key().endsWith(QLatin1Char('/'))
+            || it.value() == jpeg)
+            continue;
+        QByteArray bytes = it.value();
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        made << QImageReader(&buffer).size();
+    }
+    QCOMPARE(made, QList<QSize>{expected});
 }
 
 QTEST_GUILESS_MAIN(TestCliHardening)
