@@ -1,19 +1,22 @@
 // tavu-cli with odd but legal input: nothing the user had is lost, the
 // program neither crashes nor hangs, and no book is reported as made unless
 // epubcheck takes it.
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -22,8 +25,8 @@
 #include <quazipfileinfo.h>
 
 #include "document/document.h"
-#include "docxbuilder.h"
 #include "document/picturelimit.h"
+#include "docxbuilder.h"
 #include "testsupport.h"
 
 namespace {
@@ -101,6 +104,8 @@ private slots:
     void floodReportedOncePerKind();
     void picturesDecodedWithinTheBound_data();
     void picturesDecodedWithinTheBound();
+    void workFolderGoesOnSignal_data();
+    void workFolderGoesOnSignal();
 
 private:
     QString file(const QString& name) const { return m_dir.filePath(name); }
@@ -612,6 +617,54 @@ void TestCliHardening::picturesDecodedWithinTheBound()
         made << QImageReader(&buffer).size();
     }
     QCOMPARE(made, QList<QSize>{expected});
+}
+
+void TestCliHardening::workFolderGoesOnSignal_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("interrupt (Ctrl+C)") << int(SIGINT);
+    QTest::newRow("termination") << int(SIGTERM);
+    QTest::newRow("hang-up") << int(SIGHUP);
+    QTest::newRow("abort, as a crash ends") << int(SIGABRT);
+}
+
+void TestCliHardening::workFolderGoesOnSignal()
+{
+    QFETCH(int, signalNumber);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString temp = dir.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkdir(temp));
+    QList<QSizeF> pages;
+    for (int i = 0; i < 80; ++i)
+        pages << QSizeF(300, 400);
+    QVERIFY(TestSupport::writePdf(dir.filePath(QStringLiteral("long.pdf")), pages, Qt::gray));
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TMPDIR"), temp);
+    process.setProcessEnvironment(env);
+    process.start(TestSupport::cliPath(),
+                  info() + QStringList{QStringLiteral("--output"), book, dir.filePath(QStringLiteral("long.pdf"))});
+    QVERIFY(process.waitForStarted(30000));
+    // Stopped while it converts: the manuscript is unpacked by then.
+    QByteArray printed;
+    QElapsedTimer waited;
+    waited.start();
+    while (!printed.contains("Start convert...") && waited.elapsed() < 60000) {
+        process.waitForReadyRead(100);
+        printed += process.readAllStandardError();
+    }
+    QVERIFY2(printed.contains("Start convert..."), printed.constData());
+    QVERIFY2(process.state() == QProcess::Running, "the run ended before it could be stopped");
+    ::kill(pid_t(process.processId()), signalNumber);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+
+    QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(!QFile::exists(book));
 }
 
 QTEST_GUILESS_MAIN(TestCliHardening)
