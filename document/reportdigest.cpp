@@ -2,20 +2,29 @@
 
 QString ReportDigest::kindOf(Document::ReportLevel level, const QString& message)
 {
-    const int colon = message.indexOf(QLatin1Char(':'));
-    const QString words = colon < 0 ? message : message.left(colon);
     QString kind = QString::number(int(level)) + QLatin1Char('|');
-    kind.reserve(kind.size() + words.size());
-    bool in_digits = false;
-    for (const QChar c : words) {
-        if (c.isDigit()) {
-            if (!in_digits)
-                kind += QLatin1Char('#');
-            in_digits = true;
-            continue;
+    kind.reserve(kind.size() + message.size());
+    const QLatin1String arrow("->");
+    const QStringList words = message.split(QLatin1Char(' '));
+    for (int w = 0; w < words.size(); ++w) {
+        QString word = words.at(w);
+        // An element path counts as the element it ends in.
+        const int last = word.lastIndexOf(arrow);
+        if (last >= 0)
+            word = word.mid(last + arrow.size());
+        if (w > 0)
+            kind += QLatin1Char(' ');
+        bool in_digits = false;
+        for (const QChar c : qAsConst(word)) {
+            if (c.isDigit()) {
+                if (!in_digits)
+                    kind += QLatin1Char('#');
+                in_digits = true;
+                continue;
+            }
+            in_digits = false;
+            kind += c;
         }
-        in_digits = false;
-        kind += c;
     }
     return kind;
 }

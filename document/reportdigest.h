@@ -25,9 +25,9 @@ public:
         int more = 0;   // lines of the kind that were not shown
     };
 
-    // The kind of a line: its level and its words before the first colon
-    // (what follows, a path or a name, changes from line to line), digits
-    // not counting; a line without a colon is a kind of its own.
+    // The kind of a line: its level and its text, with numbers (pages,
+    // lines, counters) not counting and an element path ("document->body->
+    // p->foo") counting as the element it ends in.
     static QString kindOf(Document::ReportLevel level, const QString& message);
     // The line as it is shown: cut in the middle when it is too long.
     static QString bounded(const QString& message);

@@ -213,12 +213,22 @@ private slots:
         QTest::newRow("a hundred thousand unknown elements")
                 << QStringList{tag.arg(1)} << 100000
                 << QStringList{tag.arg(1), QStringLiteral("Repeated 99999 more times: ") + tag.arg(1)};
-        QTest::newRow("links of one kind to different pages")
-                << QStringList{QStringLiteral("Found invalid link: xhtml/p-0001.xhtml,a"),
-                               QStringLiteral("Found invalid link: xhtml/p-0002.xhtml,b")}
+        QTest::newRow("one missing place linked from many pages")
+                << QStringList{QStringLiteral("Found invalid link: xhtml/p-0001.xhtml,note"),
+                               QStringLiteral("Found invalid link: xhtml/p-0002.xhtml,note")}
                 << 2
-                << QStringList{QStringLiteral("Found invalid link: xhtml/p-0001.xhtml,a"),
-                               QStringLiteral("Repeated 3 more times: Found invalid link: xhtml/p-0001.xhtml,a")};
+                << QStringList{QStringLiteral("Found invalid link: xhtml/p-0001.xhtml,note"),
+                               QStringLiteral("Repeated 3 more times: Found invalid link: xhtml/p-0001.xhtml,note")};
+        QTest::newRow("unknown elements ever deeper")
+                << QStringList{QStringLiteral("unsupport tag : document->body->p->foo"),
+                               QStringLiteral("unsupport tag : document->body->p->customXml->foo")}
+                << 1
+                << QStringList{QStringLiteral("unsupport tag : document->body->p->foo"),
+                               QStringLiteral("Repeated 1 more times: unsupport tag : document->body->p->foo")};
+        const QString raw = QStringLiteral("Raw HTML in /books/chapter.md, line %1: %2");
+        QTest::newRow("different findings of one chapter")
+                << QStringList{raw.arg(5).arg("<font> is left out"), raw.arg(7).arg("onclick is left out")} << 1
+                << QStringList{raw.arg(5).arg("<font> is left out"), raw.arg(7).arg("onclick is left out")};
         QTest::newRow("kinds taking turns are all kept")
                 << QStringList{QStringLiteral("Start convert... : a.txt"), QStringLiteral("Cover : 0")} << 2
                 << QStringList{QStringLiteral("Start convert... : a.txt"), QStringLiteral("Cover : 0"),
