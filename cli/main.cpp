@@ -1,9 +1,12 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <QtDebug>
 
@@ -12,6 +15,14 @@
 #include "job/documentitem.h"
 #include "job/documentlistmodel.h"
 #include "job/epubmaker.h"
+#include "word/sevenzipextractor.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -125,7 +136,9 @@ void setup_options(const QStringList& arguments, EpubMaker& maker)
     auto given = [&parser](const char* name) { return parser.isSet(QLatin1String(name)); };
 
     const QString project = value("tavu-file");
-    if (!project.isEmpty() && !maker.load(project))
+    // Only a regular file is opened: reading a FIFO would wait for ever.
+    const QFileInfo project_info(project);
+    if (!project.isEmpty() && ((project_info.exists() && !project_info.isFile()) || !maker.load(project)))
         print(trc("Invalid tavu file : %1").arg(project));
 
     const struct {
@@ -208,6 +221,16 @@ void setup_options(const QStringList& arguments, EpubMaker& maker)
         append_item(maker, argument, handling, false);
 
     DocumentListModel* model = maker.model();
+    // The desktop program finds 7-Zip itself; without it the objects that
+    // Word documents embed would be left out.
+    if (maker.sevenZipPath().isEmpty()) {
+        for (int row = 0; row < model->count(); row++) {
+            if (model->at(row).content_type == Document::ContentType::Word) {
+                maker.setSevenZipPath(SevenZipExtractor::SearchTool());
+                break;
+            }
+        }
+    }
     if (given("image-handling")) {
         for (int row = 0; row < model->count(); row++) {
             if (model->at(row).content_type != Document::ContentType::Image)
@@ -248,8 +271,82 @@ void filterMessages(QtMsgType type, const QMessageLogContext& context, const QSt
     qt_handler(type, context, message);
 }
 
+// Every temporary file and folder of the run (the unpacked manuscripts, the
+// book's tree, page pictures) lies in one folder of this process, which goes
+// on every way out that can be caught: a normal end, exit(), and the
+// signals of an interrupt, a termination or a crash. Kept as bytes, for the
+// signal handler can use nothing else.
+namespace {
+
+char scratch_path[4096] = {0};
+
+void removeScratch()
+{
+    if (scratch_path[0])
+        QDir(QFile::decodeName(scratch_path)).removeRecursively();
+}
+
+// Only async-signal-safe calls: a child removes the folder, then the signal
+// does what it would have done.
+void removeScratchOnSignal(int signal_number)
+{
+    if (scratch_path[0]) {
+        const pid_t child = fork();
+        if (child == 0) {
+            char program[] = "/bin/rm";
+            char recursive[] = "-rf";
+            char* const arguments[] = {program, recursive, scratch_path, nullptr};
+            char* const environment[] = {nullptr};
+            execve(program, arguments, environment);
+            _exit(127);
+        }
+        if (child > 0) {
+            int status = 0;
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+void makeScratch()
+{
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/tavu-cli-XXXXXX"));
+    const QByteArray path = QFile::encodeName(scratch.path());
+    if (!scratch.isValid() || path.size() >= int(sizeof(scratch_path)))
+        return;
+    scratch.setAutoRemove(false);
+    std::memcpy(scratch_path, path.constData(), size_t(path.size()) + 1);
+    // Qt, 7-Zip and Java all take their temporary place from here.
+    qputenv("TMPDIR", path);
+    std::atexit(removeScratch);
+
+    struct sigaction action;
+    std::memset(&action, 0, sizeof(action));
+    action.sa_handler = removeScratchOnSignal;
+    sigemptyset(&action.sa_mask);
+    QList<int> signals_caught = {SIGINT, SIGTERM, SIGHUP, SIGABRT};
+    // The sanitizers report crashes from handlers of their own.
+    bool sanitized = false;
+#if defined(__SANITIZE_ADDRESS__)
+    sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    sanitized = true;
+#endif
+#endif
+    if (!sanitized)
+        signals_caught << SIGSEGV << SIGBUS << SIGFPE << SIGILL;
+    for (int signal_number : signals_caught)
+        sigaction(signal_number, &action, nullptr);
+}
+
+}
+
 int main(int argc, char** argv)
 {
+    makeScratch();
     Tools::setHeapForPictures(false);
     qt_handler = qInstallMessageHandler(filterMessages);
     // Painting and fonts need a GUI application, never a screen: a display

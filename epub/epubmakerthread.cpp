@@ -6,9 +6,12 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <QUuid>
 
 #include "document/textcleaner.h"
+#include "document/tools.h"
 
 EpubMakerThread::EpubMakerThread(QObject* parent)
     : QObject(parent)
@@ -238,9 +241,55 @@ QString EpubMakerThread::getAdditionalCssFilePath()
 
 // ---- reports ----
 
+bool EpubMakerThread::checkBeforeRun(const DocumentListModel* target_list, const QString& output_file)
+{
+    using Level = Document::ReportLevel;
+    bool fine = true;
+    for (int i = 0; i < target_list->count(); i++) {
+        const DocumentItem& item = target_list->at(i);
+        if (item.content_type == Document::ContentType::Blank || item.content_type == Document::ContentType::Toc)
+            continue;
+        // A missing file is reported where its row is written.
+        const QFileInfo info(item.path);
+        if (!info.exists() || info.isFile())
+            continue;
+        emit makeReportMessageOccurred(Level::Error, tr("Not a regular file; it is not read : %1").arg(item.path));
+        fine = false;
+    }
+
+    if (output_file.isEmpty())
+        return fine;
+    const QFileInfo output(Tools::pathUrl2Local(output_file));
+    if (output.exists() && !output.isFile()) {
+        emit makeReportMessageOccurred(Level::Error, tr("The output is not a regular file : %1").arg(output_file));
+        return false;
+    }
+    // Permissions say little (root writes anywhere but on a read-only file
+    // system); a file made and removed again says it all.
+    QTemporaryFile probe(QStringLiteral("%1/.tavu-XXXXXX").arg(output.absolutePath()));
+    if (!probe.open()) {
+        emit makeReportMessageOccurred(Level::Error,
+                                       tr("The output folder cannot be written : %1").arg(output.absolutePath()));
+        fine = false;
+    }
+    return fine;
+}
+
 void EpubMakerThread::readerReported(Document::ReportLevel level, const QString& message)
 {
-    emit makeReportMessageOccurred(level, message);
+    // A document's findings come once per kind; the rest still count as errors.
+    if (reader_digest.admit(level, message))
+        emit makeReportMessageOccurred(level, ReportDigest::bounded(message));
+}
+
+void EpubMakerThread::reportReaderRepeats()
+{
+    for (const ReportDigest::Repeat& repeat : reader_digest.take()) {
+        // Every repeated error counts; the line that tells of them is one.
+        if (repeat.level == Document::ReportLevel::Error || repeat.level == Document::ReportLevel::Fatal)
+            making_error_count += repeat.more - 1;
+        emit makeReportMessageOccurred(repeat.level, ReportDigest::repeatLine(repeat.first, repeat.more));
+    }
 }
 
 void EpubMakerThread::countReport(Document::ReportLevel level, const QString& message)

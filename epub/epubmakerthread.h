@@ -25,6 +25,7 @@
 
 #include "document/paragraphitem.h"
 #include "document/paragraphproperty.h"
+#include "document/reportdigest.h"
 #include "job/documentitem.h"
 #include "job/documentlistmodel.h"
 #include "pages/mathmlmaker.h"
@@ -216,6 +217,10 @@ private slots:
     void countReport(Document::ReportLevel level, const QString& message);
 
 public:
+    // Tells how often the findings of the document just read repeated.
+    void reportReaderRepeats();
+
+public:
     // ==== page skeleton and page writer (pages/epubmakerthread_page.cpp) ====
     void makeBaseDocument(QDomDocument& doc, Document::TextFlowDirection direction, const QString& body_class,
                           bool no_stylesheet, Document::BookLayout layout);
@@ -348,7 +353,9 @@ public:
     // ==== pictures and media in text pages (pages/epubmakerthread_media.cpp) ====
     void makeTextPageParagraphImage(QDomElement& parent, const ParagraphItem& item, QDomDocument& doc,
                                     QString& image_file);
-    void rotateImage(const QString& path, const ImageProperty& property);
+    // Turns and flips a picture in place as the manuscript asks; false (and
+    // why) when it cannot be decoded within the pixel bound.
+    bool rotateImage(const QString& path, const ImageProperty& property, QString* why = nullptr);
     void makeTextPageParagraphMultimedia(QDomElement& parent, const ParagraphItem& item, QDomDocument& doc,
                                          const QString& page_file);
     void makeTextPageParagraphMultimediaWeb(QDomElement& parent, const ParagraphItem& item,
@@ -409,6 +416,12 @@ private:
         int row = -1;       // the first Toc row, none yet
     };
     void reportProgress(uint step, int row_count, const QString& message);
+    // What can be known before anything is converted: every row naming
+    // something that is there but is no regular file (a FIFO, a device, a
+    // folder) and an output folder that takes no file are reported; false
+    // when there is one. Such a row is never opened: reading a FIFO waits
+    // for a writer that never comes.
+    bool checkBeforeRun(const DocumentListModel* target_list, const QString& output_file);
     void convertRow(const DocumentItem& item, int row, TocReservation& toc);
     bool finishBook(const DocumentListModel* target_list, const QString& output_file, const TocReservation& toc,
                     int row_count);
@@ -449,6 +462,7 @@ private:
 
     // The last run's results, kept until the next run starts.
     int making_error_count = 0;
+    ReportDigest reader_digest;  // the findings of the document being read
     QString making_error_message;
 
     // What the job hands over before a run.

@@ -84,6 +84,10 @@ void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QStr
 
     const int n = target_list->count();
     reportProgress(0, n, tr("Start..."));
+    if (!checkBeforeRun(target_list, output_file)) {
+        emit makeFinished(false);
+        return;
+    }
 
     run = RunState();
     for (int i = 0; i < n; i++) {

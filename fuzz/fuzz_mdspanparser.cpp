@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 
+#include "fuzzinput.h"
 #include "fuzzsupport.h"
 #include "reader/mdentitytable.h"
 #include "reader/mdspanparser.h"
@@ -32,29 +33,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const quint64 bits = FuzzSupport::takeSwitches(data, size, 24);
-    ReadingMarkdownFormat format;
-    bool* const fields[] = {
-        &format.page_break_before_h1, &format.convert_crlf_to_br, &format.keep_whitespace,
-        &format.backslash_escape, &format.ruby_den, &format.ruby, &format.ruby_paren, &format.em_mark,
-        &format.em_mark2, &format.em_mark_comma, &format.tcy, &format.strong_asterisk,
-        &format.strong_underscore, &format.emphasis_asterisk, &format.emphasis_underscore,
-        &format.strikethrough, &format.links, &format.code_span,
-    };
-    const int count = int(sizeof(fields) / sizeof(fields[0]));
-    for (int i = 0; i < count; i++)
-        *fields[i] = (bits >> i) & 1;
-    const bool decode = (bits >> count) & 1;
-    const bool replace_references = (bits >> (count + 1)) & 1;
-    const bool utf16 = (bits >> (count + 2)) & 1;
-
-    const QString text = utf16
-            ? QString::fromUtf16(reinterpret_cast<const char16_t*>(data), int(size / 2))
-            : QString::fromUtf8(reinterpret_cast<const char*>(data), int(size));
+    const FuzzInput::MdSpanInput input = FuzzInput::mdSpanInput(QByteArray(reinterpret_cast<const char*>(data), int(size)));
+    const ReadingMarkdownFormat& format = input.format;
+    const QString& text = input.text;
 
     QHash<QString, MdSpanItem> references;
-    MdSpanParser parser(format, *entities, references, replace_references);
-    parser.setDecodeCharacterReferences(decode);
+    MdSpanParser parser(format, *entities, references, input.replace_references);
+    parser.setDecodeCharacterReferences(input.decode_references);
     QList<MdSpanItem> items;
     const int last = parser.parseMdSpan(text, items);
     FUZZ_CHECK(last >= -1 && last <= text.size());

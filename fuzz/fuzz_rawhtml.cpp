@@ -10,9 +10,11 @@
 #include <QXmlStreamReader>
 
 #include "epub/epubmakerthread.h"
+#include "fuzzinput.h"
 #include "fuzzsupport.h"
 #include "platform/qdomdocumentcompat.h"
 #include "reader/rawhtmlsanitizer.h"
+#include "workeraccess.h"
 
 namespace {
 
@@ -48,7 +50,7 @@ void checkPage(const QDomElement& body)
     html.appendChild(div);
     for (QDomNode child = body.firstChild(); !child.isNull(); child = child.nextSibling())
         div.appendChild(page.importNode(child, true));
-    const QString text = EpubMakerThread::serializePage(page);
+    const QString text = EpubMakerThreadAccess::serializePage(page);
 
     static const QSet<QString> banned = { QStringLiteral("script"), QStringLiteral("style"),
                                           QStringLiteral("iframe"), QStringLiteral("object"),
@@ -95,8 +97,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const quint64 road = FuzzSupport::takeSwitches(data, size, 2);
-    const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    const quint64 road = FuzzInput::takeSwitches(bytes, 2);
     RawHtmlSanitizer sanitizer;
     QDomDocument doc;
     QDomElement body;

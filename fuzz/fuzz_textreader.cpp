@@ -4,6 +4,7 @@
 #include <QList>
 
 #include "document/paragraphitem.h"
+#include "fuzzinput.h"
 #include "fuzzsupport.h"
 #include "reader/readingtextformat.h"
 #include "reader/textreader.h"
@@ -16,24 +17,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const quint64 bits = FuzzSupport::takeSwitches(data, size, 18);
-    ReadingTextFormat format;
-    bool* const fields[] = {
-        &format.first_line_headline, &format.headline, &format.paragraph_align, &format.paragraph_indent,
-        &format.border, &format.page_break, &format.horizontal_rule, &format.ruby, &format.ruby_paren,
-        &format.tcy, &format.bold, &format.italic, &format.em_mark, &format.em_mark2,
-        &format.em_mark_comma, &format.image, &format.erase_consecutive_blank_line, &format.advance_mode,
-    };
-    for (int i = 0; i < int(sizeof(fields) / sizeof(fields[0])); i++)
-        *fields[i] = (bits >> i) & 1;
-
-    const QString path = FuzzSupport::writeScratchFile(QStringLiteral("manuscript.txt"), data, size);
-    TextReader reader(format);
+    const FuzzInput::TextInput input = FuzzInput::textInput(QByteArray(reinterpret_cast<const char*>(data), int(size)));
+    const QString path = FuzzSupport::writeScratchFile(QStringLiteral("manuscript.txt"),
+                                                       reinterpret_cast<const uint8_t*>(input.manuscript.constData()),
+                                                       size_t(input.manuscript.size()));
+    TextReader reader(input.format);
     FUZZ_CHECK(reader.setContent(path, FuzzSupport::scratchDir()));
 
     // Every call takes at least one line, so a file of n bytes ends within
     // n + 1 calls; more means the reader stopped moving.
-    const size_t limit = size + 2;
+    const size_t limit = size_t(input.manuscript.size()) + 2;
     size_t calls = 0;
     QList<ParagraphItem> items;
     while (!reader.atEnd()) {

@@ -56,18 +56,6 @@ QString writeScratchFile(const QString& name, const uint8_t* data, size_t size)
     return path;
 }
 
-quint64 takeSwitches(const uint8_t*& data, size_t& size, int count)
-{
-    quint64 bits = 0;
-    const int bytes = (count + 7) / 8;
-    for (int i = 0; i < bytes && size > 0; i++) {
-        bits |= quint64(*data) << (8 * i);
-        data++;
-        size--;
-    }
-    return bits;
-}
-
 void fail(const char* what, const char* file, int line)
 {
     std::fprintf(stderr, "fuzz check failed at %s:%d: %s\n", file, line, what);

@@ -21,10 +21,6 @@ QString scratchDir();
 // Writes data to name inside the scratch folder and returns the full path.
 QString writeScratchFile(const QString& name, const uint8_t* data, size_t size);
 
-// Takes the leading bytes as switch bits (one bit per switch) and moves
-// data/size past them.
-quint64 takeSwitches(const uint8_t*& data, size_t& size, int count);
-
 [[noreturn]] void fail(const char* what, const char* file, int line);
 
 }

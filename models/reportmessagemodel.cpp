@@ -1,5 +1,6 @@
 #include "reportmessagemodel.h"
 
+#include "document/reportdigest.h"
 #include "document/tools.h"
 
 #include <QClipboard>
@@ -45,6 +46,23 @@ QVariant ReportMessageModel::item(int row, ReportMessageRoles role) const
 
 void ReportMessageModel::append(Document::ReportLevel level, QString message)
 {
+    const QString kind = ReportDigest::kindOf(level, message);
+    if (!rows.isEmpty() && kind == run_kind) {
+        ++run_more;
+        const QString line = ReportDigest::repeatLine(run_first, run_more);
+        if (run_more > 1) {
+            rows.last().message = line;
+            const QModelIndex last = index(rows.count() - 1);
+            emit dataChanged(last, last, {MessageRole});
+            return;
+        }
+        message = line;
+    } else {
+        run_kind = kind;
+        message = ReportDigest::bounded(message);
+        run_first = message;
+        run_more = 0;
+    }
     beginInsertRows(QModelIndex(), rows.count(), rows.count());
     rows.append(ReportItem { level, message });
     endInsertRows();
@@ -54,6 +72,9 @@ void ReportMessageModel::clear()
 {
     beginResetModel();
     rows.clear();
+    run_kind.clear();
+    run_first.clear();
+    run_more = 0;
     endResetModel();
 }
 

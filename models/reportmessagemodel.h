@@ -39,6 +39,11 @@ private:
     QString text() const;
 
     QList<ReportItem> rows;
+    // A run of lines of one kind is kept as its first line and one line
+    // counting the rest, so a flood of findings never fills the list.
+    QString run_kind;
+    QString run_first;
+    int run_more = 0;
 };
 
 #endif

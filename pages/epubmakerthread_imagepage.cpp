@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "document/bookresource.h"
+#include "document/picturelimit.h"
 #include "document/tools.h"
 #include "job/bookconvertinfo.h"
 #include "pages/pdf2imageconverter.h"
@@ -30,8 +31,8 @@ QSize pictureSize(const QString& path)
     QSize size = reader.size();
     if (size.isValid() && !size.isEmpty())
         return size;
-    // Some readers cannot tell the size without decoding.
-    const QImage image = reader.read();
+    // Some readers cannot tell the size without decoding; never past the bound.
+    const QImage image = PictureLimit::read(reader);
     if (image.isNull())
         return QSize();
     return image.size();
@@ -189,7 +190,8 @@ void EpubMakerThread::makeBlankPage(const DocumentItem& item)
         QSize size = pictureSize(run.item_folder + run.cover_image_path);
         if (run.cover_image_path.isEmpty() || !size.isValid() || size.isEmpty())
             size = QSize(100, 100);
-        QImage blank(size, QImage::Format_ARGB32);
+        // The cover's shape, never more pixels than a picture may hold.
+        QImage blank(PictureLimit::fitted(size), QImage::Format_ARGB32);
         blank.fill(QColor(QStringLiteral("#ffffff")));
         // A file of its own for each blank page: the book reads it only when packed.
         const QString path = QStringLiteral("%1/blank_page_%2.jpg").arg(getTempFolder()).arg(run.page_counter);

@@ -10,6 +10,7 @@
 
 #include "document/bookresource.h"
 #include "document/paragraphitem.h"
+#include "document/picturelimit.h"
 #include "document/supportfiletype.h"
 #include "drawing/drawing2imageconverter.h"
 
@@ -37,7 +38,12 @@ void EpubMakerThread::makeTextPageParagraphImage(QDomElement& parent, const Para
     const QString target = run.item_folder + image_file;
     QFile::copy(item.image_path, target);
     run.carried_source_paths.append(item.image_path);
-    rotateImage(target, item.image_property);
+    QString why;
+    if (!rotateImage(target, item.image_property, &why)) {
+        emit makeReportMessageOccurred(Document::ReportLevel::Warning,
+                                       tr("A picture is kept unturned, it cannot be decoded (%2):%1")
+                                           .arg(item.image_path, why));
+    }
 
     if (item.image_property.placement != 0)
         return;
@@ -102,22 +108,33 @@ QString EpubMakerThread::drawingName(const ParagraphItem& drawing, int number)
     return tr("drawing %1").arg(number);
 }
 
-void EpubMakerThread::rotateImage(const QString& path, const ImageProperty& property)
+bool EpubMakerThread::rotateImage(const QString& path, const ImageProperty& property, QString* why)
 {
     const bool rotate = property.rotation.is_set && property.rotation.value != 0;
     if (!property.flip_vertical && !property.flip_horizontal && !rotate)
-        return;
-    QImage image;
-    if (!image.load(path))
-        return;
+        return true;
+    // Read within the pixel bound: a large JPEG comes smaller, a large PNG not at all.
+    QImage image = PictureLimit::read(path, why);
+    if (image.isNull())
+        return false;
     if (property.flip_vertical || property.flip_horizontal)
         image = image.mirrored(property.flip_horizontal, property.flip_vertical);
     if (rotate) {
         QTransform transform;
         transform.rotate(property.rotation.value, Qt::ZAxis);
+        // A turn by other than a right angle needs a larger canvas; it too
+        // stays within the bound.
+        const QSize turned = transform.mapRect(QRect(QPoint(0, 0), image.size())).size();
+        if (!PictureLimit::fits(turned)) {
+            const QSize room = PictureLimit::fitted(turned);
+            const double scale = double(room.width()) / double(turned.width());
+            image = image.scaled(qMax(1, int(image.width() * scale)), qMax(1, int(image.height() * scale)),
+                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
         image = image.transformed(transform, Qt::SmoothTransformation);
     }
     image.save(path);
+    return true;
 }
 
 void EpubMakerThread::makeTextPageParagraphMultimedia(QDomElement& parent, const ParagraphItem& item,

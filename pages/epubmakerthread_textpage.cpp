@@ -55,6 +55,7 @@ bool EpubMakerThread::makeTextPage(const DocumentItem& item)
     if (accepted)
         makeTextPageFromReader(item, reader);
     disconnect(reader, &DocumentReader::messageReported, this, &EpubMakerThread::readerReported);
+    reportReaderRepeats();
     delete reader;
     return accepted;
 }

@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
 BUILD_DIR="${BUILD_DIR:-build-fuzz}"
 FUZZ_SECONDS="${FUZZ_SECONDS:-60}"
-FUZZ_TARGETS="${FUZZ_TARGETS:-textreader mdspanparser markdownline markdownfile extractzip projectfile rawhtml}"
+FUZZ_TARGETS="${FUZZ_TARGETS:-textreader mdspanparser markdownline markdownfile extractzip projectfile rawhtml wordpackage}"
 FUZZ_JOBS="${FUZZ_JOBS:-$(nproc)}"
 [ "$FUZZ_JOBS" -gt 5 ] && FUZZ_JOBS=5
 

@@ -5,7 +5,8 @@
 #   BUILD_DIR   build folder (default build-asan)
 #   JOBS        parallel jobs (default: all cores)
 #   CTEST_ARGS  extra ctest arguments, e.g. "-R tst_textreader"
-#   SUITES      a regular expression of test names (e.g. '^tst_(textreader|word.*)$'):
+#   SUITES      a regular expression of test names (e.g. '^tst_(textreader|word.*)$';
+#               fuzzseeds_<name> replays a fuzz target's seeds):
 #               only those tests, and what they need, are built and run
 set -e
 cd "$(dirname "$0")/.."
@@ -17,7 +18,9 @@ JOBS="${JOBS:-$(nproc)}"
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DTAVU_SANITIZE=ON >/dev/null
 if [ -n "$SUITES" ]; then
-    TARGETS="$(ls tests/tst_*.cpp | sed 's|tests/||; s|\.cpp$||' | grep -E "$SUITES" | tr '\n' ' ')"
+    # Test programs, and the fuzz targets' seed replays (fuzzseeds_<name>).
+    TARGETS="$({ ls tests/tst_*.cpp | sed 's|tests/||; s|\.cpp$||'; ls fuzz/fuzz_*.cpp | sed 's|fuzz/fuzz_|fuzzseeds_|; s|\.cpp$||'; } \
+        | grep -E "$SUITES" | tr '\n' ' ')"
     cmake --build "$BUILD_DIR" -j"$JOBS" --target tavu-cli tavu_template $TARGETS
 else
     cmake --build "$BUILD_DIR" -j"$JOBS"

@@ -6,7 +6,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QProcess>
+#include <quazip.h>
+
+#include "compoundfilewriter.h"
+#include "docxbuilder.h"
 #include "testsupport.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestCli : public QObject
 {
@@ -29,6 +37,10 @@ private slots:
     void pictureBook();
     void errorStopsBeforePackaging();
     void loadedValueNotOverriddenByDefault();
+    void sevenZipFoundOrNamed_data();
+    void sevenZipFoundOrNamed();
+    void outputCheckedBeforeConverting_data();
+    void outputCheckedBeforeConverting();
 
 private:
     QStringList baseArgs() const;
@@ -467,6 +479,113 @@ void TestCli::loadedValueNotOverriddenByDefault()
                                             QStringLiteral("right"), QStringLiteral("--output"), tmp.path(), sample()});
     QVERIFY(!joined(typed).contains(QStringLiteral("Page progression direction")));
     QVERIFY(joined(typed).contains(QStringLiteral("Epub file path is a folder.")));
+}
+
+void TestCli::sevenZipFoundOrNamed_data()
+{
+    QTest::addColumn<QString>("path");      // PATH of the run; empty keeps the test's own
+    QTest::addColumn<bool>("carried");      // the sound reaches the book
+    QTest::addColumn<QString>("warning");   // a line naming what is missing, or empty
+
+    QTest::newRow("7-Zip found where the desktop program looks") << QString() << true << QString();
+    // No "which" on the path: nothing is found.
+    QTest::newRow("no 7-Zip anywhere") << QStringLiteral("/nonexistent") << false
+                                      << QStringLiteral("The embedded object word/embeddings/oleObject1.bin is left out: "
+                                                        "no 7-Zip program was found; set its path.");
+}
+
+void TestCli::sevenZipFoundOrNamed()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, carried);
+    QFETCH(QString, warning);
+    if (path.isEmpty() && !QFile::exists(QStringLiteral("/usr/bin/7z")))
+        QSKIP("7z is not installed");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QByteArray sound("ID3\x03\x00\x00\x00\x00\x00\x00", 10);
+    sound += QByteArray(4000, '\0');
+    CompoundFileWriter compound;
+    compound.addStream(QStringLiteral("\x01Ole10Native"), CompoundFileWriter::ole10Native("song.mp3", sound));
+    DocxBuilder docx;
+    docx.setPart("word/embeddings/oleObject1.bin", compound.bytes());
+    docx.addRelationship("rIdOle", "oleObject", "embeddings/oleObject1.bin");
+    docx.setBody(DocxBuilder::paragraph("A chapter with a sound.")
+                 + QStringLiteral("<w:p><w:r><w:object><o:OLEObject Type=\"Embed\" ProgID=\"Package\" ShapeID=\"o1\" "
+                                  "DrawAspect=\"Icon\" ObjectID=\"_1\" r:id=\"rIdOle\"/></w:object></w:r></w:p>"));
+    QVERIFY(docx.write(dir.filePath("sound.docx")));
+    const QString book = dir.filePath("sound.epub");
+    QStringList env;
+    if (!path.isEmpty())
+        env << QStringLiteral("PATH=") + path;
+    const auto r = TestSupport::runCli(QStringList{"--title", "Book", "--creator1", "Author", "--publisher", "Press",
+                                                   "--output", book, dir.filePath("sound.docx")},
+                                       env);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+    bool has_sound = false;
+    for (const QString& name : TestSupport::readBook(book).keys())
+        has_sound = has_sound || name.endsWith(QLatin1String(".mp3"));
+    QCOMPARE(has_sound, carried);
+    if (!warning.isEmpty())
+        QVERIFY2(printed(r).contains(warning), qPrintable(r.err));
+}
+
+void TestCli::outputCheckedBeforeConverting_data()
+{
+    QTest::addColumn<QString>("folder");    // where the book goes; "fifo" for a FIFO as the book
+    QTest::addColumn<QString>("message");
+
+    // Nothing may be made in /proc, not even by root.
+    QTest::newRow("folder that takes no file") << QStringLiteral("/proc")
+                                               << QStringLiteral("The output folder cannot be written : /proc");
+    QTest::newRow("read-only folder") << QStringLiteral("read-only")
+                                      << QStringLiteral("The output folder cannot be written : %1");
+    QTest::newRow("FIFO as the book") << QStringLiteral("fifo") << QStringLiteral("The output is not a regular file : %1");
+}
+
+void TestCli::outputCheckedBeforeConverting()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString book;
+    if (folder == QLatin1String("fifo")) {
+        book = dir.filePath(QStringLiteral("book.epub"));
+        QCOMPARE(mkfifo(QFile::encodeName(book).constData(), 0600), 0);
+        message = message.arg(book);
+    } else if (folder == QLatin1String("read-only")) {
+        if (geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        const QString locked = dir.filePath(QStringLiteral("locked"));
+        QVERIFY(QDir().mkdir(locked));
+        QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+        book = locked + QStringLiteral("/book.epub");
+        message = message.arg(locked);
+    } else {
+        book = folder + QStringLiteral("/tavu-book.epub");
+    }
+    QStringList args = baseArgs();
+    args[args.indexOf(QStringLiteral("--output")) + 1] = book;
+    // A FIFO as the book would hold the run for ever: the test gives up in time.
+    QProcess process;
+    process.start(TestSupport::cliPath(), args << sample());
+    QVERIFY(process.waitForStarted(30000));
+    const bool ended = process.waitForFinished(60000);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished();
+    }
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(ended, qPrintable(err));
+    QCOMPARE(process.exitCode(), 1);
+    const QStringList lines = err.split(QLatin1Char('\n'));
+    QVERIFY2(lines.contains(message), qPrintable(err));
+    // Found before any row is converted.
+    QVERIFY2(!err.contains(QStringLiteral("Start convert...")), qPrintable(err));
+    QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size() <= 1);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

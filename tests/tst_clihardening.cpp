@@ -1,22 +1,32 @@
 // tavu-cli with odd but legal input: nothing the user had is lost, the
 // program neither crashes nor hangs, and no book is reported as made unless
 // epubcheck takes it.
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
 
 #include "document/document.h"
+#include "document/picturelimit.h"
+#include "docxbuilder.h"
 #include "testsupport.h"
 
 namespace {
@@ -88,6 +98,14 @@ private slots:
     void placedSourcesStayFilesAndUntouched();
     void noDisplayNeeded_data();
     void noDisplayNeeded();
+    void irregularFileRefused_data();
+    void irregularFileRefused();
+    void floodReportedOncePerKind_data();
+    void floodReportedOncePerKind();
+    void picturesDecodedWithinTheBound_data();
+    void picturesDecodedWithinTheBound();
+    void workFolderGoesOnSignal_data();
+    void workFolderGoesOnSignal();
 
 private:
     QString file(const QString& name) const { return m_dir.filePath(name); }
@@ -420,6 +438,233 @@ void TestCliHardening::noDisplayNeeded()
     // The program's own words come first; Qt's notices about the platform do not show.
     QCOMPARE(r.errLines().value(0), QStringLiteral("Tavu " TAVU_VERSION));
     QCOMPARE(r.errLines().value(1), QStringLiteral("Contents is empty."));
+}
+
+void TestCliHardening::irregularFileRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("role");  // "row", "cover" or "project"
+    QTest::addColumn<bool>("fifo");     // else a folder
+
+    QTest::newRow("FIFO named as a Word document") << "in.docx" << "row" << true;
+    QTest::newRow("FIFO named as a plain-text chapter") << "in.txt" << "row" << true;
+    QTest::newRow("FIFO named as a Markdown chapter") << "in.md" << "row" << true;
+    QTest::newRow("FIFO named as a PDF file") << "in.pdf" << "row" << true;
+    QTest::newRow("FIFO named as a picture row") << "in.png" << "row" << true;
+    QTest::newRow("FIFO named as the cover") << "in.jpg" << "cover" << true;
+    QTest::newRow("FIFO named as the project file") << "in.tavu" << "project" << true;
+    QTest::newRow("folder named as a Markdown chapter") << "dir.md" << "row" << false;
+}
+
+void TestCliHardening::irregularFileRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, role);
+    QFETCH(bool, fifo);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    if (fifo)
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkdir(path));
+    const QString out = dir.filePath(QStringLiteral("out.epub"));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("ch.txt")), "A chapter.\n"));
+
+    QStringList args = info() + QStringList{QStringLiteral("--output"), out};
+    if (role == QLatin1String("cover"))
+        args << QStringLiteral("--cover") << path << dir.filePath(QStringLiteral("ch.txt"));
+    else if (role == QLatin1String("project"))
+        args << QStringLiteral("--tavu-file") << path << dir.filePath(QStringLiteral("ch.txt"));
+    else
+        args << path;
+
+    // Opening a FIFO waits for a writer: a program that opens it never ends.
+    QProcess process;
+    process.start(TestSupport::cliPath(), args);
+    QVERIFY(process.waitForStarted(30000));
+    const bool ended = process.waitForFinished(30000);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished();
+    }
+    const QString printed = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(ended, qPrintable(QStringLiteral("tavu-cli hung on %1:\n%2").arg(name, printed)));
+    const QStringList lines = printed.split(QLatin1Char('\n'));
+    if (role == QLatin1String("project")) {
+        // The project is not read; the rest of the command line still makes its book.
+        QVERIFY2(lines.contains(QStringLiteral("Invalid tavu file : %1").arg(path)), qPrintable(printed));
+        QCOMPARE(process.exitCode(), 0);
+        TAVU_VERIFY_EPUBCHECK(out);
+        return;
+    }
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(lines.contains(QStringLiteral("Not a regular file; it is not read : %1").arg(path)), qPrintable(printed));
+    QVERIFY(!QFile::exists(out));
+}
+
+void TestCliHardening::floodReportedOncePerKind_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("first");   // the line shown for the kind
+    QTest::addColumn<int>("more");        // how many more the count tells of
+
+    // A few kilobytes once packed; every element is a finding of one kind.
+    QString flat = QStringLiteral("<w:p><w:r><w:t>Text.</w:t></w:r>");
+    for (int i = 0; i < 100000; ++i)
+        flat += QStringLiteral("<w:foo/>");
+    flat += QStringLiteral("</w:p>");
+    QTest::newRow("a hundred thousand unknown elements")
+            << flat << QStringLiteral("unsupport tag : document->body->p->foo") << 99999;
+
+    // Each finding one level deeper: its line carries a longer path.
+    const int depth = 300;
+    QString nested = QStringLiteral("<w:p><w:r><w:t>Text.</w:t></w:r>");
+    for (int i = 0; i < depth; ++i)
+        nested += QStringLiteral("<w:customXml w:element=\"x\"><w:foo/>");
+    for (int i = 0; i < depth; ++i)
+        nested += QStringLiteral("</w:customXml>");
+    nested += QStringLiteral("</w:p>");
+    QTest::newRow("unknown elements ever deeper")
+            << nested << QStringLiteral("unsupport tag : document->body->p->customXml->foo") << depth - 1;
+}
+
+void TestCliHardening::floodReportedOncePerKind()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, first);
+    QFETCH(int, more);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    DocxBuilder docx;
+    docx.setBody(body);
+    QVERIFY(docx.write(dir.filePath(QStringLiteral("flood.docx"))));
+    const QString book = dir.filePath(QStringLiteral("flood.epub"));
+    const auto r = TestSupport::runCli(info() + QStringList{QStringLiteral("--output"), book,
+                                                            dir.filePath(QStringLiteral("flood.docx"))});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err.left(4000)));
+    const QStringList printed = lines(r);
+    QVERIFY2(printed.size() < 100, qPrintable(QStringLiteral("%1 lines, %2 bytes").arg(printed.size()).arg(r.err.size())));
+    QVERIFY2(printed.contains(first), qPrintable(r.err));
+    QVERIFY2(printed.contains(QStringLiteral("Repeated %1 more times: %2").arg(more).arg(first)), qPrintable(r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+}
+
+void TestCliHardening::picturesDecodedWithinTheBound_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QSize>("expected");  // the size of the picture the run made
+
+    // 10000 x 6800 pixels is more than the bound; a JPEG is decoded at half
+    // its size, then turned.
+    QTest::newRow("turned Word picture") << "turned" << QSize(3400, 5000);
+    // The blank page of a fixed-layout book takes the cover's shape.
+    QTest::newRow("blank page beside a large cover") << "blank" << PictureLimit::fitted(QSize(10000, 6800));
+}
+
+void TestCliHardening::picturesDecodedWithinTheBound()
+{
+    QFETCH(QString, road);
+    QFETCH(QSize, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QByteArray jpeg;
+    {
+        QImage large(10000, 6800, QImage::Format_Grayscale8);
+        QVERIFY(!large.isNull());
+        large.fill(0);
+        QBuffer buffer(&jpeg);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(large.save(&buffer, "JPEG", 50));
+    }
+    QVERIFY(!PictureLimit::fits(QSize(10000, 6800)));
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+    QStringList args = info() + QStringList{QStringLiteral("--output"), book};
+    if (road == QLatin1String("turned")) {
+        DocxBuilder docx;
+        docx.setPart(QStringLiteral("word/media/image1.jpeg"), jpeg);
+        docx.addRelationship(QStringLiteral("rIdImg"), QStringLiteral("image"), QStringLiteral("media/image1.jpeg"));
+        docx.setBody(QStringLiteral(
+                "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"952500\" cy=\"647700\"/><wp:docPr id=\"1\" name=\"p\"/>"
+                "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+                "<pic:pic><pic:nvPicPr><pic:cNvPr id=\"0\" name=\"large.jpeg\"/><pic:cNvPicPr/></pic:nvPicPr>"
+                "<pic:blipFill><a:blip r:embed=\"rIdImg\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+                "<pic:spPr><a:xfrm rot=\"5400000\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"952500\" cy=\"647700\"/></a:xfrm>"
+                "<a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic></a:graphicData></a:graphic>"
+                "</wp:inline></w:drawing></w:r></w:p>"));
+        QVERIFY(docx.write(dir.filePath(QStringLiteral("turned.docx"))));
+        args << dir.filePath(QStringLiteral("turned.docx"));
+    } else {
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("cover.jpg")), jpeg));
+        args << QStringLiteral("--book-layout") << QStringLiteral("prepaginated") << QStringLiteral("--cover")
+             << dir.filePath(QStringLiteral("cover.jpg")) << QStringLiteral("BLANK");
+    }
+    const auto r = TestSupport::runCli(args);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+
+    // Every picture the run decoded or drew; the one it carried unchanged
+    // is the user's own.
+    QList<QSize> made;
+    const QHash<QString, QByteArray> entries = TestSupport::readBook(book);
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        if (!it.key().startsWith(QLatin1String("item/image/")) || it.key().endsWith(QLatin1Char('/'))
+            || it.value() == jpeg)
+            continue;
+        QByteArray bytes = it.value();
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        made << QImageReader(&buffer).size();
+    }
+    QCOMPARE(made, QList<QSize>{expected});
+}
+
+void TestCliHardening::workFolderGoesOnSignal_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("interrupt (Ctrl+C)") << int(SIGINT);
+    QTest::newRow("termination") << int(SIGTERM);
+    QTest::newRow("hang-up") << int(SIGHUP);
+    QTest::newRow("abort, as a crash ends") << int(SIGABRT);
+}
+
+void TestCliHardening::workFolderGoesOnSignal()
+{
+    QFETCH(int, signalNumber);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString temp = dir.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkdir(temp));
+    QList<QSizeF> pages;
+    for (int i = 0; i < 80; ++i)
+        pages << QSizeF(300, 400);
+    QVERIFY(TestSupport::writePdf(dir.filePath(QStringLiteral("long.pdf")), pages, Qt::gray));
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TMPDIR"), temp);
+    process.setProcessEnvironment(env);
+    process.start(TestSupport::cliPath(),
+                  info() + QStringList{QStringLiteral("--output"), book, dir.filePath(QStringLiteral("long.pdf"))});
+    QVERIFY(process.waitForStarted(30000));
+    // Stopped while it converts: the manuscript is unpacked by then.
+    QByteArray printed;
+    QElapsedTimer waited;
+    waited.start();
+    while (!printed.contains("Start convert...") && waited.elapsed() < 60000) {
+        process.waitForReadyRead(100);
+        printed += process.readAllStandardError();
+    }
+    QVERIFY2(printed.contains("Start convert..."), printed.constData());
+    QVERIFY2(process.state() == QProcess::Running, "the run ended before it could be stopped");
+    ::kill(pid_t(process.processId()), signalNumber);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+
+    QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(!QFile::exists(book));
 }
 
 QTEST_GUILESS_MAIN(TestCliHardening)

@@ -12,12 +12,14 @@
 
 #include "document/documentreader.h"
 #include "document/paragraphitem.h"
+#include "fuzzinput.h"
 #include "job/documentlistmodel.h"
 #include "job/epubmaker.h"
 #include "reader/markdownreader.h"
 #include "reader/mdentitytable.h"
 #include "reader/mdspanparser.h"
 #include "reader/textreader.h"
+#include "word/wordreader.h"
 #include "spanbalance.h"
 #include "testsupport.h"
 
@@ -29,17 +31,6 @@ QByteArray readInput(const QString& name)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
-}
-
-// The leading switch bytes, one bit per switch, as the fuzz targets take them.
-quint64 takeSwitches(QByteArray& data, int count)
-{
-    quint64 bits = 0;
-    const int bytes = qMin((count + 7) / 8, data.size());
-    for (int i = 0; i < bytes; i++)
-        bits |= quint64(quint8(data.at(i))) << (8 * i);
-    data.remove(0, bytes);
-    return bits;
 }
 
 bool writeFile(const QString& path, const QByteArray& data)
@@ -85,6 +76,8 @@ private slots:
     void extractZip();
     void projectFile_data();
     void projectFile();
+    void wordPackage_data();
+    void wordPackage();
 };
 
 void TestFuzzRegressions::textReader_data()
@@ -106,26 +99,14 @@ void TestFuzzRegressions::textReader()
     QFETCH(int, paragraphs);
     QByteArray data = readInput(input);
     QVERIFY2(!data.isEmpty(), qPrintable(input));
-    const quint64 bits = takeSwitches(data, 18);
-    ReadingTextFormat format;
-    bool* const fields[] = {
-        &format.first_line_headline, &format.headline, &format.paragraph_align, &format.paragraph_indent,
-        &format.border, &format.page_break, &format.horizontal_rule, &format.ruby, &format.ruby_paren,
-        &format.tcy, &format.bold, &format.italic, &format.em_mark, &format.em_mark2,
-        &format.em_mark_comma, &format.image, &format.erase_consecutive_blank_line, &format.advance_mode,
-    };
-    for (int i = 0; i < int(sizeof(fields) / sizeof(fields[0])); i++)
-        *fields[i] = (bits >> i) & 1;
-
-    // A manuscript that is neither UTF-8 nor Shift_JIS is refused before
-    // parsing (its decoding has tests of its own); the parser gets what such
-    // bytes decode to as UTF-8, replacement characters.
-    data = QString::fromUtf8(data.constData(), data.size()).toUtf8();
+    // Decoded as the fuzz target decodes it.
+    const FuzzInput::TextInput decoded = FuzzInput::textInput(data);
+    data = decoded.manuscript;
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("manuscript.txt"));
     QVERIFY(writeFile(path, data));
-    TextReader reader(format);
+    TextReader reader(decoded.format);
     QVERIFY(reader.setContent(path, dir.path()));
 
     int calls = 0;
@@ -168,29 +149,13 @@ void TestFuzzRegressions::mdSpanParser()
     QFETCH(QString, text);
     QByteArray data = readInput(input);
     QVERIFY2(!data.isEmpty(), qPrintable(input));
-    const quint64 bits = takeSwitches(data, 24);
-    ReadingMarkdownFormat format;
-    bool* const fields[] = {
-        &format.page_break_before_h1, &format.convert_crlf_to_br, &format.keep_whitespace,
-        &format.backslash_escape, &format.ruby_den, &format.ruby, &format.ruby_paren, &format.em_mark,
-        &format.em_mark2, &format.em_mark_comma, &format.tcy, &format.strong_asterisk,
-        &format.strong_underscore, &format.emphasis_asterisk, &format.emphasis_underscore,
-        &format.strikethrough, &format.links, &format.code_span,
-    };
-    const int count = int(sizeof(fields) / sizeof(fields[0]));
-    for (int i = 0; i < count; i++)
-        *fields[i] = (bits >> i) & 1;
-    const bool decode = (bits >> count) & 1;
-    const bool replace_references = (bits >> (count + 1)) & 1;
-    const bool utf16 = (bits >> (count + 2)) & 1;
-    const QString source = utf16
-            ? QString::fromUtf16(reinterpret_cast<const char16_t*>(data.constData()), data.size() / 2)
-            : QString::fromUtf8(data);
+    const FuzzInput::MdSpanInput decoded = FuzzInput::mdSpanInput(data);
+    const QString& source = decoded.text;
 
     const QHash<QString, QString> entities = MdEntityTable::table();
     QHash<QString, MdSpanItem> references;
-    MdSpanParser parser(format, entities, references, replace_references);
-    parser.setDecodeCharacterReferences(decode);
+    MdSpanParser parser(decoded.format, entities, references, decoded.replace_references);
+    parser.setDecodeCharacterReferences(decoded.decode_references);
     QList<MdSpanItem> items;
     const int last = parser.parseMdSpan(source, items);
     QVERIFY(last >= -1 && last <= source.size());
@@ -333,6 +298,49 @@ void TestFuzzRegressions::projectFile()
     QCOMPARE(reloaded_model.rowCount(), rows);
     QCOMPARE(reloaded.title(), maker.title());
     QCOMPARE(reloaded.identifier(), maker.identifier());
+}
+
+// The Word target's input: parts cut at NUL bytes, document part first.
+void TestFuzzRegressions::wordPackage_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QStringList>("texts");  // text of each paragraph read
+
+    const QByteArray document =
+            "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+            "<w:p><w:r><w:t>one</w:t></w:r></w:p><w:p><w:r><w:t>two</w:t></w:r></w:p></w:body></w:document>";
+    QTest::newRow("document part alone") << document << true << QStringList{"one", "two"};
+    QTest::newRow("styles part that is no XML after the document")
+            << document + QByteArray("\0<w:styles", 11) << true << QStringList{"one", "two"};
+    QTest::newRow("empty document part, styles given")
+            << QByteArray("\0<w:styles/>", 12) << false << QStringList();
+    QTest::newRow("document part that is no XML") << QByteArray("<w:document><w:body>") << false << QStringList();
+}
+
+void TestFuzzRegressions::wordPackage()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(bool, opens);
+    QFETCH(QStringList, texts);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("manuscript.docx"));
+    QVERIFY(FuzzInput::writeWordPackage(input, path));
+    WordReader reader{QString()};
+    QCOMPARE(reader.setContent(path, dir.path()), opens);
+    if (!opens)
+        return;
+    QStringList read;
+    while (!reader.atEnd()) {
+        QList<ParagraphItem> items;
+        reader.readParagraph(items);
+        QString text;
+        for (const ParagraphItem& item : items)
+            text += item.text;
+        read << text;
+    }
+    QCOMPARE(read, texts);
 }
 
 QTEST_MAIN(TestFuzzRegressions)

@@ -201,6 +201,70 @@ private slots:
         QCOMPARE(readAll(path), old);  // the earlier report is not lost
     }
 
+    // A run of lines that differ only in their path or number is one line
+    // and a count; lines of other kinds, and a kind met again later, stay.
+    void floodsKeptSmall_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("times");  // how often the lines are sent, in order
+        QTest::addColumn<QStringList>("rows");
+
+        const QString tag = QStringLiteral("unsupport tag : document->body->p->x%1");
+        QTest::newRow("a hundred thousand unknown elements")
+                << QStringList{tag.arg(1)} << 100000
+                << QStringList{tag.arg(1), QStringLiteral("Repeated 99999 more times: ") + tag.arg(1)};
+        QTest::newRow("one missing place linked from many pages")
+                << QStringList{QStringLiteral("Found invalid link: xhtml/p-0001.xhtml,note"),
+                               QStringLiteral("Found invalid link: xhtml/p-0002.xhtml,note")}
+                << 2
+                << QStringList{QStringLiteral("Found invalid link: xhtml/p-0001.xhtml,note"),
+                               QStringLiteral("Repeated 3 more times: Found invalid link: xhtml/p-0001.xhtml,note")};
+        QTest::newRow("unknown elements ever deeper")
+                << QStringList{QStringLiteral("unsupport tag : document->body->p->foo"),
+                               QStringLiteral("unsupport tag : document->body->p->customXml->foo")}
+                << 1
+                << QStringList{QStringLiteral("unsupport tag : document->body->p->foo"),
+                               QStringLiteral("Repeated 1 more times: unsupport tag : document->body->p->foo")};
+        const QString raw = QStringLiteral("Raw HTML in /books/chapter.md, line %1: %2");
+        QTest::newRow("different findings of one chapter")
+                << QStringList{raw.arg(5).arg("<font> is left out"), raw.arg(7).arg("onclick is left out")} << 1
+                << QStringList{raw.arg(5).arg("<font> is left out"), raw.arg(7).arg("onclick is left out")};
+        QTest::newRow("kinds taking turns are all kept")
+                << QStringList{QStringLiteral("Start convert... : a.txt"), QStringLiteral("Cover : 0")} << 2
+                << QStringList{QStringLiteral("Start convert... : a.txt"), QStringLiteral("Cover : 0"),
+                               QStringLiteral("Start convert... : a.txt"), QStringLiteral("Cover : 0")};
+    }
+    void floodsKeptSmall()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, times);
+        QFETCH(QStringList, rows);
+        ReportMessageModel model;
+        for (int i = 0; i < times; ++i) {
+            for (const QString& line : lines)
+                model.append(ReportLevel::Warning, line);
+        }
+        QStringList kept;
+        for (int row = 0; row < model.rowCount(); ++row)
+            kept << model.item(row, ReportMessageModel::MessageRole).toString();
+        QCOMPARE(kept, rows);
+    }
+
+    // A line carrying a deep element path keeps its start and its end.
+    void longLineCut()
+    {
+        ReportMessageModel model;
+        QString path = QStringLiteral("document->body");
+        for (int i = 0; i < 20000; ++i)
+            path += QStringLiteral("->tbl->tr->tc");
+        const QString line = QStringLiteral("unsupport tag : ") + path + QStringLiteral("->foo");
+        model.append(ReportLevel::Normal, line);
+        const QString kept = model.item(0, ReportMessageModel::MessageRole).toString();
+        QVERIFY2(kept.size() <= 400, qPrintable(QString::number(kept.size())));
+        QVERIFY(kept.startsWith(QStringLiteral("unsupport tag : document->body->tbl")));
+        QVERIFY(kept.endsWith(QStringLiteral("->tc->foo")));
+    }
+
     void copyToClipboard()
     {
         ReportMessageModel model;

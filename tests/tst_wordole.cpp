@@ -235,12 +235,18 @@ void TestWordOle::objectsWithoutMedia_data()
 
     QTest::newRow("embedded document has no stream") << document.bytes() << kRealSevenZip << "Word.Document.8" << QStringList();
     QTest::newRow("carried picture is no medium") << picture.bytes() << kRealSevenZip << "Package" << QStringList();
-    QTest::newRow("no 7-Zip path") << packaged.bytes() << "" << "Package" << QStringList();
+    // What is missing is named, so the user knows what to install or set.
+    QTest::newRow("no 7-Zip path") << packaged.bytes() << "" << "Package"
+                                   << QStringList{"The embedded object word/embeddings/oleObject1.bin is left out: "
+                                                  "no 7-Zip program was found; set its path."};
     QTest::newRow("not a compound file") << QByteArray("PK\x03\x04 no compound") << kRealSevenZip << "Package" << warning;
     QTest::newRow("not a compound file, other object") << QByteArray("PK\x03\x04 no compound") << kRealSevenZip
                                                        << "Excel.Sheet.12" << QStringList();
     QTest::newRow("stream ends early") << truncated.bytes() << kRealSevenZip << "Package" << warning;
-    QTest::newRow("7-Zip path names no program") << packaged.bytes() << "/nonexistent/7z" << "Package" << warning;
+    QTest::newRow("7-Zip path names no program") << packaged.bytes() << "/nonexistent/7z" << "Package"
+                                                 << QStringList{"The embedded object word/embeddings/oleObject1.bin is left out: "
+                                                                "the 7-Zip program /nonexistent/7z is not there."};
+    QTest::newRow("no 7-Zip path, other object") << document.bytes() << "" << "Word.Document.8" << QStringList();
 }
 
 void TestWordOle::objectsWithoutMedia()

@@ -13,7 +13,7 @@
 void WordReaderCommon::parseParagraphOleObject(const QDomElement& object, QList<ParagraphItem>& list)
 {
     const QString path = getDocumentRelsTargetPath(WordXml::attribute(object, QStringLiteral("id")));
-    if (path.isEmpty() || seven_zip_path.isEmpty())
+    if (path.isEmpty())
         return;
 
     const QFileInfo part(path);
@@ -28,6 +28,20 @@ void WordReaderCommon::parseParagraphOleObject(const QDomElement& object, QList<
             report(Document::ReportLevel::Warning,
                    QCoreApplication::translate("WordReaderCommon", "The embedded object %1 could not be read.").arg(part_name));
     };
+
+    // Without the program the object cannot be opened; say which is missing.
+    if (seven_zip_path.isEmpty() || !QFileInfo(seven_zip_path).isFile()) {
+        if (carries_file)
+            report(Document::ReportLevel::Warning,
+                   seven_zip_path.isEmpty()
+                           ? QCoreApplication::translate("WordReaderCommon",
+                                                         "The embedded object %1 is left out: no 7-Zip program was found; set its path.")
+                                     .arg(part_name)
+                           : QCoreApplication::translate("WordReaderCommon",
+                                                         "The embedded object %1 is left out: the 7-Zip program %2 is not there.")
+                                     .arg(part_name, seven_zip_path));
+        return;
+    }
 
     SevenZipExtractor extractor;
     extractor.setToolPath(seven_zip_path);

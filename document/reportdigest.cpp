@@ -1,0 +1,69 @@
+#include "reportdigest.h"
+
+QString ReportDigest::kindOf(Document::ReportLevel level, const QString& message)
+{
+    QString kind = QString::number(int(level)) + QLatin1Char('|');
+    kind.reserve(kind.size() + message.size());
+    const QLatin1String arrow("->");
+    const QStringList words = message.split(QLatin1Char(' '));
+    for (int w = 0; w < words.size(); ++w) {
+        QString word = words.at(w);
+        // An element path counts as the element it ends in.
+        const int last = word.lastIndexOf(arrow);
+        if (last >= 0)
+            word = word.mid(last + arrow.size());
+        if (w > 0)
+            kind += QLatin1Char(' ');
+        bool in_digits = false;
+        for (const QChar c : qAsConst(word)) {
+            if (c.isDigit()) {
+                if (!in_digits)
+                    kind += QLatin1Char('#');
+                in_digits = true;
+                continue;
+            }
+            in_digits = false;
+            kind += c;
+        }
+    }
+    return kind;
+}
+
+QString ReportDigest::bounded(const QString& message)
+{
+    if (message.size() <= maxLineLength)
+        return message;
+    // The start says what it is, the end where it is.
+    const int half = (maxLineLength - 3) / 2;
+    return message.left(half) + QStringLiteral("...") + message.right(maxLineLength - 3 - half);
+}
+
+QString ReportDigest::repeatLine(const QString& first, int more)
+{
+    return tr("Repeated %1 more times: %2").arg(more).arg(bounded(first));
+}
+
+bool ReportDigest::admit(Document::ReportLevel level, const QString& message)
+{
+    const QString kind = kindOf(level, message);
+    const auto found = index_of_kind.constFind(kind);
+    if (found != index_of_kind.constEnd()) {
+        ++kinds[*found].more;
+        return false;
+    }
+    index_of_kind.insert(kind, kinds.size());
+    kinds.append(Repeat{level, bounded(message), 0});
+    return true;
+}
+
+QList<ReportDigest::Repeat> ReportDigest::take()
+{
+    QList<Repeat> repeats;
+    for (const Repeat& repeat : qAsConst(kinds)) {
+        if (repeat.more > 0)
+            repeats.append(repeat);
+    }
+    kinds.clear();
+    index_of_kind.clear();
+    return repeats;
+}
