@@ -124,6 +124,8 @@ void EpubMakerThread::startTextDocument(TextPageState& page)
     page.page_file = getNextContentPageFile();
     run.inside_hyperlink = false;
     page.drawing_converter.clearWorkFolder(getTempFolder());
+    connect(&page.drawing_converter, &Drawing2ImageConverter::messageReported, this,
+            &EpubMakerThread::readerReported, Qt::UniqueConnection);
 
     run.current_flow_direction = getTextFlowDirection(page.reader->currentTextFlowDirection());
     if (run.first_flow_direction == Document::TextFlowDirection::None)

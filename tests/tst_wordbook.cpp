@@ -497,7 +497,8 @@ void TestWordBook::nothingLostAndTheBookStands_data()
     QTest::newRow("missing picture is left out with a warning")
             << "<w:p>" + run("前") + inlinePicture("rIdGone") + run("後") + "</w:p>" << ""
             << QStringList{"<p>前後</p>"} << QStringList()
-            << "Don't exist a image file:word/media/gone.png" << false;
+            << "The picture \"Picture 3\" is left out of the book: the package does not hold its file gone.png."
+            << false;
     QTest::newRow("link to a bookmark the document lacks is named by its text")
             << "<w:p><w:hyperlink w:anchor=\"_Toc1234\" w:history=\"1\">" + run("第三章へ") + "</w:hyperlink></w:p>"
             << "" << QStringList{"<p><span>第三章へ</span></p>"} << QStringList()
