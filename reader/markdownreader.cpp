@@ -84,7 +84,37 @@ struct membuffer
     bool failed = false;
     int task_box = 0;   // 1 after a check box's start, until its ">"
     SourceTrace* trace = nullptr;  // set only when lines are wanted
+    // Where the output holds bytes md4c did not vouch for, as [begin, end)
+    // of the output: the manuscript's own raw HTML, and characters that
+    // references stood for. The rest, md4c's mark-up and escaped text, is
+    // well-formed XML. Set only when wanted.
+    const char* source = nullptr;
+    quint64 source_size = 0;
+    QVector<QPair<int, int>>* unvouched = nullptr;
 };
+
+// Whether a piece of md4c's output may make the XML ill-formed. A piece of
+// the manuscript itself is text md4c escaped (with no "<", ">" or "&" left),
+// unless it is raw HTML; a piece md4c wrote itself is its own ASCII mark-up,
+// unless it is a character a reference stood for, which may be one XML
+// does not allow.
+bool unvouched(const membuffer& buffer, const char* text, quint64 size)
+{
+    if (text >= buffer.source && text + size <= buffer.source + buffer.source_size) {
+        for (quint64 k = 0; k < size; ++k) {
+            const char c = text[k];
+            if (c == '<' || c == '>' || c == '&')
+                return true;
+        }
+        return false;
+    }
+    for (quint64 k = 0; k < size; ++k) {
+        const uchar c = uchar(text[k]);
+        if (c >= 0x80 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r'))
+            return true;
+    }
+    return false;
+}
 
 bool membuf_init(membuffer& buffer, quint64 capacity)
 {
@@ -126,6 +156,14 @@ void membuf_append(membuffer& buffer, const char* text, quint64 len)
 void processOutput(const MD_CHAR* text, MD_SIZE size, void* userdata)
 {
     membuffer& buffer = *static_cast<membuffer*>(userdata);
+    if (buffer.unvouched && unvouched(buffer, text, size)) {
+        const int begin = int(buffer.size);
+        auto& ranges = *buffer.unvouched;
+        if (!ranges.isEmpty() && ranges.last().second >= begin)
+            ranges.last().second = int(buffer.size + size);
+        else
+            ranges.append(qMakePair(begin, int(buffer.size + size)));
+    }
     if (buffer.trace && text >= buffer.trace->source && text + size <= buffer.trace->source + buffer.trace->source_size)
         buffer.trace->runs.append(SourceTrace::Run { buffer.size, quint64(text - buffer.trace->source), size });
     if (size == sizeof(kTaskBox) - 1 && std::memcmp(text, kTaskBox, size) == 0) {
@@ -357,6 +395,10 @@ bool MarkdownReader::Private::setContent(const QString& path)
     membuffer buffer;
     if (!membuf_init(buffer, n + n / 8 + 64))
         return false;
+    QVector<QPair<int, int>> unvouched_ranges;
+    buffer.source = source.constData();
+    buffer.source_size = n;
+    buffer.unvouched = &unvouched_ranges;
     const int result = md_html(source.constData(), MD_SIZE(n), processOutput, &buffer, MD_DIALECT_GITHUB,
                                kRenderFlags);
     const bool ok = result == 0 && !buffer.failed && buffer.size < quint64(std::numeric_limits<int>::max() / 2);
@@ -381,6 +423,14 @@ bool MarkdownReader::Private::setContent(const QString& path)
     // runs may bring only while pages are written.
     markdown_source = source;
     source = QByteArray();
+    // Runs of the page with nothing but md4c's own output need no check
+    // ahead of their turn.
+    const int head = int(sizeof(kHtmlHead) - 1);
+    for (QPair<int, int>& range : unvouched_ranges) {
+        range.first += head;
+        range.second += head;
+    }
+    html_reader.setUnvouchedRanges(unvouched_ranges);
     return readHtml(html);
 }
 
@@ -474,8 +524,15 @@ void MarkdownReader::Private::traceSource(const QByteArray& source, SourceTrace&
 void MarkdownReader::Private::readParagraph(QList<ParagraphItem>& list)
 {
     html_reader.readParagraph(list);
-    if (list.isEmpty())
+    if (list.isEmpty()) {
+        // A later run that would not parse: its blocks are lost, which must
+        // not pass unseen.
+        if (!html_reader.errorMessage().isEmpty())
+            emit q->messageReported(Document::ReportLevel::Error,
+                                    MarkdownReader::tr("Can't read %1: %2.")
+                                        .arg(QDir::toNativeSeparators(file_info.filePath()), html_reader.errorMessage()));
         return;
+    }
     QDomNode node = list.first().dom_node;
     updateNodeSpan(node);
     if (isElement(node, "h1") && format.page_break_before_h1) {
