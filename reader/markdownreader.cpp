@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSemaphore>
 #include <QSet>
 #include <QThread>
 #include <QThreadPool>
@@ -586,8 +587,15 @@ void MarkdownReader::Private::prepareSpans(const QDomElement& body)
     span_cache.clear();
     if (replace_reference_link)
         return;
-    QStringList lines;
-    QSet<QString> seen;
+    // Each line once, parsed straight into its place in the cache (a hash's
+    // entries stay where they are while others are added).
+    struct Job
+    {
+        const QString* line;
+        QList<MdSpanItem>* spans;
+        bool cacheable;
+    };
+    std::vector<Job> jobs;
     qint64 characters = 0;
     const qint64 kMostCharacters = 8 * 1024 * 1024;  // a body read whole is not held twice
     QVector<QDomNode> stack;
@@ -598,10 +606,10 @@ void MarkdownReader::Private::prepareSpans(const QDomElement& body)
             QString data;
             if (spanText(child, data)) {
                 for (const QString& line : data.split(QLatin1Char('\n'))) {
-                    if ((format.keep_whitespace && isPlainSpanText(line)) || seen.contains(line))
+                    if ((format.keep_whitespace && isPlainSpanText(line)) || span_cache.contains(line))
                         continue;
-                    seen.insert(line);
-                    lines.append(line);
+                    const auto entry = span_cache.insert(line, QList<MdSpanItem>());
+                    jobs.push_back(Job { &entry.key(), &entry.value(), false });
                     characters += line.size();
                 }
             } else if (holdsSpanText(child)) {
@@ -609,32 +617,39 @@ void MarkdownReader::Private::prepareSpans(const QDomElement& body)
             }
         }
     }
-    if (lines.size() < 2)
+    if (jobs.size() < 2) {
+        span_cache.clear();
         return;
-
-    std::vector<QList<MdSpanItem>> parsed(size_t(lines.size()));
-    std::vector<char> cacheable(size_t(lines.size()), 0);
-    {
-        QThreadPool pool;
-        pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
-        const int batch = qMax(1, lines.size() / (4 * pool.maxThreadCount()));
-        for (int from = 0; from < lines.size(); from += batch) {
-            const int to = qMin(lines.size(), from + batch);
-            pool.start(QRunnable::create([this, &lines, &parsed, &cacheable, from, to]() {
-                for (int k = from; k < to; ++k) {
-                    QHash<QString, MdSpanItem> found;
-                    MdSpanParser parser(format, entity_table, found, false);
-                    parser.setDecodeCharacterReferences(false);
-                    parser.parseMdSpan(lines.at(k), parsed[size_t(k)]);
-                    cacheable[size_t(k)] = found.isEmpty();
-                }
-            }));
-        }
-        pool.waitForDone();
     }
-    for (int k = 0; k < lines.size(); ++k) {
-        if (cacheable[size_t(k)])
-            span_cache.insert(lines.at(k), parsed[size_t(k)]);
+
+    // The pool's threads outlive the body, so a chapter read in many runs
+    // does not start threads for each.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int workers = qMax(1, pool->maxThreadCount());
+    const int count = int(jobs.size());
+    const int batch = qMax(1, count / (4 * workers));
+    QSemaphore done;
+    int tasks = 0;
+    for (int from = 0; from < count; from += batch, ++tasks) {
+        const int to = qMin(count, from + batch);
+        pool->start(QRunnable::create([this, &jobs, &done, from, to]() {
+            for (int k = from; k < to; ++k) {
+                Job& job = jobs[size_t(k)];
+                QHash<QString, MdSpanItem> found;
+                MdSpanParser parser(format, entity_table, found, false);
+                parser.setDecodeCharacterReferences(false);
+                parser.parseMdSpan(*job.line, *job.spans);
+                job.cacheable = found.isEmpty();
+            }
+            done.release();
+        }));
+    }
+    done.acquire(tasks);
+    // A line that defines a reference is parsed again in its turn, which
+    // records the definition.
+    for (const Job& job : jobs) {
+        if (!job.cacheable)
+            span_cache.remove(QString(*job.line));
     }
 }
 
