@@ -563,10 +563,14 @@ bool spanText(const QDomNode& node, QString& data)
     if (!node.isText() || node.isCDATASection())
         return false;
     data = node.toText().data();
-    if (data.trimmed().isEmpty())
+    // Asked of every text node twice (ahead on the pool, then in its turn):
+    // no copy is made to learn that it is blank or has no CR.
+    if (std::all_of(data.cbegin(), data.cend(), [](QChar c) { return c.isSpace(); }))
         return false;
-    data.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    data.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (data.contains(QLatin1Char('\r'))) {
+        data.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        data.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
     return true;
 }
 
