@@ -380,18 +380,22 @@ BookResource checkedPicture(const QString& path, PictureScratch& scratch)
     if (!QFileInfo(path).isFile())
         return resource;
 
+    // The whole file is read only once its first bytes name a kind that is
+    // checked to its end.
     QFile file(path);
     qint64 length = 0;
     uchar* bytes = nullptr;
-    if (file.open(QIODevice::ReadOnly)) {
+    const auto readWhole = [&file, &length, &bytes, &scratch]() {
         length = file.size();
         bytes = scratch.file.take(quint64(qMax<qint64>(length, 1)));
-        if (!bytes || file.read(reinterpret_cast<char*>(bytes), length) != length) {
+        if (!bytes || !file.seek(0) || file.read(reinterpret_cast<char*>(bytes), length) != length) {
             bytes = nullptr;
             length = 0;
         }
-        file.close();
-    }
+    };
+    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(8) : QByteArray();
+    if (isPng(reinterpret_cast<const uchar*>(head.constData()), head.size()))
+        readWhole();
 
     if (isPng(bytes, length)) {
         bool too_large = false;
@@ -420,6 +424,8 @@ BookResource checkedPicture(const QString& path, PictureScratch& scratch)
     const QSize declared = reader.size();
     if (declared.isValid())
         reader.setScaledSize(QSize(qMax(1, declared.width() / 8), qMax(1, declared.height() / 8)));
+    if (file.isOpen())
+        readWhole();
     if (PictureLimit::read(reader).isNull() || !jpegComplete(bytes, length)) {
         resource.verdict = Verdict::Unreadable;
         return resource;
