@@ -60,7 +60,7 @@ for picture in "$WORK"/pictures/*; do
 done
 bench_make_book --title "PNG book" --creator1 "Author" --publisher "Publisher" --language en \
     --book-layout prepaginated "$@"
-ratio="$(awk -v t="$seconds" -v s="$store_s" 'BEGIN { printf "%.2f", (s > 0) ? t / s : 0 }')"
+store_ratio="$(awk -v t="$seconds" -v s="$store_s" 'BEGIN { printf "%.2f", (s > 0) ? t / s : 0 }')"
 BASELINE_CPU_TARGET="${BASELINE_CPU_TARGET:-2}" bench_baseline --title "PNG book" --creator1 "Author" \
     --publisher "Publisher" --language en --book-layout prepaginated "$@"
-echo "Ratio to storing: ${ratio} x   (target < 1.5 x: $(verdict "$ratio" 1.5))"
+echo "Ratio to storing: ${store_ratio} x   (target < 1.5 x: $(verdict "$store_ratio" 1.5))"
