@@ -456,8 +456,8 @@ QHash<QString, BookResource> BookResource::pictures(QStringList paths)
     std::vector<BookResource> verdicts(size_t(paths.size()));
     // JPEG pictures being decoded at once hold at most this many pixels (an
     // eighth of their size on each side), so many large ones cannot exhaust
-    // memory together; a larger one waits until it is alone. A PNG is
-    // checked without its pixels.
+    // memory together; a larger one waits until it is alone. A PNG is never
+    // decoded: its rows are inflated into at most 32 MiB a thread.
     const int pixels_per_unit = 4096;
     const int budget_units = 64 * 1024 * 1024 / pixels_per_unit;
     QSemaphore budget(budget_units);
