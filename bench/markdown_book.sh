@@ -5,7 +5,8 @@
 # targets (under 2 s and 100 MB on the project's machine; epubcheck is not
 # run), then pandoc's time on the same manuscript and the ratio (tavu-cli at
 # least 15 times faster). On a busy machine the wall time says little:
-# compare the CPU time (user + sys).
+# compare the CPU time (user + sys); with BASELINE_CLI it is set beside an
+# earlier build's (target: at most as much).
 #
 # Usage: bench/markdown_book.sh [BUILD_DIR]   (default: build; SIZE_MB=5;
 # PANDOC=0 leaves pandoc out; CHECK=1 runs epubcheck afterwards, untimed)
@@ -52,5 +53,7 @@ bench_make_book --title "ベンチマーク" --creator1 "著者" --publisher "�
 if [ "${PANDOC:-1}" = "1" ]; then
     PANDOC_TARGET=15 bench_pandoc markdown "$WORK/manuscript.md"
 fi
-bench_baseline --title "ベンチマーク" --creator1 "著者" --publisher "出版社" --language ja \
-    --enable-hyperlink "$WORK/manuscript.md"
+# The CPU time must not exceed that of the build before the pools
+# (BASELINE_CLI): the pools may buy wall time, not spend more CPU.
+BASELINE_CPU_TARGET="${BASELINE_CPU_TARGET:-1}" bench_baseline --title "ベンチマーク" --creator1 "著者" \
+    --publisher "出版社" --language ja --enable-hyperlink "$WORK/manuscript.md"

@@ -24,12 +24,20 @@ public:
     Kind kind = Kind::None;
     QString media_type;  // "image/png", "audio/mpeg", ...
     QString suffix;      // lower-case suffix the file takes in the book
+    // Why a picture is refused when more than a fault is to be said: one
+    // whole but larger than any decode may make.
+    QString why;
 
     bool accepted() const { return verdict == Verdict::Accepted; }
+    // What a report of a refused file adds after its path: " (why)", or
+    // nothing when there is no more to say than that it was refused.
+    QString refusalReason() const;
 
     // A picture: its content decides, never its name. A PNG or JPEG that
-    // decodes (a JPEG to its end marker) goes in under its real type; the book's file keeps the source's
-    // suffix when that names the type, else takes the type's own.
+    // decodes (a JPEG to its end marker) goes in under its real type; the
+    // book's file keeps the source's suffix when that names the type, else
+    // takes the type's own. A PNG is proved whole without making its pixels;
+    // one past PictureLimit's bound is Unreadable, with why saying so.
     static BookResource picture(const QString& path);
     // Many pictures checked at once on worker threads: for each path, what
     // picture() says of it.

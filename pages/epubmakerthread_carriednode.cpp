@@ -103,7 +103,8 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
     if (picture.verdict == BookResource::Verdict::NotCarried)
         return showAltText(path);
     if (!picture.accepted()) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Unreadable image file:%1").arg(path));
+        emit makeReportMessageOccurred(Document::ReportLevel::Error,
+                                       tr("Unreadable image file:%1").arg(path) + picture.refusalReason());
         return false;
     }
 

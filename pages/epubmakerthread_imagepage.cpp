@@ -76,7 +76,8 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
     const BookResource picture = checked != run.checked_pictures.constEnd() ? *checked : BookResource::picture(item.path);
     const QSize size = picture.accepted() ? pictureSize(item.path) : QSize();
     if (!size.isValid() || size.isEmpty()) {
-        emit makeReportMessageOccurred(Level::Error, tr("Can't read a image file:%1").arg(item.path));
+        emit makeReportMessageOccurred(Level::Error,
+                                       tr("Can't read a image file:%1").arg(item.path) + picture.refusalReason());
         return QString();
     }
 

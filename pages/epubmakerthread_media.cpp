@@ -30,7 +30,7 @@ void EpubMakerThread::makeTextPageParagraphImage(QDomElement& parent, const Para
     const BookResource picture = BookResource::picture(item.image_path);
     if (!picture.accepted()) {
         emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                       tr("Unreadable image file:%1").arg(item.image_path));
+                                       tr("Unreadable image file:%1").arg(item.image_path) + picture.refusalReason());
         return;
     }
     if (image_file.isEmpty())

@@ -5,6 +5,7 @@
 #include <QThreadPool>
 #include <QVector>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
@@ -45,6 +46,9 @@ public:
     int body_end = 0;        // the body's end tag
     QVector<int> run_ends;   // where each run of body children ends
     int next_run = 0;
+    // Runs without any of these bytes are well-formed by how they were made.
+    QVector<QPair<int, int>> unvouched;
+    bool vouched = false;    // unvouched holds the ranges of the next bytes loaded
     // Run on every body the XML parser builds, whole or a run of it.
     std::function<void(QDomElement)> body_filter;
 };
@@ -186,16 +190,37 @@ bool HtmlReader::Private::load(const QByteArray& data)
     source.clear();
     run_ends.clear();
     next_run = 0;
+    // The ranges belong to these bytes alone.
+    const bool known = vouched;
+    const QVector<QPair<int, int>> ranges = std::move(unvouched);
+    vouched = false;
+    unvouched = QVector<QPair<int, int>>();
     if (data.size() < 2 * kRunBytes || !splitBody(data))
         return parse(data);
     source = data;
-    // Every run is checked before the first is handed out. The runs do not
-    // depend on each other, so they are checked on every core.
+    // Every run that may be ill-formed is checked before the first is handed
+    // out (once nodes are out, a document cannot be read another way). The
+    // runs do not depend on each other, so they are checked on every core.
+    const auto needsCheck = [&](int from, int to) {
+        if (!known)
+            return true;
+        // The first range that ends past from lies in the run if it begins before to.
+        const auto range = std::upper_bound(ranges.cbegin(), ranges.cend(), from,
+                                            [](int offset, const QPair<int, int>& r) { return offset < r.second; });
+        return range != ranges.cend() && range->first < to;
+    };
+    QVector<int> to_check;
+    for (int k = 0; k < run_ends.size(); ++k) {
+        if (needsCheck(k == 0 ? body_begin : run_ends.at(k - 1), run_ends.at(k)))
+            to_check.append(k);
+    }
     std::atomic<bool> all_well_formed{true};
-    {
+    if (to_check.size() == 1) {
+        all_well_formed = wellFormed(chunkDocument(to_check.first()));
+    } else if (!to_check.isEmpty()) {
         QThreadPool pool;
-        pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
-        for (int k = 0; k < run_ends.size(); ++k) {
+        pool.setMaxThreadCount(qMax(1, qMin(to_check.size(), QThread::idealThreadCount())));
+        for (int k : qAsConst(to_check)) {
             pool.start(QRunnable::create([this, k, &all_well_formed]() {
                 if (all_well_formed && !wellFormed(chunkDocument(k)))
                     all_well_formed = false;
@@ -251,6 +276,12 @@ bool HtmlReader::Private::findBody()
     body = bodies.item(0).toElement();
     cursor = body.firstChild();
     return true;
+}
+
+void HtmlReader::setUnvouchedRanges(const QVector<QPair<int, int>>& ranges)
+{
+    d->unvouched = ranges;
+    d->vouched = true;
 }
 
 void HtmlReader::setBodyFilter(const std::function<void(QDomElement)>& filter)

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QDomDocument>
+#include <QPair>
+#include <QVector>
 
 #include <functional>
 
@@ -39,6 +41,13 @@ public:
     // Run on each body the XML parser builds from setContent, the whole
     // document's or one run's of a large one, before any node is handed out.
     void setBodyFilter(const std::function<void(QDomElement)>& filter);
+
+    // Where in the bytes of the next setContent(QByteArray) the mark-up
+    // comes from no writer known to write well-formed XML, as [begin, end)
+    // ranges in order. A large document is parsed a run at a time, and each
+    // run that holds such bytes is checked before the first is handed out;
+    // without this call every run is. Taken by the next setContent only.
+    void setUnvouchedRanges(const QVector<QPair<int, int>>& ranges);
 
     // Why the last parse failed: the parser's message and where, counted in
     // the bytes given (lines from 1). Empty when it did not fail in the parser.

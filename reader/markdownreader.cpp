@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSemaphore>
 #include <QSet>
 #include <QThread>
 #include <QThreadPool>
@@ -84,7 +85,37 @@ struct membuffer
     bool failed = false;
     int task_box = 0;   // 1 after a check box's start, until its ">"
     SourceTrace* trace = nullptr;  // set only when lines are wanted
+    // Where the output holds bytes md4c did not vouch for, as [begin, end)
+    // of the output: the manuscript's own raw HTML, and characters that
+    // references stood for. The rest, md4c's mark-up and escaped text, is
+    // well-formed XML. Set only when wanted.
+    const char* source = nullptr;
+    quint64 source_size = 0;
+    QVector<QPair<int, int>>* unvouched = nullptr;
 };
+
+// Whether a piece of md4c's output may make the XML ill-formed. A piece of
+// the manuscript itself is text md4c escaped (with no "<", ">" or "&" left),
+// unless it is raw HTML; a piece md4c wrote itself is its own ASCII mark-up,
+// unless it is a character a reference stood for, which may be one XML
+// does not allow.
+bool unvouched(const membuffer& buffer, const char* text, quint64 size)
+{
+    if (text >= buffer.source && text + size <= buffer.source + buffer.source_size) {
+        for (quint64 k = 0; k < size; ++k) {
+            const char c = text[k];
+            if (c == '<' || c == '>' || c == '&')
+                return true;
+        }
+        return false;
+    }
+    for (quint64 k = 0; k < size; ++k) {
+        const uchar c = uchar(text[k]);
+        if (c >= 0x80 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r'))
+            return true;
+    }
+    return false;
+}
 
 bool membuf_init(membuffer& buffer, quint64 capacity)
 {
@@ -126,6 +157,14 @@ void membuf_append(membuffer& buffer, const char* text, quint64 len)
 void processOutput(const MD_CHAR* text, MD_SIZE size, void* userdata)
 {
     membuffer& buffer = *static_cast<membuffer*>(userdata);
+    if (buffer.unvouched && unvouched(buffer, text, size)) {
+        const int begin = int(buffer.size);
+        auto& ranges = *buffer.unvouched;
+        if (!ranges.isEmpty() && ranges.last().second >= begin)
+            ranges.last().second = int(buffer.size + size);
+        else
+            ranges.append(qMakePair(begin, int(buffer.size + size)));
+    }
     if (buffer.trace && text >= buffer.trace->source && text + size <= buffer.trace->source + buffer.trace->source_size)
         buffer.trace->runs.append(SourceTrace::Run { buffer.size, quint64(text - buffer.trace->source), size });
     if (size == sizeof(kTaskBox) - 1 && std::memcmp(text, kTaskBox, size) == 0) {
@@ -357,6 +396,10 @@ bool MarkdownReader::Private::setContent(const QString& path)
     membuffer buffer;
     if (!membuf_init(buffer, n + n / 8 + 64))
         return false;
+    QVector<QPair<int, int>> unvouched_ranges;
+    buffer.source = source.constData();
+    buffer.source_size = n;
+    buffer.unvouched = &unvouched_ranges;
     const int result = md_html(source.constData(), MD_SIZE(n), processOutput, &buffer, MD_DIALECT_GITHUB,
                                kRenderFlags);
     const bool ok = result == 0 && !buffer.failed && buffer.size < quint64(std::numeric_limits<int>::max() / 2);
@@ -381,6 +424,14 @@ bool MarkdownReader::Private::setContent(const QString& path)
     // runs may bring only while pages are written.
     markdown_source = source;
     source = QByteArray();
+    // Runs of the page with nothing but md4c's own output need no check
+    // ahead of their turn.
+    const int head = int(sizeof(kHtmlHead) - 1);
+    for (QPair<int, int>& range : unvouched_ranges) {
+        range.first += head;
+        range.second += head;
+    }
+    html_reader.setUnvouchedRanges(unvouched_ranges);
     return readHtml(html);
 }
 
@@ -474,8 +525,15 @@ void MarkdownReader::Private::traceSource(const QByteArray& source, SourceTrace&
 void MarkdownReader::Private::readParagraph(QList<ParagraphItem>& list)
 {
     html_reader.readParagraph(list);
-    if (list.isEmpty())
+    if (list.isEmpty()) {
+        // A later run that would not parse: its blocks are lost, which must
+        // not pass unseen.
+        if (!html_reader.errorMessage().isEmpty())
+            emit q->messageReported(Document::ReportLevel::Error,
+                                    MarkdownReader::tr("Can't read %1: %2.")
+                                        .arg(QDir::toNativeSeparators(file_info.filePath()), html_reader.errorMessage()));
         return;
+    }
     QDomNode node = list.first().dom_node;
     updateNodeSpan(node);
     if (isElement(node, "h1") && format.page_break_before_h1) {
@@ -505,10 +563,14 @@ bool spanText(const QDomNode& node, QString& data)
     if (!node.isText() || node.isCDATASection())
         return false;
     data = node.toText().data();
-    if (data.trimmed().isEmpty())
+    // Asked of every text node twice (ahead on the pool, then in its turn):
+    // no copy is made to learn that it is blank or has no CR.
+    if (std::all_of(data.cbegin(), data.cend(), [](QChar c) { return c.isSpace(); }))
         return false;
-    data.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    data.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (data.contains(QLatin1Char('\r'))) {
+        data.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        data.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
     return true;
 }
 
@@ -529,8 +591,15 @@ void MarkdownReader::Private::prepareSpans(const QDomElement& body)
     span_cache.clear();
     if (replace_reference_link)
         return;
-    QStringList lines;
-    QSet<QString> seen;
+    // Each line once, parsed straight into its place in the cache (a hash's
+    // entries stay where they are while others are added).
+    struct Job
+    {
+        const QString* line;
+        QList<MdSpanItem>* spans;
+        bool cacheable;
+    };
+    std::vector<Job> jobs;
     qint64 characters = 0;
     const qint64 kMostCharacters = 8 * 1024 * 1024;  // a body read whole is not held twice
     QVector<QDomNode> stack;
@@ -541,10 +610,10 @@ void MarkdownReader::Private::prepareSpans(const QDomElement& body)
             QString data;
             if (spanText(child, data)) {
                 for (const QString& line : data.split(QLatin1Char('\n'))) {
-                    if ((format.keep_whitespace && isPlainSpanText(line)) || seen.contains(line))
+                    if ((format.keep_whitespace && isPlainSpanText(line)) || span_cache.contains(line))
                         continue;
-                    seen.insert(line);
-                    lines.append(line);
+                    const auto entry = span_cache.insert(line, QList<MdSpanItem>());
+                    jobs.push_back(Job { &entry.key(), &entry.value(), false });
                     characters += line.size();
                 }
             } else if (holdsSpanText(child)) {
@@ -552,32 +621,39 @@ void MarkdownReader::Private::prepareSpans(const QDomElement& body)
             }
         }
     }
-    if (lines.size() < 2)
+    if (jobs.size() < 2) {
+        span_cache.clear();
         return;
-
-    std::vector<QList<MdSpanItem>> parsed(size_t(lines.size()));
-    std::vector<char> cacheable(size_t(lines.size()), 0);
-    {
-        QThreadPool pool;
-        pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
-        const int batch = qMax(1, lines.size() / (4 * pool.maxThreadCount()));
-        for (int from = 0; from < lines.size(); from += batch) {
-            const int to = qMin(lines.size(), from + batch);
-            pool.start(QRunnable::create([this, &lines, &parsed, &cacheable, from, to]() {
-                for (int k = from; k < to; ++k) {
-                    QHash<QString, MdSpanItem> found;
-                    MdSpanParser parser(format, entity_table, found, false);
-                    parser.setDecodeCharacterReferences(false);
-                    parser.parseMdSpan(lines.at(k), parsed[size_t(k)]);
-                    cacheable[size_t(k)] = found.isEmpty();
-                }
-            }));
-        }
-        pool.waitForDone();
     }
-    for (int k = 0; k < lines.size(); ++k) {
-        if (cacheable[size_t(k)])
-            span_cache.insert(lines.at(k), parsed[size_t(k)]);
+
+    // The pool's threads outlive the body, so a chapter read in many runs
+    // does not start threads for each.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int workers = qMax(1, pool->maxThreadCount());
+    const int count = int(jobs.size());
+    const int batch = qMax(1, count / (4 * workers));
+    QSemaphore done;
+    int tasks = 0;
+    for (int from = 0; from < count; from += batch, ++tasks) {
+        const int to = qMin(count, from + batch);
+        pool->start(QRunnable::create([this, &jobs, &done, from, to]() {
+            for (int k = from; k < to; ++k) {
+                Job& job = jobs[size_t(k)];
+                QHash<QString, MdSpanItem> found;
+                MdSpanParser parser(format, entity_table, found, false);
+                parser.setDecodeCharacterReferences(false);
+                parser.parseMdSpan(*job.line, *job.spans);
+                job.cacheable = found.isEmpty();
+            }
+            done.release();
+        }));
+    }
+    done.acquire(tasks);
+    // A line that defines a reference is parsed again in its turn, which
+    // records the definition.
+    for (const Job& job : jobs) {
+        if (!job.cacheable)
+            span_cache.remove(QString(*job.line));
     }
 }
 

@@ -1,7 +1,10 @@
 #include <QtTest>
+#include <QBuffer>
 #include <QDomDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <zlib.h>
 
 #include <quazip.h>
 #include <quazipfile.h>
@@ -20,6 +23,27 @@ bool writePicture(const QString& path, const QSize& size, const char* format)
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     return image.save(path, format);
+}
+
+// A small PNG whose header claims width x height, its CRC made good: a few
+// bytes that would ask a decoder for gigabytes.
+QByteArray pngClaiming(quint32 width, quint32 height)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    // IHDR: type at 12, width and height at 16 and 20, CRC at 29.
+    const auto put32 = [&bytes](int at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((value >> (24 - 8 * i)) & 0xFF);
+    };
+    put32(16, width);
+    put32(20, height);
+    put32(29, quint32(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()) + 12, 17)));
+    return bytes;
 }
 
 // One conversion run's worth of worker state, without the run driver.
@@ -681,6 +705,8 @@ private slots:
         QTest::newRow("picture that cannot be read names the file")
             << "image" << "garbage" << "Can't read a image file:%1";
         QTest::newRow("empty picture file") << "image" << "empty" << "Can't read a image file:%1";
+        QTest::newRow("png past the pixel bound names the bound")
+            << "image" << "huge" << "Can't read a image file:%1 (9000x8000 pixels is more than 67108864 pixels)";
         QTest::newRow("missing PDF") << "pdf" << "missing" << "Fail open pdf : File not found.";
         QTest::newRow("text file named pdf") << "pdf" << "garbage" << "Fail open pdf : Invalid file format.";
         QTest::newRow("password-protected PDF") << "pdf" << "encrypted" << "Fail open pdf : Incorrect password.";
@@ -699,6 +725,8 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             if (file == QLatin1String("garbage"))
                 f.write("not a picture at all, just some text\n");
+            if (file == QLatin1String("huge"))
+                f.write(pngClaiming(9000, 8000));
         }
         if (kind == QLatin1String("pdf")) {
             QVERIFY(!run.worker.makeImagePageFromPdf(pdfRow(path)));

@@ -161,6 +161,8 @@ private slots:
     void encodings();
     void largeFileGrowsTheBuffer();
     void largeFileReadInRuns();
+    void lateFaultReadWhole_data();
+    void lateFaultReadWhole();
     void pathologicalManuscriptFinishes();
     void plainLineIsOneRun_data();
     void plainLineIsOneRun();
@@ -469,6 +471,47 @@ void TestMarkdownReader::largeFileReadInRuns()
                               m_dir.path()));
     const QString broken_all = readAll(broken);
     QVERIFY2(broken_all.contains(QStringLiteral("<p>some <b>bold text</b></p>")), qPrintable(broken_all.right(80)));
+}
+
+// Runs made of nothing but md4c's own output are not checked ahead of
+// their turn; a run holding anything else (raw HTML, a character a
+// reference stood for) must be, or a fault in it would lose its blocks once
+// earlier runs are out.
+void TestMarkdownReader::lateFaultReadWhole_data()
+{
+    QTest::addColumn<QByteArray>("tail");
+    QTest::newRow("raw HTML left open") << QByteArray("some <b>bold 終わり\n");
+    QTest::newRow("control character from a numeric reference") << QByteArray("a&#1;b 終わり\n");
+    QTest::newRow("control character from a hexadecimal reference") << QByteArray("a&#x1F;b 終わり\n");
+    QTest::newRow("surrogate from a reference") << QByteArray("a&#xD800;b 終わり\n");
+    QTest::newRow("noncharacter from a reference") << QByteArray("a&#xFFFF;b 終わり\n");
+    QTest::newRow("entity XML does not know, in raw HTML") << QByteArray("<span>&nbsp;</span> 終わり\n");
+    QTest::newRow("reference in a link title")
+        << QByteArray("[x](https://example.com/ \"t&#2;\") 終わり\n");
+}
+
+void TestMarkdownReader::lateFaultReadWhole()
+{
+    QFETCH(QByteArray, tail);
+    // md4c's own constructs only: no raw HTML, no references.
+    const QByteArray block = "# 見出し\n\n本文の|漢字《かんじ》と^34^。  \n改行\n\n"
+                             "| a | b |\n|---|:-:|\n| 1 | `<c> & \"d\"` |\n\n"
+                             "- [ ] 課題\n- [x] 済み\n\n"
+                             "[リンク](https://example.com/?a=1&b=2 \"題 \\\"引用\\\"\") <https://example.org/?x&y>\n"
+                             "![絵 \"x\"](a.png \"t'\") *強調* ~~消し~~ a < b > c & d\n\n---\n\n"
+                             "```c\nif (a < b && c > d) {}\n```\n\n";
+    const int copies = 2000;
+    MarkdownReader reader(fileFormat());
+    QSignalSpy reports(&reader, &DocumentReader::messageReported);
+    QVERIFY(reader.setContent(writeFile(QStringLiteral("late-fault.md"), block.repeated(copies) + tail), m_dir.path()));
+    QVERIFY2(reader.convertedHtml().toUtf8().size() > 1000000, "too small to be read in runs");
+    const QString all = readAll(reader);
+    QCOMPARE(all.count(QStringLiteral("<h1>")), copies);
+    QCOMPARE(all.count(QStringLiteral("<table")), copies);
+    QVERIFY2(all.contains(QStringLiteral("終わり")), qPrintable(all.right(200)));
+    for (const QList<QVariant>& report : qAsConst(reports))
+        QVERIFY2(report.at(0).value<Document::ReportLevel>() <= Document::ReportLevel::Warning,
+                 qPrintable(report.at(1).toString()));
 }
 
 void TestMarkdownReader::pathologicalManuscriptFinishes()

@@ -55,6 +55,85 @@ QByteArray pictureClaiming(const char* format, const QSize& claimed)
     return bytes;
 }
 
+
+// A PNG made chunk by chunk, so that each fault a file can carry can be put
+// in on purpose. Rows hold their filter byte; the image data is split into
+// IDAT chunks of split_at bytes.
+QByteArray pngChunk(const QByteArray& type, const QByteArray& body, bool wrong_crc = false)
+{
+    QByteArray chunk;
+    const auto put32 = [&chunk](quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            chunk.append(char((value >> (24 - 8 * i)) & 0xFF));
+    };
+    put32(quint32(body.size()));
+    chunk += type + body;
+    put32(crc32Of(type + body) ^ (wrong_crc ? 1u : 0u));
+    return chunk;
+}
+
+QByteArray pngHeader(quint32 width, quint32 height, int depth, int colour, int interlace)
+{
+    QByteArray body;
+    for (quint32 v : {width, height}) {
+        for (int i = 0; i < 4; ++i)
+            body.append(char((v >> (24 - 8 * i)) & 0xFF));
+    }
+    body.append(char(depth)).append(char(colour)).append('\0').append('\0').append(char(interlace));
+    return pngChunk("IHDR", body);
+}
+
+// The zlib stream of the raw rows (qCompress puts the length first).
+QByteArray zlibOf(const QByteArray& raw)
+{
+    return qCompress(raw, 6).mid(4);
+}
+
+QByteArray pngFile(const QByteArray& header, const QByteArray& stream, int split_at = 1 << 20,
+                   const QByteArray& before_data = QByteArray(), const QByteArray& between = QByteArray())
+{
+    QByteArray file("\x89PNG\r\n\x1a\n", 8);
+    file += header + before_data;
+    for (int at = 0; at < stream.size(); at += split_at) {
+        if (at > 0)
+            file += between;
+        file += pngChunk("IDAT", stream.mid(at, split_at));
+    }
+    return file + pngChunk("IEND", QByteArray());
+}
+
+// Rows of an 8-bit RGB picture, each with filter byte "filter".
+QByteArray rgbRows(int width, int height, char filter = 1)
+{
+    QByteArray raw;
+    for (int y = 0; y < height; ++y) {
+        raw.append(filter);
+        for (int x = 0; x < width * 3; ++x)
+            raw.append(char((x * 7 + y * 13) & 0xFF));
+    }
+    return raw;
+}
+
+// The rows of an Adam7-interlaced picture: each pass's rows, each opening
+// with a filter byte; a pass with no columns or no rows has no bytes.
+QByteArray adam7Rows(int width, int height, int bytes_per_pixel)
+{
+    static const int passes[7][4] = {{0, 8, 0, 8}, {4, 8, 0, 8}, {0, 4, 4, 8}, {2, 4, 0, 4},
+                                     {0, 2, 2, 4}, {1, 2, 0, 2}, {0, 1, 1, 2}};
+    QByteArray raw;
+    for (const auto& pass : passes) {
+        const int columns = width > pass[0] ? (width - pass[0] + pass[1] - 1) / pass[1] : 0;
+        const int rows = height > pass[2] ? (height - pass[2] + pass[3] - 1) / pass[3] : 0;
+        if (columns == 0 || rows == 0)
+            continue;
+        for (int y = 0; y < rows; ++y) {
+            raw.append('\0');
+            for (int x = 0; x < columns * bytes_per_pixel; ++x)
+                raw.append(char((x + y * 3) & 0xFF));
+        }
+    }
+    return raw;
+}
 }
 
 class TestRules : public QObject
@@ -216,6 +295,87 @@ private slots:
         QCOMPARE(together.value(path).suffix, suffix);
     }
 
+    // A PNG is proved whole without its pixels; the decoder is the judge of
+    // what whole means, so each row asks it too.
+    void pngPictures_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("why");  // part of the reason given, or empty
+        QTest::addColumn<bool>("decodes");  // what Qt's decoder makes of it
+        const QByteArray rgb = pngHeader(37, 23, 8, 2, 0);
+        const QByteArray rows = rgbRows(37, 23);
+        const QByteArray whole = pngFile(rgb, zlibOf(rows), 100);
+        QTest::newRow("whole png in many image chunks") << whole << true << "" << true;
+        QByteArray cut = whole;
+        cut.chop(30);
+        QTest::newRow("png cut off in its image data") << cut << false << "" << false;
+        QTest::newRow("png without its end chunk") << whole.left(whole.size() - 12) << false << "" << false;
+        QByteArray bad_crc = whole;
+        bad_crc[whole.indexOf("IDAT") + 20] = char(bad_crc.at(whole.indexOf("IDAT") + 20) ^ 0x55);
+        QTest::newRow("png whose image data has a wrong CRC") << bad_crc << false << "" << false;
+        // The decoder only warns of these two, but either means the file is not as it was written.
+        QTest::newRow("png whose ancillary chunk has a wrong CRC")
+            << pngFile(rgb, zlibOf(rows), 1 << 20, pngChunk("tEXt", QByteArray("Title\0x", 7), true)) << false << "" << true;
+        QTest::newRow("png whose image data inflates short")
+            << pngFile(rgb, zlibOf(rows.left(rows.size() - 3 * 37 - 1))) << false << "" << false;
+        QTest::newRow("png whose image data inflates long")
+            << pngFile(rgb, zlibOf(rows + rgbRows(37, 1))) << false << "" << true;
+        QTest::newRow("png with a row of no known filter") << pngFile(rgb, zlibOf(rgbRows(37, 23, 5))) << false << "" << false;
+        QTest::newRow("png whose image data is no zlib stream") << pngFile(rgb, rows) << false << "" << false;
+        QTest::newRow("png without image data") << pngFile(rgb, QByteArray()) << false << "" << false;
+        QTest::newRow("png of a palette without one") << pngFile(pngHeader(10, 10, 8, 3, 0), zlibOf(QByteArray(110, '\0')))
+                                                      << false << "" << false;
+        QTest::newRow("png with a depth its colour type cannot have")
+            << pngFile(pngHeader(37, 23, 4, 2, 0), zlibOf(rows)) << false << "" << false;
+        QTest::newRow("png of a palette") << pngFile(pngHeader(10, 10, 8, 3, 0), zlibOf(QByteArray(110, '\0')), 1 << 20,
+                                                     pngChunk("PLTE", QByteArray(6, '\x7f')))
+                                          << true << "" << true;
+        QTest::newRow("png of two bits a pixel, rows not whole bytes")
+            << pngFile(pngHeader(13, 5, 2, 0, 0), zlibOf(QByteArray(5 * (1 + 4), '\0'))) << true << "" << true;
+        QTest::newRow("interlaced png") << pngFile(pngHeader(37, 23, 8, 2, 1), zlibOf(adam7Rows(37, 23, 3)), 64) << true
+                                        << "" << true;
+        QTest::newRow("interlaced png smaller than a pass's step, 16 bits a channel")
+            << pngFile(pngHeader(3, 2, 16, 6, 1), zlibOf(adam7Rows(3, 2, 8))) << true << "" << true;
+        QTest::newRow("interlaced png read as if not interlaced")
+            << pngFile(pngHeader(37, 23, 8, 2, 1), zlibOf(rows)) << false << "" << false;
+        QTest::newRow("image data split by another chunk")
+            << pngFile(rgb, zlibOf(rows), 100, QByteArray(), pngChunk("tEXt", QByteArray("Title\0x", 7))) << false << "" << false;
+        // Image data of more than 32 MiB is streamed, not inflated whole.
+        const QByteArray large = pngHeader(6000, 6000, 8, 0, 0);
+        const QByteArray large_rows(6000 * 6001, '\0');
+        QTest::newRow("large png streamed") << pngFile(large, zlibOf(large_rows), 8192) << true << "" << true;
+        QTest::newRow("large png streamed inflates short")
+            << pngFile(large, zlibOf(large_rows.left(large_rows.size() - 6001))) << false << "" << false;
+        QTest::newRow("large png streamed inflates long")
+            << pngFile(large, zlibOf(large_rows + QByteArray(6001, '\0'))) << false << "" << true;
+        QByteArray bad_row = large_rows;
+        bad_row[6001 * 5000] = '\x07';
+        QTest::newRow("large png streamed with a row of no known filter")
+            << pngFile(large, zlibOf(bad_row)) << false << "" << false;
+        QTest::newRow("png past the pixel bound is refused by its header")
+            << pictureClaiming("PNG", QSize(9000, 8000)) << false << "9000x8000 pixels is more than" << false;
+    }
+    void pngPictures()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, accepted);
+        QFETCH(QString, why);
+        QFETCH(bool, decodes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.png"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        file.close();
+        if (why.isEmpty())
+            QCOMPARE(!QImage::fromData(bytes).isNull(), decodes);
+        const BookResource resource = BookResource::picture(path);
+        QCOMPARE(resource.verdict, accepted ? BookResource::Verdict::Accepted : BookResource::Verdict::Unreadable);
+        QCOMPARE(resource.media_type, accepted ? QStringLiteral("image/png") : QString());
+        QVERIFY2(why.isEmpty() ? resource.why.isEmpty() : resource.why.contains(why), qPrintable(resource.why));
+        QCOMPARE(BookResource::pictures({path}).value(path).verdict, resource.verdict);
+    }
 
     void pictureLimit_data()
     {
