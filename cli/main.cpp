@@ -94,7 +94,7 @@ void setup_options(const QStringList& arguments, EpubMaker& maker)
         {QStringLiteral("code"), trc("Code(ISBN etc.)."), QStringLiteral("code")},
         {QStringLiteral("page-direction"), trc("Page progression direction."), QStringLiteral("right|left"),
          QStringLiteral("right")},
-        {QStringLiteral("char-direction"), trc("Charactor layout direction."),
+        {QStringLiteral("char-direction"), trc("Character layout direction."),
          QStringLiteral("auto|vertical|horizontal"), QStringLiteral("auto")},
         {QStringLiteral("book-layout"), trc("Book layout."), QStringLiteral("reflowable|prepaginated"),
          QStringLiteral("reflowable")},

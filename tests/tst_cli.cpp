@@ -120,7 +120,7 @@ void TestCli::help_data()
     QTest::newRow("language") << "--language <ja|en>" << "Select a language.";
     QTest::newRow("code") << "--code <code>" << "Code(ISBN etc.).";
     QTest::newRow("page direction") << "--page-direction <right|left>" << "Page progression direction.";
-    QTest::newRow("char direction") << "--char-direction <auto|vertical|horizontal>" << "Charactor layout direction.";
+    QTest::newRow("char direction") << "--char-direction <auto|vertical|horizontal>" << "Character layout direction.";
     QTest::newRow("book layout") << "--book-layout <reflowable|prepaginated>" << "Book layout.";
     QTest::newRow("writing mode")
             << "--writing-mode <horizontal-rl|horizontal-lr|vertical-rl|vertical-lr>"

@@ -194,7 +194,8 @@ void MainWindow::showTab(int index) const
     QObject* page = object(QStringLiteral("page%1").arg(index).toLatin1().constData());
     auto* item = qobject_cast<QQuickItem*>(page);
     // The page view slides: wait until the page stands in its place.
-    QTest::qWaitFor([item] { return item && qFuzzyIsNull(item->mapToScene(QPointF(0, 0)).x()); }, 3000);
+    if (!QTest::qWaitFor([item] { return item && qFuzzyIsNull(item->mapToScene(QPointF(0, 0)).x()); }, 3000))
+        QTest::qFail("the page did not come into its place", __FILE__, __LINE__);
     QTest::qWait(50);
 }
 

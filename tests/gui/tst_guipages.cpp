@@ -989,8 +989,12 @@ void TestGuiPages::reportListKeepsToTheEnd()
     QObject* busy = w.object("busyDialog");
     maker(w)->setRunning(true);
     QVERIFY(GuiTest::isOpen(busy));
-    for (int i = 0; i < 300; i++)
-        maker(w)->makeReportMessageOccured(Document::ReportLevel::Normal, QStringLiteral("line %1").arg(i));
+    // Lines of different words: lines that differ only in numbers are one
+    // kind, which the list keeps as one row and a count.
+    for (int i = 0; i < 300; i++) {
+        const QString word = QString(QChar(u'a' + i % 26)) + QChar(u'a' + i / 26);
+        maker(w)->makeReportMessageOccured(Document::ReportLevel::Normal, QStringLiteral("line ") + word);
+    }
     maker(w)->makeFinished(true);
 
     QVERIFY(w.click(QStringLiteral("showDetailButton"), busy));
