@@ -59,16 +59,6 @@ QByteArray wordNesting(const QString& kind, int depth)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QByteArray docxBytes(const DocxBuilder& docx)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("deep.docx"));
-    if (!docx.write(path))
-        return QByteArray();
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // depth elements named name, one inside the other.
 QString nestedElements(const QString& name, int depth)
 {
@@ -110,7 +100,7 @@ QByteArray wordPartNesting(const QString& part, int depth)
             "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>"
             "</wp:inline></w:drawing></w:r></w:p>").arg(html));
     }
-    return docxBytes(docx);
+    return docx.bytes();
 }
 
 // A small package whose main part unpacks to more than a gigabyte of text:

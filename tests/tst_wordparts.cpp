@@ -43,16 +43,6 @@ QString rel(const QString& id, const QString& type, const QString& target, const
 
 const QString kRelsType = QStringLiteral("application/vnd.openxmlformats-package.relationships+xml");
 
-QByteArray docxBytes(const DocxBuilder& docx)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("a.docx"));
-    if (!docx.write(path))
-        return QByteArray();
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 const QString kEntityDoctype = QStringLiteral("<!DOCTYPE x [<!ENTITY e \"boom\">]>");
 
 }
@@ -331,7 +321,7 @@ void TestWordParts::packageOpening_data()
         docx.setPart(QStringLiteral("word/document.xml"),
                      QStringLiteral("<w:document %1><w:background w:color=\"FFFF00\"/><w:body>%2</w:body></w:document>")
                              .arg(DocxBuilder::namespaces(), DocxBuilder::paragraph(QStringLiteral("text"))));
-        QTest::newRow("page background before the body") << docxBytes(docx) << true << normal << QStringList();
+        QTest::newRow("page background before the body") << docx.bytes() << true << normal << QStringList();
     }
     {
         DocxBuilder docx;
@@ -340,7 +330,7 @@ void TestWordParts::packageOpening_data()
                 "<Relationship Id=\"rId1\" Type=\"http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument\""
                 " Target=\"word/document.xml\"/>"))));
         QTest::newRow("Strict Open XML package")
-                << docxBytes(docx) << false << error
+                << docx.bytes() << false << error
                 << QStringList{"The package holds no Word main document part.", "Strict Open XML", "Word Document (.docx)"};
     }
     {
@@ -357,7 +347,7 @@ void TestWordParts::packageOpening_data()
         docx.removePart(QStringLiteral("word/document.xml"));
         docx.withoutDefault(QStringLiteral("word/document.xml"));
         QTest::newRow("main part missing")
-                << docxBytes(docx) << false << error
+                << docx.bytes() << false << error
                 << QStringList{"The main document part of the package cannot be read", "word/document.xml is missing"};
     }
     {
@@ -365,7 +355,7 @@ void TestWordParts::packageOpening_data()
         docx.setBody(DocxBuilder::paragraph(QStringLiteral("x")));
         docx.addRelationship(QStringLiteral("rId77"), QStringLiteral("styles"), QStringLiteral("/word/gone.xml"));
         QTest::newRow("rooted relationship to a missing part")
-                << docxBytes(docx) << true << warning
+                << docx.bytes() << true << warning
                 << QStringList{"The relationship rId77 of word/_rels/document.xml.rels", "missing", "/word/gone.xml"};
     }
     {
@@ -374,7 +364,7 @@ void TestWordParts::packageOpening_data()
         docx.setPart(QStringLiteral("word/styles.xml"),
                      kEntityDoctype + DocxBuilder::part(QStringLiteral("w:styles"), QString()));
         QTest::newRow("entity declaration in styles")
-                << docxBytes(docx) << true << warning << QStringList{"word/styles.xml", "declares entities"};
+                << docx.bytes() << true << warning << QStringList{"word/styles.xml", "declares entities"};
     }
     {
         DocxBuilder docx;
@@ -382,7 +372,7 @@ void TestWordParts::packageOpening_data()
         docx.setPart(QStringLiteral("word/numbering.xml"),
                      kEntityDoctype + DocxBuilder::part(QStringLiteral("w:numbering"), QString()));
         QTest::newRow("entity declaration in numbering")
-                << docxBytes(docx) << true << warning << QStringList{"word/numbering.xml", "declares entities"};
+                << docx.bytes() << true << warning << QStringList{"word/numbering.xml", "declares entities"};
     }
     {
         DocxBuilder docx;
@@ -390,7 +380,7 @@ void TestWordParts::packageOpening_data()
         docx.setPart(QStringLiteral("word/_rels/document.xml.rels"),
                      kEntityDoctype + QString::fromUtf8(rels(QString())));
         QTest::newRow("entity declaration in the main part's relationships")
-                << docxBytes(docx) << true << warning << QStringList{"word/_rels/document.xml.rels", "declares entities"};
+                << docx.bytes() << true << warning << QStringList{"word/_rels/document.xml.rels", "declares entities"};
     }
 }
 

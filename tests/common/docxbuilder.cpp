@@ -1,7 +1,9 @@
 #include "docxbuilder.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <quazip.h>
 #include <quazipfile.h>
@@ -250,4 +252,14 @@ bool DocxBuilder::write(const QString& path) const
     }
     zip.close();
     return ok && zip.getZipError() == ZIP_OK;
+}
+
+QByteArray DocxBuilder::bytes() const
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("package.docx"));
+    if (!write(path))
+        return QByteArray();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

@@ -48,6 +48,8 @@ public:
     QByteArray partData(const QString& name) const;
 
     bool write(const QString& path) const;
+    // The package as the bytes of a .docx file (empty when it cannot be made).
+    QByteArray bytes() const;
 
 private:
     struct Relationship {
