@@ -211,12 +211,10 @@ QString EpubMakerThread::bookText(const char* english) const
     // Book texts have a context of their own, so that the start-up's
     // translators (installed whatever the system language) change them only
     // here, and only for a Japanese book, never the program's own messages.
-    if (book_info.language == QLatin1String("ja"))
-        return QCoreApplication::translate("BookText", english);
-    return QString::fromLatin1(english);
+    return tr2(QCoreApplication::translate("BookText", english), QString::fromLatin1(english));
 }
 
-QString EpubMakerThread::tr2(const QString& ja, const QString& other)
+QString EpubMakerThread::tr2(const QString& ja, const QString& other) const
 {
     return book_info.language == QLatin1String("ja") ? ja : other;
 }

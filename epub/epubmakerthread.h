@@ -192,7 +192,7 @@ public:
     void appendPageItem(const QString& file, int page_number, QString label);
     void saveHeadingTextHash(const QString& path, const QString& text);
     QString getTocText();
-    QString tr2(const QString& ja, const QString& other);
+    QString tr2(const QString& ja, const QString& other) const;
     // A text written into the book ("Cover", "Navigation", package comments):
     // Japanese from the shipped qt_ja translation when the book is "ja",
     // else the English given. Mark the text with QT_TRANSLATE_NOOP("BookText", ...).

@@ -134,7 +134,7 @@ void EpubMakerThread::makeFootnotePage()
 
     QDomElement heading = doc.createElement(QStringLiteral("h1"));
     heading.setAttribute(QStringLiteral("class"), QStringLiteral("oo-midashi"));
-    heading.appendChild(doc.createTextNode(tr2(QString(QChar(0x8A3B)), QStringLiteral("Note"))));
+    heading.appendChild(doc.createTextNode(bookText(QT_TRANSLATE_NOOP("BookText", "Note"))));
     content_parent.appendChild(heading);
 
     const QString page_name = QFileInfo(page_file).fileName();

@@ -35,8 +35,6 @@ public:
     QXmlInputSource input_source;
     QXmlSimpleReader xml_reader;
     QString error_message;
-    int error_line = 0;
-    int error_column = 0;
 
     // A large document is parsed a run of body children at a time, each run
     // wrapped in the document's own start and end, so only one run's tree
@@ -248,8 +246,8 @@ bool HtmlReader::Private::parse(const QByteArray& data)
     cursor = QDomNode();
     body = QDomElement();
     error_message.clear();
-    error_line = 0;
-    error_column = 0;
+    int error_line = 0;
+    int error_column = 0;
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
     input_source.setData(data);
@@ -318,8 +316,6 @@ bool HtmlReader::setDocument(const QDomDocument& doc)
     d->cursor = QDomNode();
     d->body = QDomElement();
     d->error_message.clear();
-    d->error_line = 0;
-    d->error_column = 0;
     return d->findBody();
 }
 
@@ -373,14 +369,4 @@ QDomDocument* HtmlReader::document()
 QString HtmlReader::errorMessage() const
 {
     return d->error_message;
-}
-
-int HtmlReader::errorLine() const
-{
-    return d->error_line;
-}
-
-int HtmlReader::errorColumn() const
-{
-    return d->error_column;
 }

@@ -49,11 +49,9 @@ public:
     // without this call every run is. Taken by the next setContent only.
     void setUnvouchedRanges(const QVector<QPair<int, int>>& ranges);
 
-    // Why the last parse failed: the parser's message and where, counted in
-    // the bytes given (lines from 1). Empty when it did not fail in the parser.
+    // Why the last parse failed, in the parser's words. Empty when it did
+    // not fail in the parser.
     QString errorMessage() const;
-    int errorLine() const;
-    int errorColumn() const;
 
 private:
     class Private;

@@ -1131,11 +1131,6 @@ void MarkdownReader::setReadingMarkdownFormat(ReadingMarkdownFormat format)
     d->format = format;
 }
 
-ReadingMarkdownFormat MarkdownReader::readingMarkdownFormat() const
-{
-    return d->format;
-}
-
 void MarkdownReader::setFileInfo(const QString& path)
 {
     d->file_info.setFile(path);

@@ -33,7 +33,6 @@ public:
     bool atEnd() override;
 
     void setReadingMarkdownFormat(ReadingMarkdownFormat format);
-    ReadingMarkdownFormat readingMarkdownFormat() const;
 
     // The source file; relative image paths of parseOneline are resolved
     // against its folder.

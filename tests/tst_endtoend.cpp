@@ -505,6 +505,7 @@ void TestEndToEnd::shippedBookTexts()
     QVERIFY(translator.load(QStringLiteral("qt_ja"), TestSupport::binDir() + QStringLiteral("/translations")));
     QCOMPARE(translator.translate("BookText", "Contents"), QStringLiteral("目次"));
     QCOMPARE(translator.translate("BookText", "Cover"), QStringLiteral("表紙"));
+    QCOMPARE(translator.translate("BookText", "Note"), QString(QChar(0x8A3B)));
     QCOMPARE(translator.translate("BookText", "Navigation"), QStringLiteral("ナビゲーション"));
     QCOMPARE(translator.translate("BookText", "title"), QStringLiteral("作品名"));
     for (const char* message : {"Complete", "Making a TOC page...", "Cover : %1", "Contents", "Cover"})

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include "epub/epubmakerthread.h"
 #include "job/documentitem.h"
@@ -94,8 +95,16 @@ class tst_footnote : public QObject
 {
     Q_OBJECT
 
+    QTranslator m_book_texts;
+
 private slots:
-    void initTestCase() { Document::registerMetaTypes(); }
+    void initTestCase()
+    {
+        Document::registerMetaTypes();
+        // The note heading is a book text, from the texts shipped beside the programs.
+        QVERIFY(m_book_texts.load(QStringLiteral("qt_ja"), TestSupport::binDir() + QStringLiteral("/translations")));
+        QCoreApplication::installTranslator(&m_book_texts);
+    }
 
     void footnotePage_data();
     void footnotePage();

@@ -16,6 +16,10 @@
         <translation>表紙</translation>
     </message>
     <message>
+        <source>Note</source>
+        <translation>註</translation>
+    </message>
+    <message>
         <source>title</source>
         <translation>作品名</translation>
     </message>
