@@ -1,6 +1,7 @@
 // The gothic font list file: reading, writing, and the two files a
 // conversion reads.
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -162,9 +163,17 @@ void TestGothicFontList::shippedAndUserFiles()
     QVERIFY(writeBytes(styles, "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>"));
     WordStyleReader reader;
     reader.setContent(styles, QString(), nullptr);
-    QVERIFY(reader.isGothicFont(QStringLiteral("Handwriting Sans Pro")));
-    QVERIFY(reader.isGothicFont(QStringLiteral("Meiryo UI")));
-    QVERIFY(!reader.isGothicFont(QStringLiteral("Century")));
+    const auto gothic = [&reader](const QString& font) {
+        QDomDocument doc;
+        doc.setContent(QStringLiteral("<w:rPr xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                                      "<w:rFonts w:eastAsia=\"%1\"/></w:rPr>").arg(font), true);
+        ParagraphProperty property;
+        reader.parseParagraphRunProperty(doc.documentElement(), property);
+        return property.gothic.is_set && property.gothic.value;
+    };
+    QVERIFY(gothic(QStringLiteral("Handwriting Sans Pro")));
+    QVERIFY(gothic(QStringLiteral("Meiryo UI")));
+    QVERIFY(!gothic(QStringLiteral("Century")));
 }
 
 QTEST_GUILESS_MAIN(TestGothicFontList)

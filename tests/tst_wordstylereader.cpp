@@ -734,7 +734,12 @@ void TestWordStyleReader::gothicFonts()
     QFETCH(bool, gothic);
 
     Styles styles;
-    QCOMPARE(styles.reader.isGothicFont(font), gothic);
+    // As a run meets it: a font named for East Asian text.
+    const Body body(QStringLiteral("<w:p><w:r><w:rPr><w:rFonts w:eastAsia=\"%1\"/></w:rPr></w:r></w:p>")
+                            .arg(font.toHtmlEscaped()));
+    ParagraphProperty property;
+    styles.reader.parseParagraphRunProperty(body.nth(QStringLiteral("rPr"), 0), property);
+    QCOMPARE(property.gothic.is_set && property.gothic.value, gothic);
 }
 
 QTEST_GUILESS_MAIN(TestWordStyleReader)

@@ -296,11 +296,6 @@ void WordStyleReader::setCurrentSection(const SectionProperty& section)
     d->current_section = section;
 }
 
-bool WordStyleReader::isGothicFont(const QString& font_name) const
-{
-    return d->gothic_fonts.isGothic(font_name);
-}
-
 QStringList WordStyleReader::takeWarnings()
 {
     return d->numbering_reader.takeWarnings();

@@ -56,10 +56,6 @@ public:
     // The section being read; table widths are measured against its text width.
     void setCurrentSection(const SectionProperty& section);
 
-    // Whether a font name counts as gothic (sans-serif) by the gothic list
-    // loaded at setContent.
-    bool isGothicFont(const QString& font_name) const;
-
     // Warnings of the list labels made since the last call.
     QStringList takeWarnings();
 
