@@ -27,6 +27,27 @@ QString shapeDrawing(int cx, int cy, const QString& spPr, const QString& rest,
             .arg(cx).arg(cy).arg(spPr, rest, effect);
 }
 
+// The book tavu-cli makes of a document, in folder; an empty path and the
+// run's output in failure when it makes none.
+QString makeBook(const DocxBuilder& docx, const QString& folder, const QString& name, const QString& title,
+                 QString* failure)
+{
+    const QString source = folder + QLatin1Char('/') + name + QStringLiteral(".docx");
+    const QString book = folder + QLatin1Char('/') + name + QStringLiteral(".epub");
+    if (!docx.write(source)) {
+        *failure = QStringLiteral("cannot write ") + source;
+        return QString();
+    }
+    const TestSupport::ProcessResult run = TestSupport::runCli(
+            {"--title", title, "--creator1", "タヴ見本", "--publisher", "Tavu", "--language", "ja", "--output", book,
+             source});
+    if (!run.started || run.exitCode != 0) {
+        *failure = run.out + run.err;
+        return QString();
+    }
+    return book;
+}
+
 }
 
 class TestDrawingBook : public QObject
@@ -56,15 +77,9 @@ void TestDrawingBook::shapesBecomePicturesOnThePage()
     DocxBuilder docx;
     docx.setBody(DocxBuilder::paragraph(QStringLiteral("図の前の段落")) + "<w:p>" + box + "</w:p>"
                  + "<w:p>" + arrow + "</w:p>" + DocxBuilder::paragraph(QStringLiteral("図の後の段落")));
-    const QString source = dir.filePath("shapes.docx");
-    QVERIFY(docx.write(source));
-    const QString book = dir.filePath("shapes.epub");
-
-    const TestSupport::ProcessResult run = TestSupport::runCli(
-            {"--title", "図形の本", "--creator1", "タヴ見本", "--publisher", "Tavu", "--language", "ja",
-             "--output", book, source});
-    QVERIFY(run.started);
-    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QString failure;
+    const QString book = makeBook(docx, dir.path(), QStringLiteral("shapes"), QStringLiteral("図形の本"), &failure);
+    QVERIFY2(!book.isEmpty(), qPrintable(failure));
     TAVU_VERIFY_EPUBCHECK(book);
 
     const QHash<QString, QByteArray> files = TestSupport::readBook(book);
@@ -151,14 +166,9 @@ void TestDrawingBook::wholeDrawingInEachPicture()
     DocxBuilder docx;
     docx.setBody(DocxBuilder::paragraph(QStringLiteral("線の前")) + "<w:p>" + drawing + "</w:p>"
                  + DocxBuilder::paragraph(QStringLiteral("線の後")));
-    const QString source = dir.filePath("drawing.docx");
-    QVERIFY(docx.write(source));
-    const QString book = dir.filePath("drawing.epub");
-    const TestSupport::ProcessResult run = TestSupport::runCli(
-            {"--title", "線の本", "--creator1", "タヴ見本", "--publisher", "Tavu", "--language", "ja",
-             "--output", book, source});
-    QVERIFY(run.started);
-    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QString failure;
+    const QString book = makeBook(docx, dir.path(), QStringLiteral("drawing"), QStringLiteral("線の本"), &failure);
+    QVERIFY2(!book.isEmpty(), qPrintable(failure));
     TAVU_VERIFY_EPUBCHECK(book);
 
     const QHash<QString, QByteArray> files = TestSupport::readBook(book);
