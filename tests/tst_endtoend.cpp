@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
@@ -175,6 +177,8 @@ private slots:
     void book_data();
     void book();
     void shippedBookTexts();
+    void golden_data();
+    void golden();
 
 private:
     QString expand(const QString& text) const;
@@ -202,6 +206,16 @@ void TestEndToEnd::initTestCase()
     writePicture(folder + QStringLiteral("/picture.png"), QSize(400, 300), QColor(40, 120, 60));
     writePicture(folder + QStringLiteral("/photo.jpg"), QSize(300, 400), QColor(120, 100, 40));
     writePdf(folder + QStringLiteral("/leaflet.pdf"), 2);
+
+    QProcess assets;
+    assets.start(QStringLiteral("python3"), {TestSupport::sourceDir() + QStringLiteral("/examples/sample/make_assets.py"),
+                                             folder + QStringLiteral("/sample")});
+    QVERIFY(assets.waitForFinished(60000));
+    QCOMPARE(assets.exitCode(), 0);
+    QVERIFY(QFile::copy(TestSupport::sourceDir() + QStringLiteral("/examples/sample/chapter1.txt"),
+                        folder + QStringLiteral("/sample/chapter1.txt")));
+    QVERIFY(QFile::copy(TestSupport::sourceDir() + QStringLiteral("/examples/sample/chapter2.md"),
+                        folder + QStringLiteral("/sample/chapter2.md")));
 
     // A heading with ruby, and a noncharacter that XML cannot hold.
     QFile chapter(folder + QStringLiteral("/chapter4.md"));
@@ -510,6 +524,123 @@ void TestEndToEnd::shippedBookTexts()
     QCOMPARE(translator.translate("BookText", "title"), QStringLiteral("作品名"));
     for (const char* message : {"Complete", "Making a TOC page...", "Cover : %1", "Contents", "Cover"})
         QVERIFY2(translator.translate("EpubMakerThread", message).isEmpty(), message);
+}
+
+// Whole books compared with the books kept beside the test, entry by entry:
+// a change that was meant to leave the output alone shows here. Only the
+// book's identifier and its modification time differ from run to run.
+// TAVU_GOLDEN_UPDATE=1 writes the kept books anew after a change that is
+// meant to alter them; review the difference before committing it.
+void TestEndToEnd::golden_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("args");
+
+    const QStringList ja = {"--title", "雨の記録", "--title-kana", "あめのきろく", "--creator1", "タヴ見本",
+                            "--creator1-kana", "たゔみほん", "--publisher", "Tavu", "--language", "ja"};
+    QTest::newRow("sample book as the README makes it")
+            << "sample"
+            << (ja + QStringList{"--page-direction", "right", "--char-direction", "vertical", "--enable-hyperlink",
+                                 "--cover", "@sample/cover.png", "TOC", "@sample/chapter1.txt", "@sample/chapter2.md",
+                                 "@sample/chapter3.docx", "BLANK", "@sample/leaflet.pdf"});
+    QTest::newRow("project file with picture map, page numbers and headings")
+            << "project" << QStringList{"--tavu-file", "@book.tavu"};
+    QTest::newRow("horizontal English text and Markdown, notes for each file")
+            << "horizontal"
+            << QStringList{"--title", "Rain", "--creator1", "Author", "--publisher", "Press", "--language", "en",
+                           "--page-direction", "left", "--char-direction", "horizontal", "--footnotes-for-each-file",
+                           "--space2enspace", "--enable-hyperlink", "@chapter1.txt", "@chapter2.md", "@chapter3.md"};
+    QTest::newRow("fixed layout of pictures and PDF pages")
+            << "fixed"
+            << (ja + QStringList{"--book-layout", "prepaginated", "--writing-mode", "horizontal-rl", "--deny-spread",
+                                 "--pdf-image-size", "0", "--cover", "@cover.jpg", "@picture.png", "@photo.jpg",
+                                 "@leaflet.pdf"});
+}
+
+void TestEndToEnd::golden()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, args);
+
+    const QString book = out + QStringLiteral("/golden-") + name + QStringLiteral(".epub");
+    QFile::remove(book);
+    for (QString& arg : args)
+        arg = expand(arg);
+    if (!args.contains(QStringLiteral("--tavu-file")))
+        args << QStringLiteral("--output") << book;
+    else
+        QFile::remove(out + QStringLiteral("/project-book.epub"));
+    const TestSupport::ProcessResult r = TestSupport::runCli(args);
+    QVERIFY(r.started);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    // The project names its own book.
+    const QString made = args.contains(QStringLiteral("--tavu-file")) ? out + QStringLiteral("/project-book.epub") : book;
+    TAVU_VERIFY_EPUBCHECK(made);
+
+    const Container c = readContainer(made);
+    QVERIFY(c.opened);
+    static const QRegularExpression identifier(
+            QStringLiteral("(<dc:identifier id=\"unique-id\">)[0-9a-fA-F-]{36}(</dc:identifier>)"));
+    static const QRegularExpression modified(QStringLiteral("(<meta property=\"dcterms:modified\">)[^<]*(</meta>)"));
+    static const QRegularExpression textName(QStringLiteral("(\\.(xhtml|opf|css|xml|ncx)|mimetype)$"));
+
+    // The manifest: every entry in order with its size and digest; text
+    // entries are kept whole as well, so a difference reads as text.
+    QString manifest;
+    QHash<QString, QByteArray> texts;
+    for (const Entry& e : c.entries) {
+        QByteArray bytes = c.files.value(e.name);
+        if (textName.match(e.name).hasMatch()) {
+            QString text = QString::fromUtf8(bytes);
+            text.replace(identifier, QStringLiteral("\\1IDENTIFIER\\2"));
+            text.replace(modified, QStringLiteral("\\1MODIFIED\\2"));
+            bytes = text.toUtf8();
+            texts.insert(e.name, bytes);
+        }
+        // Pictures by their size in pixels: a rendered or re-encoded picture's
+        // bytes depend on the machine's image libraries.
+        const QImage picture = textName.match(e.name).hasMatch() ? QImage() : QImage::fromData(bytes);
+        if (!picture.isNull())
+            manifest += QStringLiteral("%1\tpicture %2x%3\n").arg(e.name).arg(picture.width()).arg(picture.height());
+        else
+            manifest += QStringLiteral("%1\t%2\t%3\n")
+                                .arg(e.name)
+                                .arg(bytes.size())
+                                .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()));
+    }
+
+    const QString kept = TestSupport::dataDir() + QStringLiteral("/tst_endtoend/golden/") + name;
+    if (qEnvironmentVariableIntValue("TAVU_GOLDEN_UPDATE")) {
+        QDir(kept).removeRecursively();
+        QVERIFY(QDir().mkpath(kept));
+        auto write = [](const QString& path, const QByteArray& bytes) {
+            QDir().mkpath(QFileInfo(path).path());
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+        QVERIFY(write(kept + QStringLiteral("/entries.txt"), manifest.toUtf8()));
+        for (auto it = texts.constBegin(); it != texts.constEnd(); ++it)
+            QVERIFY(write(kept + QStringLiteral("/book/") + it.key(), it.value()));
+        QSKIP("kept book written anew");
+    }
+
+    for (auto it = texts.constBegin(); it != texts.constEnd(); ++it) {
+        QFile f(kept + QStringLiteral("/book/") + it.key());
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(QStringLiteral("no kept entry %1").arg(it.key())));
+        const QList<QByteArray> want = f.readAll().split('\n');
+        const QList<QByteArray> got = it.value().split('\n');
+        for (int i = 0; i < qMax(want.size(), got.size()); i++) {
+            const QByteArray w = want.value(i);
+            const QByteArray g = got.value(i);
+            QVERIFY2(w == g, qPrintable(QStringLiteral("%1 line %2\n kept: %3\n made: %4")
+                                                .arg(it.key())
+                                                .arg(i + 1)
+                                                .arg(QString::fromUtf8(w).trimmed(), QString::fromUtf8(g).trimmed())));
+        }
+    }
+    QFile f(kept + QStringLiteral("/entries.txt"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(manifest, QString::fromUtf8(f.readAll()));
 }
 
 QTEST_MAIN(TestEndToEnd)
