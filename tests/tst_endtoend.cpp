@@ -595,7 +595,9 @@ void TestEndToEnd::golden()
             text.replace(identifier, QStringLiteral("\\1IDENTIFIER\\2"));
             text.replace(modified, QStringLiteral("\\1MODIFIED\\2"));
             bytes = text.toUtf8();
-            texts.insert(e.name, bytes);
+            // Style sheets and the container file come from the template.
+            if (e.name.endsWith(QLatin1String(".xhtml")) || e.name.endsWith(QLatin1String(".opf")))
+                texts.insert(e.name, bytes);
         }
         // Pictures by their size in pixels: a rendered or re-encoded picture's
         // bytes depend on the machine's image libraries.
