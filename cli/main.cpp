@@ -11,6 +11,7 @@
 #include <QtDebug>
 
 #include "document/document.h"
+#include "document/supportfiletype.h"
 #include "document/tools.h"
 #include "job/documentitem.h"
 #include "job/documentlistmodel.h"
@@ -60,7 +61,7 @@ bool append_item(EpubMaker& maker, const QString& path, Document::ImageHandlingT
         item.exist_file = true;
     } else {
         item.exist_file = QFile::exists(path);
-        item.content_type = DocumentListModel::contentTypeOfFile(path);
+        item.content_type = SupportFileType::contentType(path);
     }
     item.is_cover = is_cover;
     int index = 0;

@@ -53,6 +53,20 @@ const KnownSuffix* known(const QString& path)
     return nullptr;
 }
 
+// Manuscripts are read, never carried, so they have no media type.
+struct ManuscriptSuffix
+{
+    const char* suffix;
+    Document::ContentType type;
+};
+
+const ManuscriptSuffix kManuscriptSuffixes[] = {
+    {"docx", Document::ContentType::Word},
+    {"docm", Document::ContentType::Word},
+    {"txt", Document::ContentType::Text},
+    {"md", Document::ContentType::Markdown},
+};
+
 bool carriedAs(const QString& path, Kind kind)
 {
     const KnownSuffix* entry = known(path);
@@ -91,4 +105,18 @@ QString SupportFileType::mimeType(const QString& path)
 {
     const KnownSuffix* entry = known(path);
     return entry ? QString::fromLatin1(entry->media_type) : QStringLiteral("application/unknown");
+}
+
+Document::ContentType SupportFileType::contentType(const QString& path)
+{
+    if (isSupportImageFile(path))
+        return Document::ContentType::Image;
+    if (isSupportPdfFile(path))
+        return Document::ContentType::Pdf;
+    const QString suffix = lowerSuffix(path);
+    for (const ManuscriptSuffix& entry : kManuscriptSuffixes) {
+        if (suffix == QLatin1String(entry.suffix))
+            return entry.type;
+    }
+    return Document::ContentType::Unknown;
 }

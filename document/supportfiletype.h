@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "document/document.h"
+
 // Decides the kind of a file from its name alone; the file need not exist.
 // Suffixes are compared without regard to case.
 class SupportFileType
@@ -14,6 +16,10 @@ public:
     static bool isSupportVideoFile(const QString& path);
     static bool isUrl(const QString& text);
     static QString mimeType(const QString& path);
+    // The kind of a content entry: picture, PDF, Word, plain text, Markdown,
+    // else Unknown. The content list, the job's checks and the page writer's
+    // choice of reader all decide through this.
+    static Document::ContentType contentType(const QString& path);
 };
 
 #endif // SUPPORTFILETYPE_H

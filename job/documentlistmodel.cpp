@@ -12,9 +12,6 @@
 #include "document/supportfiletype.h"
 #include "document/textcleaner.h"
 #include "document/tools.h"
-#include "reader/markdownreader.h"
-#include "reader/textreader.h"
-#include "word/wordreader.h"
 
 using Document::ContentType;
 using Document::ImageHandlingType;
@@ -245,7 +242,7 @@ bool DocumentListModel::appendMultiple(QVariant list)
         DocumentItem item;
         item.path = path;
         item.exist_file = info.exists();
-        item.content_type = DocumentListModel::contentTypeOfFile(path);
+        item.content_type = SupportFileType::contentType(path);
         item.image_handling = item.content_type == ContentType::Image
                 ? ImageHandlingType::None : ImageHandlingType::Fix;
         int cell = 0;
@@ -1082,19 +1079,4 @@ void DocumentListModel::updateEmptyHeadingTextFlag()
         return;
     m_containEmptyHeadingTextFiles = empty_heading;
     emit containEmptyHeadingTextFilesChanged(empty_heading);
-}
-
-Document::ContentType DocumentListModel::contentTypeOfFile(const QString& path)
-{
-    if (SupportFileType::isSupportImageFile(path))
-        return Document::ContentType::Image;
-    if (SupportFileType::isSupportPdfFile(path))
-        return Document::ContentType::Pdf;
-    if (WordReader::isSupport(path))
-        return Document::ContentType::Word;
-    if (TextReader::isSupport(path))
-        return Document::ContentType::Text;
-    if (MarkdownReader::isSupport(path))
-        return Document::ContentType::Markdown;
-    return Document::ContentType::Unknown;
 }

@@ -32,8 +32,6 @@ class DocumentListModel : public QAbstractListModel
     Q_PROPERTY(bool containEmptyHeadingTextFiles READ containEmptyHeadingTextFiles WRITE setContainEmptyHeadingTextFiles NOTIFY containEmptyHeadingTextFilesChanged)
 
 public:
-    // The kind of a content entry, decided from its file name alone.
-    static Document::ContentType contentTypeOfFile(const QString& path);
     // An inserted contents or blank page names no file: the list and the
     // project file hold a fixed marker, the interface shows a translated label.
     static QString fixedPageMarker(Document::ContentType type);

@@ -1073,17 +1073,7 @@ void EpubMaker::checkBookInfo()
                            tr("A book has one cover; unset the cover of one row."));
                 cover_seen = true;
             }
-            Document::ContentType implied = Document::ContentType::Unknown;
-            if (SupportFileType::isSupportImageFile(item.path))
-                implied = Document::ContentType::Image;
-            else if (SupportFileType::isSupportPdfFile(item.path))
-                implied = Document::ContentType::Pdf;
-            else if (WordReader::isSupport(item.path))
-                implied = Document::ContentType::Word;
-            else if (TextReader::isSupport(item.path))
-                implied = Document::ContentType::Text;
-            else if (MarkdownReader::isSupport(item.path))
-                implied = Document::ContentType::Markdown;
+            const Document::ContentType implied = SupportFileType::contentType(item.path);
             if (item.content_type != implied && item.content_type != Document::ContentType::Blank
                     && item.content_type != Document::ContentType::Toc)
                 block(tr("Mismatch type and file in index %1.").arg(index));

@@ -17,6 +17,7 @@
 #include <climits>
 #include <cmath>
 
+#include "document/supportfiletype.h"
 #include "document/tools.h"
 #include "job/documentlistmodel.h"
 
@@ -323,7 +324,7 @@ DocumentItem rowFromJson(const QDir& folder, const QJsonObject& row)
         item.path = DocumentListModel::fixedPageMarker(item.content_type);
         item.exist_file = true;
     } else {
-        item.content_type = type >= 0 && type <= 7 ? ContentType(type) : DocumentListModel::contentTypeOfFile(item.path);
+        item.content_type = type >= 0 && type <= 7 ? ContentType(type) : SupportFileType::contentType(item.path);
         item.exist_file = QFileInfo::exists(item.path);
     }
 
@@ -543,7 +544,7 @@ bool EpubMaker::load_old(const QString& path)
 
             const int type = ini.value(QStringLiteral("CONTENT_TYPE"), 999).toInt();
             if (type == 999) {
-                item.content_type = DocumentListModel::contentTypeOfFile(item.path);
+                item.content_type = SupportFileType::contentType(item.path);
                 item.exist_file = QFileInfo::exists(item.path);
             } else if (type == int(ContentType::Blank) || type == int(ContentType::Toc)) {
                 item.content_type = ContentType(type);

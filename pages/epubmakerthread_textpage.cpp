@@ -13,6 +13,7 @@
 
 #include "document/documentreader.h"
 #include "document/paragraphitem.h"
+#include "document/supportfiletype.h"
 #include "drawing/drawing2imageconverter.h"
 #include "job/documentitem.h"
 #include "reader/markdownreader.h"
@@ -41,14 +42,19 @@ bool writesSomething(ParagraphItemType type)
 bool EpubMakerThread::makeTextPage(const DocumentItem& item)
 {
     DocumentReader* reader = nullptr;
-    if (WordReader::isSupport(item.path))
+    switch (SupportFileType::contentType(item.path)) {
+    case Document::ContentType::Word:
         reader = new WordReader(seven_zip_path);
-    else if (TextReader::isSupport(item.path))
+        break;
+    case Document::ContentType::Text:
         reader = new TextReader(text_format);
-    else if (MarkdownReader::isSupport(item.path))
+        break;
+    case Document::ContentType::Markdown:
         reader = new MarkdownReader(markdown_format);
-    if (!reader)
+        break;
+    default:
         return false;
+    }
 
     connect(reader, &DocumentReader::messageReported, this, &EpubMakerThread::readerReported);
     const bool accepted = reader->setContent(item.path, getTempFolder());

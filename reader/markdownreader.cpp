@@ -1102,7 +1102,7 @@ MarkdownReader::~MarkdownReader() = default;
 
 bool MarkdownReader::isSupport(const QString& path)
 {
-    return QFileInfo(path.toLower()).suffix() == QLatin1String("md");
+    return SupportFileType::contentType(path) == Document::ContentType::Markdown;
 }
 
 bool MarkdownReader::setContent(const QString& path, const QString& work_folder)
@@ -1155,9 +1155,4 @@ void MarkdownReader::convertMdSpanToParagraph(const QList<MdSpanItem>& spans, QL
 QList<MdSpanItem> MarkdownReader::parseMdSpan(const QString& text, bool decode_references)
 {
     return d->parseMdSpan(text, d->format, decode_references);
-}
-
-QString MarkdownReader::convertedHtml() const
-{
-    return QString::fromUtf8(d->converted_html);
 }

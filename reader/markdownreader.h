@@ -54,9 +54,6 @@ public:
     // from md4c has them decoded already.
     QList<MdSpanItem> parseMdSpan(const QString& text, bool decode_references);
 
-    // The XHTML made of the last file, as parsed (empty before setContent).
-    QString convertedHtml() const;
-
 private:
     class Private;
     std::unique_ptr<Private> d;

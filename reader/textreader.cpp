@@ -941,7 +941,7 @@ TextReader::~TextReader() = default;
 
 bool TextReader::isSupport(const QString& path)
 {
-    return QFileInfo(path.toLower()).suffix() == QLatin1String("txt");
+    return SupportFileType::contentType(path) == Document::ContentType::Text;
 }
 
 bool TextReader::setContent(const QString& path, const QString& work_folder)

@@ -297,7 +297,7 @@ void TestMarkdownReader::markdownToXhtml()
     const QString path = writeFile(QStringLiteral("snippet.md"), markdown);
     MarkdownReader reader(fileFormat());
     QSignalSpy reports(&reader, &DocumentReader::messageReported);
-    QVERIFY2(reader.setContent(path, m_dir.path()), qPrintable(reader.convertedHtml()));
+    QVERIFY(reader.setContent(path, m_dir.path()));
     QVERIFY(!reader.hasFormat());
     QCOMPARE(readAll(reader), xhtml);
     // Only what the raw HTML lost is told, as Warnings.
@@ -439,8 +439,8 @@ void TestMarkdownReader::largeFileReadInRuns()
 
     MarkdownReader reader(fileFormat());
     QVERIFY(reader.setContent(writeFile(QStringLiteral("many.md"), block.repeated(copies)), m_dir.path()));
-    QVERIFY2(reader.convertedHtml().toUtf8().size() > 1000000, "too small to be read in runs");
     const QString all = readAll(reader);
+    QVERIFY2(all.toUtf8().size() > 1000000, "too small to be read in runs");
     QCOMPARE(all.size(), expected.size());
     QVERIFY(all == expected);
 
@@ -504,8 +504,8 @@ void TestMarkdownReader::lateFaultReadWhole()
     MarkdownReader reader(fileFormat());
     QSignalSpy reports(&reader, &DocumentReader::messageReported);
     QVERIFY(reader.setContent(writeFile(QStringLiteral("late-fault.md"), block.repeated(copies) + tail), m_dir.path()));
-    QVERIFY2(reader.convertedHtml().toUtf8().size() > 1000000, "too small to be read in runs");
     const QString all = readAll(reader);
+    QVERIFY2(all.toUtf8().size() > 1000000, "too small to be read in runs");
     QCOMPARE(all.count(QStringLiteral("<h1>")), copies);
     QCOMPARE(all.count(QStringLiteral("<table")), copies);
     QVERIFY2(all.contains(QStringLiteral("終わり")), qPrintable(all.right(200)));

@@ -557,6 +557,7 @@ void TestTextPage::readerChoice_data()
     QTest::newRow("upper-case word suffix is still a word document")
             << "STORY.DOCM" << false << "Don't extracted zip:@path";
     QTest::newRow("file no reader takes fails silently") << "story.odt" << false << "";
+    QTest::newRow("picture is no text page and fails silently") << "scan.png" << false << "";
 }
 
 void TestTextPage::readerChoice()

@@ -315,34 +315,39 @@ private slots:
         QCOMPARE(SupportFileType::isSupportVideoFile(path), type.startsWith("video/"));
     }
 
-    void readerSuffixTests_data()
+    // The kind of a content entry by its name, and the readers' own suffix
+    // tests, which must say the same.
+    void contentTypeFromName_data()
     {
+        using Type = Document::ContentType;
         QTest::addColumn<QString>("path");
-        QTest::addColumn<bool>("word");
-        QTest::addColumn<bool>("text");
-        QTest::addColumn<bool>("markdown");
-        QTest::newRow("txt in capitals") << "Notes.TXT" << false << true << false;
-        QTest::newRow("txt") << "/a/notes.txt" << false << true << false;
-        QTest::newRow("text is not txt") << "notes.text" << false << false << false;
-        QTest::newRow("name without a dot") << "notes" << false << false << false;
-        QTest::newRow("md in capitals") << "README.MD" << false << false << true;
-        QTest::newRow("markdown suffix not taken") << "page.markdown" << false << false << false;
-        QTest::newRow("only the last suffix counts") << "archive.tar.md" << false << false << true;
-        QTest::newRow("docx") << "/a/book.docx" << true << false << false;
-        QTest::newRow("docm in capitals") << "BOOK.DOCM" << true << false << false;
-        QTest::newRow("old doc not taken") << "book.doc" << false << false << false;
-        QTest::newRow("dotted folder, bare file") << "/a/x.md/file" << false << false << false;
-        QTest::newRow("suffix name alone") << "docx" << false << false << false;
+        QTest::addColumn<Document::ContentType>("type");
+        QTest::newRow("txt in capitals") << "Notes.TXT" << Type::Text;
+        QTest::newRow("txt") << "/a/notes.txt" << Type::Text;
+        QTest::newRow("text is not txt") << "notes.text" << Type::Unknown;
+        QTest::newRow("name without a dot") << "notes" << Type::Unknown;
+        QTest::newRow("md in capitals") << "README.MD" << Type::Markdown;
+        QTest::newRow("markdown suffix not taken") << "page.markdown" << Type::Unknown;
+        QTest::newRow("only the last suffix counts") << "archive.tar.md" << Type::Markdown;
+        QTest::newRow("docx") << "/a/book.docx" << Type::Word;
+        QTest::newRow("docm in capitals") << "BOOK.DOCM" << Type::Word;
+        QTest::newRow("old doc not taken") << "book.doc" << Type::Unknown;
+        QTest::newRow("dotted folder, bare file") << "/a/x.md/file" << Type::Unknown;
+        QTest::newRow("suffix name alone") << "docx" << Type::Unknown;
+        QTest::newRow("picture in capitals") << "scan.JPG" << Type::Image;
+        QTest::newRow("png picture") << "/a/p.md.png" << Type::Image;
+        QTest::newRow("pdf in capitals") << "BOOK.PDF" << Type::Pdf;
+        QTest::newRow("medium is no content") << "song.mp3" << Type::Unknown;
+        QTest::newRow("rich text not taken") << "story.rtf" << Type::Unknown;
     }
-    void readerSuffixTests()
+    void contentTypeFromName()
     {
         QFETCH(QString, path);
-        QFETCH(bool, word);
-        QFETCH(bool, text);
-        QFETCH(bool, markdown);
-        QCOMPARE(WordReader::isSupport(path), word);
-        QCOMPARE(TextReader::isSupport(path), text);
-        QCOMPARE(MarkdownReader::isSupport(path), markdown);
+        QFETCH(Document::ContentType, type);
+        QCOMPARE(SupportFileType::contentType(path), type);
+        QCOMPARE(WordReader::isSupport(path), type == Document::ContentType::Word);
+        QCOMPARE(TextReader::isSupport(path), type == Document::ContentType::Text);
+        QCOMPARE(MarkdownReader::isSupport(path), type == Document::ContentType::Markdown);
     }
 
     void markdownSwitchDefaults()

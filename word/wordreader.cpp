@@ -9,6 +9,7 @@
 #include <quazip.h>
 #include <quazipfileinfo.h>
 
+#include "document/supportfiletype.h"
 #include "platform/qdomdocumentcompat.h"
 #include "wordnotereader.h"
 #include "wordreadercommon.h"
@@ -271,8 +272,7 @@ WordReader::~WordReader() = default;
 
 bool WordReader::isSupport(const QString& path)
 {
-    const QString suffix = QFileInfo(path.toLower()).suffix();
-    return suffix == QLatin1String("docx") || suffix == QLatin1String("docm");
+    return SupportFileType::contentType(path) == Document::ContentType::Word;
 }
 
 bool WordReader::setContent(const QString& path, const QString& work_folder)
