@@ -67,7 +67,7 @@ struct PictureScratch
 // away, to exactly the length the header promises, each row opening with a
 // filter the decoder knows. The image data is gathered in place, over the
 // chunk headers between its pieces, so data is changed.
-QString pngFault(uchar* data, qint64 size, bool* too_large, PictureScratch& scratch)
+QString pngFault(uchar* data, qint64 size, bool* too_large, QSize* declared, PictureScratch& scratch)
 {
     if (!isPng(data, size))
         return QStringLiteral("no PNG signature");
@@ -145,6 +145,7 @@ QString pngFault(uchar* data, qint64 size, bool* too_large, PictureScratch& scra
             }
             if (!depth_ok || body[10] != 0 || body[11] != 0 || body[12] > 1)
                 return QStringLiteral("a header of no valid kind");
+            *declared = QSize(int(width), int(height));
             if (quint64(width) * height > quint64(PictureLimit::maxPixels)) {
                 if (too_large)
                     *too_large = true;
@@ -399,7 +400,8 @@ BookResource checkedPicture(const QString& path, PictureScratch& scratch)
 
     if (isPng(bytes, length)) {
         bool too_large = false;
-        const QString fault = pngFault(bytes, length, &too_large, scratch);
+        QSize declared;
+        const QString fault = pngFault(bytes, length, &too_large, &declared, scratch);
         if (!fault.isEmpty()) {
             resource.verdict = Verdict::Unreadable;
             if (too_large)
@@ -408,6 +410,7 @@ BookResource checkedPicture(const QString& path, PictureScratch& scratch)
         }
         resource.media_type = QStringLiteral("image/png");
         resource.suffix = QStringLiteral("png");
+        resource.size = declared;
         resource.verdict = Verdict::Accepted;
         return resource;
     }
@@ -433,6 +436,8 @@ BookResource checkedPicture(const QString& path, PictureScratch& scratch)
     const QString suffix = QFileInfo(path).suffix().toLower();
     resource.media_type = QStringLiteral("image/jpeg");
     resource.suffix = suffix == QLatin1String("jpeg") ? suffix : QStringLiteral("jpg");
+    if (declared.isValid() && !declared.isEmpty())
+        resource.size = declared;
     resource.verdict = Verdict::Accepted;
     return resource;
 }
