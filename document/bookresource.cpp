@@ -10,10 +10,14 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 #include "document/picturelimit.h"
 #include "document/supportfiletype.h"
@@ -38,19 +42,43 @@ const quint64 kWholeInflateBytes = 32 * 1024 * 1024;
 
 // What a picture check reuses from one picture to the next: the file's bytes
 // and the inflated rows. Fresh blocks of a few megabytes cost a page fault
-// every 4 KiB, more than the inflate itself.
+// every 4 KiB, more than the inflate itself; so blocks of megabytes are asked
+// on huge pages where the system has them, which the first picture of each
+// thread then fills in a few faults.
 struct PictureScratch
 {
     struct Block
     {
-        std::unique_ptr<uchar[]> bytes;
+        struct Free {
+            void operator()(uchar* bytes) const { std::free(bytes); }
+        };
+        std::unique_ptr<uchar, Free> bytes;
         quint64 capacity = 0;
         uchar* take(quint64 size)
         {
-            if (size > capacity) {
-                bytes.reset(new (std::nothrow) uchar[size_t(size)]);
-                capacity = bytes ? size : 0;
+            if (size <= capacity)
+                return bytes.get();
+            bytes.reset();
+            capacity = 0;
+            if (size > quint64(SIZE_MAX) / 2)
+                return nullptr;
+            const size_t huge = 2 * 1024 * 1024;
+            void* block = nullptr;
+#ifdef Q_OS_LINUX
+            if (size >= huge) {
+                const size_t rounded = (size_t(size) + huge - 1) / huge * huge;
+                if (posix_memalign(&block, huge, rounded) == 0) {
+                    madvise(block, rounded, MADV_HUGEPAGE);
+                    size = rounded;
+                } else {
+                    block = nullptr;
+                }
             }
+#endif
+            if (!block)
+                block = std::malloc(size_t(size));
+            bytes.reset(static_cast<uchar*>(block));
+            capacity = block ? size : 0;
             return bytes.get();
         }
     };
