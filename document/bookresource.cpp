@@ -66,10 +66,15 @@ struct PictureScratch
             void* block = nullptr;
 #ifdef Q_OS_LINUX
             if (size >= huge) {
-                if (posix_memalign(&block, huge, size_t(size)) == 0)
-                    madvise(block, size_t(size), MADV_HUGEPAGE);
-                else
+                // Whole huge pages: a tail left on small pages would fault
+                // every 4 KiB again.
+                const size_t rounded = (size_t(size) + huge - 1) / huge * huge;
+                if (posix_memalign(&block, huge, rounded) == 0) {
+                    madvise(block, rounded, MADV_HUGEPAGE);
+                    size = rounded;
+                } else {
                     block = nullptr;
+                }
             }
 #endif
             if (!block)
