@@ -42,9 +42,9 @@ const quint64 kWholeInflateBytes = 32 * 1024 * 1024;
 
 // What a picture check reuses from one picture to the next: the file's bytes
 // and the inflated rows. Fresh blocks of a few megabytes cost a page fault
-// every 4 KiB, more than the inflate itself; so blocks from a quarter of a
-// megabyte up are asked on huge pages where the system has them, which the
-// first picture of each thread then fills in a few faults.
+// every 4 KiB, more than the inflate itself; so blocks of megabytes are asked
+// on huge pages where the system has them, which the first picture of each
+// thread then fills in a few faults.
 struct PictureScratch
 {
     struct Block
@@ -65,7 +65,7 @@ struct PictureScratch
             const size_t huge = 2 * 1024 * 1024;
             void* block = nullptr;
 #ifdef Q_OS_LINUX
-            if (size >= huge / 8) {
+            if (size >= huge) {
                 // Whole huge pages: a tail left on small pages would fault
                 // every 4 KiB again.
                 const size_t rounded = (size_t(size) + huge - 1) / huge * huge;
