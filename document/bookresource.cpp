@@ -10,10 +10,14 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 #include "document/picturelimit.h"
 #include "document/supportfiletype.h"
@@ -38,19 +42,45 @@ const quint64 kWholeInflateBytes = 32 * 1024 * 1024;
 
 // What a picture check reuses from one picture to the next: the file's bytes
 // and the inflated rows. Fresh blocks of a few megabytes cost a page fault
-// every 4 KiB, more than the inflate itself.
+// every 4 KiB, more than the inflate itself; so blocks of megabytes are asked
+// on huge pages where the system has them, which the first picture of each
+// thread then fills in a few faults.
 struct PictureScratch
 {
     struct Block
     {
-        std::unique_ptr<uchar[]> bytes;
+        struct Free {
+            void operator()(uchar* bytes) const { std::free(bytes); }
+        };
+        std::unique_ptr<uchar, Free> bytes;
         quint64 capacity = 0;
         uchar* take(quint64 size)
         {
-            if (size > capacity) {
-                bytes.reset(new (std::nothrow) uchar[size_t(size)]);
-                capacity = bytes ? size : 0;
+            if (size <= capacity)
+                return bytes.get();
+            bytes.reset();
+            capacity = 0;
+            if (size > quint64(SIZE_MAX) / 2)
+                return nullptr;
+            const size_t huge = 2 * 1024 * 1024;
+            void* block = nullptr;
+#ifdef Q_OS_LINUX
+            if (size >= huge) {
+                // Whole huge pages: a tail left on small pages would fault
+                // every 4 KiB again.
+                const size_t rounded = (size_t(size) + huge - 1) / huge * huge;
+                if (posix_memalign(&block, huge, rounded) == 0) {
+                    madvise(block, rounded, MADV_HUGEPAGE);
+                    size = rounded;
+                } else {
+                    block = nullptr;
+                }
             }
+#endif
+            if (!block)
+                block = std::malloc(size_t(size));
+            bytes.reset(static_cast<uchar*>(block));
+            capacity = block ? size : 0;
             return bytes.get();
         }
     };
@@ -67,7 +97,7 @@ struct PictureScratch
 // away, to exactly the length the header promises, each row opening with a
 // filter the decoder knows. The image data is gathered in place, over the
 // chunk headers between its pieces, so data is changed.
-QString pngFault(uchar* data, qint64 size, bool* too_large, PictureScratch& scratch)
+QString pngFault(uchar* data, qint64 size, bool* too_large, QSize* declared, PictureScratch& scratch)
 {
     if (!isPng(data, size))
         return QStringLiteral("no PNG signature");
@@ -145,6 +175,7 @@ QString pngFault(uchar* data, qint64 size, bool* too_large, PictureScratch& scra
             }
             if (!depth_ok || body[10] != 0 || body[11] != 0 || body[12] > 1)
                 return QStringLiteral("a header of no valid kind");
+            *declared = QSize(int(width), int(height));
             if (quint64(width) * height > quint64(PictureLimit::maxPixels)) {
                 if (too_large)
                     *too_large = true;
@@ -399,7 +430,8 @@ BookResource checkedPicture(const QString& path, PictureScratch& scratch)
 
     if (isPng(bytes, length)) {
         bool too_large = false;
-        const QString fault = pngFault(bytes, length, &too_large, scratch);
+        QSize declared;
+        const QString fault = pngFault(bytes, length, &too_large, &declared, scratch);
         if (!fault.isEmpty()) {
             resource.verdict = Verdict::Unreadable;
             if (too_large)
@@ -408,6 +440,7 @@ BookResource checkedPicture(const QString& path, PictureScratch& scratch)
         }
         resource.media_type = QStringLiteral("image/png");
         resource.suffix = QStringLiteral("png");
+        resource.size = declared;
         resource.verdict = Verdict::Accepted;
         return resource;
     }
@@ -433,6 +466,8 @@ BookResource checkedPicture(const QString& path, PictureScratch& scratch)
     const QString suffix = QFileInfo(path).suffix().toLower();
     resource.media_type = QStringLiteral("image/jpeg");
     resource.suffix = suffix == QLatin1String("jpeg") ? suffix : QStringLiteral("jpg");
+    if (declared.isValid() && !declared.isEmpty())
+        resource.size = declared;
     resource.verdict = Verdict::Accepted;
     return resource;
 }

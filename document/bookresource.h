@@ -2,6 +2,7 @@
 #define BOOKRESOURCE_H
 
 #include <QHash>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,9 @@ public:
     Kind kind = Kind::None;
     QString media_type;  // "image/png", "audio/mpeg", ...
     QString suffix;      // lower-case suffix the file takes in the book
+    // An accepted picture's size in pixels, as its header declares it; empty
+    // when the header does not say.
+    QSize size;
     // Why a picture is refused when more than a fault is to be said: one
     // whole but larger than any decode may make.
     QString why;

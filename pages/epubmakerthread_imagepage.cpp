@@ -74,7 +74,11 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
     // in the page numbers and no empty page behind.
     const auto checked = run.checked_pictures.constFind(item.path);
     const BookResource picture = checked != run.checked_pictures.constEnd() ? *checked : BookResource::picture(item.path);
-    const QSize size = picture.accepted() ? pictureSize(item.path) : QSize();
+    // The check read the picture's header already; the file is opened again
+    // only when it did not tell the size.
+    QSize size;
+    if (picture.accepted())
+        size = picture.size.isEmpty() ? pictureSize(item.path) : picture.size;
     if (!size.isValid() || size.isEmpty()) {
         emit makeReportMessageOccurred(Level::Error,
                                        tr("Can't read a image file:%1").arg(item.path) + picture.refusalReason());

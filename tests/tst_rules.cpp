@@ -287,12 +287,17 @@ private slots:
         QCOMPARE(resource.kind, BookResource::Kind::Picture);
         QCOMPARE(resource.media_type, mediaType);
         QCOMPARE(resource.suffix, suffix);
+        // The size the header declares, which picture pages take without
+        // opening the file again.
+        const QSize size = verdict == int(BookResource::Verdict::Accepted) ? image.size() : QSize();
+        QCOMPARE(resource.size, size);
         // Checked many at once on worker threads, the verdict is the same.
         const QHash<QString, BookResource> together = BookResource::pictures({path, path});
         QCOMPARE(together.size(), 1);
         QCOMPARE(int(together.value(path).verdict), verdict);
         QCOMPARE(together.value(path).media_type, mediaType);
         QCOMPARE(together.value(path).suffix, suffix);
+        QCOMPARE(together.value(path).size, size);
     }
 
     // A PNG is proved whole without its pixels; the decoder is the judge of
@@ -375,6 +380,7 @@ private slots:
         QCOMPARE(resource.media_type, accepted ? QStringLiteral("image/png") : QString());
         QVERIFY2(why.isEmpty() ? resource.why.isEmpty() : resource.why.contains(why), qPrintable(resource.why));
         QCOMPARE(BookResource::pictures({path}).value(path).verdict, resource.verdict);
+        QCOMPARE(resource.size, accepted ? QImageReader(path).size() : QSize());
     }
 
     void pictureLimit_data()
