@@ -77,9 +77,8 @@ const int kCompressedKindLevel = 1;
 
 struct DeflatedEntry {
     bool ok = false;
-    bool stored = false;    // data holds the file as it is
-    bool streamed = false;  // stored, and copied from the file as it is written
-    QByteArray data;        // otherwise the raw deflate stream, as the entry holds it
+    bool stored = false;  // data holds the file as it is
+    QByteArray data;      // otherwise the raw deflate stream, as the entry holds it
     quint32 crc = 0;
     qint64 size = 0;
     int level = kTextLevel;
@@ -120,45 +119,29 @@ const qint64 kProbeBytes = 64 * 1024;
 const int kPictureGainShift = 5;
 
 // Reads the file and makes its entry, deflated; a compressed kind is kept
-// deflated only when that is smaller, so no entry grows. One whose first bytes
-// do not shrink enough is read no further: it is copied as it is written.
+// deflated only when that is smaller, so no entry grows.
 void prepareEntry(const QString& path, Packing packing, DeflatedEntry& out)
 {
     QFile source(path);
     if (!source.open(QIODevice::ReadOnly))
         return;
+    const QByteArray input = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return;
+    out.size = input.size();
+    out.crc = libdeflate_crc32(0, input.constData(), size_t(input.size()));
     if (packing == Packing::Text) {
-        const QByteArray input = source.readAll();
-        if (source.error() != QFileDevice::NoError)
-            return;
-        out.size = input.size();
-        out.crc = libdeflate_crc32(0, input.constData(), size_t(input.size()));
         out.ok = deflateBytes(input.constData(), input.size(), out.level, out.data);
         return;
     }
     out.level = kCompressedKindLevel;
-    QByteArray input = source.read(kProbeBytes);
-    if (source.error() != QFileDevice::NoError)
-        return;
     QByteArray deflated;
-    const qint64 probe = input.size();
+    const qint64 probe = qMin<qint64>(input.size(), kProbeBytes);
     const qint64 worth = packing == Packing::Picture ? probe - (probe >> kPictureGainShift) : probe;
-    if (!deflateBytes(input.constData(), probe, out.level, deflated) || deflated.size() >= worth) {
-        out.stored = true;
-        out.streamed = true;
-        out.ok = true;
-        return;
-    }
-    if (!source.atEnd()) {
-        input += source.readAll();
-        if (source.error() != QFileDevice::NoError)
-            return;
-        if (!deflateBytes(input.constData(), input.size(), out.level, deflated))
-            deflated.clear();
-    }
-    out.size = input.size();
-    out.crc = libdeflate_crc32(0, input.constData(), size_t(input.size()));
-    if (!deflated.isEmpty() && deflated.size() < input.size()) {
+    bool smaller = deflateBytes(input.constData(), probe, out.level, deflated) && deflated.size() < worth;
+    if (smaller && probe < input.size())
+        smaller = deflateBytes(input.constData(), input.size(), out.level, deflated) && deflated.size() < input.size();
+    if (smaller) {
         out.data = std::move(deflated);
     } else {
         out.stored = true;
@@ -360,28 +343,24 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
                 result = false;
                 continue;
             }
-            if (!deflated.streamed) {
-                QuaZipNewInfo info(entry.name, entry.info_path);
-                info.uncompressedSize = deflated.size;
-                // Written raw: the checksum is known already, whether deflated or stored.
-                if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, deflated.crc,
-                                   deflated.stored ? 0 : Z_DEFLATED, deflated.stored ? 0 : deflated.level, true, -15,
-                                   8, 0)) {
-                    result = false;
-                    continue;
-                }
-                if (zip_file.write(deflated.data) != deflated.data.size())
-                    result = false;
-                zip_file.close();
-                if (zip_file.getZipError() != 0)
-                    result = false;
+            QuaZipNewInfo info(entry.name, entry.info_path);
+            info.uncompressedSize = deflated.size;
+            // Written raw: the checksum is known already, whether deflated or stored.
+            if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, deflated.crc, deflated.stored ? 0 : Z_DEFLATED,
+                               deflated.stored ? 0 : deflated.level, true, -15, 8, 0)) {
+                result = false;
                 continue;
             }
-            entry.stored = true;
+            if (zip_file.write(deflated.data) != deflated.data.size())
+                result = false;
+            zip_file.close();
+            if (zip_file.getZipError() != 0)
+                result = false;
+            continue;
         }
 
-        // Stored entries (a compressed kind not worth deflating too), and the
-        // rare text file too large to hold deflated in memory, are streamed here.
+        // Stored entries, and the rare text file too large to hold deflated
+        // in memory, are streamed here.
         QFile source(entry.full_path);
         if (!source.open(QIODevice::ReadOnly)) {
             result = false;
