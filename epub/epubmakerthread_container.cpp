@@ -38,30 +38,18 @@ QFileInfoList sortedEntries(const QDir& folder, QDir::Filters filters)
     return entries;
 }
 
-// How an entry is packed, by its name.
-enum class Packing {
-    Text,        // deflated
-    Compressed,  // compressed already: stored unless deflate makes it smaller
-    // PNG (deflated inside) or JPEG (Huffman-coded): deflate only re-codes
-    // their codes, for a gain of a few percent bought with all the time the
-    // book takes to pack; stored unless their first bytes shrink by a good part.
-    Picture,
-};
-
-// Pictures, compressed audio and video are compressed already. Plain WAV
-// audio is not, so it is deflated like text.
-Packing packingOf(const QString& name)
+// Kinds that are compressed already (pictures, compressed audio and video):
+// deflate rarely shrinks them, so they are stored unless deflate made them
+// smaller. Plain WAV audio is not compressed, so it is deflated like text.
+bool compressedKind(const QString& name)
 {
     const QString type = SupportFileType::mimeType(name);
     const QString suffix = QFileInfo(name).suffix().toLower();
-    if (type == QLatin1String("image/jpeg") || type == QLatin1String("image/png"))
-        return Packing::Picture;
-    if (suffix == QLatin1String("gif") || suffix == QLatin1String("webp"))
-        return Packing::Compressed;
-    if ((type.startsWith(QLatin1String("audio/")) && type != QLatin1String("audio/wav"))
-        || type.startsWith(QLatin1String("video/")))
-        return Packing::Compressed;
-    return Packing::Text;
+    if (type == QLatin1String("image/jpeg") || type == QLatin1String("image/png") || suffix == QLatin1String("gif")
+        || suffix == QLatin1String("webp"))
+        return true;
+    return (type.startsWith(QLatin1String("audio/")) && type != QLatin1String("audio/wav"))
+        || type.startsWith(QLatin1String("video/"));
 }
 
 // Entries streamed into the archive are copied in blocks of this size.
@@ -114,13 +102,10 @@ bool deflateBytes(const char* bytes, qint64 length, int level, QByteArray& out)
 // A compressed kind whose first bytes do not shrink is not worth deflating
 // whole; the choice depends on the bytes alone, so the book stays the same.
 const qint64 kProbeBytes = 64 * 1024;
-// A PNG or JPEG is deflated only when its first bytes lose at least this part
-// of their size (1/32, about 3 %).
-const int kPictureGainShift = 5;
 
 // Reads the file and makes its entry, deflated; a compressed kind is kept
 // deflated only when that is smaller, so no entry grows.
-void prepareEntry(const QString& path, Packing packing, DeflatedEntry& out)
+void prepareEntry(const QString& path, bool compressed_kind, DeflatedEntry& out)
 {
     QFile source(path);
     if (!source.open(QIODevice::ReadOnly))
@@ -130,15 +115,14 @@ void prepareEntry(const QString& path, Packing packing, DeflatedEntry& out)
         return;
     out.size = input.size();
     out.crc = libdeflate_crc32(0, input.constData(), size_t(input.size()));
-    if (packing == Packing::Text) {
+    if (!compressed_kind) {
         out.ok = deflateBytes(input.constData(), input.size(), out.level, out.data);
         return;
     }
     out.level = kCompressedKindLevel;
     QByteArray deflated;
     const qint64 probe = qMin<qint64>(input.size(), kProbeBytes);
-    const qint64 worth = packing == Packing::Picture ? probe - (probe >> kPictureGainShift) : probe;
-    bool smaller = deflateBytes(input.constData(), probe, out.level, deflated) && deflated.size() < worth;
+    bool smaller = deflateBytes(input.constData(), probe, out.level, deflated) && deflated.size() < probe;
     if (smaller && probe < input.size())
         smaller = deflateBytes(input.constData(), input.size(), out.level, deflated) && deflated.size() < input.size();
     if (smaller) {
@@ -276,7 +260,7 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
         QString info_path;  // whose date and permissions the entry takes
         bool folder = false;
         bool stored = false;  // streamed as it is
-        Packing packing = Packing::Text;
+        bool compressed_kind = false;
         bool pooled = false;  // read and deflated ahead on the pool
         std::shared_ptr<DeflatedEntry> deflated;
         std::future<void> done;
@@ -292,11 +276,11 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
         const QFileInfo placed(entry.full_path);
         entry.info_path = placed.isSymLink() ? placed.canonicalFilePath() : entry.full_path;
         if (!entry.folder) {
-            entry.packing = packingOf(name);
+            entry.compressed_kind = compressedKind(name);
             // The mimetype entry must be stored; so is a compressed kind too
             // large to hold in memory.
             const bool large = QFileInfo(entry.full_path).size() > kLargestPooledEntry;
-            entry.stored = QFileInfo(name).fileName() == QLatin1String("mimetype") || (entry.packing != Packing::Text && large);
+            entry.stored = QFileInfo(name).fileName() == QLatin1String("mimetype") || (entry.compressed_kind && large);
             entry.pooled = !entry.stored && !large;
         }
         list.push_back(std::move(entry));
@@ -310,8 +294,8 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
                 continue;
             entry.deflated = std::make_shared<DeflatedEntry>();
             auto task = std::make_shared<std::packaged_task<void()>>(
-                [path = entry.full_path, packing = entry.packing, out = entry.deflated]() {
-                    prepareEntry(path, packing, *out);
+                [path = entry.full_path, kind = entry.compressed_kind, out = entry.deflated]() {
+                    prepareEntry(path, kind, *out);
                 });
             entry.done = task->get_future();
             pool.start(QRunnable::create([task]() { (*task)(); }));

@@ -211,23 +211,8 @@ void TestContainer::entriesOrderAndMethods()
         byte = char(seed >> 24);
     }
     const QByteArray flat = QByteArray("\xff\xd8\xff\xe0").append(QByteArray(150 * 1024, '\x20'));
-    // Bytes drawn evenly from fewer values than 256 shrink by what their
-    // shorter codes save: 235 values by about 1 %, 181 by about 5 %. A PNG or
-    // JPEG is deflated only when that pays a few percent.
-    const auto fewValues = [](int values) {
-        QByteArray bytes(100 * 1024, Qt::Uninitialized);
-        quint32 seed = 11;
-        for (char& byte : bytes) {
-            seed = seed * 1103515245u + 12345u;
-            byte = char((seed >> 16) % quint32(values));
-        }
-        return bytes;
-    };
     QVERIFY(writeBytes(runOf(worker).item_folder + QStringLiteral("/image/noise.png"), noise));
     QVERIFY(writeBytes(runOf(worker).item_folder + QStringLiteral("/image/flat.jpg"), flat));
-    QVERIFY(writeBytes(runOf(worker).item_folder + QStringLiteral("/image/slight.png"), fewValues(235)));
-    QVERIFY(writeBytes(runOf(worker).item_folder + QStringLiteral("/image/slight.jpg"), fewValues(235)));
-    QVERIFY(writeBytes(runOf(worker).item_folder + QStringLiteral("/image/some.png"), fewValues(181)));
     QVERIFY(writeBytes(runOf(worker).item_folder + QStringLiteral("/image/small.gif"), noise.left(40)));
     worker.cleanFolders(runOf(worker).output_folder);
 
@@ -248,7 +233,6 @@ void TestContainer::entriesOrderAndMethods()
     worker.makeFileList(QDir(runOf(worker).output_folder), expectedNames, QString());
     QStringList names;
     const QStringList stored{QStringLiteral("mimetype"), QStringLiteral("item/image/noise.png"),
-                             QStringLiteral("item/image/slight.png"), QStringLiteral("item/image/slight.jpg"),
                              QStringLiteral("item/image/small.gif")};
     for (const Entry& entry : entries) {
         names << entry.name;
@@ -313,10 +297,9 @@ void TestContainer::sameBookSameEntries()
 void TestContainer::pictureBookStoredAndSame()
 {
     // JPEG and PNG pictures, and PDF pages encoded on several threads: each
-    // picture is stored as it is unless deflate makes it smaller by a few
-    // percent, the text is deflated, the pictures take at most a
-    // thirty-second more than with everything deflated, and two runs give the
-    // same entries whatever order the threads finished in.
+    // picture is stored as it is unless deflate makes it smaller, the text is
+    // deflated, the book is no larger than with everything deflated, and two
+    // runs give the same entries whatever order the threads finished in.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QStringList pictures;
@@ -376,8 +359,7 @@ void TestContainer::pictureBookStoredAndSame()
     QCOMPARE(jpeg, 2 + 6);  // two pictures and the PDF's six pages
     QCOMPARE(png, 2);
     QVERIFY(text > 10);
-    QVERIFY2(picture_bytes <= all_deflated_bytes + all_deflated_bytes / 32,
-             qPrintable(QStringLiteral("%1 > %2").arg(picture_bytes).arg(all_deflated_bytes)));
+    QVERIFY2(picture_bytes <= all_deflated_bytes, qPrintable(QStringLiteral("%1 > %2").arg(picture_bytes).arg(all_deflated_bytes)));
 
     const QList<Entry>& second = books.at(1);
     QCOMPARE(second.size(), first.size());
