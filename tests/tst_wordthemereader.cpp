@@ -1,5 +1,5 @@
 // The theme reader: colour scheme, theme fonts, fill styles, DrawingML
-// colour choices and the colour transforms.
+// colour choices, and the colour transforms as DrawingMLColor resolves them.
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
