@@ -14,7 +14,3 @@ set(TAVU_LAYER_top cli models gui)
 
 # The engine: every layer but the top one.
 set(TAVU_ENGINE_LAYERS base readers book)
-set(TAVU_ENGINE_FOLDERS)
-foreach(_layer ${TAVU_ENGINE_LAYERS})
-    list(APPEND TAVU_ENGINE_FOLDERS ${TAVU_LAYER_${_layer}})
-endforeach()
