@@ -11,10 +11,10 @@
 #include <QStandardPaths>
 #include <QtMath>
 
+#include "document/drawingmlcolor.h"
 #include "document/picturelimit.h"
 #include "document/tools.h"
 #include "paintedbounds.h"
-#include "word/figure/wordthemereader.h"
 
 #include <cmath>
 
@@ -405,12 +405,12 @@ QString Drawing2ImageConverter::Private::getAdjustValue(const QStringList& value
 
 double Drawing2ImageConverter::Private::percentage(const QString& text)
 {
-    return WordThemeReader::percentage(text);
+    return DrawingMLColor::percentage(text);
 }
 
 double Drawing2ImageConverter::Private::angle(const QString& text)
 {
-    return WordThemeReader::angle(text);
+    return DrawingMLColor::angle(text);
 }
 
 double Drawing2ImageConverter::Private::adjustPercentage(const DrawingItem& item, int index,
@@ -427,7 +427,7 @@ double Drawing2ImageConverter::Private::adjustAngle(const DrawingItem& item, int
 
 QColor Drawing2ImageConverter::Private::toColor(const ShapeStyleColor& color)
 {
-    return WordThemeReader::shapeStyleColor2QColor(color);
+    return DrawingMLColor::resolve(color);
 }
 
 QPolygonF Drawing2ImageConverter::Private::closedPolygon(const QVector<QPointF>& points)

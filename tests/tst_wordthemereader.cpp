@@ -1,9 +1,10 @@
 // The theme reader: colour scheme, theme fonts, fill styles, DrawingML
-// colour choices and the colour transforms.
+// colour choices, and the colour transforms as DrawingMLColor resolves them.
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "document/drawingmlcolor.h"
 #include "document/tools.h"
 #include "word/figure/wordthemereader.h"
 #include "wordpartfixture.h"
@@ -123,7 +124,7 @@ void TestWordThemeReader::numbers()
     QFETCH(QString, text);
     QFETCH(bool, isAngle);
     QFETCH(double, expected);
-    QCOMPARE(isAngle ? WordThemeReader::angle(text) : WordThemeReader::percentage(text), expected);
+    QCOMPARE(isAngle ? DrawingMLColor::angle(text) : DrawingMLColor::percentage(text), expected);
 }
 
 void TestWordThemeReader::colourScheme()
@@ -219,7 +220,7 @@ void TestWordThemeReader::resolvedColours()
 
     Theme theme;
     const DrawingFigure::ShapeStyleColor c = colorOf(theme.reader, choice);
-    const QColor resolved = WordThemeReader::shapeStyleColor2QColor(c);
+    const QColor resolved = DrawingMLColor::resolve(c);
     QVERIFY(resolved.isValid());
     QCOMPARE(resolved.alpha(), 255);
     const QColor expected = expectedColor(c.color, c.shade, c.lum_mod, c.lum_off, c.sat_mod, c.sat_off, c.tint);
@@ -232,8 +233,8 @@ void TestWordThemeReader::resolvedColours()
     // Without transforms the colour comes back unchanged and opaque.
     DrawingFigure::ShapeStyleColor plain;
     plain.color = QColor(0x12, 0x34, 0x56, 10);
-    QCOMPARE(hex(WordThemeReader::shapeStyleColor2QColor(plain)), QStringLiteral("123456"));
-    QCOMPARE(WordThemeReader::shapeStyleColor2QColor(plain).alpha(), 255);
+    QCOMPARE(hex(DrawingMLColor::resolve(plain)), QStringLiteral("123456"));
+    QCOMPARE(DrawingMLColor::resolve(plain).alpha(), 255);
 }
 
 void TestWordThemeReader::themeFonts()

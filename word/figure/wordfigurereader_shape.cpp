@@ -1,5 +1,6 @@
 #include "word/figure/wordfigurereader_p.h"
 
+#include "document/drawingmlcolor.h"
 #include "document/tools.h"
 #include "word/figure/wordthemereader.h"
 #include "word/wordonoff.h"
@@ -304,12 +305,12 @@ void WordFigureReader::Private::parseLineProperty(const QDomElement& ln, Drawing
 
 double WordFigureReader::Private::percentage(const QString& text)
 {
-    return WordThemeReader::percentage(text);
+    return DrawingMLColor::percentage(text);
 }
 
 double WordFigureReader::Private::angle(const QString& text)
 {
-    return WordThemeReader::angle(text);
+    return DrawingMLColor::angle(text);
 }
 
 void WordFigureReader::Private::parseColorChoice(const QDomElement& element,

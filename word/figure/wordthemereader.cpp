@@ -6,7 +6,7 @@
 #include <QLocale>
 #include <QtMath>
 
-#include "document/tools.h"
+#include "document/drawingmlcolor.h"
 #include "word/wordxml.h"
 
 namespace {
@@ -155,7 +155,7 @@ void WordThemeReader::Private::parseFillStyleLst(const QDomElement& list)
             parseGradientStopList(WordXml::firstChild(child, QStringLiteral("gsLst")), fill.gradient_stops);
             const QDomElement lin = WordXml::firstChild(child, QStringLiteral("lin"));
             if (!lin.isNull())
-                fill.angle = WordThemeReader::angle(WordXml::attribute(lin, QStringLiteral("ang")));
+                fill.angle = DrawingMLColor::angle(WordXml::attribute(lin, QStringLiteral("ang")));
         } else if (name == QLatin1String("noFill")) {
             fill.fill_type = DrawingFigure::FillType::NoFill;
         }
@@ -187,9 +187,9 @@ void WordThemeReader::Private::parseColorChoice(const QDomElement& element, Draw
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString name = WordXml::localName(child);
         if (name == QLatin1String("scrgbClr")) {
-            const double r = WordThemeReader::percentage(WordXml::attribute(child, QStringLiteral("r"), QStringLiteral("100000")));
-            const double g = WordThemeReader::percentage(WordXml::attribute(child, QStringLiteral("g"), QStringLiteral("100000")));
-            const double b = WordThemeReader::percentage(WordXml::attribute(child, QStringLiteral("b"), QStringLiteral("100000")));
+            const double r = DrawingMLColor::percentage(WordXml::attribute(child, QStringLiteral("r"), QStringLiteral("100000")));
+            const double g = DrawingMLColor::percentage(WordXml::attribute(child, QStringLiteral("g"), QStringLiteral("100000")));
+            const double b = DrawingMLColor::percentage(WordXml::attribute(child, QStringLiteral("b"), QStringLiteral("100000")));
             color.color = QColor::fromRgbF(clampUnit(r), clampUnit(g), clampUnit(b), 1.0);
         } else if (name == QLatin1String("srgbClr")) {
             color.color = hexColor(WordXml::attribute(child, QStringLiteral("val"), QStringLiteral("FFFFFF")));
@@ -198,8 +198,8 @@ void WordThemeReader::Private::parseColorChoice(const QDomElement& element, Draw
             hue = std::fmod(hue, 360.0);
             if (hue < 0)
                 hue += 360.0;
-            const double sat = WordThemeReader::percentage(WordXml::attribute(child, QStringLiteral("sat"), QStringLiteral("100000")));
-            const double lum = WordThemeReader::percentage(WordXml::attribute(child, QStringLiteral("lum"), QStringLiteral("100000")));
+            const double sat = DrawingMLColor::percentage(WordXml::attribute(child, QStringLiteral("sat"), QStringLiteral("100000")));
+            const double lum = DrawingMLColor::percentage(WordXml::attribute(child, QStringLiteral("lum"), QStringLiteral("100000")));
             color.color = QColor::fromHslF(hue / 360.0, clampUnit(sat), clampUnit(lum), 1.0);
         } else if (name == QLatin1String("sysClr")) {
             color.color = hexColor(WordXml::attribute(child, QStringLiteral("lastClr"), QStringLiteral("FFFFFF")));
@@ -219,7 +219,7 @@ void WordThemeReader::Private::parseColorTransform(const QDomElement& element, D
 {
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString name = WordXml::localName(child);
-        const double value = WordThemeReader::percentage(WordXml::attribute(child, QStringLiteral("val")));
+        const double value = DrawingMLColor::percentage(WordXml::attribute(child, QStringLiteral("val")));
         if (name == QLatin1String("tint"))
             color.tint = value;
         else if (name == QLatin1String("shade"))
@@ -242,7 +242,7 @@ void WordThemeReader::Private::parseGradientStopList(const QDomElement& gsLst,
         if (!WordXml::is(gs, "gs"))
             continue;
         DrawingFigure::GradientStop stop;
-        stop.position = WordThemeReader::percentage(WordXml::attribute(gs, QStringLiteral("pos")));
+        stop.position = DrawingMLColor::percentage(WordXml::attribute(gs, QStringLiteral("pos")));
         parseColorChoice(gs, stop.color);
         stops.append(stop);
     }
@@ -398,41 +398,4 @@ void WordThemeReader::parseGradientStopList(const QDomElement& gsLst, QList<Draw
 QColor WordThemeReader::getSchemeColor(const QString& name) const
 {
     return d->getSchemeColor(name);
-}
-
-QColor WordThemeReader::shapeStyleColor2QColor(const DrawingFigure::ShapeStyleColor& c)
-{
-    double channels[3] = {0, 0, 0};
-    if (c.color.isValid()) {
-        channels[0] = c.color.red() / 255.0;
-        channels[1] = c.color.green() / 255.0;
-        channels[2] = c.color.blue() / 255.0;
-    }
-    int rgb[3];
-    for (int i = 0; i < 3; ++i) {
-        const double linear = Tools::colorShade(Tools::sRGB2scRGB(channels[i]), c.shade);
-        rgb[i] = qBound(0, qRound(Tools::scRGB2sRGB(linear) * 255.0), 255);
-    }
-    const QColor shaded(rgb[0], rgb[1], rgb[2]);
-    const double hue = shaded.hslHueF();
-    // Transforms can push saturation or lightness past the ends; the nearest
-    // valid colour is what Word shows.
-    const double saturation = clampUnit(shaded.hslSaturationF() * c.sat_mod + c.sat_off);
-    const double lightness = clampUnit(Tools::colorTint(shaded.lightnessF(), c.tint) * c.lum_mod + c.lum_off);
-    return QColor::fromHslF(hue < 0 ? -1.0 : hue, saturation, lightness, 1.0);
-}
-
-double WordThemeReader::percentage(const QString& text)
-{
-    if (text.contains(QLatin1Char('%'))) {
-        QString number = text;
-        number.remove(QLatin1Char('%'));
-        return number.toDouble() / 100.0;
-    }
-    return text.toDouble() / 100000.0;
-}
-
-double WordThemeReader::angle(const QString& text)
-{
-    return text.toDouble() / 60000.0;
 }

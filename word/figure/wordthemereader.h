@@ -14,9 +14,9 @@
 class WordSettingsReader;
 
 // Reads the theme part of a Word package (colour scheme, theme fonts, fill
-// styles) and is the one place where DrawingML colours are understood: a
-// colour choice becomes a ShapeStyleColor (base colour plus transforms), and
-// shapeStyleColor2QColor resolves such a record at paint time.
+// styles) and is the one place where DrawingML colour choices are read: a
+// choice becomes a ShapeStyleColor (base colour plus transforms), which
+// DrawingMLColor resolves at paint time.
 class WordThemeReader : public QObject
 {
     Q_OBJECT
@@ -43,13 +43,6 @@ public:
     void parseGradientStopList(const QDomElement& gsLst, QList<DrawingFigure::GradientStop>& stops) const;
     // A scheme colour by name (accent1, tx1 ...); opaque white when unknown.
     QColor getSchemeColor(const QString& name) const;
-
-    // Applies the transforms of c to its base colour; always opaque.
-    static QColor shapeStyleColor2QColor(const DrawingFigure::ShapeStyleColor& c);
-    // DrawingML percentage ("50000" or "50%") as a fraction.
-    static double percentage(const QString& text);
-    // DrawingML angle (60000ths of a degree) in degrees.
-    static double angle(const QString& text);
 
 private:
     class Private;
