@@ -12,6 +12,7 @@
 
 #include "document/document.h"
 #include "document/tools.h"
+#include "job/bookswitch.h"
 #include "job/documentitem.h"
 #include "job/documentlistmodel.h"
 #include "job/epubmaker.h"
@@ -176,18 +177,13 @@ void setup_options(const QStringList& arguments, EpubMaker& maker)
             (maker.*spec.set)(value(spec.name));
     }
 
-    if (given("deny-spread"))
-        maker.setAllowSpread(false);
     if (!value("output").isEmpty())
         maker.setOutputFile(value("output"));
-    if (given("generate-mobi"))
-        maker.setIsGenKindleFile(true);
-    if (given("space2enspace"))
-        maker.setConvertSpace2Enspace(true);
-    if (given("enable-hyperlink"))
-        maker.setEnableHyperLink(true);
-    if (given("footnotes-for-each-file"))
-        maker.setMakeFootnoteForEachFile(true);
+    // A switch not given leaves what a loaded project said.
+    for (const BookSwitch& entry : BookSwitch::all()) {
+        if (entry.cli_option && given(entry.cli_option))
+            maker.setSwitch(entry, entry.cli_value);
+    }
 
     if (given("pdf-image-size") && !value("pdf-image-size").isEmpty()) {
         maker.setUseCustomSizeOfPdfImage(true);

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "document/tools.h"
+#include "job/bookswitch.h"
 #include "job/documentlistmodel.h"
 
 using Document::ContentType;
@@ -25,60 +26,6 @@ using Document::FirstPagePosition;
 using Document::ImageHandlingType;
 
 namespace {
-
-using BoolGetter = bool (EpubMaker::*)() const;
-using BoolSetter = void (EpubMaker::*)(bool);
-
-struct SwitchKey {
-    const char* key;
-    BoolGetter get;
-    BoolSetter set;
-    bool fallback;
-};
-
-// The conversion switches of the JSON form, in the order they are applied.
-// The footnote switch goes before the hyperlink switch on purpose.
-const SwitchKey making_switches[] = {
-    {"making.generateMobi", &EpubMaker::isGenKindleFile, &EpubMaker::setIsGenKindleFile, false},
-    {"making.convertSpaceToEnspace", &EpubMaker::convertSpace2Enspace, &EpubMaker::setConvertSpace2Enspace, false},
-    {"making.makeFootnotesForEachFile", &EpubMaker::makeFootnoteForEachFile, &EpubMaker::setMakeFootnoteForEachFile, false},
-    {"making.enableHyperLink", &EpubMaker::enableHyperLink, &EpubMaker::setEnableHyperLink, false},
-    {"making.userCss.enable", &EpubMaker::enableUserCss, &EpubMaker::setEnableUserCss, false},
-};
-
-// The blank-line rule is not here: it falls back to an older key.
-const SwitchKey text_switches[] = {
-    {"making.format.text.firstLineHeading", &EpubMaker::useTextFormatFirstLineHeadline, &EpubMaker::setUseTextFormatFirstLineHeadline, true},
-    {"making.format.text.heading", &EpubMaker::useTextFormatHeadline, &EpubMaker::setUseTextFormatHeadline, true},
-    {"making.format.text.rubyAngle", &EpubMaker::useTextFormatRuby, &EpubMaker::setUseTextFormatRuby, true},
-    {"making.format.text.rubyParen", &EpubMaker::useTextFormatRubyParen, &EpubMaker::setUseTextFormatRubyParen, true},
-    {"making.format.text.image", &EpubMaker::useTextFormatImage, &EpubMaker::setUseTextFormatImage, true},
-    {"making.format.text.paragraphAlign", &EpubMaker::useTextFormatParagraphAlign, &EpubMaker::setUseTextFormatParagraphAlign, true},
-    {"making.format.text.paragraphIndent", &EpubMaker::useTextFormatParagraphIndent, &EpubMaker::setUseTextFormatParagraphIndent, true},
-    {"making.format.text.border", &EpubMaker::useTextFormatBorder, &EpubMaker::setUseTextFormatBorder, true},
-    {"making.format.text.pageBreak", &EpubMaker::useTextFormatPageBreak, &EpubMaker::setUseTextFormatPageBreak, true},
-    {"making.format.text.horizontalRule", &EpubMaker::useTextFormatHorizontalRule, &EpubMaker::setUseTextFormatHorizontalRule, true},
-    {"making.format.text.tcy", &EpubMaker::useTextFormatTcy, &EpubMaker::setUseTextFormatTcy, true},
-    {"making.format.text.bold", &EpubMaker::useTextFormatBold, &EpubMaker::setUseTextFormatBold, true},
-    {"making.format.text.italic", &EpubMaker::useTextFormatItalic, &EpubMaker::setUseTextFormatItalic, true},
-    {"making.format.text.emMark", &EpubMaker::useTextFormatEmMark, &EpubMaker::setUseTextFormatEmMark, true},
-    {"making.format.text.emMark2", &EpubMaker::useTextFormatEmMark2, &EpubMaker::setUseTextFormatEmMark2, true},
-    {"making.format.text.emMarkComma", &EpubMaker::useTextFormatEmMarkComma, &EpubMaker::setUseTextFormatEmMarkComma, true},
-};
-
-const SwitchKey markdown_switches[] = {
-    {"making.format.text.advanceMode", &EpubMaker::useTextFormatAdvanceMode, &EpubMaker::setUseTextFormatAdvanceMode, false},
-    {"making.format.markdown.pageBreakBeforeH1", &EpubMaker::useMdFormatPageBreakBeforeH1, &EpubMaker::setUseMdFormatPageBreakBeforeH1, true},
-    {"making.format.markdown.convertCrlfToBr", &EpubMaker::useMdFormatConvertCrLf2Br, &EpubMaker::setUseMdFormatConvertCrLf2Br, true},
-    {"making.format.markdown.rubyCurly", &EpubMaker::useMdFormatRubyDen, &EpubMaker::setUseMdFormatRubyDen, true},
-    {"making.format.markdown.rubyAngle", &EpubMaker::useMdFormatRuby, &EpubMaker::setUseMdFormatRuby, true},
-    {"making.format.markdown.rubyParen", &EpubMaker::useMdFormatRubyParen, &EpubMaker::setUseMdFormatRubyParen, true},
-    {"making.format.markdown.emMark", &EpubMaker::useMdFormatEmMark, &EpubMaker::setUseMdFormatEmMark, true},
-    {"making.format.markdown.emMark2", &EpubMaker::useMdFormatEmMark2, &EpubMaker::setUseMdFormatEmMark2, true},
-    {"making.format.markdown.emMarkComma", &EpubMaker::useMdFormatEmMarkComma, &EpubMaker::setUseMdFormatEmMarkComma, true},
-    {"making.format.markdown.tcy", &EpubMaker::useMdFormatTcy, &EpubMaker::setUseMdFormatTcy, true},
-    {"making.pdf.fixedImageSize.enable", &EpubMaker::useCustomSizeOfPdfImage, &EpubMaker::setUseCustomSizeOfPdfImage, false},
-};
 
 using TextGetter = QString (EpubMaker::*)() const;
 using TextSetter = void (EpubMaker::*)(const QString&);
@@ -100,7 +47,7 @@ const TextKey info_texts[] = {
     {"info.publisherKana", &EpubMaker::publisherKana, &EpubMaker::setPublisherKana},
 };
 
-// The older form: text keys and switches in the order they are applied.
+// The text keys of the older form, in the order they are applied; its switches are in BookSwitch.
 struct OldTextKey {
     const char* key;
     TextSetter set;
@@ -117,49 +64,6 @@ const OldTextKey old_info_texts[] = {
     {"PUBLISHERKANA", &EpubMaker::setPublisherKana},
 };
 
-struct OldSwitchKey {
-    const char* key;
-    BoolSetter set;
-    bool fallback;
-};
-
-const OldSwitchKey old_making_switches[] = {
-    {"GEN_KINDLE", &EpubMaker::setIsGenKindleFile, false},
-    {"CONVERT_SPACE_2_ENSPACE", &EpubMaker::setConvertSpace2Enspace, false},
-    {"ENABLE_HYPER_LINK", &EpubMaker::setEnableHyperLink, false},
-    {"ENABLE_USER_CSS", &EpubMaker::setEnableUserCss, false},
-};
-
-const OldSwitchKey old_format_switches[] = {
-    {"USE_FORMAT_FIRST_LINE_HEADLINE", &EpubMaker::setUseTextFormatFirstLineHeadline, true},
-    {"USE_FORMAT_HEADLINE", &EpubMaker::setUseTextFormatHeadline, true},
-    {"USE_FORMAT_RUBY", &EpubMaker::setUseTextFormatRuby, true},
-    {"USE_FORMAT_RUBY_PAREN", &EpubMaker::setUseTextFormatRubyParen, true},
-    {"USE_FORMAT_IMAGE", &EpubMaker::setUseTextFormatImage, true},
-    {"USE_FORMAT_PARAGRAPH_ALIGN", &EpubMaker::setUseTextFormatParagraphAlign, true},
-    {"USE_FORMAT_PARAGRAPH_INDENT", &EpubMaker::setUseTextFormatParagraphIndent, true},
-    {"USE_FORMAT_BORDER", &EpubMaker::setUseTextFormatBorder, true},
-    {"USE_FORMAT_PAGE_BREAK", &EpubMaker::setUseTextFormatPageBreak, true},
-    {"USE_FORMAT_HORIZONTAL_RULE", &EpubMaker::setUseTextFormatHorizontalRule, true},
-    {"USE_FORMAT_TCY", &EpubMaker::setUseTextFormatTcy, true},
-    {"USE_FORMAT_BOLD", &EpubMaker::setUseTextFormatBold, true},
-    {"USE_FORMAT_ITALIC", &EpubMaker::setUseTextFormatItalic, true},
-    {"USE_FORMAT_EMMARK", &EpubMaker::setUseTextFormatEmMark, true},
-    {"USE_FORMAT_EMMARK2", &EpubMaker::setUseTextFormatEmMark2, true},
-    {"USE_FORMAT_EMMARK_COMMA", &EpubMaker::setUseTextFormatEmMarkComma, true},
-    {"USE_FORMAT_SHORTEN_EMPTY_LINE", &EpubMaker::setUseTextFormatEraseConsecutiveBlankLine, false},
-    {"USE_FORMAT_ADVANCE_MODE", &EpubMaker::setUseTextFormatAdvanceMode, false},
-    {"USE_MD_FORMAT_PAGE_BREAK_BEFORE_H1", &EpubMaker::setUseMdFormatPageBreakBeforeH1, true},
-    {"USE_MD_FORMAT_CONVERT_CRLF_2_BR", &EpubMaker::setUseMdFormatConvertCrLf2Br, true},
-    {"USE_MD_FORMAT_RUBY_DEN", &EpubMaker::setUseMdFormatRubyDen, true},
-    {"USE_MD_FORMAT_RUBY_BUCKET", &EpubMaker::setUseMdFormatRuby, true},
-    {"USE_MD_FORMAT_RUBY_PAREN", &EpubMaker::setUseMdFormatRubyParen, true},
-    {"USE_MD_FORMAT_EM_MARK", &EpubMaker::setUseMdFormatEmMark, true},
-    {"USE_MD_FORMAT_EM_MARK2", &EpubMaker::setUseMdFormatEmMark2, true},
-    {"USE_MD_FORMAT_EM_MARK_COMMA", &EpubMaker::setUseMdFormatEmMarkComma, true},
-    {"USE_MD_FORMAT_TCY", &EpubMaker::setUseMdFormatTcy, true},
-};
-
 // Every top-level key of the older form. A text that has none of them is no
 // project of ours, whatever the INI reader makes of it.
 QSet<QString> oldTopLevelKeys()
@@ -167,16 +71,15 @@ QSet<QString> oldTopLevelKeys()
     QSet<QString> keys = {
         QStringLiteral("OUTPUTFILE"), QStringLiteral("PAGEPROGRESSIONDIRECTION"),
         QStringLiteral("CHARACTORLAYOUTDIRECTION"), QStringLiteral("BOOKLAYOUT"),
-        QStringLiteral("PRIMARYWRITINGMODE"), QStringLiteral("PROJECT_ITEM_ALLOWSPREAD"),
-        QStringLiteral("LANGUAGE"), QStringLiteral("IDENTIFIER"), QStringLiteral("USER_CSS_PATH"),
-        QStringLiteral("MODEL/size"),
+        QStringLiteral("PRIMARYWRITINGMODE"), QStringLiteral("LANGUAGE"), QStringLiteral("IDENTIFIER"),
+        QStringLiteral("USER_CSS_PATH"), QStringLiteral("MODEL/size"),
     };
     for (const auto& entry : old_info_texts)
         keys.insert(QLatin1String(entry.key));
-    for (const auto& entry : old_making_switches)
-        keys.insert(QLatin1String(entry.key));
-    for (const auto& entry : old_format_switches)
-        keys.insert(QLatin1String(entry.key));
+    for (const BookSwitch& entry : BookSwitch::all()) {
+        if (entry.ini_key)
+            keys.insert(QLatin1String(entry.ini_key));
+    }
     return keys;
 }
 
@@ -236,21 +139,21 @@ bool hasProjectKey(const QJsonObject& root)
 {
     static const char* const others[] = {
         "making.epubPath", "spec.pageProgressionDirection", "spec.textFlowDirection",
-        "spec.charactorLayoutDirection", "spec.layout", "spec.primaryWritingMode", "spec.allowSpread",
-        "info.language", "info.identifier", "making.userCss.path", "making.format.text.eraseConsecutiveBlankLine",
-        "making.format.text.shortenEmptyLine", "making.pdf.fixedImageSize.width",
+        "spec.charactorLayoutDirection", "spec.layout", "spec.primaryWritingMode", "info.language",
+        "info.identifier", "making.userCss.path", "making.pdf.fixedImageSize.width",
         "making.pdf.fixedImageSize.height", "contents",
     };
     for (const char* key : others) {
         if (root.contains(QLatin1String(key)))
             return true;
     }
-    const auto contains = [&root](const auto& table) {
-        return std::any_of(std::begin(table), std::end(table),
-                           [&root](const auto& entry) { return root.contains(QLatin1String(entry.key)); });
-    };
-    return contains(making_switches) || contains(text_switches) || contains(markdown_switches)
-            || contains(info_texts);
+    for (const BookSwitch& entry : BookSwitch::all()) {
+        if (root.contains(QLatin1String(entry.project_key))
+                || (entry.older_project_key && root.contains(QLatin1String(entry.older_project_key))))
+            return true;
+    }
+    return std::any_of(std::begin(info_texts), std::end(info_texts),
+                       [&root](const TextKey& entry) { return root.contains(QLatin1String(entry.key)); });
 }
 
 QString jsonString(const QJsonValue& value, const QString& fallback = QString())
@@ -376,19 +279,14 @@ bool EpubMaker::save(QString path)
     root.insert(QStringLiteral("spec.textFlowDirection"), textFlowDirection());
     root.insert(QStringLiteral("spec.layout"), bookLayout());
     root.insert(QStringLiteral("spec.primaryWritingMode"), primaryWritingMode());
-    root.insert(QStringLiteral("spec.allowSpread"), allowSpread());
     for (const auto& entry : info_texts)
         root.insert(QLatin1String(entry.key), (this->*entry.get)());
     root.insert(QStringLiteral("info.language"), language());
     root.insert(QStringLiteral("info.identifier"), identifier());
-    for (const auto& entry : making_switches)
-        root.insert(QLatin1String(entry.key), (this->*entry.get)());
     root.insert(QStringLiteral("making.userCss.path"), userCssPath());
-    for (const auto& entry : text_switches)
-        root.insert(QLatin1String(entry.key), (this->*entry.get)());
-    root.insert(QStringLiteral("making.format.text.eraseConsecutiveBlankLine"), useTextFormatEraseConsecutiveBlankLine());
-    for (const auto& entry : markdown_switches)
-        root.insert(QLatin1String(entry.key), (this->*entry.get)());
+    // The object keeps its keys sorted, so the file is the same whatever the order here.
+    for (const BookSwitch& entry : BookSwitch::all())
+        root.insert(QLatin1String(entry.project_key), switchValue(entry));
     root.insert(QStringLiteral("making.pdf.fixedImageSize.width"), convert_info.pdfImageSize.width());
     root.insert(QStringLiteral("making.pdf.fixedImageSize.height"), convert_info.pdfImageSize.height());
 
@@ -444,7 +342,6 @@ bool EpubMaker::load(QString path)
         setTextFlowDirection(jsonString(value("spec.charactorLayoutDirection"), QStringLiteral("auto")));
     setBookLayout(jsonString(value("spec.layout"), QStringLiteral("reflowable")));
     setPrimaryWritingMode(jsonString(value("spec.primaryWritingMode"), QStringLiteral("horizontal-rl")));
-    setAllowSpread(jsonBool(value("spec.allowSpread"), true));
 
     for (const auto& entry : info_texts)
         (this->*entry.set)(jsonString(value(entry.key)));
@@ -455,18 +352,14 @@ bool EpubMaker::load(QString path)
         setLanguage(jsonInt(language_value, 0) == 1 ? QStringLiteral("en") : QStringLiteral("ja"));
     setIdentifier(jsonString(value("info.identifier")));
 
-    for (const auto& entry : making_switches)
-        (this->*entry.set)(jsonBool(value(entry.key), entry.fallback));
     setUserCssPath(fromProjectPath(folder, jsonString(value("making.userCss.path"))));
 
-    for (const auto& entry : text_switches)
-        (this->*entry.set)(jsonBool(value(entry.key), entry.fallback));
-    if (root.contains(QLatin1String("making.format.text.eraseConsecutiveBlankLine")))
-        setUseTextFormatEraseConsecutiveBlankLine(jsonBool(value("making.format.text.eraseConsecutiveBlankLine"), false));
-    else
-        setUseTextFormatEraseConsecutiveBlankLine(jsonBool(value("making.format.text.shortenEmptyLine"), false));
-    for (const auto& entry : markdown_switches)
-        (this->*entry.set)(jsonBool(value(entry.key), entry.fallback));
+    // An older key counts only when the current one is absent, whatever its type.
+    for (const BookSwitch& entry : BookSwitch::all()) {
+        const char* key = entry.older_project_key && !root.contains(QLatin1String(entry.project_key))
+                ? entry.older_project_key : entry.project_key;
+        setSwitch(entry, jsonBool(value(key), entry.fallback));
+    }
 
     // Stored as is: an unusable size is left for the validation to report.
     const QSize preset = BookConvertInfo::pdfImageIndex2Size(1);
@@ -518,16 +411,16 @@ bool EpubMaker::load_old(const QString& path)
     setTextFlowDirection(text("CHARACTORLAYOUTDIRECTION", QStringLiteral("auto")));
     setBookLayout(text("BOOKLAYOUT", QStringLiteral("reflowable")));
     setPrimaryWritingMode(text("PRIMARYWRITINGMODE", QStringLiteral("horizontal-rl")));
-    setAllowSpread(ini.value(QStringLiteral("PROJECT_ITEM_ALLOWSPREAD"), true).toBool());
     for (const auto& entry : old_info_texts)
         (this->*entry.set)(text(entry.key));
     setLanguage(ini.value(QStringLiteral("LANGUAGE"), 0).toInt() == 0 ? QStringLiteral("ja") : QStringLiteral("en"));
     setIdentifier(text("IDENTIFIER"));
-    for (const auto& entry : old_making_switches)
-        (this->*entry.set)(ini.value(QLatin1String(entry.key), entry.fallback).toBool());
     setUserCssPath(fromProjectPath(folder, text("USER_CSS_PATH")));
-    for (const auto& entry : old_format_switches)
-        (this->*entry.set)(ini.value(QLatin1String(entry.key), entry.fallback).toBool());
+    // A switch this form never had keeps its value.
+    for (const BookSwitch& entry : BookSwitch::all()) {
+        if (entry.ini_key)
+            setSwitch(entry, ini.value(QLatin1String(entry.ini_key), entry.fallback).toBool());
+    }
 
     if (m_model) {
         for (const int row : arrayIndexes(ini, QStringLiteral("MODEL"))) {
