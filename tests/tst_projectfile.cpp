@@ -20,6 +20,7 @@
 
 #include "testsupport.h"
 
+#include "job/bookswitch.h"
 #include "job/documentlistmodel.h"
 #include "job/epubmaker.h"
 
@@ -198,6 +199,7 @@ private slots:
     void olderKeyOnlyWhenNewKeyAbsent();
     void pdfImageSize_data();
     void pdfImageSize();
+    void switchTableHoldsTheFilesKeys();
 
     void pathsWrittenRelative_data();
     void pathsWrittenRelative();
@@ -445,6 +447,70 @@ void TestProjectFile::olderKeyOnlyWhenNewKeyAbsent()
     QVERIFY(writeJson(file, root));
     QVERIFY(maker.load(file));
     QCOMPARE(maker.property(property), expected);
+}
+
+// The switches of the job's table carry the keys and defaults of both file
+// forms, so the tests of every setting above cover each of them.
+void TestProjectFile::switchTableHoldsTheFilesKeys()
+{
+    const QHash<QString, QString> ini_keys = {
+        {"allowSpread", "PROJECT_ITEM_ALLOWSPREAD"},
+        {"isGenKindleFile", "GEN_KINDLE"},
+        {"convertSpace2Enspace", "CONVERT_SPACE_2_ENSPACE"},
+        {"enableHyperLink", "ENABLE_HYPER_LINK"},
+        {"enableUserCss", "ENABLE_USER_CSS"},
+        {"useTextFormatFirstLineHeadline", "USE_FORMAT_FIRST_LINE_HEADLINE"},
+        {"useTextFormatHeadline", "USE_FORMAT_HEADLINE"},
+        {"useTextFormatRuby", "USE_FORMAT_RUBY"},
+        {"useTextFormatRubyParen", "USE_FORMAT_RUBY_PAREN"},
+        {"useTextFormatImage", "USE_FORMAT_IMAGE"},
+        {"useTextFormatParagraphAlign", "USE_FORMAT_PARAGRAPH_ALIGN"},
+        {"useTextFormatParagraphIndent", "USE_FORMAT_PARAGRAPH_INDENT"},
+        {"useTextFormatBorder", "USE_FORMAT_BORDER"},
+        {"useTextFormatPageBreak", "USE_FORMAT_PAGE_BREAK"},
+        {"useTextFormatHorizontalRule", "USE_FORMAT_HORIZONTAL_RULE"},
+        {"useTextFormatTcy", "USE_FORMAT_TCY"},
+        {"useTextFormatBold", "USE_FORMAT_BOLD"},
+        {"useTextFormatItalic", "USE_FORMAT_ITALIC"},
+        {"useTextFormatEmMark", "USE_FORMAT_EMMARK"},
+        {"useTextFormatEmMark2", "USE_FORMAT_EMMARK2"},
+        {"useTextFormatEmMarkComma", "USE_FORMAT_EMMARK_COMMA"},
+        {"useTextFormatEraseConsecutiveBlankLine", "USE_FORMAT_SHORTEN_EMPTY_LINE"},
+        {"useTextFormatAdvanceMode", "USE_FORMAT_ADVANCE_MODE"},
+        {"useMdFormatPageBreakBeforeH1", "USE_MD_FORMAT_PAGE_BREAK_BEFORE_H1"},
+        {"useMdFormatConvertCrLf2Br", "USE_MD_FORMAT_CONVERT_CRLF_2_BR"},
+        {"useMdFormatRubyDen", "USE_MD_FORMAT_RUBY_DEN"},
+        {"useMdFormatRuby", "USE_MD_FORMAT_RUBY_BUCKET"},
+        {"useMdFormatRubyParen", "USE_MD_FORMAT_RUBY_PAREN"},
+        {"useMdFormatEmMark", "USE_MD_FORMAT_EM_MARK"},
+        {"useMdFormatEmMark2", "USE_MD_FORMAT_EM_MARK2"},
+        {"useMdFormatEmMarkComma", "USE_MD_FORMAT_EM_MARK_COMMA"},
+        {"useMdFormatTcy", "USE_MD_FORMAT_TCY"},
+    };
+    const QHash<QString, QString> older_keys = {
+        {"useTextFormatEraseConsecutiveBlankLine", "making.format.text.shortenEmptyLine"},
+    };
+
+    int switches = 0;
+    for (const Setting& s : settings()) {
+        if (s.fallback.type() == QVariant::Bool)
+            switches++;
+    }
+    QCOMPARE(int(BookSwitch::all().size()), switches);
+
+    for (const BookSwitch& entry : BookSwitch::all()) {
+        const QString name = QString::fromLatin1(entry.name);
+        const QList<Setting> all = settings();
+        const auto setting = std::find_if(all.cbegin(), all.cend(), [&name](const Setting& s) {
+            return name == QLatin1String(s.property);
+        });
+        QVERIFY2(setting != all.cend(), entry.name);
+        QCOMPARE(QString::fromLatin1(entry.project_key), QString::fromLatin1(setting->key));
+        QCOMPARE(QVariant(entry.fallback), setting->fallback);
+        QCOMPARE(entry.older_project_key ? QString::fromLatin1(entry.older_project_key) : QString(),
+                 older_keys.value(name));
+        QCOMPARE(entry.ini_key ? QString::fromLatin1(entry.ini_key) : QString(), ini_keys.value(name));
+    }
 }
 
 void TestProjectFile::pdfImageSize_data()
