@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "job/bookswitch.h"
+#include "job/booktext.h"
 #include "job/languagelistmodel.h"
 
 namespace {
@@ -29,22 +30,8 @@ BookConvertInfo::BookConvertInfo(QObject* parent)
 
 void BookConvertInfo::clear()
 {
-    outputFile = QStringLiteral("");
-    pageProgressionDirection = QStringLiteral("right");
-    textFlowDirection = QStringLiteral("auto");
-    bookLayout = QStringLiteral("reflowable");
-    primaryWritingMode = QStringLiteral("horizontal-rl");
-    title = QStringLiteral("");
-    titleKana = QStringLiteral("");
-    creator1 = QStringLiteral("");
-    creator1Kana = QStringLiteral("");
-    creator2 = QStringLiteral("");
-    creator2Kana = QStringLiteral("");
-    publisher = QStringLiteral("");
-    publisherKana = QStringLiteral("");
-    language = QStringLiteral("ja");
-    identifier = QStringLiteral("");
-    userCssPath = QStringLiteral("");
+    for (const BookText& entry : BookText::all())
+        this->*entry.member = QString::fromLatin1(entry.fallback);
     for (const BookSwitch& entry : BookSwitch::all())
         this->*entry.member = entry.fallback;
     pdfImageSize = pdfImageIndex2Size(1);

@@ -19,6 +19,7 @@
 
 #include "document/tools.h"
 #include "job/bookswitch.h"
+#include "job/booktext.h"
 #include "job/documentlistmodel.h"
 
 using Document::ContentType;
@@ -27,55 +28,13 @@ using Document::ImageHandlingType;
 
 namespace {
 
-using TextGetter = QString (EpubMaker::*)() const;
-using TextSetter = void (EpubMaker::*)(const QString&);
-
-struct TextKey {
-    const char* key;
-    TextGetter get;
-    TextSetter set;
-};
-
-const TextKey info_texts[] = {
-    {"info.title", &EpubMaker::title, &EpubMaker::setTitle},
-    {"info.titleKana", &EpubMaker::titleKana, &EpubMaker::setTitleKana},
-    {"info.creator1", &EpubMaker::creator1, &EpubMaker::setCreator1},
-    {"info.creator1Kana", &EpubMaker::creator1Kana, &EpubMaker::setCreator1Kana},
-    {"info.creator2", &EpubMaker::creator2, &EpubMaker::setCreator2},
-    {"info.creator2Kana", &EpubMaker::creator2Kana, &EpubMaker::setCreator2Kana},
-    {"info.publisher", &EpubMaker::publisher, &EpubMaker::setPublisher},
-    {"info.publisherKana", &EpubMaker::publisherKana, &EpubMaker::setPublisherKana},
-};
-
-// The text keys of the older form, in the order they are applied; its switches are in BookSwitch.
-struct OldTextKey {
-    const char* key;
-    TextSetter set;
-};
-
-const OldTextKey old_info_texts[] = {
-    {"TITLE", &EpubMaker::setTitle},
-    {"TITLEKANA", &EpubMaker::setTitleKana},
-    {"CREATOR1", &EpubMaker::setCreator1},
-    {"CREATOR1KANA", &EpubMaker::setCreator1Kana},
-    {"CREATOR2", &EpubMaker::setCreator2},
-    {"CREATOR2KANA", &EpubMaker::setCreator2Kana},
-    {"PUBLISHER", &EpubMaker::setPublisher},
-    {"PUBLISHERKANA", &EpubMaker::setPublisherKana},
-};
-
 // Every top-level key of the older form. A text that has none of them is no
 // project of ours, whatever the INI reader makes of it.
 QSet<QString> oldTopLevelKeys()
 {
-    QSet<QString> keys = {
-        QStringLiteral("OUTPUTFILE"), QStringLiteral("PAGEPROGRESSIONDIRECTION"),
-        QStringLiteral("CHARACTORLAYOUTDIRECTION"), QStringLiteral("BOOKLAYOUT"),
-        QStringLiteral("PRIMARYWRITINGMODE"), QStringLiteral("LANGUAGE"), QStringLiteral("IDENTIFIER"),
-        QStringLiteral("USER_CSS_PATH"), QStringLiteral("MODEL/size"),
-    };
-    for (const auto& entry : old_info_texts)
-        keys.insert(QLatin1String(entry.key));
+    QSet<QString> keys = {QStringLiteral("MODEL/size")};
+    for (const BookText& entry : BookText::all())
+        keys.insert(QLatin1String(entry.ini_key));
     for (const BookSwitch& entry : BookSwitch::all()) {
         if (entry.ini_key)
             keys.insert(QLatin1String(entry.ini_key));
@@ -138,22 +97,18 @@ QList<int> arrayIndexes(QSettings& ini, const QString& name)
 bool hasProjectKey(const QJsonObject& root)
 {
     static const char* const others[] = {
-        "making.epubPath", "spec.pageProgressionDirection", "spec.textFlowDirection",
-        "spec.charactorLayoutDirection", "spec.layout", "spec.primaryWritingMode", "info.language",
-        "info.identifier", "making.userCss.path", "making.pdf.fixedImageSize.width",
-        "making.pdf.fixedImageSize.height", "contents",
+        "making.pdf.fixedImageSize.width", "making.pdf.fixedImageSize.height", "contents",
     };
-    for (const char* key : others) {
-        if (root.contains(QLatin1String(key)))
-            return true;
-    }
-    for (const BookSwitch& entry : BookSwitch::all()) {
-        if (root.contains(QLatin1String(entry.project_key))
-                || (entry.older_project_key && root.contains(QLatin1String(entry.older_project_key))))
-            return true;
-    }
-    return std::any_of(std::begin(info_texts), std::end(info_texts),
-                       [&root](const TextKey& entry) { return root.contains(QLatin1String(entry.key)); });
+    const auto contains = [&root](const char* key) { return key && root.contains(QLatin1String(key)); };
+    return std::any_of(std::begin(others), std::end(others), contains)
+            || std::any_of(BookText::all().cbegin(), BookText::all().cend(),
+                           [&](const BookText& entry) {
+                               return contains(entry.project_key) || contains(entry.older_project_key);
+                           })
+            || std::any_of(BookSwitch::all().cbegin(), BookSwitch::all().cend(),
+                           [&](const BookSwitch& entry) {
+                               return contains(entry.project_key) || contains(entry.older_project_key);
+                           });
 }
 
 QString jsonString(const QJsonValue& value, const QString& fallback = QString())
@@ -274,17 +229,12 @@ bool EpubMaker::save(QString path)
     const QDir folder(QFileInfo(local).absolutePath());
 
     QJsonObject root;
-    root.insert(QStringLiteral("making.epubPath"), toProjectPath(folder, outputFile()));
-    root.insert(QStringLiteral("spec.pageProgressionDirection"), pageProgressionDirection());
-    root.insert(QStringLiteral("spec.textFlowDirection"), textFlowDirection());
-    root.insert(QStringLiteral("spec.layout"), bookLayout());
-    root.insert(QStringLiteral("spec.primaryWritingMode"), primaryWritingMode());
-    for (const auto& entry : info_texts)
-        root.insert(QLatin1String(entry.key), (this->*entry.get)());
-    root.insert(QStringLiteral("info.language"), language());
-    root.insert(QStringLiteral("info.identifier"), identifier());
-    root.insert(QStringLiteral("making.userCss.path"), userCssPath());
     // The object keeps its keys sorted, so the file is the same whatever the order here.
+    for (const BookText& entry : BookText::all()) {
+        const QString& text = convert_info.*entry.member;
+        root.insert(QLatin1String(entry.project_key),
+                    entry.form == BookText::Form::OutputPath ? toProjectPath(folder, text) : text);
+    }
     for (const BookSwitch& entry : BookSwitch::all())
         root.insert(QLatin1String(entry.project_key), switchValue(entry));
     root.insert(QStringLiteral("making.pdf.fixedImageSize.width"), convert_info.pdfImageSize.width());
@@ -334,32 +284,29 @@ bool EpubMaker::load(QString path)
     const QDir folder(QFileInfo(local).absolutePath());
     auto value = [&root](const char* key) { return root.value(QLatin1String(key)); };
 
-    setOutputFile(fromProjectPath(folder, jsonString(value("making.epubPath"))));
-    setPageProgressionDirection(jsonString(value("spec.pageProgressionDirection"), QStringLiteral("right")));
-    if (root.contains(QLatin1String("spec.textFlowDirection")))
-        setTextFlowDirection(jsonString(value("spec.textFlowDirection"), QStringLiteral("auto")));
-    else
-        setTextFlowDirection(jsonString(value("spec.charactorLayoutDirection"), QStringLiteral("auto")));
-    setBookLayout(jsonString(value("spec.layout"), QStringLiteral("reflowable")));
-    setPrimaryWritingMode(jsonString(value("spec.primaryWritingMode"), QStringLiteral("horizontal-rl")));
-
-    for (const auto& entry : info_texts)
-        (this->*entry.set)(jsonString(value(entry.key)));
-    const QJsonValue language_value = value("info.language");
-    if (language_value.isString())
-        setLanguage(language_value.toString());
-    else
-        setLanguage(jsonInt(language_value, 0) == 1 ? QStringLiteral("en") : QStringLiteral("ja"));
-    setIdentifier(jsonString(value("info.identifier")));
-
-    setUserCssPath(fromProjectPath(folder, jsonString(value("making.userCss.path"))));
-
     // An older key counts only when the current one is absent, whatever its type.
-    for (const BookSwitch& entry : BookSwitch::all()) {
-        const char* key = entry.older_project_key && !root.contains(QLatin1String(entry.project_key))
-                ? entry.older_project_key : entry.project_key;
-        setSwitch(entry, jsonBool(value(key), entry.fallback));
+    auto key = [&root](const char* current, const char* older) {
+        return older && !root.contains(QLatin1String(current)) ? older : current;
+    };
+    for (const BookText& entry : BookText::all()) {
+        const QJsonValue written = value(key(entry.project_key, entry.older_project_key));
+        switch (entry.form) {
+        case BookText::Form::OutputPath:
+        case BookText::Form::StylePath:
+            (this->*entry.set)(fromProjectPath(folder, jsonString(written)));
+            break;
+        case BookText::Form::Language:
+            // A number is the language list's index of an earlier version: 1 was English.
+            (this->*entry.set)(written.isString() ? written.toString()
+                               : jsonInt(written, 0) == 1 ? QStringLiteral("en") : QStringLiteral("ja"));
+            break;
+        case BookText::Form::Plain:
+            (this->*entry.set)(jsonString(written, entry.fallbackText()));
+            break;
+        }
     }
+    for (const BookSwitch& entry : BookSwitch::all())
+        setSwitch(entry, jsonBool(value(key(entry.project_key, entry.older_project_key)), entry.fallback));
 
     // Stored as is: an unusable size is left for the validation to report.
     const QSize preset = BookConvertInfo::pdfImageIndex2Size(1);
@@ -406,16 +353,22 @@ bool EpubMaker::load_old(const QString& path)
         return ini.value(QLatin1String(key), fallback).toString();
     };
 
-    setOutputFile(fromProjectPath(folder, text("OUTPUTFILE")));
-    setPageProgressionDirection(text("PAGEPROGRESSIONDIRECTION", QStringLiteral("right")));
-    setTextFlowDirection(text("CHARACTORLAYOUTDIRECTION", QStringLiteral("auto")));
-    setBookLayout(text("BOOKLAYOUT", QStringLiteral("reflowable")));
-    setPrimaryWritingMode(text("PRIMARYWRITINGMODE", QStringLiteral("horizontal-rl")));
-    for (const auto& entry : old_info_texts)
-        (this->*entry.set)(text(entry.key));
-    setLanguage(ini.value(QStringLiteral("LANGUAGE"), 0).toInt() == 0 ? QStringLiteral("ja") : QStringLiteral("en"));
-    setIdentifier(text("IDENTIFIER"));
-    setUserCssPath(fromProjectPath(folder, text("USER_CSS_PATH")));
+    for (const BookText& entry : BookText::all()) {
+        switch (entry.form) {
+        case BookText::Form::OutputPath:
+        case BookText::Form::StylePath:
+            (this->*entry.set)(fromProjectPath(folder, text(entry.ini_key)));
+            break;
+        case BookText::Form::Language:
+            // The index of the language list of that version: 0 was Japanese.
+            (this->*entry.set)(ini.value(QLatin1String(entry.ini_key), 0).toInt() == 0 ? QStringLiteral("ja")
+                                                                                       : QStringLiteral("en"));
+            break;
+        case BookText::Form::Plain:
+            (this->*entry.set)(text(entry.ini_key, entry.fallbackText()));
+            break;
+        }
+    }
     // A switch this form never had keeps its value.
     for (const BookSwitch& entry : BookSwitch::all()) {
         if (entry.ini_key)
