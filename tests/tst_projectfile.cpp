@@ -21,6 +21,7 @@
 #include "testsupport.h"
 
 #include "job/bookswitch.h"
+#include "job/booktext.h"
 #include "job/documentlistmodel.h"
 #include "job/epubmaker.h"
 
@@ -199,7 +200,7 @@ private slots:
     void olderKeyOnlyWhenNewKeyAbsent();
     void pdfImageSize_data();
     void pdfImageSize();
-    void switchTableHoldsTheFilesKeys();
+    void settingTablesHoldTheFilesKeys();
 
     void pathsWrittenRelative_data();
     void pathsWrittenRelative();
@@ -449,11 +450,27 @@ void TestProjectFile::olderKeyOnlyWhenNewKeyAbsent()
     QCOMPARE(maker.property(property), expected);
 }
 
-// The switches of the job's table carry the keys and defaults of both file
-// forms, so the tests of every setting above cover each of them.
-void TestProjectFile::switchTableHoldsTheFilesKeys()
+// The job's tables of switches and texts carry the keys and defaults of both
+// file forms, so the tests of every setting above cover each of them.
+void TestProjectFile::settingTablesHoldTheFilesKeys()
 {
     const QHash<QString, QString> ini_keys = {
+        {"outputFile", "OUTPUTFILE"},
+        {"pageProgressionDirection", "PAGEPROGRESSIONDIRECTION"},
+        {"textFlowDirection", "CHARACTORLAYOUTDIRECTION"},
+        {"bookLayout", "BOOKLAYOUT"},
+        {"primaryWritingMode", "PRIMARYWRITINGMODE"},
+        {"title", "TITLE"},
+        {"titleKana", "TITLEKANA"},
+        {"creator1", "CREATOR1"},
+        {"creator1Kana", "CREATOR1KANA"},
+        {"creator2", "CREATOR2"},
+        {"creator2Kana", "CREATOR2KANA"},
+        {"publisher", "PUBLISHER"},
+        {"publisherKana", "PUBLISHERKANA"},
+        {"language", "LANGUAGE"},
+        {"identifier", "IDENTIFIER"},
+        {"userCssPath", "USER_CSS_PATH"},
         {"allowSpread", "PROJECT_ITEM_ALLOWSPREAD"},
         {"isGenKindleFile", "GEN_KINDLE"},
         {"convertSpace2Enspace", "CONVERT_SPACE_2_ENSPACE"},
@@ -488,28 +505,37 @@ void TestProjectFile::switchTableHoldsTheFilesKeys()
         {"useMdFormatTcy", "USE_MD_FORMAT_TCY"},
     };
     const QHash<QString, QString> older_keys = {
+        {"textFlowDirection", "spec.charactorLayoutDirection"},
         {"useTextFormatEraseConsecutiveBlankLine", "making.format.text.shortenEmptyLine"},
     };
+    // The two paths have tests of their own, for the path rule.
+    QList<Setting> all = settings();
+    all.append({"outputFile", "making.epubPath", QVariant(), QJsonValue(), QString(), QJsonValue()});
+    all.append({"userCssPath", "making.userCss.path", QVariant(), QJsonValue(), QString(), QJsonValue()});
+    QCOMPARE(int(BookSwitch::all().size() + BookText::all().size()), all.size());
 
-    int switches = 0;
-    for (const Setting& s : settings()) {
-        if (s.fallback.type() == QVariant::Bool)
-            switches++;
-    }
-    QCOMPARE(int(BookSwitch::all().size()), switches);
-
-    for (const BookSwitch& entry : BookSwitch::all()) {
-        const QString name = QString::fromLatin1(entry.name);
-        const QList<Setting> all = settings();
+    const auto check = [&](const char* property, const char* key, const char* older_key, const char* ini_key,
+                           const QVariant& fallback) {
+        const QString name = QString::fromLatin1(property);
         const auto setting = std::find_if(all.cbegin(), all.cend(), [&name](const Setting& s) {
             return name == QLatin1String(s.property);
         });
-        QVERIFY2(setting != all.cend(), entry.name);
-        QCOMPARE(QString::fromLatin1(entry.project_key), QString::fromLatin1(setting->key));
-        QCOMPARE(QVariant(entry.fallback), setting->fallback);
-        QCOMPARE(entry.older_project_key ? QString::fromLatin1(entry.older_project_key) : QString(),
-                 older_keys.value(name));
-        QCOMPARE(entry.ini_key ? QString::fromLatin1(entry.ini_key) : QString(), ini_keys.value(name));
+        QVERIFY2(setting != all.cend(), property);
+        QCOMPARE(QString::fromLatin1(key), QString::fromLatin1(setting->key));
+        QCOMPARE(fallback, setting->fallback);
+        QCOMPARE(older_key ? QString::fromLatin1(older_key) : QString(), older_keys.value(name));
+        QCOMPARE(ini_key ? QString::fromLatin1(ini_key) : QString(), ini_keys.value(name));
+    };
+    for (const BookSwitch& entry : BookSwitch::all()) {
+        check(entry.name, entry.project_key, entry.older_project_key, entry.ini_key, entry.fallback);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    for (const BookText& entry : BookText::all()) {
+        check(entry.name, entry.project_key, entry.older_project_key, entry.ini_key,
+              QString::fromLatin1(entry.fallback));
+        if (QTest::currentTestFailed())
+            return;
     }
 }
 

@@ -1,7 +1,7 @@
-// The table of a book's on/off settings: the job's properties, the settings
-// record, the project file, the command line and the worker must all read the
-// same entry, so that no switch can have one default, key or option on one
-// road and another elsewhere.
+// The tables of a book's settings (the switches and the texts): the job's
+// properties, the settings record, the project file, the command line and the
+// worker must all read the same entry, so that no setting can have one
+// default, key or option on one road and another elsewhere.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +16,7 @@
 #include "workeraccess.h"
 
 #include "job/bookswitch.h"
+#include "job/booktext.h"
 #include "job/documentlistmodel.h"
 #include "job/epubmaker.h"
 
@@ -42,6 +43,15 @@ QVector<bool> workerSwitches(const EpubMakerThread& worker)
     };
 }
 
+bool writeRowsOnlyProject(const QString& file)
+{
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(QJsonDocument(QJsonObject{{QStringLiteral("contents"), QJsonArray()}}).toJson());
+    return true;
+}
+
 // The worker as the job leaves it after the hand-over of these settings.
 QVector<bool> handedOver(const BookConvertInfo& info)
 {
@@ -54,7 +64,7 @@ QVector<bool> handedOver(const BookConvertInfo& info)
 
 }
 
-class TestBookSwitch : public QObject
+class TestBookSettings : public QObject
 {
     Q_OBJECT
 
@@ -63,10 +73,12 @@ private slots:
     void everySwitchIsAJobProperty();
     void everySwitchReachesItsOwnWorkerField();
     void markdownSyntaxOfItsOwnStaysOff();
-    void commandLineSwitchesAreTheTables();
+    void everyTextIsAJobProperty_data();
+    void everyTextIsAJobProperty();
+    void commandLineOptionsAreTheTables();
 };
 
-void TestBookSwitch::everySwitchIsAJobProperty_data()
+void TestBookSettings::everySwitchIsAJobProperty_data()
 {
     QTest::addColumn<int>("index");
     for (int i = 0; i < int(BookSwitch::all().size()); i++)
@@ -75,7 +87,7 @@ void TestBookSwitch::everySwitchIsAJobProperty_data()
 
 // Default, property, notification and the reset of a project load all meet
 // in the entry.
-void TestBookSwitch::everySwitchIsAJobProperty()
+void TestBookSettings::everySwitchIsAJobProperty()
 {
     QFETCH(int, index);
     const BookSwitch& entry = BookSwitch::all()[size_t(index)];
@@ -112,17 +124,14 @@ void TestBookSwitch::everySwitchIsAJobProperty()
     maker.setSwitch(entry, !entry.fallback);
     QTemporaryDir tmp;
     const QString file = tmp.filePath(QStringLiteral("rows-only.tavu"));
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(QJsonDocument(QJsonObject{{QStringLiteral("contents"), QJsonArray()}}).toJson());
-    out.close();
+    QVERIFY(writeRowsOnlyProject(file));
     QVERIFY(maker.load(file));
     QCOMPARE(maker.switchValue(entry), entry.fallback);
 }
 
 // Flipping one switch changes one field of the worker, and no two switches
 // share a field: a switch wired to its neighbour's field fails here.
-void TestBookSwitch::everySwitchReachesItsOwnWorkerField()
+void TestBookSettings::everySwitchReachesItsOwnWorkerField()
 {
     BookConvertInfo defaults;
     defaults.clear();
@@ -158,7 +167,7 @@ void TestBookSwitch::everySwitchReachesItsOwnWorkerField()
     QCOMPARE(markdown_fields, 9);
 }
 
-void TestBookSwitch::markdownSyntaxOfItsOwnStaysOff()
+void TestBookSettings::markdownSyntaxOfItsOwnStaysOff()
 {
     BookConvertInfo info;
     info.clear();
@@ -172,32 +181,88 @@ void TestBookSwitch::markdownSyntaxOfItsOwnStaysOff()
         QVERIFY(!on);
 }
 
-// The switches the program's help lists are exactly those of the table, and
-// each moves its setting away from the default.
-void TestBookSwitch::commandLineSwitchesAreTheTables()
+void TestBookSettings::everyTextIsAJobProperty_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(BookText::all().size()); i++)
+        QTest::newRow(BookText::all()[size_t(i)].name) << i;
+}
+
+void TestBookSettings::everyTextIsAJobProperty()
+{
+    QFETCH(int, index);
+    const BookText& entry = BookText::all()[size_t(index)];
+    const QString fallback = QString::fromLatin1(entry.fallback);
+
+    BookConvertInfo info;
+    info.clear();
+    QCOMPARE(info.property(entry.name).toString(), fallback);
+    QCOMPARE(info.*entry.member, fallback);
+
+    EpubMaker maker(false);
+    DocumentListModel model;
+    maker.setModel(&model);
+    const QMetaProperty property = maker.metaObject()->property(maker.metaObject()->indexOfProperty(entry.name));
+    QVERIFY(property.isValid());
+    QCOMPARE(property.type(), QVariant::String);
+    QVERIFY(property.isWritable());
+    QVERIFY(property.hasNotifySignal());
+    QCOMPARE(maker.property(entry.name).toString(), fallback);
+
+    // The entry's setter is the property's own.
+    QSignalSpy notified(&maker, property.notifySignal());
+    const QString other = QStringLiteral("vertical-lr");
+    (maker.*entry.set)(other);
+    QCOMPARE(maker.property(entry.name).toString(), other);
+    QCOMPARE(notified.count(), 1);
+    QVERIFY(maker.modified());
+
+    // A project that names no text gives each the value of a new book.
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath(QStringLiteral("rows-only.tavu"));
+    QVERIFY(writeRowsOnlyProject(file));
+    QVERIFY(maker.load(file));
+    QCOMPARE(maker.property(entry.name).toString(), fallback);
+}
+
+// The options the program's help lists are exactly those of the tables, but
+// for the ones that set no book setting; each switch moves its setting away
+// from the default.
+void TestBookSettings::commandLineOptionsAreTheTables()
 {
     const auto r = TestSupport::runCli({QStringLiteral("--help")});
     QCOMPARE(r.exitCode, 0);
-    QSet<QString> listed;
+    QSet<QString> switches;
+    QSet<QString> valued;
     const QRegularExpression option(QStringLiteral("^\\s+--([\\w-]+)(\\s+<)?"));
     for (const QString& line : r.out.split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch match = option.match(line);
-        if (match.hasMatch() && match.captured(2).isEmpty())
-            listed.insert(match.captured(1));
+        if (match.hasMatch())
+            (match.captured(2).isEmpty() ? switches : valued).insert(match.captured(1));
     }
-    listed.remove(QStringLiteral("help"));
-    listed.remove(QStringLiteral("version"));
-    listed.remove(QStringLiteral("help-all"));
+    switches.remove(QStringLiteral("help"));
+    switches.remove(QStringLiteral("version"));
+    switches.remove(QStringLiteral("help-all"));
+    for (const char* other : {"pdf-image-size", "epubcheck", "kindlegen", "7zip", "tavu-file", "cover",
+                              "image-handling"})
+        QVERIFY2(valued.remove(QString::fromLatin1(other)), other);
 
-    QSet<QString> tabled;
+    QSet<QString> tabled_switches;
     for (const BookSwitch& entry : BookSwitch::all()) {
         if (!entry.cli_option)
             continue;
-        tabled.insert(QString::fromLatin1(entry.cli_option));
+        tabled_switches.insert(QString::fromLatin1(entry.cli_option));
         QVERIFY2(entry.cli_value != entry.fallback, entry.name);
     }
-    QCOMPARE(listed, tabled);
+    QCOMPARE(switches, tabled_switches);
+
+    QSet<QString> tabled_texts;
+    for (const BookText& entry : BookText::all()) {
+        if (entry.cli_option)
+            tabled_texts.insert(QString::fromLatin1(entry.cli_option));
+    }
+    QCOMPARE(valued, tabled_texts);
 }
 
-QTEST_MAIN(TestBookSwitch)
-#include "tst_bookswitch.moc"
+QTEST_MAIN(TestBookSettings)
+#include "tst_booksettings.moc"
