@@ -39,6 +39,7 @@ struct BookText
     const char* project_key;
     // Read only when project_key is absent; null when there never was another.
     const char* older_project_key;
+    // The key of the older INI form; null when that form had none.
     const char* ini_key;
     // Applied when given with a value; null when the command line has none.
     const char* cli_option;

@@ -33,8 +33,10 @@ namespace {
 QSet<QString> oldTopLevelKeys()
 {
     QSet<QString> keys = {QStringLiteral("MODEL/size")};
-    for (const BookText& entry : BookText::all())
-        keys.insert(QLatin1String(entry.ini_key));
+    for (const BookText& entry : BookText::all()) {
+        if (entry.ini_key)
+            keys.insert(QLatin1String(entry.ini_key));
+    }
     for (const BookSwitch& entry : BookSwitch::all()) {
         if (entry.ini_key)
             keys.insert(QLatin1String(entry.ini_key));
@@ -353,7 +355,10 @@ bool EpubMaker::load_old(const QString& path)
         return ini.value(QLatin1String(key), fallback).toString();
     };
 
+    // A setting this form never had keeps its value.
     for (const BookText& entry : BookText::all()) {
+        if (!entry.ini_key)
+            continue;
         switch (entry.form) {
         case BookText::Form::OutputPath:
         case BookText::Form::StylePath:
@@ -369,7 +374,6 @@ bool EpubMaker::load_old(const QString& path)
             break;
         }
     }
-    // A switch this form never had keeps its value.
     for (const BookSwitch& entry : BookSwitch::all()) {
         if (entry.ini_key)
             setSwitch(entry, ini.value(QLatin1String(entry.ini_key), entry.fallback).toBool());
