@@ -527,7 +527,10 @@ void EpubMaker::setEnableHyperLink(bool on) { setSwitch(&BookConvertInfo::enable
 bool EpubMaker::enableUserCss() const { return convert_info.enableUserCss; }
 void EpubMaker::setEnableUserCss(bool on) { setSwitch(&BookConvertInfo::enableUserCss, on); }
 bool EpubMaker::useTextFormatFirstLineHeadline() const { return convert_info.useTextFormatFirstLineHeadline; }
-void EpubMaker::setUseTextFormatFirstLineHeadline(bool on) { setSwitch(&BookConvertInfo::useTextFormatFirstLineHeadline, on); }
+void EpubMaker::setUseTextFormatFirstLineHeadline(bool on)
+{
+    setSwitch(&BookConvertInfo::useTextFormatFirstLineHeadline, on);
+}
 bool EpubMaker::useTextFormatHeadline() const { return convert_info.useTextFormatHeadline; }
 void EpubMaker::setUseTextFormatHeadline(bool on) { setSwitch(&BookConvertInfo::useTextFormatHeadline, on); }
 bool EpubMaker::useTextFormatRuby() const { return convert_info.useTextFormatRuby; }
@@ -537,15 +540,24 @@ void EpubMaker::setUseTextFormatRubyParen(bool on) { setSwitch(&BookConvertInfo:
 bool EpubMaker::useTextFormatImage() const { return convert_info.useTextFormatImage; }
 void EpubMaker::setUseTextFormatImage(bool on) { setSwitch(&BookConvertInfo::useTextFormatImage, on); }
 bool EpubMaker::useTextFormatParagraphAlign() const { return convert_info.useTextFormatParagraphAlign; }
-void EpubMaker::setUseTextFormatParagraphAlign(bool on) { setSwitch(&BookConvertInfo::useTextFormatParagraphAlign, on); }
+void EpubMaker::setUseTextFormatParagraphAlign(bool on)
+{
+    setSwitch(&BookConvertInfo::useTextFormatParagraphAlign, on);
+}
 bool EpubMaker::useTextFormatParagraphIndent() const { return convert_info.useTextFormatParagraphIndent; }
-void EpubMaker::setUseTextFormatParagraphIndent(bool on) { setSwitch(&BookConvertInfo::useTextFormatParagraphIndent, on); }
+void EpubMaker::setUseTextFormatParagraphIndent(bool on)
+{
+    setSwitch(&BookConvertInfo::useTextFormatParagraphIndent, on);
+}
 bool EpubMaker::useTextFormatBorder() const { return convert_info.useTextFormatBorder; }
 void EpubMaker::setUseTextFormatBorder(bool on) { setSwitch(&BookConvertInfo::useTextFormatBorder, on); }
 bool EpubMaker::useTextFormatPageBreak() const { return convert_info.useTextFormatPageBreak; }
 void EpubMaker::setUseTextFormatPageBreak(bool on) { setSwitch(&BookConvertInfo::useTextFormatPageBreak, on); }
 bool EpubMaker::useTextFormatHorizontalRule() const { return convert_info.useTextFormatHorizontalRule; }
-void EpubMaker::setUseTextFormatHorizontalRule(bool on) { setSwitch(&BookConvertInfo::useTextFormatHorizontalRule, on); }
+void EpubMaker::setUseTextFormatHorizontalRule(bool on)
+{
+    setSwitch(&BookConvertInfo::useTextFormatHorizontalRule, on);
+}
 bool EpubMaker::useTextFormatTcy() const { return convert_info.useTextFormatTcy; }
 void EpubMaker::setUseTextFormatTcy(bool on) { setSwitch(&BookConvertInfo::useTextFormatTcy, on); }
 bool EpubMaker::useTextFormatBold() const { return convert_info.useTextFormatBold; }
@@ -558,12 +570,21 @@ bool EpubMaker::useTextFormatEmMark2() const { return convert_info.useTextFormat
 void EpubMaker::setUseTextFormatEmMark2(bool on) { setSwitch(&BookConvertInfo::useTextFormatEmMark2, on); }
 bool EpubMaker::useTextFormatEmMarkComma() const { return convert_info.useTextFormatEmMarkComma; }
 void EpubMaker::setUseTextFormatEmMarkComma(bool on) { setSwitch(&BookConvertInfo::useTextFormatEmMarkComma, on); }
-bool EpubMaker::useTextFormatEraseConsecutiveBlankLine() const { return convert_info.useTextFormatEraseConsecutiveBlankLine; }
-void EpubMaker::setUseTextFormatEraseConsecutiveBlankLine(bool on) { setSwitch(&BookConvertInfo::useTextFormatEraseConsecutiveBlankLine, on); }
+bool EpubMaker::useTextFormatEraseConsecutiveBlankLine() const
+{
+    return convert_info.useTextFormatEraseConsecutiveBlankLine;
+}
+void EpubMaker::setUseTextFormatEraseConsecutiveBlankLine(bool on)
+{
+    setSwitch(&BookConvertInfo::useTextFormatEraseConsecutiveBlankLine, on);
+}
 bool EpubMaker::useTextFormatAdvanceMode() const { return convert_info.useTextFormatAdvanceMode; }
 void EpubMaker::setUseTextFormatAdvanceMode(bool on) { setSwitch(&BookConvertInfo::useTextFormatAdvanceMode, on); }
 bool EpubMaker::useMdFormatPageBreakBeforeH1() const { return convert_info.useMdFormatPageBreakBeforeH1; }
-void EpubMaker::setUseMdFormatPageBreakBeforeH1(bool on) { setSwitch(&BookConvertInfo::useMdFormatPageBreakBeforeH1, on); }
+void EpubMaker::setUseMdFormatPageBreakBeforeH1(bool on)
+{
+    setSwitch(&BookConvertInfo::useMdFormatPageBreakBeforeH1, on);
+}
 bool EpubMaker::useMdFormatConvertCrLf2Br() const { return convert_info.useMdFormatConvertCrLf2Br; }
 void EpubMaker::setUseMdFormatConvertCrLf2Br(bool on) { setSwitch(&BookConvertInfo::useMdFormatConvertCrLf2Br, on); }
 bool EpubMaker::useMdFormatRubyDen() const { return convert_info.useMdFormatRubyDen; }
