@@ -13,6 +13,8 @@
 #include "document/document.h"
 #include "document/supportfiletype.h"
 #include "document/tools.h"
+#include "job/bookswitch.h"
+#include "job/booktext.h"
 #include "job/documentitem.h"
 #include "job/documentlistmodel.h"
 #include "job/epubmaker.h"
@@ -142,53 +144,17 @@ void setup_options(const QStringList& arguments, EpubMaker& maker)
     if (!project.isEmpty() && ((project_info.exists() && !project_info.isFile()) || !maker.load(project)))
         print(trc("Invalid tavu file : %1").arg(project));
 
-    const struct {
-        const char* name;
-        void (EpubMaker::*set)(const QString&);
-    } texts[] = {
-        {"title", &EpubMaker::setTitle},
-        {"title-kana", &EpubMaker::setTitleKana},
-        {"creator1", &EpubMaker::setCreator1},
-        {"creator1-kana", &EpubMaker::setCreator1Kana},
-        {"creator2", &EpubMaker::setCreator2},
-        {"creator2-kana", &EpubMaker::setCreator2Kana},
-        {"publisher", &EpubMaker::setPublisher},
-        {"publisher-kana", &EpubMaker::setPublisherKana},
-        {"language", &EpubMaker::setLanguage},
-        {"code", &EpubMaker::setIdentifier},
-    };
-    for (const auto& text : texts) {
-        if (!value(text.name).isEmpty())
-            (maker.*text.set)(value(text.name));
+    // Only what the user typed may override a loaded project; the defaults
+    // the help shows never do, and neither does an empty value.
+    for (const BookText& entry : BookText::all()) {
+        if (entry.cli_option && given(entry.cli_option) && !value(entry.cli_option).isEmpty())
+            (maker.*entry.set)(value(entry.cli_option));
     }
-
-    // Only what the user typed may override a loaded project; the defaults never do.
-    const struct {
-        const char* name;
-        void (EpubMaker::*set)(const QString&);
-    } specs[] = {
-        {"page-direction", &EpubMaker::setPageProgressionDirection},
-        {"char-direction", &EpubMaker::setTextFlowDirection},
-        {"book-layout", &EpubMaker::setBookLayout},
-        {"writing-mode", &EpubMaker::setPrimaryWritingMode},
-    };
-    for (const auto& spec : specs) {
-        if (given(spec.name) && !value(spec.name).isEmpty())
-            (maker.*spec.set)(value(spec.name));
+    // A switch not given leaves what a loaded project said.
+    for (const BookSwitch& entry : BookSwitch::all()) {
+        if (entry.cli_option && given(entry.cli_option))
+            maker.setSwitch(entry, entry.cli_value);
     }
-
-    if (given("deny-spread"))
-        maker.setAllowSpread(false);
-    if (!value("output").isEmpty())
-        maker.setOutputFile(value("output"));
-    if (given("generate-mobi"))
-        maker.setIsGenKindleFile(true);
-    if (given("space2enspace"))
-        maker.setConvertSpace2Enspace(true);
-    if (given("enable-hyperlink"))
-        maker.setEnableHyperLink(true);
-    if (given("footnotes-for-each-file"))
-        maker.setMakeFootnoteForEachFile(true);
 
     if (given("pdf-image-size") && !value("pdf-image-size").isEmpty()) {
         maker.setUseCustomSizeOfPdfImage(true);

@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QVariant>
 
+#include "job/bookswitch.h"
+#include "job/booktext.h"
 #include "job/languagelistmodel.h"
 
 namespace {
@@ -28,59 +30,10 @@ BookConvertInfo::BookConvertInfo(QObject* parent)
 
 void BookConvertInfo::clear()
 {
-    outputFile = QStringLiteral("");
-    pageProgressionDirection = QStringLiteral("right");
-    textFlowDirection = QStringLiteral("auto");
-    bookLayout = QStringLiteral("reflowable");
-    primaryWritingMode = QStringLiteral("horizontal-rl");
-    allowSpread = true;
-    title = QStringLiteral("");
-    titleKana = QStringLiteral("");
-    creator1 = QStringLiteral("");
-    creator1Kana = QStringLiteral("");
-    creator2 = QStringLiteral("");
-    creator2Kana = QStringLiteral("");
-    publisher = QStringLiteral("");
-    publisherKana = QStringLiteral("");
-    language = QStringLiteral("ja");
-    identifier = QStringLiteral("");
-    isGenKindleFile = false;
-    convertSpace2Enspace = false;
-    enableHyperLink = false;
-    makeFootnoteForEachFile = false;
-    enableUserCss = false;
-    userCssPath = QStringLiteral("");
-
-    useTextFormatFirstLineHeadline = true;
-    useTextFormatHeadline = true;
-    useTextFormatRuby = true;
-    useTextFormatRubyParen = true;
-    useTextFormatImage = true;
-    useTextFormatParagraphAlign = true;
-    useTextFormatParagraphIndent = true;
-    useTextFormatBorder = true;
-    useTextFormatPageBreak = true;
-    useTextFormatHorizontalRule = true;
-    useTextFormatTcy = true;
-    useTextFormatBold = true;
-    useTextFormatItalic = true;
-    useTextFormatEmMark = true;
-    useTextFormatEmMark2 = true;
-    useTextFormatEmMarkComma = true;
-    useTextFormatEraseConsecutiveBlankLine = false;
-    useTextFormatAdvanceMode = false;
-
-    useMdFormatPageBreakBeforeH1 = true;
-    useMdFormatConvertCrLf2Br = true;
-    useMdFormatRubyDen = true;
-    useMdFormatRuby = true;
-    useMdFormatRubyParen = true;
-    useMdFormatEmMark = true;
-    useMdFormatEmMark2 = true;
-    useMdFormatEmMarkComma = true;
-    useMdFormatTcy = true;
-
-    useCustomSizeOfPdfImage = false;
+    for (const BookText& entry : BookText::all())
+        this->*entry.member = QString::fromLatin1(entry.fallback);
+    for (const BookSwitch& entry : BookSwitch::all())
+        this->*entry.member = entry.fallback;
     pdfImageSize = pdfImageIndex2Size(1);
 }
 

@@ -8,7 +8,8 @@
 // Every setting of one book apart from its content list. The members are public
 // because the job reads and writes them directly; the property system is what
 // the settings store and QML go through. Declaration order is the order in
-// which save() writes and restore() reads: keep it.
+// which save() writes and restore() reads: keep it. The defaults of the texts
+// and switches are those of their entries in BookText and BookSwitch.
 class BookConvertInfo : public QObject
 {
     Q_OBJECT

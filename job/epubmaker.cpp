@@ -13,6 +13,7 @@
 #include "document/supportfiletype.h"
 #include "document/textcleaner.h"
 #include "document/tools.h"
+#include "job/bookswitch.h"
 #include "job/documentlistmodel.h"
 #include "reader/markdownreader.h"
 #include "reader/textreader.h"
@@ -301,20 +302,6 @@ void EpubMaker::setPrimaryWritingMode(const QString& value)
     settingChanged();
 }
 
-bool EpubMaker::allowSpread() const
-{
-    return convert_info.allowSpread;
-}
-
-void EpubMaker::setAllowSpread(bool value)
-{
-    if (convert_info.allowSpread == value)
-        return;
-    convert_info.allowSpread = value;
-    emit allowSpreadChanged(value);
-    settingChanged();
-}
-
 QString EpubMaker::title() const
 {
     return convert_info.title;
@@ -488,76 +475,6 @@ void EpubMaker::setSevenZipPath(const QString& value)
     emit sevenZipPathChanged();
 }
 
-bool EpubMaker::isGenKindleFile() const
-{
-    return convert_info.isGenKindleFile;
-}
-
-void EpubMaker::setIsGenKindleFile(bool value)
-{
-    if (convert_info.isGenKindleFile == value)
-        return;
-    convert_info.isGenKindleFile = value;
-    emit isGenKindleFileChanged();
-    settingChanged();
-}
-
-bool EpubMaker::convertSpace2Enspace() const
-{
-    return convert_info.convertSpace2Enspace;
-}
-
-void EpubMaker::setConvertSpace2Enspace(bool value)
-{
-    if (convert_info.convertSpace2Enspace == value)
-        return;
-    convert_info.convertSpace2Enspace = value;
-    emit convertSpace2EnspaceChanged(value);
-    settingChanged();
-}
-
-bool EpubMaker::enableHyperLink() const
-{
-    return convert_info.enableHyperLink;
-}
-
-void EpubMaker::setEnableHyperLink(bool value)
-{
-    if (convert_info.enableHyperLink == value)
-        return;
-    convert_info.enableHyperLink = value;
-    emit enableHyperLinkChanged(value);
-    settingChanged();
-}
-
-bool EpubMaker::makeFootnoteForEachFile() const
-{
-    return convert_info.makeFootnoteForEachFile;
-}
-
-void EpubMaker::setMakeFootnoteForEachFile(bool value)
-{
-    if (convert_info.makeFootnoteForEachFile == value)
-        return;
-    convert_info.makeFootnoteForEachFile = value;
-    emit makeFootnoteForEachFileChanged();
-    settingChanged();
-}
-
-bool EpubMaker::enableUserCss() const
-{
-    return convert_info.enableUserCss;
-}
-
-void EpubMaker::setEnableUserCss(bool value)
-{
-    if (convert_info.enableUserCss == value)
-        return;
-    convert_info.enableUserCss = value;
-    emit enableUserCssChanged(value);
-    settingChanged();
-}
-
 QString EpubMaker::userCssPath() const
 {
     return convert_info.userCssPath;
@@ -572,397 +489,120 @@ void EpubMaker::setUserCssPath(const QString& value)
     settingChanged();
 }
 
-bool EpubMaker::useTextFormatFirstLineHeadline() const
+// ---- switches ----
+
+bool EpubMaker::switchValue(const BookSwitch& entry) const
 {
-    return convert_info.useTextFormatFirstLineHeadline;
+    return convert_info.*entry.member;
 }
 
-void EpubMaker::setUseTextFormatFirstLineHeadline(bool value)
+void EpubMaker::setSwitch(const BookSwitch& entry, bool on)
 {
-    if (convert_info.useTextFormatFirstLineHeadline == value)
+    bool& stored = convert_info.*entry.member;
+    if (stored == on)
         return;
-    convert_info.useTextFormatFirstLineHeadline = value;
-    emit useTextFromatFirstLineHeadlineChanged(value);
+    stored = on;
+    announce(metaObject()->property(metaObject()->indexOfProperty(entry.name)), on);
     settingChanged();
 }
 
-bool EpubMaker::useTextFormatHeadline() const
+void EpubMaker::setSwitch(bool BookConvertInfo::*member, bool on)
 {
-    return convert_info.useTextFormatHeadline;
+    const BookSwitch* entry = BookSwitch::find(member);
+    Q_ASSERT(entry);
+    if (entry)
+        setSwitch(*entry, on);
 }
 
-void EpubMaker::setUseTextFormatHeadline(bool value)
+bool EpubMaker::allowSpread() const { return convert_info.allowSpread; }
+void EpubMaker::setAllowSpread(bool on) { setSwitch(&BookConvertInfo::allowSpread, on); }
+bool EpubMaker::isGenKindleFile() const { return convert_info.isGenKindleFile; }
+void EpubMaker::setIsGenKindleFile(bool on) { setSwitch(&BookConvertInfo::isGenKindleFile, on); }
+bool EpubMaker::convertSpace2Enspace() const { return convert_info.convertSpace2Enspace; }
+void EpubMaker::setConvertSpace2Enspace(bool on) { setSwitch(&BookConvertInfo::convertSpace2Enspace, on); }
+bool EpubMaker::makeFootnoteForEachFile() const { return convert_info.makeFootnoteForEachFile; }
+void EpubMaker::setMakeFootnoteForEachFile(bool on) { setSwitch(&BookConvertInfo::makeFootnoteForEachFile, on); }
+bool EpubMaker::enableHyperLink() const { return convert_info.enableHyperLink; }
+void EpubMaker::setEnableHyperLink(bool on) { setSwitch(&BookConvertInfo::enableHyperLink, on); }
+bool EpubMaker::enableUserCss() const { return convert_info.enableUserCss; }
+void EpubMaker::setEnableUserCss(bool on) { setSwitch(&BookConvertInfo::enableUserCss, on); }
+bool EpubMaker::useTextFormatFirstLineHeadline() const { return convert_info.useTextFormatFirstLineHeadline; }
+void EpubMaker::setUseTextFormatFirstLineHeadline(bool on)
 {
-    if (convert_info.useTextFormatHeadline == value)
-        return;
-    convert_info.useTextFormatHeadline = value;
-    emit useTextFormatHeadlineChanged(value);
-    settingChanged();
+    setSwitch(&BookConvertInfo::useTextFormatFirstLineHeadline, on);
 }
-
-bool EpubMaker::useTextFormatRuby() const
+bool EpubMaker::useTextFormatHeadline() const { return convert_info.useTextFormatHeadline; }
+void EpubMaker::setUseTextFormatHeadline(bool on) { setSwitch(&BookConvertInfo::useTextFormatHeadline, on); }
+bool EpubMaker::useTextFormatRuby() const { return convert_info.useTextFormatRuby; }
+void EpubMaker::setUseTextFormatRuby(bool on) { setSwitch(&BookConvertInfo::useTextFormatRuby, on); }
+bool EpubMaker::useTextFormatRubyParen() const { return convert_info.useTextFormatRubyParen; }
+void EpubMaker::setUseTextFormatRubyParen(bool on) { setSwitch(&BookConvertInfo::useTextFormatRubyParen, on); }
+bool EpubMaker::useTextFormatImage() const { return convert_info.useTextFormatImage; }
+void EpubMaker::setUseTextFormatImage(bool on) { setSwitch(&BookConvertInfo::useTextFormatImage, on); }
+bool EpubMaker::useTextFormatParagraphAlign() const { return convert_info.useTextFormatParagraphAlign; }
+void EpubMaker::setUseTextFormatParagraphAlign(bool on)
 {
-    return convert_info.useTextFormatRuby;
+    setSwitch(&BookConvertInfo::useTextFormatParagraphAlign, on);
 }
-
-void EpubMaker::setUseTextFormatRuby(bool value)
+bool EpubMaker::useTextFormatParagraphIndent() const { return convert_info.useTextFormatParagraphIndent; }
+void EpubMaker::setUseTextFormatParagraphIndent(bool on)
 {
-    if (convert_info.useTextFormatRuby == value)
-        return;
-    convert_info.useTextFormatRuby = value;
-    emit useTextFormatRubyChanged(value);
-    settingChanged();
+    setSwitch(&BookConvertInfo::useTextFormatParagraphIndent, on);
 }
-
-bool EpubMaker::useTextFormatRubyParen() const
+bool EpubMaker::useTextFormatBorder() const { return convert_info.useTextFormatBorder; }
+void EpubMaker::setUseTextFormatBorder(bool on) { setSwitch(&BookConvertInfo::useTextFormatBorder, on); }
+bool EpubMaker::useTextFormatPageBreak() const { return convert_info.useTextFormatPageBreak; }
+void EpubMaker::setUseTextFormatPageBreak(bool on) { setSwitch(&BookConvertInfo::useTextFormatPageBreak, on); }
+bool EpubMaker::useTextFormatHorizontalRule() const { return convert_info.useTextFormatHorizontalRule; }
+void EpubMaker::setUseTextFormatHorizontalRule(bool on)
 {
-    return convert_info.useTextFormatRubyParen;
+    setSwitch(&BookConvertInfo::useTextFormatHorizontalRule, on);
 }
-
-void EpubMaker::setUseTextFormatRubyParen(bool value)
-{
-    if (convert_info.useTextFormatRubyParen == value)
-        return;
-    convert_info.useTextFormatRubyParen = value;
-    emit useTextFormatRubyParenChanged(value);
-    settingChanged();
-}
-
-bool EpubMaker::useTextFormatImage() const
-{
-    return convert_info.useTextFormatImage;
-}
-
-void EpubMaker::setUseTextFormatImage(bool value)
-{
-    if (convert_info.useTextFormatImage == value)
-        return;
-    convert_info.useTextFormatImage = value;
-    emit useTextFormatImageChanged(value);
-    settingChanged();
-}
-
-bool EpubMaker::useTextFormatParagraphAlign() const
-{
-    return convert_info.useTextFormatParagraphAlign;
-}
-
-void EpubMaker::setUseTextFormatParagraphAlign(bool value)
-{
-    if (convert_info.useTextFormatParagraphAlign == value)
-        return;
-    convert_info.useTextFormatParagraphAlign = value;
-    emit useTextFormatParagraphAlignChanged(value);
-    settingChanged();
-}
-
-bool EpubMaker::useTextFormatParagraphIndent() const
-{
-    return convert_info.useTextFormatParagraphIndent;
-}
-
-void EpubMaker::setUseTextFormatParagraphIndent(bool value)
-{
-    if (convert_info.useTextFormatParagraphIndent == value)
-        return;
-    convert_info.useTextFormatParagraphIndent = value;
-    emit useTextFormatParagraphIndentChanged(value);
-    settingChanged();
-}
-
-bool EpubMaker::useTextFormatBorder() const
-{
-    return convert_info.useTextFormatBorder;
-}
-
-void EpubMaker::setUseTextFormatBorder(bool value)
-{
-    if (convert_info.useTextFormatBorder == value)
-        return;
-    convert_info.useTextFormatBorder = value;
-    emit useTextFormatBorderChanged(value);
-    settingChanged();
-}
-
-bool EpubMaker::useTextFormatPageBreak() const
-{
-    return convert_info.useTextFormatPageBreak;
-}
-
-void EpubMaker::setUseTextFormatPageBreak(bool value)
-{
-    if (convert_info.useTextFormatPageBreak == value)
-        return;
-    convert_info.useTextFormatPageBreak = value;
-    emit useTextFormatPageBreakChanged(value);
-    settingChanged();
-}
-
-bool EpubMaker::useTextFormatHorizontalRule() const
-{
-    return convert_info.useTextFormatHorizontalRule;
-}
-
-void EpubMaker::setUseTextFormatHorizontalRule(bool value)
-{
-    if (convert_info.useTextFormatHorizontalRule == value)
-        return;
-    convert_info.useTextFormatHorizontalRule = value;
-    emit useTextFormatHorizontalRuleChanged(value);
-    settingChanged();
-}
-
-bool EpubMaker::useTextFormatTcy() const
-{
-    return convert_info.useTextFormatTcy;
-}
-
-void EpubMaker::setUseTextFormatTcy(bool value)
-{
-    if (convert_info.useTextFormatTcy == value)
-        return;
-    convert_info.useTextFormatTcy = value;
-    emit useTextFormatTcyChanged(value);
-    settingChanged();
-}
-
-bool EpubMaker::useTextFormatBold() const
-{
-    return convert_info.useTextFormatBold;
-}
-
-void EpubMaker::setUseTextFormatBold(bool value)
-{
-    if (convert_info.useTextFormatBold == value)
-        return;
-    convert_info.useTextFormatBold = value;
-    emit useTextFormatBoldChanged(value);
-    settingChanged();
-}
-
-bool EpubMaker::useTextFormatItalic() const
-{
-    return convert_info.useTextFormatItalic;
-}
-
-void EpubMaker::setUseTextFormatItalic(bool value)
-{
-    if (convert_info.useTextFormatItalic == value)
-        return;
-    convert_info.useTextFormatItalic = value;
-    emit useTextFormatItalicChanged(value);
-    settingChanged();
-}
-
-bool EpubMaker::useTextFormatEmMark() const
-{
-    return convert_info.useTextFormatEmMark;
-}
-
-void EpubMaker::setUseTextFormatEmMark(bool value)
-{
-    if (convert_info.useTextFormatEmMark == value)
-        return;
-    convert_info.useTextFormatEmMark = value;
-    emit useTextFormatEmMarkChanged(value);
-    settingChanged();
-}
-
-bool EpubMaker::useTextFormatEmMark2() const
-{
-    return convert_info.useTextFormatEmMark2;
-}
-
-void EpubMaker::setUseTextFormatEmMark2(bool value)
-{
-    if (convert_info.useTextFormatEmMark2 == value)
-        return;
-    convert_info.useTextFormatEmMark2 = value;
-    emit useTextFormatEmMark2Changed(value);
-    settingChanged();
-}
-
-bool EpubMaker::useTextFormatEmMarkComma() const
-{
-    return convert_info.useTextFormatEmMarkComma;
-}
-
-void EpubMaker::setUseTextFormatEmMarkComma(bool value)
-{
-    if (convert_info.useTextFormatEmMarkComma == value)
-        return;
-    convert_info.useTextFormatEmMarkComma = value;
-    emit useTextFormatEmMarkCommaChanged(value);
-    settingChanged();
-}
-
+bool EpubMaker::useTextFormatTcy() const { return convert_info.useTextFormatTcy; }
+void EpubMaker::setUseTextFormatTcy(bool on) { setSwitch(&BookConvertInfo::useTextFormatTcy, on); }
+bool EpubMaker::useTextFormatBold() const { return convert_info.useTextFormatBold; }
+void EpubMaker::setUseTextFormatBold(bool on) { setSwitch(&BookConvertInfo::useTextFormatBold, on); }
+bool EpubMaker::useTextFormatItalic() const { return convert_info.useTextFormatItalic; }
+void EpubMaker::setUseTextFormatItalic(bool on) { setSwitch(&BookConvertInfo::useTextFormatItalic, on); }
+bool EpubMaker::useTextFormatEmMark() const { return convert_info.useTextFormatEmMark; }
+void EpubMaker::setUseTextFormatEmMark(bool on) { setSwitch(&BookConvertInfo::useTextFormatEmMark, on); }
+bool EpubMaker::useTextFormatEmMark2() const { return convert_info.useTextFormatEmMark2; }
+void EpubMaker::setUseTextFormatEmMark2(bool on) { setSwitch(&BookConvertInfo::useTextFormatEmMark2, on); }
+bool EpubMaker::useTextFormatEmMarkComma() const { return convert_info.useTextFormatEmMarkComma; }
+void EpubMaker::setUseTextFormatEmMarkComma(bool on) { setSwitch(&BookConvertInfo::useTextFormatEmMarkComma, on); }
 bool EpubMaker::useTextFormatEraseConsecutiveBlankLine() const
 {
     return convert_info.useTextFormatEraseConsecutiveBlankLine;
 }
-
-void EpubMaker::setUseTextFormatEraseConsecutiveBlankLine(bool value)
+void EpubMaker::setUseTextFormatEraseConsecutiveBlankLine(bool on)
 {
-    if (convert_info.useTextFormatEraseConsecutiveBlankLine == value)
-        return;
-    convert_info.useTextFormatEraseConsecutiveBlankLine = value;
-    emit useTextFormatEraseConsecutiveBlankLineChanged(value);
-    settingChanged();
+    setSwitch(&BookConvertInfo::useTextFormatEraseConsecutiveBlankLine, on);
 }
-
-bool EpubMaker::useTextFormatAdvanceMode() const
+bool EpubMaker::useTextFormatAdvanceMode() const { return convert_info.useTextFormatAdvanceMode; }
+void EpubMaker::setUseTextFormatAdvanceMode(bool on) { setSwitch(&BookConvertInfo::useTextFormatAdvanceMode, on); }
+bool EpubMaker::useMdFormatPageBreakBeforeH1() const { return convert_info.useMdFormatPageBreakBeforeH1; }
+void EpubMaker::setUseMdFormatPageBreakBeforeH1(bool on)
 {
-    return convert_info.useTextFormatAdvanceMode;
+    setSwitch(&BookConvertInfo::useMdFormatPageBreakBeforeH1, on);
 }
-
-void EpubMaker::setUseTextFormatAdvanceMode(bool value)
-{
-    if (convert_info.useTextFormatAdvanceMode == value)
-        return;
-    convert_info.useTextFormatAdvanceMode = value;
-    emit useTextFormatAdvanceModeChanged(value);
-    settingChanged();
-}
-
-bool EpubMaker::useMdFormatPageBreakBeforeH1() const
-{
-    return convert_info.useMdFormatPageBreakBeforeH1;
-}
-
-void EpubMaker::setUseMdFormatPageBreakBeforeH1(bool value)
-{
-    if (convert_info.useMdFormatPageBreakBeforeH1 == value)
-        return;
-    convert_info.useMdFormatPageBreakBeforeH1 = value;
-    emit useMdFormatPageBreakBeforeH1Changed(value);
-    settingChanged();
-}
-
-bool EpubMaker::useMdFormatConvertCrLf2Br() const
-{
-    return convert_info.useMdFormatConvertCrLf2Br;
-}
-
-void EpubMaker::setUseMdFormatConvertCrLf2Br(bool value)
-{
-    if (convert_info.useMdFormatConvertCrLf2Br == value)
-        return;
-    convert_info.useMdFormatConvertCrLf2Br = value;
-    emit useMdFormatConvertCrLf2BrChanged(value);
-    settingChanged();
-}
-
-bool EpubMaker::useMdFormatRubyDen() const
-{
-    return convert_info.useMdFormatRubyDen;
-}
-
-void EpubMaker::setUseMdFormatRubyDen(bool value)
-{
-    if (convert_info.useMdFormatRubyDen == value)
-        return;
-    convert_info.useMdFormatRubyDen = value;
-    emit useMdFormatRubyDenChanged(value);
-    settingChanged();
-}
-
-bool EpubMaker::useMdFormatRuby() const
-{
-    return convert_info.useMdFormatRuby;
-}
-
-void EpubMaker::setUseMdFormatRuby(bool value)
-{
-    if (convert_info.useMdFormatRuby == value)
-        return;
-    convert_info.useMdFormatRuby = value;
-    emit useMdFormatRubyChanged(value);
-    settingChanged();
-}
-
-bool EpubMaker::useMdFormatRubyParen() const
-{
-    return convert_info.useMdFormatRubyParen;
-}
-
-void EpubMaker::setUseMdFormatRubyParen(bool value)
-{
-    if (convert_info.useMdFormatRubyParen == value)
-        return;
-    convert_info.useMdFormatRubyParen = value;
-    emit useMdFormatRubyParenChanged(value);
-    settingChanged();
-}
-
-bool EpubMaker::useMdFormatEmMark() const
-{
-    return convert_info.useMdFormatEmMark;
-}
-
-void EpubMaker::setUseMdFormatEmMark(bool value)
-{
-    if (convert_info.useMdFormatEmMark == value)
-        return;
-    convert_info.useMdFormatEmMark = value;
-    emit useMdFormatEmMarkChanged(value);
-    settingChanged();
-}
-
-bool EpubMaker::useMdFormatEmMark2() const
-{
-    return convert_info.useMdFormatEmMark2;
-}
-
-void EpubMaker::setUseMdFormatEmMark2(bool value)
-{
-    if (convert_info.useMdFormatEmMark2 == value)
-        return;
-    convert_info.useMdFormatEmMark2 = value;
-    emit useMdFormatEmMark2Changed(value);
-    settingChanged();
-}
-
-bool EpubMaker::useMdFormatEmMarkComma() const
-{
-    return convert_info.useMdFormatEmMarkComma;
-}
-
-void EpubMaker::setUseMdFormatEmMarkComma(bool value)
-{
-    if (convert_info.useMdFormatEmMarkComma == value)
-        return;
-    convert_info.useMdFormatEmMarkComma = value;
-    emit useMdFormatEmMarkCommaChanged(value);
-    settingChanged();
-}
-
-bool EpubMaker::useMdFormatTcy() const
-{
-    return convert_info.useMdFormatTcy;
-}
-
-void EpubMaker::setUseMdFormatTcy(bool value)
-{
-    if (convert_info.useMdFormatTcy == value)
-        return;
-    convert_info.useMdFormatTcy = value;
-    emit useMdFormatTcyChanged(value);
-    settingChanged();
-}
-
-bool EpubMaker::useCustomSizeOfPdfImage() const
-{
-    return convert_info.useCustomSizeOfPdfImage;
-}
-
-void EpubMaker::setUseCustomSizeOfPdfImage(bool value)
-{
-    if (convert_info.useCustomSizeOfPdfImage == value)
-        return;
-    convert_info.useCustomSizeOfPdfImage = value;
-    emit useCustomSizeOfPdfImageChanged();
-    settingChanged();
-}
+bool EpubMaker::useMdFormatConvertCrLf2Br() const { return convert_info.useMdFormatConvertCrLf2Br; }
+void EpubMaker::setUseMdFormatConvertCrLf2Br(bool on) { setSwitch(&BookConvertInfo::useMdFormatConvertCrLf2Br, on); }
+bool EpubMaker::useMdFormatRubyDen() const { return convert_info.useMdFormatRubyDen; }
+void EpubMaker::setUseMdFormatRubyDen(bool on) { setSwitch(&BookConvertInfo::useMdFormatRubyDen, on); }
+bool EpubMaker::useMdFormatRuby() const { return convert_info.useMdFormatRuby; }
+void EpubMaker::setUseMdFormatRuby(bool on) { setSwitch(&BookConvertInfo::useMdFormatRuby, on); }
+bool EpubMaker::useMdFormatRubyParen() const { return convert_info.useMdFormatRubyParen; }
+void EpubMaker::setUseMdFormatRubyParen(bool on) { setSwitch(&BookConvertInfo::useMdFormatRubyParen, on); }
+bool EpubMaker::useMdFormatEmMark() const { return convert_info.useMdFormatEmMark; }
+void EpubMaker::setUseMdFormatEmMark(bool on) { setSwitch(&BookConvertInfo::useMdFormatEmMark, on); }
+bool EpubMaker::useMdFormatEmMark2() const { return convert_info.useMdFormatEmMark2; }
+void EpubMaker::setUseMdFormatEmMark2(bool on) { setSwitch(&BookConvertInfo::useMdFormatEmMark2, on); }
+bool EpubMaker::useMdFormatEmMarkComma() const { return convert_info.useMdFormatEmMarkComma; }
+void EpubMaker::setUseMdFormatEmMarkComma(bool on) { setSwitch(&BookConvertInfo::useMdFormatEmMarkComma, on); }
+bool EpubMaker::useMdFormatTcy() const { return convert_info.useMdFormatTcy; }
+void EpubMaker::setUseMdFormatTcy(bool on) { setSwitch(&BookConvertInfo::useMdFormatTcy, on); }
+bool EpubMaker::useCustomSizeOfPdfImage() const { return convert_info.useCustomSizeOfPdfImage; }
+void EpubMaker::setUseCustomSizeOfPdfImage(bool on) { setSwitch(&BookConvertInfo::useCustomSizeOfPdfImage, on); }
 
 // ---- validation ----
 
@@ -1124,63 +764,15 @@ bool EpubMaker::make()
 {
     setRunning(true);
 
-    ReadingTextFormat text;
-    text.first_line_headline = convert_info.useTextFormatFirstLineHeadline;
-    text.headline = convert_info.useTextFormatHeadline;
-    text.paragraph_align = convert_info.useTextFormatParagraphAlign;
-    text.paragraph_indent = convert_info.useTextFormatParagraphIndent;
-    text.border = convert_info.useTextFormatBorder;
-    text.page_break = convert_info.useTextFormatPageBreak;
-    text.horizontal_rule = convert_info.useTextFormatHorizontalRule;
-    text.ruby = convert_info.useTextFormatRuby;
-    text.ruby_paren = convert_info.useTextFormatRubyParen;
-    text.tcy = convert_info.useTextFormatTcy;
-    text.bold = convert_info.useTextFormatBold;
-    text.italic = convert_info.useTextFormatItalic;
-    text.em_mark = convert_info.useTextFormatEmMark;
-    text.em_mark2 = convert_info.useTextFormatEmMark2;
-    text.em_mark_comma = convert_info.useTextFormatEmMarkComma;
-    text.image = convert_info.useTextFormatImage;
-    text.erase_consecutive_blank_line = convert_info.useTextFormatEraseConsecutiveBlankLine;
-    text.advance_mode = convert_info.useTextFormatAdvanceMode;
-    worker.setTextFormat(text);
-
-    ReadingMarkdownFormat md;
-    md.page_break_before_h1 = convert_info.useMdFormatPageBreakBeforeH1;
-    md.convert_crlf_to_br = convert_info.useMdFormatConvertCrLf2Br;
-    md.keep_whitespace = true;
-    md.backslash_escape = false;
-    md.ruby_den = convert_info.useMdFormatRubyDen;
-    md.ruby = convert_info.useMdFormatRuby;
-    md.ruby_paren = convert_info.useMdFormatRubyParen;
-    md.em_mark = convert_info.useMdFormatEmMark;
-    md.em_mark2 = convert_info.useMdFormatEmMark2;
-    md.em_mark_comma = convert_info.useMdFormatEmMarkComma;
-    md.tcy = convert_info.useMdFormatTcy;
-    md.strong_asterisk = false;
-    md.strong_underscore = false;
-    md.emphasis_asterisk = false;
-    md.emphasis_underscore = false;
-    md.strikethrough = false;
-    md.links = false;
-    md.code_span = false;
-    md.raw_html = false;
-    worker.setMarkdownFormat(md);
-
     worker.clearMakeSetting();
+    worker.clearBookInfo();
+    BookSwitch::copyToWorker(convert_info, worker);
     worker.setEpubCheckerPath(m_epubCheckerPath);
     worker.setKindleGenPath(m_kindleGenPath);
     worker.setSevenZipPath(m_sevenZipPath);
-    worker.setIsGenKindleFile(convert_info.isGenKindleFile);
-    worker.setConvertSpace2Enspace(convert_info.convertSpace2Enspace);
-    worker.setEnableHyperLink(convert_info.enableHyperLink);
-    worker.setMakeFootNoteForEachFile(convert_info.makeFootnoteForEachFile);
-    worker.setEnableUserCss(convert_info.enableUserCss);
     worker.setUserCssPath(getUserCssFilePath());
-    worker.setUseCustomSizeOfPdfImage(convert_info.useCustomSizeOfPdfImage);
     worker.setPdfImageSize(convert_info.pdfImageSize);
 
-    worker.clearBookInfo();
     worker.setTitle(convert_info.title, convert_info.titleKana);
     worker.addCreator(convert_info.creator1, convert_info.creator1Kana);
     worker.addCreator(convert_info.creator2, convert_info.creator2Kana);
@@ -1204,7 +796,6 @@ bool EpubMaker::make()
                                  : mode == QLatin1String("vertical-rl") ? Document::PrimaryWritingMode::Vertical_RL
                                  : mode == QLatin1String("vertical-lr") ? Document::PrimaryWritingMode::Vertical_LR
                                  : Document::PrimaryWritingMode::Horizontal_RL);
-    worker.setAllowSpread(convert_info.allowSpread);
 
     makeReportHeader();
 
@@ -1351,16 +942,23 @@ void EpubMaker::announceChanges(const QVariantList& before)
     const QMetaObject* meta = metaObject();
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); i++) {
         const QMetaProperty property = meta->property(i);
-        QVariant after = property.read(this);
-        if (!property.hasNotifySignal() || after == before.value(i - meta->propertyOffset()))
-            continue;
-        const QMetaMethod notify = property.notifySignal();
-        if (notify.parameterCount() == 0) {
-            notify.invoke(this, Qt::DirectConnection);
-        } else if (after.convert(notify.parameterType(0))) {
-            notify.invoke(this, Qt::DirectConnection,
-                          QGenericArgument(QMetaType::typeName(notify.parameterType(0)), after.constData()));
-        }
+        const QVariant after = property.read(this);
+        if (after != before.value(i - meta->propertyOffset()))
+            announce(property, after);
+    }
+}
+
+// Emits the notify signal of a property, with the value when the signal carries one.
+void EpubMaker::announce(const QMetaProperty& property, QVariant value)
+{
+    if (!property.hasNotifySignal())
+        return;
+    const QMetaMethod notify = property.notifySignal();
+    if (notify.parameterCount() == 0) {
+        notify.invoke(this, Qt::DirectConnection);
+    } else if (value.convert(notify.parameterType(0))) {
+        notify.invoke(this, Qt::DirectConnection,
+                      QGenericArgument(QMetaType::typeName(notify.parameterType(0)), value.constData()));
     }
 }
 

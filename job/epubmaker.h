@@ -10,6 +10,8 @@
 #include "job/bookconvertinfo.h"
 
 class DocumentListModel;
+class QMetaProperty;
+struct BookSwitch;
 
 // One conversion job: every book setting as a notifying property, validation,
 // the hand-over to the worker, and the relay of its progress and reports.
@@ -226,6 +228,11 @@ public:
     QString getUserCssFilePath();
     bool checkModifyAndUpdateMember(QString& member, const QString& value);
 
+    // Every on/off setting by its entry of BookSwitch::all(); the named
+    // accessors of the switches are thin forms of these.
+    bool switchValue(const BookSwitch& entry) const;
+    void setSwitch(const BookSwitch& entry, bool on);
+
     // Edits made while one lives (a project load, the command line's rows)
     // are validated once, when the outermost ends, not one by one.
     class ValidationBatch
@@ -323,6 +330,8 @@ private:
     void setErrorMessage(const QString& message);
     void setWarningMessage(const QString& message);
     void setCanMaking(bool can_making);
+    void setSwitch(bool BookConvertInfo::*member, bool on);
+    void announce(const QMetaProperty& property, QVariant value);
     // Property values before a change made behind the setters, and the
     // notifications of every one that differs afterwards.
     QVariantList propertyValues() const;

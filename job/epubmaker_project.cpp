@@ -19,6 +19,8 @@
 
 #include "document/supportfiletype.h"
 #include "document/tools.h"
+#include "job/bookswitch.h"
+#include "job/booktext.h"
 #include "job/documentlistmodel.h"
 
 using Document::ContentType;
@@ -27,157 +29,19 @@ using Document::ImageHandlingType;
 
 namespace {
 
-using BoolGetter = bool (EpubMaker::*)() const;
-using BoolSetter = void (EpubMaker::*)(bool);
-
-struct SwitchKey {
-    const char* key;
-    BoolGetter get;
-    BoolSetter set;
-    bool fallback;
-};
-
-// The conversion switches of the JSON form, in the order they are applied.
-// The footnote switch goes before the hyperlink switch on purpose.
-const SwitchKey making_switches[] = {
-    {"making.generateMobi", &EpubMaker::isGenKindleFile, &EpubMaker::setIsGenKindleFile, false},
-    {"making.convertSpaceToEnspace", &EpubMaker::convertSpace2Enspace, &EpubMaker::setConvertSpace2Enspace, false},
-    {"making.makeFootnotesForEachFile", &EpubMaker::makeFootnoteForEachFile, &EpubMaker::setMakeFootnoteForEachFile, false},
-    {"making.enableHyperLink", &EpubMaker::enableHyperLink, &EpubMaker::setEnableHyperLink, false},
-    {"making.userCss.enable", &EpubMaker::enableUserCss, &EpubMaker::setEnableUserCss, false},
-};
-
-// The blank-line rule is not here: it falls back to an older key.
-const SwitchKey text_switches[] = {
-    {"making.format.text.firstLineHeading", &EpubMaker::useTextFormatFirstLineHeadline, &EpubMaker::setUseTextFormatFirstLineHeadline, true},
-    {"making.format.text.heading", &EpubMaker::useTextFormatHeadline, &EpubMaker::setUseTextFormatHeadline, true},
-    {"making.format.text.rubyAngle", &EpubMaker::useTextFormatRuby, &EpubMaker::setUseTextFormatRuby, true},
-    {"making.format.text.rubyParen", &EpubMaker::useTextFormatRubyParen, &EpubMaker::setUseTextFormatRubyParen, true},
-    {"making.format.text.image", &EpubMaker::useTextFormatImage, &EpubMaker::setUseTextFormatImage, true},
-    {"making.format.text.paragraphAlign", &EpubMaker::useTextFormatParagraphAlign, &EpubMaker::setUseTextFormatParagraphAlign, true},
-    {"making.format.text.paragraphIndent", &EpubMaker::useTextFormatParagraphIndent, &EpubMaker::setUseTextFormatParagraphIndent, true},
-    {"making.format.text.border", &EpubMaker::useTextFormatBorder, &EpubMaker::setUseTextFormatBorder, true},
-    {"making.format.text.pageBreak", &EpubMaker::useTextFormatPageBreak, &EpubMaker::setUseTextFormatPageBreak, true},
-    {"making.format.text.horizontalRule", &EpubMaker::useTextFormatHorizontalRule, &EpubMaker::setUseTextFormatHorizontalRule, true},
-    {"making.format.text.tcy", &EpubMaker::useTextFormatTcy, &EpubMaker::setUseTextFormatTcy, true},
-    {"making.format.text.bold", &EpubMaker::useTextFormatBold, &EpubMaker::setUseTextFormatBold, true},
-    {"making.format.text.italic", &EpubMaker::useTextFormatItalic, &EpubMaker::setUseTextFormatItalic, true},
-    {"making.format.text.emMark", &EpubMaker::useTextFormatEmMark, &EpubMaker::setUseTextFormatEmMark, true},
-    {"making.format.text.emMark2", &EpubMaker::useTextFormatEmMark2, &EpubMaker::setUseTextFormatEmMark2, true},
-    {"making.format.text.emMarkComma", &EpubMaker::useTextFormatEmMarkComma, &EpubMaker::setUseTextFormatEmMarkComma, true},
-};
-
-const SwitchKey markdown_switches[] = {
-    {"making.format.text.advanceMode", &EpubMaker::useTextFormatAdvanceMode, &EpubMaker::setUseTextFormatAdvanceMode, false},
-    {"making.format.markdown.pageBreakBeforeH1", &EpubMaker::useMdFormatPageBreakBeforeH1, &EpubMaker::setUseMdFormatPageBreakBeforeH1, true},
-    {"making.format.markdown.convertCrlfToBr", &EpubMaker::useMdFormatConvertCrLf2Br, &EpubMaker::setUseMdFormatConvertCrLf2Br, true},
-    {"making.format.markdown.rubyCurly", &EpubMaker::useMdFormatRubyDen, &EpubMaker::setUseMdFormatRubyDen, true},
-    {"making.format.markdown.rubyAngle", &EpubMaker::useMdFormatRuby, &EpubMaker::setUseMdFormatRuby, true},
-    {"making.format.markdown.rubyParen", &EpubMaker::useMdFormatRubyParen, &EpubMaker::setUseMdFormatRubyParen, true},
-    {"making.format.markdown.emMark", &EpubMaker::useMdFormatEmMark, &EpubMaker::setUseMdFormatEmMark, true},
-    {"making.format.markdown.emMark2", &EpubMaker::useMdFormatEmMark2, &EpubMaker::setUseMdFormatEmMark2, true},
-    {"making.format.markdown.emMarkComma", &EpubMaker::useMdFormatEmMarkComma, &EpubMaker::setUseMdFormatEmMarkComma, true},
-    {"making.format.markdown.tcy", &EpubMaker::useMdFormatTcy, &EpubMaker::setUseMdFormatTcy, true},
-    {"making.pdf.fixedImageSize.enable", &EpubMaker::useCustomSizeOfPdfImage, &EpubMaker::setUseCustomSizeOfPdfImage, false},
-};
-
-using TextGetter = QString (EpubMaker::*)() const;
-using TextSetter = void (EpubMaker::*)(const QString&);
-
-struct TextKey {
-    const char* key;
-    TextGetter get;
-    TextSetter set;
-};
-
-const TextKey info_texts[] = {
-    {"info.title", &EpubMaker::title, &EpubMaker::setTitle},
-    {"info.titleKana", &EpubMaker::titleKana, &EpubMaker::setTitleKana},
-    {"info.creator1", &EpubMaker::creator1, &EpubMaker::setCreator1},
-    {"info.creator1Kana", &EpubMaker::creator1Kana, &EpubMaker::setCreator1Kana},
-    {"info.creator2", &EpubMaker::creator2, &EpubMaker::setCreator2},
-    {"info.creator2Kana", &EpubMaker::creator2Kana, &EpubMaker::setCreator2Kana},
-    {"info.publisher", &EpubMaker::publisher, &EpubMaker::setPublisher},
-    {"info.publisherKana", &EpubMaker::publisherKana, &EpubMaker::setPublisherKana},
-};
-
-// The older form: text keys and switches in the order they are applied.
-struct OldTextKey {
-    const char* key;
-    TextSetter set;
-};
-
-const OldTextKey old_info_texts[] = {
-    {"TITLE", &EpubMaker::setTitle},
-    {"TITLEKANA", &EpubMaker::setTitleKana},
-    {"CREATOR1", &EpubMaker::setCreator1},
-    {"CREATOR1KANA", &EpubMaker::setCreator1Kana},
-    {"CREATOR2", &EpubMaker::setCreator2},
-    {"CREATOR2KANA", &EpubMaker::setCreator2Kana},
-    {"PUBLISHER", &EpubMaker::setPublisher},
-    {"PUBLISHERKANA", &EpubMaker::setPublisherKana},
-};
-
-struct OldSwitchKey {
-    const char* key;
-    BoolSetter set;
-    bool fallback;
-};
-
-const OldSwitchKey old_making_switches[] = {
-    {"GEN_KINDLE", &EpubMaker::setIsGenKindleFile, false},
-    {"CONVERT_SPACE_2_ENSPACE", &EpubMaker::setConvertSpace2Enspace, false},
-    {"ENABLE_HYPER_LINK", &EpubMaker::setEnableHyperLink, false},
-    {"ENABLE_USER_CSS", &EpubMaker::setEnableUserCss, false},
-};
-
-const OldSwitchKey old_format_switches[] = {
-    {"USE_FORMAT_FIRST_LINE_HEADLINE", &EpubMaker::setUseTextFormatFirstLineHeadline, true},
-    {"USE_FORMAT_HEADLINE", &EpubMaker::setUseTextFormatHeadline, true},
-    {"USE_FORMAT_RUBY", &EpubMaker::setUseTextFormatRuby, true},
-    {"USE_FORMAT_RUBY_PAREN", &EpubMaker::setUseTextFormatRubyParen, true},
-    {"USE_FORMAT_IMAGE", &EpubMaker::setUseTextFormatImage, true},
-    {"USE_FORMAT_PARAGRAPH_ALIGN", &EpubMaker::setUseTextFormatParagraphAlign, true},
-    {"USE_FORMAT_PARAGRAPH_INDENT", &EpubMaker::setUseTextFormatParagraphIndent, true},
-    {"USE_FORMAT_BORDER", &EpubMaker::setUseTextFormatBorder, true},
-    {"USE_FORMAT_PAGE_BREAK", &EpubMaker::setUseTextFormatPageBreak, true},
-    {"USE_FORMAT_HORIZONTAL_RULE", &EpubMaker::setUseTextFormatHorizontalRule, true},
-    {"USE_FORMAT_TCY", &EpubMaker::setUseTextFormatTcy, true},
-    {"USE_FORMAT_BOLD", &EpubMaker::setUseTextFormatBold, true},
-    {"USE_FORMAT_ITALIC", &EpubMaker::setUseTextFormatItalic, true},
-    {"USE_FORMAT_EMMARK", &EpubMaker::setUseTextFormatEmMark, true},
-    {"USE_FORMAT_EMMARK2", &EpubMaker::setUseTextFormatEmMark2, true},
-    {"USE_FORMAT_EMMARK_COMMA", &EpubMaker::setUseTextFormatEmMarkComma, true},
-    {"USE_FORMAT_SHORTEN_EMPTY_LINE", &EpubMaker::setUseTextFormatEraseConsecutiveBlankLine, false},
-    {"USE_FORMAT_ADVANCE_MODE", &EpubMaker::setUseTextFormatAdvanceMode, false},
-    {"USE_MD_FORMAT_PAGE_BREAK_BEFORE_H1", &EpubMaker::setUseMdFormatPageBreakBeforeH1, true},
-    {"USE_MD_FORMAT_CONVERT_CRLF_2_BR", &EpubMaker::setUseMdFormatConvertCrLf2Br, true},
-    {"USE_MD_FORMAT_RUBY_DEN", &EpubMaker::setUseMdFormatRubyDen, true},
-    {"USE_MD_FORMAT_RUBY_BUCKET", &EpubMaker::setUseMdFormatRuby, true},
-    {"USE_MD_FORMAT_RUBY_PAREN", &EpubMaker::setUseMdFormatRubyParen, true},
-    {"USE_MD_FORMAT_EM_MARK", &EpubMaker::setUseMdFormatEmMark, true},
-    {"USE_MD_FORMAT_EM_MARK2", &EpubMaker::setUseMdFormatEmMark2, true},
-    {"USE_MD_FORMAT_EM_MARK_COMMA", &EpubMaker::setUseMdFormatEmMarkComma, true},
-    {"USE_MD_FORMAT_TCY", &EpubMaker::setUseMdFormatTcy, true},
-};
-
 // Every top-level key of the older form. A text that has none of them is no
 // project of ours, whatever the INI reader makes of it.
 QSet<QString> oldTopLevelKeys()
 {
-    QSet<QString> keys = {
-        QStringLiteral("OUTPUTFILE"), QStringLiteral("PAGEPROGRESSIONDIRECTION"),
-        QStringLiteral("CHARACTORLAYOUTDIRECTION"), QStringLiteral("BOOKLAYOUT"),
-        QStringLiteral("PRIMARYWRITINGMODE"), QStringLiteral("PROJECT_ITEM_ALLOWSPREAD"),
-        QStringLiteral("LANGUAGE"), QStringLiteral("IDENTIFIER"), QStringLiteral("USER_CSS_PATH"),
-        QStringLiteral("MODEL/size"),
-    };
-    for (const auto& entry : old_info_texts)
-        keys.insert(QLatin1String(entry.key));
-    for (const auto& entry : old_making_switches)
-        keys.insert(QLatin1String(entry.key));
-    for (const auto& entry : old_format_switches)
-        keys.insert(QLatin1String(entry.key));
+    QSet<QString> keys = {QStringLiteral("MODEL/size")};
+    for (const BookText& entry : BookText::all()) {
+        if (entry.ini_key)
+            keys.insert(QLatin1String(entry.ini_key));
+    }
+    for (const BookSwitch& entry : BookSwitch::all()) {
+        if (entry.ini_key)
+            keys.insert(QLatin1String(entry.ini_key));
+    }
     return keys;
 }
 
@@ -236,22 +100,18 @@ QList<int> arrayIndexes(QSettings& ini, const QString& name)
 bool hasProjectKey(const QJsonObject& root)
 {
     static const char* const others[] = {
-        "making.epubPath", "spec.pageProgressionDirection", "spec.textFlowDirection",
-        "spec.charactorLayoutDirection", "spec.layout", "spec.primaryWritingMode", "spec.allowSpread",
-        "info.language", "info.identifier", "making.userCss.path", "making.format.text.eraseConsecutiveBlankLine",
-        "making.format.text.shortenEmptyLine", "making.pdf.fixedImageSize.width",
-        "making.pdf.fixedImageSize.height", "contents",
+        "making.pdf.fixedImageSize.width", "making.pdf.fixedImageSize.height", "contents",
     };
-    for (const char* key : others) {
-        if (root.contains(QLatin1String(key)))
-            return true;
-    }
-    const auto contains = [&root](const auto& table) {
-        return std::any_of(std::begin(table), std::end(table),
-                           [&root](const auto& entry) { return root.contains(QLatin1String(entry.key)); });
-    };
-    return contains(making_switches) || contains(text_switches) || contains(markdown_switches)
-            || contains(info_texts);
+    const auto contains = [&root](const char* key) { return key && root.contains(QLatin1String(key)); };
+    return std::any_of(std::begin(others), std::end(others), contains)
+            || std::any_of(BookText::all().cbegin(), BookText::all().cend(),
+                           [&](const BookText& entry) {
+                               return contains(entry.project_key) || contains(entry.older_project_key);
+                           })
+            || std::any_of(BookSwitch::all().cbegin(), BookSwitch::all().cend(),
+                           [&](const BookSwitch& entry) {
+                               return contains(entry.project_key) || contains(entry.older_project_key);
+                           });
 }
 
 QString jsonString(const QJsonValue& value, const QString& fallback = QString())
@@ -372,24 +232,14 @@ bool EpubMaker::save(QString path)
     const QDir folder(QFileInfo(local).absolutePath());
 
     QJsonObject root;
-    root.insert(QStringLiteral("making.epubPath"), toProjectPath(folder, outputFile()));
-    root.insert(QStringLiteral("spec.pageProgressionDirection"), pageProgressionDirection());
-    root.insert(QStringLiteral("spec.textFlowDirection"), textFlowDirection());
-    root.insert(QStringLiteral("spec.layout"), bookLayout());
-    root.insert(QStringLiteral("spec.primaryWritingMode"), primaryWritingMode());
-    root.insert(QStringLiteral("spec.allowSpread"), allowSpread());
-    for (const auto& entry : info_texts)
-        root.insert(QLatin1String(entry.key), (this->*entry.get)());
-    root.insert(QStringLiteral("info.language"), language());
-    root.insert(QStringLiteral("info.identifier"), identifier());
-    for (const auto& entry : making_switches)
-        root.insert(QLatin1String(entry.key), (this->*entry.get)());
-    root.insert(QStringLiteral("making.userCss.path"), userCssPath());
-    for (const auto& entry : text_switches)
-        root.insert(QLatin1String(entry.key), (this->*entry.get)());
-    root.insert(QStringLiteral("making.format.text.eraseConsecutiveBlankLine"), useTextFormatEraseConsecutiveBlankLine());
-    for (const auto& entry : markdown_switches)
-        root.insert(QLatin1String(entry.key), (this->*entry.get)());
+    // The object keeps its keys sorted, so the file is the same whatever the order here.
+    for (const BookText& entry : BookText::all()) {
+        const QString& text = convert_info.*entry.member;
+        root.insert(QLatin1String(entry.project_key),
+                    entry.form == BookText::Form::OutputPath ? toProjectPath(folder, text) : text);
+    }
+    for (const BookSwitch& entry : BookSwitch::all())
+        root.insert(QLatin1String(entry.project_key), switchValue(entry));
     root.insert(QStringLiteral("making.pdf.fixedImageSize.width"), convert_info.pdfImageSize.width());
     root.insert(QStringLiteral("making.pdf.fixedImageSize.height"), convert_info.pdfImageSize.height());
 
@@ -437,37 +287,29 @@ bool EpubMaker::load(QString path)
     const QDir folder(QFileInfo(local).absolutePath());
     auto value = [&root](const char* key) { return root.value(QLatin1String(key)); };
 
-    setOutputFile(fromProjectPath(folder, jsonString(value("making.epubPath"))));
-    setPageProgressionDirection(jsonString(value("spec.pageProgressionDirection"), QStringLiteral("right")));
-    if (root.contains(QLatin1String("spec.textFlowDirection")))
-        setTextFlowDirection(jsonString(value("spec.textFlowDirection"), QStringLiteral("auto")));
-    else
-        setTextFlowDirection(jsonString(value("spec.charactorLayoutDirection"), QStringLiteral("auto")));
-    setBookLayout(jsonString(value("spec.layout"), QStringLiteral("reflowable")));
-    setPrimaryWritingMode(jsonString(value("spec.primaryWritingMode"), QStringLiteral("horizontal-rl")));
-    setAllowSpread(jsonBool(value("spec.allowSpread"), true));
-
-    for (const auto& entry : info_texts)
-        (this->*entry.set)(jsonString(value(entry.key)));
-    const QJsonValue language_value = value("info.language");
-    if (language_value.isString())
-        setLanguage(language_value.toString());
-    else
-        setLanguage(jsonInt(language_value, 0) == 1 ? QStringLiteral("en") : QStringLiteral("ja"));
-    setIdentifier(jsonString(value("info.identifier")));
-
-    for (const auto& entry : making_switches)
-        (this->*entry.set)(jsonBool(value(entry.key), entry.fallback));
-    setUserCssPath(fromProjectPath(folder, jsonString(value("making.userCss.path"))));
-
-    for (const auto& entry : text_switches)
-        (this->*entry.set)(jsonBool(value(entry.key), entry.fallback));
-    if (root.contains(QLatin1String("making.format.text.eraseConsecutiveBlankLine")))
-        setUseTextFormatEraseConsecutiveBlankLine(jsonBool(value("making.format.text.eraseConsecutiveBlankLine"), false));
-    else
-        setUseTextFormatEraseConsecutiveBlankLine(jsonBool(value("making.format.text.shortenEmptyLine"), false));
-    for (const auto& entry : markdown_switches)
-        (this->*entry.set)(jsonBool(value(entry.key), entry.fallback));
+    // An older key counts only when the current one is absent, whatever its type.
+    auto key = [&root](const char* current, const char* older) {
+        return older && !root.contains(QLatin1String(current)) ? older : current;
+    };
+    for (const BookText& entry : BookText::all()) {
+        const QJsonValue written = value(key(entry.project_key, entry.older_project_key));
+        switch (entry.form) {
+        case BookText::Form::OutputPath:
+        case BookText::Form::StylePath:
+            (this->*entry.set)(fromProjectPath(folder, jsonString(written)));
+            break;
+        case BookText::Form::Language:
+            // A number is the language list's index of an earlier version: 1 was English.
+            (this->*entry.set)(written.isString() ? written.toString()
+                               : jsonInt(written, 0) == 1 ? QStringLiteral("en") : QStringLiteral("ja"));
+            break;
+        case BookText::Form::Plain:
+            (this->*entry.set)(jsonString(written, entry.fallbackText()));
+            break;
+        }
+    }
+    for (const BookSwitch& entry : BookSwitch::all())
+        setSwitch(entry, jsonBool(value(key(entry.project_key, entry.older_project_key)), entry.fallback));
 
     // Stored as is: an unusable size is left for the validation to report.
     const QSize preset = BookConvertInfo::pdfImageIndex2Size(1);
@@ -514,21 +356,29 @@ bool EpubMaker::load_old(const QString& path)
         return ini.value(QLatin1String(key), fallback).toString();
     };
 
-    setOutputFile(fromProjectPath(folder, text("OUTPUTFILE")));
-    setPageProgressionDirection(text("PAGEPROGRESSIONDIRECTION", QStringLiteral("right")));
-    setTextFlowDirection(text("CHARACTORLAYOUTDIRECTION", QStringLiteral("auto")));
-    setBookLayout(text("BOOKLAYOUT", QStringLiteral("reflowable")));
-    setPrimaryWritingMode(text("PRIMARYWRITINGMODE", QStringLiteral("horizontal-rl")));
-    setAllowSpread(ini.value(QStringLiteral("PROJECT_ITEM_ALLOWSPREAD"), true).toBool());
-    for (const auto& entry : old_info_texts)
-        (this->*entry.set)(text(entry.key));
-    setLanguage(ini.value(QStringLiteral("LANGUAGE"), 0).toInt() == 0 ? QStringLiteral("ja") : QStringLiteral("en"));
-    setIdentifier(text("IDENTIFIER"));
-    for (const auto& entry : old_making_switches)
-        (this->*entry.set)(ini.value(QLatin1String(entry.key), entry.fallback).toBool());
-    setUserCssPath(fromProjectPath(folder, text("USER_CSS_PATH")));
-    for (const auto& entry : old_format_switches)
-        (this->*entry.set)(ini.value(QLatin1String(entry.key), entry.fallback).toBool());
+    // A setting this form never had keeps its value.
+    for (const BookText& entry : BookText::all()) {
+        if (!entry.ini_key)
+            continue;
+        switch (entry.form) {
+        case BookText::Form::OutputPath:
+        case BookText::Form::StylePath:
+            (this->*entry.set)(fromProjectPath(folder, text(entry.ini_key)));
+            break;
+        case BookText::Form::Language:
+            // The index of the language list of that version: 0 was Japanese.
+            (this->*entry.set)(ini.value(QLatin1String(entry.ini_key), 0).toInt() == 0 ? QStringLiteral("ja")
+                                                                                       : QStringLiteral("en"));
+            break;
+        case BookText::Form::Plain:
+            (this->*entry.set)(text(entry.ini_key, entry.fallbackText()));
+            break;
+        }
+    }
+    for (const BookSwitch& entry : BookSwitch::all()) {
+        if (entry.ini_key)
+            setSwitch(entry, ini.value(QLatin1String(entry.ini_key), entry.fallback).toBool());
+    }
 
     if (m_model) {
         for (const int row : arrayIndexes(ini, QStringLiteral("MODEL"))) {

@@ -20,6 +20,8 @@
 
 #include "testsupport.h"
 
+#include "job/bookswitch.h"
+#include "job/booktext.h"
 #include "job/documentlistmodel.h"
 #include "job/epubmaker.h"
 
@@ -198,6 +200,7 @@ private slots:
     void olderKeyOnlyWhenNewKeyAbsent();
     void pdfImageSize_data();
     void pdfImageSize();
+    void settingTablesHoldTheFilesKeys();
 
     void pathsWrittenRelative_data();
     void pathsWrittenRelative();
@@ -445,6 +448,95 @@ void TestProjectFile::olderKeyOnlyWhenNewKeyAbsent()
     QVERIFY(writeJson(file, root));
     QVERIFY(maker.load(file));
     QCOMPARE(maker.property(property), expected);
+}
+
+// The job's tables of switches and texts carry the keys and defaults of both
+// file forms, so the tests of every setting above cover each of them.
+void TestProjectFile::settingTablesHoldTheFilesKeys()
+{
+    const QHash<QString, QString> ini_keys = {
+        {"outputFile", "OUTPUTFILE"},
+        {"pageProgressionDirection", "PAGEPROGRESSIONDIRECTION"},
+        {"textFlowDirection", "CHARACTORLAYOUTDIRECTION"},
+        {"bookLayout", "BOOKLAYOUT"},
+        {"primaryWritingMode", "PRIMARYWRITINGMODE"},
+        {"title", "TITLE"},
+        {"titleKana", "TITLEKANA"},
+        {"creator1", "CREATOR1"},
+        {"creator1Kana", "CREATOR1KANA"},
+        {"creator2", "CREATOR2"},
+        {"creator2Kana", "CREATOR2KANA"},
+        {"publisher", "PUBLISHER"},
+        {"publisherKana", "PUBLISHERKANA"},
+        {"language", "LANGUAGE"},
+        {"identifier", "IDENTIFIER"},
+        {"userCssPath", "USER_CSS_PATH"},
+        {"allowSpread", "PROJECT_ITEM_ALLOWSPREAD"},
+        {"isGenKindleFile", "GEN_KINDLE"},
+        {"convertSpace2Enspace", "CONVERT_SPACE_2_ENSPACE"},
+        {"enableHyperLink", "ENABLE_HYPER_LINK"},
+        {"enableUserCss", "ENABLE_USER_CSS"},
+        {"useTextFormatFirstLineHeadline", "USE_FORMAT_FIRST_LINE_HEADLINE"},
+        {"useTextFormatHeadline", "USE_FORMAT_HEADLINE"},
+        {"useTextFormatRuby", "USE_FORMAT_RUBY"},
+        {"useTextFormatRubyParen", "USE_FORMAT_RUBY_PAREN"},
+        {"useTextFormatImage", "USE_FORMAT_IMAGE"},
+        {"useTextFormatParagraphAlign", "USE_FORMAT_PARAGRAPH_ALIGN"},
+        {"useTextFormatParagraphIndent", "USE_FORMAT_PARAGRAPH_INDENT"},
+        {"useTextFormatBorder", "USE_FORMAT_BORDER"},
+        {"useTextFormatPageBreak", "USE_FORMAT_PAGE_BREAK"},
+        {"useTextFormatHorizontalRule", "USE_FORMAT_HORIZONTAL_RULE"},
+        {"useTextFormatTcy", "USE_FORMAT_TCY"},
+        {"useTextFormatBold", "USE_FORMAT_BOLD"},
+        {"useTextFormatItalic", "USE_FORMAT_ITALIC"},
+        {"useTextFormatEmMark", "USE_FORMAT_EMMARK"},
+        {"useTextFormatEmMark2", "USE_FORMAT_EMMARK2"},
+        {"useTextFormatEmMarkComma", "USE_FORMAT_EMMARK_COMMA"},
+        {"useTextFormatEraseConsecutiveBlankLine", "USE_FORMAT_SHORTEN_EMPTY_LINE"},
+        {"useTextFormatAdvanceMode", "USE_FORMAT_ADVANCE_MODE"},
+        {"useMdFormatPageBreakBeforeH1", "USE_MD_FORMAT_PAGE_BREAK_BEFORE_H1"},
+        {"useMdFormatConvertCrLf2Br", "USE_MD_FORMAT_CONVERT_CRLF_2_BR"},
+        {"useMdFormatRubyDen", "USE_MD_FORMAT_RUBY_DEN"},
+        {"useMdFormatRuby", "USE_MD_FORMAT_RUBY_BUCKET"},
+        {"useMdFormatRubyParen", "USE_MD_FORMAT_RUBY_PAREN"},
+        {"useMdFormatEmMark", "USE_MD_FORMAT_EM_MARK"},
+        {"useMdFormatEmMark2", "USE_MD_FORMAT_EM_MARK2"},
+        {"useMdFormatEmMarkComma", "USE_MD_FORMAT_EM_MARK_COMMA"},
+        {"useMdFormatTcy", "USE_MD_FORMAT_TCY"},
+    };
+    const QHash<QString, QString> older_keys = {
+        {"textFlowDirection", "spec.charactorLayoutDirection"},
+        {"useTextFormatEraseConsecutiveBlankLine", "making.format.text.shortenEmptyLine"},
+    };
+    // The two paths have tests of their own, for the path rule.
+    QList<Setting> all = settings();
+    all.append({"outputFile", "making.epubPath", QVariant(), QJsonValue(), QString(), QJsonValue()});
+    all.append({"userCssPath", "making.userCss.path", QVariant(), QJsonValue(), QString(), QJsonValue()});
+    QCOMPARE(int(BookSwitch::all().size() + BookText::all().size()), all.size());
+
+    const auto check = [&](const char* property, const char* key, const char* older_key, const char* ini_key,
+                           const QVariant& fallback) {
+        const QString name = QString::fromLatin1(property);
+        const auto setting = std::find_if(all.cbegin(), all.cend(), [&name](const Setting& s) {
+            return name == QLatin1String(s.property);
+        });
+        QVERIFY2(setting != all.cend(), property);
+        QCOMPARE(QString::fromLatin1(key), QString::fromLatin1(setting->key));
+        QCOMPARE(fallback, setting->fallback);
+        QCOMPARE(older_key ? QString::fromLatin1(older_key) : QString(), older_keys.value(name));
+        QCOMPARE(ini_key ? QString::fromLatin1(ini_key) : QString(), ini_keys.value(name));
+    };
+    for (const BookSwitch& entry : BookSwitch::all()) {
+        check(entry.name, entry.project_key, entry.older_project_key, entry.ini_key, entry.fallback);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    for (const BookText& entry : BookText::all()) {
+        check(entry.name, entry.project_key, entry.older_project_key, entry.ini_key,
+              QString::fromLatin1(entry.fallback));
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 void TestProjectFile::pdfImageSize_data()

@@ -5,12 +5,19 @@
 
 // The tests' one door to the worker's private state: the run's tables, to
 // prepare a single stage and to look at what it left behind, and the book
-// information as the setters stored it, and the page serialiser.
+// information, switches and mark-up records as the setters stored them, and
+// the page serialiser.
 struct EpubMakerThreadAccess
 {
     static EpubMakerThread::RunState& run(EpubMakerThread& worker) { return worker.run; }
     static const EpubMakerThread::RunState& run(const EpubMakerThread& worker) { return worker.run; }
     static const BookInfo& bookInfo(const EpubMakerThread& worker) { return worker.book_info; }
+    static const MakeSetting& makeSetting(const EpubMakerThread& worker) { return worker.make_setting; }
+    static const ReadingTextFormat& textFormat(const EpubMakerThread& worker) { return worker.text_format; }
+    static const ReadingMarkdownFormat& markdownFormat(const EpubMakerThread& worker)
+    {
+        return worker.markdown_format;
+    }
     static QString serializePage(const QDomDocument& doc) { return EpubMakerThread::serializePage(doc); }
 };
 
