@@ -215,7 +215,9 @@ void EpubMakerThread::writeTextBlockItem(TextPageState& page, const QList<Paragr
         break;
     case ParagraphItemType::DomNode:
         updateDomNode(entry.dom_node, page.page_file, page.source_path);
-        page.content_parent.appendChild(doc.importNode(entry.dom_node, true));
+        // The reader gave the node away: it moves onto the page rather than
+        // being copied.
+        page.content_parent.appendChild(entry.dom_node);
         page.break_seen = true;
         break;
     default:

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 
 #include "platform/qdomdocumentcompat.h"
@@ -80,8 +81,10 @@ bool HtmlReader::Private::splitBody(const QByteArray& data)
     auto find = [&](int from, const char* what) { return data.indexOf(what, from); };
     for (int i = 0; i < n;) {
         if (bytes[i] != '<') {
-            ++i;
-            continue;
+            const void* lt = std::memchr(bytes + i, '<', size_t(n - i));
+            if (!lt)
+                break;
+            i = int(static_cast<const char*>(lt) - bytes);
         }
         int end;
         if (i + 3 < n && bytes[i + 1] == '!' && bytes[i + 2] == '-' && bytes[i + 3] == '-') {
@@ -107,7 +110,8 @@ bool HtmlReader::Private::splitBody(const QByteArray& data)
                 ++k;
             if (k == name_start)
                 return false;
-            const QByteArray name = data.mid(name_start, k - name_start);
+            // Only the body's name matters; it is not copied out.
+            const bool is_body = k - name_start == 4 && std::memcmp(bytes + name_start, "body", 4) == 0;
             char quote = 0;
             for (; k < n; ++k) {
                 const char c = bytes[k];
@@ -132,7 +136,7 @@ bool HtmlReader::Private::splitBody(const QByteArray& data)
                     return false;
                 if (body_depth >= 0 && depth == body_depth - 1) {
                     // The body's end tag.
-                    if (name != "body")
+                    if (!is_body)
                         return false;
                     body_end = i;
                     if (run_ends.isEmpty() || run_ends.last() != i)
@@ -140,7 +144,7 @@ bool HtmlReader::Private::splitBody(const QByteArray& data)
                     return run_ends.size() > 1;
                 }
             } else if (!empty) {
-                if (body_depth < 0 && name == "body" && depth == 1) {
+                if (body_depth < 0 && is_body && depth == 1) {
                     body_depth = depth + 1;
                     body_begin = end;
                     run_start = end;

@@ -13,7 +13,6 @@
 #include <QVector>
 #include <QtGlobal>
 
-#include <cstdlib>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -75,13 +74,13 @@ struct SourceTrace
     }
 };
 
-// The growable buffer that receives md4c's output. It stays zero-filled past
-// its content, so a NUL always follows what was written.
+// The buffer that receives md4c's output: the page's own bytes, written in
+// place after whatever the page begins with (base bytes), so the output is
+// never copied. Offsets below count from the end of those base bytes.
 struct membuffer
 {
-    char* data = nullptr;
-    quint64 capacity = 0;
-    quint64 size = 0;
+    QByteArray data;
+    int base = 0;
     bool failed = false;
     int task_box = 0;   // 1 after a check box's start, until its ">"
     SourceTrace* trace = nullptr;  // set only when lines are wanted
@@ -92,6 +91,8 @@ struct membuffer
     const char* source = nullptr;
     quint64 source_size = 0;
     QVector<QPair<int, int>>* unvouched = nullptr;
+
+    quint64 size() const { return quint64(data.size() - base); }
 };
 
 // Whether a piece of md4c's output may make the XML ill-formed. A piece of
@@ -117,56 +118,39 @@ bool unvouched(const membuffer& buffer, const char* text, quint64 size)
     return false;
 }
 
-bool membuf_init(membuffer& buffer, quint64 capacity)
+// Room for capacity bytes of output after the base bytes; room is taken
+// from the system only as it is written.
+void membuf_init(membuffer& buffer, const QByteArray& base, quint64 capacity)
 {
-    buffer.data = static_cast<char*>(std::calloc(size_t(capacity), 1));
-    if (!buffer.data) {
-        qCritical("membuf_init: malloc() failed.");
-        return false;
-    }
-    buffer.capacity = capacity;
-    return true;
-}
-
-// Makes room for len more bytes; the new room is zeroed.
-bool membuf_grow(membuffer& buffer, quint64 len)
-{
-    const quint64 capacity = buffer.size + len + buffer.size / 2 + 1;
-    char* grown = static_cast<char*>(std::realloc(buffer.data, size_t(capacity)));
-    if (!grown) {
-        qCritical("membuf_grow: realloc() failed.");
-        buffer.failed = true;
-        return false;
-    }
-    std::memset(grown + buffer.size, 0, size_t(capacity - buffer.size));
-    buffer.data = grown;
-    buffer.capacity = capacity;
-    return true;
+    const quint64 most = quint64(std::numeric_limits<int>::max() / 2);
+    buffer.data.reserve(int(qMin(quint64(base.size()) + capacity, most)));
+    buffer.data.append(base);
+    buffer.base = base.size();
 }
 
 void membuf_append(membuffer& buffer, const char* text, quint64 len)
 {
-    if (buffer.failed)
+    // A page past this size could not be indexed.
+    if (buffer.failed || quint64(buffer.data.size()) + len >= quint64(std::numeric_limits<int>::max() / 2)) {
+        buffer.failed = true;
         return;
-    if (buffer.size + len >= buffer.capacity && !membuf_grow(buffer, len))
-        return;
-    std::memcpy(buffer.data + buffer.size, text, size_t(len));
-    buffer.size += len;
+    }
+    buffer.data.append(text, int(len));
 }
 
 void processOutput(const MD_CHAR* text, MD_SIZE size, void* userdata)
 {
     membuffer& buffer = *static_cast<membuffer*>(userdata);
     if (buffer.unvouched && unvouched(buffer, text, size)) {
-        const int begin = int(buffer.size);
+        const int begin = int(buffer.size());
         auto& ranges = *buffer.unvouched;
         if (!ranges.isEmpty() && ranges.last().second >= begin)
-            ranges.last().second = int(buffer.size + size);
+            ranges.last().second = int(buffer.size() + size);
         else
-            ranges.append(qMakePair(begin, int(buffer.size + size)));
+            ranges.append(qMakePair(begin, int(buffer.size() + size)));
     }
     if (buffer.trace && text >= buffer.trace->source && text + size <= buffer.trace->source + buffer.trace->source_size)
-        buffer.trace->runs.append(SourceTrace::Run { buffer.size, quint64(text - buffer.trace->source), size });
+        buffer.trace->runs.append(SourceTrace::Run { buffer.size(), quint64(text - buffer.trace->source), size });
     if (size == sizeof(kTaskBox) - 1 && std::memcmp(text, kTaskBox, size) == 0) {
         membuf_append(buffer, kTaskBoxXml, sizeof(kTaskBoxXml) - 1);
         buffer.task_box = 1;
@@ -393,32 +377,22 @@ bool MarkdownReader::Private::setContent(const QString& path)
     source.squeeze();
 
     const quint64 n = quint64(source.size());
+    // md4c writes straight after the page's start; its output is a little
+    // longer than the manuscript.
     membuffer buffer;
-    if (!membuf_init(buffer, n + n / 8 + 64))
-        return false;
+    membuf_init(buffer, QByteArray::fromRawData(kHtmlHead, int(sizeof(kHtmlHead) - 1)), n + n / 4 + 64);
     QVector<QPair<int, int>> unvouched_ranges;
     buffer.source = source.constData();
     buffer.source_size = n;
     buffer.unvouched = &unvouched_ranges;
     const int result = md_html(source.constData(), MD_SIZE(n), processOutput, &buffer, MD_DIALECT_GITHUB,
                                kRenderFlags);
-    const bool ok = result == 0 && !buffer.failed && buffer.size < quint64(std::numeric_limits<int>::max() / 2);
-    // The output grew by half again each time: give the room back before the
-    // page's copy is made, so the two are not held at full size together.
-    if (ok && buffer.size > 0) {
-        if (char* fitted = static_cast<char*>(std::realloc(buffer.data, size_t(buffer.size))))
-            buffer.data = fitted;
-    }
-    QByteArray html;
-    if (ok) {
-        html.reserve(int(buffer.size) + 64);
-        html.append(kHtmlHead);
-        html.append(buffer.data, int(buffer.size));
-        html.append(kHtmlTail);
-    }
-    std::free(buffer.data);
-    if (!ok)
+    membuf_append(buffer, kHtmlTail, sizeof(kHtmlTail) - 1);
+    if (result != 0 || buffer.failed)
         return false;
+    QByteArray html = std::move(buffer.data);
+    // The room left over goes back before the page is read.
+    html.squeeze();
     converted_html = html;
     // Kept for the lines of raw-HTML findings, which a large chapter's later
     // runs may bring only while pages are written.
@@ -515,11 +489,9 @@ void MarkdownReader::Private::traceSource(const QByteArray& source, SourceTrace&
             trace.line_starts.append(quint64(k) + 1);
     }
     membuffer buffer;
-    if (!membuf_init(buffer, quint64(source.size()) + 64))
-        return;
+    membuf_init(buffer, QByteArray(), quint64(source.size()) + 64);
     buffer.trace = &trace;
     md_html(source.constData(), MD_SIZE(source.size()), processOutput, &buffer, MD_DIALECT_GITHUB, kRenderFlags);
-    std::free(buffer.data);
 }
 
 void MarkdownReader::Private::readParagraph(QList<ParagraphItem>& list)
