@@ -9,7 +9,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
     build-essential cmake pkg-config \
     qtbase5-dev qtdeclarative5-dev qtquickcontrols2-5-dev qtpdf5-dev libqt5svg5 \
     libquazip1-qt5-dev libmd4c-dev libmd4c-html0-dev \
-    epubcheck default-jre-headless p7zip-full fonts-noto-cjk \
+    epubcheck default-jre-headless default-jdk-headless p7zip-full fonts-noto-cjk \
     qpdf python3 time clang libclang-rt-14-dev \
     qml-module-qtquick-controls2 qml-module-qtquick-templates2 qml-module-qt-labs-settings \
     qml-module-qt-labs-platform qml-module-qtquick-layouts qml-module-qtquick-window2 \

@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QDomElement>
@@ -151,22 +152,107 @@ QString epubcheckJar()
     return QStringLiteral("/usr/share/java/epubcheck.jar");
 }
 
+namespace {
+
+const char kBatchEnd[] = "--- epubcheck batch end ";
+
+// The JVM flags of every check: the quick compiler alone and the serial
+// collector cost a third of the CPU time of the defaults, with the same checks.
+QStringList javaFlags()
+{
+    return {QStringLiteral("-XX:TieredStopAtLevel=1"), QStringLiteral("-XX:+UseSerialGC")};
+}
+
+// One epubcheck for the whole test program, fed a book per line
+// (common/EpubcheckBatch.java): starting java and building epubcheck's
+// schemas takes seconds, a check in a running one a fraction of a second.
+class BatchChecker
+{
+public:
+    static BatchChecker& instance()
+    {
+        static BatchChecker* checker = [] {
+            auto* made = new BatchChecker;
+            qAddPostRoutine([] { BatchChecker::instance().stop(); });
+            return made;
+        }();
+        return *checker;
+    }
+
+    // False when the batch could not run the check; output says why.
+    bool check(const QString& epubPath, QString& output, int& exitCode)
+    {
+        if (!start(output))
+            return false;
+        m_process.write(QFileInfo(epubPath).absoluteFilePath().toUtf8() + '\n');
+        QByteArray received;
+        const QByteArray end = QByteArray("\n") + kBatchEnd;
+        int at = -1;
+        while ((at = received.indexOf(end)) < 0 || received.indexOf('\n', at + end.size()) < 0) {
+            if (!m_process.waitForReadyRead(300000)) {
+                output = QString::fromUtf8(received) + QStringLiteral("\nepubcheck batch stopped: ")
+                        + QString::fromUtf8(m_process.readAllStandardError());
+                stop();
+                return false;
+            }
+            received += m_process.readAllStandardOutput();
+        }
+        const int lineEnd = received.indexOf('\n', at + end.size());
+        exitCode = received.mid(at + end.size(), lineEnd - at - end.size()).trimmed().toInt();
+        output = QString::fromUtf8(received.left(at));
+        return true;
+    }
+
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+
+private:
+    bool start(QString& output)
+    {
+        if (m_process.state() == QProcess::Running)
+            return true;
+        const QString classes = QStringLiteral(TAVU_EPUBCHECK_BATCH);
+        m_process.start(QStringLiteral("java"),
+                        javaFlags() + QStringList{QStringLiteral("-cp"), epubcheckJar() + QLatin1Char(':') + classes,
+                                                  QStringLiteral("EpubcheckBatch")});
+        if (!m_process.waitForStarted(30000)) {
+            output = QStringLiteral("java could not be started");
+            return false;
+        }
+        return true;
+    }
+
+    QProcess m_process;
+};
+
+}
+
 EpubcheckResult runEpubcheck(const QString& epubPath)
 {
     EpubcheckResult result;
-    QProcess process;
-    // A short run: the quick compiler alone and the serial collector cost a
-    // third of the CPU time of the defaults, with the same checks.
-    process.start(QStringLiteral("java"), {QStringLiteral("-XX:TieredStopAtLevel=1"), QStringLiteral("-XX:+UseSerialGC"),
-                                           QStringLiteral("-jar"), epubcheckJar(), epubPath});
-    if (!process.waitForStarted(30000)) {
-        result.output = QStringLiteral("java could not be started");
+    if (QStringLiteral(TAVU_EPUBCHECK_BATCH).isEmpty()) {
+        // No batch class was built (no javac): a java for each book.
+        QProcess process;
+        process.start(QStringLiteral("java"), javaFlags() + QStringList{QStringLiteral("-jar"), epubcheckJar(), epubPath});
+        if (!process.waitForStarted(30000)) {
+            result.output = QStringLiteral("java could not be started");
+            return result;
+        }
+        process.waitForFinished(300000);
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.output = QString::fromUtf8(process.readAllStandardOutput())
+            + QString::fromUtf8(process.readAllStandardError());
+    } else if (!BatchChecker::instance().check(epubPath, result.output, result.exitCode)) {
         return result;
     }
-    process.waitForFinished(300000);
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.output = QString::fromUtf8(process.readAllStandardOutput())
-        + QString::fromUtf8(process.readAllStandardError());
     static const QRegularExpression summary(
         QStringLiteral("Messages:\\s*(\\d+) fatals? / (\\d+) errors? / (\\d+) warnings?"));
     const QRegularExpressionMatch m = summary.match(result.output);
