@@ -150,7 +150,7 @@ void TestContainer::initTestCase()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("kuvan"));
     QCoreApplication::setApplicationName(QStringLiteral("Tavu"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("0.48.1"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAVU_VERSION));
     m_savedPath = QString::fromLocal8Bit(qgetenv("PATH"));
     QVERIFY(QFileInfo::exists(TestSupport::binDir() + QStringLiteral("/template.zip")));
 }

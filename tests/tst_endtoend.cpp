@@ -528,7 +528,8 @@ void TestEndToEnd::shippedBookTexts()
 
 // Whole books compared with the books kept beside the test, entry by entry:
 // a change that was meant to leave the output alone shows here. Only the
-// book's identifier and its modification time differ from run to run.
+// book's identifier and its modification time differ from run to run, and
+// the version in the generator's name from release to release.
 // TAVU_GOLDEN_UPDATE=1 writes the kept books anew after a change that is
 // meant to alter them; review the difference before committing it.
 void TestEndToEnd::golden_data()
@@ -594,6 +595,7 @@ void TestEndToEnd::golden()
             QString text = QString::fromUtf8(bytes);
             text.replace(identifier, QStringLiteral("\\1IDENTIFIER\\2"));
             text.replace(modified, QStringLiteral("\\1MODIFIED\\2"));
+            text.replace(QStringLiteral(" " TAVU_VERSION "\""), QStringLiteral(" VERSION\""));
             bytes = text.toUtf8();
             // Style sheets and the container file come from the template.
             if (e.name.endsWith(QLatin1String(".xhtml")) || e.name.endsWith(QLatin1String(".opf")))

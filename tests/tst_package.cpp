@@ -129,7 +129,7 @@ void TestPackage::initTestCase()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("kuvan"));
     QCoreApplication::setApplicationName(QStringLiteral("Tavu"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("0.48.1"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAVU_VERSION));
     QVERIFY(m_images.isValid());
     m_wideImage = m_images.filePath(QStringLiteral("wide.png"));
     QImage wide(200, 100, QImage::Format_RGB32);
@@ -286,7 +286,7 @@ void TestPackage::metadata_data()
 
     const QStringList tail{"<!--language-->", "dc:language[]%1", "<!--identifier-->", "dc:identifier[id=unique-id]book-1",
                            "<!--modified-->", "meta[property=dcterms:modified]2024-05-01T09:30:00Z", "<!--generator-->",
-                           "meta[content=kuvan Tavu 0.48.1,name=generator]", "meta[property=rendition:spread]none"};
+                           "meta[content=kuvan Tavu " TAVU_VERSION ",name=generator]", "meta[property=rendition:spread]none"};
     auto withTail = [&tail](const QStringList& head, const QString& language) {
         QStringList all = head;
         for (const QString& line : tail)
