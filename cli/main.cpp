@@ -22,6 +22,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/wait.h>
@@ -277,6 +278,18 @@ void removeScratchOnSignal(int signal_number)
     std::raise(signal_number);
 }
 
+bool sanitizedBuild()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
 void makeScratch()
 {
     QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/tavu-cli-XXXXXX"));
@@ -295,15 +308,7 @@ void makeScratch()
     sigemptyset(&action.sa_mask);
     QList<int> signals_caught = {SIGINT, SIGTERM, SIGHUP, SIGABRT};
     // The sanitizers report crashes from handlers of their own.
-    bool sanitized = false;
-#if defined(__SANITIZE_ADDRESS__)
-    sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    sanitized = true;
-#endif
-#endif
-    if (!sanitized)
+    if (!sanitizedBuild())
         signals_caught << SIGSEGV << SIGBUS << SIGFPE << SIGILL;
     for (int signal_number : signals_caught)
         sigaction(signal_number, &action, nullptr);
@@ -340,5 +345,17 @@ int main(int argc, char** argv)
     if (cmd_locale.load(QStringLiteral("qt_cmd_%1").arg(locale), folder))
         app.installTranslator(&cmd_locale);
 
-    return main_cli(arguments);
+    const int status = main_cli(arguments);
+    // The run is over and its files are closed. Tearing the application down
+    // would only make the offscreen platform load every font configuration to
+    // release it, a good part of a small book's time; so the process ends
+    // here, once its scratch folder is gone. A sanitized build ends normally,
+    // for its leak check runs at exit.
+    if (!sanitizedBuild()) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        removeScratch();
+        _exit(status);
+    }
+    return status;
 }

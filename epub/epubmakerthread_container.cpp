@@ -243,7 +243,12 @@ QString EpubMakerThread::reservePartFile(const QString& output_file)
 
 bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& entries)
 {
-    QuaZip zip(archive_path);
+    // The reserved file is empty already. Opened without truncating, for a
+    // truncated file is flushed to the disk whole when it is closed.
+    QFile archive(archive_path);
+    if (!archive.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return false;
+    QuaZip zip(&archive);
     if (!zip.open(QuaZip::mdCreate))
         return false;
 
@@ -380,6 +385,11 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
     zip.close();
     if (zip.getZipError() != 0)
         result = false;
+    // QuaZip leaves open a file it was given: what the file still buffers
+    // must reach it before the book counts as made.
+    if (!archive.flush())
+        result = false;
+    archive.close();
     return result;
 }
 
