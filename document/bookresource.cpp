@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QSemaphore>
 #include <QThread>
+#include <QRunnable>
 #include <QThreadPool>
 
 #include <libdeflate.h>
@@ -15,11 +16,8 @@
 #include <memory>
 #include <vector>
 
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
-
 #include "document/picturelimit.h"
+#include "document/scratchblock.h"
 #include "document/supportfiletype.h"
 
 namespace {
@@ -40,52 +38,14 @@ quint32 bigEndian32(const uchar* at)
 // small buffer, so checking a huge picture never holds its pixels.
 const quint64 kWholeInflateBytes = 32 * 1024 * 1024;
 
-// What a picture check reuses from one picture to the next: the file's bytes
-// and the inflated rows. Fresh blocks of a few megabytes cost a page fault
-// every 4 KiB, more than the inflate itself; so blocks of megabytes are asked
-// on huge pages where the system has them, which the first picture of each
-// thread then fills in a few faults.
+// What a picture check reuses from one picture to the next: the file's
+// bytes and the inflated rows. On a pool the file's bytes are the thread's
+// ScratchBlock::fileBytes(), which the book's entries read into after it.
 struct PictureScratch
 {
-    struct Block
-    {
-        struct Free {
-            void operator()(uchar* bytes) const { std::free(bytes); }
-        };
-        std::unique_ptr<uchar, Free> bytes;
-        quint64 capacity = 0;
-        uchar* take(quint64 size)
-        {
-            if (size <= capacity)
-                return bytes.get();
-            bytes.reset();
-            capacity = 0;
-            if (size > quint64(SIZE_MAX) / 2)
-                return nullptr;
-            const size_t huge = 2 * 1024 * 1024;
-            void* block = nullptr;
-#ifdef Q_OS_LINUX
-            if (size >= huge) {
-                // Whole huge pages: a tail left on small pages would fault
-                // every 4 KiB again.
-                const size_t rounded = (size_t(size) + huge - 1) / huge * huge;
-                if (posix_memalign(&block, huge, rounded) == 0) {
-                    madvise(block, rounded, MADV_HUGEPAGE);
-                    size = rounded;
-                } else {
-                    block = nullptr;
-                }
-            }
-#endif
-            if (!block)
-                block = std::malloc(size_t(size));
-            bytes.reset(static_cast<uchar*>(block));
-            capacity = block ? size : 0;
-            return bytes.get();
-        }
-    };
-    Block file;
-    Block rows;
+    explicit PictureScratch(ScratchBlock& file_block) : file(file_block) {}
+    ScratchBlock& file;
+    ScratchBlock rows;
     std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater{
         nullptr, libdeflate_free_decompressor};
 };
@@ -481,11 +441,12 @@ QString BookResource::refusalReason() const
 
 BookResource BookResource::picture(const QString& path)
 {
-    PictureScratch scratch;
+    ScratchBlock file;
+    PictureScratch scratch(file);
     return checkedPicture(path, scratch);
 }
 
-QHash<QString, BookResource> BookResource::pictures(QStringList paths)
+QHash<QString, BookResource> BookResource::pictures(QStringList paths, QThreadPool* pool, const Checked& checked)
 {
     paths.removeDuplicates();
     std::vector<BookResource> verdicts(size_t(paths.size()));
@@ -496,12 +457,18 @@ QHash<QString, BookResource> BookResource::pictures(QStringList paths)
     const int pixels_per_unit = 4096;
     const int budget_units = 64 * 1024 * 1024 / pixels_per_unit;
     QSemaphore budget(budget_units);
-    QThreadPool pool;
-    pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+    QSemaphore finished;
+    QThreadPool own_pool;
+    if (!pool) {
+        own_pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+        pool = &own_pool;
+    }
+    // Ahead of whatever the pool holds queued.
+    const int priority = 1;
     for (int i = 0; i < paths.size(); ++i) {
         const QString path = paths.at(i);
         BookResource* slot = &verdicts[size_t(i)];
-        pool.start(QRunnable::create([path, slot, &budget, budget_units, pixels_per_unit]() {
+        pool->start(QRunnable::create([path, slot, &budget, &finished, &checked, budget_units, pixels_per_unit]() {
             qint64 pixels = 0;
             QFile file(path);
             const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(8) : QByteArray();
@@ -513,14 +480,18 @@ QHash<QString, BookResource> BookResource::pictures(QStringList paths)
                     pixels = qint64(size.width()) * size.height() / 64;
             }
             const int units = int(qBound<qint64>(1, pixels / pixels_per_unit + 1, budget_units));
-            // The pool's threads end with it, and their blocks with them.
-            thread_local PictureScratch scratch;
+            // Kept while the thread lives: the pool's threads end with it,
+            // and their blocks with them.
+            thread_local PictureScratch scratch(ScratchBlock::fileBytes());
             budget.acquire(units);
             *slot = checkedPicture(path, scratch);
             budget.release(units);
-        }));
+            if (checked)
+                checked(path, *slot);
+            finished.release();
+        }), priority);
     }
-    pool.waitForDone();
+    finished.acquire(paths.size());
 
     QHash<QString, BookResource> by_path;
     for (int i = 0; i < paths.size(); ++i)

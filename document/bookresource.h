@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QThreadPool;
+
 // Whether a file can go into a book, and as what. Every road that carries a
 // file into a book asks here: picture rows and the pictures of PDF and blank
 // pages, pictures in text pages, pictures that Markdown carries, pictures and
@@ -44,8 +48,12 @@ public:
     // one past PictureLimit's bound is Unreadable, with why saying so.
     static BookResource picture(const QString& path);
     // Many pictures checked at once on worker threads: for each path, what
-    // picture() says of it.
-    static QHash<QString, BookResource> pictures(QStringList paths);
+    // picture() says of it. The checks run on the pool given, ahead of what
+    // it holds queued, or on a pool of their own; each verdict is handed to
+    // checked, on the thread that made it, as soon as it is known.
+    using Checked = std::function<void(const QString& path, const BookResource& verdict)>;
+    static QHash<QString, BookResource> pictures(QStringList paths, QThreadPool* pool = nullptr,
+                                                 const Checked& checked = Checked());
 
     // Audio or video: the kind its name gives (Audio, Video or None).
     static Kind mediumKind(const QString& name);

@@ -7,6 +7,7 @@
 // uses are private.
 
 #include <functional>
+#include <memory>
 
 #include <QColor>
 #include <QDomDocument>
@@ -26,6 +27,7 @@
 #include "document/paragraphitem.h"
 #include "document/paragraphproperty.h"
 #include "document/reportdigest.h"
+#include "epub/archiveentries.h"
 #include "job/documentitem.h"
 #include "job/documentlistmodel.h"
 #include "pages/mathmlmaker.h"
@@ -143,6 +145,8 @@ public:
         QStringList carried_source_paths;
         // Picture rows, checked together before the first row (see BookResource).
         QHash<QString, BookResource> checked_pictures;
+        // The archive's entries, some started during the run; none outside a run.
+        std::shared_ptr<ArchiveEntries> archive_entries;
     };
 
     // ==== construction, settings, results and bookkeeping (epub/epubmakerthread.cpp) ====

@@ -7,15 +7,12 @@
 #include <QFileInfo>
 
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdio>
-#include <future>
 #include <memory>
 #include <vector>
 
-#include <libdeflate.h>
 #include <zlib.h>
 
 #include "document/tools.h"
@@ -23,8 +20,6 @@
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
-
-#include "document/supportfiletype.h"
 
 namespace {
 
@@ -38,101 +33,8 @@ QFileInfoList sortedEntries(const QDir& folder, QDir::Filters filters)
     return entries;
 }
 
-// Kinds that are compressed already (pictures, compressed audio and video):
-// deflate rarely shrinks them, so they are stored unless deflate made them
-// smaller. Plain WAV audio is not compressed, so it is deflated like text.
-bool compressedKind(const QString& name)
-{
-    const QString type = SupportFileType::mimeType(name);
-    const QString suffix = QFileInfo(name).suffix().toLower();
-    if (type == QLatin1String("image/jpeg") || type == QLatin1String("image/png") || suffix == QLatin1String("gif")
-        || suffix == QLatin1String("webp"))
-        return true;
-    return (type.startsWith(QLatin1String("audio/")) && type != QLatin1String("audio/wav"))
-        || type.startsWith(QLatin1String("video/"));
-}
-
 // Entries streamed into the archive are copied in blocks of this size.
 const int kCopyChunk = 64 * 1024;
-// Larger text files are deflated while they are written, not held in memory.
-const qint64 kLargestPooledEntry = 16 * 1024 * 1024;
-
-// Text at libdeflate's level 9: smaller than zlib's default and still faster.
-// Compressed kinds at the fastest, which shrinks them as much as any (what is
-// left to gain is in the Huffman codes).
-const int kTextLevel = 9;
-const int kCompressedKindLevel = 1;
-
-struct DeflatedEntry {
-    bool ok = false;
-    bool stored = false;  // data holds the file as it is
-    QByteArray data;      // otherwise the raw deflate stream, as the entry holds it
-    quint32 crc = 0;
-    qint64 size = 0;
-    int level = kTextLevel;
-};
-
-struct CompressorFree {
-    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
-};
-
-// One compressor per thread and level: it is not shared between threads.
-libdeflate_compressor* compressorFor(int level)
-{
-    thread_local std::unique_ptr<libdeflate_compressor, CompressorFree> text;
-    thread_local std::unique_ptr<libdeflate_compressor, CompressorFree> compressed;
-    auto& slot = level == kCompressedKindLevel ? compressed : text;
-    if (!slot)
-        slot.reset(libdeflate_alloc_compressor(level));
-    return slot.get();
-}
-
-// Deflates bytes in one go into a raw deflate stream (no zlib header).
-bool deflateBytes(const char* bytes, qint64 length, int level, QByteArray& out)
-{
-    libdeflate_compressor* compressor = compressorFor(level);
-    if (!compressor)
-        return false;
-    out.resize(int(libdeflate_deflate_compress_bound(compressor, size_t(length))));
-    const size_t written = libdeflate_deflate_compress(compressor, bytes, size_t(length), out.data(), size_t(out.size()));
-    out.resize(int(written));
-    return written > 0 || length == 0;
-}
-
-// A compressed kind whose first bytes do not shrink is not worth deflating
-// whole; the choice depends on the bytes alone, so the book stays the same.
-const qint64 kProbeBytes = 64 * 1024;
-
-// Reads the file and makes its entry, deflated; a compressed kind is kept
-// deflated only when that is smaller, so no entry grows.
-void prepareEntry(const QString& path, bool compressed_kind, DeflatedEntry& out)
-{
-    QFile source(path);
-    if (!source.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray input = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        return;
-    out.size = input.size();
-    out.crc = libdeflate_crc32(0, input.constData(), size_t(input.size()));
-    if (!compressed_kind) {
-        out.ok = deflateBytes(input.constData(), input.size(), out.level, out.data);
-        return;
-    }
-    out.level = kCompressedKindLevel;
-    QByteArray deflated;
-    const qint64 probe = qMin<qint64>(input.size(), kProbeBytes);
-    bool smaller = deflateBytes(input.constData(), probe, out.level, deflated) && deflated.size() < probe;
-    if (smaller && probe < input.size())
-        smaller = deflateBytes(input.constData(), input.size(), out.level, deflated) && deflated.size() < input.size();
-    if (smaller) {
-        out.data = std::move(deflated);
-    } else {
-        out.stored = true;
-        out.data = input;
-    }
-    out.ok = true;
-}
 
 }
 
@@ -254,10 +156,12 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
 
     // Entries are read and deflated on a pool while the archive is written here,
     // entry after entry in list order: the book's bytes never depend on which
-    // thread finished first. A window of entries ahead keeps memory bounded.
-    QThreadPool pool;
-    pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
-    const int window = qBound(4, pool.maxThreadCount() * 4, 64);
+    // thread finished first. A window of entries ahead keeps memory bounded;
+    // pictures placed unchanged may have started long before.
+    std::shared_ptr<ArchiveEntries> pool = run.archive_entries;
+    if (!pool)
+        pool = std::make_shared<ArchiveEntries>();
+    const int window = qBound(4, QThread::idealThreadCount() * 4, 64);
 
     struct Entry {
         QString name;
@@ -267,8 +171,7 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
         bool stored = false;  // streamed as it is
         bool compressed_kind = false;
         bool pooled = false;  // read and deflated ahead on the pool
-        std::shared_ptr<DeflatedEntry> deflated;
-        std::future<void> done;
+        ArchiveEntries::Job job;
     };
     std::vector<Entry> list;
     list.reserve(size_t(entries.size()));
@@ -281,12 +184,14 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
         const QFileInfo placed(entry.full_path);
         entry.info_path = placed.isSymLink() ? placed.canonicalFilePath() : entry.full_path;
         if (!entry.folder) {
-            entry.compressed_kind = compressedKind(name);
+            entry.compressed_kind = ArchiveEntries::compressedKind(name);
             // The mimetype entry must be stored; so is a compressed kind too
             // large to hold in memory.
-            const bool large = QFileInfo(entry.full_path).size() > kLargestPooledEntry;
+            const bool large = QFileInfo(entry.full_path).size() > ArchiveEntries::largestHeldEntry();
             entry.stored = QFileInfo(name).fileName() == QLatin1String("mimetype") || (entry.compressed_kind && large);
             entry.pooled = !entry.stored && !large;
+            if (entry.pooled && placed.isSymLink())
+                entry.job = pool->takeAhead(entry.info_path, entry.compressed_kind);
         }
         list.push_back(std::move(entry));
     }
@@ -295,15 +200,8 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
     auto submitUpTo = [&](size_t limit) {
         for (; next_job < list.size() && next_job < limit; ++next_job) {
             Entry& entry = list[next_job];
-            if (!entry.pooled)
-                continue;
-            entry.deflated = std::make_shared<DeflatedEntry>();
-            auto task = std::make_shared<std::packaged_task<void()>>(
-                [path = entry.full_path, kind = entry.compressed_kind, out = entry.deflated]() {
-                    prepareEntry(path, kind, *out);
-                });
-            entry.done = task->get_future();
-            pool.start(QRunnable::create([task]() { (*task)(); }));
+            if (entry.pooled && !entry.job.valid())
+                entry.job = pool->start(entry.full_path, entry.compressed_kind);
         }
     };
 
@@ -325,9 +223,7 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
         }
 
         if (entry.pooled) {
-            entry.done.wait();
-            const DeflatedEntry deflated = std::move(*entry.deflated);
-            entry.deflated.reset();
+            const ArchiveEntries::Deflated deflated = entry.job.wait();
             if (!deflated.ok) {
                 result = false;
                 continue;
@@ -380,8 +276,6 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
             result = false;
         source.close();
     }
-    // Jobs still queued after a failure above read their files and end.
-    pool.waitForDone();
     zip.close();
     if (zip.getZipError() != 0)
         result = false;

@@ -90,6 +90,7 @@ void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QStr
     }
 
     run = RunState();
+    run.archive_entries = std::make_shared<ArchiveEntries>();
     for (int i = 0; i < n; i++) {
         const DocumentItem& item = target_list->at(i);
         if (item.content_type != Document::ContentType::Blank && item.content_type != Document::ContentType::Toc)
@@ -104,7 +105,12 @@ void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QStr
     // nothing may point at it afterwards.
     struct RunEnd {
         EpubMakerThread* worker;
-        ~RunEnd() { worker->run.work_dir = nullptr; worker->run.cover_item = nullptr; }
+        ~RunEnd()
+        {
+            worker->run.work_dir = nullptr;
+            worker->run.cover_item = nullptr;
+            worker->run.archive_entries.reset();
+        }
     } run_end{this};
 
     const int folder_result = makeTempOutputFolder();
@@ -124,13 +130,20 @@ void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QStr
     reportProgress(1, n, tr("Making mimetype file..."));
     reportProgress(2, n, tr("Making META-INF/container.xml..."));
 
-    // Picture rows are decoded to be accepted; on every core at once.
+    // Picture rows are checked to be accepted, many at once. An accepted one
+    // goes into the book unchanged, so its entry of the archive starts at
+    // once, on the same threads, behind the checks.
     QStringList picture_rows;
     for (int i = 0; i < n; i++) {
         if (target_list->at(i).content_type == Document::ContentType::Image)
             picture_rows << target_list->at(i).path;
     }
-    run.checked_pictures = BookResource::pictures(picture_rows);
+    ArchiveEntries* entries = run.archive_entries.get();
+    run.checked_pictures = BookResource::pictures(
+            picture_rows, entries->threadPool(), [entries](const QString& path, const BookResource& verdict) {
+                if (verdict.accepted())
+                    entries->startAhead(path, ArchiveEntries::compressedKind(QStringLiteral("picture.") + verdict.suffix));
+            });
 
     run.cover_item = target_list->getCoverPageItem();
     TocReservation toc;

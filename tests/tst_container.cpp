@@ -14,6 +14,7 @@
 #include <quazipfileinfo.h>
 
 #include "document/documentreader.h"
+#include "epub/archiveentries.h"
 #include "epub/epubmakerthread.h"
 #include "job/documentitem.h"
 #include "testsupport.h"
@@ -125,6 +126,8 @@ private slots:
     void entriesOrderAndMethods();
     void sameBookSameEntries();
     void pictureBookStoredAndSame();
+    void entriesStartedAhead_data();
+    void entriesStartedAhead();
     void oldBookReplaced();
     void unremovableOutputKeepsTheOldFile();
     void unwritableFolder();
@@ -377,6 +380,68 @@ void TestContainer::pictureBookStoredAndSame()
         QCOMPARE(a.crc, b.crc);
         QCOMPARE(a.compressed, b.compressed);
     }
+}
+
+void TestContainer::entriesStartedAhead_data()
+{
+    // How the picture is started ahead of the archive, and what happens to
+    // its file before the archive is written.
+    QTest::addColumn<bool>("ahead");
+    QTest::addColumn<bool>("aheadAsCompressedKind");
+    QTest::addColumn<bool>("changedAfter");
+    QTest::newRow("no entry started ahead") << false << true << false;
+    QTest::newRow("picture started ahead") << true << true << false;
+    QTest::newRow("picture started ahead as text is made anew") << true << false << false;
+    QTest::newRow("picture changed after its start goes in as it is now") << true << true << true;
+}
+
+void TestContainer::entriesStartedAhead()
+{
+    // A picture placed by a link whose entry was started before the archive:
+    // the archive holds exactly what it would have made itself, and the file
+    // as it is when the archive is written.
+    QFETCH(bool, ahead);
+    QFETCH(bool, aheadAsCompressedKind);
+    QFETCH(bool, changedAfter);
+
+    QTemporaryDir dir;
+    EpubMakerThread worker;
+    QVERIFY(prepareTree(dir, worker));
+    // Noise does not shrink, so the picture is stored; started as text, it
+    // would be deflated whatever the size.
+    const QString picture = dir.filePath(QStringLiteral("source/noise.png"));
+    QVERIFY(QDir().mkpath(QFileInfo(picture).absolutePath()));
+    QVERIFY(writeNoisePicture(picture, QSize(200, 300), 7));
+    const QString placed = runOf(worker).item_folder + QStringLiteral("/image/image-0001.png");
+    QVERIFY(QDir().mkpath(QFileInfo(placed).absolutePath()));
+    QVERIFY(QFile::link(picture, placed));
+
+    runOf(worker).archive_entries = std::make_shared<ArchiveEntries>();
+    if (ahead)
+        runOf(worker).archive_entries->startAhead(picture, aheadAsCompressedKind);
+    QByteArray expected = readAll(picture);
+    if (changedAfter) {
+        // Longer, and later: what the entry started with is out of date.
+        QTest::qWait(20);
+        QVERIFY(writeNoisePicture(picture, QSize(220, 300), 8));
+        expected = readAll(picture);
+    }
+    const QString output = dir.filePath(QStringLiteral("book.epub"));
+    QVERIFY(worker.compressEpub(output));
+    runOf(worker).archive_entries.reset();
+
+    const QList<Entry> entries = readEntries(output);
+    bool found = false;
+    for (const Entry& entry : entries) {
+        QVERIFY2(entry.intact, qPrintable(entry.name));
+        if (entry.name != QLatin1String("item/image/image-0001.png"))
+            continue;
+        found = true;
+        QVERIFY(entry.data == expected);
+        QCOMPARE(entry.method, 0);
+        QCOMPARE(entry.compressed, qint64(expected.size()));
+    }
+    QVERIFY(found);
 }
 
 void TestContainer::oldBookReplaced()

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QThreadPool>
 
 #include "document/bookresource.h"
 #include "document/picturelimit.h"
@@ -133,6 +134,15 @@ QByteArray adam7Rows(int width, int height, int bytes_per_pixel)
         }
     }
     return raw;
+}
+
+// Two threads kept for the whole test, so each checks many pictures in turn.
+QThreadPool& sharedPool()
+{
+    static QThreadPool pool;
+    pool.setMaxThreadCount(2);
+    pool.setExpiryTimeout(-1);
+    return pool;
 }
 }
 
@@ -298,6 +308,18 @@ private slots:
         QCOMPARE(together.value(path).media_type, mediaType);
         QCOMPARE(together.value(path).suffix, suffix);
         QCOMPARE(together.value(path).size, size);
+        // And on a pool that lives on, whose threads reuse what earlier
+        // pictures left in their blocks; each verdict is handed over once.
+        QHash<QString, int> handed;
+        QMutex handed_lock;
+        const QHash<QString, BookResource> shared = BookResource::pictures(
+                {path}, &sharedPool(), [&](const QString& checked, const BookResource& resource) {
+                    QMutexLocker locker(&handed_lock);
+                    handed[checked] += resource.verdict == together.value(path).verdict ? 1 : 100;
+                });
+        QCOMPARE(int(shared.value(path).verdict), verdict);
+        QCOMPARE(shared.value(path).size, size);
+        QCOMPARE(handed, (QHash<QString, int>{{path, 1}}));
     }
 
     // A PNG is proved whole without its pixels; the decoder is the judge of
@@ -380,6 +402,7 @@ private slots:
         QCOMPARE(resource.media_type, accepted ? QStringLiteral("image/png") : QString());
         QVERIFY2(why.isEmpty() ? resource.why.isEmpty() : resource.why.contains(why), qPrintable(resource.why));
         QCOMPARE(BookResource::pictures({path}).value(path).verdict, resource.verdict);
+        QCOMPARE(BookResource::pictures({path}, &sharedPool()).value(path).verdict, resource.verdict);
         QCOMPARE(resource.size, accepted ? QImageReader(path).size() : QSize());
     }
 
