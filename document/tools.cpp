@@ -9,6 +9,11 @@
 
 #include <string_view>
 
+#ifdef Q_OS_UNIX
+#include <dlfcn.h>
+#include <sys/types.h>
+#endif
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -188,6 +193,31 @@ void Tools::setHeapForPictures(bool pictures)
         malloc_trim(0);
 #else
     Q_UNUSED(pictures);
+#endif
+#ifdef Q_OS_UNIX
+    // The same with the programs' own allocator, jemalloc, where they are
+    // linked with it: freed pages are kept while pictures are made, else
+    // handed back as they age.
+    using Mallctl = int (*)(const char*, void*, size_t*, void*, size_t);
+    static const Mallctl mallctl = reinterpret_cast<Mallctl>(dlsym(RTLD_DEFAULT, "mallctl"));
+    if (!mallctl)
+        return;
+    ssize_t decay = -1;  // never
+    size_t size = sizeof decay;
+    if (!pictures && mallctl("opt.dirty_decay_ms", &decay, &size, nullptr, 0) != 0)
+        return;
+    unsigned arenas = 0;
+    size = sizeof arenas;
+    if (mallctl("arenas.narenas", &arenas, &size, nullptr, 0) != 0)
+        return;
+    mallctl("arenas.dirty_decay_ms", nullptr, nullptr, &decay, sizeof decay);
+    for (unsigned arena = 0; arena < arenas; ++arena) {
+        const QByteArray name = "arena." + QByteArray::number(arena);
+        // An arena no thread has used yet has nothing to set.
+        mallctl(name + ".dirty_decay_ms", nullptr, nullptr, &decay, sizeof decay);
+        if (!pictures)
+            mallctl(name + ".purge", nullptr, nullptr, nullptr, 0);
+    }
 #endif
 }
 

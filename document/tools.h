@@ -36,10 +36,11 @@ public:
     static bool containsBytes(const QByteArray& bytes, const char* text);
     // Replaces the file only once every byte of the new one is on disk.
     static bool saveFileWhole(const QString& path, const QByteArray& bytes);
-    // How freed blocks are kept for reuse (glibc only). Set at a program's
-    // start for text: blocks up to a few megabytes (pages, runs of XHTML)
+    // How freed blocks are kept for reuse. Set at a program's start for
+    // text: with glibc, blocks up to a few megabytes (pages, runs of XHTML)
     // stay in the heap, larger ones go back to the system. While pictures of
     // megabytes are made one after another (a PDF's pages), those stay too.
+    // Back to text, what is free goes back to the system (with jemalloc too).
     static void setHeapForPictures(bool pictures);
     // Puts a source file, unchanged, into a run's working folder: as a link
     // to it where the system has them (the book's packer reads through it,

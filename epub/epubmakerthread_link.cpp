@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <memory>
+
 #include <vector>
 
 #include "document/tools.h"
@@ -103,15 +105,22 @@ bool linksStayAsTheyAre(const QString& text, const QHash<QString, QString>& base
 
 // Only links change in the link pass: a page without any, or whose links
 // all stay, needs no parse.
-bool pageNeedsLinkPass(const QString& path, const QHash<QString, QString>& base2xhtml)
+// Whether a page holds a link at all, from its bytes.
+bool pageHasLinks(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
-    if (!Tools::containsBytes(bytes, "<a ") && !Tools::containsBytes(bytes, "<a>"))
+    return Tools::containsBytes(bytes, "<a ") || Tools::containsBytes(bytes, "<a>");
+}
+
+bool pageNeedsLinkPass(const QString& path, const QHash<QString, QString>& base2xhtml)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    return !linksStayAsTheyAre(QString::fromUtf8(bytes), base2xhtml);
+    return !linksStayAsTheyAre(QString::fromUtf8(file.readAll()), base2xhtml);
 }
 
 // The ids the Word reader draws for its bookmarks and notes (Tools::uuid):
@@ -136,19 +145,28 @@ void EpubMakerThread::updateBookmarkLink()
 {
     const QDir folder(QStringLiteral("%1/xhtml").arg(run.item_folder));
     const QStringList names = folder.entryList(QDir::Files | QDir::NoDotAndDotDot);
-    // Which pages the full pass must parse, judged from each page's text on
-    // every core; most books have few or none.
+    // Which pages the full pass must parse: a page without a link is seen
+    // from its bytes, here; one with links is judged from its text, on every
+    // core. Most books have few or none, and a book of pictures has no page
+    // with a link, so no thread is started for it while its pictures are
+    // still deflated.
     std::vector<char> needs_pass(size_t(names.size()), 0);
     {
         const QHash<QString, QString>& bases = run.base2xhtml_hash;
-        QThreadPool pool;
-        pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+        std::unique_ptr<QThreadPool> pool;
         for (int i = 0; i < names.size(); ++i) {
             const QString path = QStringLiteral("%1/xhtml/%2").arg(run.item_folder, names.at(i));
+            if (!pageHasLinks(path))
+                continue;
+            if (!pool) {
+                pool.reset(new QThreadPool);
+                pool->setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+            }
             char* slot = &needs_pass[size_t(i)];
-            pool.start(QRunnable::create([path, slot, &bases]() { *slot = pageNeedsLinkPass(path, bases); }));
+            pool->start(QRunnable::create([path, slot, &bases]() { *slot = pageNeedsLinkPass(path, bases); }));
         }
-        pool.waitForDone();
+        if (pool)
+            pool->waitForDone();
     }
     for (int i = 0; i < names.size(); ++i) {
         if (!needs_pass[size_t(i)])

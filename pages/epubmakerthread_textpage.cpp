@@ -163,11 +163,14 @@ void EpubMakerThread::writeTextPage(TextPageState& page)
     recordWrittenFile(path, page.item);
     // A few pages ahead at most: each holds its whole tree.
     settleTextPages(page, qMax(2, QThread::idealThreadCount()));
-    // The tree goes with the task, which the builder's thread drops once the
-    // page is settled: its nodes came from that thread's heap, and freeing
-    // them on another thread would contend with the builder for it.
-    auto task = std::make_shared<std::packaged_task<bool()>>(
-        [path, doc = page.doc]() { return writePageFile(path, doc); });
+    // The writer frees the tree once the page is written, off the builder's
+    // thread (the programs' allocator lets another thread free what the
+    // builder made without contending with it).
+    auto task = std::make_shared<std::packaged_task<bool()>>([path, doc = page.doc]() mutable {
+        const bool written = writePageFile(path, doc);
+        doc = QDomDocument();
+        return written;
+    });
     page.pages_in_flight.emplace_back(path, task->get_future());
     page.writers.start(QRunnable::create([task]() { (*task)(); }));
 }
