@@ -35,10 +35,12 @@ QList<QList<ParagraphItem>> DocumentReader::getNoteParagraphList(const QString& 
 namespace {
 
 // An entry name that could write outside the target folder whatever the
-// folder is: absolute, with a drive letter, or climbing with "..".
+// folder is: absolute, with a drive letter, or climbing with "..". A NUL
+// would cut the name where the file system reads it, so the entry would
+// land under another name.
 bool isUnsafeEntryName(const QString& name)
 {
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QChar(0)))
         return true;
     static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
     if (drive.match(name).hasMatch())

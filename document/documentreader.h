@@ -34,7 +34,8 @@ public:
     // Unpacks the archive into target_folder entry by entry. False when the
     // archive cannot be opened or any entry was not written: entries that
     // would land outside the folder (absolute names, drive letters, "..",
-    // symlinks) are refused, and unpacking stops once the limits are passed.
+    // a NUL character, symlinks) are refused, and unpacking stops once the
+    // limits are passed.
     static bool extractZip(const QString& archive_path, const QString& target_folder,
                            qint64 max_unpacked_size = defaultMaxUnpackedSize,
                            int max_entry_count = defaultMaxEntryCount);

@@ -4,6 +4,7 @@
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
 
+#include "docxbuilder.h"
 #include "document/documentreader.h"
 #include "word/wordreader.h"
 
@@ -16,14 +17,21 @@ struct ZipEntry
     quint32 unix_mode = 0100644;  // regular file
 };
 
-// Writes the archive with the names exactly as given, however hostile.
+// Writes the archive with the names exactly as given, however hostile; a
+// NUL, which a ZIP writer ends the name at, is put in afterwards.
 bool writeZip(const QString& path, const QList<ZipEntry>& entries)
 {
     QuaZip zip(path);
     if (!zip.open(QuaZip::mdCreate))
         return false;
+    QList<QPair<QByteArray, QByteArray>> renames;
     for (const ZipEntry& e : entries) {
-        QuaZipNewInfo info(e.name);
+        QString name = e.name;
+        if (name.contains(QChar(0))) {
+            name.replace(QChar(0), QChar(0x7F));
+            renames.append(qMakePair(name.toUtf8(), e.name.toUtf8()));
+        }
+        QuaZipNewInfo info(name);
         info.externalAttr = e.unix_mode << 16;
         QuaZipFile f(&zip);
         if (!f.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, 9))
@@ -35,7 +43,13 @@ bool writeZip(const QString& path, const QList<ZipEntry>& entries)
             return false;
     }
     zip.close();
-    return zip.getZipError() == ZIP_OK;
+    if (zip.getZipError() != ZIP_OK)
+        return false;
+    for (const auto& rename : qAsConst(renames)) {
+        if (!DocxBuilder::renameEntry(path, rename.first, rename.second))
+            return false;
+    }
+    return true;
 }
 
 // One deflated entry whose header claims far fewer bytes than it holds.
@@ -375,6 +389,8 @@ private slots:
         QTest::newRow("drive letter with slash") << "C:/evil.txt" << quint32(0100644);
         QTest::newRow("drive letter with backslash") << "c:\\evil.txt" << quint32(0100644);
         QTest::newRow("drive letter without separator") << "C:evil.txt" << quint32(0100644);
+        // The file system would read the name only up to the NUL.
+        QTest::newRow("NUL inside the name") << QStringLiteral("evil.txt%1junk").arg(QChar(0)) << quint32(0100644);
         QTest::newRow("symlink entry") << "link" << quint32(0120777);
     }
     void hostileEntriesRefused()

@@ -113,6 +113,9 @@ void TestWordBook::brokenPackagesMakeNoBook_data()
     QTest::newRow("renamed text file") << "text" << "The file is not a Word document (it is no ZIP archive).";
     QTest::newRow("truncated zip") << "truncated" << "The file is not a Word document (it is no ZIP archive).";
     QTest::newRow("zip without main part") << "nomain" << "The package holds no Word main document part.";
+    // The name the file system would take ends at the NUL: no part is unpacked under it.
+    QTest::newRow("main part's entry name holds a NUL")
+            << "nul" << "The package is damaged or holds entries that cannot be unpacked safely.";
 }
 
 void TestWordBook::brokenPackagesMakeNoBook()
@@ -122,7 +125,13 @@ void TestWordBook::brokenPackagesMakeNoBook()
     const QString source = m_dir.filePath(kind + ".docx");
     DocxBuilder docx;
     docx.setBody(DocxBuilder::paragraph("本文"));
-    if (kind == QLatin1String("text")) {
+    if (kind == QLatin1String("nul")) {
+        docx.removePart("word/document.xml");
+        docx.withoutDefault("word/document.xml");
+        docx.setPart(QStringLiteral("word/document.xml%1junk").arg(QChar(0)),
+                     DocxBuilder::document(DocxBuilder::paragraph("本文")));
+        QVERIFY(docx.write(source));
+    } else if (kind == QLatin1String("text")) {
         QFile file(source);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("これはテキストです。\n");

@@ -369,6 +369,11 @@ void TestWordReader::brokenPackages_data()
     QTest::newRow("truncated zip") << whole.left(whole.size() / 2)
                                    << "The file is not a Word document (it is no ZIP archive).";
     QTest::newRow("empty file") << QByteArray() << "The file is not a Word document (it is no ZIP archive).";
+    DocxBuilder nul;
+    nul.withoutDefault("word/document.xml");
+    nul.setPart(QStringLiteral("word/document.xml%1junk").arg(QChar(0)), DocxBuilder::document(DocxBuilder::paragraph("a")));
+    QTest::newRow("main part's entry name holds a NUL")
+            << nul.bytes() << "The package is damaged or holds entries that cannot be unpacked safely.";
 }
 
 void TestWordReader::brokenPackages()
