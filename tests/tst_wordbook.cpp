@@ -109,18 +109,23 @@ void TestWordBook::sectionsContentControlsAndReports()
 void TestWordBook::brokenPackagesMakeNoBook_data()
 {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("cause");  // what the unpacking line adds, empty for none
     QTest::addColumn<QString>("reason");
-    QTest::newRow("renamed text file") << "text" << "The file is not a Word document (it is no ZIP archive).";
-    QTest::newRow("truncated zip") << "truncated" << "The file is not a Word document (it is no ZIP archive).";
-    QTest::newRow("zip without main part") << "nomain" << "The package holds no Word main document part.";
+    QTest::newRow("renamed text file") << "text" << QString()
+                                       << "The file is not a Word document (it is no ZIP archive).";
+    QTest::newRow("truncated zip") << "truncated" << QString()
+                                   << "The file is not a Word document (it is no ZIP archive).";
+    QTest::newRow("zip without main part") << "nomain" << QString() << "The package holds no Word main document part.";
     // The name the file system would take ends at the NUL: no part is unpacked under it.
+    const QString nul = QString::fromUtf8("the entry \"word/document.xml\u2400junk\" has an unsafe name");
     QTest::newRow("main part's entry name holds a NUL")
-            << "nul" << "The package is damaged or holds entries that cannot be unpacked safely.";
+            << "nul" << nul << "The package is damaged or holds entries that cannot be unpacked safely: " + nul + ".";
 }
 
 void TestWordBook::brokenPackagesMakeNoBook()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, cause);
     QFETCH(QString, reason);
     const QString source = m_dir.filePath(kind + ".docx");
     DocxBuilder docx;
@@ -153,7 +158,8 @@ void TestWordBook::brokenPackagesMakeNoBook()
     QVERIFY2(lines.contains(reason), qPrintable(r.err));
     QVERIFY2(lines.contains("Fail convert : " + source), qPrintable(r.err));
     if (kind != QLatin1String("nomain"))
-        QVERIFY2(lines.contains("Don't extracted zip:" + source), qPrintable(r.err));
+        QVERIFY2(lines.contains("Don't extracted zip:" + source + (cause.isEmpty() ? QString() : ": " + cause)),
+                 qPrintable(r.err));
 }
 
 void TestWordBook::rubyLinksSymbolsAndContentsDepth()
