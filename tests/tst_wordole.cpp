@@ -123,6 +123,7 @@ private slots:
     void fakeSevenZip_data();
     void fakeSevenZip();
     void extractorArguments();
+    void searchTool_data();
     void searchTool();
     void bookWithEmbeddedSound();
 };
@@ -315,23 +316,43 @@ void TestWordOle::extractorArguments()
     QVERIFY(!extractor.Extract(archive, tool.filePath("out")));
 }
 
+void TestWordOle::searchTool_data()
+{
+    QTest::addColumn<QString>("first");     // the first folder on the search path holds a 7z "program", a "file" or ""
+    QTest::addColumn<bool>("system");       // the system's folders follow it
+    QTest::addColumn<QString>("expected");  // @first: the folder's program
+
+    QTest::newRow("program in the first folder") << "program" << true << "@first/7z";
+    QTest::newRow("file that may not be run is passed over") << "file" << true << kRealSevenZip;
+    QTest::newRow("system's program") << "" << true << kRealSevenZip;
+    QTest::newRow("only a file that may not be run") << "file" << false << "";
+    QTest::newRow("nothing on the search path") << "" << false << "";
+}
+
 void TestWordOle::searchTool()
 {
+    QFETCH(QString, first);
+    QFETCH(bool, system);
+    QFETCH(QString, expected);
     QVERIFY(!QFile::exists("/usr/local/bin/7z"));
-    QCOMPARE(SevenZipExtractor::SearchTool(), kRealSevenZip);
 
-    // "which" printing a path and a line feed.
+    // A "which" that would answer with another path, and tell it ran.
     QTemporaryDir bin;
-    QVERIFY(writeFile(bin.filePath("which"), "#!/bin/sh\nprintf '/opt/tools/7z\\n'\n"));
+    QVERIFY(writeFile(bin.filePath("which"),
+                      QStringLiteral("#!/bin/sh\ntouch '%1'\nprintf '/opt/tools/7z\\n'\n").arg(bin.filePath("which-ran")).toUtf8()));
     QFile::setPermissions(bin.filePath("which"), QFile::permissions(bin.filePath("which")) | QFile::ExeOwner);
+    if (!first.isEmpty()) {
+        QVERIFY(writeFile(bin.filePath("7z"), "#!/bin/sh\nexit 0\n"));
+        if (first == QLatin1String("program"))
+            QFile::setPermissions(bin.filePath("7z"), QFile::permissions(bin.filePath("7z")) | QFile::ExeOwner);
+    }
     const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", bin.path().toUtf8() + ":" + path);
+    qputenv("PATH", bin.path().toUtf8() + (system ? ":" + path : QByteArray()));
     const QString found = SevenZipExtractor::SearchTool();
-    QVERIFY(writeFile(bin.filePath("which"), "#!/bin/sh\nexit 1\n"));
-    const QString none = SevenZipExtractor::SearchTool();
     qputenv("PATH", path);
-    QCOMPARE(found, QStringLiteral("/opt/tools/7z"));
-    QVERIFY(none.isEmpty());
+    QCOMPARE(found, expected.replace("@first", bin.path()));
+    // Found in-process: no program is started for it.
+    QVERIFY(!QFile::exists(bin.filePath("which-ran")));
 }
 
 void TestWordOle::bookWithEmbeddedSound()
