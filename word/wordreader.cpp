@@ -10,6 +10,7 @@
 #include <quazipfileinfo.h>
 
 #include "document/supportfiletype.h"
+#include "olecompoundfile.h"
 #include "platform/qdomdocumentcompat.h"
 #include "wordnotereader.h"
 #include "wordreadercommon.h"
@@ -147,9 +148,8 @@ QString WordReader::Private::largePart(const QString& path)
 
 WordReader::Private::CompoundKind WordReader::Private::compoundKind(const QString& path)
 {
-    static const QByteArray signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.read(8) != signature)
+    if (!file.open(QIODevice::ReadOnly) || !OleCompoundFile::hasSignature(file.read(8)))
         return CompoundKind::None;
     // The directory names its streams in UTF-16; an encrypted package has
     // EncryptionInfo and EncryptedPackage.
