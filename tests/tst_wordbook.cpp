@@ -514,6 +514,12 @@ void TestWordBook::nothingLostAndTheBookStands_data()
             << QStringList{"<p>前後</p>"} << QStringList()
             << "The picture \"Picture 3\" is left out of the book: the package does not hold its file gone.png."
             << false;
+    QTest::newRow("GIF picture is left out, saying which pictures are carried")
+            << "<w:p>" + run("前") + inlinePicture("rIdGif") + run("後") + "</w:p>" << ""
+            << QStringList{"<p>前後</p>"} << QStringList()
+            << "The picture \"Picture 3\" is left out of the book: GIF pictures are not carried, only JPEG and PNG "
+               "pictures are."
+            << false;
     QTest::newRow("link to a bookmark the document lacks is named by its text")
             << "<w:p><w:hyperlink w:anchor=\"_Toc1234\" w:history=\"1\">" + run("第三章へ") + "</w:hyperlink></w:p>"
             << "" << QStringList{"<p><span>第三章へ</span></p>"} << QStringList()
@@ -542,6 +548,9 @@ void TestWordBook::nothingLostAndTheBookStands()
     docx.addRelationship("rIdWeb", "hyperlink", "https://example.com/", true);
     // The relationship is there, its part is not: a package cut short.
     docx.addRelationship("rIdGone", "image", "media/gone.png");
+    // A 1x1 GIF, as Word keeps a picture pasted from the web.
+    docx.setPart("word/media/badge.gif", QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw=="));
+    docx.addRelationship("rIdGif", "image", "media/badge.gif");
     docx.setBody(body + "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
                  "<w:pgMar w:top=\"1985\" w:right=\"1701\" w:bottom=\"1701\" w:left=\"1701\"/></w:sectPr>");
     const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
