@@ -279,6 +279,13 @@ void TestDrawingShapes::outlineProbes_data()
         {{35, 3}, {165, 97}, {3, 50}, {197, 50}}, {{5, 5}, {195, 5}, {5, 95}, {195, 95}});
     row("pentagon reaches the box's sides and bottom", ShapeType::pentagon, square, {},
         {{100, 3}, {3, 78}, {197, 78}, {45, 197}, {155, 197}}, {{5, 5}, {195, 5}, {20, 190}});
+    // The other polygons stand on the ellipse in their box, a corner at the top.
+    row("heptagon has a corner at the top and an edge at the bottom, at 190", ShapeType::heptagon, square, {},
+        {{100, 3}, {100, 187}, {195, 122}}, {{100, 193}, {5, 5}, {195, 195}});
+    row("decagon has corners at the top and bottom and its sides upright at 195", ShapeType::decagon, square, {},
+        {{100, 3}, {100, 197}, {193, 100}, {7, 100}}, {{197, 100}, {3, 100}});
+    row("dodecagon has a corner at the middle of each side", ShapeType::dodecagon, square, {},
+        {{100, 3}, {197, 100}, {3, 100}, {100, 197}}, {{175, 25}, {25, 175}});
     row("curved connector is never filled", ShapeType::curvedConnector2, wide, {}, {}, {{150, 55}, {100, 40}});
     row("arc is filled as its pie", ShapeType::arc, square, {}, {{120, 80}, {150, 30}}, {{50, 150}, {80, 120}});
     row("bracket pair is filled between its brackets", ShapeType::bracketPair, square, {},
