@@ -387,7 +387,12 @@ void TestDrawingShapes::outlineProbes_data()
     row("math not equal's slash leans right at the top", ShapeType::mathNotEqual, wide, {},
         {{115.4, 7.7}, {100, 50}, {40, 33}}, {{90, 7.7}, {110, 92}});
 
-    // Each corner takes its own value.
+    // Each corner takes its own value; at the defaults a diagonal kind
+    // shapes only one of its diagonals, as Word draws it.
+    row("round2Diag at its defaults rounds only top left and bottom right", ShapeType::round2DiagRect, wide, {},
+        {{198.5, 1.5}, {1.5, 98.5}, {100, 50}}, {{1.5, 1.5}, {198.5, 98.5}});
+    row("snip2Diag at its defaults snips only top right and bottom left", ShapeType::snip2DiagRect, wide, {},
+        {{1.5, 1.5}, {198.5, 98.5}, {100, 50}}, {{198.5, 1.5}, {1.5, 98.5}});
     row("round2Diag: the first value rounds top left and bottom right", ShapeType::round2DiagRect, wide,
         {"50000", "0"}, {{197, 3}, {3, 97}}, {{3, 3}, {197, 97}});
     row("round2Same: the first value rounds the top corners", ShapeType::round2SameRect, wide, {"0", "50000"},
