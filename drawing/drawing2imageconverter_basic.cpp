@@ -157,8 +157,9 @@ void Drawing2ImageConverter::Private::drawShapeSnip2SameRect(const DrawingItem& 
 
 void Drawing2ImageConverter::Private::drawShapeSnip2DiagRect(const DrawingItem& item, QPainter& painter)
 {
+    // Word's default snips only the top-right and bottom-left corners.
     const Box g(item.shape_property.rect);
-    const double s0 = adjustPercentage(item, 0, QStringLiteral("10%")) * g.m;
+    const double s0 = adjustPercentage(item, 0, QStringLiteral("0%")) * g.m;
     const double s1 = adjustPercentage(item, 1, QStringLiteral("10%")) * g.m;
     drawOddEvenPolygon(painter, {{g.x + s0, g.y}, {g.r - s1, g.y}, {g.r, g.y + s1}, {g.r, g.b - s0},
                                  {g.r - s0, g.b}, {g.x + s1, g.b}, {g.x, g.b - s1}, {g.x, g.y + s0}});
@@ -226,9 +227,10 @@ void Drawing2ImageConverter::Private::drawShapeRound2SameRect(const DrawingItem&
 
 void Drawing2ImageConverter::Private::drawShapeRound2DiagRect(const DrawingItem& item, QPainter& painter)
 {
+    // Word's default rounds only the top-left and bottom-right corners.
     const Box g(item.shape_property.rect);
     const double q0 = adjustPercentage(item, 0, QStringLiteral("10%")) * g.m;
-    const double q1 = adjustPercentage(item, 1, QStringLiteral("10%")) * g.m;
+    const double q1 = adjustPercentage(item, 1, QStringLiteral("0%")) * g.m;
     painter.drawPath(roundedCorners(g, q0, q1, q0, q1));
 }
 

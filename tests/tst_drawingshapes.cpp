@@ -16,41 +16,8 @@ using DrawingProbe::isWhite;
 
 namespace {
 
-// Every kind by its DrawingML name, in the order of its number.
-const char* const kindNames[] = {
-    "line", "lineInv", "triangle", "rtTriangle", "rect", "diamond", "parallelogram", "trapezoid",
-    "nonIsoscelesTrapezoid", "pentagon", "hexagon", "heptagon", "octagon", "decagon", "dodecagon", "star4",
-    "star5", "star6", "star7", "star8", "star10", "star12", "star16", "star24", "star32", "roundRect",
-    "round1Rect", "round2SameRect", "round2DiagRect", "snipRoundRect", "snip1Rect", "snip2SameRect",
-    "snip2DiagRect", "plaque", "ellipse", "teardrop", "homePlate", "chevron", "pieWedge", "pie", "blockArc",
-    "donut", "noSmoking", "rightArrow", "leftArrow", "upArrow", "downArrow", "stripedRightArrow",
-    "notchedRightArrow", "bentUpArrow", "leftRightArrow", "upDownArrow", "leftUpArrow", "leftRightUpArrow",
-    "quadArrow", "leftArrowCallout", "rightArrowCallout", "upArrowCallout", "downArrowCallout",
-    "leftRightArrowCallout", "upDownArrowCallout", "quadArrowCallout", "bentArrow", "uturnArrow",
-    "circularArrow", "leftCircularArrow", "leftRightCircularArrow", "curvedRightArrow", "curvedLeftArrow",
-    "curvedUpArrow", "curvedDownArrow", "swooshArrow", "cube", "can", "lightningBolt", "heart", "sun", "moon",
-    "smileyFace", "irregularSeal1", "irregularSeal2", "foldedCorner", "bevel", "frame", "halfFrame", "corner",
-    "diagStripe", "chord", "arc", "leftBracket", "rightBracket", "leftBrace", "rightBrace", "bracketPair",
-    "bracePair", "straightConnector1", "bentConnector2", "bentConnector3", "bentConnector4", "bentConnector5",
-    "curvedConnector2", "curvedConnector3", "curvedConnector4", "curvedConnector5", "callout1", "callout2",
-    "callout3", "accentCallout1", "accentCallout2", "accentCallout3", "borderCallout1", "borderCallout2",
-    "borderCallout3", "accentBorderCallout1", "accentBorderCallout2", "accentBorderCallout3",
-    "wedgeRectCallout", "wedgeRoundRectCallout", "wedgeEllipseCallout", "cloudCallout", "cloud", "ribbon",
-    "ribbon2", "ellipseRibbon", "ellipseRibbon2", "leftRightRibbon", "verticalScroll", "horizontalScroll",
-    "wave", "doubleWave", "plus", "flowChartProcess", "flowChartDecision", "flowChartInputOutput",
-    "flowChartPredefinedProcess", "flowChartInternalStorage", "flowChartDocument", "flowChartMultidocument",
-    "flowChartTerminator", "flowChartPreparation", "flowChartManualInput", "flowChartManualOperation",
-    "flowChartConnector", "flowChartPunchedCard", "flowChartPunchedTape", "flowChartSummingJunction",
-    "flowChartOr", "flowChartCollate", "flowChartSort", "flowChartExtract", "flowChartMerge",
-    "flowChartOfflineStorage", "flowChartOnlineStorage", "flowChartMagneticTape", "flowChartMagneticDisk",
-    "flowChartMagneticDrum", "flowChartDisplay", "flowChartDelay", "flowChartAlternateProcess",
-    "flowChartOffpageConnector", "actionButtonBlank", "actionButtonHome", "actionButtonHelp",
-    "actionButtonInformation", "actionButtonForwardNext", "actionButtonBackPrevious", "actionButtonEnd",
-    "actionButtonBeginning", "actionButtonReturn", "actionButtonDocument", "actionButtonSound",
-    "actionButtonMovie", "gear6", "gear9", "funnel", "mathPlus", "mathMinus", "mathMultiply", "mathDivide",
-    "mathEqual", "mathNotEqual", "cornerTabs", "squareTabs", "plaqueTabs", "chartX", "chartStar", "chartPlus",
-    "customGeometry"};
-constexpr int kindCount = int(sizeof(kindNames) / sizeof(kindNames[0]));
+using DrawingProbe::kindCount;
+using DrawingProbe::kindNames;
 
 // Kinds with a routine of their own, named "drawShape" and the kind's name.
 const char* const ownRoutine[] = {
@@ -312,6 +279,13 @@ void TestDrawingShapes::outlineProbes_data()
         {{35, 3}, {165, 97}, {3, 50}, {197, 50}}, {{5, 5}, {195, 5}, {5, 95}, {195, 95}});
     row("pentagon reaches the box's sides and bottom", ShapeType::pentagon, square, {},
         {{100, 3}, {3, 78}, {197, 78}, {45, 197}, {155, 197}}, {{5, 5}, {195, 5}, {20, 190}});
+    // The other polygons stand on the ellipse in their box, a corner at the top.
+    row("heptagon has a corner at the top and an edge at the bottom, at 190", ShapeType::heptagon, square, {},
+        {{100, 3}, {100, 187}, {195, 122}}, {{100, 193}, {5, 5}, {195, 195}});
+    row("decagon has corners at the top and bottom and its sides upright at 195", ShapeType::decagon, square, {},
+        {{100, 3}, {100, 197}, {193, 100}, {7, 100}}, {{197, 100}, {3, 100}});
+    row("dodecagon has a corner at the middle of each side", ShapeType::dodecagon, square, {},
+        {{100, 3}, {197, 100}, {3, 100}, {100, 197}}, {{175, 25}, {25, 175}});
     row("curved connector is never filled", ShapeType::curvedConnector2, wide, {}, {}, {{150, 55}, {100, 40}});
     row("arc is filled as its pie", ShapeType::arc, square, {}, {{120, 80}, {150, 30}}, {{50, 150}, {80, 120}});
     row("bracket pair is filled between its brackets", ShapeType::bracketPair, square, {},
@@ -413,7 +387,12 @@ void TestDrawingShapes::outlineProbes_data()
     row("math not equal's slash leans right at the top", ShapeType::mathNotEqual, wide, {},
         {{115.4, 7.7}, {100, 50}, {40, 33}}, {{90, 7.7}, {110, 92}});
 
-    // Each corner takes its own value.
+    // Each corner takes its own value; at the defaults a diagonal kind
+    // shapes only one of its diagonals, as Word draws it.
+    row("round2Diag at its defaults rounds only top left and bottom right", ShapeType::round2DiagRect, wide, {},
+        {{198.5, 1.5}, {1.5, 98.5}, {100, 50}}, {{1.5, 1.5}, {198.5, 98.5}});
+    row("snip2Diag at its defaults snips only top right and bottom left", ShapeType::snip2DiagRect, wide, {},
+        {{1.5, 1.5}, {198.5, 98.5}, {100, 50}}, {{198.5, 1.5}, {1.5, 98.5}});
     row("round2Diag: the first value rounds top left and bottom right", ShapeType::round2DiagRect, wide,
         {"50000", "0"}, {{197, 3}, {3, 97}}, {{3, 3}, {197, 97}});
     row("round2Same: the first value rounds the top corners", ShapeType::round2SameRect, wide, {"0", "50000"},
