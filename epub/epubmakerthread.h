@@ -139,6 +139,10 @@ public:
         // A carried link's address as the page holds it, to the address as
         // the manuscript writes it, for reports.
         QHash<QString, QString> link_targets;
+        // Every reference (src, href, xlink:href as written) the pages of
+        // the xhtml folder make, to the first page that makes it; the link
+        // pass gathers them as it reads the pages.
+        QHash<QString, QString> page_references;
         // The file of every content row of the run, and every picture and
         // medium the pages carry, so the book never replaces one.
         QStringList content_source_paths;
@@ -383,6 +387,10 @@ public:
 
     // ==== link pass (epub/epubmakerthread_link.cpp) ====
     void updateBookmarkLink();
+    // Before packing: every file the pages, the navigation document and the
+    // package document refer to is an entry of the book. Each one that is
+    // not is an Error naming it and the file that refers to it; false then.
+    bool checkBookReferences();
 
 private:
     // Tests reach the settings and the run's tables through this one friend

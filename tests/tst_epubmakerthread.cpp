@@ -45,6 +45,7 @@ private slots:
     void headingWithControlCharactersMakesValidBook();
     void outputNeverReplacesARow_data();
     void outputNeverReplacesARow();
+    void sourceGoneBeforePackingFailsTheRun();
     void templateArchive();
     void templateStyleClasses_data();
     void templateStyleClasses();
@@ -549,6 +550,35 @@ void TestEpubMakerThread::outputNeverReplacesARow()
     QFile after(path);
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), before);
+}
+
+// A picture row's file removed while the book is made: the run fails and
+// names what the page lacks, rather than packing a book without it.
+void TestEpubMakerThread::sourceGoneBeforePackingFailsTheRun()
+{
+    const QString path = tmp.path() + QStringLiteral("/vanishing.png");
+    QFile::remove(path);
+    QVERIFY(QFile::copy(picture(), path));
+    DocumentListModel list;
+    list.append(row(Document::ContentType::Image, path));
+    EpubMakerThread worker;
+    worker.setLanguage(QStringLiteral("en"));
+    connect(&worker, &EpubMakerThread::makeProgressChanged, this, [&path](uint, const QString& text) {
+        if (text == QLatin1String("Updating bookmark link..."))
+            QFile::remove(path);
+    });
+    QSignalSpy finished(&worker, &EpubMakerThread::makeFinished);
+    const QString output = tmp.path() + QStringLiteral("/vanishing.epub");
+    QStringList errors;
+    for (const Line& line : record(worker, &list, output)) {
+        if (line.kind == QLatin1String("Error"))
+            errors << line.text;
+    }
+    QCOMPARE(errors, QStringList{QStringLiteral("A page refers to a file the book does not hold: "
+                                                "image/image-0001.png (xhtml/p-0001.xhtml)")});
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toBool(), false);
+    QVERIFY(!QFile::exists(output));
 }
 
 namespace {
