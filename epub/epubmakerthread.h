@@ -361,6 +361,9 @@ public:
     // ==== pictures and media in text pages (pages/epubmakerthread_media.cpp) ====
     void makeTextPageParagraphImage(QDomElement& parent, const ParagraphItem& item, QDomDocument& doc,
                                     QString& image_file);
+    // Puts a source file into the book unchanged: linked when it outlives
+    // the run, copied from the working folder; false when nothing is there.
+    bool placeSourceFile(const QString& source, const QString& target);
     // Turns and flips a picture in place as the manuscript asks; false (and
     // why) when it cannot be decoded within the pixel bound.
     bool rotateImage(const QString& path, const ImageProperty& property, QString* why = nullptr);
@@ -470,6 +473,9 @@ private:
     // A drawing as reports name it: by the picture it shows, or its place
     // among the document's drawings.
     QString drawingName(const ParagraphItem& drawing, int number);
+    // Whether a file lies in the run's working folder, which readers and
+    // painters fill anew for each document.
+    bool insideWorkFolder(const QString& path);
 
 
     // The last run's results, kept until the next run starts.

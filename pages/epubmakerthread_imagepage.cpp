@@ -85,8 +85,11 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
         return QString();
     }
 
-    return makePicturePage(item, file_name, page_number, size, picture.suffix,
-                           [&item](const QString& target) { Tools::placeUnchanged(item.path, target); });
+    return makePicturePage(item, file_name, page_number, size, picture.suffix, [this, &item](const QString& target) {
+        if (!placeSourceFile(item.path, target))
+            emit makeReportMessageOccurred(Document::ReportLevel::Error,
+                                           tr("Can't copy a image file into the book:%1").arg(pictureName(item.path)));
+    });
 }
 
 QString EpubMakerThread::makePicturePage(const DocumentItem& item, const QString& file_name, int page_number,

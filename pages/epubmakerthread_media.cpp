@@ -12,6 +12,7 @@
 #include "document/paragraphitem.h"
 #include "document/picturelimit.h"
 #include "document/supportfiletype.h"
+#include "document/tools.h"
 #include "drawing/drawing2imageconverter.h"
 
 void EpubMakerThread::makeTextPageParagraphImage(QDomElement& parent, const ParagraphItem& item,
@@ -58,6 +59,22 @@ void EpubMakerThread::makeTextPageParagraphImage(QDomElement& parent, const Para
     } else {
         parent.appendChild(img);
     }
+}
+
+bool EpubMakerThread::insideWorkFolder(const QString& path)
+{
+    const QString work = QDir::cleanPath(QFileInfo(getTempFolder()).absoluteFilePath()) + QLatin1Char('/');
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(work);
+}
+
+bool EpubMakerThread::placeSourceFile(const QString& source, const QString& target)
+{
+    // The file must be there when the book is packed: a link only to what
+    // outlives the run, a copy of what a reader unpacked or a painter drew
+    // in the working folder for a while.
+    if (insideWorkFolder(source))
+        return QFile::copy(source, target);
+    return Tools::placeUnchanged(source, target);
 }
 
 void EpubMakerThread::writeDrawing(BlockWriting& block, const ParagraphItem& entry)
