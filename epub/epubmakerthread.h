@@ -102,6 +102,13 @@ class EpubMakerThread : public QObject
 {
     Q_OBJECT
 public:
+    // A picture's entry in the book: its name ("/image/...") and its pixel
+    // size when known.
+    struct PlacedPicture {
+        QString name;
+        QSize size;
+    };
+
     // Everything one run builds up and every stage shares: the folders of the
     // book tree, the tables the pages fill, the counters that name files and
     // ids. makeStart replaces it whole before the first row.
@@ -147,6 +154,13 @@ public:
         // medium the pages carry, so the book never replaces one.
         QStringList content_source_paths;
         QStringList carried_source_paths;
+        // Pictures placed into the book, by source file and turn, to their
+        // entry: a file goes in once and every use refers to it. Those of the
+        // working folder (unpacked from a Word package, painted from a
+        // drawing) are the current document's: the next one's take the same
+        // paths.
+        QHash<QString, PlacedPicture> placed_pictures;
+        QHash<QString, PlacedPicture> placed_document_pictures;
         // Picture rows, checked together before the first row (see BookResource).
         QHash<QString, BookResource> checked_pictures;
         // The archive's entries, some started during the run; none outside a run.
@@ -296,10 +310,14 @@ public:
     void makeBlankPage(const DocumentItem& item);
     bool makeImagePageFromPdf(const DocumentItem& item);
     QSize pdfPageSizeFromCover(const QSize& cover_size);
-    // The page of a picture of the given size and suffix; place_picture puts
-    // the picture at the path it is given (a copy, or a PDF page's encoding).
+    // The page of a picture of the given size; place_picture puts the
+    // picture into the book (a source file, or a PDF page's encoding) and
+    // gives its name there, or nothing when it could not (reported): then no
+    // page is made.
     QString makePicturePage(const DocumentItem& item, const QString& file_name, int page_number, const QSize& size,
-                            const QString& suffix, const std::function<void(const QString&)>& place_picture);
+                            const std::function<QString()>& place_picture);
+    // The name of a picture page's picture: the cover's, or the next picture name.
+    QString pagePictureName(const DocumentItem& item, const QString& suffix);
 
     // ==== text pages (pages/epubmakerthread_textpage.cpp) ====
     bool makeTextPage(const DocumentItem& item);
@@ -361,6 +379,12 @@ public:
     // ==== pictures and media in text pages (pages/epubmakerthread_media.cpp) ====
     void makeTextPageParagraphImage(QDomElement& parent, const ParagraphItem& item, QDomDocument& doc,
                                     QString& image_file);
+    // A picture's entry in the book for this file and turn, placed on its
+    // first use (and turned), the same entry for every later use; an empty
+    // name, with an Error naming the picture, when it cannot be placed.
+    PlacedPicture placePicture(const QString& source, const BookResource& checked, const ImageProperty& turn);
+    // The entry placed already for this file and turn; an empty name before its first use.
+    PlacedPicture placedPicture(const QString& source, const ImageProperty& turn);
     // Puts a source file into the book unchanged: linked when it outlives
     // the run, copied from the working folder; false when nothing is there.
     bool placeSourceFile(const QString& source, const QString& target);
@@ -476,6 +500,8 @@ private:
     // Whether a file lies in the run's working folder, which readers and
     // painters fill anew for each document.
     bool insideWorkFolder(const QString& path);
+    // The key placePicture keeps a picture's entry under: its file and turn.
+    QString placedPictureKey(const QString& source, const ImageProperty& turn) const;
 
 
     // The last run's results, kept until the next run starts.

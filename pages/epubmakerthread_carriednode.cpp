@@ -8,7 +8,6 @@
 #include <QVector>
 
 #include "document/bookresource.h"
-#include "document/tools.h"
 #include "document/paragraphproperty.h"
 #include "document/supportfiletype.h"
 #include "document/urlrules.h"
@@ -108,9 +107,9 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
         return false;
     }
 
-    const QString name = getNextImaegFile(picture.suffix);
-    Tools::placeUnchanged(path, run.item_folder + name);
-    run.carried_source_paths.append(path);
+    const QString name = placePicture(path, picture, ImageProperty()).name;
+    if (name.isEmpty())
+        return false;
     element.setAttribute(QStringLiteral("src"), QStringLiteral("..%1").arg(name));
     return true;
 }

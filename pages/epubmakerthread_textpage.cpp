@@ -128,6 +128,8 @@ void EpubMakerThread::makeTextPageFromReader(const DocumentItem& item, DocumentR
 void EpubMakerThread::startTextDocument(TextPageState& page)
 {
     page.page_file = getNextContentPageFile();
+    // The working folder's pictures are this document's now.
+    run.placed_document_pictures.clear();
     run.inside_hyperlink = false;
     page.drawing_converter.clearWorkFolder(getTempFolder());
     connect(&page.drawing_converter, &Drawing2ImageConverter::messageReported, this,
