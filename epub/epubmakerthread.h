@@ -213,6 +213,9 @@ public:
                        bool hide);
     void appendPageItem(const QString& file, int page_number, QString label);
     void saveHeadingTextHash(const QString& path, const QString& text);
+    // Records the first page a source went to (a picture, a text or PDF
+    // row's file): where image-map areas that name it lead.
+    void saveSourcePage(const QString& path, const QString& page_file);
     QString getTocText();
     QString tr2(const QString& ja, const QString& other) const;
     // A text written into the book ("Cover", "Navigation", package comments):

@@ -204,8 +204,7 @@ QString EpubMakerThread::makePicturePage(const DocumentItem& item, const QString
     else if (item.heading_level != 0)
         appendTocItem(page_file, item.heading_text, static_cast<uint>(item.heading_level), QString(), false);
 
-    if (!run.source_file_hash.contains(item.path))
-        run.source_file_hash.insert(item.path, page_file);
+    saveSourcePage(item.path, page_file);
 
     return page_file;
 }
@@ -349,6 +348,7 @@ bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
             makePicturePage(page, QString(), converter->pageNumber() + 1, rendered.canvas_size, place);
         page_made = page_made || !page_file.isEmpty();
         if (!page_file.isEmpty()) {
+            saveSourcePage(item.path, page_file);
             for (const PdfBookmarkItem& mark : qAsConst(pending)) {
                 if (mark.level + 1 <= item.toc_level)
                     appendTocItem(page_file, mark.title, static_cast<uint>(mark.level + 1), QString(), false);

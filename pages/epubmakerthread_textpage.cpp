@@ -141,6 +141,8 @@ void EpubMakerThread::startTextDocument(TextPageState& page)
 
     if (page.item.heading_level != 0)
         appendTocItem(page.page_file, page.item.heading_text, uint(page.item.heading_level), QString(), false);
+    // The document begins on this page, whatever the page holds first.
+    saveSourcePage(page.item.path, page.page_file);
 
     makeBaseDocument(page.doc, run.current_flow_direction, QStringLiteral("p-text"), false,
                      Document::BookLayout::Reflowable);
