@@ -201,6 +201,12 @@ void EpubMakerThread::saveHeadingTextHash(const QString& path, const QString& te
     run.heading_text_hash.insert(path, TextCleaner::label(text));
 }
 
+void EpubMakerThread::saveSourcePage(const QString& path, const QString& page_file)
+{
+    if (!path.isEmpty() && !run.source_file_hash.contains(path))
+        run.source_file_hash.insert(path, page_file);
+}
+
 QString EpubMakerThread::getTocText()
 {
     return bookText(QT_TRANSLATE_NOOP("BookText", "Contents"));

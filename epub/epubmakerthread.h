@@ -102,6 +102,13 @@ class EpubMakerThread : public QObject
 {
     Q_OBJECT
 public:
+    // A picture's entry in the book: its name ("/image/...") and its pixel
+    // size when known.
+    struct PlacedPicture {
+        QString name;
+        QSize size;
+    };
+
     // Everything one run builds up and every stage shares: the folders of the
     // book tree, the tables the pages fill, the counters that name files and
     // ids. makeStart replaces it whole before the first row.
@@ -139,10 +146,21 @@ public:
         // A carried link's address as the page holds it, to the address as
         // the manuscript writes it, for reports.
         QHash<QString, QString> link_targets;
+        // Every reference (src, href, xlink:href as written) the pages of
+        // the xhtml folder make, to the first page that makes it; the link
+        // pass gathers them as it reads the pages.
+        QHash<QString, QString> page_references;
         // The file of every content row of the run, and every picture and
         // medium the pages carry, so the book never replaces one.
         QStringList content_source_paths;
         QStringList carried_source_paths;
+        // Pictures placed into the book, by source file and turn, to their
+        // entry: a file goes in once and every use refers to it. Those of the
+        // working folder (unpacked from a Word package, painted from a
+        // drawing) are the current document's: the next one's take the same
+        // paths.
+        QHash<QString, PlacedPicture> placed_pictures;
+        QHash<QString, PlacedPicture> placed_document_pictures;
         // Picture rows, checked together before the first row (see BookResource).
         QHash<QString, BookResource> checked_pictures;
         // The archive's entries, some started during the run; none outside a run.
@@ -195,6 +213,9 @@ public:
                        bool hide);
     void appendPageItem(const QString& file, int page_number, QString label);
     void saveHeadingTextHash(const QString& path, const QString& text);
+    // Records the first page a source went to (a picture, a text or PDF
+    // row's file): where image-map areas that name it lead.
+    void saveSourcePage(const QString& path, const QString& page_file);
     QString getTocText();
     QString tr2(const QString& ja, const QString& other) const;
     // A text written into the book ("Cover", "Navigation", package comments):
@@ -292,10 +313,14 @@ public:
     void makeBlankPage(const DocumentItem& item);
     bool makeImagePageFromPdf(const DocumentItem& item);
     QSize pdfPageSizeFromCover(const QSize& cover_size);
-    // The page of a picture of the given size and suffix; place_picture puts
-    // the picture at the path it is given (a copy, or a PDF page's encoding).
+    // The page of a picture of the given size; place_picture puts the
+    // picture into the book (a source file, or a PDF page's encoding) and
+    // gives its name there, or nothing when it could not (reported): then no
+    // page is made.
     QString makePicturePage(const DocumentItem& item, const QString& file_name, int page_number, const QSize& size,
-                            const QString& suffix, const std::function<void(const QString&)>& place_picture);
+                            const std::function<QString()>& place_picture);
+    // The name of a picture page's picture: the cover's, or the next picture name.
+    QString pagePictureName(const DocumentItem& item, const QString& suffix);
 
     // ==== text pages (pages/epubmakerthread_textpage.cpp) ====
     bool makeTextPage(const DocumentItem& item);
@@ -357,6 +382,15 @@ public:
     // ==== pictures and media in text pages (pages/epubmakerthread_media.cpp) ====
     void makeTextPageParagraphImage(QDomElement& parent, const ParagraphItem& item, QDomDocument& doc,
                                     QString& image_file);
+    // A picture's entry in the book for this file and turn, placed on its
+    // first use (and turned), the same entry for every later use; an empty
+    // name, with an Error naming the picture, when it cannot be placed.
+    PlacedPicture placePicture(const QString& source, const BookResource& checked, const ImageProperty& turn);
+    // The entry placed already for this file and turn; an empty name before its first use.
+    PlacedPicture placedPicture(const QString& source, const ImageProperty& turn);
+    // Puts a source file into the book unchanged: linked when it outlives
+    // the run, copied from the working folder; false when nothing is there.
+    bool placeSourceFile(const QString& source, const QString& target);
     // Turns and flips a picture in place as the manuscript asks; false (and
     // why) when it cannot be decoded within the pixel bound.
     bool rotateImage(const QString& path, const ImageProperty& property, QString* why = nullptr);
@@ -383,6 +417,10 @@ public:
 
     // ==== link pass (epub/epubmakerthread_link.cpp) ====
     void updateBookmarkLink();
+    // Before packing: every file the pages, the navigation document and the
+    // package document refer to is an entry of the book. Each one that is
+    // not is an Error naming it and the file that refers to it; false then.
+    bool checkBookReferences();
 
 private:
     // Tests reach the settings and the run's tables through this one friend
@@ -462,6 +500,11 @@ private:
     // A drawing as reports name it: by the picture it shows, or its place
     // among the document's drawings.
     QString drawingName(const ParagraphItem& drawing, int number);
+    // Whether a file lies in the run's working folder, which readers and
+    // painters fill anew for each document.
+    bool insideWorkFolder(const QString& path);
+    // The key placePicture keeps a picture's entry under: its file and turn.
+    QString placedPictureKey(const QString& source, const ImageProperty& turn) const;
 
 
     // The last run's results, kept until the next run starts.

@@ -16,6 +16,7 @@
 
 #include "document/tools.h"
 #include "document/urlrules.h"
+#include "epub/pagereferences.h"
 #include "platform/qdomdocumentcompat.h"
 #include "reader/rawhtmlsanitizer.h"
 
@@ -106,12 +107,8 @@ bool linksStayAsTheyAre(const QString& text, const QHash<QString, QString>& base
 // Only links change in the link pass: a page without any, or whose links
 // all stay, needs no parse.
 // Whether a page holds a link at all, from its bytes.
-bool pageHasLinks(const QString& path)
+bool pageHasLinks(const QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
     return Tools::containsBytes(bytes, "<a ") || Tools::containsBytes(bytes, "<a>");
 }
 
@@ -129,6 +126,17 @@ bool internalId(const QString& key)
 {
     static const QRegularExpression id(QStringLiteral("^FUUID\\d{8}$"));
     return id.match(key).hasMatch();
+}
+
+// The references of a parsed page, as PageReferences reads them from bytes.
+void collectReferences(const QDomElement& element, QStringList& references)
+{
+    for (const QString& name : {QStringLiteral("src"), QStringLiteral("href"), QStringLiteral("xlink:href")}) {
+        if (element.hasAttribute(name))
+            references << element.attribute(name);
+    }
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        collectReferences(child, references);
 }
 
 void collectIds(const QDomElement& element, QSet<QString>& ids)
@@ -150,13 +158,22 @@ void EpubMakerThread::updateBookmarkLink()
     // core. Most books have few or none, and a book of pictures has no page
     // with a link, so no thread is started for it while its pictures are
     // still deflated.
+    // The same read gives the files each page refers to, checked once the
+    // book is whole (checkBookReferences).
     std::vector<char> needs_pass(size_t(names.size()), 0);
+    std::vector<QStringList> references(size_t(names.size()));
     {
         const QHash<QString, QString>& bases = run.base2xhtml_hash;
         std::unique_ptr<QThreadPool> pool;
         for (int i = 0; i < names.size(); ++i) {
             const QString path = QStringLiteral("%1/xhtml/%2").arg(run.item_folder, names.at(i));
-            if (!pageHasLinks(path))
+            QFile page(path);
+            if (!page.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray bytes = page.readAll();
+            page.close();
+            references[size_t(i)] = PageReferences::scan(bytes);
+            if (!pageHasLinks(bytes))
                 continue;
             if (!pool) {
                 pool.reset(new QThreadPool);
@@ -207,7 +224,62 @@ QT_WARNING_POP
                         QStringLiteral("version=\"1.0\" encoding=\"UTF-8\""));
             writeFile(path, DocumentItem(), doc);
         }
+        // The page's links are what the pass made of them.
+        QStringList& rewritten = references[size_t(i)];
+        rewritten.clear();
+        collectReferences(doc.documentElement(), rewritten);
     }
+    for (int i = 0; i < names.size(); ++i) {
+        for (const QString& reference : references[size_t(i)]) {
+            if (!run.page_references.contains(reference))
+                run.page_references.insert(reference, names.at(i));
+        }
+    }
+}
+
+bool EpubMakerThread::checkBookReferences()
+{
+    struct Made {
+        QString reference;
+        QString file;  // the file that makes it, below the item folder
+    };
+    std::vector<Made> made;
+    for (auto it = run.page_references.cbegin(); it != run.page_references.cend(); ++it)
+        made.push_back(Made{it.key(), QStringLiteral("xhtml/") + it.value()});
+    // Written after the link pass; they lie in the item folder itself.
+    for (const QString& name : {QStringLiteral("navigation-documents.xhtml"), QStringLiteral("standard.opf")}) {
+        QFile file(QStringLiteral("%1/%2").arg(run.item_folder, name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QString& reference : PageReferences::scan(file.readAll()))
+            made.push_back(Made{reference, name});
+    }
+
+    const QString book_root = QDir::cleanPath(QFileInfo(run.output_folder).absoluteFilePath()) + QLatin1Char('/');
+    const QString item_root = QDir::cleanPath(QFileInfo(run.item_folder).absoluteFilePath());
+    QHash<QString, bool> held;  // each file looked at once
+    bool whole = true;
+    for (const Made& reference : made) {
+        const QString folder = QFileInfo(QStringLiteral("%1/%2").arg(item_root, reference.file)).absolutePath();
+        const QString target = PageReferences::target(reference.reference, folder);
+        if (target.isEmpty())
+            continue;
+        auto known = held.find(target);
+        if (known == held.end()) {
+            // An entry of the book: a file below its root; a link that leads
+            // nowhere is none.
+            known = held.insert(target, target.startsWith(book_root) && QFileInfo(target).isFile());
+        }
+        if (*known)
+            continue;
+        whole = false;
+        const QString shown = target.startsWith(item_root + QLatin1Char('/')) ? target.mid(item_root.size() + 1)
+                                                                              : reference.reference;
+        emit makeReportMessageOccurred(Document::ReportLevel::Error,
+                                       tr("A page refers to a file the book does not hold: %1 (%2)")
+                                           .arg(shown, reference.file));
+    }
+    return whole;
 }
 
 void EpubMakerThread::reportInvalidLink(const QDomElement& link, const QString& target, const QString& page_name)

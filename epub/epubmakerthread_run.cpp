@@ -246,6 +246,8 @@ bool EpubMakerThread::finishBook(const DocumentListModel* target_list, const QSt
     writeCssFile(QStringLiteral("%1/style/style-tavu.css").arg(run.item_folder));
     copyAdditionalCssFile(QStringLiteral("%1/style/book-style.css").arg(run.item_folder));
     cleanFolders(run.output_folder);
+    if (!checkBookReferences())
+        return false;
 
     reportProgress(base + 7, row_count, tr("Archiving file..."));
     // Reported on its own: the folder is fine, the path is not.

@@ -8,7 +8,6 @@
 #include <QVector>
 
 #include "document/bookresource.h"
-#include "document/tools.h"
 #include "document/paragraphproperty.h"
 #include "document/supportfiletype.h"
 #include "document/urlrules.h"
@@ -112,9 +111,9 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
                                        tr("Damaged image file carried as decoders show it:%1 (%2)")
                                            .arg(path, picture.repaired));
 
-    const QString name = getNextImaegFile(picture.suffix);
-    Tools::placeUnchanged(path, run.item_folder + name);
-    run.carried_source_paths.append(path);
+    const QString name = placePicture(path, picture, ImageProperty()).name;
+    if (name.isEmpty())
+        return false;
     element.setAttribute(QStringLiteral("src"), QStringLiteral("..%1").arg(name));
     return true;
 }

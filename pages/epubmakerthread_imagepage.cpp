@@ -70,46 +70,69 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
     if (item.content_type != Document::ContentType::Image)
         return file_name;
 
-    // Check the picture before any name is taken, so a bad file leaves no gap
-    // in the page numbers and no empty page behind.
-    const auto checked = run.checked_pictures.constFind(item.path);
-    const BookResource picture = checked != run.checked_pictures.constEnd() ? *checked : BookResource::picture(item.path);
-    // The check read the picture's header already; the file is opened again
-    // only when it did not tell the size.
-    QSize size;
-    if (picture.accepted())
-        size = picture.size.isEmpty() ? pictureSize(item.path) : picture.size;
-    if (!size.isValid() || size.isEmpty()) {
-        emit makeReportMessageOccurred(Level::Error,
-                                       tr("Can't read a image file:%1").arg(item.path) + picture.refusalReason());
-        return QString();
+    // A picture shown on a page of its own before (a document's, used
+    // again) keeps its entry and is not checked again. Otherwise it is
+    // checked before any name is taken, so a bad file leaves no gap in the
+    // page numbers and no empty page behind.
+    const PlacedPicture known = item.is_cover ? PlacedPicture() : placedPicture(item.path, ImageProperty());
+    BookResource picture;
+    QSize size = known.size;
+    if (known.name.isEmpty() || size.isEmpty()) {
+        const auto checked = run.checked_pictures.constFind(item.path);
+        picture = checked != run.checked_pictures.constEnd() ? *checked : BookResource::picture(item.path);
+        // The check read the picture's header already; the file is opened
+        // again only when it did not tell the size.
+        if (picture.accepted())
+            size = picture.size.isEmpty() ? pictureSize(item.path) : picture.size;
+        if (!size.isValid() || size.isEmpty()) {
+            emit makeReportMessageOccurred(Level::Error,
+                                           tr("Can't read a image file:%1").arg(item.path) + picture.refusalReason());
+            return QString();
+        }
+        picture.size = size;
     }
     if (!picture.repaired.isEmpty())
         emit makeReportMessageOccurred(Level::Warning, tr("Damaged image file carried as decoders show it:%1 (%2)")
                                                                .arg(item.path, picture.repaired));
 
-    return makePicturePage(item, file_name, page_number, size, picture.suffix,
-                           [&item](const QString& target) { Tools::placeUnchanged(item.path, target); });
+    return makePicturePage(item, file_name, page_number, size, [this, &item, &known, &picture]() -> QString {
+        if (!known.name.isEmpty())
+            return known.name;
+        if (!item.is_cover)
+            return placePicture(item.path, picture, ImageProperty()).name;
+        const QString name = pagePictureName(item, picture.suffix);
+        if (!placeSourceFile(item.path, run.item_folder + name)) {
+            emit makeReportMessageOccurred(Document::ReportLevel::Error,
+                                           tr("Can't copy a image file into the book:%1").arg(pictureName(item.path)));
+            return QString();
+        }
+        return name;
+    });
+}
+
+QString EpubMakerThread::pagePictureName(const DocumentItem& item, const QString& suffix)
+{
+    return item.is_cover ? QStringLiteral("/image/cover.%1").arg(suffix) : getNextImaegFile(suffix);
 }
 
 QString EpubMakerThread::makePicturePage(const DocumentItem& item, const QString& file_name, int page_number,
-                                         const QSize& size, const QString& suffix,
-                                         const std::function<void(const QString&)>& place_picture)
+                                         const QSize& size, const std::function<QString()>& place_picture)
 {
     const bool first_page = item.is_cover || run.page_counter == 1;
     QString page_file = file_name;
     QString body_class;
-    QString image_name;
     if (item.is_cover) {
         page_file = QStringLiteral("/xhtml/p-cover.xhtml");
         body_class = QStringLiteral("p-cover");
-        image_name = QStringLiteral("/image/cover.%1").arg(suffix);
     } else {
         if (page_file.isEmpty())
             page_file = getNextContentPageFile();
         body_class = QStringLiteral("p-image");
-        image_name = getNextImaegFile(suffix);
     }
+    // No page refers to a picture the book does not hold.
+    const QString image_name = place_picture();
+    if (image_name.isEmpty())
+        return QString();
 
     QDomDocument doc;
     makeBaseDocument(doc, Document::TextFlowDirection::Horizontal, body_class, false,
@@ -121,8 +144,6 @@ QString EpubMakerThread::makePicturePage(const DocumentItem& item, const QString
         body.removeChild(div);
     if (item.is_cover)
         body.setAttribute(QStringLiteral("epub:type"), QStringLiteral("cover"));
-
-    place_picture(run.item_folder + image_name);
 
     const QString width = QString::number(size.width());
     const QString height = QString::number(size.height());
@@ -186,8 +207,7 @@ QString EpubMakerThread::makePicturePage(const DocumentItem& item, const QString
     else if (item.heading_level != 0)
         appendTocItem(page_file, item.heading_text, static_cast<uint>(item.heading_level), QString(), false);
 
-    if (!run.source_file_hash.contains(item.path))
-        run.source_file_hash.insert(item.path, page_file);
+    saveSourcePage(item.path, page_file);
 
     return page_file;
 }
@@ -310,7 +330,9 @@ bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
 
         pending.append(converter->getPageBookmark());
 
-        auto place = [&](const QString& target) {
+        auto place = [&]() -> QString {
+            const QString name = pagePictureName(page, QStringLiteral("jpg"));
+            const QString target = run.item_folder + name;
             settle(window - 1);
             // The task takes the page's pixels over, so it can whiten them in place.
             Pdf2ImageConverter::RenderedPage taken = rendered;
@@ -323,12 +345,13 @@ bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
             });
             in_flight.push_back(Placed{target, task->get_future()});
             pool.start(QRunnable::create([task]() { (*task)(); }));
+            return name;
         };
         const QString page_file =
-            makePicturePage(page, QString(), converter->pageNumber() + 1, rendered.canvas_size,
-                            QStringLiteral("jpg"), place);
+            makePicturePage(page, QString(), converter->pageNumber() + 1, rendered.canvas_size, place);
         page_made = page_made || !page_file.isEmpty();
         if (!page_file.isEmpty()) {
+            saveSourcePage(item.path, page_file);
             for (const PdfBookmarkItem& mark : qAsConst(pending)) {
                 if (mark.level + 1 <= item.toc_level)
                     appendTocItem(page_file, mark.title, static_cast<uint>(mark.level + 1), QString(), false);

@@ -12,42 +12,40 @@
 #include "document/paragraphitem.h"
 #include "document/picturelimit.h"
 #include "document/supportfiletype.h"
+#include "document/tools.h"
 #include "drawing/drawing2imageconverter.h"
 
 void EpubMakerThread::makeTextPageParagraphImage(QDomElement& parent, const ParagraphItem& item,
                                                  QDomDocument& doc, QString& image_file)
 {
-    // A web address is no file here: it is reported, never fetched. One
-    // missing picture is left out; the rest of the book still stands.
-    if (!QFileInfo(item.image_path).isFile()) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Warning,
-                                       tr("Don't exist a image file:%1").arg(pictureName(item.image_path)));
-        return;
-    }
-    // Pictures of other kinds (a Word document's EMF) are left out quietly.
-    if (!SupportFileType::isSupportImageFile(item.image_path))
-        return;
-    const BookResource picture = BookResource::picture(item.image_path);
-    if (!picture.accepted()) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                       tr("Unreadable image file:%1").arg(pictureName(item.image_path))
-                                           + picture.refusalReason());
-        return;
-    }
-    if (!picture.repaired.isEmpty())
-        emit makeReportMessageOccurred(Document::ReportLevel::Warning,
-                                       tr("Damaged image file carried as decoders show it:%1 (%2)")
-                                           .arg(pictureName(item.image_path), picture.repaired));
-    if (image_file.isEmpty())
-        image_file = getNextImaegFile(picture.suffix);
-    const QString target = run.item_folder + image_file;
-    QFile::copy(item.image_path, target);
-    run.carried_source_paths.append(item.image_path);
-    QString why;
-    if (!rotateImage(target, item.image_property, &why)) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Warning,
-                                       tr("A picture is kept unturned, it cannot be decoded (%2):%1")
-                                           .arg(item.image_path, why));
+    // image_file receives the picture's entry. A picture used again is
+    // neither checked nor placed again.
+    image_file = placedPicture(item.image_path, item.image_property).name;
+    if (image_file.isEmpty()) {
+        // A web address is no file here: it is reported, never fetched. One
+        // missing picture is left out; the rest of the book still stands.
+        if (!QFileInfo(item.image_path).isFile()) {
+            emit makeReportMessageOccurred(Document::ReportLevel::Warning,
+                                           tr("Don't exist a image file:%1").arg(pictureName(item.image_path)));
+            return;
+        }
+        // Pictures of other kinds (a Word document's EMF) are left out quietly.
+        if (!SupportFileType::isSupportImageFile(item.image_path))
+            return;
+        const BookResource picture = BookResource::picture(item.image_path);
+        if (!picture.accepted()) {
+            emit makeReportMessageOccurred(Document::ReportLevel::Error,
+                                           tr("Unreadable image file:%1").arg(pictureName(item.image_path))
+                                               + picture.refusalReason());
+            return;
+        }
+        if (!picture.repaired.isEmpty())
+            emit makeReportMessageOccurred(Document::ReportLevel::Warning,
+                                           tr("Damaged image file carried as decoders show it:%1 (%2)")
+                                               .arg(pictureName(item.image_path), picture.repaired));
+        image_file = placePicture(item.image_path, picture, item.image_property).name;
+        if (image_file.isEmpty())
+            return;
     }
 
     if (item.image_property.placement != 0)
@@ -63,6 +61,90 @@ void EpubMakerThread::makeTextPageParagraphImage(QDomElement& parent, const Para
     } else {
         parent.appendChild(img);
     }
+}
+
+namespace {
+
+// The same test rotateImage makes: whether the file must be turned or flipped.
+bool turnAsked(const ImageProperty& turn)
+{
+    return turn.flip_vertical || turn.flip_horizontal || (turn.rotation.is_set && turn.rotation.value != 0);
+}
+
+}
+
+QString EpubMakerThread::placedPictureKey(const QString& source, const ImageProperty& turn) const
+{
+    QString key = QDir::cleanPath(QFileInfo(source).absoluteFilePath());
+    // One entry per turn: the file in the book is the turned picture.
+    if (turnAsked(turn)) {
+        key += QStringLiteral("\n%1 %2 %3")
+                       .arg(turn.rotation.is_set ? turn.rotation.value : 0.0, 0, 'g', 17)
+                       .arg(int(turn.flip_horizontal))
+                       .arg(int(turn.flip_vertical));
+    }
+    return key;
+}
+
+bool EpubMakerThread::insideWorkFolder(const QString& path)
+{
+    const QString work = QDir::cleanPath(QFileInfo(getTempFolder()).absoluteFilePath()) + QLatin1Char('/');
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(work);
+}
+
+bool EpubMakerThread::placeSourceFile(const QString& source, const QString& target)
+{
+    // The file must be there when the book is packed: a link only to what
+    // outlives the run, a copy of what a reader unpacked or a painter drew
+    // in the working folder for a while.
+    if (insideWorkFolder(source))
+        return QFile::copy(source, target);
+    return Tools::placeUnchanged(source, target);
+}
+
+EpubMakerThread::PlacedPicture EpubMakerThread::placedPicture(const QString& source, const ImageProperty& turn)
+{
+    if (source.isEmpty())
+        return PlacedPicture();
+    const QHash<QString, PlacedPicture>& placed =
+            insideWorkFolder(source) ? run.placed_document_pictures : run.placed_pictures;
+    return placed.value(placedPictureKey(source, turn));
+}
+
+EpubMakerThread::PlacedPicture EpubMakerThread::placePicture(const QString& source, const BookResource& checked,
+                                                             const ImageProperty& turn)
+{
+    const bool transient = insideWorkFolder(source);
+    QHash<QString, PlacedPicture>& placed = transient ? run.placed_document_pictures : run.placed_pictures;
+    const QString key = placedPictureKey(source, turn);
+    const auto known = placed.constFind(key);
+    if (known != placed.constEnd())
+        return *known;
+
+    PlacedPicture picture;
+    picture.name = getNextImaegFile(checked.suffix);
+    picture.size = checked.size;
+    const QString target = run.item_folder + picture.name;
+    // What is to be turned is a copy of its own.
+    const bool turned = turnAsked(turn);
+    if (!(turned ? QFile::copy(source, target) : placeSourceFile(source, target))) {
+        emit makeReportMessageOccurred(Document::ReportLevel::Error,
+                                       tr("Can't copy a image file into the book:%1").arg(pictureName(source)));
+        return PlacedPicture();
+    }
+    run.carried_source_paths.append(source);
+    if (turned) {
+        QString why;
+        if (!rotateImage(target, turn, &why)) {
+            emit makeReportMessageOccurred(Document::ReportLevel::Warning,
+                                           tr("A picture is kept unturned, it cannot be decoded (%2):%1")
+                                               .arg(source, why));
+        }
+        // Turned, its sides need not be the source's.
+        picture.size = QSize();
+    }
+    placed.insert(key, picture);
+    return picture;
 }
 
 void EpubMakerThread::writeDrawing(BlockWriting& block, const ParagraphItem& entry)
@@ -115,9 +197,9 @@ QString EpubMakerThread::drawingName(const ParagraphItem& drawing, int number)
 
 bool EpubMakerThread::rotateImage(const QString& path, const ImageProperty& property, QString* why)
 {
-    const bool rotate = property.rotation.is_set && property.rotation.value != 0;
-    if (!property.flip_vertical && !property.flip_horizontal && !rotate)
+    if (!turnAsked(property))
         return true;
+    const bool rotate = property.rotation.is_set && property.rotation.value != 0;
     // Read within the pixel bound: a large JPEG comes smaller, a large PNG not at all.
     QImage image = PictureLimit::read(path, why);
     if (image.isNull())

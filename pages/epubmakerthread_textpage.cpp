@@ -128,6 +128,8 @@ void EpubMakerThread::makeTextPageFromReader(const DocumentItem& item, DocumentR
 void EpubMakerThread::startTextDocument(TextPageState& page)
 {
     page.page_file = getNextContentPageFile();
+    // The working folder's pictures are this document's now.
+    run.placed_document_pictures.clear();
     run.inside_hyperlink = false;
     page.drawing_converter.clearWorkFolder(getTempFolder());
     connect(&page.drawing_converter, &Drawing2ImageConverter::messageReported, this,
@@ -139,6 +141,8 @@ void EpubMakerThread::startTextDocument(TextPageState& page)
 
     if (page.item.heading_level != 0)
         appendTocItem(page.page_file, page.item.heading_text, uint(page.item.heading_level), QString(), false);
+    // The document begins on this page, whatever the page holds first.
+    saveSourcePage(page.item.path, page.page_file);
 
     makeBaseDocument(page.doc, run.current_flow_direction, QStringLiteral("p-text"), false,
                      Document::BookLayout::Reflowable);

@@ -147,6 +147,8 @@ private slots:
     void floodReportedOncePerKind();
     void picturesPastTheBoundRefused_data();
     void picturesPastTheBoundRefused();
+    void pictureUsedManyTimes_data();
+    void pictureUsedManyTimes();
     void workFolderGoesOnSignal_data();
     void workFolderGoesOnSignal();
 
@@ -681,6 +683,104 @@ void TestCliHardening::picturesPastTheBoundRefused()
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(lines(r).contains(message.arg(named)), qPrintable(message.arg(named) + QLatin1Char('\n') + r.err));
     QVERIFY(!QFile::exists(book));
+}
+
+void TestCliHardening::pictureUsedManyTimes_data()
+{
+    QTest::addColumn<QString>("road");        // what shows the picture again and again
+    QTest::addColumn<int>("uses");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("entries");         // pictures in the book
+
+    QTest::newRow("Word picture used three hundred times") << "word" << 300 << QStringList() << 1;
+    QTest::newRow("Word picture on forty pages of its own")
+            << "word" << 40 << QStringList{"--image-handling", "fix"} << 1;
+    QTest::newRow("Word picture turned on every second use") << "turned" << 200 << QStringList() << 2;
+    QTest::newRow("Markdown picture on three hundred lines") << "markdown" << 300 << QStringList() << 1;
+    // Each Word document unpacks its pictures where the one before it did.
+    QTest::newRow("two Word documents whose pictures share their name in the package")
+            << "two words" << 20 << QStringList() << 2;
+}
+
+// One picture shown many times goes into the book once: the book's size
+// follows its pictures, not how often they are shown.
+void TestCliHardening::pictureUsedManyTimes()
+{
+    QFETCH(QString, road);
+    QFETCH(int, uses);
+    QFETCH(QStringList, options);
+    QFETCH(int, entries);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+
+    auto dot = [](const QColor& colour) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(colour);
+        // A white top edge: a turned picture is another picture.
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, 0, qRgb(255, 255, 255));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    auto word = [&](const QString& name, const QColor& colour) {
+        QString body;
+        for (int i = 0; i < uses; ++i) {
+            const QString turn = road == QLatin1String("turned") && i % 2 ? QStringLiteral(" rot=\"5400000\"") : QString();
+            if (i % 10 == 0)
+                body += QStringLiteral("<w:p><w:r><w:t>Dots %1</w:t></w:r>").arg(i / 10);
+            body += QStringLiteral(
+                    "<w:r><w:drawing><wp:inline><wp:extent cx=\"76200\" cy=\"76200\"/><wp:docPr id=\"%1\" name=\"p%1\"/>"
+                    "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+                    "<pic:pic><pic:nvPicPr><pic:cNvPr id=\"0\" name=\"dot.png\"/><pic:cNvPicPr/></pic:nvPicPr>"
+                    "<pic:blipFill><a:blip r:embed=\"rIdDot\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+                    "<pic:spPr><a:xfrm%2><a:off x=\"0\" y=\"0\"/><a:ext cx=\"76200\" cy=\"76200\"/></a:xfrm>"
+                    "<a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic></a:graphicData></a:graphic>"
+                    "</wp:inline></w:drawing></w:r>").arg(i + 1).arg(turn);
+            if (i % 10 == 9 || i == uses - 1)
+                body += QStringLiteral("</w:p>");
+        }
+        DocxBuilder docx;
+        docx.setPart(QStringLiteral("word/media/image1.png"), dot(colour));
+        docx.addRelationship(QStringLiteral("rIdDot"), QStringLiteral("image"), QStringLiteral("media/image1.png"));
+        docx.setBody(body);
+        const QString path = dir.filePath(name);
+        return docx.write(path) ? path : QString();
+    };
+
+    QStringList inputs;
+    if (road == QLatin1String("markdown")) {
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("dot.png")), dot(Qt::darkRed)));
+        QByteArray text = "# Dots\n\n";
+        for (int i = 0; i < uses; ++i)
+            text += "Dot " + QByteArray::number(i) + " ![dot](dot.png)\n\n";
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("dots.md")), text));
+        inputs << dir.filePath(QStringLiteral("dots.md"));
+    } else {
+        inputs << word(QStringLiteral("dots.docx"), Qt::darkRed);
+        if (road == QLatin1String("two words"))
+            inputs << word(QStringLiteral("more.docx"), Qt::darkBlue);
+    }
+    QVERIFY(!inputs.contains(QString()));
+
+    const QString book = dir.filePath(QStringLiteral("dots.epub"));
+    const auto r = TestSupport::runCli(info() + options + QStringList{QStringLiteral("--output"), book} + inputs);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err.left(4000)));
+    QSet<QByteArray> pictures;
+    int found = 0;
+    const QHash<QString, QByteArray> files = TestSupport::readBook(book);
+    for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
+        if (it.key().startsWith(QLatin1String("item/image/")) && !it.key().endsWith(QLatin1Char('/'))) {
+            ++found;
+            pictures.insert(it.value());
+        }
+    }
+    QCOMPARE(found, entries);
+    // Entries are distinct pictures: none went in twice, none stands for another.
+    QCOMPARE(pictures.size(), entries);
+    TAVU_VERIFY_EPUBCHECK(book);
 }
 
 void TestCliHardening::workFolderGoesOnSignal_data()

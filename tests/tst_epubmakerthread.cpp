@@ -45,6 +45,9 @@ private slots:
     void headingWithControlCharactersMakesValidBook();
     void outputNeverReplacesARow_data();
     void outputNeverReplacesARow();
+    void sourceGoneBeforePackingFailsTheRun();
+    void imageMapLeadsToRows_data();
+    void imageMapLeadsToRows();
     void templateArchive();
     void templateStyleClasses_data();
     void templateStyleClasses();
@@ -549,6 +552,114 @@ void TestEpubMakerThread::outputNeverReplacesARow()
     QFile after(path);
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), before);
+}
+
+// A picture row's file removed while the book is made: the run fails and
+// names what the page lacks, rather than packing a book without it.
+void TestEpubMakerThread::sourceGoneBeforePackingFailsTheRun()
+{
+    const QString path = tmp.path() + QStringLiteral("/vanishing.png");
+    QFile::remove(path);
+    QVERIFY(QFile::copy(picture(), path));
+    DocumentListModel list;
+    list.append(row(Document::ContentType::Image, path));
+    EpubMakerThread worker;
+    worker.setLanguage(QStringLiteral("en"));
+    connect(&worker, &EpubMakerThread::makeProgressChanged, this, [&path](uint, const QString& text) {
+        if (text == QLatin1String("Updating bookmark link..."))
+            QFile::remove(path);
+    });
+    QSignalSpy finished(&worker, &EpubMakerThread::makeFinished);
+    const QString output = tmp.path() + QStringLiteral("/vanishing.epub");
+    QStringList errors;
+    for (const Line& line : record(worker, &list, output)) {
+        if (line.kind == QLatin1String("Error"))
+            errors << line.text;
+    }
+    QCOMPARE(errors, QStringList{QStringLiteral("A page refers to a file the book does not hold: "
+                                                "image/image-0001.png (xhtml/p-0001.xhtml)")});
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toBool(), false);
+    QVERIFY(!QFile::exists(output));
+}
+
+void TestEpubMakerThread::imageMapLeadsToRows_data()
+{
+    QTest::addColumn<QString>("target");  // the row an area of the picture links to
+    QTest::addColumn<QString>("title");   // the area's title once linked, empty: it leads nowhere
+
+    QTest::newRow("text row with a heading") << "text" << "Chapter one";
+    QTest::newRow("Markdown row that begins with a picture of its own page") << "markdown" << "Chapter one";
+    QTest::newRow("PDF row") << "pdf" << "Chapter one";
+    QTest::newRow("file that is no row of the book") << "none" << "";
+}
+
+// An image-map area of a fixed-layout picture links to the first page of
+// the row it names, whatever kind of row; only a target without a page is
+// reported.
+void TestEpubMakerThread::imageMapLeadsToRows()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, title);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString path;
+    if (target == QLatin1String("pdf")) {
+        path = dir.filePath(QStringLiteral("chapter.pdf"));
+        QVERIFY(TestSupport::writePdf(path, {QSizeF(300, 400), QSizeF(300, 400)}, Qt::gray));
+    } else {
+        path = dir.filePath(target == QLatin1String("markdown") ? QStringLiteral("chapter.md")
+                                                                : QStringLiteral("chapter.txt"));
+        QVERIFY(QFile::copy(picture(), dir.filePath(QStringLiteral("figure.png"))));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(target == QLatin1String("markdown") ? "![figure](figure.png)\n\nThe text.\n" : "The text.\n");
+    }
+    DocumentListModel list;
+    DocumentItem map = row(Document::ContentType::Image, picture());
+    map.image_map.append({QRect(QPoint(10, 20), QPoint(109, 69)), path});
+    list.append(map);
+    if (target != QLatin1String("none")) {
+        DocumentItem chapter = row(target == QLatin1String("pdf") ? Document::ContentType::Pdf
+                                   : target == QLatin1String("markdown") ? Document::ContentType::Markdown
+                                                                           : Document::ContentType::Text,
+                                   path);
+        chapter.heading_level = 1;
+        chapter.heading_text = QStringLiteral("Chapter one");
+        chapter.image_handling = Document::ImageHandlingType::Fix;
+        list.append(chapter);
+    }
+    EpubMakerThread worker;
+    worker.setTitle(QStringLiteral("Map"), QString());
+    worker.addCreator(QStringLiteral("Author"), QString());
+    worker.setPublisher(QStringLiteral("Press"), QString());
+    worker.setLanguage(QStringLiteral("en"));
+    worker.setIdentifier(QString());
+    worker.setModified(QString());
+    worker.setBookLayout(Document::BookLayout::PrePaginated);
+    const QString output = dir.filePath(QStringLiteral("map.epub"));
+    QSignalSpy finished(&worker, &EpubMakerThread::makeFinished);
+    const QList<Line> lines = record(worker, &list, output);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY2(finished.first().first().toBool(), qPrintable(texts(lines).join(QLatin1Char('\n'))));
+
+    QStringList warnings;
+    for (const Line& line : lines) {
+        if (line.kind == QLatin1String("Warning"))
+            warnings << line.text;
+    }
+    const QString page = QString::fromUtf8(TestSupport::readBook(output).value(QStringLiteral("item/xhtml/p-0001.xhtml")));
+    if (title.isEmpty()) {
+        QCOMPARE(warnings, QStringList{QStringLiteral("Found invalid link: \"link\" to %1 (xhtml/p-0001.xhtml)").arg(path)});
+        QVERIFY2(page.contains(QStringLiteral("<a xlink:title=\"link\">")), qPrintable(page));
+    } else {
+        QCOMPARE(warnings, QStringList());
+        // The row's pages follow the picture's: its first is p-0002.
+        QVERIFY2(page.contains(QStringLiteral("xlink:href=\"p-0002.xhtml\"")), qPrintable(page));
+        QVERIFY2(page.contains(QStringLiteral("xlink:title=\"%1\"").arg(title)), qPrintable(page));
+    }
+    TAVU_VERIFY_EPUBCHECK(output);
 }
 
 namespace {

@@ -143,6 +143,8 @@ private slots:
 
     void unresolvedLinksPassEpubcheck_data();
     void unresolvedLinksPassEpubcheck();
+    void referencesTheBookLacks_data();
+    void referencesTheBookLacks();
     void footnoteBookPassesEpubcheck_data();
     void footnoteBookPassesEpubcheck();
     void markdownBookPassesEpubcheck_data();
@@ -444,6 +446,83 @@ void tst_linkpass::unresolvedLinksPassEpubcheck()
     const QString book = run.dir.path() + "/links.epub";
     QVERIFY(run.worker.compressEpub(book));
     TAVU_VERIFY_EPUBCHECK(book);
+}
+
+void tst_linkpass::referencesTheBookLacks_data()
+{
+    QTest::addColumn<QString>("content");    // of p-0001.xhtml
+    QTest::addColumn<QStringList>("setup");  // "file:" or "dangling:" and a path below the item folder
+    QTest::addColumn<QStringList>("tables");
+    QTest::addColumn<QString>("contents");   // a further contents entry's page, empty for none
+    QTest::addColumn<QStringList>("errors");
+
+    const QString lacks = QStringLiteral("A page refers to a file the book does not hold: %1 (%2)");
+    QTest::newRow("picture page whose picture is a link that leads nowhere")
+            << kSvgOpen + "<image width=\"10\" height=\"10\" xlink:href=\"../image/image-0001.png\"/></svg>"
+            << QStringList{"dangling:image/image-0001.png"} << QStringList() << QString()
+            << QStringList{lacks.arg("image/image-0001.png", "xhtml/p-0001.xhtml")};
+    QTest::newRow("picture of a text page the book lacks")
+            << "<p><img alt=\"\" src=\"../image/gone.png\"/></p>" << QStringList() << QStringList() << QString()
+            << QStringList{lacks.arg("image/gone.png", "xhtml/p-0001.xhtml")};
+    QTest::newRow("file out of the book is named as the page writes it")
+            << "<p><img alt=\"\" src=\"../../../../../../etc/hostname\"/></p>" << QStringList() << QStringList()
+            << QString() << QStringList{lacks.arg("../../../../../../etc/hostname", "xhtml/p-0001.xhtml")};
+    QTest::newRow("link the pass led to a page never written")
+            << "<p><a href=\"XHTML_FILE#bm\">go</a></p>" << QStringList() << QStringList{"anchor:bm=/xhtml/p-0007.xhtml"}
+            << QString() << QStringList{lacks.arg("xhtml/p-0007.xhtml", "xhtml/p-0001.xhtml")};
+    QTest::newRow("contents entry to a page never written")
+            << "<p>text</p>" << QStringList() << QStringList() << "/xhtml/p-0009.xhtml"
+            << QStringList{lacks.arg("xhtml/p-0009.xhtml", "navigation-documents.xhtml")};
+    QTest::newRow("words and a comment that look like references are none")
+            << "<p>src=\"../image/gone.png\"<!-- <img src=\"../image/gone.png\"/> --></p>" << QStringList()
+            << QStringList() << QString() << QStringList();
+    QTest::newRow("picture the book holds, a web address and a place in the page")
+            << "<p id=\"x\"><img alt=\"\" src=\"../image/here.png\"/><a href=\"#x\">x</a>"
+               "<a href=\"https://example.com/\">w</a><a href=\"p-0001.xhtml#x\">p</a></p>"
+            << QStringList{"file:image/here.png"} << QStringList() << QString() << QStringList();
+}
+
+// Before the book is packed, every file its pages, its navigation document
+// and its package document name is one of its entries.
+void tst_linkpass::referencesTheBookLacks()
+{
+    QFETCH(QString, content);
+    QFETCH(QStringList, setup);
+    QFETCH(QStringList, tables);
+    QFETCH(QString, contents);
+    QFETCH(QStringList, errors);
+
+    Run run;
+    QVERIFY(copyTree(TestSupport::sourceDir() + "/template/files", runOf(run.worker).output_folder));
+    QVERIFY(run.makeFolders());
+    for (const QString& entry : setup) {
+        const QString path = runOf(run.worker).item_folder + "/" + entry.section(':', 1);
+        if (entry.startsWith("file:")) {
+            QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(path, "PNG"));
+        } else {
+            QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(run.dir.path() + "/gone.png", "PNG"));
+            QVERIFY(QFile::link(run.dir.path() + "/gone.png", path));
+            QVERIFY(QFile::remove(run.dir.path() + "/gone.png"));
+        }
+    }
+    QVERIFY(run.writePage("p-0001.xhtml", content));
+    fillTables(run.worker, tables);
+    run.worker.appendTocItem("/xhtml/p-0001.xhtml", "Text", 1, QString(), false);
+    if (!contents.isEmpty())
+        run.worker.appendTocItem(contents, "Gone", 1, QString(), false);
+
+    run.worker.updateBookmarkLink();
+    run.worker.makeNavigation();
+    run.worker.makeStandardOpf();
+    run.worker.writeCssFile(runOf(run.worker).item_folder + "/style/style-tavu.css");
+    run.worker.cleanFolders(runOf(run.worker).output_folder);
+    QCOMPARE(run.worker.checkBookReferences(), errors.isEmpty());
+    QStringList reported;
+    for (const QList<QVariant>& r : run.reports) {
+        if (r.at(0).value<Document::ReportLevel>() == Document::ReportLevel::Error)
+            reported << r.at(1).toString();
+    }
+    QCOMPARE(reported, errors);
 }
 
 void tst_linkpass::footnoteBookPassesEpubcheck_data()

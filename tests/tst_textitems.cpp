@@ -184,6 +184,8 @@ private slots:
     void images();
     void imageTurns_data();
     void imageTurns();
+    void pictureUsedAgain_data();
+    void pictureUsedAgain();
     void media_data();
     void media();
     void tocIdsAndSourcePages();
@@ -562,6 +564,11 @@ void TestTextItems::images_data()
             << "" << true;
     QTest::newRow("gif content under a png name is an error")
             << "badge.png" << "" << false << 0 << "<p/>" << "Error:Unreadable image file:" << false;
+    // The book's picture folder is a file: the picture cannot go in, and no
+    // page may show a picture the book lacks.
+    QTest::newRow("picture the book cannot take is an error naming it")
+            << "{blocked}pic.png" << "" << false << 0 << "<p/>"
+            << "Error:Can't copy a image file into the book:" << false;
 }
 
 void TestTextItems::images()
@@ -595,6 +602,14 @@ void TestTextItems::images()
     emf.close();
 
     ParagraphItem image = item(Type::Image);
+    const bool blocked = file.startsWith("{blocked}");
+    if (blocked) {
+        file.remove("{blocked}");
+        const QString pictures = runOf(*worker).item_folder + "/image";
+        QVERIFY(QDir(pictures).removeRecursively());
+        QFile stand_in(pictures);
+        QVERIFY(stand_in.open(QIODevice::WriteOnly));
+    }
     if (file.startsWith("{work}"))
         image.image_path = QString(file).replace("{work}", worker->getTempFolder());
     else
@@ -628,7 +643,66 @@ void TestTextItems::images()
     }
     const QStringList in_book = QDir(runOf(*worker).item_folder + "/image").entryList(QDir::Files);
     QCOMPARE(!in_book.isEmpty(), copied);
-    QCOMPARE(runOf(*worker).image_counter, copied ? 2u : 1u);
+    // A picture that cannot go in has drawn its name already.
+    QCOMPARE(runOf(*worker).image_counter, copied || blocked ? 2u : 1u);
+}
+
+void TestTextItems::pictureUsedAgain_data()
+{
+    QTest::addColumn<QStringList>("uses");     // a file name, then "r90", "fh" for its turn
+    QTest::addColumn<QStringList>("sources");  // the src each img gets
+    QTest::addColumn<int>("entries");          // pictures in the book
+
+    QTest::newRow("one picture used three times goes in once")
+            << QStringList{"pic.png", "pic.png", "pic.png"}
+            << QStringList{"../image/image-0001.png", "../image/image-0001.png", "../image/image-0001.png"} << 1;
+    QTest::newRow("one file named two ways goes in once")
+            << QStringList{"pic.png", "sub/../pic.png"}
+            << QStringList{"../image/image-0001.png", "../image/image-0001.png"} << 1;
+    QTest::newRow("each turn of a picture has an entry of its own")
+            << QStringList{"pic.png r90", "pic.png r90", "pic.png", "pic.png fh", "pic.png r90"}
+            << QStringList{"../image/image-0001.png", "../image/image-0001.png", "../image/image-0002.png",
+                           "../image/image-0003.png", "../image/image-0001.png"}
+            << 3;
+    QTest::newRow("two files alike are two pictures")
+            << QStringList{"pic.png", "other.png", "pic.png"}
+            << QStringList{"../image/image-0001.png", "../image/image-0002.png", "../image/image-0001.png"} << 2;
+}
+
+void TestTextItems::pictureUsedAgain()
+{
+    QFETCH(QStringList, uses);
+    QFETCH(QStringList, sources);
+    QFETCH(int, entries);
+
+    QTemporaryDir folder;
+    QVERIFY(QDir().mkpath(folder.path() + "/sub"));
+    QVERIFY(sampleImage(8, 4).save(folder.path() + "/pic.png", "PNG"));
+    QVERIFY(sampleImage(8, 4).save(folder.path() + "/other.png", "PNG"));
+    Block block;
+    for (const QString& use : uses) {
+        const QStringList parts = use.split(QLatin1Char(' '));
+        ParagraphItem image = item(Type::Image);
+        image.image_path = folder.path() + QLatin1Char('/') + parts.first();
+        image.image_property.rotation.value = parts.contains("r90") ? 90.0 : 0.0;
+        image.image_property.rotation.is_set = parts.contains("r90");
+        image.image_property.flip_horizontal = parts.contains("fh");
+        block << image;
+    }
+
+    QSignalSpy reports(worker, &EpubMakerThread::makeReportMessageOccurred);
+    Writer writer(worker);
+    writer.write(block);
+    QStringList got;
+    const QDomNodeList images = writer.block.paragraph.elementsByTagName("img");
+    for (int i = 0; i < images.size(); ++i)
+        got << images.at(i).toElement().attribute("src");
+    QCOMPARE(got, sources);
+    QCOMPARE(QDir(runOf(*worker).item_folder + "/image").entryList(QDir::Files).size(), entries);
+    QCOMPARE(reports.count(), 0);
+    // Each entry holds its own turn.
+    if (uses.first().endsWith("r90"))
+        QCOMPARE(QImage(runOf(*worker).item_folder + "/image/image-0001.png").size(), QSize(4, 8));
 }
 
 void TestTextItems::imageTurns_data()

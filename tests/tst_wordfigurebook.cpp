@@ -120,6 +120,8 @@ private slots:
     void drawings();
     void drawingKinds_data();
     void drawingKinds();
+    void picturesOnPagesOfTheirOwn_data();
+    void picturesOnPagesOfTheirOwn();
     void pageBackground();
 
 private:
@@ -390,6 +392,97 @@ void TestWordFigureBook::drawingKinds()
         }
         QVERIFY2(found, qPrintable(r.out + r.err));
     }
+    TAVU_VERIFY_EPUBCHECK(book);
+}
+
+// A picture as Word saves one, in its run: inline, or anchored to the paragraph.
+static QString pictureRun(bool anchored)
+{
+    QString graphic = QStringLiteral(
+        "<wp:extent cx=\"%1\" cy=\"%2\"/><wp:docPr id=\"2\" name=\"Picture 2\"/><a:graphic>"
+        "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">%3</a:graphicData></a:graphic>")
+            .arg(kInch).arg(kInch / 2).arg(picture(QStringLiteral("rIdImage"), 0, 0, kInch, kInch / 2));
+    if (!anchored)
+        return QStringLiteral("<w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\">%1"
+                              "</wp:inline></w:drawing></w:r>").arg(graphic);
+    return QStringLiteral("<w:r><w:drawing><wp:anchor distT=\"0\" distB=\"0\" distL=\"114300\" distR=\"114300\" "
+                          "simplePos=\"0\" relativeHeight=\"2\" behindDoc=\"0\" locked=\"0\" layoutInCell=\"1\" "
+                          "allowOverlap=\"1\"><wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"column\">"
+                          "<wp:posOffset>0</wp:posOffset></wp:positionH><wp:positionV relativeFrom=\"paragraph\">"
+                          "<wp:posOffset>0</wp:posOffset></wp:positionV>%1<wp:wrapSquare wrapText=\"bothSides\"/>"
+                          "</wp:anchor></w:drawing></w:r>")
+            .arg(graphic.replace(QLatin1String("<wp:docPr"), QLatin1String("<wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:docPr")));
+}
+
+void TestWordFigureBook::picturesOnPagesOfTheirOwn_data()
+{
+    QTest::addColumn<bool>("anchored");
+    QTest::addColumn<QStringList>("options");  // "{cover}" stands for a cover picture
+    QTest::addColumn<bool>("project");         // the image handling given by a project row
+
+    QTest::newRow("inline picture, fix") << false << QStringList{"--image-handling", "fix"} << false;
+    QTest::newRow("anchored picture, scroll, fixed layout")
+            << true << QStringList{"--image-handling", "scroll", "--book-layout", "prepaginated"} << false;
+    QTest::newRow("inline picture, fix, fixed layout with a cover")
+            << false << QStringList{"--image-handling", "fix", "--book-layout", "prepaginated", "--cover", "{cover}"}
+            << false;
+    QTest::newRow("anchored picture, fix, from a project row") << true << QStringList() << true;
+}
+
+// A Word picture shown on a page of its own is in the book when it is
+// packed, though the Word package's unpacked files are gone by then.
+void TestWordFigureBook::picturesOnPagesOfTheirOwn()
+{
+    QFETCH(bool, anchored);
+    QFETCH(QStringList, options);
+    QFETCH(bool, project);
+
+    const QByteArray shown = png(Qt::darkGreen);
+    DocxBuilder docx;
+    docx.setPart(QStringLiteral("word/media/image1.png"), shown);
+    docx.addRelationship(QStringLiteral("rIdImage"), QStringLiteral("image"), QStringLiteral("media/image1.png"));
+    docx.setBody(DocxBuilder::paragraph(QStringLiteral("Before"))
+                 + QStringLiteral("<w:p>%1</w:p>").arg(pictureRun(anchored))
+                 + DocxBuilder::paragraph(QStringLiteral("After")));
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,]+"), "-");
+    const QString source = tmp.filePath(name + QStringLiteral(".docx"));
+    QVERIFY(docx.write(source));
+    const QString cover = tmp.filePath(QStringLiteral("cover.png"));
+    QImage front(60, 80, QImage::Format_RGB32);
+    front.fill(Qt::darkBlue);
+    QVERIFY(front.save(cover, "PNG"));
+    options.replaceInStrings(QStringLiteral("{cover}"), cover);
+
+    const QString book = tmp.filePath(name + QStringLiteral(".epub"));
+    QStringList args{QStringLiteral("--title"), name, QStringLiteral("--creator1"), QStringLiteral("Author"),
+                     QStringLiteral("--publisher"), QStringLiteral("Press"), QStringLiteral("--output"), book};
+    if (project) {
+        const QString tavu = tmp.filePath(name + QStringLiteral(".tavu"));
+        QFile file(tavu);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("{\"info.title\": \"%1\", \"info.creator1\": \"Author\", \"info.publisher\": \"Press\", "
+                                  "\"contents\": [{\"path\": \"%1.docx\", \"type\": 1, \"imageHandling\": 1}]}")
+                           .arg(name).toUtf8());
+        file.close();
+        args << QStringLiteral("--tavu-file") << tavu;
+    } else {
+        args << options << source;
+    }
+    const TestSupport::ProcessResult r = TestSupport::runCli(args);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+
+    // The picture has a page of its own, which shows the entry holding it.
+    const QHash<QString, QByteArray> files = TestSupport::readBook(book);
+    QString picture_page;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (it.key().endsWith(QLatin1String(".xhtml")) && it.value().contains("<svg")
+            && !it.value().contains("epub:type=\"cover\""))
+            picture_page = QString::fromUtf8(it.value());
+    }
+    const QRegularExpressionMatch shows =
+            QRegularExpression(QStringLiteral("<image [^>]*xlink:href=\"\\.\\./(image/[^\"]+)\"")).match(picture_page);
+    QVERIFY2(shows.hasMatch(), qPrintable(picture_page));
+    QCOMPARE(files.value(QStringLiteral("item/") + shows.captured(1)), shown);
     TAVU_VERIFY_EPUBCHECK(book);
 }
 
