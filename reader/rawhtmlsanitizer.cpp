@@ -393,6 +393,7 @@ struct RawHtmlSanitizer::Private::Frame
     bool in_link = false;
     bool in_map = false;
     bool svg_text = false;  // inside SVG text, where text is shown
+    int offset = -1;        // of the element in the source
 };
 
 namespace {
@@ -442,6 +443,25 @@ QString lowerLocalName(const QDomNode& node)
     return (local.isEmpty() ? node.nodeName() : local).toLower();
 }
 
+bool isMedia(const QString& name)
+{
+    return name == QLatin1String("audio") || name == QLatin1String("video");
+}
+
+// Whether a cleaned audio or video element still has something to play:
+// its own src, or a source element with one.
+bool hasMediaSource(const QDomElement& media)
+{
+    if (!media.attribute(QStringLiteral("src")).trimmed().isEmpty())
+        return true;
+    for (QDomElement child = media.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (lowerLocalName(child) == QLatin1String("source")
+            && !child.attribute(QStringLiteral("src")).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void RawHtmlSanitizer::Private::walk(QDomElement root, Space space, bool phrasing)
@@ -482,7 +502,9 @@ void RawHtmlSanitizer::Private::walk(QDomElement root, Space space, bool phrasin
     while (!stack.isEmpty()) {
         QDomNode node = stack.last().next;
         if (node.isNull()) {
-            stack.removeLast();
+            const Frame done = stack.takeLast();
+            if (done.space == Space::Html && isMedia(done.name) && !hasMediaSource(done.element))
+                dropSourcelessMedia(done.element, done.name, done.offset);
             continue;
         }
         stack.last().next = node.nextSibling();
@@ -757,8 +779,29 @@ void RawHtmlSanitizer::Private::walk(QDomElement root, Space space, bool phrasin
         child.in_map = frame.in_map || kept == QLatin1String("map");
         child.svg_text = element_space == Space::Svg
                          && (svgTakesText(kept) || (frame.svg_text && kept == QLatin1String("a")));
+        child.offset = offset;
         stack.append(child);
     }
+}
+
+// A media element left with nothing to play goes, and its source and track
+// elements with it; its fallback content stays where it stood.
+void RawHtmlSanitizer::Private::dropSourcelessMedia(QDomElement media, const QString& name, int offset)
+{
+    addFinding(QStringLiteral("media:") + name,
+               tr("the element <%1> has no source the book can carry; it was left out, its content was kept")
+                   .arg(name),
+               offset);
+    QDomNode parent = media.parentNode();
+    while (!media.firstChild().isNull()) {
+        const QDomNode child = media.firstChild();
+        const QString child_name = child.isElement() ? lowerLocalName(child) : QString();
+        if (child_name == QLatin1String("source") || child_name == QLatin1String("track"))
+            media.removeChild(child);
+        else
+            parent.insertBefore(child, media);
+    }
+    parent.removeChild(media);
 }
 
 // ---- attributes ----

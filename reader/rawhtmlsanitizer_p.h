@@ -100,6 +100,7 @@ public:
     // written: the element's name in the source, name: the one it keeps.
     Fate sanitizeAttributes(QDomElement& element, RawHtml::Space space, const QString& name,
                             const QString& written, int offset);
+    void dropSourcelessMedia(QDomElement media, const QString& name, int offset);
     // The style attribute without the declarations that load or run
     // something; the text unchanged when none does.
     QString cleanStyle(const QString& css, int offset);

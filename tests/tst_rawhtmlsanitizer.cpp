@@ -211,9 +211,18 @@ void TestRawHtmlSanitizer::htmlFragments_data()
         << "<ul>text<li>a</li></ul>" << "<ul><li>text</li><li>a</li></ul>" << "";
     QTest::newRow("stray in a list keeps its line")
         << "<ul><b id=\"1\">x</b></ul>" << "<ul><li><b>x</b></li></ul>" << "value:id";
-    QTest::newRow("media from outside the book")
+    QTest::newRow("media from outside the book goes, its fallback stays")
         << "<video src=\"https://x/v.mp4\" poster=\"https://x/p.png\" controls>v</video>"
-        << "<video controls=\"\">v</video>" << "url:poster url:src";
+        << "v" << "media:video url:poster url:src";
+    QTest::newRow("media whose every source was refused goes with its sources and tracks")
+        << "<p><audio controls><source src=\"https://x/a.mp3\"><source src=\"//x/a.ogg\">"
+           "<track src=\"https://x/t.vtt\">words</audio></p>"
+        << "<p>words</p>" << "media:audio url:src";
+    QTest::newRow("media written without any source goes")
+        << "<div><video controls><p>fallback</p></video></div>" << "<div><p>fallback</p></div>" << "media:video";
+    QTest::newRow("media with a source the rule takes stays")
+        << "<video controls><source src=\"clip.mp4\" type=\"video/mp4\">v</video>"
+        << "<video controls=\"\"><source src=\"clip.mp4\" type=\"video/mp4\"/>v</video>" << "";
     QTest::newRow("namespaced attributes and elements")
         << "<p xml:lang=\"ja\" epub:type=\"z3998:fiction\" foo:bar=\"x\">p</p><epub:switch>s</epub:switch>"
         << "<p epub:type=\"z3998:fiction\" xml:lang=\"ja\">p</p>s" << "attribute:foo:bar element:epub:switch";
@@ -305,6 +314,8 @@ void TestRawHtmlSanitizer::xmlTreesCleaned_data()
     QTest::newRow("script link hidden by a control character the page leaves out")
         << QStringLiteral("<a href=\"java\u0001script:alert(1)\">x</a>") << "<span>x</span>" << "url:href";
     QTest::newRow("cell outside a row") << "<td>c</td>" << "c" << "nesting:td";
+    QTest::newRow("video whose source was refused")
+        << "<p>a<video src=\"https://x/v.mp4\"></video>b</p>" << "<p>ab</p>" << "media:video url:src";
     QTest::newRow("style element and handler")
         << "<style>p{}</style><p onclick=\"x()\" style=\"behavior: url(x.htc); color: red\">h</p>"
         << "<p style=\"color: red\">h</p>" << "attribute:onclick element:style style";
