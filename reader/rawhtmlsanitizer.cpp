@@ -211,6 +211,151 @@ bool contentIsPhrasing(const QString& name, bool parent_phrasing)
     return takesPhrasingOnly(name) || (isTransparent(name) && parent_phrasing);
 }
 
+// What a child of a ruby is to its content model: groups of base
+// content, which may be empty, each followed by its annotations, which are
+// rt and rtc elements, or each of those between rp elements.
+enum class RubyPart { Base, Annotation, Parenthesis, Blank };
+
+RubyPart rubyPart(const QDomNode& node)
+{
+    if (node.isText() || node.isCDATASection())
+        return isHtmlBlank(node.nodeValue()) ? RubyPart::Blank : RubyPart::Base;
+    if (!node.isElement())
+        return RubyPart::Blank;
+    const QString name = htmlName(node.toElement());
+    if (name == QLatin1String("rt") || name == QLatin1String("rtc"))
+        return RubyPart::Annotation;
+    if (name == QLatin1String("rp"))
+        return RubyPart::Parenthesis;
+    return RubyPart::Base;
+}
+
+// Whether the children of a ruby fit its content model, read as the
+// schema reads it: the states a group may be in after each child.
+bool rubyFits(const QDomElement& ruby)
+{
+    enum : unsigned {
+        Start = 1,
+        InBase = 2,
+        Annotations = 4,  // rt or rtc, without parentheses
+        Opened = 8,       // an rp, an annotation must follow
+        Annotated = 16,   // rp and annotation, an rp must follow
+        Closed = 32,      // rp, annotation, rp: once or more
+    };
+    unsigned states = Start;
+    for (QDomNode child = ruby.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        const RubyPart part = rubyPart(child);
+        if (part == RubyPart::Blank)
+            continue;
+        const bool group_may_start = states & (Start | InBase | Annotations | Closed);
+        unsigned next = 0;
+        if (part == RubyPart::Base) {
+            if (group_may_start)
+                next |= InBase;
+        } else if (part == RubyPart::Annotation) {
+            if (group_may_start)
+                next |= Annotations;
+            if (states & (Opened | Closed))
+                next |= Annotated;
+        } else {
+            if (group_may_start)
+                next |= Opened;
+            if (states & Annotated)
+                next |= Closed;
+        }
+        states = next;
+        if (states == 0)
+            return false;
+    }
+    return states & (Annotations | Closed);
+}
+
+void insertEmpty(QDomElement ruby, const char* name, const QDomNode& before)
+{
+    const QDomElement element = ruby.ownerDocument().createElement(QLatin1String(name));
+    if (before.isNull())
+        ruby.appendChild(element);
+    else
+        ruby.insertBefore(element, before);
+}
+
+// A run of annotations with parentheses, from first up to end, takes the
+// form rp, then once or more an annotation and an rp; what is missing is
+// added empty, so that no text is lost.
+void fitParenthesisedRun(QDomElement ruby, const QDomNode& first, const QDomNode& end)
+{
+    enum class Want { Opening, Annotation, Closing } want = Want::Opening;
+    bool paired = false;
+    for (QDomNode node = first; node != end; node = node.nextSibling()) {
+        const RubyPart part = rubyPart(node);
+        if (part == RubyPart::Parenthesis) {
+            if (want == Want::Annotation) {
+                insertEmpty(ruby, "rt", node);
+                paired = true;
+            } else if (want == Want::Closing) {
+                paired = true;
+            }
+            want = Want::Annotation;
+        } else if (part == RubyPart::Annotation) {
+            if (want == Want::Opening) {
+                insertEmpty(ruby, "rp", node);
+            } else if (want == Want::Closing) {
+                insertEmpty(ruby, "rp", node);
+                paired = true;
+            }
+            want = Want::Closing;
+        }
+    }
+    if (want == Want::Closing) {
+        insertEmpty(ruby, "rp", end);
+    } else if (!paired) {
+        insertEmpty(ruby, "rt", end);
+        insertEmpty(ruby, "rp", end);
+    }
+}
+
+// A ruby cut short (the bound on nesting flattens what lies deeper) or
+// written so is made to fit its content model without losing a word: with
+// no annotation at all it becomes a span; a base with no annotation after
+// it gets an empty one, and parentheses are completed.
+void fitRuby(QDomElement ruby)
+{
+    if (rubyFits(ruby))
+        return;
+    bool annotated = false;
+    for (QDomNode child = ruby.firstChild(); !child.isNull() && !annotated; child = child.nextSibling())
+        annotated = rubyPart(child) == RubyPart::Annotation;
+    if (!annotated) {
+        ruby.setTagName(QStringLiteral("span"));
+        for (QDomElement child = ruby.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+            const QString name = htmlName(child);
+            if (name == QLatin1String("rb") || name == QLatin1String("rp"))
+                child.setTagName(QStringLiteral("span"));
+        }
+        return;
+    }
+    bool base = false;
+    QDomNode node = ruby.firstChild();
+    while (!node.isNull()) {
+        const RubyPart part = rubyPart(node);
+        if (part == RubyPart::Base || part == RubyPart::Blank) {
+            base = base || part == RubyPart::Base;
+            node = node.nextSibling();
+            continue;
+        }
+        bool parenthesised = false;
+        QDomNode end = node;
+        for (; !end.isNull() && rubyPart(end) != RubyPart::Base; end = end.nextSibling())
+            parenthesised = parenthesised || rubyPart(end) == RubyPart::Parenthesis;
+        if (parenthesised)
+            fitParenthesisedRun(ruby, node, end);
+        node = end;
+        base = false;
+    }
+    if (base)
+        insertEmpty(ruby, "rt", QDomNode());
+}
+
 }
 
 void RawHtmlSanitizer::fitContentModel(QDomElement element)
@@ -227,8 +372,10 @@ void RawHtmlSanitizer::fitContentModel(QDomElement element)
             outer_phrasing = !name.isEmpty() && contentIsPhrasing(name, outer_phrasing);
     }
     struct Level {
+        QDomElement element;
         QDomNode next;
         bool phrasing;
+        bool ruby;
     };
     QVector<Level> stack;
     auto visit = [&](QDomElement e, bool parent_phrasing) {
@@ -248,12 +395,16 @@ void RawHtmlSanitizer::fitContentModel(QDomElement element)
             for (const QDomAttr& attribute : qAsConst(unfit))
                 e.removeAttributeNode(attribute);
         }
-        stack.append(Level{ e.firstChild(), contentIsPhrasing(name, parent_phrasing) });
+        stack.append(Level{ e, e.firstChild(), contentIsPhrasing(name, parent_phrasing),
+                            name == QLatin1String("ruby") });
     };
     visit(element, outer_phrasing);
     while (!stack.isEmpty()) {
         QDomNode node = stack.last().next;
         if (node.isNull()) {
+            // A ruby once its content is final, rubies inside it first.
+            if (stack.last().ruby)
+                fitRuby(stack.last().element);
             stack.removeLast();
             continue;
         }
