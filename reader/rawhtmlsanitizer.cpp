@@ -547,6 +547,17 @@ struct RawHtmlSanitizer::Private::Frame
     int offset = -1;        // of the element in the source
 };
 
+// What the walk makes of an element, by what it is and where it stands.
+struct RawHtmlSanitizer::Private::Placement
+{
+    Space space = Space::Html;
+    QString name;  // in its vocabulary, as written
+    QString kept;  // the name it keeps
+    Action action = Action::Keep;
+    bool misplaced = false;  // left out or unwrapped for where it stands, not for what it is
+    QString nesting_from;    // its name, when where it stands gave it another
+};
+
 namespace {
 
 QDomElement recreate(QDomElement element, Space space, const QString& name)
@@ -617,7 +628,6 @@ bool hasMediaSource(const QDomElement& media)
 
 void RawHtmlSanitizer::Private::walk(QDomElement root, Space space, bool phrasing)
 {
-    QDomDocument doc = root.ownerDocument();
     QVector<Frame> stack;
     {
         Frame frame;
@@ -628,28 +638,6 @@ void RawHtmlSanitizer::Private::walk(QDomElement root, Space space, bool phrasin
         frame.phrasing = phrasing;
         stack.append(frame);
     }
-
-    // Wraps node and the strays after it into the child a container takes,
-    // which is visited next.
-    auto wrapStrays = [&](QDomNode node, const Frame& frame) {
-        const QStringList allowed = containerChildren(frame.name);
-        QDomElement wrapper = doc.createElement(allowed.first());
-        QDomElement inner = wrapper;
-        if (wrapper.tagName() == QLatin1String("tr")) {
-            inner = doc.createElement(QStringLiteral("td"));
-            wrapper.appendChild(inner);
-        }
-        QDomElement container = frame.element;
-        container.insertBefore(wrapper, node);
-        QDomNode item = node;
-        while (!item.isNull() && !(item.isElement() && allowed.contains(lowerLocalName(item)))) {
-            QDomNode next = item.nextSibling();
-            inner.appendChild(item);
-            item = next;
-        }
-        stack.last().next = wrapper;
-    };
-
     while (!stack.isEmpty()) {
         QDomNode node = stack.last().next;
         if (node.isNull()) {
@@ -659,280 +647,349 @@ void RawHtmlSanitizer::Private::walk(QDomElement root, Space space, bool phrasin
             continue;
         }
         stack.last().next = node.nextSibling();
-        const Frame frame = stack.last();
-        QDomNode parent = frame.element;
-
-        if (node.isEntityReference()) {
-            // XML without a DOCTYPE leaves HTML's named references unread.
-            const QString name = QLatin1Char('&') + node.nodeName() + QLatin1Char(';');
-            const QDomText text = doc.createTextNode(entities.value(name, name));
-            parent.replaceChild(text, node);
-            node = text;
-        }
-
-        if (node.isText() || node.isCDATASection()) {
-            if (!node.isCDATASection()) {
-                QDomNode previous = node.previousSibling();
-                if (previous.isText() && !previous.isCDATASection()) {
-                    previous.toText().appendData(node.nodeValue());
-                    parent.removeChild(node);
-                    node = previous;
-                }
-            }
-            if (isHtmlBlank(node.nodeValue()))
-                continue;
-            if (frame.space == Space::Svg) {
-                if (!frame.svg_text)
-                    parent.removeChild(node);
-            } else if (frame.space == Space::MathMl) {
-                if (!mathTakesText(frame.name)) {
-                    QDomElement mtext = doc.createElementNS(kMathMlNamespace, QStringLiteral("mtext"));
-                    parent.replaceChild(mtext, node);
-                    mtext.appendChild(node);
-                }
-            } else if (!containerChildren(frame.name).isEmpty()) {
-                wrapStrays(node, frame);
-            } else if (frame.name == QLatin1String("select") || frame.name == QLatin1String("optgroup")) {
-                parent.removeChild(node);
-            }
-            continue;
-        }
-
-        if (node.isComment()) {
-            // XML comments hold no "--", and no character XML has no place
-            // for; the page writer keeps their text as it is.
-            const QString value = node.nodeValue();
-            QString text = withoutXmlForbidden(value);
-            while (text.contains(QLatin1String("--")))
-                text.replace(QLatin1String("--"), QLatin1String("- -"));
-            if (text != value)
-                node.setNodeValue(text);
-            continue;
-        }
-        if (node.isProcessingInstruction())
-            continue;
-        if (!node.isElement()) {
-            parent.removeChild(node);
-            continue;
-        }
-
-        QDomElement element = node.toElement();
-        // Taken off once the element stays where it is; a stray is wrapped
-        // and met again.
-        const bool has_offset = element.hasAttributeNS(kOffsetNamespace, QStringLiteral("offset"));
-        const int offset = has_offset ? element.attributeNS(kOffsetNamespace, QStringLiteral("offset")).toInt() : -1;
-
-        // Which vocabulary the element belongs to, and its name there.
-        const QString ns = element.namespaceURI();
-        QString local = element.localName();
-        if (local.isEmpty())
-            local = element.tagName();
-        Space element_space = Space::Html;
-        if (ns == kSvgNamespace)
-            element_space = Space::Svg;
-        else if (ns == kMathMlNamespace)
-            element_space = Space::MathMl;
-        else if (frame.space != Space::Html)
-            element_space = frame.space;
-        else if (local.compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0)
-            element_space = Space::Svg;
-        else if (local.compare(QLatin1String("math"), Qt::CaseInsensitive) == 0)
-            element_space = Space::MathMl;
-        const bool other_namespace = !ns.isEmpty() && ns != kXhtmlNamespace && ns != kSvgNamespace
-                                     && ns != kMathMlNamespace;
-
-        QString name;
-        QString kept;
-        Action action = Action::Keep;
-        switch (element_space) {
-        case Space::Html:
-            name = local.toLower();
-            action = other_namespace ? Action::Unwrap : htmlAction(name, &kept);
-            break;
-        case Space::Svg:
-            name = svgElementName(local);
-            action = name.isEmpty() ? Action::Drop : svgAction(name);
-            if (name.isEmpty())
-                name = local;
-            break;
-        case Space::MathMl:
-            name = local.toLower();
-            action = mathAction(name);
-            break;
-        }
-        if (kept.isEmpty())
-            kept = name;
-
-        // Foreign elements stand only inside their own root.
-        if (element_space != frame.space) {
-            if (frame.space != Space::Html)
-                action = Action::Drop;
-            else if (element_space == Space::Svg && name != QLatin1String("svg"))
-                action = Action::Drop;
-            else if (element_space == Space::MathMl && name != QLatin1String("math"))
-                action = Action::Unwrap;
-        }
-
-        QString nesting_from;
-        bool misplaced = false;  // left out or unwrapped for where it stands, not for what it is
-        if (action == Action::Keep && element_space == Space::Html) {
-            const QString& up = frame.name;
-            auto misplace = [&](Action instead) {
-                action = instead;
-                misplaced = true;
-            };
-            auto becomes = [&](const QString& other) {
-                if (nesting_from.isEmpty())
-                    nesting_from = kept;
-                kept = other;
-            };
-            if (kept == QLatin1String("li") && up != QLatin1String("ul") && up != QLatin1String("ol"))
-                becomes(QStringLiteral("div"));
-            else if ((kept == QLatin1String("dd") || kept == QLatin1String("dt")) && up != QLatin1String("dl"))
-                becomes(QStringLiteral("div"));
-            else if ((kept == QLatin1String("figcaption") && up != QLatin1String("figure"))
-                     || (kept == QLatin1String("legend") && up != QLatin1String("fieldset"))
-                     || (kept == QLatin1String("summary") && up != QLatin1String("details")))
-                becomes(QStringLiteral("div"));
-            else if (kept == QLatin1String("tr") && up != QLatin1String("table") && up != QLatin1String("tbody")
-                     && up != QLatin1String("thead") && up != QLatin1String("tfoot"))
-                misplace(Action::Unwrap);
-            else if ((kept == QLatin1String("td") || kept == QLatin1String("th")) && up != QLatin1String("tr"))
-                misplace(Action::Unwrap);
-            else if ((kept == QLatin1String("tbody") || kept == QLatin1String("thead")
-                      || kept == QLatin1String("tfoot") || kept == QLatin1String("caption"))
-                     && up != QLatin1String("table"))
-                misplace(Action::Unwrap);
-            else if (kept == QLatin1String("colgroup") && up != QLatin1String("table"))
-                misplace(Action::Drop);
-            else if (kept == QLatin1String("col") && up != QLatin1String("table") && up != QLatin1String("colgroup"))
-                misplace(Action::Drop);
-            else if (kept == QLatin1String("option") && up != QLatin1String("select")
-                     && up != QLatin1String("optgroup") && up != QLatin1String("datalist"))
-                misplace(Action::Unwrap);
-            else if (kept == QLatin1String("optgroup") && up != QLatin1String("select"))
-                misplace(Action::Unwrap);
-            else if ((kept == QLatin1String("rt") || kept == QLatin1String("rp"))
-                     && up != QLatin1String("ruby") && up != QLatin1String("rtc"))
-                misplace(Action::Unwrap);
-            else if ((kept == QLatin1String("rb") || kept == QLatin1String("rtc")) && up != QLatin1String("ruby"))
-                misplace(Action::Unwrap);
-            else if ((kept == QLatin1String("source") || kept == QLatin1String("track"))
-                     && up != QLatin1String("audio") && up != QLatin1String("video"))
-                misplace(Action::Drop);
-            else if (kept == QLatin1String("area") && !frame.in_map)
-                misplace(Action::Drop);
-            else if (kept == QLatin1String("a") && frame.in_link)
-                misplace(Action::Unwrap);
-            else if (up == QLatin1String("option") || up == QLatin1String("textarea"))
-                misplace(Action::Unwrap);  // text only
-            else if ((up == QLatin1String("select") || up == QLatin1String("optgroup"))
-                     && kept != QLatin1String("option") && kept != QLatin1String("optgroup"))
-                misplace(Action::Unwrap);
-            if (action == Action::Keep && frame.phrasing && isFlowOnly(kept))
-                becomes(QStringLiteral("span"));
-        }
-
-        if (action == Action::Drop) {
-            if (misplaced)
-                addFinding(QStringLiteral("nesting:") + name,
-                           tr("the element <%1> cannot stand where it was written in an EPUB page; it was left out")
-                               .arg(name),
-                           offset);
-            else
-                addFinding(QStringLiteral("element:") + name,
-                           tr("the element <%1> cannot be in an EPUB page; it was left out with its content")
-                               .arg(name),
-                           offset);
-            parent.removeChild(element);
-            continue;
-        }
-        if (action == Action::Unwrap) {
-            if (misplaced)
-                addFinding(QStringLiteral("nesting:") + name,
-                           tr("the element <%1> cannot stand where it was written in an EPUB page; its content "
-                              "was kept")
-                               .arg(name),
-                           offset);
-            else
-                addFinding(QStringLiteral("element:") + name,
-                           tr("the element <%1> cannot be in an EPUB page; its content was kept").arg(name), offset);
-            const QDomNode first = element.firstChild();
-            while (!element.firstChild().isNull())
-                parent.insertBefore(element.firstChild(), element);
-            parent.removeChild(element);
-            if (!first.isNull())
-                stack.last().next = first;
-            continue;
-        }
-
-        // A container takes only its own children.
-        const QStringList allowed = element_space == Space::Html ? containerChildren(frame.name) : QStringList();
-        if (!allowed.isEmpty() && !allowed.contains(kept)) {
-            wrapStrays(element, frame);
-            continue;
-        }
-
-        if (!nesting_from.isEmpty())
-            addFinding(QStringLiteral("nesting:") + nesting_from,
-                       tr("the element <%1> cannot stand where it was written in an EPUB page; it became <%2>")
-                           .arg(nesting_from, kept),
-                       offset);
-
-        if (has_offset)
-            element.removeAttributeNS(kOffsetNamespace, QStringLiteral("offset"));
-        const bool proper_namespace = element_space == Space::Html
-                                          ? (ns.isEmpty() || ns == kXhtmlNamespace)
-                                          : ns == (element_space == Space::Svg ? kSvgNamespace : kMathMlNamespace);
-        if (!proper_namespace || !element.prefix().isEmpty() || element.tagName() != kept)
-            element = recreate(element, element_space, kept);
-
-        const Fate fate = sanitizeAttributes(element, element_space, kept, name, offset);
-        if (fate == Fate::ReplaceByAlt) {
-            const QString alt = element.attribute(QStringLiteral("alt"));
-            if (alt.isEmpty()) {
-                parent.removeChild(element);
-            } else {
-                const QDomText text = doc.createTextNode(alt);
-                parent.replaceChild(text, element);
-                stack.last().next = text;
-            }
-            continue;
-        }
-        if (fate == Fate::Drop) {
-            parent.removeChild(element);
-            continue;
-        }
-        if (fate == Fate::Unwrap) {
-            const QDomNode first = element.firstChild();
-            while (!element.firstChild().isNull())
-                parent.insertBefore(element.firstChild(), element);
-            parent.removeChild(element);
-            if (!first.isNull())
-                stack.last().next = first;
-            continue;
-        }
-        if (fate == Fate::Span) {
-            kept = QStringLiteral("span");
-            element = recreate(element, Space::Html, kept);
-            for (const char* link_only : { "target", "rel", "hreflang", "type" })
-                element.removeAttribute(QLatin1String(link_only));
-        }
-
-        Frame child;
-        child.element = element;
-        child.next = element.firstChild();
-        child.space = element_space;
-        child.name = kept;
-        if (element_space == Space::Html)
-            child.phrasing = takesPhrasingOnly(kept) || (isTransparent(kept) && frame.phrasing);
-        child.in_link = frame.in_link || (element_space == Space::Html && kept == QLatin1String("a"));
-        child.in_map = frame.in_map || kept == QLatin1String("map");
-        child.svg_text = element_space == Space::Svg
-                         && (svgTakesText(kept) || (frame.svg_text && kept == QLatin1String("a")));
-        child.offset = offset;
-        stack.append(child);
+        if (node.isElement())
+            visitElement(node.toElement(), stack);
+        else
+            visitOther(node, stack);
     }
+}
+
+// Wraps node and the strays after it into the child the container on top
+// of stack takes, which is visited next.
+void RawHtmlSanitizer::Private::wrapStrays(QDomNode node, QVector<Frame>& stack)
+{
+    const Frame& frame = stack.last();
+    QDomDocument doc = frame.element.ownerDocument();
+    const QStringList allowed = containerChildren(frame.name);
+    QDomElement wrapper = doc.createElement(allowed.first());
+    QDomElement inner = wrapper;
+    if (wrapper.tagName() == QLatin1String("tr")) {
+        inner = doc.createElement(QStringLiteral("td"));
+        wrapper.appendChild(inner);
+    }
+    QDomElement container = frame.element;
+    container.insertBefore(wrapper, node);
+    QDomNode item = node;
+    while (!item.isNull() && !(item.isElement() && allowed.contains(lowerLocalName(item)))) {
+        QDomNode next = item.nextSibling();
+        inner.appendChild(item);
+        item = next;
+    }
+    stack.last().next = wrapper;
+}
+
+// Text, comments and the rest that is no element, in the element on top of
+// stack.
+void RawHtmlSanitizer::Private::visitOther(QDomNode node, QVector<Frame>& stack)
+{
+    const Frame frame = stack.last();
+    QDomNode parent = frame.element;
+    QDomDocument doc = frame.element.ownerDocument();
+
+    if (node.isEntityReference()) {
+        // XML without a DOCTYPE leaves HTML's named references unread.
+        const QString name = QLatin1Char('&') + node.nodeName() + QLatin1Char(';');
+        const QDomText text = doc.createTextNode(entities.value(name, name));
+        parent.replaceChild(text, node);
+        node = text;
+    }
+
+    if (node.isText() || node.isCDATASection()) {
+        if (!node.isCDATASection()) {
+            QDomNode previous = node.previousSibling();
+            if (previous.isText() && !previous.isCDATASection()) {
+                previous.toText().appendData(node.nodeValue());
+                parent.removeChild(node);
+                node = previous;
+            }
+        }
+        if (isHtmlBlank(node.nodeValue()))
+            return;
+        if (frame.space == Space::Svg) {
+            if (!frame.svg_text)
+                parent.removeChild(node);
+        } else if (frame.space == Space::MathMl) {
+            if (!mathTakesText(frame.name)) {
+                QDomElement mtext = doc.createElementNS(kMathMlNamespace, QStringLiteral("mtext"));
+                parent.replaceChild(mtext, node);
+                mtext.appendChild(node);
+            }
+        } else if (!containerChildren(frame.name).isEmpty()) {
+            wrapStrays(node, stack);
+        } else if (frame.name == QLatin1String("select") || frame.name == QLatin1String("optgroup")) {
+            parent.removeChild(node);
+        }
+        return;
+    }
+
+    if (node.isComment()) {
+        // XML comments hold no "--", and no character XML has no place
+        // for; the page writer keeps their text as it is.
+        const QString value = node.nodeValue();
+        QString text = withoutXmlForbidden(value);
+        while (text.contains(QLatin1String("--")))
+            text.replace(QLatin1String("--"), QLatin1String("- -"));
+        if (text != value)
+            node.setNodeValue(text);
+        return;
+    }
+    if (node.isProcessingInstruction())
+        return;
+    parent.removeChild(node);
+}
+
+// Which vocabulary an element belongs to, its name there, and what the
+// allow-list makes of it, foreign elements standing only inside their root.
+RawHtmlSanitizer::Private::Placement RawHtmlSanitizer::Private::judgeElement(const QDomElement& element,
+                                                                             const Frame& frame)
+{
+    Placement placement;
+    const QString ns = element.namespaceURI();
+    QString local = element.localName();
+    if (local.isEmpty())
+        local = element.tagName();
+    if (ns == kSvgNamespace)
+        placement.space = Space::Svg;
+    else if (ns == kMathMlNamespace)
+        placement.space = Space::MathMl;
+    else if (frame.space != Space::Html)
+        placement.space = frame.space;
+    else if (local.compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0)
+        placement.space = Space::Svg;
+    else if (local.compare(QLatin1String("math"), Qt::CaseInsensitive) == 0)
+        placement.space = Space::MathMl;
+    const bool other_namespace = !ns.isEmpty() && ns != kXhtmlNamespace && ns != kSvgNamespace
+                                 && ns != kMathMlNamespace;
+
+    switch (placement.space) {
+    case Space::Html:
+        placement.name = local.toLower();
+        placement.action = other_namespace ? Action::Unwrap : htmlAction(placement.name, &placement.kept);
+        break;
+    case Space::Svg:
+        placement.name = svgElementName(local);
+        placement.action = placement.name.isEmpty() ? Action::Drop : svgAction(placement.name);
+        if (placement.name.isEmpty())
+            placement.name = local;
+        break;
+    case Space::MathMl:
+        placement.name = local.toLower();
+        placement.action = mathAction(placement.name);
+        break;
+    }
+    if (placement.kept.isEmpty())
+        placement.kept = placement.name;
+
+    if (placement.space != frame.space) {
+        if (frame.space != Space::Html)
+            placement.action = Action::Drop;
+        else if (placement.space == Space::Svg && placement.name != QLatin1String("svg"))
+            placement.action = Action::Drop;
+        else if (placement.space == Space::MathMl && placement.name != QLatin1String("math"))
+            placement.action = Action::Unwrap;
+    }
+    if (placement.action == Action::Keep && placement.space == Space::Html)
+        placeHtmlElement(placement, frame);
+    return placement;
+}
+
+// Where a kept HTML element stands: an element that cannot stand there is
+// left out or unwrapped, or takes a name that can.
+void RawHtmlSanitizer::Private::placeHtmlElement(Placement& placement, const Frame& frame)
+{
+    const QString& up = frame.name;
+    const QString& kept = placement.kept;
+    auto misplace = [&](Action instead) {
+        placement.action = instead;
+        placement.misplaced = true;
+    };
+    auto becomes = [&](const QString& other) {
+        if (placement.nesting_from.isEmpty())
+            placement.nesting_from = placement.kept;
+        placement.kept = other;
+    };
+    if (kept == QLatin1String("li") && up != QLatin1String("ul") && up != QLatin1String("ol"))
+        becomes(QStringLiteral("div"));
+    else if ((kept == QLatin1String("dd") || kept == QLatin1String("dt")) && up != QLatin1String("dl"))
+        becomes(QStringLiteral("div"));
+    else if ((kept == QLatin1String("figcaption") && up != QLatin1String("figure"))
+             || (kept == QLatin1String("legend") && up != QLatin1String("fieldset"))
+             || (kept == QLatin1String("summary") && up != QLatin1String("details")))
+        becomes(QStringLiteral("div"));
+    else if (kept == QLatin1String("tr") && up != QLatin1String("table") && up != QLatin1String("tbody")
+             && up != QLatin1String("thead") && up != QLatin1String("tfoot"))
+        misplace(Action::Unwrap);
+    else if ((kept == QLatin1String("td") || kept == QLatin1String("th")) && up != QLatin1String("tr"))
+        misplace(Action::Unwrap);
+    else if ((kept == QLatin1String("tbody") || kept == QLatin1String("thead") || kept == QLatin1String("tfoot")
+              || kept == QLatin1String("caption"))
+             && up != QLatin1String("table"))
+        misplace(Action::Unwrap);
+    else if (kept == QLatin1String("colgroup") && up != QLatin1String("table"))
+        misplace(Action::Drop);
+    else if (kept == QLatin1String("col") && up != QLatin1String("table") && up != QLatin1String("colgroup"))
+        misplace(Action::Drop);
+    else if (kept == QLatin1String("option") && up != QLatin1String("select") && up != QLatin1String("optgroup")
+             && up != QLatin1String("datalist"))
+        misplace(Action::Unwrap);
+    else if (kept == QLatin1String("optgroup") && up != QLatin1String("select"))
+        misplace(Action::Unwrap);
+    else if ((kept == QLatin1String("rt") || kept == QLatin1String("rp")) && up != QLatin1String("ruby")
+             && up != QLatin1String("rtc"))
+        misplace(Action::Unwrap);
+    else if ((kept == QLatin1String("rb") || kept == QLatin1String("rtc")) && up != QLatin1String("ruby"))
+        misplace(Action::Unwrap);
+    else if ((kept == QLatin1String("source") || kept == QLatin1String("track")) && up != QLatin1String("audio")
+             && up != QLatin1String("video"))
+        misplace(Action::Drop);
+    else if (kept == QLatin1String("area") && !frame.in_map)
+        misplace(Action::Drop);
+    else if (kept == QLatin1String("a") && frame.in_link)
+        misplace(Action::Unwrap);
+    else if (up == QLatin1String("option") || up == QLatin1String("textarea"))
+        misplace(Action::Unwrap);  // text only
+    else if ((up == QLatin1String("select") || up == QLatin1String("optgroup")) && kept != QLatin1String("option")
+             && kept != QLatin1String("optgroup"))
+        misplace(Action::Unwrap);
+    if (placement.action == Action::Keep && frame.phrasing && isFlowOnly(placement.kept))
+        becomes(QStringLiteral("span"));
+}
+
+// An element the allow-list or its place leaves out: dropped with its
+// content, or unwrapped, with a finding.
+void RawHtmlSanitizer::Private::leaveOut(QDomElement element, const Placement& placement, int offset,
+                                         QVector<Frame>& stack)
+{
+    const QString& name = placement.name;
+    if (placement.action == Action::Drop) {
+        if (placement.misplaced)
+            addFinding(QStringLiteral("nesting:") + name,
+                       tr("the element <%1> cannot stand where it was written in an EPUB page; it was left out")
+                           .arg(name),
+                       offset);
+        else
+            addFinding(QStringLiteral("element:") + name,
+                       tr("the element <%1> cannot be in an EPUB page; it was left out with its content").arg(name),
+                       offset);
+        element.parentNode().removeChild(element);
+        return;
+    }
+    if (placement.misplaced)
+        addFinding(QStringLiteral("nesting:") + name,
+                   tr("the element <%1> cannot stand where it was written in an EPUB page; its content was kept")
+                       .arg(name),
+                   offset);
+    else
+        addFinding(QStringLiteral("element:") + name,
+                   tr("the element <%1> cannot be in an EPUB page; its content was kept").arg(name), offset);
+    unwrap(element, stack);
+}
+
+// The element goes, its content stays in its place and is visited next.
+void RawHtmlSanitizer::Private::unwrap(QDomElement element, QVector<Frame>& stack)
+{
+    QDomNode parent = element.parentNode();
+    const QDomNode first = element.firstChild();
+    while (!element.firstChild().isNull())
+        parent.insertBefore(element.firstChild(), element);
+    parent.removeChild(element);
+    if (!first.isNull())
+        stack.last().next = first;
+}
+
+// What the attributes decided of an element: false when it is gone (or
+// made text), true when its content is to be walked; a link that leads
+// nowhere becomes a span.
+bool RawHtmlSanitizer::Private::applyFate(Fate fate, QDomElement& element, QString& kept, QVector<Frame>& stack)
+{
+    QDomNode parent = element.parentNode();
+    switch (fate) {
+    case Fate::ReplaceByAlt: {
+        const QString alt = element.attribute(QStringLiteral("alt"));
+        if (alt.isEmpty()) {
+            parent.removeChild(element);
+        } else {
+            const QDomText text = element.ownerDocument().createTextNode(alt);
+            parent.replaceChild(text, element);
+            stack.last().next = text;
+        }
+        return false;
+    }
+    case Fate::Drop:
+        parent.removeChild(element);
+        return false;
+    case Fate::Unwrap:
+        unwrap(element, stack);
+        return false;
+    case Fate::Span:
+        kept = QStringLiteral("span");
+        element = recreate(element, Space::Html, kept);
+        for (const char* link_only : { "target", "rel", "hreflang", "type" })
+            element.removeAttribute(QLatin1String(link_only));
+        return true;
+    case Fate::Keep:
+        break;
+    }
+    return true;
+}
+
+// An element in the element on top of stack: judged by what it is and
+// where it stands, its attributes cleaned, and, when it stays, its frame
+// pushed so that its content is walked next.
+void RawHtmlSanitizer::Private::visitElement(QDomElement element, QVector<Frame>& stack)
+{
+    const Frame frame = stack.last();
+    // Taken off once the element stays where it is; a stray is wrapped
+    // and met again.
+    const bool has_offset = element.hasAttributeNS(kOffsetNamespace, QStringLiteral("offset"));
+    const int offset = has_offset ? element.attributeNS(kOffsetNamespace, QStringLiteral("offset")).toInt() : -1;
+
+    const Placement placement = judgeElement(element, frame);
+    if (placement.action != Action::Keep) {
+        leaveOut(element, placement, offset, stack);
+        return;
+    }
+    QString kept = placement.kept;
+
+    // A container takes only its own children.
+    const QStringList allowed = placement.space == Space::Html ? containerChildren(frame.name) : QStringList();
+    if (!allowed.isEmpty() && !allowed.contains(kept)) {
+        wrapStrays(element, stack);
+        return;
+    }
+
+    if (!placement.nesting_from.isEmpty())
+        addFinding(QStringLiteral("nesting:") + placement.nesting_from,
+                   tr("the element <%1> cannot stand where it was written in an EPUB page; it became <%2>")
+                       .arg(placement.nesting_from, kept),
+                   offset);
+
+    if (has_offset)
+        element.removeAttributeNS(kOffsetNamespace, QStringLiteral("offset"));
+    const QString ns = element.namespaceURI();
+    const bool proper_namespace = placement.space == Space::Html
+                                      ? (ns.isEmpty() || ns == kXhtmlNamespace)
+                                      : ns == (placement.space == Space::Svg ? kSvgNamespace : kMathMlNamespace);
+    if (!proper_namespace || !element.prefix().isEmpty() || element.tagName() != kept)
+        element = recreate(element, placement.space, kept);
+
+    const Fate fate = sanitizeAttributes(element, placement.space, kept, placement.name, offset);
+    if (!applyFate(fate, element, kept, stack))
+        return;
+
+    Frame child;
+    child.element = element;
+    child.next = element.firstChild();
+    child.space = placement.space;
+    child.name = kept;
+    if (placement.space == Space::Html)
+        child.phrasing = takesPhrasingOnly(kept) || (isTransparent(kept) && frame.phrasing);
+    child.in_link = frame.in_link || (placement.space == Space::Html && kept == QLatin1String("a"));
+    child.in_map = frame.in_map || kept == QLatin1String("map");
+    child.svg_text = placement.space == Space::Svg
+                     && (svgTakesText(kept) || (frame.svg_text && kept == QLatin1String("a")));
+    child.offset = offset;
+    stack.append(child);
 }
 
 // A media element left with nothing to play goes, and its source and track

@@ -97,6 +97,17 @@ public:
 
     // rawhtmlsanitizer.cpp
     void walk(QDomElement root, RawHtml::Space space, bool phrasing);
+    // The steps of the walk; stack holds the frames of the open elements,
+    // the node's parent on top.
+    struct Placement;
+    void visitOther(QDomNode node, QVector<Frame>& stack);
+    void visitElement(QDomElement element, QVector<Frame>& stack);
+    static Placement judgeElement(const QDomElement& element, const Frame& frame);
+    static void placeHtmlElement(Placement& placement, const Frame& frame);
+    void leaveOut(QDomElement element, const Placement& placement, int offset, QVector<Frame>& stack);
+    static void unwrap(QDomElement element, QVector<Frame>& stack);
+    static void wrapStrays(QDomNode node, QVector<Frame>& stack);
+    static bool applyFate(Fate fate, QDomElement& element, QString& kept, QVector<Frame>& stack);
     // written: the element's name in the source, name: the one it keeps.
     Fate sanitizeAttributes(QDomElement& element, RawHtml::Space space, const QString& name,
                             const QString& written, int offset);
