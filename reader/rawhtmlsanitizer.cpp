@@ -1058,272 +1058,373 @@ QString RawHtmlSanitizer::Private::cleanStyle(const QString& css, int offset)
     return trimmed.join(QLatin1String("; "));
 }
 
+// One element whose attributes are being judged, and what they decided.
+struct RawHtmlSanitizer::Private::AttributeOwner
+{
+    Space space = Space::Html;
+    QString name;     // as kept
+    QString written;  // as written in the source
+    int offset = -1;
+    Fate fate = Fate::Keep;
+    QStringList classes;  // added for attributes that became classes
+    bool has_id = false;
+};
+
+// One attribute being judged.
+struct RawHtmlSanitizer::Private::AttributeCheck
+{
+    QString key;     // its name as kept
+    QString value;   // its value as the page will write it
+    QString result;  // the value it keeps
+    bool keep = true;
+};
+
+namespace {
+
+// A URL that only names a place in the same page.
+bool fragmentOnly(const QString& value)
+{
+    const QString url = effectiveUrl(value);
+    return url.size() > 1 && url.startsWith(QLatin1Char('#'));
+}
+
+} // namespace
+
+void RawHtmlSanitizer::Private::attributeFinding(const QString& key, int offset)
+{
+    addFinding(QStringLiteral("attribute:") + key,
+               tr("the attribute \"%1\" cannot be in an EPUB page; it was left out").arg(key), offset);
+}
+
+void RawHtmlSanitizer::Private::valueFinding(const QString& key, const QString& value, int offset)
+{
+    addFinding(QStringLiteral("value:") + key,
+               tr("the attribute \"%1\" has a value an EPUB page does not take (\"%2\"); it was left out")
+                   .arg(key, value.left(80)),
+               offset);
+}
+
+void RawHtmlSanitizer::Private::urlFinding(const QString& key, const QString& value, int offset)
+{
+    addFinding(QStringLiteral("url:") + key,
+               tr("the address \"%2\" in the attribute \"%1\" cannot be in the book; it was left out")
+                   .arg(key, value.left(200)),
+               offset);
+}
+
+// An id is kept when it is a name XML takes and no earlier element has it.
+bool RawHtmlSanitizer::Private::takeId(const QString& key, const QString& value, int offset)
+{
+    if (isNcName(value) && !ids.contains(value)) {
+        ids.insert(value);
+        return true;
+    }
+    valueFinding(key, value, offset);
+    return false;
+}
+
 RawHtmlSanitizer::Private::Fate RawHtmlSanitizer::Private::sanitizeAttributes(QDomElement& element, Space space,
                                                                               const QString& name,
                                                                               const QString& written, int offset)
 {
-    Fate fate = Fate::Keep;
-    QStringList classes;
+    AttributeOwner owner;
+    owner.space = space;
+    owner.name = name;
+    owner.written = written;
+    owner.offset = offset;
     if (space == Space::Html && written == QLatin1String("center"))
-        classes.append(QStringLiteral("align-center"));
-
-    auto attributeFinding = [&](const QString& key) {
-        addFinding(QStringLiteral("attribute:") + key,
-                   tr("the attribute \"%1\" cannot be in an EPUB page; it was left out").arg(key), offset);
-    };
-    auto valueFinding = [&](const QString& key, const QString& value) {
-        addFinding(QStringLiteral("value:") + key,
-                   tr("the attribute \"%1\" has a value an EPUB page does not take (\"%2\"); it was left out")
-                       .arg(key, value.left(80)),
-                   offset);
-    };
-    // An id is kept when it is a name XML takes and no earlier element has it.
-    auto takeId = [&](const QString& key, const QString& value) {
-        if (isNcName(value) && !ids.contains(value)) {
-            ids.insert(value);
-            return true;
-        }
-        valueFinding(key, value);
-        return false;
-    };
-    auto urlFinding = [&](const QString& key, const QString& value) {
-        addFinding(QStringLiteral("url:") + key,
-                   tr("the address \"%2\" in the attribute \"%1\" cannot be in the book; it was left out")
-                       .arg(key, value.left(200)),
-                   offset);
-    };
-    auto fragmentOnly = [](const QString& value) {
-        const QString url = effectiveUrl(value);
-        return url.size() > 1 && url.startsWith(QLatin1Char('#'));
-    };
+        owner.classes.append(QStringLiteral("align-center"));
 
     const QDomNamedNodeMap map = element.attributes();
     QList<QDomAttr> attributes;
     attributes.reserve(map.count());
     for (int k = 0; k < map.count(); ++k)
         attributes.append(map.item(k).toAttr());
-    bool has_id = false;
     for (const QDomAttr& attribute : qAsConst(attributes))
-        has_id = has_id || attribute.name().compare(QLatin1String("id"), Qt::CaseInsensitive) == 0;
+        owner.has_id = owner.has_id || attribute.name().compare(QLatin1String("id"), Qt::CaseInsensitive) == 0;
 
-    for (QDomAttr attribute : qAsConst(attributes)) {
+    for (const QDomAttr& attribute : qAsConst(attributes)) {
         const QString written_name = attribute.name();
         if (written_name == QLatin1String("xmlns") || written_name.startsWith(QLatin1String("xmlns:"))) {
             element.removeAttributeNode(attribute);
             continue;
         }
-        QString key = attributeKey(attribute, space);
+        AttributeCheck check;
+        check.key = attributeKey(attribute, space);
         // The page writer drops what XML has no place for; an address is
         // judged as it will be written.
-        const QString written_value = attribute.value();
-        const QString value = withoutXmlForbidden(written_value);
-        QString result = value;
-        bool keep = true;
+        check.value = withoutXmlForbidden(attribute.value());
+        check.result = check.value;
 
-        if (key.startsWith(QLatin1String("on"))) {
-            attributeFinding(key);
-            keep = false;
+        if (check.key.startsWith(QLatin1String("on"))) {
+            attributeFinding(check.key, offset);
+            check.keep = false;
         } else if (space == Space::Html) {
-            if (key == QLatin1String("align")) {
-                const QString align = value.trimmed().toLower();
-                keep = false;
-                if (name == QLatin1String("td") || name == QLatin1String("th")) {
-                    // The page writer maps a cell's alignment with the table's borders.
-                    keep = !align.isEmpty();
-                    result = align;
-                } else if (name == QLatin1String("img")) {
-                    if (align == QLatin1String("top") || align == QLatin1String("middle")
-                        || align == QLatin1String("bottom"))
-                        classes.append(QStringLiteral("valign-") + align);
-                    else
-                        valueFinding(key, value);
-                } else if (name == QLatin1String("p") || name == QLatin1String("div") || name == QLatin1String("caption")
-                           || name == QLatin1String("legend")
-                           || (name.size() == 2 && name.at(0) == QLatin1Char('h') && name.at(1).isDigit())) {
-                    if (align == QLatin1String("left") || align == QLatin1String("center")
-                        || align == QLatin1String("right") || align == QLatin1String("justify"))
-                        classes.append(QStringLiteral("align-") + align);
-                    else
-                        valueFinding(key, value);
-                } else {
-                    attributeFinding(key);
-                }
-            } else if (key == QLatin1String("valign")) {
-                const QString align = value.trimmed().toLower();
-                keep = false;
-                static const QStringList rows = { QStringLiteral("td"), QStringLiteral("th"), QStringLiteral("tr"),
-                                                  QStringLiteral("tbody"), QStringLiteral("thead"),
-                                                  QStringLiteral("tfoot") };
-                if (!rows.contains(name))
-                    attributeFinding(key);
-                else if (align == QLatin1String("top") || align == QLatin1String("middle")
-                         || align == QLatin1String("bottom"))
-                    classes.append(QStringLiteral("valign-") + align);
-                else
-                    valueFinding(key, value);
-            } else if (key == QLatin1String("name") && name == QLatin1String("a")) {
-                // The old form of a link target.
-                if (!has_id && isNcName(value) && !ids.contains(value)) {
-                    ids.insert(value);
-                    key = QStringLiteral("id");
-                    has_id = true;
-                } else {
-                    valueFinding(key, value);
-                    keep = false;
-                }
-            } else if (!htmlAttributeAllowed(name, key)) {
-                attributeFinding(key);
-                keep = false;
-            } else if (key == QLatin1String("id")) {
-                keep = takeId(key, value);
-            } else if (key == QLatin1String("href")) {
-                if (!urlAllowed(value, UrlUse::Link)) {
-                    urlFinding(key, value);
-                    keep = false;
-                    if (name == QLatin1String("a"))
-                        fate = Fate::Span;
-                }
-            } else if (key == QLatin1String("src") && name == QLatin1String("img")) {
-                if (!urlAllowed(value, UrlUse::Image)) {
-                    addFinding(QStringLiteral("picture"),
-                               tr("the picture \"%1\" is not taken into the book; its alternative text is shown "
-                                  "instead")
-                                   .arg(value.left(200)),
-                               offset);
-                    fate = Fate::ReplaceByAlt;
-                }
-            } else if (key == QLatin1String("src") || key == QLatin1String("poster")) {
-                if (!urlAllowed(value, UrlUse::Resource)) {
-                    urlFinding(key, value);
-                    keep = false;
-                }
-            } else if (key == QLatin1String("srcset")) {
-                QStringList candidates;
-                bool refused = false;
-                for (const QString& candidate : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                    const QString url = candidate.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
-                    if (urlAllowed(url, UrlUse::Resource))
-                        candidates.append(candidate.trimmed());
-                    else
-                        refused = true;
-                }
-                if (refused) {
-                    urlFinding(key, value);
-                    result = candidates.join(QLatin1String(", "));
-                    keep = !candidates.isEmpty();
-                }
-            } else if (key == QLatin1String("cite") || key == QLatin1String("formaction")) {
-                if (!urlAllowed(value, UrlUse::Reference)) {
-                    urlFinding(key, value);
-                    keep = false;
-                }
-            } else if (key == QLatin1String("usemap")) {
-                keep = fragmentOnly(value);
-                if (!keep)
-                    valueFinding(key, value);
-            } else if ((key == QLatin1String("width") || key == QLatin1String("height"))
-                       || key == QLatin1String("colspan") || key == QLatin1String("rowspan")
-                       || key == QLatin1String("span") || key == QLatin1String("size") || key == QLatin1String("rows")
-                       || key == QLatin1String("cols") || key == QLatin1String("maxlength")
-                       || key == QLatin1String("minlength")) {
-                const bool zero_allowed = key == QLatin1String("width") || key == QLatin1String("height")
-                                          || key == QLatin1String("rowspan") || key.endsWith(QLatin1String("length"));
-                keep = isUnsignedInteger(value.trimmed()) && (zero_allowed || value.trimmed().toInt() > 0);
-                result = value.trimmed();
-                if (!keep)
-                    valueFinding(key, value);
-            } else if (key == QLatin1String("start") || (key == QLatin1String("value") && name == QLatin1String("li"))) {
-                keep = isInteger(value.trimmed());
-                result = value.trimmed();
-                if (!keep)
-                    valueFinding(key, value);
-            } else if (key == QLatin1String("dir")) {
-                result = value.trimmed().toLower();
-                keep = result == QLatin1String("ltr") || result == QLatin1String("rtl")
-                       || result == QLatin1String("auto");
-                if (!keep)
-                    valueFinding(key, value);
-            } else if (key == QLatin1String("type") && name == QLatin1String("ol")) {
-                static const QStringList types = { QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("A"),
-                                                   QStringLiteral("i"), QStringLiteral("I") };
-                keep = types.contains(value.trimmed());
-                if (!keep)
-                    valueFinding(key, value);
-            }
+            judgeHtmlAttribute(owner, check);
         } else if (space == Space::Svg) {
-            if (!svgAttributeAllowed(name, key)) {
-                attributeFinding(key);
-                keep = false;
-            } else if (key == QLatin1String("id")) {
-                keep = takeId(key, value);
-            } else if (key == QLatin1String("xlink:href")) {
-                if (name == QLatin1String("a")) {
-                    if (!urlAllowed(value, UrlUse::Reference)) {
-                        urlFinding(key, value);
-                        keep = false;
-                    }
-                } else if (name == QLatin1String("image")) {
-                    if (!urlAllowed(value, UrlUse::Resource)) {
-                        urlFinding(key, value);
-                        fate = Fate::Drop;
-                    }
-                } else if (!fragmentOnly(value)) {
-                    urlFinding(key, value);
-                    keep = false;
-                }
-            } else if (key == QLatin1String("xml:space")) {
-                keep = value == QLatin1String("default") || value == QLatin1String("preserve");
-                if (!keep)
-                    valueFinding(key, value);
-            } else if (key != QLatin1String("style") && value.contains(QLatin1String("url("), Qt::CaseInsensitive)) {
-                // Paint servers, clips, masks and markers of the same drawing only.
-                QStringList urls;
-                keep = cssUrls(value.toLower(), value, &urls);
-                for (const QString& url : qAsConst(urls))
-                    keep = keep && url.startsWith(QLatin1Char('#'));
-                if (!keep)
-                    urlFinding(key, value);
-            }
+            judgeSvgAttribute(owner, check);
         } else {
-            if (!mathAttributeAllowed(name, key)) {
-                attributeFinding(key);
-                keep = false;
-            } else if (key == QLatin1String("id")) {
-                keep = takeId(key, value);
-            } else if (key == QLatin1String("href")) {
-                if (!urlAllowed(value, UrlUse::Reference)) {
-                    urlFinding(key, value);
-                    keep = false;
-                }
-            }
+            judgeMathAttribute(owner, check);
         }
-        if (keep && key == QLatin1String("style")) {
-            result = cleanStyle(value, offset);
-            keep = !isHtmlBlank(result);
+        if (check.keep && check.key == QLatin1String("style")) {
+            check.result = cleanStyle(check.value, offset);
+            check.keep = !isHtmlBlank(check.result);
         }
-
-        if (!keep) {
-            element.removeAttributeNode(attribute);
-            continue;
-        }
-        const QString wanted_namespace = key.startsWith(QLatin1String("xlink:")) ? kXlinkNamespace
-                                         : key.startsWith(QLatin1String("xml:")) ? kXmlNamespace
-                                                                                 : QString();
-        if (key == written_name && attribute.namespaceURI() == wanted_namespace && result == written_value)
-            continue;
-        element.removeAttributeNode(attribute);
-        if (wanted_namespace.isEmpty())
-            element.setAttribute(key, result);
-        else
-            element.setAttributeNS(wanted_namespace, key, result);
+        writeAttribute(element, attribute, check);
     }
 
-    if (fate != Fate::Keep)
-        return fate;
-    if (!classes.isEmpty())
-        element.setAttribute(QStringLiteral("class"), addClasses(element.attribute(QStringLiteral("class")), classes));
+    if (owner.fate != Fate::Keep)
+        return owner.fate;
+    return finishElement(element, owner);
+}
 
-    if (space == Space::Html) {
+// The attribute as judged: gone, as it was, or under its new name or value.
+void RawHtmlSanitizer::Private::writeAttribute(QDomElement& element, const QDomAttr& attribute,
+                                               const AttributeCheck& check)
+{
+    if (!check.keep) {
+        element.removeAttributeNode(attribute);
+        return;
+    }
+    const QString& key = check.key;
+    const QString wanted_namespace = key.startsWith(QLatin1String("xlink:")) ? kXlinkNamespace
+                                     : key.startsWith(QLatin1String("xml:")) ? kXmlNamespace
+                                                                             : QString();
+    if (key == attribute.name() && attribute.namespaceURI() == wanted_namespace && check.result == attribute.value())
+        return;
+    element.removeAttributeNode(attribute);
+    if (wanted_namespace.isEmpty())
+        element.setAttribute(key, check.result);
+    else
+        element.setAttributeNS(wanted_namespace, key, check.result);
+}
+
+void RawHtmlSanitizer::Private::judgeHtmlAttribute(AttributeOwner& owner, AttributeCheck& check)
+{
+    const QString& key = check.key;
+    const QString& value = check.value;
+    const int offset = owner.offset;
+    if (key == QLatin1String("align")) {
+        judgeHtmlAlign(owner, check);
+    } else if (key == QLatin1String("valign")) {
+        const QString align = value.trimmed().toLower();
+        check.keep = false;
+        static const QStringList rows = { QStringLiteral("td"), QStringLiteral("th"), QStringLiteral("tr"),
+                                          QStringLiteral("tbody"), QStringLiteral("thead"), QStringLiteral("tfoot") };
+        if (!rows.contains(owner.name))
+            attributeFinding(key, offset);
+        else if (align == QLatin1String("top") || align == QLatin1String("middle") || align == QLatin1String("bottom"))
+            owner.classes.append(QStringLiteral("valign-") + align);
+        else
+            valueFinding(key, value, offset);
+    } else if (key == QLatin1String("name") && owner.name == QLatin1String("a")) {
+        // The old form of a link target.
+        if (!owner.has_id && isNcName(value) && !ids.contains(value)) {
+            ids.insert(value);
+            check.key = QStringLiteral("id");
+            owner.has_id = true;
+        } else {
+            valueFinding(key, value, offset);
+            check.keep = false;
+        }
+    } else if (!htmlAttributeAllowed(owner.name, key)) {
+        attributeFinding(key, offset);
+        check.keep = false;
+    } else if (key == QLatin1String("id")) {
+        check.keep = takeId(key, value, offset);
+    } else if (!judgeHtmlAddress(owner, check)) {
+        judgeHtmlValue(owner, check);
+    }
+}
+
+// align: a cell keeps it for the page writer; elsewhere it becomes one of
+// the book style sheet's alignment classes, where one says it.
+void RawHtmlSanitizer::Private::judgeHtmlAlign(AttributeOwner& owner, AttributeCheck& check)
+{
+    const QString& name = owner.name;
+    const QString align = check.value.trimmed().toLower();
+    check.keep = false;
+    if (name == QLatin1String("td") || name == QLatin1String("th")) {
+        // The page writer maps a cell's alignment with the table's borders.
+        check.keep = !align.isEmpty();
+        check.result = align;
+    } else if (name == QLatin1String("img")) {
+        if (align == QLatin1String("top") || align == QLatin1String("middle") || align == QLatin1String("bottom"))
+            owner.classes.append(QStringLiteral("valign-") + align);
+        else
+            valueFinding(check.key, check.value, owner.offset);
+    } else if (name == QLatin1String("p") || name == QLatin1String("div") || name == QLatin1String("caption")
+               || name == QLatin1String("legend")
+               || (name.size() == 2 && name.at(0) == QLatin1Char('h') && name.at(1).isDigit())) {
+        if (align == QLatin1String("left") || align == QLatin1String("center") || align == QLatin1String("right")
+            || align == QLatin1String("justify"))
+            owner.classes.append(QStringLiteral("align-") + align);
+        else
+            valueFinding(check.key, check.value, owner.offset);
+    } else {
+        attributeFinding(check.key, owner.offset);
+    }
+}
+
+// The HTML attributes that hold an address, each through the URL rule as
+// it uses it; false for any other attribute.
+bool RawHtmlSanitizer::Private::judgeHtmlAddress(AttributeOwner& owner, AttributeCheck& check)
+{
+    const QString& key = check.key;
+    const QString& value = check.value;
+    const int offset = owner.offset;
+    if (key == QLatin1String("href")) {
+        if (!urlAllowed(value, UrlUse::Link)) {
+            urlFinding(key, value, offset);
+            check.keep = false;
+            if (owner.name == QLatin1String("a"))
+                owner.fate = Fate::Span;
+        }
+    } else if (key == QLatin1String("src") && owner.name == QLatin1String("img")) {
+        if (!urlAllowed(value, UrlUse::Image)) {
+            addFinding(QStringLiteral("picture"),
+                       tr("the picture \"%1\" is not taken into the book; its alternative text is shown instead")
+                           .arg(value.left(200)),
+                       offset);
+            owner.fate = Fate::ReplaceByAlt;
+        }
+    } else if (key == QLatin1String("src") || key == QLatin1String("poster")) {
+        if (!urlAllowed(value, UrlUse::Resource)) {
+            urlFinding(key, value, offset);
+            check.keep = false;
+        }
+    } else if (key == QLatin1String("srcset")) {
+        QStringList candidates;
+        bool refused = false;
+        for (const QString& candidate : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString url = candidate.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
+            if (urlAllowed(url, UrlUse::Resource))
+                candidates.append(candidate.trimmed());
+            else
+                refused = true;
+        }
+        if (refused) {
+            urlFinding(key, value, offset);
+            check.result = candidates.join(QLatin1String(", "));
+            check.keep = !candidates.isEmpty();
+        }
+    } else if (key == QLatin1String("cite") || key == QLatin1String("formaction")) {
+        if (!urlAllowed(value, UrlUse::Reference)) {
+            urlFinding(key, value, offset);
+            check.keep = false;
+        }
+    } else if (key == QLatin1String("usemap")) {
+        check.keep = fragmentOnly(value);
+        if (!check.keep)
+            valueFinding(key, value, offset);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The HTML attributes whose values an EPUB page restricts: numbers, list
+// numbering, text direction.
+void RawHtmlSanitizer::Private::judgeHtmlValue(AttributeOwner& owner, AttributeCheck& check)
+{
+    const QString& key = check.key;
+    const QString& value = check.value;
+    if ((key == QLatin1String("width") || key == QLatin1String("height")) || key == QLatin1String("colspan")
+        || key == QLatin1String("rowspan") || key == QLatin1String("span") || key == QLatin1String("size")
+        || key == QLatin1String("rows") || key == QLatin1String("cols") || key == QLatin1String("maxlength")
+        || key == QLatin1String("minlength")) {
+        const bool zero_allowed = key == QLatin1String("width") || key == QLatin1String("height")
+                                  || key == QLatin1String("rowspan") || key.endsWith(QLatin1String("length"));
+        check.keep = isUnsignedInteger(value.trimmed()) && (zero_allowed || value.trimmed().toInt() > 0);
+        check.result = value.trimmed();
+    } else if (key == QLatin1String("start") || (key == QLatin1String("value") && owner.name == QLatin1String("li"))) {
+        check.keep = isInteger(value.trimmed());
+        check.result = value.trimmed();
+    } else if (key == QLatin1String("dir")) {
+        check.result = value.trimmed().toLower();
+        check.keep = check.result == QLatin1String("ltr") || check.result == QLatin1String("rtl")
+                     || check.result == QLatin1String("auto");
+    } else if (key == QLatin1String("type") && owner.name == QLatin1String("ol")) {
+        static const QStringList types = { QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("A"),
+                                           QStringLiteral("i"), QStringLiteral("I") };
+        check.keep = types.contains(value.trimmed());
+    } else {
+        return;
+    }
+    if (!check.keep)
+        valueFinding(key, value, owner.offset);
+}
+
+void RawHtmlSanitizer::Private::judgeSvgAttribute(AttributeOwner& owner, AttributeCheck& check)
+{
+    const QString& key = check.key;
+    const QString& value = check.value;
+    const QString& name = owner.name;
+    const int offset = owner.offset;
+    if (!svgAttributeAllowed(name, key)) {
+        attributeFinding(key, offset);
+        check.keep = false;
+    } else if (key == QLatin1String("id")) {
+        check.keep = takeId(key, value, offset);
+    } else if (key == QLatin1String("xlink:href")) {
+        if (name == QLatin1String("a")) {
+            if (!urlAllowed(value, UrlUse::Reference)) {
+                urlFinding(key, value, offset);
+                check.keep = false;
+            }
+        } else if (name == QLatin1String("image")) {
+            if (!urlAllowed(value, UrlUse::Resource)) {
+                urlFinding(key, value, offset);
+                owner.fate = Fate::Drop;
+            }
+        } else if (!fragmentOnly(value)) {
+            urlFinding(key, value, offset);
+            check.keep = false;
+        }
+    } else if (key == QLatin1String("xml:space")) {
+        check.keep = value == QLatin1String("default") || value == QLatin1String("preserve");
+        if (!check.keep)
+            valueFinding(key, value, offset);
+    } else if (key != QLatin1String("style") && value.contains(QLatin1String("url("), Qt::CaseInsensitive)) {
+        // Paint servers, clips, masks and markers of the same drawing only.
+        QStringList urls;
+        check.keep = cssUrls(value.toLower(), value, &urls);
+        for (const QString& url : qAsConst(urls))
+            check.keep = check.keep && url.startsWith(QLatin1Char('#'));
+        if (!check.keep)
+            urlFinding(key, value, offset);
+    }
+}
+
+void RawHtmlSanitizer::Private::judgeMathAttribute(AttributeOwner& owner, AttributeCheck& check)
+{
+    const QString& key = check.key;
+    const QString& value = check.value;
+    if (!mathAttributeAllowed(owner.name, key)) {
+        attributeFinding(key, owner.offset);
+        check.keep = false;
+    } else if (key == QLatin1String("id")) {
+        check.keep = takeId(key, value, owner.offset);
+    } else if (key == QLatin1String("href")) {
+        if (!urlAllowed(value, UrlUse::Reference)) {
+            urlFinding(key, value, owner.offset);
+            check.keep = false;
+        }
+    }
+}
+
+// What an element that stays needs once its attributes are clean: the
+// classes they became, a picture's alternative text, a source's address,
+// an SVG link's title.
+RawHtmlSanitizer::Private::Fate RawHtmlSanitizer::Private::finishElement(QDomElement& element,
+                                                                         const AttributeOwner& owner)
+{
+    const QString& name = owner.name;
+    if (!owner.classes.isEmpty())
+        element.setAttribute(QStringLiteral("class"),
+                             addClasses(element.attribute(QStringLiteral("class")), owner.classes));
+
+    if (owner.space == Space::Html) {
         if (name == QLatin1String("img")) {
             if (!element.hasAttribute(QStringLiteral("src")))
                 return Fate::ReplaceByAlt;
@@ -1333,7 +1434,7 @@ RawHtmlSanitizer::Private::Fate RawHtmlSanitizer::Private::sanitizeAttributes(QD
                    && !element.hasAttribute(QStringLiteral("src")) && !element.hasAttribute(QStringLiteral("srcset"))) {
             return Fate::Drop;
         }
-    } else if (space == Space::Svg && name == QLatin1String("a")) {
+    } else if (owner.space == Space::Svg && name == QLatin1String("a")) {
         const QString href = element.attributeNS(kXlinkNamespace, QStringLiteral("href"));
         if (href.isEmpty())
             return Fate::Unwrap;
@@ -1345,5 +1446,5 @@ RawHtmlSanitizer::Private::Fate RawHtmlSanitizer::Private::sanitizeAttributes(QD
         if (!titled)
             element.setAttributeNS(kXlinkNamespace, QStringLiteral("xlink:title"), href);
     }
-    return fate;
+    return Fate::Keep;
 }

@@ -111,6 +111,21 @@ public:
     // written: the element's name in the source, name: the one it keeps.
     Fate sanitizeAttributes(QDomElement& element, RawHtml::Space space, const QString& name,
                             const QString& written, int offset);
+    // The steps of sanitizeAttributes, one attribute at a time.
+    struct AttributeOwner;
+    struct AttributeCheck;
+    void judgeHtmlAttribute(AttributeOwner& owner, AttributeCheck& check);
+    void judgeHtmlAlign(AttributeOwner& owner, AttributeCheck& check);
+    bool judgeHtmlAddress(AttributeOwner& owner, AttributeCheck& check);
+    void judgeHtmlValue(AttributeOwner& owner, AttributeCheck& check);
+    void judgeSvgAttribute(AttributeOwner& owner, AttributeCheck& check);
+    void judgeMathAttribute(AttributeOwner& owner, AttributeCheck& check);
+    static void writeAttribute(QDomElement& element, const QDomAttr& attribute, const AttributeCheck& check);
+    static Fate finishElement(QDomElement& element, const AttributeOwner& owner);
+    void attributeFinding(const QString& key, int offset);
+    void valueFinding(const QString& key, const QString& value, int offset);
+    void urlFinding(const QString& key, const QString& value, int offset);
+    bool takeId(const QString& key, const QString& value, int offset);
     void dropSourcelessMedia(QDomElement media, const QString& name, int offset);
     // The style attribute without the declarations that load or run
     // something; the text unchanged when none does.
