@@ -891,172 +891,260 @@ void MarkdownReader::Private::parseOneline(const QString& line, QList<ParagraphI
     convertMdSpanToParagraph(spans, list);
 }
 
-void MarkdownReader::Private::convertMdSpanToParagraph(const QList<MdSpanItem>& spans,
-                                                       QList<ParagraphItem>& result) const
+namespace {
+
+// The paragraph items of one line's span list, built a span at a time: the
+// last item is the run being written; links and images open and close
+// around runs, and an image takes the text inside it as its alternative
+// text.
+struct ParagraphRuns
 {
-    using Type = Document::ParagraphItemType;
-    if (spans.isEmpty())
-        return;
+    explicit ParagraphRuns(const QString& folder) : folder(folder) { items.append(ParagraphItem()); }
+
+    void add(const MdSpanItem& span);
+    // The items, without empty runs at either end.
+    QList<ParagraphItem> take();
+
+    void newRun();
+    void startLink(const QString& url);
+    void endLink(const QString& url);
+    void setMark(quint64 kind, bool closing);
+    void codeSpan(bool closing);
+    void link(const MdSpanItem& span, bool closing);
+    void linkInsideImage(const MdSpanItem& span, bool closing);
+    void startImage(const MdSpanItem& span);
+    void text(const MdSpanItem& span);
+
+    QString folder;  // relative pictures are found from here
     QList<ParagraphItem> items;
-    items.append(ParagraphItem());
     int link_depth = 0;
     int image_depth = 0;
     bool saved_underline = false;
+};
 
-    auto newRun = [&items]() {
-        if (!isParagraphItemEmpty(items.last()))
-            appendParagraphItemWithProperyCopy(items, false);
-    };
-    auto startLink = [&](const QString& url) {
-        newRun();
-        items.last().type = Type::HyperLinkStart;
-        items.last().link_url = url;
-        appendParagraphItemWithProperyCopy(items, false);
-        saved_underline = items.last().property.underline.value;
-        items.last().property.underline = makeBool(true, true);
-    };
-    auto endLink = [&](const QString& url) {
-        newRun();
-        items.last().type = Type::HyperLinkEnd;
-        items.last().link_url = url;
-        if (!saved_underline)
-            items.last().property.underline = makeBool(false, true);
-        appendParagraphItemWithProperyCopy(items, false);
-    };
-
-    for (const MdSpanItem& span : spans) {
-        const quint64 kind = base(span.kind);
-        const bool closing = isClosing(span.kind);
-        if (image_depth > 0 && kind != Link) {
-            items.last().image_property.alt_text.append(span.text);
-            continue;
-        }
-        switch (kind) {
-        case StrongAsterisk:
-        case StrongUnderscore:
-            newRun();
-            items.last().property.bold = makeBool(!closing, true);
-            break;
-        case EmphasisAsterisk:
-        case EmphasisUnderscore:
-            newRun();
-            items.last().property.italic = makeBool(!closing, true);
-            break;
-        case TateChuYoko:
-            newRun();
-            items.last().property.tcy = makeBool(!closing, true);
-            break;
-        case EmphasisDot:
-        case EmphasisDotAngle:
-            newRun();
-            items.last().property.emphasis_mark = closing ? Document::EmphasisMarkType::None : Document::EmphasisMarkType::Dot;
-            break;
-        case EmphasisSesame:
-            newRun();
-            items.last().property.emphasis_mark = closing ? Document::EmphasisMarkType::None : Document::EmphasisMarkType::Comma;
-            break;
-        case Ruby:
-            newRun();
-            break;
-        case CodeSpan:
-            appendParagraphItemWithProperyCopy(items, false);
-            if (!closing) {
-                items.last().property.gothic = makeBool(true, true);
-                items.last().property.color = QColor(0, 0, 0);
-                items.last().property.background_color = QColor(0xEE, 0xEE, 0xEE);
-            } else {
-                items.last().property.gothic = makeBool(false, false);
-                items.last().property.color = QColor();
-                items.last().property.background_color = QColor();
-            }
-            break;
-        case Strikethrough:
-            newRun();
-            items.last().property.strike = makeBool(!closing, true);
-            break;
-        case Link:
-            if (image_depth > 0) {
-                if (span.is_image) {
-                    if (!closing) {
-                        ++image_depth;
-                    } else {
-                        if (image_depth == 1)
-                            newRun();
-                        --image_depth;
-                    }
-                } else if (!closing) {
-                    ++link_depth;
-                } else if (link_depth > 0) {
-                    --link_depth;
-                }
-                break;
-            }
-            if (span.is_image) {
-                if (closing)
-                    break;
-                newRun();
-                QString path = span.destination;
-                if (!SupportFileType::isUrl(path)) {
-                    path = UrlRules::percentDecoded(path);
-                    if (QFileInfo(path).isRelative())
-                        path = QStringLiteral("%1/%2").arg(file_info.absolutePath(), path);
-                }
-                if (SupportFileType::isSupportAudioFile(path) || SupportFileType::isSupportVideoFile(path)) {
-                    items.last().type = Type::Multimedia;
-                    items.last().media_path = path;
-                } else {
-                    items.last().type = Type::Image;
-                    items.last().image_path = path;
-                }
-                items.last().text.clear();
-                image_depth = 1;
-            } else if (!closing) {
-                if (link_depth == 0)
-                    startLink(span.destination);
-                ++link_depth;
-            } else {
-                if (link_depth == 1) {
-                    if (isParagraphItemEmpty(items.last()) && items.size() >= 2
-                        && items.at(items.size() - 2).type == Type::HyperLinkStart)
-                        items.last().text = span.destination;
-                    endLink(span.destination);
-                }
-                if (link_depth > 0)
-                    --link_depth;
-            }
-            break;
-        case AutoLink:
-            if (!closing)
-                startLink(span.is_email ? QStringLiteral("mailto:") + span.destination : span.destination);
-            else
-                endLink(span.destination);
-            break;
-        default:
-            if (span.ruby_form != 0) {
-                newRun();
-                const QStringList parts = span.reading.split(QLatin1Char('|'));
-                const QStringList chars = characters(span.text);
-                if (parts.size() == chars.size()) {
-                    for (int k = 0; k < chars.size(); ++k) {
-                        items.last().ruby = parts.at(k);
-                        items.last().text = chars.at(k);
-                        appendParagraphItemWithProperyCopy(items, false);
-                    }
-                } else {
-                    items.last().ruby = parts.join(QString());
-                    items.last().text.append(span.text);
-                }
-            } else {
-                items.last().text.append(span.text);
-            }
-            break;
-        }
+void ParagraphRuns::add(const MdSpanItem& span)
+{
+    const quint64 kind = base(span.kind);
+    const bool closing = isClosing(span.kind);
+    if (image_depth > 0 && kind != Link) {
+        items.last().image_property.alt_text.append(span.text);
+        return;
     }
+    switch (kind) {
+    case StrongAsterisk:
+    case StrongUnderscore:
+    case EmphasisAsterisk:
+    case EmphasisUnderscore:
+    case TateChuYoko:
+    case EmphasisDot:
+    case EmphasisDotAngle:
+    case EmphasisSesame:
+    case Strikethrough:
+    case Ruby:
+        setMark(kind, closing);
+        break;
+    case CodeSpan:
+        codeSpan(closing);
+        break;
+    case Link:
+        if (image_depth > 0)
+            linkInsideImage(span, closing);
+        else
+            link(span, closing);
+        break;
+    case AutoLink:
+        if (!closing)
+            startLink(span.is_email ? QStringLiteral("mailto:") + span.destination : span.destination);
+        else
+            endLink(span.destination);
+        break;
+    default:
+        text(span);
+        break;
+    }
+}
+
+QList<ParagraphItem> ParagraphRuns::take()
+{
     while (!items.isEmpty() && isParagraphItemEmpty(items.first()))
         items.removeFirst();
     while (!items.isEmpty() && isParagraphItemEmpty(items.last()))
         items.removeLast();
-    result.append(items);
+    return std::move(items);
+}
+
+void ParagraphRuns::newRun()
+{
+    if (!isParagraphItemEmpty(items.last()))
+        appendParagraphItemWithProperyCopy(items, false);
+}
+
+void ParagraphRuns::startLink(const QString& url)
+{
+    newRun();
+    items.last().type = Document::ParagraphItemType::HyperLinkStart;
+    items.last().link_url = url;
+    appendParagraphItemWithProperyCopy(items, false);
+    saved_underline = items.last().property.underline.value;
+    items.last().property.underline = makeBool(true, true);
+}
+
+void ParagraphRuns::endLink(const QString& url)
+{
+    newRun();
+    items.last().type = Document::ParagraphItemType::HyperLinkEnd;
+    items.last().link_url = url;
+    if (!saved_underline)
+        items.last().property.underline = makeBool(false, true);
+    appendParagraphItemWithProperyCopy(items, false);
+}
+
+// A mark that formats the runs up to its closing one; ruby only starts a
+// run of its own.
+void ParagraphRuns::setMark(quint64 kind, bool closing)
+{
+    newRun();
+    ParagraphProperty& property = items.last().property;
+    switch (kind) {
+    case StrongAsterisk:
+    case StrongUnderscore:
+        property.bold = makeBool(!closing, true);
+        break;
+    case EmphasisAsterisk:
+    case EmphasisUnderscore:
+        property.italic = makeBool(!closing, true);
+        break;
+    case TateChuYoko:
+        property.tcy = makeBool(!closing, true);
+        break;
+    case EmphasisDot:
+    case EmphasisDotAngle:
+        property.emphasis_mark = closing ? Document::EmphasisMarkType::None : Document::EmphasisMarkType::Dot;
+        break;
+    case EmphasisSesame:
+        property.emphasis_mark = closing ? Document::EmphasisMarkType::None : Document::EmphasisMarkType::Comma;
+        break;
+    case Strikethrough:
+        property.strike = makeBool(!closing, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void ParagraphRuns::codeSpan(bool closing)
+{
+    appendParagraphItemWithProperyCopy(items, false);
+    ParagraphProperty& property = items.last().property;
+    if (!closing) {
+        property.gothic = makeBool(true, true);
+        property.color = QColor(0, 0, 0);
+        property.background_color = QColor(0xEE, 0xEE, 0xEE);
+    } else {
+        property.gothic = makeBool(false, false);
+        property.color = QColor();
+        property.background_color = QColor();
+    }
+}
+
+// A link or an image outside any image. Links inside links add no items;
+// an empty link text shows the destination.
+void ParagraphRuns::link(const MdSpanItem& span, bool closing)
+{
+    if (span.is_image) {
+        if (!closing)
+            startImage(span);
+    } else if (!closing) {
+        if (link_depth == 0)
+            startLink(span.destination);
+        ++link_depth;
+    } else {
+        if (link_depth == 1) {
+            if (isParagraphItemEmpty(items.last()) && items.size() >= 2
+                && items.at(items.size() - 2).type == Document::ParagraphItemType::HyperLinkStart)
+                items.last().text = span.destination;
+            endLink(span.destination);
+        }
+        if (link_depth > 0)
+            --link_depth;
+    }
+}
+
+// Links and images inside an image only count their depth; the outer
+// image ends with its own closing.
+void ParagraphRuns::linkInsideImage(const MdSpanItem& span, bool closing)
+{
+    if (span.is_image) {
+        if (!closing) {
+            ++image_depth;
+        } else {
+            if (image_depth == 1)
+                newRun();
+            --image_depth;
+        }
+    } else if (!closing) {
+        ++link_depth;
+    } else if (link_depth > 0) {
+        --link_depth;
+    }
+}
+
+// An image item, or a media item for an audio or video file; a relative
+// path is found from the manuscript's folder.
+void ParagraphRuns::startImage(const MdSpanItem& span)
+{
+    newRun();
+    QString path = span.destination;
+    if (!SupportFileType::isUrl(path)) {
+        path = UrlRules::percentDecoded(path);
+        if (QFileInfo(path).isRelative())
+            path = QStringLiteral("%1/%2").arg(folder, path);
+    }
+    if (SupportFileType::isSupportAudioFile(path) || SupportFileType::isSupportVideoFile(path)) {
+        items.last().type = Document::ParagraphItemType::Multimedia;
+        items.last().media_path = path;
+    } else {
+        items.last().type = Document::ParagraphItemType::Image;
+        items.last().image_path = path;
+    }
+    items.last().text.clear();
+    image_depth = 1;
+}
+
+// Plain text, or ruby: one run per base character when the reading has a
+// part for each, else the whole base with the whole reading.
+void ParagraphRuns::text(const MdSpanItem& span)
+{
+    if (span.ruby_form == 0) {
+        items.last().text.append(span.text);
+        return;
+    }
+    newRun();
+    const QStringList parts = span.reading.split(QLatin1Char('|'));
+    const QStringList chars = characters(span.text);
+    if (parts.size() == chars.size()) {
+        for (int k = 0; k < chars.size(); ++k) {
+            items.last().ruby = parts.at(k);
+            items.last().text = chars.at(k);
+            appendParagraphItemWithProperyCopy(items, false);
+        }
+    } else {
+        items.last().ruby = parts.join(QString());
+        items.last().text.append(span.text);
+    }
+}
+
+} // namespace
+
+void MarkdownReader::Private::convertMdSpanToParagraph(const QList<MdSpanItem>& spans,
+                                                       QList<ParagraphItem>& result) const
+{
+    if (spans.isEmpty())
+        return;
+    ParagraphRuns runs(file_info.absolutePath());
+    for (const MdSpanItem& span : spans)
+        runs.add(span);
+    result.append(runs.take());
 }
 
 MarkdownReader::MarkdownReader(QObject* parent)

@@ -211,6 +211,151 @@ bool contentIsPhrasing(const QString& name, bool parent_phrasing)
     return takesPhrasingOnly(name) || (isTransparent(name) && parent_phrasing);
 }
 
+// What a child of a ruby is to its content model: groups of base
+// content, which may be empty, each followed by its annotations, which are
+// rt and rtc elements, or each of those between rp elements.
+enum class RubyPart { Base, Annotation, Parenthesis, Blank };
+
+RubyPart rubyPart(const QDomNode& node)
+{
+    if (node.isText() || node.isCDATASection())
+        return isHtmlBlank(node.nodeValue()) ? RubyPart::Blank : RubyPart::Base;
+    if (!node.isElement())
+        return RubyPart::Blank;
+    const QString name = htmlName(node.toElement());
+    if (name == QLatin1String("rt") || name == QLatin1String("rtc"))
+        return RubyPart::Annotation;
+    if (name == QLatin1String("rp"))
+        return RubyPart::Parenthesis;
+    return RubyPart::Base;
+}
+
+// Whether the children of a ruby fit its content model, read as the
+// schema reads it: the states a group may be in after each child.
+bool rubyFits(const QDomElement& ruby)
+{
+    enum : unsigned {
+        Start = 1,
+        InBase = 2,
+        Annotations = 4,  // rt or rtc, without parentheses
+        Opened = 8,       // an rp, an annotation must follow
+        Annotated = 16,   // rp and annotation, an rp must follow
+        Closed = 32,      // rp, annotation, rp: once or more
+    };
+    unsigned states = Start;
+    for (QDomNode child = ruby.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        const RubyPart part = rubyPart(child);
+        if (part == RubyPart::Blank)
+            continue;
+        const bool group_may_start = states & (Start | InBase | Annotations | Closed);
+        unsigned next = 0;
+        if (part == RubyPart::Base) {
+            if (group_may_start)
+                next |= InBase;
+        } else if (part == RubyPart::Annotation) {
+            if (group_may_start)
+                next |= Annotations;
+            if (states & (Opened | Closed))
+                next |= Annotated;
+        } else {
+            if (group_may_start)
+                next |= Opened;
+            if (states & Annotated)
+                next |= Closed;
+        }
+        states = next;
+        if (states == 0)
+            return false;
+    }
+    return states & (Annotations | Closed);
+}
+
+void insertEmpty(QDomElement ruby, const char* name, const QDomNode& before)
+{
+    const QDomElement element = ruby.ownerDocument().createElement(QLatin1String(name));
+    if (before.isNull())
+        ruby.appendChild(element);
+    else
+        ruby.insertBefore(element, before);
+}
+
+// A run of annotations with parentheses, from first up to end, takes the
+// form rp, then once or more an annotation and an rp; what is missing is
+// added empty, so that no text is lost.
+void fitParenthesisedRun(QDomElement ruby, const QDomNode& first, const QDomNode& end)
+{
+    enum class Want { Opening, Annotation, Closing } want = Want::Opening;
+    bool paired = false;
+    for (QDomNode node = first; node != end; node = node.nextSibling()) {
+        const RubyPart part = rubyPart(node);
+        if (part == RubyPart::Parenthesis) {
+            if (want == Want::Annotation) {
+                insertEmpty(ruby, "rt", node);
+                paired = true;
+            } else if (want == Want::Closing) {
+                paired = true;
+            }
+            want = Want::Annotation;
+        } else if (part == RubyPart::Annotation) {
+            if (want == Want::Opening) {
+                insertEmpty(ruby, "rp", node);
+            } else if (want == Want::Closing) {
+                insertEmpty(ruby, "rp", node);
+                paired = true;
+            }
+            want = Want::Closing;
+        }
+    }
+    if (want == Want::Closing) {
+        insertEmpty(ruby, "rp", end);
+    } else if (!paired) {
+        insertEmpty(ruby, "rt", end);
+        insertEmpty(ruby, "rp", end);
+    }
+}
+
+// A ruby cut short (the bound on nesting flattens what lies deeper) or
+// written so is made to fit its content model without losing a word: with
+// no annotation at all it becomes a span; a base with no annotation after
+// it gets an empty one, and parentheses are completed.
+void fitRuby(QDomElement ruby)
+{
+    if (rubyFits(ruby))
+        return;
+    bool annotated = false;
+    for (QDomNode child = ruby.firstChild(); !child.isNull() && !annotated; child = child.nextSibling())
+        annotated = rubyPart(child) == RubyPart::Annotation;
+    if (!annotated) {
+        ruby.setTagName(QStringLiteral("span"));
+        for (QDomElement child = ruby.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+            const QString name = htmlName(child);
+            if (name == QLatin1String("rb") || name == QLatin1String("rp"))
+                child.setTagName(QStringLiteral("span"));
+        }
+        return;
+    }
+    bool base = false;
+    QDomNode node = ruby.firstChild();
+    while (!node.isNull()) {
+        const RubyPart part = rubyPart(node);
+        if (part == RubyPart::Base || part == RubyPart::Blank) {
+            base = base || part == RubyPart::Base;
+            node = node.nextSibling();
+            continue;
+        }
+        bool parenthesised = false;
+        QDomNode end = node;
+        for (; !end.isNull() && rubyPart(end) != RubyPart::Base; end = end.nextSibling())
+            parenthesised = parenthesised || rubyPart(end) == RubyPart::Parenthesis;
+        if (parenthesised)
+            fitParenthesisedRun(ruby, node, end);
+        node = end;
+        base = false;
+    }
+    if (base)
+        insertEmpty(ruby, "rt", QDomNode());
+}
+
 }
 
 void RawHtmlSanitizer::fitContentModel(QDomElement element)
@@ -227,8 +372,10 @@ void RawHtmlSanitizer::fitContentModel(QDomElement element)
             outer_phrasing = !name.isEmpty() && contentIsPhrasing(name, outer_phrasing);
     }
     struct Level {
+        QDomElement element;
         QDomNode next;
         bool phrasing;
+        bool ruby;
     };
     QVector<Level> stack;
     auto visit = [&](QDomElement e, bool parent_phrasing) {
@@ -248,12 +395,16 @@ void RawHtmlSanitizer::fitContentModel(QDomElement element)
             for (const QDomAttr& attribute : qAsConst(unfit))
                 e.removeAttributeNode(attribute);
         }
-        stack.append(Level{ e.firstChild(), contentIsPhrasing(name, parent_phrasing) });
+        stack.append(Level{ e, e.firstChild(), contentIsPhrasing(name, parent_phrasing),
+                            name == QLatin1String("ruby") });
     };
     visit(element, outer_phrasing);
     while (!stack.isEmpty()) {
         QDomNode node = stack.last().next;
         if (node.isNull()) {
+            // A ruby once its content is final, rubies inside it first.
+            if (stack.last().ruby)
+                fitRuby(stack.last().element);
             stack.removeLast();
             continue;
         }
@@ -393,6 +544,18 @@ struct RawHtmlSanitizer::Private::Frame
     bool in_link = false;
     bool in_map = false;
     bool svg_text = false;  // inside SVG text, where text is shown
+    int offset = -1;        // of the element in the source
+};
+
+// What the walk makes of an element, by what it is and where it stands.
+struct RawHtmlSanitizer::Private::Placement
+{
+    Space space = Space::Html;
+    QString name;  // in its vocabulary, as written
+    QString kept;  // the name it keeps
+    Action action = Action::Keep;
+    bool misplaced = false;  // left out or unwrapped for where it stands, not for what it is
+    QString nesting_from;    // its name, when where it stands gave it another
 };
 
 namespace {
@@ -442,11 +605,29 @@ QString lowerLocalName(const QDomNode& node)
     return (local.isEmpty() ? node.nodeName() : local).toLower();
 }
 
+bool isMedia(const QString& name)
+{
+    return name == QLatin1String("audio") || name == QLatin1String("video");
+}
+
+// Whether a cleaned audio or video element still has something to play:
+// its own src, or a source element with one.
+bool hasMediaSource(const QDomElement& media)
+{
+    if (!media.attribute(QStringLiteral("src")).trimmed().isEmpty())
+        return true;
+    for (QDomElement child = media.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (lowerLocalName(child) == QLatin1String("source")
+            && !child.attribute(QStringLiteral("src")).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void RawHtmlSanitizer::Private::walk(QDomElement root, Space space, bool phrasing)
 {
-    QDomDocument doc = root.ownerDocument();
     QVector<Frame> stack;
     {
         Frame frame;
@@ -457,308 +638,378 @@ void RawHtmlSanitizer::Private::walk(QDomElement root, Space space, bool phrasin
         frame.phrasing = phrasing;
         stack.append(frame);
     }
-
-    // Wraps node and the strays after it into the child a container takes,
-    // which is visited next.
-    auto wrapStrays = [&](QDomNode node, const Frame& frame) {
-        const QStringList allowed = containerChildren(frame.name);
-        QDomElement wrapper = doc.createElement(allowed.first());
-        QDomElement inner = wrapper;
-        if (wrapper.tagName() == QLatin1String("tr")) {
-            inner = doc.createElement(QStringLiteral("td"));
-            wrapper.appendChild(inner);
-        }
-        QDomElement container = frame.element;
-        container.insertBefore(wrapper, node);
-        QDomNode item = node;
-        while (!item.isNull() && !(item.isElement() && allowed.contains(lowerLocalName(item)))) {
-            QDomNode next = item.nextSibling();
-            inner.appendChild(item);
-            item = next;
-        }
-        stack.last().next = wrapper;
-    };
-
     while (!stack.isEmpty()) {
         QDomNode node = stack.last().next;
         if (node.isNull()) {
-            stack.removeLast();
+            const Frame done = stack.takeLast();
+            if (done.space == Space::Html && isMedia(done.name) && !hasMediaSource(done.element))
+                dropSourcelessMedia(done.element, done.name, done.offset);
             continue;
         }
         stack.last().next = node.nextSibling();
-        const Frame frame = stack.last();
-        QDomNode parent = frame.element;
-
-        if (node.isEntityReference()) {
-            // XML without a DOCTYPE leaves HTML's named references unread.
-            const QString name = QLatin1Char('&') + node.nodeName() + QLatin1Char(';');
-            const QDomText text = doc.createTextNode(entities.value(name, name));
-            parent.replaceChild(text, node);
-            node = text;
-        }
-
-        if (node.isText() || node.isCDATASection()) {
-            if (!node.isCDATASection()) {
-                QDomNode previous = node.previousSibling();
-                if (previous.isText() && !previous.isCDATASection()) {
-                    previous.toText().appendData(node.nodeValue());
-                    parent.removeChild(node);
-                    node = previous;
-                }
-            }
-            if (isHtmlBlank(node.nodeValue()))
-                continue;
-            if (frame.space == Space::Svg) {
-                if (!frame.svg_text)
-                    parent.removeChild(node);
-            } else if (frame.space == Space::MathMl) {
-                if (!mathTakesText(frame.name)) {
-                    QDomElement mtext = doc.createElementNS(kMathMlNamespace, QStringLiteral("mtext"));
-                    parent.replaceChild(mtext, node);
-                    mtext.appendChild(node);
-                }
-            } else if (!containerChildren(frame.name).isEmpty()) {
-                wrapStrays(node, frame);
-            } else if (frame.name == QLatin1String("select") || frame.name == QLatin1String("optgroup")) {
-                parent.removeChild(node);
-            }
-            continue;
-        }
-
-        if (node.isComment()) {
-            // XML comments hold no "--", and no character XML has no place
-            // for; the page writer keeps their text as it is.
-            const QString value = node.nodeValue();
-            QString text = withoutXmlForbidden(value);
-            while (text.contains(QLatin1String("--")))
-                text.replace(QLatin1String("--"), QLatin1String("- -"));
-            if (text != value)
-                node.setNodeValue(text);
-            continue;
-        }
-        if (node.isProcessingInstruction())
-            continue;
-        if (!node.isElement()) {
-            parent.removeChild(node);
-            continue;
-        }
-
-        QDomElement element = node.toElement();
-        // Taken off once the element stays where it is; a stray is wrapped
-        // and met again.
-        const bool has_offset = element.hasAttributeNS(kOffsetNamespace, QStringLiteral("offset"));
-        const int offset = has_offset ? element.attributeNS(kOffsetNamespace, QStringLiteral("offset")).toInt() : -1;
-
-        // Which vocabulary the element belongs to, and its name there.
-        const QString ns = element.namespaceURI();
-        QString local = element.localName();
-        if (local.isEmpty())
-            local = element.tagName();
-        Space element_space = Space::Html;
-        if (ns == kSvgNamespace)
-            element_space = Space::Svg;
-        else if (ns == kMathMlNamespace)
-            element_space = Space::MathMl;
-        else if (frame.space != Space::Html)
-            element_space = frame.space;
-        else if (local.compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0)
-            element_space = Space::Svg;
-        else if (local.compare(QLatin1String("math"), Qt::CaseInsensitive) == 0)
-            element_space = Space::MathMl;
-        const bool other_namespace = !ns.isEmpty() && ns != kXhtmlNamespace && ns != kSvgNamespace
-                                     && ns != kMathMlNamespace;
-
-        QString name;
-        QString kept;
-        Action action = Action::Keep;
-        switch (element_space) {
-        case Space::Html:
-            name = local.toLower();
-            action = other_namespace ? Action::Unwrap : htmlAction(name, &kept);
-            break;
-        case Space::Svg:
-            name = svgElementName(local);
-            action = name.isEmpty() ? Action::Drop : svgAction(name);
-            if (name.isEmpty())
-                name = local;
-            break;
-        case Space::MathMl:
-            name = local.toLower();
-            action = mathAction(name);
-            break;
-        }
-        if (kept.isEmpty())
-            kept = name;
-
-        // Foreign elements stand only inside their own root.
-        if (element_space != frame.space) {
-            if (frame.space != Space::Html)
-                action = Action::Drop;
-            else if (element_space == Space::Svg && name != QLatin1String("svg"))
-                action = Action::Drop;
-            else if (element_space == Space::MathMl && name != QLatin1String("math"))
-                action = Action::Unwrap;
-        }
-
-        QString nesting_from;
-        bool misplaced = false;  // left out or unwrapped for where it stands, not for what it is
-        if (action == Action::Keep && element_space == Space::Html) {
-            const QString& up = frame.name;
-            auto misplace = [&](Action instead) {
-                action = instead;
-                misplaced = true;
-            };
-            auto becomes = [&](const QString& other) {
-                if (nesting_from.isEmpty())
-                    nesting_from = kept;
-                kept = other;
-            };
-            if (kept == QLatin1String("li") && up != QLatin1String("ul") && up != QLatin1String("ol"))
-                becomes(QStringLiteral("div"));
-            else if ((kept == QLatin1String("dd") || kept == QLatin1String("dt")) && up != QLatin1String("dl"))
-                becomes(QStringLiteral("div"));
-            else if ((kept == QLatin1String("figcaption") && up != QLatin1String("figure"))
-                     || (kept == QLatin1String("legend") && up != QLatin1String("fieldset"))
-                     || (kept == QLatin1String("summary") && up != QLatin1String("details")))
-                becomes(QStringLiteral("div"));
-            else if (kept == QLatin1String("tr") && up != QLatin1String("table") && up != QLatin1String("tbody")
-                     && up != QLatin1String("thead") && up != QLatin1String("tfoot"))
-                misplace(Action::Unwrap);
-            else if ((kept == QLatin1String("td") || kept == QLatin1String("th")) && up != QLatin1String("tr"))
-                misplace(Action::Unwrap);
-            else if ((kept == QLatin1String("tbody") || kept == QLatin1String("thead")
-                      || kept == QLatin1String("tfoot") || kept == QLatin1String("caption"))
-                     && up != QLatin1String("table"))
-                misplace(Action::Unwrap);
-            else if (kept == QLatin1String("colgroup") && up != QLatin1String("table"))
-                misplace(Action::Drop);
-            else if (kept == QLatin1String("col") && up != QLatin1String("table") && up != QLatin1String("colgroup"))
-                misplace(Action::Drop);
-            else if (kept == QLatin1String("option") && up != QLatin1String("select")
-                     && up != QLatin1String("optgroup") && up != QLatin1String("datalist"))
-                misplace(Action::Unwrap);
-            else if (kept == QLatin1String("optgroup") && up != QLatin1String("select"))
-                misplace(Action::Unwrap);
-            else if ((kept == QLatin1String("rt") || kept == QLatin1String("rp"))
-                     && up != QLatin1String("ruby") && up != QLatin1String("rtc"))
-                misplace(Action::Unwrap);
-            else if ((kept == QLatin1String("rb") || kept == QLatin1String("rtc")) && up != QLatin1String("ruby"))
-                misplace(Action::Unwrap);
-            else if ((kept == QLatin1String("source") || kept == QLatin1String("track"))
-                     && up != QLatin1String("audio") && up != QLatin1String("video"))
-                misplace(Action::Drop);
-            else if (kept == QLatin1String("area") && !frame.in_map)
-                misplace(Action::Drop);
-            else if (kept == QLatin1String("a") && frame.in_link)
-                misplace(Action::Unwrap);
-            else if (up == QLatin1String("option") || up == QLatin1String("textarea"))
-                misplace(Action::Unwrap);  // text only
-            else if ((up == QLatin1String("select") || up == QLatin1String("optgroup"))
-                     && kept != QLatin1String("option") && kept != QLatin1String("optgroup"))
-                misplace(Action::Unwrap);
-            if (action == Action::Keep && frame.phrasing && isFlowOnly(kept))
-                becomes(QStringLiteral("span"));
-        }
-
-        if (action == Action::Drop) {
-            if (misplaced)
-                addFinding(QStringLiteral("nesting:") + name,
-                           tr("the element <%1> cannot stand where it was written in an EPUB page; it was left out")
-                               .arg(name),
-                           offset);
-            else
-                addFinding(QStringLiteral("element:") + name,
-                           tr("the element <%1> cannot be in an EPUB page; it was left out with its content")
-                               .arg(name),
-                           offset);
-            parent.removeChild(element);
-            continue;
-        }
-        if (action == Action::Unwrap) {
-            if (misplaced)
-                addFinding(QStringLiteral("nesting:") + name,
-                           tr("the element <%1> cannot stand where it was written in an EPUB page; its content "
-                              "was kept")
-                               .arg(name),
-                           offset);
-            else
-                addFinding(QStringLiteral("element:") + name,
-                           tr("the element <%1> cannot be in an EPUB page; its content was kept").arg(name), offset);
-            const QDomNode first = element.firstChild();
-            while (!element.firstChild().isNull())
-                parent.insertBefore(element.firstChild(), element);
-            parent.removeChild(element);
-            if (!first.isNull())
-                stack.last().next = first;
-            continue;
-        }
-
-        // A container takes only its own children.
-        const QStringList allowed = element_space == Space::Html ? containerChildren(frame.name) : QStringList();
-        if (!allowed.isEmpty() && !allowed.contains(kept)) {
-            wrapStrays(element, frame);
-            continue;
-        }
-
-        if (!nesting_from.isEmpty())
-            addFinding(QStringLiteral("nesting:") + nesting_from,
-                       tr("the element <%1> cannot stand where it was written in an EPUB page; it became <%2>")
-                           .arg(nesting_from, kept),
-                       offset);
-
-        if (has_offset)
-            element.removeAttributeNS(kOffsetNamespace, QStringLiteral("offset"));
-        const bool proper_namespace = element_space == Space::Html
-                                          ? (ns.isEmpty() || ns == kXhtmlNamespace)
-                                          : ns == (element_space == Space::Svg ? kSvgNamespace : kMathMlNamespace);
-        if (!proper_namespace || !element.prefix().isEmpty() || element.tagName() != kept)
-            element = recreate(element, element_space, kept);
-
-        const Fate fate = sanitizeAttributes(element, element_space, kept, name, offset);
-        if (fate == Fate::ReplaceByAlt) {
-            const QString alt = element.attribute(QStringLiteral("alt"));
-            if (alt.isEmpty()) {
-                parent.removeChild(element);
-            } else {
-                const QDomText text = doc.createTextNode(alt);
-                parent.replaceChild(text, element);
-                stack.last().next = text;
-            }
-            continue;
-        }
-        if (fate == Fate::Drop) {
-            parent.removeChild(element);
-            continue;
-        }
-        if (fate == Fate::Unwrap) {
-            const QDomNode first = element.firstChild();
-            while (!element.firstChild().isNull())
-                parent.insertBefore(element.firstChild(), element);
-            parent.removeChild(element);
-            if (!first.isNull())
-                stack.last().next = first;
-            continue;
-        }
-        if (fate == Fate::Span) {
-            kept = QStringLiteral("span");
-            element = recreate(element, Space::Html, kept);
-            for (const char* link_only : { "target", "rel", "hreflang", "type" })
-                element.removeAttribute(QLatin1String(link_only));
-        }
-
-        Frame child;
-        child.element = element;
-        child.next = element.firstChild();
-        child.space = element_space;
-        child.name = kept;
-        if (element_space == Space::Html)
-            child.phrasing = takesPhrasingOnly(kept) || (isTransparent(kept) && frame.phrasing);
-        child.in_link = frame.in_link || (element_space == Space::Html && kept == QLatin1String("a"));
-        child.in_map = frame.in_map || kept == QLatin1String("map");
-        child.svg_text = element_space == Space::Svg
-                         && (svgTakesText(kept) || (frame.svg_text && kept == QLatin1String("a")));
-        stack.append(child);
+        if (node.isElement())
+            visitElement(node.toElement(), stack);
+        else
+            visitOther(node, stack);
     }
+}
+
+// Wraps node and the strays after it into the child the container on top
+// of stack takes, which is visited next.
+void RawHtmlSanitizer::Private::wrapStrays(QDomNode node, QVector<Frame>& stack)
+{
+    const Frame& frame = stack.last();
+    QDomDocument doc = frame.element.ownerDocument();
+    const QStringList allowed = containerChildren(frame.name);
+    QDomElement wrapper = doc.createElement(allowed.first());
+    QDomElement inner = wrapper;
+    if (wrapper.tagName() == QLatin1String("tr")) {
+        inner = doc.createElement(QStringLiteral("td"));
+        wrapper.appendChild(inner);
+    }
+    QDomElement container = frame.element;
+    container.insertBefore(wrapper, node);
+    QDomNode item = node;
+    while (!item.isNull() && !(item.isElement() && allowed.contains(lowerLocalName(item)))) {
+        QDomNode next = item.nextSibling();
+        inner.appendChild(item);
+        item = next;
+    }
+    stack.last().next = wrapper;
+}
+
+// Text, comments and the rest that is no element, in the element on top of
+// stack.
+void RawHtmlSanitizer::Private::visitOther(QDomNode node, QVector<Frame>& stack)
+{
+    const Frame frame = stack.last();
+    QDomNode parent = frame.element;
+    QDomDocument doc = frame.element.ownerDocument();
+
+    if (node.isEntityReference()) {
+        // XML without a DOCTYPE leaves HTML's named references unread.
+        const QString name = QLatin1Char('&') + node.nodeName() + QLatin1Char(';');
+        const QDomText text = doc.createTextNode(entities.value(name, name));
+        parent.replaceChild(text, node);
+        node = text;
+    }
+
+    if (node.isText() || node.isCDATASection()) {
+        if (!node.isCDATASection()) {
+            QDomNode previous = node.previousSibling();
+            if (previous.isText() && !previous.isCDATASection()) {
+                previous.toText().appendData(node.nodeValue());
+                parent.removeChild(node);
+                node = previous;
+            }
+        }
+        if (isHtmlBlank(node.nodeValue()))
+            return;
+        if (frame.space == Space::Svg) {
+            if (!frame.svg_text)
+                parent.removeChild(node);
+        } else if (frame.space == Space::MathMl) {
+            if (!mathTakesText(frame.name)) {
+                QDomElement mtext = doc.createElementNS(kMathMlNamespace, QStringLiteral("mtext"));
+                parent.replaceChild(mtext, node);
+                mtext.appendChild(node);
+            }
+        } else if (!containerChildren(frame.name).isEmpty()) {
+            wrapStrays(node, stack);
+        } else if (frame.name == QLatin1String("select") || frame.name == QLatin1String("optgroup")) {
+            parent.removeChild(node);
+        }
+        return;
+    }
+
+    if (node.isComment()) {
+        // XML comments hold no "--", and no character XML has no place
+        // for; the page writer keeps their text as it is.
+        const QString value = node.nodeValue();
+        QString text = withoutXmlForbidden(value);
+        while (text.contains(QLatin1String("--")))
+            text.replace(QLatin1String("--"), QLatin1String("- -"));
+        if (text != value)
+            node.setNodeValue(text);
+        return;
+    }
+    if (node.isProcessingInstruction())
+        return;
+    parent.removeChild(node);
+}
+
+// Which vocabulary an element belongs to, its name there, and what the
+// allow-list makes of it, foreign elements standing only inside their root.
+RawHtmlSanitizer::Private::Placement RawHtmlSanitizer::Private::judgeElement(const QDomElement& element,
+                                                                             const Frame& frame)
+{
+    Placement placement;
+    const QString ns = element.namespaceURI();
+    QString local = element.localName();
+    if (local.isEmpty())
+        local = element.tagName();
+    if (ns == kSvgNamespace)
+        placement.space = Space::Svg;
+    else if (ns == kMathMlNamespace)
+        placement.space = Space::MathMl;
+    else if (frame.space != Space::Html)
+        placement.space = frame.space;
+    else if (local.compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0)
+        placement.space = Space::Svg;
+    else if (local.compare(QLatin1String("math"), Qt::CaseInsensitive) == 0)
+        placement.space = Space::MathMl;
+    const bool other_namespace = !ns.isEmpty() && ns != kXhtmlNamespace && ns != kSvgNamespace
+                                 && ns != kMathMlNamespace;
+
+    switch (placement.space) {
+    case Space::Html:
+        placement.name = local.toLower();
+        placement.action = other_namespace ? Action::Unwrap : htmlAction(placement.name, &placement.kept);
+        break;
+    case Space::Svg:
+        placement.name = svgElementName(local);
+        placement.action = placement.name.isEmpty() ? Action::Drop : svgAction(placement.name);
+        if (placement.name.isEmpty())
+            placement.name = local;
+        break;
+    case Space::MathMl:
+        placement.name = local.toLower();
+        placement.action = mathAction(placement.name);
+        break;
+    }
+    if (placement.kept.isEmpty())
+        placement.kept = placement.name;
+
+    if (placement.space != frame.space) {
+        if (frame.space != Space::Html)
+            placement.action = Action::Drop;
+        else if (placement.space == Space::Svg && placement.name != QLatin1String("svg"))
+            placement.action = Action::Drop;
+        else if (placement.space == Space::MathMl && placement.name != QLatin1String("math"))
+            placement.action = Action::Unwrap;
+    }
+    if (placement.action == Action::Keep && placement.space == Space::Html)
+        placeHtmlElement(placement, frame);
+    return placement;
+}
+
+// Where a kept HTML element stands: an element that cannot stand there is
+// left out or unwrapped, or takes a name that can.
+void RawHtmlSanitizer::Private::placeHtmlElement(Placement& placement, const Frame& frame)
+{
+    const QString& up = frame.name;
+    const QString& kept = placement.kept;
+    auto misplace = [&](Action instead) {
+        placement.action = instead;
+        placement.misplaced = true;
+    };
+    auto becomes = [&](const QString& other) {
+        if (placement.nesting_from.isEmpty())
+            placement.nesting_from = placement.kept;
+        placement.kept = other;
+    };
+    if (kept == QLatin1String("li") && up != QLatin1String("ul") && up != QLatin1String("ol"))
+        becomes(QStringLiteral("div"));
+    else if ((kept == QLatin1String("dd") || kept == QLatin1String("dt")) && up != QLatin1String("dl"))
+        becomes(QStringLiteral("div"));
+    else if ((kept == QLatin1String("figcaption") && up != QLatin1String("figure"))
+             || (kept == QLatin1String("legend") && up != QLatin1String("fieldset"))
+             || (kept == QLatin1String("summary") && up != QLatin1String("details")))
+        becomes(QStringLiteral("div"));
+    else if (kept == QLatin1String("tr") && up != QLatin1String("table") && up != QLatin1String("tbody")
+             && up != QLatin1String("thead") && up != QLatin1String("tfoot"))
+        misplace(Action::Unwrap);
+    else if ((kept == QLatin1String("td") || kept == QLatin1String("th")) && up != QLatin1String("tr"))
+        misplace(Action::Unwrap);
+    else if ((kept == QLatin1String("tbody") || kept == QLatin1String("thead") || kept == QLatin1String("tfoot")
+              || kept == QLatin1String("caption"))
+             && up != QLatin1String("table"))
+        misplace(Action::Unwrap);
+    else if (kept == QLatin1String("colgroup") && up != QLatin1String("table"))
+        misplace(Action::Drop);
+    else if (kept == QLatin1String("col") && up != QLatin1String("table") && up != QLatin1String("colgroup"))
+        misplace(Action::Drop);
+    else if (kept == QLatin1String("option") && up != QLatin1String("select") && up != QLatin1String("optgroup")
+             && up != QLatin1String("datalist"))
+        misplace(Action::Unwrap);
+    else if (kept == QLatin1String("optgroup") && up != QLatin1String("select"))
+        misplace(Action::Unwrap);
+    else if ((kept == QLatin1String("rt") || kept == QLatin1String("rp")) && up != QLatin1String("ruby")
+             && up != QLatin1String("rtc"))
+        misplace(Action::Unwrap);
+    else if ((kept == QLatin1String("rb") || kept == QLatin1String("rtc")) && up != QLatin1String("ruby"))
+        misplace(Action::Unwrap);
+    else if ((kept == QLatin1String("source") || kept == QLatin1String("track")) && up != QLatin1String("audio")
+             && up != QLatin1String("video"))
+        misplace(Action::Drop);
+    else if (kept == QLatin1String("area") && !frame.in_map)
+        misplace(Action::Drop);
+    else if (kept == QLatin1String("a") && frame.in_link)
+        misplace(Action::Unwrap);
+    else if (up == QLatin1String("option") || up == QLatin1String("textarea"))
+        misplace(Action::Unwrap);  // text only
+    else if ((up == QLatin1String("select") || up == QLatin1String("optgroup")) && kept != QLatin1String("option")
+             && kept != QLatin1String("optgroup"))
+        misplace(Action::Unwrap);
+    if (placement.action == Action::Keep && frame.phrasing && isFlowOnly(placement.kept))
+        becomes(QStringLiteral("span"));
+}
+
+// An element the allow-list or its place leaves out: dropped with its
+// content, or unwrapped, with a finding.
+void RawHtmlSanitizer::Private::leaveOut(QDomElement element, const Placement& placement, int offset,
+                                         QVector<Frame>& stack)
+{
+    const QString& name = placement.name;
+    if (placement.action == Action::Drop) {
+        if (placement.misplaced)
+            addFinding(QStringLiteral("nesting:") + name,
+                       tr("the element <%1> cannot stand where it was written in an EPUB page; it was left out")
+                           .arg(name),
+                       offset);
+        else
+            addFinding(QStringLiteral("element:") + name,
+                       tr("the element <%1> cannot be in an EPUB page; it was left out with its content").arg(name),
+                       offset);
+        element.parentNode().removeChild(element);
+        return;
+    }
+    if (placement.misplaced)
+        addFinding(QStringLiteral("nesting:") + name,
+                   tr("the element <%1> cannot stand where it was written in an EPUB page; its content was kept")
+                       .arg(name),
+                   offset);
+    else
+        addFinding(QStringLiteral("element:") + name,
+                   tr("the element <%1> cannot be in an EPUB page; its content was kept").arg(name), offset);
+    unwrap(element, stack);
+}
+
+// The element goes, its content stays in its place and is visited next.
+void RawHtmlSanitizer::Private::unwrap(QDomElement element, QVector<Frame>& stack)
+{
+    QDomNode parent = element.parentNode();
+    const QDomNode first = element.firstChild();
+    while (!element.firstChild().isNull())
+        parent.insertBefore(element.firstChild(), element);
+    parent.removeChild(element);
+    if (!first.isNull())
+        stack.last().next = first;
+}
+
+// What the attributes decided of an element: false when it is gone (or
+// made text), true when its content is to be walked; a link that leads
+// nowhere becomes a span.
+bool RawHtmlSanitizer::Private::applyFate(Fate fate, QDomElement& element, QString& kept, QVector<Frame>& stack)
+{
+    QDomNode parent = element.parentNode();
+    switch (fate) {
+    case Fate::ReplaceByAlt: {
+        const QString alt = element.attribute(QStringLiteral("alt"));
+        if (alt.isEmpty()) {
+            parent.removeChild(element);
+        } else {
+            const QDomText text = element.ownerDocument().createTextNode(alt);
+            parent.replaceChild(text, element);
+            stack.last().next = text;
+        }
+        return false;
+    }
+    case Fate::Drop:
+        parent.removeChild(element);
+        return false;
+    case Fate::Unwrap:
+        unwrap(element, stack);
+        return false;
+    case Fate::Span:
+        kept = QStringLiteral("span");
+        element = recreate(element, Space::Html, kept);
+        for (const char* link_only : { "target", "rel", "hreflang", "type" })
+            element.removeAttribute(QLatin1String(link_only));
+        return true;
+    case Fate::Keep:
+        break;
+    }
+    return true;
+}
+
+// An element in the element on top of stack: judged by what it is and
+// where it stands, its attributes cleaned, and, when it stays, its frame
+// pushed so that its content is walked next.
+void RawHtmlSanitizer::Private::visitElement(QDomElement element, QVector<Frame>& stack)
+{
+    const Frame frame = stack.last();
+    // Taken off once the element stays where it is; a stray is wrapped
+    // and met again.
+    const bool has_offset = element.hasAttributeNS(kOffsetNamespace, QStringLiteral("offset"));
+    const int offset = has_offset ? element.attributeNS(kOffsetNamespace, QStringLiteral("offset")).toInt() : -1;
+
+    const Placement placement = judgeElement(element, frame);
+    if (placement.action != Action::Keep) {
+        leaveOut(element, placement, offset, stack);
+        return;
+    }
+    QString kept = placement.kept;
+
+    // A container takes only its own children.
+    const QStringList allowed = placement.space == Space::Html ? containerChildren(frame.name) : QStringList();
+    if (!allowed.isEmpty() && !allowed.contains(kept)) {
+        wrapStrays(element, stack);
+        return;
+    }
+
+    if (!placement.nesting_from.isEmpty())
+        addFinding(QStringLiteral("nesting:") + placement.nesting_from,
+                   tr("the element <%1> cannot stand where it was written in an EPUB page; it became <%2>")
+                       .arg(placement.nesting_from, kept),
+                   offset);
+
+    if (has_offset)
+        element.removeAttributeNS(kOffsetNamespace, QStringLiteral("offset"));
+    const QString ns = element.namespaceURI();
+    const bool proper_namespace = placement.space == Space::Html
+                                      ? (ns.isEmpty() || ns == kXhtmlNamespace)
+                                      : ns == (placement.space == Space::Svg ? kSvgNamespace : kMathMlNamespace);
+    if (!proper_namespace || !element.prefix().isEmpty() || element.tagName() != kept)
+        element = recreate(element, placement.space, kept);
+
+    const Fate fate = sanitizeAttributes(element, placement.space, kept, placement.name, offset);
+    if (!applyFate(fate, element, kept, stack))
+        return;
+
+    Frame child;
+    child.element = element;
+    child.next = element.firstChild();
+    child.space = placement.space;
+    child.name = kept;
+    if (placement.space == Space::Html)
+        child.phrasing = takesPhrasingOnly(kept) || (isTransparent(kept) && frame.phrasing);
+    child.in_link = frame.in_link || (placement.space == Space::Html && kept == QLatin1String("a"));
+    child.in_map = frame.in_map || kept == QLatin1String("map");
+    child.svg_text = placement.space == Space::Svg
+                     && (svgTakesText(kept) || (frame.svg_text && kept == QLatin1String("a")));
+    child.offset = offset;
+    stack.append(child);
+}
+
+// A media element left with nothing to play goes, and its source and track
+// elements with it; its fallback content stays where it stood.
+void RawHtmlSanitizer::Private::dropSourcelessMedia(QDomElement media, const QString& name, int offset)
+{
+    addFinding(QStringLiteral("media:") + name,
+               tr("the element <%1> has no source the book can carry; it was left out, its content was kept")
+                   .arg(name),
+               offset);
+    QDomNode parent = media.parentNode();
+    while (!media.firstChild().isNull()) {
+        const QDomNode child = media.firstChild();
+        const QString child_name = child.isElement() ? lowerLocalName(child) : QString();
+        if (child_name == QLatin1String("source") || child_name == QLatin1String("track"))
+            media.removeChild(child);
+        else
+            parent.insertBefore(child, media);
+    }
+    parent.removeChild(media);
 }
 
 // ---- attributes ----
@@ -807,272 +1058,373 @@ QString RawHtmlSanitizer::Private::cleanStyle(const QString& css, int offset)
     return trimmed.join(QLatin1String("; "));
 }
 
+// One element whose attributes are being judged, and what they decided.
+struct RawHtmlSanitizer::Private::AttributeOwner
+{
+    Space space = Space::Html;
+    QString name;     // as kept
+    QString written;  // as written in the source
+    int offset = -1;
+    Fate fate = Fate::Keep;
+    QStringList classes;  // added for attributes that became classes
+    bool has_id = false;
+};
+
+// One attribute being judged.
+struct RawHtmlSanitizer::Private::AttributeCheck
+{
+    QString key;     // its name as kept
+    QString value;   // its value as the page will write it
+    QString result;  // the value it keeps
+    bool keep = true;
+};
+
+namespace {
+
+// A URL that only names a place in the same page.
+bool fragmentOnly(const QString& value)
+{
+    const QString url = effectiveUrl(value);
+    return url.size() > 1 && url.startsWith(QLatin1Char('#'));
+}
+
+} // namespace
+
+void RawHtmlSanitizer::Private::attributeFinding(const QString& key, int offset)
+{
+    addFinding(QStringLiteral("attribute:") + key,
+               tr("the attribute \"%1\" cannot be in an EPUB page; it was left out").arg(key), offset);
+}
+
+void RawHtmlSanitizer::Private::valueFinding(const QString& key, const QString& value, int offset)
+{
+    addFinding(QStringLiteral("value:") + key,
+               tr("the attribute \"%1\" has a value an EPUB page does not take (\"%2\"); it was left out")
+                   .arg(key, value.left(80)),
+               offset);
+}
+
+void RawHtmlSanitizer::Private::urlFinding(const QString& key, const QString& value, int offset)
+{
+    addFinding(QStringLiteral("url:") + key,
+               tr("the address \"%2\" in the attribute \"%1\" cannot be in the book; it was left out")
+                   .arg(key, value.left(200)),
+               offset);
+}
+
+// An id is kept when it is a name XML takes and no earlier element has it.
+bool RawHtmlSanitizer::Private::takeId(const QString& key, const QString& value, int offset)
+{
+    if (isNcName(value) && !ids.contains(value)) {
+        ids.insert(value);
+        return true;
+    }
+    valueFinding(key, value, offset);
+    return false;
+}
+
 RawHtmlSanitizer::Private::Fate RawHtmlSanitizer::Private::sanitizeAttributes(QDomElement& element, Space space,
                                                                               const QString& name,
                                                                               const QString& written, int offset)
 {
-    Fate fate = Fate::Keep;
-    QStringList classes;
+    AttributeOwner owner;
+    owner.space = space;
+    owner.name = name;
+    owner.written = written;
+    owner.offset = offset;
     if (space == Space::Html && written == QLatin1String("center"))
-        classes.append(QStringLiteral("align-center"));
-
-    auto attributeFinding = [&](const QString& key) {
-        addFinding(QStringLiteral("attribute:") + key,
-                   tr("the attribute \"%1\" cannot be in an EPUB page; it was left out").arg(key), offset);
-    };
-    auto valueFinding = [&](const QString& key, const QString& value) {
-        addFinding(QStringLiteral("value:") + key,
-                   tr("the attribute \"%1\" has a value an EPUB page does not take (\"%2\"); it was left out")
-                       .arg(key, value.left(80)),
-                   offset);
-    };
-    // An id is kept when it is a name XML takes and no earlier element has it.
-    auto takeId = [&](const QString& key, const QString& value) {
-        if (isNcName(value) && !ids.contains(value)) {
-            ids.insert(value);
-            return true;
-        }
-        valueFinding(key, value);
-        return false;
-    };
-    auto urlFinding = [&](const QString& key, const QString& value) {
-        addFinding(QStringLiteral("url:") + key,
-                   tr("the address \"%2\" in the attribute \"%1\" cannot be in the book; it was left out")
-                       .arg(key, value.left(200)),
-                   offset);
-    };
-    auto fragmentOnly = [](const QString& value) {
-        const QString url = effectiveUrl(value);
-        return url.size() > 1 && url.startsWith(QLatin1Char('#'));
-    };
+        owner.classes.append(QStringLiteral("align-center"));
 
     const QDomNamedNodeMap map = element.attributes();
     QList<QDomAttr> attributes;
     attributes.reserve(map.count());
     for (int k = 0; k < map.count(); ++k)
         attributes.append(map.item(k).toAttr());
-    bool has_id = false;
     for (const QDomAttr& attribute : qAsConst(attributes))
-        has_id = has_id || attribute.name().compare(QLatin1String("id"), Qt::CaseInsensitive) == 0;
+        owner.has_id = owner.has_id || attribute.name().compare(QLatin1String("id"), Qt::CaseInsensitive) == 0;
 
-    for (QDomAttr attribute : qAsConst(attributes)) {
+    for (const QDomAttr& attribute : qAsConst(attributes)) {
         const QString written_name = attribute.name();
         if (written_name == QLatin1String("xmlns") || written_name.startsWith(QLatin1String("xmlns:"))) {
             element.removeAttributeNode(attribute);
             continue;
         }
-        QString key = attributeKey(attribute, space);
+        AttributeCheck check;
+        check.key = attributeKey(attribute, space);
         // The page writer drops what XML has no place for; an address is
         // judged as it will be written.
-        const QString written_value = attribute.value();
-        const QString value = withoutXmlForbidden(written_value);
-        QString result = value;
-        bool keep = true;
+        check.value = withoutXmlForbidden(attribute.value());
+        check.result = check.value;
 
-        if (key.startsWith(QLatin1String("on"))) {
-            attributeFinding(key);
-            keep = false;
+        if (check.key.startsWith(QLatin1String("on"))) {
+            attributeFinding(check.key, offset);
+            check.keep = false;
         } else if (space == Space::Html) {
-            if (key == QLatin1String("align")) {
-                const QString align = value.trimmed().toLower();
-                keep = false;
-                if (name == QLatin1String("td") || name == QLatin1String("th")) {
-                    // The page writer maps a cell's alignment with the table's borders.
-                    keep = !align.isEmpty();
-                    result = align;
-                } else if (name == QLatin1String("img")) {
-                    if (align == QLatin1String("top") || align == QLatin1String("middle")
-                        || align == QLatin1String("bottom"))
-                        classes.append(QStringLiteral("valign-") + align);
-                    else
-                        valueFinding(key, value);
-                } else if (name == QLatin1String("p") || name == QLatin1String("div") || name == QLatin1String("caption")
-                           || name == QLatin1String("legend")
-                           || (name.size() == 2 && name.at(0) == QLatin1Char('h') && name.at(1).isDigit())) {
-                    if (align == QLatin1String("left") || align == QLatin1String("center")
-                        || align == QLatin1String("right") || align == QLatin1String("justify"))
-                        classes.append(QStringLiteral("align-") + align);
-                    else
-                        valueFinding(key, value);
-                } else {
-                    attributeFinding(key);
-                }
-            } else if (key == QLatin1String("valign")) {
-                const QString align = value.trimmed().toLower();
-                keep = false;
-                static const QStringList rows = { QStringLiteral("td"), QStringLiteral("th"), QStringLiteral("tr"),
-                                                  QStringLiteral("tbody"), QStringLiteral("thead"),
-                                                  QStringLiteral("tfoot") };
-                if (!rows.contains(name))
-                    attributeFinding(key);
-                else if (align == QLatin1String("top") || align == QLatin1String("middle")
-                         || align == QLatin1String("bottom"))
-                    classes.append(QStringLiteral("valign-") + align);
-                else
-                    valueFinding(key, value);
-            } else if (key == QLatin1String("name") && name == QLatin1String("a")) {
-                // The old form of a link target.
-                if (!has_id && isNcName(value) && !ids.contains(value)) {
-                    ids.insert(value);
-                    key = QStringLiteral("id");
-                    has_id = true;
-                } else {
-                    valueFinding(key, value);
-                    keep = false;
-                }
-            } else if (!htmlAttributeAllowed(name, key)) {
-                attributeFinding(key);
-                keep = false;
-            } else if (key == QLatin1String("id")) {
-                keep = takeId(key, value);
-            } else if (key == QLatin1String("href")) {
-                if (!urlAllowed(value, UrlUse::Link)) {
-                    urlFinding(key, value);
-                    keep = false;
-                    if (name == QLatin1String("a"))
-                        fate = Fate::Span;
-                }
-            } else if (key == QLatin1String("src") && name == QLatin1String("img")) {
-                if (!urlAllowed(value, UrlUse::Image)) {
-                    addFinding(QStringLiteral("picture"),
-                               tr("the picture \"%1\" is not taken into the book; its alternative text is shown "
-                                  "instead")
-                                   .arg(value.left(200)),
-                               offset);
-                    fate = Fate::ReplaceByAlt;
-                }
-            } else if (key == QLatin1String("src") || key == QLatin1String("poster")) {
-                if (!urlAllowed(value, UrlUse::Resource)) {
-                    urlFinding(key, value);
-                    keep = false;
-                }
-            } else if (key == QLatin1String("srcset")) {
-                QStringList candidates;
-                bool refused = false;
-                for (const QString& candidate : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                    const QString url = candidate.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
-                    if (urlAllowed(url, UrlUse::Resource))
-                        candidates.append(candidate.trimmed());
-                    else
-                        refused = true;
-                }
-                if (refused) {
-                    urlFinding(key, value);
-                    result = candidates.join(QLatin1String(", "));
-                    keep = !candidates.isEmpty();
-                }
-            } else if (key == QLatin1String("cite") || key == QLatin1String("formaction")) {
-                if (!urlAllowed(value, UrlUse::Reference)) {
-                    urlFinding(key, value);
-                    keep = false;
-                }
-            } else if (key == QLatin1String("usemap")) {
-                keep = fragmentOnly(value);
-                if (!keep)
-                    valueFinding(key, value);
-            } else if ((key == QLatin1String("width") || key == QLatin1String("height"))
-                       || key == QLatin1String("colspan") || key == QLatin1String("rowspan")
-                       || key == QLatin1String("span") || key == QLatin1String("size") || key == QLatin1String("rows")
-                       || key == QLatin1String("cols") || key == QLatin1String("maxlength")
-                       || key == QLatin1String("minlength")) {
-                const bool zero_allowed = key == QLatin1String("width") || key == QLatin1String("height")
-                                          || key == QLatin1String("rowspan") || key.endsWith(QLatin1String("length"));
-                keep = isUnsignedInteger(value.trimmed()) && (zero_allowed || value.trimmed().toInt() > 0);
-                result = value.trimmed();
-                if (!keep)
-                    valueFinding(key, value);
-            } else if (key == QLatin1String("start") || (key == QLatin1String("value") && name == QLatin1String("li"))) {
-                keep = isInteger(value.trimmed());
-                result = value.trimmed();
-                if (!keep)
-                    valueFinding(key, value);
-            } else if (key == QLatin1String("dir")) {
-                result = value.trimmed().toLower();
-                keep = result == QLatin1String("ltr") || result == QLatin1String("rtl")
-                       || result == QLatin1String("auto");
-                if (!keep)
-                    valueFinding(key, value);
-            } else if (key == QLatin1String("type") && name == QLatin1String("ol")) {
-                static const QStringList types = { QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("A"),
-                                                   QStringLiteral("i"), QStringLiteral("I") };
-                keep = types.contains(value.trimmed());
-                if (!keep)
-                    valueFinding(key, value);
-            }
+            judgeHtmlAttribute(owner, check);
         } else if (space == Space::Svg) {
-            if (!svgAttributeAllowed(name, key)) {
-                attributeFinding(key);
-                keep = false;
-            } else if (key == QLatin1String("id")) {
-                keep = takeId(key, value);
-            } else if (key == QLatin1String("xlink:href")) {
-                if (name == QLatin1String("a")) {
-                    if (!urlAllowed(value, UrlUse::Reference)) {
-                        urlFinding(key, value);
-                        keep = false;
-                    }
-                } else if (name == QLatin1String("image")) {
-                    if (!urlAllowed(value, UrlUse::Resource)) {
-                        urlFinding(key, value);
-                        fate = Fate::Drop;
-                    }
-                } else if (!fragmentOnly(value)) {
-                    urlFinding(key, value);
-                    keep = false;
-                }
-            } else if (key == QLatin1String("xml:space")) {
-                keep = value == QLatin1String("default") || value == QLatin1String("preserve");
-                if (!keep)
-                    valueFinding(key, value);
-            } else if (key != QLatin1String("style") && value.contains(QLatin1String("url("), Qt::CaseInsensitive)) {
-                // Paint servers, clips, masks and markers of the same drawing only.
-                QStringList urls;
-                keep = cssUrls(value.toLower(), value, &urls);
-                for (const QString& url : qAsConst(urls))
-                    keep = keep && url.startsWith(QLatin1Char('#'));
-                if (!keep)
-                    urlFinding(key, value);
-            }
+            judgeSvgAttribute(owner, check);
         } else {
-            if (!mathAttributeAllowed(name, key)) {
-                attributeFinding(key);
-                keep = false;
-            } else if (key == QLatin1String("id")) {
-                keep = takeId(key, value);
-            } else if (key == QLatin1String("href")) {
-                if (!urlAllowed(value, UrlUse::Reference)) {
-                    urlFinding(key, value);
-                    keep = false;
-                }
-            }
+            judgeMathAttribute(owner, check);
         }
-        if (keep && key == QLatin1String("style")) {
-            result = cleanStyle(value, offset);
-            keep = !isHtmlBlank(result);
+        if (check.keep && check.key == QLatin1String("style")) {
+            check.result = cleanStyle(check.value, offset);
+            check.keep = !isHtmlBlank(check.result);
         }
-
-        if (!keep) {
-            element.removeAttributeNode(attribute);
-            continue;
-        }
-        const QString wanted_namespace = key.startsWith(QLatin1String("xlink:")) ? kXlinkNamespace
-                                         : key.startsWith(QLatin1String("xml:")) ? kXmlNamespace
-                                                                                 : QString();
-        if (key == written_name && attribute.namespaceURI() == wanted_namespace && result == written_value)
-            continue;
-        element.removeAttributeNode(attribute);
-        if (wanted_namespace.isEmpty())
-            element.setAttribute(key, result);
-        else
-            element.setAttributeNS(wanted_namespace, key, result);
+        writeAttribute(element, attribute, check);
     }
 
-    if (fate != Fate::Keep)
-        return fate;
-    if (!classes.isEmpty())
-        element.setAttribute(QStringLiteral("class"), addClasses(element.attribute(QStringLiteral("class")), classes));
+    if (owner.fate != Fate::Keep)
+        return owner.fate;
+    return finishElement(element, owner);
+}
 
-    if (space == Space::Html) {
+// The attribute as judged: gone, as it was, or under its new name or value.
+void RawHtmlSanitizer::Private::writeAttribute(QDomElement& element, const QDomAttr& attribute,
+                                               const AttributeCheck& check)
+{
+    if (!check.keep) {
+        element.removeAttributeNode(attribute);
+        return;
+    }
+    const QString& key = check.key;
+    const QString wanted_namespace = key.startsWith(QLatin1String("xlink:")) ? kXlinkNamespace
+                                     : key.startsWith(QLatin1String("xml:")) ? kXmlNamespace
+                                                                             : QString();
+    if (key == attribute.name() && attribute.namespaceURI() == wanted_namespace && check.result == attribute.value())
+        return;
+    element.removeAttributeNode(attribute);
+    if (wanted_namespace.isEmpty())
+        element.setAttribute(key, check.result);
+    else
+        element.setAttributeNS(wanted_namespace, key, check.result);
+}
+
+void RawHtmlSanitizer::Private::judgeHtmlAttribute(AttributeOwner& owner, AttributeCheck& check)
+{
+    const QString& key = check.key;
+    const QString& value = check.value;
+    const int offset = owner.offset;
+    if (key == QLatin1String("align")) {
+        judgeHtmlAlign(owner, check);
+    } else if (key == QLatin1String("valign")) {
+        const QString align = value.trimmed().toLower();
+        check.keep = false;
+        static const QStringList rows = { QStringLiteral("td"), QStringLiteral("th"), QStringLiteral("tr"),
+                                          QStringLiteral("tbody"), QStringLiteral("thead"), QStringLiteral("tfoot") };
+        if (!rows.contains(owner.name))
+            attributeFinding(key, offset);
+        else if (align == QLatin1String("top") || align == QLatin1String("middle") || align == QLatin1String("bottom"))
+            owner.classes.append(QStringLiteral("valign-") + align);
+        else
+            valueFinding(key, value, offset);
+    } else if (key == QLatin1String("name") && owner.name == QLatin1String("a")) {
+        // The old form of a link target.
+        if (!owner.has_id && isNcName(value) && !ids.contains(value)) {
+            ids.insert(value);
+            check.key = QStringLiteral("id");
+            owner.has_id = true;
+        } else {
+            valueFinding(key, value, offset);
+            check.keep = false;
+        }
+    } else if (!htmlAttributeAllowed(owner.name, key)) {
+        attributeFinding(key, offset);
+        check.keep = false;
+    } else if (key == QLatin1String("id")) {
+        check.keep = takeId(key, value, offset);
+    } else if (!judgeHtmlAddress(owner, check)) {
+        judgeHtmlValue(owner, check);
+    }
+}
+
+// align: a cell keeps it for the page writer; elsewhere it becomes one of
+// the book style sheet's alignment classes, where one says it.
+void RawHtmlSanitizer::Private::judgeHtmlAlign(AttributeOwner& owner, AttributeCheck& check)
+{
+    const QString& name = owner.name;
+    const QString align = check.value.trimmed().toLower();
+    check.keep = false;
+    if (name == QLatin1String("td") || name == QLatin1String("th")) {
+        // The page writer maps a cell's alignment with the table's borders.
+        check.keep = !align.isEmpty();
+        check.result = align;
+    } else if (name == QLatin1String("img")) {
+        if (align == QLatin1String("top") || align == QLatin1String("middle") || align == QLatin1String("bottom"))
+            owner.classes.append(QStringLiteral("valign-") + align);
+        else
+            valueFinding(check.key, check.value, owner.offset);
+    } else if (name == QLatin1String("p") || name == QLatin1String("div") || name == QLatin1String("caption")
+               || name == QLatin1String("legend")
+               || (name.size() == 2 && name.at(0) == QLatin1Char('h') && name.at(1).isDigit())) {
+        if (align == QLatin1String("left") || align == QLatin1String("center") || align == QLatin1String("right")
+            || align == QLatin1String("justify"))
+            owner.classes.append(QStringLiteral("align-") + align);
+        else
+            valueFinding(check.key, check.value, owner.offset);
+    } else {
+        attributeFinding(check.key, owner.offset);
+    }
+}
+
+// The HTML attributes that hold an address, each through the URL rule as
+// it uses it; false for any other attribute.
+bool RawHtmlSanitizer::Private::judgeHtmlAddress(AttributeOwner& owner, AttributeCheck& check)
+{
+    const QString& key = check.key;
+    const QString& value = check.value;
+    const int offset = owner.offset;
+    if (key == QLatin1String("href")) {
+        if (!urlAllowed(value, UrlUse::Link)) {
+            urlFinding(key, value, offset);
+            check.keep = false;
+            if (owner.name == QLatin1String("a"))
+                owner.fate = Fate::Span;
+        }
+    } else if (key == QLatin1String("src") && owner.name == QLatin1String("img")) {
+        if (!urlAllowed(value, UrlUse::Image)) {
+            addFinding(QStringLiteral("picture"),
+                       tr("the picture \"%1\" is not taken into the book; its alternative text is shown instead")
+                           .arg(value.left(200)),
+                       offset);
+            owner.fate = Fate::ReplaceByAlt;
+        }
+    } else if (key == QLatin1String("src") || key == QLatin1String("poster")) {
+        if (!urlAllowed(value, UrlUse::Resource)) {
+            urlFinding(key, value, offset);
+            check.keep = false;
+        }
+    } else if (key == QLatin1String("srcset")) {
+        QStringList candidates;
+        bool refused = false;
+        for (const QString& candidate : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString url = candidate.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
+            if (urlAllowed(url, UrlUse::Resource))
+                candidates.append(candidate.trimmed());
+            else
+                refused = true;
+        }
+        if (refused) {
+            urlFinding(key, value, offset);
+            check.result = candidates.join(QLatin1String(", "));
+            check.keep = !candidates.isEmpty();
+        }
+    } else if (key == QLatin1String("cite") || key == QLatin1String("formaction")) {
+        if (!urlAllowed(value, UrlUse::Reference)) {
+            urlFinding(key, value, offset);
+            check.keep = false;
+        }
+    } else if (key == QLatin1String("usemap")) {
+        check.keep = fragmentOnly(value);
+        if (!check.keep)
+            valueFinding(key, value, offset);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The HTML attributes whose values an EPUB page restricts: numbers, list
+// numbering, text direction.
+void RawHtmlSanitizer::Private::judgeHtmlValue(AttributeOwner& owner, AttributeCheck& check)
+{
+    const QString& key = check.key;
+    const QString& value = check.value;
+    if ((key == QLatin1String("width") || key == QLatin1String("height")) || key == QLatin1String("colspan")
+        || key == QLatin1String("rowspan") || key == QLatin1String("span") || key == QLatin1String("size")
+        || key == QLatin1String("rows") || key == QLatin1String("cols") || key == QLatin1String("maxlength")
+        || key == QLatin1String("minlength")) {
+        const bool zero_allowed = key == QLatin1String("width") || key == QLatin1String("height")
+                                  || key == QLatin1String("rowspan") || key.endsWith(QLatin1String("length"));
+        check.keep = isUnsignedInteger(value.trimmed()) && (zero_allowed || value.trimmed().toInt() > 0);
+        check.result = value.trimmed();
+    } else if (key == QLatin1String("start") || (key == QLatin1String("value") && owner.name == QLatin1String("li"))) {
+        check.keep = isInteger(value.trimmed());
+        check.result = value.trimmed();
+    } else if (key == QLatin1String("dir")) {
+        check.result = value.trimmed().toLower();
+        check.keep = check.result == QLatin1String("ltr") || check.result == QLatin1String("rtl")
+                     || check.result == QLatin1String("auto");
+    } else if (key == QLatin1String("type") && owner.name == QLatin1String("ol")) {
+        static const QStringList types = { QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("A"),
+                                           QStringLiteral("i"), QStringLiteral("I") };
+        check.keep = types.contains(value.trimmed());
+    } else {
+        return;
+    }
+    if (!check.keep)
+        valueFinding(key, value, owner.offset);
+}
+
+void RawHtmlSanitizer::Private::judgeSvgAttribute(AttributeOwner& owner, AttributeCheck& check)
+{
+    const QString& key = check.key;
+    const QString& value = check.value;
+    const QString& name = owner.name;
+    const int offset = owner.offset;
+    if (!svgAttributeAllowed(name, key)) {
+        attributeFinding(key, offset);
+        check.keep = false;
+    } else if (key == QLatin1String("id")) {
+        check.keep = takeId(key, value, offset);
+    } else if (key == QLatin1String("xlink:href")) {
+        if (name == QLatin1String("a")) {
+            if (!urlAllowed(value, UrlUse::Reference)) {
+                urlFinding(key, value, offset);
+                check.keep = false;
+            }
+        } else if (name == QLatin1String("image")) {
+            if (!urlAllowed(value, UrlUse::Resource)) {
+                urlFinding(key, value, offset);
+                owner.fate = Fate::Drop;
+            }
+        } else if (!fragmentOnly(value)) {
+            urlFinding(key, value, offset);
+            check.keep = false;
+        }
+    } else if (key == QLatin1String("xml:space")) {
+        check.keep = value == QLatin1String("default") || value == QLatin1String("preserve");
+        if (!check.keep)
+            valueFinding(key, value, offset);
+    } else if (key != QLatin1String("style") && value.contains(QLatin1String("url("), Qt::CaseInsensitive)) {
+        // Paint servers, clips, masks and markers of the same drawing only.
+        QStringList urls;
+        check.keep = cssUrls(value.toLower(), value, &urls);
+        for (const QString& url : qAsConst(urls))
+            check.keep = check.keep && url.startsWith(QLatin1Char('#'));
+        if (!check.keep)
+            urlFinding(key, value, offset);
+    }
+}
+
+void RawHtmlSanitizer::Private::judgeMathAttribute(AttributeOwner& owner, AttributeCheck& check)
+{
+    const QString& key = check.key;
+    const QString& value = check.value;
+    if (!mathAttributeAllowed(owner.name, key)) {
+        attributeFinding(key, owner.offset);
+        check.keep = false;
+    } else if (key == QLatin1String("id")) {
+        check.keep = takeId(key, value, owner.offset);
+    } else if (key == QLatin1String("href")) {
+        if (!urlAllowed(value, UrlUse::Reference)) {
+            urlFinding(key, value, owner.offset);
+            check.keep = false;
+        }
+    }
+}
+
+// What an element that stays needs once its attributes are clean: the
+// classes they became, a picture's alternative text, a source's address,
+// an SVG link's title.
+RawHtmlSanitizer::Private::Fate RawHtmlSanitizer::Private::finishElement(QDomElement& element,
+                                                                         const AttributeOwner& owner)
+{
+    const QString& name = owner.name;
+    if (!owner.classes.isEmpty())
+        element.setAttribute(QStringLiteral("class"),
+                             addClasses(element.attribute(QStringLiteral("class")), owner.classes));
+
+    if (owner.space == Space::Html) {
         if (name == QLatin1String("img")) {
             if (!element.hasAttribute(QStringLiteral("src")))
                 return Fate::ReplaceByAlt;
@@ -1082,7 +1434,7 @@ RawHtmlSanitizer::Private::Fate RawHtmlSanitizer::Private::sanitizeAttributes(QD
                    && !element.hasAttribute(QStringLiteral("src")) && !element.hasAttribute(QStringLiteral("srcset"))) {
             return Fate::Drop;
         }
-    } else if (space == Space::Svg && name == QLatin1String("a")) {
+    } else if (owner.space == Space::Svg && name == QLatin1String("a")) {
         const QString href = element.attributeNS(kXlinkNamespace, QStringLiteral("href"));
         if (href.isEmpty())
             return Fate::Unwrap;
@@ -1094,5 +1446,5 @@ RawHtmlSanitizer::Private::Fate RawHtmlSanitizer::Private::sanitizeAttributes(QD
         if (!titled)
             element.setAttributeNS(kXlinkNamespace, QStringLiteral("xlink:title"), href);
     }
-    return fate;
+    return Fate::Keep;
 }

@@ -88,7 +88,9 @@ public:
     // rewrite after the cleaning is done (a link that became a span), each
     // block that now stands where only phrasing content may go becomes a
     // span, with the attributes a span may carry. Elements below element
-    // are judged by where element itself stands.
+    // are judged by where element itself stands. A ruby that does not fit
+    // its own model (cut short by the bound on nesting) gets the annotations
+    // it lacks, empty, or becomes a span when nothing annotates it.
     static void fitContentModel(QDomElement element);
 
     QList<Finding> findings() const;

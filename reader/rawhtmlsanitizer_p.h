@@ -97,9 +97,36 @@ public:
 
     // rawhtmlsanitizer.cpp
     void walk(QDomElement root, RawHtml::Space space, bool phrasing);
+    // The steps of the walk; stack holds the frames of the open elements,
+    // the node's parent on top.
+    struct Placement;
+    void visitOther(QDomNode node, QVector<Frame>& stack);
+    void visitElement(QDomElement element, QVector<Frame>& stack);
+    static Placement judgeElement(const QDomElement& element, const Frame& frame);
+    static void placeHtmlElement(Placement& placement, const Frame& frame);
+    void leaveOut(QDomElement element, const Placement& placement, int offset, QVector<Frame>& stack);
+    static void unwrap(QDomElement element, QVector<Frame>& stack);
+    static void wrapStrays(QDomNode node, QVector<Frame>& stack);
+    static bool applyFate(Fate fate, QDomElement& element, QString& kept, QVector<Frame>& stack);
     // written: the element's name in the source, name: the one it keeps.
     Fate sanitizeAttributes(QDomElement& element, RawHtml::Space space, const QString& name,
                             const QString& written, int offset);
+    // The steps of sanitizeAttributes, one attribute at a time.
+    struct AttributeOwner;
+    struct AttributeCheck;
+    void judgeHtmlAttribute(AttributeOwner& owner, AttributeCheck& check);
+    void judgeHtmlAlign(AttributeOwner& owner, AttributeCheck& check);
+    bool judgeHtmlAddress(AttributeOwner& owner, AttributeCheck& check);
+    void judgeHtmlValue(AttributeOwner& owner, AttributeCheck& check);
+    void judgeSvgAttribute(AttributeOwner& owner, AttributeCheck& check);
+    void judgeMathAttribute(AttributeOwner& owner, AttributeCheck& check);
+    static void writeAttribute(QDomElement& element, const QDomAttr& attribute, const AttributeCheck& check);
+    static Fate finishElement(QDomElement& element, const AttributeOwner& owner);
+    void attributeFinding(const QString& key, int offset);
+    void valueFinding(const QString& key, const QString& value, int offset);
+    void urlFinding(const QString& key, const QString& value, int offset);
+    bool takeId(const QString& key, const QString& value, int offset);
+    void dropSourcelessMedia(QDomElement media, const QString& name, int offset);
     // The style attribute without the declarations that load or run
     // something; the text unchanged when none does.
     QString cleanStyle(const QString& css, int offset);

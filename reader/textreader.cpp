@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "document/bookresource.h"
 #include "document/manuscripttext.h"
 #include "document/supportfiletype.h"
 #include "document/textcleaner.h"
@@ -123,6 +124,7 @@ public:
     void setBorderProperty(QList<ParagraphItem>& items) const;
 
     void parseImage(QList<ParagraphItem>& items);
+    void showUncarriedPictures(QList<ParagraphItem>& items);
     void parseTextFormat(QList<ParagraphItem>& items, TextFormatType type);
     bool parseImageItem(const QString& text, QList<ParagraphItem>& pieces);
     bool parseHyperLinkItem(const QString& text, QList<ParagraphItem>& pieces);
@@ -471,6 +473,7 @@ void TextReader::Private::readParagraph(QList<ParagraphItem>& items)
             if (format.em_mark2)
                 parseTextFormat(items, EmMark2);
         }
+        showUncarriedPictures(items);
 
         setIndentProperty(items);
         setBorderProperty(items);
@@ -698,6 +701,27 @@ void TextReader::Private::parseImage(QList<ParagraphItem>& items)
     replaceSplitItems(items, [this](const QString& text, QList<ParagraphItem>& pieces) {
         return parseHyperLinkItem(text, pieces);
     });
+}
+
+// A picture of a kind books do not carry is shown as its alternative text,
+// under every image handling, as Markdown's pictures are; the check is the
+// one every road asks. Missing and broken pictures are the page writer's to
+// report.
+void TextReader::Private::showUncarriedPictures(QList<ParagraphItem>& items)
+{
+    for (ParagraphItem& item : items) {
+        if (item.type != ParagraphItemType::Image || SupportFileType::isUrl(item.image_path))
+            continue;
+        if (BookResource::picture(item.image_path).verdict != BookResource::Verdict::NotCarried)
+            continue;
+        emit owner->messageReported(
+                Document::ReportLevel::Warning,
+                TextReader::tr("Image not taken into the book, its alt text is shown instead:%1").arg(item.image_path));
+        item.type = ParagraphItemType::Text;
+        item.text = item.image_property.alt_text;
+        item.image_path.clear();
+        item.image_property = ImageProperty();
+    }
 }
 
 void TextReader::Private::parseTextFormat(QList<ParagraphItem>& items, TextFormatType type)

@@ -361,7 +361,10 @@ void TestCliHardening::oddInputsStillMakeAValidBook()
                        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
                        "<rect width=\"10\" height=\"10\"/></svg>\n\n"
                        "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi></math>\n\n"
-                       "![the logo](logo.svg) ![the badge](badge.gif)\n"));
+                       "![the logo](logo.svg) ![the badge](badge.gif)\n\n"
+                       // Media whose sources the book cannot carry: their fallback stays.
+                       "<video src=\"/nonexistent/x.mp4\"></video>\n\n"
+                       "<audio controls><source src=\"//example.com/a.mp3\">the song</audio>\n"));
     // A medium whose name lies: a link to a file that is no sound at all.
     QVERIFY(writeBytes(in(QStringLiteral("secret.txt")), "password=hunter2\n"));
     QVERIFY(QFile::link(in(QStringLiteral("secret.txt")), in(QStringLiteral("pw.mp3"))));
@@ -381,6 +384,10 @@ void TestCliHardening::oddInputsStillMakeAValidBook()
          {QStringLiteral("Image not taken into the book, its alt text is shown instead:%1").arg(in(QStringLiteral("logo.svg"))),
           QStringLiteral("Image not taken into the book, its alt text is shown instead:%1").arg(in(QStringLiteral("badge.gif"))),
           QStringLiteral("Media not taken into the book, its link text is shown instead:%1").arg(in(QStringLiteral("pw.mp3"))),
+          QStringLiteral("Raw HTML in %1, line 9: the element <video> has no source the book can carry; it was left "
+                         "out, its content was kept").arg(in(QStringLiteral("inline.md"))),
+          QStringLiteral("Raw HTML in %1, line 11: the element <audio> has no source the book can carry; it was left "
+                         "out, its content was kept").arg(in(QStringLiteral("inline.md"))),
           QStringLiteral("epubcheck is not found; the book was not checked. : %1").arg(checker)})
         QVERIFY2(printed.contains(warning), qPrintable(warning + QLatin1Char('\n') + r.err));
 
@@ -404,6 +411,8 @@ void TestCliHardening::oddInputsStillMakeAValidBook()
     }
     QCOMPARE(types.value(QStringLiteral("image/image-0001.jpg")), QStringLiteral("image/jpeg"));
     QCOMPARE(properties.value(QStringLiteral("xhtml/p-0002.xhtml")), QStringLiteral("svg mathml"));
+    const QByteArray page = readEntry(book, QStringLiteral("item/xhtml/p-0002.xhtml"));
+    QVERIFY2(page.contains("the song") && !page.contains("<video") && !page.contains("<audio"), page.constData());
     TAVU_VERIFY_EPUBCHECK(book);
 }
 

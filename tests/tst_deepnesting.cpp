@@ -1,6 +1,6 @@
 // Manuscripts nested far deeper than any book needs, through tavu-cli: the
-// program never crashes, ends with 0 or 1, says what it did with the depth
-// and leaves no work folder behind.
+// program never crashes, ends with 0 or 1, says what it did with the depth,
+// leaves no work folder behind, and a book it makes passes epubcheck.
 
 #include <QDir>
 #include <QFile>
@@ -168,6 +168,8 @@ void TestDeepNesting::deepManuscript_data()
         { "list items", "- ", "" },
         { "div elements", "<div>", "</div>" },
         { "span elements", "<span>", "</span>" },
+        { "ruby elements", "<ruby>", "</ruby>" },
+        { "ruby annotations", "<ruby>漢<rt>", "</rt></ruby>" },
         { "emphasis marks", "*", "*" },
         { "link brackets", "[", "]" },
     };
@@ -231,8 +233,10 @@ void TestDeepNesting::deepManuscript()
     const QString output = run.out + run.err;
     QVERIFY2(run.exitCode == 0 || run.exitCode == 1,
              qPrintable(QStringLiteral("exit %1\n%2").arg(run.exitCode).arg(output.right(2000))));
-    if (run.exitCode == 0)
+    if (run.exitCode == 0) {
         QVERIFY(QFile::exists(book));
+        TAVU_VERIFY_EPUBCHECK(book);
+    }
     if (flattened) {
         // Either the levels past the bound were flattened, or the
         // manuscript was refused; the report names the bound.

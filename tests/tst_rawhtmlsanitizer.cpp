@@ -211,9 +211,18 @@ void TestRawHtmlSanitizer::htmlFragments_data()
         << "<ul>text<li>a</li></ul>" << "<ul><li>text</li><li>a</li></ul>" << "";
     QTest::newRow("stray in a list keeps its line")
         << "<ul><b id=\"1\">x</b></ul>" << "<ul><li><b>x</b></li></ul>" << "value:id";
-    QTest::newRow("media from outside the book")
+    QTest::newRow("media from outside the book goes, its fallback stays")
         << "<video src=\"https://x/v.mp4\" poster=\"https://x/p.png\" controls>v</video>"
-        << "<video controls=\"\">v</video>" << "url:poster url:src";
+        << "v" << "media:video url:poster url:src";
+    QTest::newRow("media whose every source was refused goes with its sources and tracks")
+        << "<p><audio controls><source src=\"https://x/a.mp3\"><source src=\"//x/a.ogg\">"
+           "<track src=\"https://x/t.vtt\">words</audio></p>"
+        << "<p>words</p>" << "media:audio url:src";
+    QTest::newRow("media written without any source goes")
+        << "<div><video controls><p>fallback</p></video></div>" << "<div><p>fallback</p></div>" << "media:video";
+    QTest::newRow("media with a source the rule takes stays")
+        << "<video controls><source src=\"clip.mp4\" type=\"video/mp4\">v</video>"
+        << "<video controls=\"\"><source src=\"clip.mp4\" type=\"video/mp4\"/>v</video>" << "";
     QTest::newRow("namespaced attributes and elements")
         << "<p xml:lang=\"ja\" epub:type=\"z3998:fiction\" foo:bar=\"x\">p</p><epub:switch>s</epub:switch>"
         << "<p epub:type=\"z3998:fiction\" xml:lang=\"ja\">p</p>s" << "attribute:foo:bar element:epub:switch";
@@ -305,6 +314,8 @@ void TestRawHtmlSanitizer::xmlTreesCleaned_data()
     QTest::newRow("script link hidden by a control character the page leaves out")
         << QStringLiteral("<a href=\"java\u0001script:alert(1)\">x</a>") << "<span>x</span>" << "url:href";
     QTest::newRow("cell outside a row") << "<td>c</td>" << "c" << "nesting:td";
+    QTest::newRow("video whose source was refused")
+        << "<p>a<video src=\"https://x/v.mp4\"></video>b</p>" << "<p>ab</p>" << "media:video url:src";
     QTest::newRow("style element and handler")
         << "<style>p{}</style><p onclick=\"x()\" style=\"behavior: url(x.htc); color: red\">h</p>"
         << "<p style=\"color: red\">h</p>" << "attribute:onclick element:style style";
@@ -344,6 +355,28 @@ void TestRawHtmlSanitizer::contentModelAfterTheRewrites_data()
     QTest::newRow("the same link inside a paragraph gives its blocks up")
         << "<p><a href=\"https://a/\"><div>d</div></a></p>"
         << "<p><a href=\"https://a/\"><span>d</span></a></p>";
+    QTest::newRow("valid rubies stay as they are")
+        << "<p><ruby>漢<rt>かん</rt>字<rt>じ</rt></ruby><ruby><rb>本</rb><rp>(</rp><rt>ほん</rt><rp>)</rp></ruby>"
+           "<ruby>\n<ruby>東<rt>とう</rt></ruby>\n<rtc>east</rtc>\n</ruby><ruby><rt>a</rt>漢<rt>b</rt></ruby>"
+           "<ruby>漢<rt>a</rt><rp>(</rp><rt>b</rt><rp>)</rp><rt>c</rt></ruby></p>"
+        << "<p><ruby>漢<rt>かん</rt>字<rt>じ</rt></ruby><ruby><rb>本</rb><rp>(</rp><rt>ほん</rt><rp>)</rp></ruby>"
+           "<ruby><ruby>東<rt>とう</rt></ruby><rtc>east</rtc></ruby><ruby><rt>a</rt>漢<rt>b</rt></ruby>"
+           "<ruby>漢<rt>a</rt><rp>(</rp><rt>b</rt><rp>)</rp><rt>c</rt></ruby></p>";
+    QTest::newRow("ruby without an annotation becomes a span")
+        << "<p><ruby>漢<rb>字</rb><rp>(</rp></ruby></p>" << "<p><span>漢<span>字</span><span>(</span></span></p>";
+    QTest::newRow("base after the last annotation gets an empty one")
+        << "<p><ruby>漢<rt>かん</rt>字</ruby></p>" << "<p><ruby>漢<rt>かん</rt>字<rt/></ruby></p>";
+    QTest::newRow("parentheses cut short are completed")
+        << "<p><ruby>漢<rp>(</rp>かん<rp>)</rp></ruby><ruby>字<rp>(</rp><rt>じ</rt></ruby>"
+           "<ruby>本<rt>ほん</rt><rp>)</rp></ruby></p>"
+        << "<p><span>漢<span>(</span>かん<span>)</span></span><ruby>字<rp>(</rp><rt>じ</rt><rp/></ruby>"
+           "<ruby>本<rp/><rt>ほん</rt><rp>)</rp></ruby></p>";
+    QTest::newRow("rubies flattened at the depth bound, innermost first")
+        << "<p><ruby><ruby><ruby>漢かん</ruby></ruby></ruby><ruby>字<rt>じ</rt><ruby>本ほん</ruby></ruby></p>"
+        << "<p><span><span><span>漢かん</span></span></span><ruby>字<rt>じ</rt><span>本ほん</span><rt/></ruby></p>";
+    QTest::newRow("empty ruby becomes an empty span") << "<p><ruby></ruby></p>" << "<p><span/></p>";
+    QTest::newRow("a ruby as the carried node itself")
+        << "<ruby>漢</ruby>" << "<span>漢</span>";
     QTest::newRow("svg and math keep their own content")
         << "<span><svg xmlns=\"http://www.w3.org/2000/svg\"><g><rect/></g></svg>"
            "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mtable><mtr><mtd><mi>x</mi></mtd></mtr></mtable></math></span>"

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -210,6 +213,8 @@ private slots:
     void pages();
     void books_data();
     void books();
+    void uncarriedPicturesShowTheirWords_data();
+    void uncarriedPicturesShowTheirWords();
 
 private:
     QTemporaryDir m_dir;
@@ -784,6 +789,89 @@ void TestTextReader::books()
         if (c != '\n' && c != '\r')
             QVERIFY2(!text.contains(QChar(c)), qPrintable(QStringLiteral("control U+%1 on a page").arg(c, 4, 16)));
     }
+}
+
+// A picture line naming a file of a kind books do not carry: the book is
+// made and valid under every image handling, the line shows its alternative
+// text, and a Warning names the file.
+void TestTextReader::uncarriedPicturesShowTheirWords_data()
+{
+    QTest::addColumn<QString>("handling");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("advance");
+
+    // A 1x1 GIF: Qt reads GIF but does not write it.
+    const QByteArray gif = QByteArray::fromHex("474946383961010001008000000000ffffff21f90401000000002c000000000100"
+                                               "0100000202440100003b");
+    const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>";
+    const QByteArray other = "neither JPEG nor PNG\n";
+    const struct {
+        const char* name;
+        const char* file;
+        QByteArray bytes;
+    } pictures[] = { { "GIF", "cat.gif", gif }, { "SVG", "logo.svg", svg }, { "unknown suffix", "scan.dat", other } };
+    for (const char* handling : { "none", "fix", "scroll" }) {
+        for (const auto& picture : pictures) {
+            QTest::addRow("%s picture, image handling %s", picture.name, handling)
+                << handling << picture.file << picture.bytes << false;
+        }
+    }
+    QTest::newRow("GIF picture in advance mode, image handling fix") << "fix" << "cat.gif" << gif << true;
+    QTest::newRow("SVG picture in advance mode, image handling none") << "none" << "logo.svg" << svg << true;
+}
+
+void TestTextReader::uncarriedPicturesShowTheirWords()
+{
+    QFETCH(QString, handling);
+    QFETCH(QString, picture);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, advance);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeBytes(dir.filePath(picture), bytes));
+    const QString manuscript = dir.filePath(QStringLiteral("chapter.txt"));
+    QVERIFY(writeBytes(manuscript, QStringLiteral("前の行\n![猫の絵](%1)\n後の行\n").arg(picture).toUtf8()));
+    const QString epub = dir.filePath(QStringLiteral("book.epub"));
+    const int handling_value = handling == QLatin1String("fix")      ? int(Document::ImageHandlingType::Fix)
+                               : handling == QLatin1String("scroll") ? int(Document::ImageHandlingType::Scroll)
+                                                                     : int(Document::ImageHandlingType::None);
+    const QJsonObject project{
+        {QStringLiteral("info.title"), QStringLiteral("絵")},
+        {QStringLiteral("info.creator1"), QStringLiteral("著者")},
+        {QStringLiteral("info.publisher"), QStringLiteral("出版社")},
+        {QStringLiteral("info.language"), QStringLiteral("ja")},
+        {QStringLiteral("making.epubPath"), epub},
+        {QStringLiteral("making.format.text.advanceMode"), advance},
+        {QStringLiteral("contents"),
+         QJsonArray{QJsonObject{{QStringLiteral("path"), manuscript},
+                                {QStringLiteral("type"), int(Document::ContentType::Text)},
+                                {QStringLiteral("imageHandling"), handling_value}}}}};
+    const QString project_path = dir.filePath(QStringLiteral("book.tavu"));
+    QVERIFY(writeBytes(project_path, QJsonDocument(project).toJson()));
+
+    const TestSupport::ProcessResult r = TestSupport::runCli({QStringLiteral("--tavu-file"), project_path});
+    QVERIFY2(r.started, "tavu-cli did not start");
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    const QString warning = QStringLiteral("Image not taken into the book, its alt text is shown instead:%1")
+                                    .arg(QFileInfo(dir.filePath(picture)).absoluteFilePath());
+    QVERIFY2(r.errLines().contains(warning), qPrintable(warning + QLatin1Char('\n') + r.err));
+    TAVU_VERIFY_EPUBCHECK(epub);
+
+    QString text;
+    QStringList pictures;
+    const QHash<QString, QByteArray> entries = TestSupport::readBook(epub);
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        if (it.key().startsWith(QLatin1String("item/xhtml/p-0")))
+            text += QString::fromUtf8(it.value());
+        if (it.key().startsWith(QLatin1String("item/image/")) && !it.key().endsWith(QLatin1Char('/')))
+            pictures << it.key();
+    }
+    QVERIFY2(text.contains(QStringLiteral("<p>猫の絵</p>")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("前の行")) && text.contains(QStringLiteral("後の行")), qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1String("<img")) && !text.contains(QLatin1String("<image")), qPrintable(text));
+    QVERIFY2(pictures.isEmpty(), qPrintable(pictures.join(QLatin1Char(' '))));
 }
 
 QTEST_MAIN(TestTextReader)
