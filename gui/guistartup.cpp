@@ -81,8 +81,30 @@ QString GuiStartup::styleForSetting(const QString& value)
     return QStringLiteral("Default");
 }
 
-void GuiStartup::applyStoredStyle()
+bool GuiStartup::styleChosenAtLaunch(int argc, const char* const* argv)
 {
+    if (!qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
+        return true;
+    // As the application reads it: "-style NAME" or "-style=NAME", with one
+    // or two dashes.
+    for (int i = 1; i < argc; i++) {
+        if (!argv[i])
+            continue;
+        QByteArray arg(argv[i]);
+        if (arg.startsWith("--"))
+            arg.remove(0, 1);
+        if (arg.startsWith("-style=") && arg.size() > 7)
+            return true;
+        if (arg == "-style" && i + 1 < argc && argv[i + 1] && *argv[i + 1])
+            return true;
+    }
+    return false;
+}
+
+void GuiStartup::applyStoredStyle(bool chosen_at_launch)
+{
+    if (chosen_at_launch)
+        return;
     const QSettings settings;
     QQuickStyle::setStyle(styleForSetting(settings.value(QStringLiteral("style"), QStringLiteral("default")).toString()));
 }

@@ -26,8 +26,14 @@ public:
 
     // The Qt Quick Controls style for a value of the "style" setting.
     static QString styleForSetting(const QString& value);
-    // Reads "style" and sets the control style; must run before any QML loads.
-    static void applyStoredStyle();
+    // Whether this launch chose a control style, by Qt's "-style" argument or
+    // QT_QUICK_CONTROLS_STYLE. Reads argv before the application takes its
+    // own arguments out of it.
+    static bool styleChosenAtLaunch(int argc, const char* const* argv);
+    // Sets the style of the setting "style", unless the launch chose one: as
+    // in other Qt Quick programs, the explicit choice wins. Must run before
+    // any QML loads.
+    static void applyStoredStyle(bool chosen_at_launch);
 
     // The QML tree and pictures live in this static library's resources.
     static void initResources();

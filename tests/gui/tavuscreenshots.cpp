@@ -121,6 +121,7 @@ void writeText(const QString& path, const QString& text)
 int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    const bool style_chosen = GuiStartup::styleChosenAtLaunch(argc, argv);
     QApplication app(argc, argv);
     if (argc < 2) {
         qCritical("usage: tavu-screenshots OUTPUT_FOLDER");
@@ -134,7 +135,7 @@ int main(int argc, char** argv)
     const auto translators = GuiStartup::installTranslators(app, QLocale::system().name());
     // The mascot is shown, so that its pictures are looked at too.
     QSettings().setValue(QStringLiteral("tovalinde"), true);
-    GuiStartup::applyStoredStyle();
+    GuiStartup::applyStoredStyle(style_chosen);
     GuiStartup::registerTypes();
 
     // A small sample book.

@@ -10,6 +10,8 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <vector>
+
 #include "gui/guistartup.h"
 #include "gui/thumbnailprovider.h"
 #include "guitestsupport.h"
@@ -26,6 +28,8 @@ private slots:
     void thumbnail();
     void style_data();
     void style();
+    void styleChosenAtLaunch_data();
+    void styleChosenAtLaunch();
     void progress_data();
     void progress();
     void runWithoutErrorsCompletes();
@@ -125,6 +129,47 @@ void TestGuiStartup::style()
     QFETCH(QString, setting);
     QFETCH(QString, style);
     QCOMPARE(GuiStartup::styleForSetting(setting), style);
+}
+
+void TestGuiStartup::styleChosenAtLaunch_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("nothing chosen: the stored style") << QStringList() << QString() << false;
+    QTest::newRow("style argument") << QStringList{"-style", "Material"} << QString() << true;
+    QTest::newRow("style argument in one word") << QStringList{"-style=Material"} << QString() << true;
+    QTest::newRow("style argument with two dashes") << QStringList{"--style", "Material"} << QString() << true;
+    QTest::newRow("style variable") << QStringList() << "Material" << true;
+    QTest::newRow("style argument without a name") << QStringList{"-style"} << QString() << false;
+    QTest::newRow("style argument with an empty name") << QStringList{"-style="} << QString() << false;
+    QTest::newRow("style sheet argument") << QStringList{"-stylesheet", "a.qss"} << QString() << false;
+    QTest::newRow("project named like the argument") << QStringList{"style.tavu"} << QString() << false;
+}
+
+void TestGuiStartup::styleChosenAtLaunch()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, variable);
+    QFETCH(bool, chosen);
+
+    const QByteArray before = qgetenv("QT_QUICK_CONTROLS_STYLE");
+    if (variable.isEmpty())
+        qunsetenv("QT_QUICK_CONTROLS_STYLE");
+    else
+        qputenv("QT_QUICK_CONTROLS_STYLE", variable.toLatin1());
+    std::vector<QByteArray> words{QByteArrayLiteral("Tavu")};
+    for (const QString& argument : arguments)
+        words.push_back(argument.toLocal8Bit());
+    std::vector<const char*> argv;
+    for (const QByteArray& word : words)
+        argv.push_back(word.constData());
+    const bool result = GuiStartup::styleChosenAtLaunch(int(argv.size()), argv.data());
+    if (before.isNull())
+        qunsetenv("QT_QUICK_CONTROLS_STYLE");
+    else
+        qputenv("QT_QUICK_CONTROLS_STYLE", before);
+    QCOMPARE(result, chosen);
 }
 
 void TestGuiStartup::progress_data()
