@@ -1,6 +1,8 @@
 #include "guistartup.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QSettings>
@@ -63,6 +65,14 @@ std::vector<std::unique_ptr<QTranslator>> GuiStartup::installTranslators(QCoreAp
         QStringLiteral("qt_cmd_%1").arg(locale_name),
     };
     std::vector<std::unique_ptr<QTranslator>> installed;
+    // Qt's own texts (the standard dialogs and buttons) in the same language,
+    // installed first so that the program's translations take precedence.
+    auto qt_own = std::make_unique<QTranslator>();
+    if (qt_own->load(QLocale(locale_name), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::location(QLibraryInfo::TranslationsPath))) {
+        app.installTranslator(qt_own.get());
+        installed.push_back(std::move(qt_own));
+    }
     for (const QString& name : names) {
         auto translator = std::make_unique<QTranslator>();
         if (translator->load(name, folder)) {

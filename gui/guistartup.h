@@ -18,9 +18,11 @@ public:
     // Names and version the settings store and the interface go by.
     static void setApplicationNames();
 
-    // Loads "qt_<locale>", "qt_ja" and "qt_cmd_<locale>" from the "translations"
-    // folder beside the program, in that order; each is installed only when it
-    // loads. The translators must outlive the application's use of them.
+    // Loads Qt's own "qtbase" translation for the locale from Qt's translations
+    // folder, then "qt_<locale>", "qt_ja" and "qt_cmd_<locale>" from the
+    // "translations" folder beside the program, in that order; each is
+    // installed only when it loads. The translators must outlive the
+    // application's use of them.
     static std::vector<std::unique_ptr<QTranslator>> installTranslators(QCoreApplication& app,
                                                                       const QString& locale_name);
 

@@ -383,7 +383,7 @@ ApplicationWindow {
             Label {
                 objectName: "headerFile"
                 Layout.maximumWidth: root.width * 0.3
-                text: "(%1)".arg(maker.editingFile.length > 0 ? maker.editingFile : "untitled.tavu")
+                text: "(%1)".arg(maker.editingFile.length > 0 ? maker.editingFile : qsTr("untitled.tavu"))
                 textFormat: Text.PlainText
                 elide: Text.ElideMiddle
             }

@@ -1938,6 +1938,10 @@ Fix layout(*.png, *.jpg, *.pdf)</source>
 <context>
     <name>TavuMain</name>
     <message>
+        <source>untitled.tavu</source>
+        <translation>無題.tavu</translation>
+    </message>
+    <message>
         <source>Not found update.</source>
         <translation>アップデートはありません。</translation>
     </message>

@@ -1,8 +1,11 @@
 // The native side of the graphical program: the thumbnail provider, the
 // choice of the control style, the job's graphical progress and end slots,
 // and the interface translation.
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -338,6 +341,29 @@ void TestGuiStartup::windowSpeaksJapanese()
     QVERIFY(w.load());
     QCOMPARE(w.find(QStringLiteral("startTab"))->property("text").toString(), QStringLiteral("スタート"));
     QCOMPARE(w.find(QStringLiteral("makeTab"))->property("text").toString(), QStringLiteral("Step3:作成"));
+
+    // Qt's own file dialog speaks the interface's language too.
+    w.call(w.object("page1"), "openAddDialog");
+    QFileDialog* chooser = nullptr;
+    QTRY_VERIFY([&chooser] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* candidate = qobject_cast<QFileDialog*>(widget)) {
+                if (candidate->isVisible())
+                    chooser = candidate;
+            }
+        }
+        return chooser != nullptr;
+    }());
+    const QList<QPair<const char*, QString>> labels{{"lookInLabel", QStringLiteral("アドレス:")},
+                                                   {"fileTypeLabel", QStringLiteral("ファイルの種類:")}};
+    for (const auto& label : labels) {
+        auto* shown = chooser->findChild<QLabel*>(QString::fromLatin1(label.first));
+        QVERIFY2(shown, label.first);
+        QCOMPARE(shown->text(), label.second);
+    }
+    QMetaObject::invokeMethod(chooser, "reject");
+    QTRY_VERIFY(!chooser->isVisible());
+    QCOMPARE(w.find(QStringLiteral("headerFile"))->property("text").toString(), QStringLiteral("(無題.tavu)"));
     const QStringList messages = GuiTest::MessageLog::take();
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
 }
