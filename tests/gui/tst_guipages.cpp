@@ -51,6 +51,8 @@ private slots:
     void imageMapEditorExplains();
     void pageNumberEditor();
     void busyDialogFollowsTheRun();
+    void busyBarReachesItsEndWhenTheRunEnds_data();
+    void busyBarReachesItsEndWhenTheRunEnds();
     void reportListKeepsToTheEnd();
     void controlsKeepTheirPlaces_data();
     void controlsKeepTheirPlaces();
@@ -977,6 +979,66 @@ void TestGuiPages::busyDialogFollowsTheRun()
     maker(w)->makeFinished(false);
     QCOMPARE(report->rowCount(), 1);
     QCOMPARE(busy->property("statusText").toString(), QStringLiteral("Fail(error:0)"));
+}
+
+void TestGuiPages::busyBarReachesItsEndWhenTheRunEnds_data()
+{
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<int>("bar");
+    QTest::newRow("run still going") << "going" << 85;
+    QTest::newRow("run made the book") << "made" << 100;
+    QTest::newRow("epubcheck found problems") << "refused" << 100;
+    QTest::newRow("a real run with a checker that fails") << "checker fails" << 100;
+}
+
+// Whenever the run is over, however it ended, the bar stands at its end.
+void TestGuiPages::busyBarReachesItsEndWhenTheRunEnds()
+{
+    QFETCH(QString, run);
+    QFETCH(int, bar);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QObject* busy = w.object("busyDialog");
+    if (run == QLatin1String("checker fails")) {
+        // A jar that java cannot run: the book is made, its check fails.
+        const QString checker = path(QStringLiteral("not-a-checker.jar"));
+        QVERIFY(GuiTest::writeText(checker, QStringLiteral("no jar\n")));
+        QObject* settings = w.object("settingDialog");
+        settings->setProperty("epubCheckerPath", checker);
+        QCOMPARE(maker(w)->epubCheckerPath(), checker);
+        newBook(w, {QStringLiteral("chapter.txt")});
+        maker(w)->setTitle(QStringLiteral("Checked"));
+        maker(w)->setCreator1(QStringLiteral("Author"));
+        maker(w)->setPublisher(QStringLiteral("Press"));
+        const QString book = path(QStringLiteral("checked.epub"));
+        w.item(QStringLiteral("pathTextField"))->setProperty("text", book);
+        QTRY_VERIFY(maker(w)->canMaking());
+        QSignalSpy finished(maker(w), &EpubMaker::finished);
+        w.call("make");
+        QVERIFY(GuiTest::isOpen(busy));
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(finished.first().first().toBool(), false);
+        QVERIFY(maker(w)->progress() < 100);
+        settings->setProperty("epubCheckerPath", QString());
+        // The book itself is sound; only its checker was not.
+        TAVU_VERIFY_EPUBCHECK(book);
+    } else {
+        maker(w)->setRunning(true);
+        QVERIFY(GuiTest::isOpen(busy));
+        maker(w)->makeProgressChanged(85, QStringLiteral("Checking file format..."));
+        if (run == QLatin1String("refused")) {
+            maker(w)->makeReportMessageOccured(Document::ReportLevel::Error, QStringLiteral("ERROR(RSC-005)"));
+            maker(w)->makeFinished(false);
+        } else if (run == QLatin1String("made")) {
+            maker(w)->makeFinished(true);
+        }
+    }
+    QCOMPARE(w.find(QStringLiteral("progressBar"), busy)->property("value").toInt(), bar);
+    QCOMPARE(w.find(QStringLiteral("progressText"), busy)->property("text").toString(), QStringLiteral("%1%").arg(bar));
+    if (run == QLatin1String("going"))
+        maker(w)->makeFinished(true);
+    w.call(busy, "close");
 }
 
 // "Show detail" shows the last lines of a long report, and keeps them in

@@ -79,7 +79,8 @@ Popup {
             Layout.fillWidth: true
             from: 0
             to: 100
-            value: dialog.progress
+            // An ended run is at its end, whatever the last step reached.
+            value: dialog.finished ? to : dialog.progress
         }
         RowLayout {
             Layout.fillWidth: true
