@@ -555,7 +555,6 @@ ApplicationWindow {
         objectName: "busyDialog"
         progress: page1.maker.progress
         finished: !page1.maker.running
-        onShowMessage: function(message) { root.showMessage(message) }
     }
     SettingDialog {
         id: settingDialog

@@ -2,11 +2,14 @@
 // name, what the contents page shows for each kind of entry, selection,
 // reordering, the book and make pages, the spread preview, the image-map and
 // page-number editors, the busy, settings, font list and defaults dialogs.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QQmlProperty>
 #include <QSettings>
 #include <QSignalSpy>
@@ -53,6 +56,8 @@ private slots:
     void busyDialogFollowsTheRun();
     void busyBarReachesItsEndWhenTheRunEnds_data();
     void busyBarReachesItsEndWhenTheRunEnds();
+    void savedReportLeavesOkToTheFirstClick_data();
+    void savedReportLeavesOkToTheFirstClick();
     void reportListKeepsToTheEnd();
     void controlsKeepTheirPlaces_data();
     void controlsKeepTheirPlaces();
@@ -1039,6 +1044,65 @@ void TestGuiPages::busyBarReachesItsEndWhenTheRunEnds()
     if (run == QLatin1String("going"))
         maker(w)->makeFinished(true);
     w.call(busy, "close");
+}
+
+void TestGuiPages::savedReportLeavesOkToTheFirstClick_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("report saved") << "save" << "Saved detail messages";
+    QTest::newRow("report not saved: its folder is gone") << "save failing" << "Don't save detail messages";
+    QTest::newRow("report copied") << "copy" << "Copied to clipboard";
+}
+
+// What became of "Save" or "Copy" is said in the dialog, and nothing over it
+// takes the click meant for "OK".
+void TestGuiPages::savedReportLeavesOkToTheFirstClick()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, said);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QVERIFY(QTest::qWaitForWindowExposed(w.window()));
+    QObject* busy = w.object("busyDialog");
+    maker(w)->setRunning(true);
+    maker(w)->makeReportMessageOccured(Document::ReportLevel::Normal, QStringLiteral("a line of the report"));
+    maker(w)->makeFinished(true);
+    QVERIFY(w.click(QStringLiteral("showDetailButton"), busy));
+    QTRY_VERIFY(w.item(QStringLiteral("detailGroup"), busy)->isVisible());
+
+    const QString folder = path(QStringLiteral("reports-") + action.left(4));
+    QVERIFY(QDir().mkpath(folder));
+    if (action == QLatin1String("copy")) {
+        QVERIFY(w.click(QStringLiteral("copyButton"), busy));
+    } else {
+        QVERIFY(w.click(QStringLiteral("saveButton"), busy));
+        QFileDialog* chooser = nullptr;
+        QTRY_VERIFY([&chooser] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* candidate = qobject_cast<QFileDialog*>(widget)) {
+                    if (candidate->isVisible())
+                        chooser = candidate;
+                }
+            }
+            return chooser != nullptr;
+        }());
+        chooser->setDirectory(folder);
+        chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("report.txt"));
+        // The folder goes while the dialog is open: the report cannot be written.
+        if (action == QLatin1String("save failing"))
+            QVERIFY(QDir(folder).removeRecursively());
+        QMetaObject::invokeMethod(chooser, "accept");
+        QTRY_VERIFY(!chooser->isVisible());
+    }
+    QTRY_COMPARE(busy->property("reportActionText").toString(), said);
+    QVERIFY(!GuiTest::isOpen(w.object("messageView")));
+    if (action == QLatin1String("save"))
+        QVERIFY(QFile::exists(folder + QStringLiteral("/report.txt")));
+
+    QVERIFY(w.click(QStringLiteral("okButton"), busy));
+    QTRY_VERIFY(!GuiTest::isOpen(busy));
 }
 
 // "Show detail" shows the last lines of a long report, and keeps them in

@@ -14,8 +14,10 @@ Popup {
     property bool detailOpened: false
     property alias reportModel: reportModel
     property alias statusText: statusLabel.text
-
-    signal showMessage(string message)
+    // What became of the last "Copy" or "Save", said in the dialog itself: a
+    // message box over it would take the next click, meant for "OK".
+    property alias reportActionText: reportActionLabel.text
+    property bool reportActionFailed: false
 
     parent: Overlay.overlay
     x: 40
@@ -36,6 +38,10 @@ Popup {
         if (detailOpened)
             reportList.positionViewAtEnd()
     }
+    function tellReportAction(text, failed) {
+        reportActionFailed = failed
+        reportActionLabel.text = text
+    }
     function openDetail() {
         detailOpened = true
         reportList.followEnd = true
@@ -44,6 +50,7 @@ Popup {
 
     onVisibleChanged: {
         statusLabel.text = ""
+        tellReportAction("", false)
         if (visible) {
             reportModel.clear()
             detailOpened = false
@@ -58,9 +65,9 @@ Popup {
         nameFilters: [qsTr("Text file (*.txt)"), qsTr("All files (*)")]
         onAccepted: {
             if (reportModel.save(file.toString()))
-                dialog.showMessage(qsTr("Saved detail messages"))
+                dialog.tellReportAction(qsTr("Saved detail messages"), false)
             else
-                dialog.showMessage(qsTr("Don't save detail messages"))
+                dialog.tellReportAction(qsTr("Don't save detail messages"), true)
         }
     }
 
@@ -144,14 +151,23 @@ Popup {
                     }
                 }
                 RowLayout {
-                    Layout.alignment: Qt.AlignRight
+                    Layout.fillWidth: true
+                    Label {
+                        id: reportActionLabel
+                        objectName: "reportActionText"
+                        Layout.fillWidth: true
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        // The style's own colour, as the status line has it.
+                        color: dialog.reportActionFailed ? viewConst.accentColor : statusLabel.color
+                    }
                     Button {
                         objectName: "copyButton"
                         text: qsTr("Copy")
                         enabled: dialog.finished
                         onClicked: {
                             reportModel.copyToClipboard()
-                            dialog.showMessage(qsTr("Copied to clipboard"))
+                            dialog.tellReportAction(qsTr("Copied to clipboard"), false)
                         }
                     }
                     Button {
