@@ -100,6 +100,17 @@ Page {
         maker.settingFilePath = ""
     }
 
+    // Looks at every entry's file again and returns whether one is missing.
+    // A file that went or came back is no change to the book: the book keeps
+    // its modified state.
+    function checkMissingFiles() {
+        var modified = maker.modified
+        var missing = documentListModel.checkMissingFiles()
+        if (maker.modified !== modified)
+            maker.modified = modified
+        return missing
+    }
+
     function openAddDialog() {
         addDialog.folder = lastAddFolder.toString().length > 0 ? lastAddFolder
                                                                 : systemtools.pathLocal2Url(systemtools.documentPath())
@@ -175,7 +186,7 @@ Page {
         MenuItem {
             objectName: "checkMissingMenuItem"
             text: qsTr("Check Missing")
-            onTriggered: documentListModel.checkMissingFiles()
+            onTriggered: page.checkMissingFiles()
         }
         MenuSeparator { }
         MenuItem {

@@ -237,8 +237,12 @@ ApplicationWindow {
         maker.checkBookInfo()
         if (!maker.canMaking)
             return
-        if (!documentListModel.checkMissingFiles())
-            maker.make()
+        // The job's text names what is missing; the list marks the rows.
+        if (page1.checkMissingFiles()) {
+            showMessage(maker.errorMessage.trim())
+            return
+        }
+        maker.make()
     }
 
     // The updater replaces the program: a modified book is asked about first.
