@@ -1706,12 +1706,20 @@ Fix layout(*.png, *.jpg, *.pdf)</source>
         <translation>ページ番号エディター</translation>
     </message>
     <message>
+        <source>Page labels for the pages of this PDF. The book&apos;s page list names each labelled page by its label, as a printed book numbers its pages. Click a page to give it a label or to change it. A label is a number (such as 12) or a Roman numeral (such as xiv); pages without a label are not in the page list.</source>
+        <translation>この PDF の各ページのページラベルです。書籍のページリストは、印刷された本のページ番号のように、ラベルの付いたページをそのラベルで示します。ページをクリックすると、ラベルを付けたり変えたりできます。ラベルは数字（例：12）かローマ数字（例：xiv）です。ラベルのないページはページリストに載りません。</translation>
+    </message>
+    <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
         <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>A number (such as 12) or a Roman numeral (such as xiv).</source>
+        <translation>数字（例：12）かローマ数字（例：xiv）</translation>
     </message>
     <message>
         <source>Page number :</source>

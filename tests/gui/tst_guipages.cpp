@@ -907,6 +907,12 @@ void TestGuiPages::pageNumberEditor()
     QVERIFY(pages);
     QTRY_VERIFY_WITH_TIMEOUT(!pages->running() && pages->rowCount() == 3, 20000);
     QVERIFY(w.find(QStringLiteral("pageNumberOkButton"), window)->property("enabled").toBool());
+    // The editor says what it edits and what a label may be.
+    QQuickItem* help = w.item(QStringLiteral("pageNumberHelp"), window);
+    QVERIFY(help && help->isVisible());
+    const QString explained = help->property("text").toString();
+    for (const char* words : {"page list", "label", "number", "Roman numeral"})
+        QVERIFY2(explained.contains(QLatin1String(words)), words);
 
     QQuickItem* cell = nullptr;
     QTRY_VERIFY((cell = w.item(QStringLiteral("pageCell1"), window)) != nullptr);
@@ -915,6 +921,9 @@ void TestGuiPages::pageNumberEditor()
     QTRY_VERIFY(GuiTest::isOpen(dialog));
     auto* field = w.item(QStringLiteral("pageLabelTextField"), window);
     QObject* update = w.find(QStringLiteral("pageLabelUpdateButton"), window);
+    QQuickItem* hint = w.item(QStringLiteral("pageLabelHint"), window);
+    QVERIFY(hint && hint->isVisible());
+    QVERIFY(hint->property("text").toString().contains(QLatin1String("Roman numeral")));
     QCOMPARE(update->property("enabled").toBool(), false);
 
     const QList<QPair<QString, bool>> notations{{"7", true}, {"xii", true}, {"XIV", true}, {"7a", false},
