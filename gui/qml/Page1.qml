@@ -484,7 +484,7 @@ Page {
                     objectName: "openTypesettingButton"
                     anchors.left: parent.left
                     anchors.right: parent.right
-                    text: qsTr("Type setting View")
+                    text: qsTr("Spread preview")
                 }
             }
         }

@@ -598,7 +598,7 @@ ApplicationWindow {
         id: typesettingQuestion
         objectName: "typesettingQuestion"
         standardButtons: Dialog.Yes | Dialog.No
-        text: qsTr("Type setting preview can be used only with Pre Paginated.\nChange to book spec?")
+        text: qsTr("The spread preview is only for pre-paginated books.\nChange the book layout to Pre Paginated?")
         onAccepted: {
             page2.bookSpec.blPrePaginatedRadioButton.checked = true
             tabBar.currentIndex = 2

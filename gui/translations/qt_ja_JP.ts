@@ -477,8 +477,8 @@ Mainly, Four cell Manga etc...
         <translation>主に文章の書籍</translation>
     </message>
     <message>
-        <source>Novel, Practical book,etc
-Reflow layout(*.docx, *.txt, *.md)</source>
+        <source>Novel, Practical book, etc
+Reflowable layout (*.docx, *.txt, *.md)</source>
         <translation>小説、実用書など
 リフローレイアウト (*.docx, *.txt, *.md)</translation>
     </message>
@@ -496,7 +496,7 @@ Reflow layout(*.docx, *.txt, *.md)</source>
     </message>
     <message>
         <source>Manga, Picture book, Magazine, etc
-Fix layout(*.png, *.jpg, *.pdf)</source>
+Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>漫画、絵本、雑誌など
 固定レイアウト (*.png, *.jpg, *.pdf)</translation>
     </message>
@@ -1024,8 +1024,8 @@ Fix layout(*.png, *.jpg, *.pdf)</source>
         <translation>イメージマップエディター</translation>
     </message>
     <message>
-        <source>Contain unset Link to. Please set for all.</source>
-        <translation>リンク先が未設定の領域があります。すべて設定してください。</translation>
+        <source>Some areas have no &quot;Link to&quot;.</source>
+        <translation>「リンク先」が未設定の領域があります。</translation>
     </message>
     <message>
         <source>OK</source>
@@ -1458,7 +1458,7 @@ Fix layout(*.png, *.jpg, *.pdf)</source>
 <context>
     <name>MessageDialog</name>
     <message>
-        <source>Ok</source>
+        <source>OK</source>
         <translation>OK</translation>
     </message>
 </context>
@@ -1656,7 +1656,7 @@ Fix layout(*.png, *.jpg, *.pdf)</source>
         <translation>空白ページを挿入</translation>
     </message>
     <message>
-        <source>Type setting View</source>
+        <source>Spread preview</source>
         <translation>見開きプレビュー</translation>
     </message>
     <message>
@@ -1809,14 +1809,14 @@ Fix layout(*.png, *.jpg, *.pdf)</source>
         <translation>主にイラストや写真の書籍</translation>
     </message>
     <message>
-        <source>Novel, Practical book,etc
-Reflow layout(*.docx, *.txt, *.md)</source>
+        <source>Novel, Practical book, etc
+Reflowable layout (*.docx, *.txt, *.md)</source>
         <translation>小説、実用書など
 リフローレイアウト (*.docx, *.txt, *.md)</translation>
     </message>
     <message>
         <source>Manga, Picture book, Magazine, etc
-Fix layout(*.png, *.jpg, *.pdf)</source>
+Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>漫画、絵本、雑誌など
 固定レイアウト (*.png, *.jpg, *.pdf)</translation>
     </message>
@@ -2022,16 +2022,16 @@ Do you want to create a template file?</source>
         <translation>すべてのファイル (*)</translation>
     </message>
     <message>
-        <source>Type setting preview can be used only with Pre Paginated.
-Change to book spec?</source>
-        <translation>見開きプレビューは固定レイアウトでのみ使えます。
-書籍の仕様に移動しますか？</translation>
+        <source>The spread preview is only for pre-paginated books.
+Change the book layout to Pre Paginated?</source>
+        <translation>見開きプレビューは固定レイアウトの書籍でのみ使えます。
+書籍のレイアウトを固定レイアウトに変更しますか？</translation>
     </message>
 </context>
 <context>
     <name>TypesettingWindow</name>
     <message>
-        <source>Types setting View</source>
+        <source>Spread preview</source>
         <translation>見開きプレビュー</translation>
     </message>
 </context>

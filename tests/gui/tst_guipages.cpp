@@ -667,7 +667,8 @@ void TestGuiPages::spreadPreviewNeedsPrePaginated()
                                                        : w.find(QStringLiteral("typesettingQuestion"));
     QVERIFY(GuiTest::isOpen(question));
     QCOMPARE(question->property("text").toString(),
-             QStringLiteral("Type setting preview can be used only with Pre Paginated.\nChange to book spec?"));
+             QStringLiteral("The spread preview is only for pre-paginated books.\n"
+                            "Change the book layout to Pre Paginated?"));
     QVERIFY(!w.object("typesettingWindow"));
     w.call(question, "accept");
     QCOMPARE(maker(w)->bookLayout(), QStringLiteral("prepaginated"));
@@ -798,7 +799,7 @@ void TestGuiPages::imageMapLinks()
     QObject* message = w.find(QStringLiteral("imageMapMessage"), window);
     QTRY_VERIFY(GuiTest::isOpen(message));
     QCOMPARE(message->property("text").toString(),
-             QStringLiteral("Contain unset Link to. Please set for all.\n"
+             QStringLiteral("Some areas have no \"Link to\".\n"
                             "Choose a \"Link to\" for each area, or delete the areas without one."));
     QVERIFY(window->isVisible());
     w.call(message, "close");
@@ -874,7 +875,7 @@ void TestGuiPages::imageMapEditorExplains()
     QObject* message = w.find(QStringLiteral("imageMapMessage"), window);
     QTRY_VERIFY(GuiTest::isOpen(message));
     const QString text = message->property("text").toString();
-    QVERIFY(text.startsWith(QStringLiteral("Contain unset Link to. Please set for all.\n")));
+    QVERIFY(text.startsWith(QStringLiteral("Some areas have no \"Link to\".\n")));
     QCOMPARE(text.contains(QStringLiteral("heading level")), !heading);
     w.call(message, "close");
     QTRY_VERIFY(!GuiTest::isOpen(message));

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -294,16 +295,20 @@ void TestGuiStartup::translationHoldsInterfaceTextsOnly()
 
 void TestGuiStartup::interfaceTextsSpelledAndTranslated_data()
 {
-    QTest::addColumn<QString>("misspelt");
+    QTest::addColumn<QRegularExpression>("misspelt");
     for (const char* word : {"Welcom ", "Picutre", "Virtical", "Charactor", "Missmatch", "Plaese"})
-        QTest::newRow(word) << QString::fromLatin1(word);
+        QTest::newRow(word) << QRegularExpression(QString::fromLatin1(word), QRegularExpression::CaseInsensitiveOption);
+    QTest::newRow("unset Link to") << QRegularExpression(QStringLiteral("Contain unset"));
+    QTest::newRow("Fix layout") << QRegularExpression(QStringLiteral("\\bFix layout"));
+    QTest::newRow("Type setting View") << QRegularExpression(QStringLiteral("Types? setting"));
+    QTest::newRow("Ok beside OK") << QRegularExpression(QStringLiteral("^Ok$"));
 }
 
 // Every text a person reads in the interface or the report, as the
 // translation source lists it: spelt right, and translated.
 void TestGuiStartup::interfaceTextsSpelledAndTranslated()
 {
-    QFETCH(QString, misspelt);
+    QFETCH(QRegularExpression, misspelt);
     QFile file(TestSupport::sourceDir() + QStringLiteral("/gui/translations/qt_ja_JP.ts"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&file);
@@ -314,7 +319,7 @@ void TestGuiStartup::interfaceTextsSpelledAndTranslated()
         if (xml.name() == QLatin1String("source")) {
             const QString text = xml.readElementText();
             sources++;
-            QVERIFY2(!text.contains(misspelt, Qt::CaseInsensitive), qPrintable(text));
+            QVERIFY2(!text.contains(misspelt), qPrintable(text));
         } else if (xml.name() == QLatin1String("translation")) {
             QVERIFY2(xml.attributes().value(QLatin1String("type")).isEmpty(), "a text left untranslated");
         }

@@ -85,7 +85,7 @@ Dialog {
                 font.bold: true
             }
             Label {
-                text: qsTr("Novel, Practical book,etc\nReflow layout(*.docx, *.txt, *.md)")
+                text: qsTr("Novel, Practical book, etc\nReflowable layout (*.docx, *.txt, *.md)")
                 font.pointSize: 9
             }
             ImageButtonL {
@@ -119,7 +119,7 @@ Dialog {
                 Layout.fillWidth: true
             }
             Label {
-                text: qsTr("Manga, Picture book, Magazine, etc\nFix layout(*.png, *.jpg, *.pdf)")
+                text: qsTr("Manga, Picture book, Magazine, etc\nFixed layout (*.png, *.jpg, *.pdf)")
                 font.pointSize: 9
             }
             ImageButtonL {
