@@ -131,7 +131,7 @@ Page {
         id: addDialog
         title: qsTr("Select contents")
         fileMode: Platform.FileDialog.OpenFiles
-        nameFilters: [qsTr("Support files (*.jpg *.jpeg *.png *.docx *.docm *.txt *.pdf *.md)"), qsTr("All files (*)")]
+        nameFilters: [qsTr("Support files (%1)").arg(systemtools.contentFilePatterns()), qsTr("All files (*)")]
         onAccepted: {
             page.lastAddFolder = folder
             documentListModel.appendMultiple(files)

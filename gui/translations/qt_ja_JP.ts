@@ -1484,8 +1484,8 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>コンテンツを選択</translation>
     </message>
     <message>
-        <source>Support files (*.jpg *.jpeg *.png *.docx *.docm *.txt *.pdf *.md)</source>
-        <translation>対応ファイル (*.jpg *.jpeg *.png *.docx *.docm *.txt *.pdf *.md)</translation>
+        <source>Support files (%1)</source>
+        <translation>対応ファイル (%1)</translation>
     </message>
     <message>
         <source>All files (*)</source>
