@@ -232,13 +232,15 @@ Page {
                 currentIndex: -1
                 highlightFollowsCurrentItem: false
                 spacing: 0
-                ScrollBar.vertical: ScrollBar { }
+                ScrollBar.vertical: ScrollBar { id: listBar; objectName: "documentListScrollBar" }
+                // The rows end beside the bar, so that it covers none of their buttons.
+                readonly property real rowWidth: width - (listBar.size < 1 ? listBar.width : 0)
 
                 // Where a dragged row would land (−1 while no row is dragged).
                 property int dropIndex: -1
 
                 delegate: DocumentListDelegate {
-                    width: listView.width
+                    width: listView.rowWidth
                     multiSelecting: documentListModel.multiSelecting
                     onRowClicked: function(row, modifiers) {
                         if (modifiers & Qt.ControlModifier)
@@ -286,7 +288,7 @@ Page {
                 Rectangle {
                     objectName: "dropIndicator"
                     visible: listView.dropIndex >= 0
-                    width: listView.width
+                    width: listView.rowWidth
                     height: 3
                     color: viewConst.accentColor
                     y: listView.dropIndex >= 0 && listView.itemAtIndex(listView.dropIndex)
@@ -294,7 +296,7 @@ Page {
                 }
 
                 footer: Item {
-                    width: listView.width
+                    width: listView.rowWidth
                     height: 56
                     Rectangle {
                         objectName: "addContentsFooter"
@@ -321,7 +323,7 @@ Page {
             Layout.maximumWidth: 224
             Layout.preferredWidth: 224
             Layout.fillHeight: true
-            spacing: 5
+            spacing: viewConst.spacing
 
             // The spec of the selected row takes the room the buttons below
             // leave, and scrolls when it needs more; the buttons keep their
@@ -335,8 +337,13 @@ Page {
                 clip: true
                 ScrollBar.vertical.policy: contentHeight > availableHeight ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
 
+                // Narrow frames: at the smallest window the settings of a PDF
+                // entry show whole above the buttons, in any style.
                 GroupBox {
                     title: qsTr("Content Spec")
+                    padding: 6
+                    topPadding: padding + implicitLabelHeight + spacing
+                    bottomPadding: padding
                     width: specScroll.availableWidth
                            - (specScroll.ScrollBar.vertical.visible ? specScroll.ScrollBar.vertical.width : 0)
                     ColumnLayout {
@@ -458,9 +465,13 @@ Page {
 
             GroupBox {
                 title: qsTr("Edit")
+                padding: 6
+                topPadding: padding + implicitLabelHeight + spacing
+                bottomPadding: padding
                 Layout.fillWidth: true
                 ColumnLayout {
                     anchors.fill: parent
+                    spacing: viewConst.spacing
                     WrapButton {
                         objectName: "insertTocButton"
                         Layout.fillWidth: true
@@ -479,6 +490,8 @@ Page {
 
             Frame {
                 Layout.fillWidth: true
+                padding: 6
+                verticalPadding: padding
                 Button {
                     id: openTypesettingButton
                     objectName: "openTypesettingButton"

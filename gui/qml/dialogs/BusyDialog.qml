@@ -22,7 +22,14 @@ Popup {
     parent: Overlay.overlay
     x: 40
     width: parent ? parent.width - 80 : 400
-    height: detailOpened && parent ? parent.height - 60 : 150
+    // At least as high as its content, which a larger font makes higher.
+    // Taken from the controls themselves: the column's own height would
+    // follow the dialog's.
+    height: detailOpened && parent ? parent.height - 60
+                                   : Math.max(150, topPadding + bottomPadding + 4 * content.spacing
+                                                   + progressText.implicitHeight + progressBar.implicitHeight
+                                                   + Math.max(statusLabel.implicitHeight, showDetailButton.implicitHeight)
+                                                   + okButton.implicitHeight)
     y: parent ? (parent.height - height) / 2 : 0
     modal: true
     closePolicy: Popup.NoAutoClose
@@ -72,10 +79,12 @@ Popup {
     }
 
     ColumnLayout {
+        id: content
         anchors.fill: parent
         spacing: 4
 
         Label {
+            id: progressText
             objectName: "progressText"
             text: progressBar.value + "%"
             font.pointSize: 18
@@ -100,6 +109,7 @@ Popup {
                 font.pointSize: 12
             }
             Button {
+                id: showDetailButton
                 objectName: "showDetailButton"
                 text: qsTr("Show detail")
                 font.pointSize: 9
@@ -191,6 +201,7 @@ Popup {
             Layout.fillHeight: !dialog.detailOpened
         }
         Button {
+            id: okButton
             objectName: "okButton"
             Layout.alignment: Qt.AlignRight
             text: qsTr("OK")
