@@ -120,3 +120,16 @@ Document::ContentType SupportFileType::contentType(const QString& path)
     }
     return Document::ContentType::Unknown;
 }
+
+QStringList SupportFileType::contentSuffixes()
+{
+    QStringList suffixes;
+    for (const KnownSuffix& entry : kKnownSuffixes) {
+        if (entry.kind == Kind::Picture && entry.carried)
+            suffixes << QString::fromLatin1(entry.suffix);
+    }
+    suffixes << QStringLiteral("pdf");
+    for (const ManuscriptSuffix& entry : kManuscriptSuffixes)
+        suffixes << QString::fromLatin1(entry.suffix);
+    return suffixes;
+}

@@ -1,6 +1,8 @@
 #include "guistartup.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QSettings>
@@ -63,6 +65,14 @@ std::vector<std::unique_ptr<QTranslator>> GuiStartup::installTranslators(QCoreAp
         QStringLiteral("qt_cmd_%1").arg(locale_name),
     };
     std::vector<std::unique_ptr<QTranslator>> installed;
+    // Qt's own texts (the standard dialogs and buttons) in the same language,
+    // installed first so that the program's translations take precedence.
+    auto qt_own = std::make_unique<QTranslator>();
+    if (qt_own->load(QLocale(locale_name), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::location(QLibraryInfo::TranslationsPath))) {
+        app.installTranslator(qt_own.get());
+        installed.push_back(std::move(qt_own));
+    }
     for (const QString& name : names) {
         auto translator = std::make_unique<QTranslator>();
         if (translator->load(name, folder)) {
@@ -81,8 +91,30 @@ QString GuiStartup::styleForSetting(const QString& value)
     return QStringLiteral("Default");
 }
 
-void GuiStartup::applyStoredStyle()
+bool GuiStartup::styleChosenAtLaunch(int argc, const char* const* argv)
 {
+    if (!qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
+        return true;
+    // As the application reads it: "-style NAME" or "-style=NAME", with one
+    // or two dashes.
+    for (int i = 1; i < argc; i++) {
+        if (!argv[i])
+            continue;
+        QByteArray arg(argv[i]);
+        if (arg.startsWith("--"))
+            arg.remove(0, 1);
+        if (arg.startsWith("-style=") && arg.size() > 7)
+            return true;
+        if (arg == "-style" && i + 1 < argc && argv[i + 1] && *argv[i + 1])
+            return true;
+    }
+    return false;
+}
+
+void GuiStartup::applyStoredStyle(bool chosen_at_launch)
+{
+    if (chosen_at_launch)
+        return;
     const QSettings settings;
     QQuickStyle::setStyle(styleForSetting(settings.value(QStringLiteral("style"), QStringLiteral("default")).toString()));
 }

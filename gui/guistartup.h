@@ -18,16 +18,24 @@ public:
     // Names and version the settings store and the interface go by.
     static void setApplicationNames();
 
-    // Loads "qt_<locale>", "qt_ja" and "qt_cmd_<locale>" from the "translations"
-    // folder beside the program, in that order; each is installed only when it
-    // loads. The translators must outlive the application's use of them.
+    // Loads Qt's own "qtbase" translation for the locale from Qt's translations
+    // folder, then "qt_<locale>", "qt_ja" and "qt_cmd_<locale>" from the
+    // "translations" folder beside the program, in that order; each is
+    // installed only when it loads. The translators must outlive the
+    // application's use of them.
     static std::vector<std::unique_ptr<QTranslator>> installTranslators(QCoreApplication& app,
                                                                       const QString& locale_name);
 
     // The Qt Quick Controls style for a value of the "style" setting.
     static QString styleForSetting(const QString& value);
-    // Reads "style" and sets the control style; must run before any QML loads.
-    static void applyStoredStyle();
+    // Whether this launch chose a control style, by Qt's "-style" argument or
+    // QT_QUICK_CONTROLS_STYLE. Reads argv before the application takes its
+    // own arguments out of it.
+    static bool styleChosenAtLaunch(int argc, const char* const* argv);
+    // Sets the style of the setting "style", unless the launch chose one: as
+    // in other Qt Quick programs, the explicit choice wins. Must run before
+    // any QML loads.
+    static void applyStoredStyle(bool chosen_at_launch);
 
     // The QML tree and pictures live in this static library's resources.
     static void initResources();

@@ -10,12 +10,13 @@ int main(int argc, char** argv)
 {
     Tools::setHeapForPictures(false);
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    const bool style_chosen = GuiStartup::styleChosenAtLaunch(argc, argv);
     // The platform file dialogs and message boxes of the interface need widgets.
     QApplication app(argc, argv);
     GuiStartup::initResources();
     GuiStartup::setApplicationNames();
     const auto translators = GuiStartup::installTranslators(app, QLocale::system().name());
-    GuiStartup::applyStoredStyle();
+    GuiStartup::applyStoredStyle(style_chosen);
     GuiStartup::registerTypes();
 
     QQmlApplicationEngine engine;

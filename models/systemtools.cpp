@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#include "document/supportfiletype.h"
 #include "document/tools.h"
 #include "word/sevenzipextractor.h"
 
@@ -80,6 +81,14 @@ QString SystemTools::presetBookFile() const
             book = info.absoluteFilePath();
     }
     return book;
+}
+
+QString SystemTools::contentFilePatterns() const
+{
+    QStringList patterns;
+    for (const QString& suffix : SupportFileType::contentSuffixes())
+        patterns << QStringLiteral("*.") + suffix;
+    return patterns.join(QLatin1Char(' '));
 }
 
 QString SystemTools::applicationVersion() const

@@ -44,6 +44,9 @@ public:
     Q_INVOKABLE QString documentPath() const;
     Q_INVOKABLE QString dataPath() const;
     Q_INVOKABLE QString presetBookFile() const;
+    // "*.jpeg *.jpg ..." for every suffix a content entry can have, for the
+    // file dialogs' filters.
+    Q_INVOKABLE QString contentFilePatterns() const;
 
     QString applicationVersion() const;
     QString qtVersion() const;

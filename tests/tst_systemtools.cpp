@@ -1,12 +1,14 @@
 #include <QtTest>
 #include <QGuiApplication>
 #include <QQuickStyle>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <vector>
 
+#include "document/supportfiletype.h"
 #include "models/systemtools.h"
 
 // The command line holds project files, made before the application starts.
@@ -140,6 +142,41 @@ private slots:
         tools.setApplicationStyle(SystemTools::Universal);
         QCOMPARE(int(tools.applicationStyle()), expected);
         QCOMPARE(changed.count(), 0);
+    }
+
+    void contentFilePatterns_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("picture with the long JPEG suffix") << "photo.jpeg" << true;
+        QTest::newRow("picture with the short JPEG suffix") << "photo.jpg" << true;
+        QTest::newRow("PNG picture") << "scan.png" << true;
+        QTest::newRow("PDF") << "pages.pdf" << true;
+        QTest::newRow("Word") << "novel.docx" << true;
+        QTest::newRow("Word with macros") << "novel.docm" << true;
+        QTest::newRow("plain text") << "chapter.txt" << true;
+        QTest::newRow("Markdown") << "notes.md" << true;
+        QTest::newRow("audio a book carries but no entry is") << "song.mp3" << false;
+        QTest::newRow("style sheet") << "user.css" << false;
+        QTest::newRow("a book") << "book.epub" << false;
+        QTest::newRow("a project") << "book.tavu" << false;
+    }
+    // The add dialog's filter is the content list's own rule.
+    void contentFilePatterns()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, listed);
+        SystemTools tools;
+        const QStringList patterns = tools.contentFilePatterns().split(QLatin1Char(' '));
+        QVERIFY(!patterns.isEmpty());
+        bool matched = false;
+        for (const QString& pattern : patterns) {
+            QVERIFY2(pattern.startsWith(QLatin1String("*.")), qPrintable(pattern));
+            const QRegularExpression wildcard(QRegularExpression::wildcardToRegularExpression(pattern));
+            matched = matched || wildcard.match(file).hasMatch();
+        }
+        QCOMPARE(matched, listed);
+        QCOMPARE(SupportFileType::contentType(file) != Document::ContentType::Unknown, listed);
     }
 
     // The command line is: the program, "a.tavu" (relative), ".../b.TAVU",

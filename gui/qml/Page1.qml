@@ -100,6 +100,17 @@ Page {
         maker.settingFilePath = ""
     }
 
+    // Looks at every entry's file again and returns whether one is missing.
+    // A file that went or came back is no change to the book: the book keeps
+    // its modified state.
+    function checkMissingFiles() {
+        var modified = maker.modified
+        var missing = documentListModel.checkMissingFiles()
+        if (maker.modified !== modified)
+            maker.modified = modified
+        return missing
+    }
+
     function openAddDialog() {
         addDialog.folder = lastAddFolder.toString().length > 0 ? lastAddFolder
                                                                 : systemtools.pathLocal2Url(systemtools.documentPath())
@@ -120,7 +131,7 @@ Page {
         id: addDialog
         title: qsTr("Select contents")
         fileMode: Platform.FileDialog.OpenFiles
-        nameFilters: [qsTr("Support files (*.jpg *.jpeg *.png *.docx *.docm *.txt *.pdf *.md)"), qsTr("All files (*)")]
+        nameFilters: [qsTr("Support files (%1)").arg(systemtools.contentFilePatterns()), qsTr("All files (*)")]
         onAccepted: {
             page.lastAddFolder = folder
             documentListModel.appendMultiple(files)
@@ -175,7 +186,7 @@ Page {
         MenuItem {
             objectName: "checkMissingMenuItem"
             text: qsTr("Check Missing")
-            onTriggered: documentListModel.checkMissingFiles()
+            onTriggered: page.checkMissingFiles()
         }
         MenuSeparator { }
         MenuItem {
@@ -221,13 +232,15 @@ Page {
                 currentIndex: -1
                 highlightFollowsCurrentItem: false
                 spacing: 0
-                ScrollBar.vertical: ScrollBar { }
+                ScrollBar.vertical: ScrollBar { id: listBar; objectName: "documentListScrollBar" }
+                // The rows end beside the bar, so that it covers none of their buttons.
+                readonly property real rowWidth: width - (listBar.size < 1 ? listBar.width : 0)
 
                 // Where a dragged row would land (−1 while no row is dragged).
                 property int dropIndex: -1
 
                 delegate: DocumentListDelegate {
-                    width: listView.width
+                    width: listView.rowWidth
                     multiSelecting: documentListModel.multiSelecting
                     onRowClicked: function(row, modifiers) {
                         if (modifiers & Qt.ControlModifier)
@@ -275,7 +288,7 @@ Page {
                 Rectangle {
                     objectName: "dropIndicator"
                     visible: listView.dropIndex >= 0
-                    width: listView.width
+                    width: listView.rowWidth
                     height: 3
                     color: viewConst.accentColor
                     y: listView.dropIndex >= 0 && listView.itemAtIndex(listView.dropIndex)
@@ -283,7 +296,7 @@ Page {
                 }
 
                 footer: Item {
-                    width: listView.width
+                    width: listView.rowWidth
                     height: 56
                     Rectangle {
                         objectName: "addContentsFooter"
@@ -310,7 +323,7 @@ Page {
             Layout.maximumWidth: 224
             Layout.preferredWidth: 224
             Layout.fillHeight: true
-            spacing: 5
+            spacing: viewConst.spacing
 
             // The spec of the selected row takes the room the buttons below
             // leave, and scrolls when it needs more; the buttons keep their
@@ -324,8 +337,13 @@ Page {
                 clip: true
                 ScrollBar.vertical.policy: contentHeight > availableHeight ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
 
+                // Narrow frames: at the smallest window the settings of a PDF
+                // entry show whole above the buttons, in any style.
                 GroupBox {
                     title: qsTr("Content Spec")
+                    padding: 6
+                    topPadding: padding + implicitLabelHeight + spacing
+                    bottomPadding: padding
                     width: specScroll.availableWidth
                            - (specScroll.ScrollBar.vertical.visible ? specScroll.ScrollBar.vertical.width : 0)
                     ColumnLayout {
@@ -447,9 +465,13 @@ Page {
 
             GroupBox {
                 title: qsTr("Edit")
+                padding: 6
+                topPadding: padding + implicitLabelHeight + spacing
+                bottomPadding: padding
                 Layout.fillWidth: true
                 ColumnLayout {
                     anchors.fill: parent
+                    spacing: viewConst.spacing
                     WrapButton {
                         objectName: "insertTocButton"
                         Layout.fillWidth: true
@@ -468,12 +490,14 @@ Page {
 
             Frame {
                 Layout.fillWidth: true
+                padding: 6
+                verticalPadding: padding
                 Button {
                     id: openTypesettingButton
                     objectName: "openTypesettingButton"
                     anchors.left: parent.left
                     anchors.right: parent.right
-                    text: qsTr("Type setting View")
+                    text: qsTr("Spread preview")
                 }
             }
         }

@@ -217,6 +217,8 @@ Page {
         width: Math.min(page.width - 60, 560)
         height: page.height
         x: opened ? page.width - width : page.width
+        // Closed, it is out of sight and out of the keyboard's reach.
+        visible: x < page.width
         color: viewConst.backgroundColor
         Behavior on x { NumberAnimation { duration: 200 } }
 

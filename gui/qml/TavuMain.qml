@@ -237,8 +237,12 @@ ApplicationWindow {
         maker.checkBookInfo()
         if (!maker.canMaking)
             return
-        if (!documentListModel.checkMissingFiles())
-            maker.make()
+        // The job's text names what is missing; the list marks the rows.
+        if (page1.checkMissingFiles()) {
+            showMessage(maker.errorMessage.trim())
+            return
+        }
+        maker.make()
     }
 
     // The updater replaces the program: a modified book is asked about first.
@@ -383,7 +387,7 @@ ApplicationWindow {
             Label {
                 objectName: "headerFile"
                 Layout.maximumWidth: root.width * 0.3
-                text: "(%1)".arg(maker.editingFile.length > 0 ? maker.editingFile : "untitled.tavu")
+                text: "(%1)".arg(maker.editingFile.length > 0 ? maker.editingFile : qsTr("untitled.tavu"))
                 textFormat: Text.PlainText
                 elide: Text.ElideMiddle
             }
@@ -555,7 +559,6 @@ ApplicationWindow {
         objectName: "busyDialog"
         progress: page1.maker.progress
         finished: !page1.maker.running
-        onShowMessage: function(message) { root.showMessage(message) }
     }
     SettingDialog {
         id: settingDialog
@@ -595,7 +598,7 @@ ApplicationWindow {
         id: typesettingQuestion
         objectName: "typesettingQuestion"
         standardButtons: Dialog.Yes | Dialog.No
-        text: qsTr("Type setting preview can be used only with Pre Paginated.\nChange to book spec?")
+        text: qsTr("The spread preview is only for pre-paginated books.\nChange the book layout to Pre Paginated?")
         onAccepted: {
             page2.bookSpec.blPrePaginatedRadioButton.checked = true
             tabBar.currentIndex = 2

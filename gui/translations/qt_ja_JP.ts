@@ -477,8 +477,8 @@ Mainly, Four cell Manga etc...
         <translation>主に文章の書籍</translation>
     </message>
     <message>
-        <source>Novel, Practical book,etc
-Reflow layout(*.docx, *.txt, *.md)</source>
+        <source>Novel, Practical book, etc
+Reflowable layout (*.docx, *.txt, *.md)</source>
         <translation>小説、実用書など
 リフローレイアウト (*.docx, *.txt, *.md)</translation>
     </message>
@@ -496,7 +496,7 @@ Reflow layout(*.docx, *.txt, *.md)</source>
     </message>
     <message>
         <source>Manga, Picture book, Magazine, etc
-Fix layout(*.png, *.jpg, *.pdf)</source>
+Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>漫画、絵本、雑誌など
 固定レイアウト (*.png, *.jpg, *.pdf)</translation>
     </message>
@@ -1024,8 +1024,8 @@ Fix layout(*.png, *.jpg, *.pdf)</source>
         <translation>イメージマップエディター</translation>
     </message>
     <message>
-        <source>Contain unset Link to. Please set for all.</source>
-        <translation>リンク先が未設定の領域があります。すべて設定してください。</translation>
+        <source>Some areas have no &quot;Link to&quot;.</source>
+        <translation>「リンク先」が未設定の領域があります。</translation>
     </message>
     <message>
         <source>OK</source>
@@ -1458,7 +1458,7 @@ Fix layout(*.png, *.jpg, *.pdf)</source>
 <context>
     <name>MessageDialog</name>
     <message>
-        <source>Ok</source>
+        <source>OK</source>
         <translation>OK</translation>
     </message>
 </context>
@@ -1484,8 +1484,8 @@ Fix layout(*.png, *.jpg, *.pdf)</source>
         <translation>コンテンツを選択</translation>
     </message>
     <message>
-        <source>Support files (*.jpg *.jpeg *.png *.docx *.docm *.txt *.pdf *.md)</source>
-        <translation>対応ファイル (*.jpg *.jpeg *.png *.docx *.docm *.txt *.pdf *.md)</translation>
+        <source>Support files (%1)</source>
+        <translation>対応ファイル (%1)</translation>
     </message>
     <message>
         <source>All files (*)</source>
@@ -1656,7 +1656,7 @@ Fix layout(*.png, *.jpg, *.pdf)</source>
         <translation>空白ページを挿入</translation>
     </message>
     <message>
-        <source>Type setting View</source>
+        <source>Spread preview</source>
         <translation>見開きプレビュー</translation>
     </message>
     <message>
@@ -1706,12 +1706,20 @@ Fix layout(*.png, *.jpg, *.pdf)</source>
         <translation>ページ番号エディター</translation>
     </message>
     <message>
+        <source>Page labels for the pages of this PDF. The book&apos;s page list names each labelled page by its label, as a printed book numbers its pages. Click a page to give it a label or to change it. A label is a number (such as 12) or a Roman numeral (such as xiv); pages without a label are not in the page list.</source>
+        <translation>この PDF の各ページのページラベルです。書籍のページリストは、印刷された本のページ番号のように、ラベルの付いたページをそのラベルで示します。ページをクリックすると、ラベルを付けたり変えたりできます。ラベルは数字（例：12）かローマ数字（例：xiv）です。ラベルのないページはページリストに載りません。</translation>
+    </message>
+    <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
         <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>A number (such as 12) or a Roman numeral (such as xiv).</source>
+        <translation>数字（例：12）かローマ数字（例：xiv）</translation>
     </message>
     <message>
         <source>Page number :</source>
@@ -1801,14 +1809,14 @@ Fix layout(*.png, *.jpg, *.pdf)</source>
         <translation>主にイラストや写真の書籍</translation>
     </message>
     <message>
-        <source>Novel, Practical book,etc
-Reflow layout(*.docx, *.txt, *.md)</source>
+        <source>Novel, Practical book, etc
+Reflowable layout (*.docx, *.txt, *.md)</source>
         <translation>小説、実用書など
 リフローレイアウト (*.docx, *.txt, *.md)</translation>
     </message>
     <message>
         <source>Manga, Picture book, Magazine, etc
-Fix layout(*.png, *.jpg, *.pdf)</source>
+Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>漫画、絵本、雑誌など
 固定レイアウト (*.png, *.jpg, *.pdf)</translation>
     </message>
@@ -1938,6 +1946,10 @@ Fix layout(*.png, *.jpg, *.pdf)</source>
 <context>
     <name>TavuMain</name>
     <message>
+        <source>untitled.tavu</source>
+        <translation>無題.tavu</translation>
+    </message>
+    <message>
         <source>Not found update.</source>
         <translation>アップデートはありません。</translation>
     </message>
@@ -2010,16 +2022,16 @@ Do you want to create a template file?</source>
         <translation>すべてのファイル (*)</translation>
     </message>
     <message>
-        <source>Type setting preview can be used only with Pre Paginated.
-Change to book spec?</source>
-        <translation>見開きプレビューは固定レイアウトでのみ使えます。
-書籍の仕様に移動しますか？</translation>
+        <source>The spread preview is only for pre-paginated books.
+Change the book layout to Pre Paginated?</source>
+        <translation>見開きプレビューは固定レイアウトの書籍でのみ使えます。
+書籍のレイアウトを固定レイアウトに変更しますか？</translation>
     </message>
 </context>
 <context>
     <name>TypesettingWindow</name>
     <message>
-        <source>Types setting View</source>
+        <source>Spread preview</source>
         <translation>見開きプレビュー</translation>
     </message>
 </context>

@@ -58,12 +58,12 @@ QString Environment::path() const
     return dir.path();
 }
 
-void prepare()
+void prepare(bool style_chosen_at_launch)
 {
     MessageLog::install();
     GuiStartup::initResources();
     GuiStartup::setApplicationNames();
-    GuiStartup::applyStoredStyle();
+    GuiStartup::applyStoredStyle(style_chosen_at_launch);
     GuiStartup::registerTypes();
 }
 

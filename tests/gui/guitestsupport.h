@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include "gui/guistartup.h"
+
 // Helpers for the tests of the graphical program: a private settings store,
 // the interface started as the program starts it, every warning collected,
 // and access to the QML objects by name.
@@ -30,8 +32,9 @@ private:
     QTemporaryDir dir;
 };
 
-// Names, resources and QML types as the program registers them.
-void prepare();
+// Names, resources, control style and QML types as the program sets them up;
+// `style_chosen_at_launch` as GuiStartup::styleChosenAtLaunch gave it.
+void prepare(bool style_chosen_at_launch);
 
 // Collects every warning, critical and fatal message of the process.
 class MessageLog
@@ -107,8 +110,10 @@ bool isOpen(QObject* popup);
     int main(int argc, char** argv)                         \
     {                                                       \
         GuiTest::Environment environment;                   \
+        const bool style_chosen =                           \
+            GuiStartup::styleChosenAtLaunch(argc, argv);    \
         QApplication app(argc, argv);                       \
-        GuiTest::prepare();                                 \
+        GuiTest::prepare(style_chosen);                     \
         TestClass test;                                     \
         return QTest::qExec(&test, argc, argv);             \
     }

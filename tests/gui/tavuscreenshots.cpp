@@ -6,13 +6,17 @@
 // Usage: tavu-screenshots OUTPUT_FOLDER
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFont>
 #include <QImage>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
 #include <QQmlApplicationEngine>
 #include <QQmlProperty>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +64,33 @@ public:
         if (!QMetaObject::invokeMethod(target, function, Q_RETURN_ARG(QVariant, result), a[0], a[1], a[2], a[3], a[4]))
             QMetaObject::invokeMethod(target, function, a[0], a[1], a[2], a[3], a[4]);
         return result;
+    }
+
+    // A QML object by its objectName under `from`, through object and visual children.
+    QObject* find(QObject* from, const QString& name) const
+    {
+        QList<QObject*> queue{from};
+        QSet<QObject*> seen;
+        while (!queue.isEmpty()) {
+            QObject* object = queue.takeFirst();
+            if (!object || seen.contains(object))
+                continue;
+            seen.insert(object);
+            if (object->objectName() == name)
+                return object;
+            queue << object->children();
+            if (auto* item = qobject_cast<QQuickItem*>(object)) {
+                for (QQuickItem* child : item->childItems())
+                    queue << child;
+            }
+        }
+        return nullptr;
+    }
+
+    void click(QQuickItem* item) const
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
 
     void set(QObject* target, const char* property, const QVariant& value) const
@@ -121,6 +152,7 @@ void writeText(const QString& path, const QString& text)
 int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    const bool style_chosen = GuiStartup::styleChosenAtLaunch(argc, argv);
     QApplication app(argc, argv);
     if (argc < 2) {
         qCritical("usage: tavu-screenshots OUTPUT_FOLDER");
@@ -134,7 +166,7 @@ int main(int argc, char** argv)
     const auto translators = GuiStartup::installTranslators(app, QLocale::system().name());
     // The mascot is shown, so that its pictures are looked at too.
     QSettings().setValue(QStringLiteral("tovalinde"), true);
-    GuiStartup::applyStoredStyle();
+    GuiStartup::applyStoredStyle(style_chosen);
     GuiStartup::registerTypes();
 
     // A small sample book.
@@ -271,9 +303,57 @@ int main(int argc, char** argv)
     tour.call(busy, "openDetail");
     // Taken at once: the list must already show its last lines.
     tour.shot(QStringLiteral("20-busy-dialog-details"));
+    // The report saved through Qt's own file dialog, whose words follow the
+    // interface's language; the dialog says it saved.
+    if (auto* save = qobject_cast<QQuickItem*>(tour.find(qvariant_cast<QObject*>(busy->property("contentItem")),
+                                                         QStringLiteral("saveButton"))))
+        tour.click(save);
+    QFileDialog* chooser = nullptr;
+    const bool shown = QTest::qWaitFor([&chooser] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* candidate = qobject_cast<QFileDialog*>(widget)) {
+                if (candidate->isVisible())
+                    chooser = candidate;
+            }
+        }
+        return chooser != nullptr;
+    }, 5000);
+    if (shown) {
+        chooser->setDirectory(dir);
+        if (auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(QStringLiteral("report"));
+        QTest::qWait(500);
+        const QImage picture = chooser->grab().toImage();
+        const QString path = QStringLiteral("%1/20b-report-file-dialog.png").arg(out_dir);
+        if (picture.save(path))
+            qInfo().noquote() << path;
+        QMetaObject::invokeMethod(chooser, "accept");
+    } else {
+        qWarning("the report's file dialog did not open");
+    }
+    tour.shot(QStringLiteral("20c-busy-dialog-report-saved"));
     tour.call(busy, "close");
 
+    // A run whose check fails ends with the bar at its end.
+    writeText(dir + QStringLiteral("/not-a-checker.jar"), QStringLiteral("no jar\n"));
     QObject* settings = tour.object("settingDialog");
+    tour.set(settings, "epubCheckerPath", dir + QStringLiteral("/not-a-checker.jar"));
+    tour.call(root, "make");
+    if (!QTest::qWaitFor([&] { return !maker->running(); }, 60000))
+        qWarning("the book was not made in time");
+    tour.shot(QStringLiteral("19b-busy-dialog-check-failed"));
+    tour.call(busy, "close");
+    tour.set(settings, "epubCheckerPath", QString());
+
+    // Make with a manuscript gone: the message names what is missing.
+    writeText(dir + QStringLiteral("/gone.txt"), QStringLiteral("消える章\n"));
+    list->appendMultiple(QVariantList{QUrl::fromLocalFile(dir + QStringLiteral("/gone.txt"))});
+    QFile::remove(dir + QStringLiteral("/gone.txt"));
+    tour.call(root, "make");
+    tour.shot(QStringLiteral("17b-make-page-missing-file"));
+    tour.call(tour.object("messageView"), "close");
+    list->remove(list->count() - 1);
+
     tour.call(settings, "open");
     tour.shot(QStringLiteral("21-settings-dialog"));
     tour.popup(tour.object(settings, "gothicFontDialog"), QStringLiteral("22-gothic-font-dialog"));

@@ -584,6 +584,13 @@ void TestGuiMainWindow::makeWithMissingFileDoesNotRun()
     QObject* page3 = w.object("page3");
     w.object("pathTextField", page3)->setProperty("text", path(QStringLiteral("missing.epub")));
     QVERIFY(maker(w)->canMaking());
+    const QString project = path(QStringLiteral("missing.tavu"));
+    QVERIFY(w.call("saveEbook", {project}).toBool());
+    QCOMPARE(maker(w)->modified(), false);
+    QFile saved(project);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
     QVERIFY(QFile::remove(doomed));
 
     QSignalSpy running(maker(w), &EpubMaker::runningChanged);
@@ -594,6 +601,14 @@ void TestGuiMainWindow::makeWithMissingFileDoesNotRun()
     QVERIFY(!GuiTest::isOpen(w.object("busyDialog")));
     QCOMPARE(list(w)->item(2, DocumentListModel::ExistFileRole).toBool(), false);
     QVERIFY(!QFile::exists(path(QStringLiteral("missing.epub"))));
+    // The book is not changed by looking, and the person is told what is
+    // missing, in the job's words.
+    QCOMPARE(maker(w)->modified(), false);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), before);
+    QTRY_VERIFY(GuiTest::isOpen(w.object("messageView")));
+    QCOMPARE(messageText(w, "messageView"), maker(w)->errorMessage().trimmed());
+    QVERIFY(messageText(w, "messageView").startsWith(QStringLiteral("Missing files")));
 }
 
 void TestGuiMainWindow::bookFolderCheckedAgain_data()

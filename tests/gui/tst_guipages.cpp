@@ -2,11 +2,14 @@
 // name, what the contents page shows for each kind of entry, selection,
 // reordering, the book and make pages, the spread preview, the image-map and
 // page-number editors, the busy, settings, font list and defaults dialogs.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QQmlProperty>
 #include <QSettings>
 #include <QSignalSpy>
@@ -51,6 +54,10 @@ private slots:
     void imageMapEditorExplains();
     void pageNumberEditor();
     void busyDialogFollowsTheRun();
+    void busyBarReachesItsEndWhenTheRunEnds_data();
+    void busyBarReachesItsEndWhenTheRunEnds();
+    void savedReportLeavesOkToTheFirstClick_data();
+    void savedReportLeavesOkToTheFirstClick();
     void reportListKeepsToTheEnd();
     void controlsKeepTheirPlaces_data();
     void controlsKeepTheirPlaces();
@@ -660,7 +667,8 @@ void TestGuiPages::spreadPreviewNeedsPrePaginated()
                                                        : w.find(QStringLiteral("typesettingQuestion"));
     QVERIFY(GuiTest::isOpen(question));
     QCOMPARE(question->property("text").toString(),
-             QStringLiteral("Type setting preview can be used only with Pre Paginated.\nChange to book spec?"));
+             QStringLiteral("The spread preview is only for pre-paginated books.\n"
+                            "Change the book layout to Pre Paginated?"));
     QVERIFY(!w.object("typesettingWindow"));
     w.call(question, "accept");
     QCOMPARE(maker(w)->bookLayout(), QStringLiteral("prepaginated"));
@@ -791,7 +799,7 @@ void TestGuiPages::imageMapLinks()
     QObject* message = w.find(QStringLiteral("imageMapMessage"), window);
     QTRY_VERIFY(GuiTest::isOpen(message));
     QCOMPARE(message->property("text").toString(),
-             QStringLiteral("Contain unset Link to. Please set for all.\n"
+             QStringLiteral("Some areas have no \"Link to\".\n"
                             "Choose a \"Link to\" for each area, or delete the areas without one."));
     QVERIFY(window->isVisible());
     w.call(message, "close");
@@ -867,7 +875,7 @@ void TestGuiPages::imageMapEditorExplains()
     QObject* message = w.find(QStringLiteral("imageMapMessage"), window);
     QTRY_VERIFY(GuiTest::isOpen(message));
     const QString text = message->property("text").toString();
-    QVERIFY(text.startsWith(QStringLiteral("Contain unset Link to. Please set for all.\n")));
+    QVERIFY(text.startsWith(QStringLiteral("Some areas have no \"Link to\".\n")));
     QCOMPARE(text.contains(QStringLiteral("heading level")), !heading);
     w.call(message, "close");
     QTRY_VERIFY(!GuiTest::isOpen(message));
@@ -900,6 +908,12 @@ void TestGuiPages::pageNumberEditor()
     QVERIFY(pages);
     QTRY_VERIFY_WITH_TIMEOUT(!pages->running() && pages->rowCount() == 3, 20000);
     QVERIFY(w.find(QStringLiteral("pageNumberOkButton"), window)->property("enabled").toBool());
+    // The editor says what it edits and what a label may be.
+    QQuickItem* help = w.item(QStringLiteral("pageNumberHelp"), window);
+    QVERIFY(help && help->isVisible());
+    const QString explained = help->property("text").toString();
+    for (const char* words : {"page list", "label", "number", "Roman numeral"})
+        QVERIFY2(explained.contains(QLatin1String(words)), words);
 
     QQuickItem* cell = nullptr;
     QTRY_VERIFY((cell = w.item(QStringLiteral("pageCell1"), window)) != nullptr);
@@ -908,6 +922,9 @@ void TestGuiPages::pageNumberEditor()
     QTRY_VERIFY(GuiTest::isOpen(dialog));
     auto* field = w.item(QStringLiteral("pageLabelTextField"), window);
     QObject* update = w.find(QStringLiteral("pageLabelUpdateButton"), window);
+    QQuickItem* hint = w.item(QStringLiteral("pageLabelHint"), window);
+    QVERIFY(hint && hint->isVisible());
+    QVERIFY(hint->property("text").toString().contains(QLatin1String("Roman numeral")));
     QCOMPARE(update->property("enabled").toBool(), false);
 
     const QList<QPair<QString, bool>> notations{{"7", true}, {"xii", true}, {"XIV", true}, {"7a", false},
@@ -977,6 +994,125 @@ void TestGuiPages::busyDialogFollowsTheRun()
     maker(w)->makeFinished(false);
     QCOMPARE(report->rowCount(), 1);
     QCOMPARE(busy->property("statusText").toString(), QStringLiteral("Fail(error:0)"));
+}
+
+void TestGuiPages::busyBarReachesItsEndWhenTheRunEnds_data()
+{
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<int>("bar");
+    QTest::newRow("run still going") << "going" << 85;
+    QTest::newRow("run made the book") << "made" << 100;
+    QTest::newRow("epubcheck found problems") << "refused" << 100;
+    QTest::newRow("a real run with a checker that fails") << "checker fails" << 100;
+}
+
+// Whenever the run is over, however it ended, the bar stands at its end.
+void TestGuiPages::busyBarReachesItsEndWhenTheRunEnds()
+{
+    QFETCH(QString, run);
+    QFETCH(int, bar);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QObject* busy = w.object("busyDialog");
+    if (run == QLatin1String("checker fails")) {
+        // A jar that java cannot run: the book is made, its check fails.
+        const QString checker = path(QStringLiteral("not-a-checker.jar"));
+        QVERIFY(GuiTest::writeText(checker, QStringLiteral("no jar\n")));
+        QObject* settings = w.object("settingDialog");
+        settings->setProperty("epubCheckerPath", checker);
+        QCOMPARE(maker(w)->epubCheckerPath(), checker);
+        newBook(w, {QStringLiteral("chapter.txt")});
+        maker(w)->setTitle(QStringLiteral("Checked"));
+        maker(w)->setCreator1(QStringLiteral("Author"));
+        maker(w)->setPublisher(QStringLiteral("Press"));
+        const QString book = path(QStringLiteral("checked.epub"));
+        w.item(QStringLiteral("pathTextField"))->setProperty("text", book);
+        QTRY_VERIFY(maker(w)->canMaking());
+        QSignalSpy finished(maker(w), &EpubMaker::finished);
+        w.call("make");
+        QVERIFY(GuiTest::isOpen(busy));
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(finished.first().first().toBool(), false);
+        QVERIFY(maker(w)->progress() < 100);
+        settings->setProperty("epubCheckerPath", QString());
+        // The book itself is sound; only its checker was not.
+        TAVU_VERIFY_EPUBCHECK(book);
+    } else {
+        maker(w)->setRunning(true);
+        QVERIFY(GuiTest::isOpen(busy));
+        maker(w)->makeProgressChanged(85, QStringLiteral("Checking file format..."));
+        if (run == QLatin1String("refused")) {
+            maker(w)->makeReportMessageOccured(Document::ReportLevel::Error, QStringLiteral("ERROR(RSC-005)"));
+            maker(w)->makeFinished(false);
+        } else if (run == QLatin1String("made")) {
+            maker(w)->makeFinished(true);
+        }
+    }
+    QCOMPARE(w.find(QStringLiteral("progressBar"), busy)->property("value").toInt(), bar);
+    QCOMPARE(w.find(QStringLiteral("progressText"), busy)->property("text").toString(), QStringLiteral("%1%").arg(bar));
+    if (run == QLatin1String("going"))
+        maker(w)->makeFinished(true);
+    w.call(busy, "close");
+}
+
+void TestGuiPages::savedReportLeavesOkToTheFirstClick_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("report saved") << "save" << "Saved detail messages";
+    QTest::newRow("report not saved: its folder is gone") << "save failing" << "Don't save detail messages";
+    QTest::newRow("report copied") << "copy" << "Copied to clipboard";
+}
+
+// What became of "Save" or "Copy" is said in the dialog, and nothing over it
+// takes the click meant for "OK".
+void TestGuiPages::savedReportLeavesOkToTheFirstClick()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, said);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QVERIFY(QTest::qWaitForWindowExposed(w.window()));
+    QObject* busy = w.object("busyDialog");
+    maker(w)->setRunning(true);
+    maker(w)->makeReportMessageOccured(Document::ReportLevel::Normal, QStringLiteral("a line of the report"));
+    maker(w)->makeFinished(true);
+    QVERIFY(w.click(QStringLiteral("showDetailButton"), busy));
+    QTRY_VERIFY(w.item(QStringLiteral("detailGroup"), busy)->isVisible());
+
+    const QString folder = path(QStringLiteral("reports-") + action.left(4));
+    QVERIFY(QDir().mkpath(folder));
+    if (action == QLatin1String("copy")) {
+        QVERIFY(w.click(QStringLiteral("copyButton"), busy));
+    } else {
+        QVERIFY(w.click(QStringLiteral("saveButton"), busy));
+        QFileDialog* chooser = nullptr;
+        QTRY_VERIFY([&chooser] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* candidate = qobject_cast<QFileDialog*>(widget)) {
+                    if (candidate->isVisible())
+                        chooser = candidate;
+                }
+            }
+            return chooser != nullptr;
+        }());
+        chooser->setDirectory(folder);
+        chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("report.txt"));
+        // The folder goes while the dialog is open: the report cannot be written.
+        if (action == QLatin1String("save failing"))
+            QVERIFY(QDir(folder).removeRecursively());
+        QMetaObject::invokeMethod(chooser, "accept");
+        QTRY_VERIFY(!chooser->isVisible());
+    }
+    QTRY_COMPARE(busy->property("reportActionText").toString(), said);
+    QVERIFY(!GuiTest::isOpen(w.object("messageView")));
+    if (action == QLatin1String("save"))
+        QVERIFY(QFile::exists(folder + QStringLiteral("/report.txt")));
+
+    QVERIFY(w.click(QStringLiteral("okButton"), busy));
+    QTRY_VERIFY(!GuiTest::isOpen(busy));
 }
 
 // "Show detail" shows the last lines of a long report, and keeps them in

@@ -1,14 +1,20 @@
 // The native side of the graphical program: the thumbnail provider, the
 // choice of the control style, the job's graphical progress and end slots,
 // and the interface translation.
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QXmlStreamReader>
 #include <QtTest>
+
+#include <vector>
 
 #include "gui/guistartup.h"
 #include "gui/thumbnailprovider.h"
@@ -26,6 +32,8 @@ private slots:
     void thumbnail();
     void style_data();
     void style();
+    void styleChosenAtLaunch_data();
+    void styleChosenAtLaunch();
     void progress_data();
     void progress();
     void runWithoutErrorsCompletes();
@@ -125,6 +133,47 @@ void TestGuiStartup::style()
     QFETCH(QString, setting);
     QFETCH(QString, style);
     QCOMPARE(GuiStartup::styleForSetting(setting), style);
+}
+
+void TestGuiStartup::styleChosenAtLaunch_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("nothing chosen: the stored style") << QStringList() << QString() << false;
+    QTest::newRow("style argument") << QStringList{"-style", "Material"} << QString() << true;
+    QTest::newRow("style argument in one word") << QStringList{"-style=Material"} << QString() << true;
+    QTest::newRow("style argument with two dashes") << QStringList{"--style", "Material"} << QString() << true;
+    QTest::newRow("style variable") << QStringList() << "Material" << true;
+    QTest::newRow("style argument without a name") << QStringList{"-style"} << QString() << false;
+    QTest::newRow("style argument with an empty name") << QStringList{"-style="} << QString() << false;
+    QTest::newRow("style sheet argument") << QStringList{"-stylesheet", "a.qss"} << QString() << false;
+    QTest::newRow("project named like the argument") << QStringList{"style.tavu"} << QString() << false;
+}
+
+void TestGuiStartup::styleChosenAtLaunch()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, variable);
+    QFETCH(bool, chosen);
+
+    const QByteArray before = qgetenv("QT_QUICK_CONTROLS_STYLE");
+    if (variable.isEmpty())
+        qunsetenv("QT_QUICK_CONTROLS_STYLE");
+    else
+        qputenv("QT_QUICK_CONTROLS_STYLE", variable.toLatin1());
+    std::vector<QByteArray> words{QByteArrayLiteral("Tavu")};
+    for (const QString& argument : arguments)
+        words.push_back(argument.toLocal8Bit());
+    std::vector<const char*> argv;
+    for (const QByteArray& word : words)
+        argv.push_back(word.constData());
+    const bool result = GuiStartup::styleChosenAtLaunch(int(argv.size()), argv.data());
+    if (before.isNull())
+        qunsetenv("QT_QUICK_CONTROLS_STYLE");
+    else
+        qputenv("QT_QUICK_CONTROLS_STYLE", before);
+    QCOMPARE(result, chosen);
 }
 
 void TestGuiStartup::progress_data()
@@ -246,16 +295,20 @@ void TestGuiStartup::translationHoldsInterfaceTextsOnly()
 
 void TestGuiStartup::interfaceTextsSpelledAndTranslated_data()
 {
-    QTest::addColumn<QString>("misspelt");
+    QTest::addColumn<QRegularExpression>("misspelt");
     for (const char* word : {"Welcom ", "Picutre", "Virtical", "Charactor", "Missmatch", "Plaese"})
-        QTest::newRow(word) << QString::fromLatin1(word);
+        QTest::newRow(word) << QRegularExpression(QString::fromLatin1(word), QRegularExpression::CaseInsensitiveOption);
+    QTest::newRow("unset Link to") << QRegularExpression(QStringLiteral("Contain unset"));
+    QTest::newRow("Fix layout") << QRegularExpression(QStringLiteral("\\bFix layout"));
+    QTest::newRow("Type setting View") << QRegularExpression(QStringLiteral("Types? setting"));
+    QTest::newRow("Ok beside OK") << QRegularExpression(QStringLiteral("^Ok$"));
 }
 
 // Every text a person reads in the interface or the report, as the
 // translation source lists it: spelt right, and translated.
 void TestGuiStartup::interfaceTextsSpelledAndTranslated()
 {
-    QFETCH(QString, misspelt);
+    QFETCH(QRegularExpression, misspelt);
     QFile file(TestSupport::sourceDir() + QStringLiteral("/gui/translations/qt_ja_JP.ts"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&file);
@@ -266,7 +319,7 @@ void TestGuiStartup::interfaceTextsSpelledAndTranslated()
         if (xml.name() == QLatin1String("source")) {
             const QString text = xml.readElementText();
             sources++;
-            QVERIFY2(!text.contains(misspelt, Qt::CaseInsensitive), qPrintable(text));
+            QVERIFY2(!text.contains(misspelt), qPrintable(text));
         } else if (xml.name() == QLatin1String("translation")) {
             QVERIFY2(xml.attributes().value(QLatin1String("type")).isEmpty(), "a text left untranslated");
         }
@@ -293,6 +346,29 @@ void TestGuiStartup::windowSpeaksJapanese()
     QVERIFY(w.load());
     QCOMPARE(w.find(QStringLiteral("startTab"))->property("text").toString(), QStringLiteral("スタート"));
     QCOMPARE(w.find(QStringLiteral("makeTab"))->property("text").toString(), QStringLiteral("Step3:作成"));
+
+    // Qt's own file dialog speaks the interface's language too.
+    w.call(w.object("page1"), "openAddDialog");
+    QFileDialog* chooser = nullptr;
+    QTRY_VERIFY([&chooser] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* candidate = qobject_cast<QFileDialog*>(widget)) {
+                if (candidate->isVisible())
+                    chooser = candidate;
+            }
+        }
+        return chooser != nullptr;
+    }());
+    const QList<QPair<const char*, QString>> labels{{"lookInLabel", QStringLiteral("アドレス:")},
+                                                   {"fileTypeLabel", QStringLiteral("ファイルの種類:")}};
+    for (const auto& label : labels) {
+        auto* shown = chooser->findChild<QLabel*>(QString::fromLatin1(label.first));
+        QVERIFY2(shown, label.first);
+        QCOMPARE(shown->text(), label.second);
+    }
+    QMetaObject::invokeMethod(chooser, "reject");
+    QTRY_VERIFY(!chooser->isVisible());
+    QCOMPARE(w.find(QStringLiteral("headerFile"))->property("text").toString(), QStringLiteral("(無題.tavu)"));
     const QStringList messages = GuiTest::MessageLog::take();
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
 }

@@ -14,13 +14,22 @@ Popup {
     property bool detailOpened: false
     property alias reportModel: reportModel
     property alias statusText: statusLabel.text
-
-    signal showMessage(string message)
+    // What became of the last "Copy" or "Save", said in the dialog itself: a
+    // message box over it would take the next click, meant for "OK".
+    property alias reportActionText: reportActionLabel.text
+    property bool reportActionFailed: false
 
     parent: Overlay.overlay
     x: 40
     width: parent ? parent.width - 80 : 400
-    height: detailOpened && parent ? parent.height - 60 : 150
+    // At least as high as its content, which a larger font makes higher.
+    // Taken from the controls themselves: the column's own height would
+    // follow the dialog's.
+    height: detailOpened && parent ? parent.height - 60
+                                   : Math.max(150, topPadding + bottomPadding + 4 * content.spacing
+                                                   + progressText.implicitHeight + progressBar.implicitHeight
+                                                   + Math.max(statusLabel.implicitHeight, showDetailButton.implicitHeight)
+                                                   + okButton.implicitHeight)
     y: parent ? (parent.height - height) / 2 : 0
     modal: true
     closePolicy: Popup.NoAutoClose
@@ -36,6 +45,10 @@ Popup {
         if (detailOpened)
             reportList.positionViewAtEnd()
     }
+    function tellReportAction(text, failed) {
+        reportActionFailed = failed
+        reportActionLabel.text = text
+    }
     function openDetail() {
         detailOpened = true
         reportList.followEnd = true
@@ -44,6 +57,7 @@ Popup {
 
     onVisibleChanged: {
         statusLabel.text = ""
+        tellReportAction("", false)
         if (visible) {
             reportModel.clear()
             detailOpened = false
@@ -58,17 +72,19 @@ Popup {
         nameFilters: [qsTr("Text file (*.txt)"), qsTr("All files (*)")]
         onAccepted: {
             if (reportModel.save(file.toString()))
-                dialog.showMessage(qsTr("Saved detail messages"))
+                dialog.tellReportAction(qsTr("Saved detail messages"), false)
             else
-                dialog.showMessage(qsTr("Don't save detail messages"))
+                dialog.tellReportAction(qsTr("Don't save detail messages"), true)
         }
     }
 
     ColumnLayout {
+        id: content
         anchors.fill: parent
         spacing: 4
 
         Label {
+            id: progressText
             objectName: "progressText"
             text: progressBar.value + "%"
             font.pointSize: 18
@@ -79,7 +95,8 @@ Popup {
             Layout.fillWidth: true
             from: 0
             to: 100
-            value: dialog.progress
+            // An ended run is at its end, whatever the last step reached.
+            value: dialog.finished ? to : dialog.progress
         }
         RowLayout {
             Layout.fillWidth: true
@@ -92,6 +109,7 @@ Popup {
                 font.pointSize: 12
             }
             Button {
+                id: showDetailButton
                 objectName: "showDetailButton"
                 text: qsTr("Show detail")
                 font.pointSize: 9
@@ -143,14 +161,23 @@ Popup {
                     }
                 }
                 RowLayout {
-                    Layout.alignment: Qt.AlignRight
+                    Layout.fillWidth: true
+                    Label {
+                        id: reportActionLabel
+                        objectName: "reportActionText"
+                        Layout.fillWidth: true
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        // The style's own colour, as the status line has it.
+                        color: dialog.reportActionFailed ? viewConst.accentColor : statusLabel.color
+                    }
                     Button {
                         objectName: "copyButton"
                         text: qsTr("Copy")
                         enabled: dialog.finished
                         onClicked: {
                             reportModel.copyToClipboard()
-                            dialog.showMessage(qsTr("Copied to clipboard"))
+                            dialog.tellReportAction(qsTr("Copied to clipboard"), false)
                         }
                     }
                     Button {
@@ -174,6 +201,7 @@ Popup {
             Layout.fillHeight: !dialog.detailOpened
         }
         Button {
+            id: okButton
             objectName: "okButton"
             Layout.alignment: Qt.AlignRight
             text: qsTr("OK")

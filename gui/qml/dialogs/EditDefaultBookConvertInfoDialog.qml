@@ -12,7 +12,8 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: parent ? parent.width - 40 : 760
-    height: parent ? parent.height - 40 : 560
+    // The type buttons need the height of the smallest window.
+    height: parent ? parent.height - 16 : 584
     modal: true
     closePolicy: Popup.CloseOnEscape
     // The dialog gives its standard button to its footer.
@@ -77,16 +78,21 @@ Dialog {
 
         ColumnLayout {
             Layout.alignment: Qt.AlignTop
-            Layout.maximumWidth: 230
-            spacing: 4
+            Layout.maximumWidth: 260
+            spacing: 2
+            // The texts wrap within the column, beside the settings.
             Label {
+                Layout.fillWidth: true
                 text: qsTr("The book is mainly text.")
                 font.pointSize: 10
                 font.bold: true
+                wrapMode: Text.WordWrap
             }
             Label {
-                text: qsTr("Novel, Practical book,etc\nReflow layout(*.docx, *.txt, *.md)")
+                Layout.fillWidth: true
+                text: qsTr("Novel, Practical book, etc\nReflowable layout (*.docx, *.txt, *.md)")
                 font.pointSize: 9
+                wrapMode: Text.WordWrap
             }
             ImageButtonL {
                 id: reflowVerticalButton
@@ -111,7 +117,7 @@ Dialog {
                 onClicked: dialog.restore(bookType)
             }
             Label {
-                Layout.topMargin: 8
+                Layout.topMargin: 4
                 text: qsTr("The book is mainly illustration, photos.")
                 font.pointSize: 10
                 font.bold: true
@@ -119,8 +125,10 @@ Dialog {
                 Layout.fillWidth: true
             }
             Label {
-                text: qsTr("Manga, Picture book, Magazine, etc\nFix layout(*.png, *.jpg, *.pdf)")
+                Layout.fillWidth: true
+                text: qsTr("Manga, Picture book, Magazine, etc\nFixed layout (*.png, *.jpg, *.pdf)")
                 font.pointSize: 9
+                wrapMode: Text.WordWrap
             }
             ImageButtonL {
                 id: fixVerticalButton
@@ -153,7 +161,8 @@ Dialog {
             contentWidth: availableWidth
             clip: true
             ColumnLayout {
-                width: scroll.availableWidth
+                // Beside the bar, not under it: the views are always taller than the dialog.
+                width: scroll.availableWidth - scroll.ScrollBar.vertical.width
                 spacing: 5
                 BookInfoView {
                     id: bookInfo

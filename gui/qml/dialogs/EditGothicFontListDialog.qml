@@ -42,9 +42,10 @@ Dialog {
                 clip: true
                 model: fontModel
                 currentIndex: -1
-                ScrollBar.vertical: ScrollBar { }
+                ScrollBar.vertical: ScrollBar { id: fontBar }
                 delegate: Rectangle {
-                    width: fontList.width
+                    // Beside the bar, not under it.
+                    width: fontList.width - (fontBar.size < 1 ? fontBar.width : 0)
                     height: nameText.implicitHeight + 6
                     color: ListView.isCurrentItem ? viewConst.selectingColor : "transparent"
                     Text {
@@ -61,7 +62,7 @@ Dialog {
                     Text {
                         id: fixText
                         anchors.right: parent.right
-                        anchors.rightMargin: 14
+                        anchors.rightMargin: 4
                         anchors.verticalCenter: parent.verticalCenter
                         text: model.readonly ? qsTr("Fix") : ""
                         color: viewConst.suppressColor

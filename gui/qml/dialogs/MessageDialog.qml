@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 
-// A message with an "Ok" button, or a question with the standard buttons
+// A message with an "OK" button, or a question with the standard buttons
 // given (the confirmation dialog keeps its mode and path for the answer).
 Dialog {
     id: dialog
@@ -29,7 +29,7 @@ Dialog {
         Button {
             objectName: "okButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: qsTr("Ok")
+            text: qsTr("OK")
             visible: dialog.standardButtons === Dialog.NoButton
             onClicked: dialog.close()
         }

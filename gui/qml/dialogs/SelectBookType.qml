@@ -40,10 +40,10 @@ Dialog {
             font.pointSize: 14
         }
         Label {
-            text: qsTr("Novel, Practical book,etc\nReflow layout(*.docx, *.txt, *.md)")
+            text: qsTr("Novel, Practical book, etc\nReflowable layout (*.docx, *.txt, *.md)")
         }
         Label {
-            text: qsTr("Manga, Picture book, Magazine, etc\nFix layout(*.png, *.jpg, *.pdf)")
+            text: qsTr("Manga, Picture book, Magazine, etc\nFixed layout (*.png, *.jpg, *.pdf)")
         }
         RowLayout {
             BookTypeButton {

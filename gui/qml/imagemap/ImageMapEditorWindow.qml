@@ -52,7 +52,7 @@ ApplicationWindow {
     }
     function accept() {
         if (editor.cursorModel.containLinkPathUnsetItem()) {
-            message.text = qsTr("Contain unset Link to. Please set for all.") + "\n"
+            message.text = qsTr("Some areas have no \"Link to\".") + "\n"
                     + (targets.count === 0 ? editor.noTargetsText
                                            : qsTr("Choose a \"Link to\" for each area, or delete the areas without one."))
             message.open()

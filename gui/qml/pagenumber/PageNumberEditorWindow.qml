@@ -37,6 +37,13 @@ ApplicationWindow {
         anchors.fill: parent
         anchors.margins: 5
 
+        Label {
+            objectName: "pageNumberHelp"
+            Layout.fillWidth: true
+            text: qsTr("Page labels for the pages of this PDF. The book's page list names each labelled page by its label, as a printed book numbers its pages. Click a page to give it a label or to change it. A label is a number (such as 12) or a Roman numeral (such as xiv); pages without a label are not in the page list.")
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+        }
         ScrollView {
             id: scroll
             Layout.fillWidth: true
@@ -102,11 +109,17 @@ ApplicationWindow {
                 id: labelPicture
                 Layout.alignment: Qt.AlignHCenter
                 Layout.maximumWidth: window.width * 0.9
-                Layout.maximumHeight: window.height * 0.9 - 140
+                Layout.maximumHeight: window.height * 0.9 - 170
                 Layout.preferredWidth: Math.min(sourceSize.width, window.width * 0.9)
-                Layout.preferredHeight: Math.min(sourceSize.height, window.height * 0.9 - 140)
+                Layout.preferredHeight: Math.min(sourceSize.height, window.height * 0.9 - 170)
                 fillMode: Image.PreserveAspectFit
                 smooth: true
+            }
+            Label {
+                objectName: "pageLabelHint"
+                Layout.alignment: Qt.AlignHCenter
+                text: qsTr("A number (such as 12) or a Roman numeral (such as xiv).")
+                textFormat: Text.PlainText
             }
             RowLayout {
                 Layout.alignment: Qt.AlignHCenter

@@ -8,7 +8,7 @@ ApplicationWindow {
     property var documentListModel: null
     property alias view: view
 
-    title: "Tavu : " + qsTr("Types setting View")
+    title: "Tavu : " + qsTr("Spread preview")
     height: 600
     width: 4 * (view.cellWidth + view.gap) + 2 * view.margin + 10
 

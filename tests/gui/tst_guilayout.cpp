@@ -1,0 +1,506 @@
+// Every page, dialog and editor window at the window's smallest size, in
+// English and in Japanese: no control is cut by a frame it lies in, reaches
+// out of its window or dialog, or lies under another control, and no text
+// runs out of its place or over a control. CTest runs the
+// program twice: in the default style, and as tst_guilayout_material in the
+// Material style chosen at launch by QT_QUICK_CONTROLS_STYLE, which wins
+// over the stored setting.
+#include <QQuickStyle>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+#include "gui/guistartup.h"
+#include "guitestsupport.h"
+#include "job/documentlistmodel.h"
+#include "job/epubmaker.h"
+#include "models/pdfpagelistmodel.h"
+#include "testsupport.h"
+
+namespace {
+
+QRectF sceneRect(const QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// Half a pixel of rounding either way.
+bool holds(const QRectF& outer, const QRectF& inner)
+{
+    return outer.adjusted(-0.5, -0.5, 0.5, 0.5).contains(inner);
+}
+
+bool shown(const QQuickItem* item)
+{
+    if (!item->isVisible() || item->width() < 1 || item->height() < 1)
+        return false;
+    for (const QQuickItem* up = item; up; up = up->parentItem()) {
+        if (up->opacity() <= 0)
+            return false;
+    }
+    return true;
+}
+
+QString describe(const QQuickItem* item)
+{
+    QString name = item->objectName();
+    if (name.isEmpty())
+        name = QString::fromLatin1(item->metaObject()->className());
+    const QVariant text = item->property("text");
+    if (text.canConvert<QString>() && !text.toString().isEmpty())
+        name += QStringLiteral(" \"%1\"").arg(text.toString().left(30));
+    const QRectF r = sceneRect(item);
+    return QStringLiteral("%1 at %2,%3 %4x%5").arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The controls a person sees under `scope`, and the small buttons the
+// interface draws itself.
+void collect(QQuickItem* item, QList<QQuickItem*>& out)
+{
+    if (!shown(item))
+        return;
+    if (item->inherits("QQuickControl") || item->objectName().endsWith(QLatin1String("Button")))
+        out << item;
+    for (QQuickItem* child : item->childItems())
+        collect(child, out);
+}
+
+// Texts under `scope` whose words run out of the box they are given (neither
+// wrapped nor shortened to fit).
+void overflowingTexts(QQuickItem* item, QStringList& found)
+{
+    if (!shown(item))
+        return;
+    if (item->inherits("QQuickText") && !item->property("truncated").toBool()) {
+        const qreal room = item->width() - item->property("leftPadding").toReal() - item->property("rightPadding").toReal();
+        if (item->property("contentWidth").toReal() > room + 1)
+            found << QStringLiteral("%1: its text is %2 wide").arg(describe(item)).arg(item->property("contentWidth").toReal());
+    }
+    for (QQuickItem* child : item->childItems())
+        overflowingTexts(child, found);
+}
+
+// Where a text's words are drawn, in the scene.
+QRectF drawnText(const QQuickItem* text)
+{
+    const qreal left = text->property("leftPadding").toReal();
+    const qreal right = text->property("rightPadding").toReal();
+    const qreal top = text->property("topPadding").toReal();
+    const qreal bottom = text->property("bottomPadding").toReal();
+    const qreal wide = text->property("contentWidth").toReal();
+    const qreal high = text->property("contentHeight").toReal();
+    const int horizontal = text->property("effectiveHorizontalAlignment").toInt();
+    const int vertical = text->property("verticalAlignment").toInt();
+    const qreal room = text->width() - left - right;
+    const qreal height = text->height() - top - bottom;
+    qreal x = left;
+    if (horizontal & Qt::AlignRight)
+        x = left + room - wide;
+    else if (horizontal & Qt::AlignHCenter)
+        x = left + (room - wide) / 2;
+    qreal y = top;
+    if (vertical & Qt::AlignBottom)
+        y = top + height - high;
+    else if (vertical & Qt::AlignVCenter)
+        y = top + (height - high) / 2;
+    return text->mapRectToScene(QRectF(x, y, wide, high));
+}
+
+void collectTexts(QQuickItem* item, QList<QQuickItem*>& out)
+{
+    if (!shown(item))
+        return;
+    if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty())
+        out << item;
+    for (QQuickItem* child : item->childItems())
+        collectTexts(child, out);
+}
+
+// Something a person clicks, types into or drags.
+bool operated(const QQuickItem* item)
+{
+    if (item->inherits("QQuickScrollBar"))
+        return item->property("size").toReal() < 1.0;
+    return item->inherits("QQuickAbstractButton") || item->inherits("QQuickComboBox")
+        || item->inherits("QQuickTextField") || item->inherits("QQuickSpinBox")
+        || (!item->inherits("QQuickControl") && item->objectName().endsWith(QLatin1String("Button")));
+}
+
+// The part of an item that its clipping ancestors leave to be seen.
+QRectF seen(const QQuickItem* item)
+{
+    QRectF rect = sceneRect(item);
+    for (const QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+        if (up->clip())
+            rect = rect.intersected(sceneRect(up));
+    }
+    return rect;
+}
+
+bool within(const QQuickItem* item, const QQuickItem* ancestor)
+{
+    for (const QQuickItem* up = item; up; up = up->parentItem()) {
+        if (up == ancestor)
+            return true;
+    }
+    return false;
+}
+
+// What is wrong with the controls under `scope`: each lies inside its window,
+// inside every ancestor that clips it or is one of `frames` (up to the view
+// that scrolls it), and under no other control.
+QStringList faults(QQuickItem* scope, const QList<QQuickItem*>& frames)
+{
+    QStringList found;
+    QList<QQuickItem*> items;
+    collect(scope, items);
+    const QRectF window(QPointF(0, 0), scope->window()->size());
+    for (QQuickItem* item : items) {
+        // Content of a view that scrolls is reached by scrolling (the pages
+        // themselves lie in the view that slides them).
+        bool scrolled = false;
+        for (QQuickItem* up = item->parentItem(); up && up != scope && !scrolled; up = up->parentItem())
+            scrolled = up->inherits("QQuickFlickable");
+        if (scrolled)
+            continue;
+        const QRectF rect = sceneRect(item);
+        if (!holds(window, rect))
+            found << QStringLiteral("%1: outside the window").arg(describe(item));
+        for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+            if ((up->clip() || frames.contains(up)) && !holds(sceneRect(up), rect)) {
+                found << QStringLiteral("%1: cut by %2").arg(describe(item), describe(up));
+                break;
+            }
+        }
+    }
+    overflowingTexts(scope, found);
+    // Words drawn over a control they are not part of.
+    QList<QQuickItem*> texts;
+    collectTexts(scope, texts);
+    for (QQuickItem* text : texts) {
+        QRectF drawn = drawnText(text);
+        for (const QQuickItem* up = text->parentItem(); up; up = up->parentItem()) {
+            if (up->clip())
+                drawn = drawn.intersected(sceneRect(up));
+        }
+        for (QQuickItem* item : items) {
+            if (within(text, item) || within(item, text)
+                    || (item->inherits("QQuickScrollBar") && !operated(item)))
+                continue;
+            const QRectF common = drawn.intersected(seen(item));
+            if (common.width() > 1 && common.height() > 1)
+                found << QStringLiteral("%1 is drawn over %2").arg(describe(text), describe(item));
+        }
+    }
+    for (int i = 0; i < items.size(); i++) {
+        for (int j = i + 1; j < items.size(); j++) {
+            QQuickItem* a = items.at(i);
+            QQuickItem* b = items.at(j);
+            if (!operated(a) || !operated(b) || within(a, b) || within(b, a))
+                continue;
+            const QRectF common = seen(a).intersected(seen(b));
+            if (common.width() > 1 && common.height() > 1)
+                found << QStringLiteral("%1 and %2 overlap").arg(describe(a), describe(b));
+        }
+    }
+    return found;
+}
+
+// The whole of a popup: its frame and its content area.
+QList<QQuickItem*> popupFrames(QObject* popup)
+{
+    auto* content = qvariant_cast<QQuickItem*>(popup->property("contentItem"));
+    if (!content)
+        return {};
+    return {content, content->parentItem()};
+}
+
+}
+
+class TestGuiLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void nothingCutOrCovered_data();
+    void nothingCutOrCovered();
+
+private:
+    QString path(const QString& name) const { return tmp.filePath(name); }
+    // One window per language, made when the rows of that language begin.
+    GuiTest::MainWindow& window(const QString& locale);
+    QObject* open(GuiTest::MainWindow& w, QObject* popup);
+    void close(GuiTest::MainWindow& w, QObject* popup);
+    static DocumentListModel* list(GuiTest::MainWindow& w)
+    {
+        return qobject_cast<DocumentListModel*>(w.documentList());
+    }
+    static EpubMaker* maker(GuiTest::MainWindow& w) { return qobject_cast<EpubMaker*>(w.maker()); }
+
+    QTemporaryDir tmp;
+    QString current_locale;
+    std::vector<std::unique_ptr<QTranslator>> translators;
+    std::unique_ptr<GuiTest::MainWindow> current;
+};
+
+void TestGuiLayout::initTestCase()
+{
+    QVERIFY(tmp.isValid());
+    // A style chosen at launch is the style the interface shows.
+    const QString chosen = qEnvironmentVariable("QT_QUICK_CONTROLS_STYLE");
+    if (!chosen.isEmpty())
+        QCOMPARE(QQuickStyle::name(), chosen);
+    QVERIFY(GuiTest::writePng(path(QStringLiteral("cover.png")), QSize(600, 900), Qt::darkBlue));
+    QVERIFY(GuiTest::writePng(path(QStringLiteral("wide.png")), QSize(900, 600), Qt::darkGreen));
+    QVERIFY(GuiTest::writeText(path(QStringLiteral("chapter.txt")), QStringLiteral("第一章\n\n本文。\n")));
+    QVERIFY(GuiTest::writeText(path(QStringLiteral("notes.md")), QStringLiteral("# 注\n\n本文。\n")));
+    QVERIFY(TestSupport::writePdf(path(QStringLiteral("pages.pdf")), {QSizeF(300, 420), QSizeF(300, 420)},
+                                  QColor(Qt::yellow)));
+    // The mascot is shown: it narrows the pages it stands on.
+    QSettings().setValue(QStringLiteral("tovalinde"), true);
+}
+
+void TestGuiLayout::cleanup()
+{
+    const QStringList messages = GuiTest::MessageLog::take();
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+}
+
+GuiTest::MainWindow& TestGuiLayout::window(const QString& locale)
+{
+    if (current && current_locale == locale)
+        return *current;
+    current.reset();
+    translators.clear();
+    translators = GuiStartup::installTranslators(*qApp, locale);
+    current_locale = locale;
+    current = std::make_unique<GuiTest::MainWindow>();
+    GuiTest::MainWindow& w = *current;
+    if (!w.load())
+        return w;
+    w.window()->resize(800, 600);
+    // A book of every kind of entry, pre-paginated so that every control shows.
+    w.call("newEbook", {1});
+    QVariantList files;
+    for (const char* name : {"cover.png", "chapter.txt", "notes.md", "wide.png", "pages.pdf"})
+        files << QUrl::fromLocalFile(path(QString::fromLatin1(name)));
+    list(w)->appendMultiple(files);
+    list(w)->insertToc(1);
+    list(w)->update(0, DocumentListModel::IsCoverRole, true);
+    list(w)->update(2, DocumentListModel::HeadingLevelRole, 1);
+    list(w)->update(2, DocumentListModel::HeadingTextRole, QStringLiteral("First chapter"));
+    QObject* spec = w.object("bookSpec", w.object("page2"));
+    w.object("blPrePaginatedRadioButton", spec)->setProperty("checked", true);
+    maker(w)->setTitle(QStringLiteral("吾輩は猫である"));
+    maker(w)->setCreator1(QStringLiteral("夏目漱石"));
+    maker(w)->setPublisher(QStringLiteral("Tavu Books"));
+    w.item(QStringLiteral("pathTextField"))->setProperty("text", path(QStringLiteral("book.epub")));
+    return w;
+}
+
+QObject* TestGuiLayout::open(GuiTest::MainWindow& w, QObject* popup)
+{
+    w.call(popup, "open");
+    if (!QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }, 3000))
+        return nullptr;
+    return popup;
+}
+
+void TestGuiLayout::close(GuiTest::MainWindow& w, QObject* popup)
+{
+    w.call(popup, "close");
+    if (!QTest::qWaitFor([popup] { return !popup->property("visible").toBool(); }, 3000))
+        QTest::qFail("the popup did not close", __FILE__, __LINE__);
+}
+
+void TestGuiLayout::nothingCutOrCovered_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("place");
+    const QStringList places{
+        "start page", "menu drawer", "contents: text entry", "contents: picture entry", "contents: PDF entry",
+        "contents: contents page entry", "contents: list scrolled", "book page", "make page",
+        "make page: detail settings", "busy dialog: run over", "busy dialog: details", "settings dialog",
+        "gothic font dialog", "book defaults dialog", "book type dialog", "update dialog", "about dialog",
+        "message dialog", "question dialog", "sort dialog", "image-map editor", "page-number editor",
+        "page label dialog", "spread preview"};
+    for (const char* locale : {"en_US", "ja_JP"}) {
+        for (const QString& place : places) {
+            const QString tag = QStringLiteral("%1, %2").arg(QString::fromLatin1(locale).left(2), place);
+            QTest::newRow(qPrintable(tag)) << QString::fromLatin1(locale) << place;
+        }
+    }
+}
+
+void TestGuiLayout::nothingCutOrCovered()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, place);
+
+    GuiTest::MainWindow& w = window(locale);
+    QVERIFY(w.window());
+    QTRY_COMPARE(w.window()->size(), QSize(800, 600));
+    QQuickItem* scope = nullptr;
+    QList<QQuickItem*> frames;
+    QObject* popup = nullptr;
+    QQuickWindow* other = nullptr;
+    QQuickItem* whole = nullptr;
+    QObject* page3 = w.object("page3");
+    QObject* settings = w.object("settingDialog");
+
+    auto onPage = [&](int tab, int row) {
+        w.showTab(tab);
+        if (row >= 0)
+            list(w)->select(row, DocumentListModel::NormalSelect);
+        scope = qobject_cast<QQuickItem*>(w.object(QStringLiteral("page%1").arg(tab).toLatin1().constData()));
+        frames = {scope};
+    };
+    auto onPopup = [&](QObject* opened) {
+        popup = open(w, opened);
+        frames = popup ? popupFrames(popup) : QList<QQuickItem*>();
+        scope = frames.isEmpty() ? nullptr : frames.last();
+    };
+
+    if (place == QLatin1String("start page")) {
+        onPage(0, -1);
+    } else if (place == QLatin1String("menu drawer")) {
+        onPopup(w.object("menuDrawer"));
+    } else if (place == QLatin1String("contents: text entry")) {
+        onPage(1, 2);
+        whole = w.item(QStringLiteral("contentSpecScroll"));
+    } else if (place == QLatin1String("contents: picture entry")) {
+        // The most settings of any entry: they may scroll.
+        onPage(1, 4);
+    } else if (place == QLatin1String("contents: PDF entry")) {
+        onPage(1, 5);
+        whole = w.item(QStringLiteral("contentSpecScroll"));
+    } else if (place == QLatin1String("contents: contents page entry")) {
+        onPage(1, 1);
+        whole = w.item(QStringLiteral("contentSpecScroll"));
+    } else if (place == QLatin1String("contents: list scrolled")) {
+        onPage(1, 5);
+        QQuickItem* rows = w.item(QStringLiteral("documentListView"));
+        QVERIFY(rows->property("contentHeight").toReal() > rows->height());
+        QMetaObject::invokeMethod(rows, "positionViewAtEnd");
+    } else if (place == QLatin1String("book page")) {
+        onPage(2, -1);
+    } else if (place == QLatin1String("make page")) {
+        onPage(3, -1);
+    } else if (place == QLatin1String("make page: detail settings")) {
+        onPage(3, -1);
+        page3->setProperty("detailOpened", true);
+        QQuickItem* panel = w.item(QStringLiteral("detailPanel"));
+        QTRY_COMPARE(panel->x() + panel->width(), qreal(scope->width()));
+        // The rest of the page lies dimmed under the panel, out of reach.
+        frames = {panel, scope};
+        scope = panel;
+    } else if (place.startsWith(QLatin1String("busy dialog"))) {
+        w.showTab(3);
+        maker(w)->setRunning(true);
+        maker(w)->makeProgressChanged(85, QStringLiteral("Checking file format..."));
+        maker(w)->makeFinished(true);
+        QObject* busy = w.object("busyDialog");
+        QTRY_VERIFY(busy->property("opened").toBool());
+        if (place.endsWith(QLatin1String("details")))
+            w.call(busy, "openDetail");
+        popup = busy;
+        frames = popupFrames(busy);
+        scope = frames.last();
+    } else if (place == QLatin1String("settings dialog")) {
+        onPopup(settings);
+    } else if (place == QLatin1String("gothic font dialog")) {
+        QVERIFY(open(w, settings));
+        onPopup(w.object("gothicFontDialog", settings));
+    } else if (place == QLatin1String("book defaults dialog")) {
+        QVERIFY(open(w, settings));
+        onPopup(w.object("bookDefaultsDialog", settings));
+    } else if (place == QLatin1String("book type dialog")) {
+        onPopup(w.object("selectBookType"));
+    } else if (place == QLatin1String("update dialog")) {
+        onPopup(w.object("updateDetailsDialog"));
+    } else if (place == QLatin1String("about dialog")) {
+        onPopup(w.object("aboutDialog"));
+    } else if (place == QLatin1String("message dialog")) {
+        w.call("showMessage", {QStringLiteral("File is not found.")});
+        onPopup(w.object("messageView"));
+    } else if (place == QLatin1String("question dialog")) {
+        w.call("confirm", {QStringLiteral("Book is modified.\nClose without saving?"), 1, QString()});
+        onPopup(w.object("confirmView"));
+    } else if (place == QLatin1String("sort dialog")) {
+        w.showTab(1);
+        onPopup(w.object("sortCautionDialog", w.object("page1")));
+    } else if (place == QLatin1String("image-map editor")) {
+        w.call("openImageMap", {QUrl::fromLocalFile(path(QStringLiteral("wide.png"))).toString(), 4,
+                                QStringLiteral("[{\"linkPath\":\"\",\"x\":100,\"y\":80,\"w\":300,\"h\":200}]"),
+                                list(w)->getFileListWithHeadingsSet()});
+        other = qobject_cast<QQuickWindow*>(w.object("imageMapWindow"));
+    } else if (place == QLatin1String("page-number editor") || place == QLatin1String("page label dialog")) {
+        w.showTab(1);
+        list(w)->select(5, DocumentListModel::NormalSelect);
+        w.call("openPageNumber");
+        other = qobject_cast<QQuickWindow*>(w.object("pageNumberWindow"));
+        QVERIFY(other);
+        auto* pages = qobject_cast<PdfPageListModel*>(w.object("pageModel", other));
+        QTRY_VERIFY_WITH_TIMEOUT(!pages->running() && pages->rowCount() == 2, 20000);
+        if (place == QLatin1String("page label dialog")) {
+            QObject* dialog = w.object("labelDialog", other);
+            w.call(dialog, "edit", {0});
+            QTRY_VERIFY(dialog->property("opened").toBool());
+            frames = popupFrames(dialog);
+            scope = frames.last();
+        }
+    } else if (place == QLatin1String("spread preview")) {
+        w.call("openTypesetting");
+        other = qobject_cast<QQuickWindow*>(w.object("typesettingWindow"));
+    }
+    if (other) {
+        QVERIFY(QTest::qWaitForWindowExposed(other));
+        if (!scope) {
+            scope = other->contentItem();
+            frames = {scope};
+        }
+    }
+    QVERIFY2(scope, qPrintable(place));
+    // Layouts and positioners place their children when the next frame is made.
+    QSignalSpy frame(scope->window(), &QQuickWindow::frameSwapped);
+    scope->window()->update();
+    QVERIFY(frame.wait(2000));
+    QTest::qWait(250);
+
+    QStringList found = faults(scope, frames);
+    // What a view must show whole, without scrolling.
+    if (whole) {
+        const qreal content = whole->property("contentHeight").toReal();
+        const qreal room = whole->property("availableHeight").toReal();
+        if (content > room + 0.5)
+            found << QStringLiteral("%1: %2 high content in %3").arg(describe(whole)).arg(content).arg(room);
+        QList<QQuickItem*> inside;
+        collect(whole, inside);
+        for (QQuickItem* item : inside) {
+            if (item != whole && operated(item) && !holds(sceneRect(whole), sceneRect(item)))
+                found << QStringLiteral("%1: out of view in %2").arg(describe(item), describe(whole));
+        }
+    }
+
+    if (popup)
+        close(w, popup);
+    if (settings->property("visible").toBool())
+        close(w, settings);
+    if (place == QLatin1String("make page: detail settings"))
+        page3->setProperty("detailOpened", false);
+    if (place.startsWith(QLatin1String("busy dialog")))
+        close(w, w.object("busyDialog"));
+    if (place == QLatin1String("page label dialog"))
+        close(w, w.object("labelDialog", other));
+    if (other)
+        w.call(other, "close");
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+}
+
+TAVU_GUI_TEST_MAIN(TestGuiLayout)
+#include "tst_guilayout.moc"
