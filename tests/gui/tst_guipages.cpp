@@ -589,7 +589,7 @@ void TestGuiPages::detailPanel()
     // A click on the dimmed part closes the panel.
     QQuickItem* dimmer = w.item(QStringLiteral("detailDimmer"));
     QTRY_VERIFY(dimmer->isVisible());
-    QTest::qWait(300);
+    QTRY_COMPARE(dimmer->opacity(), 1.0);  // faded in whole
     QTest::mouseClick(w.window(), Qt::LeftButton, Qt::NoModifier, dimmer->mapToScene(QPointF(20, 100)).toPoint());
     QCOMPARE(page3->property("detailOpened").toBool(), false);
 }
