@@ -1,6 +1,7 @@
-# Proves that checklayers.cmake fails on an include that reaches upwards, and
-# only on those: a small tree is checked once clean, once with two upward
-# includes (one by the root, one relative to the file).
+# Proves that checklayers.cmake fails on an include that leaves its folder's
+# reach, and only on those: a small tree is checked once clean, once with
+# upward includes (by the root, relative to the file, in angle brackets) and
+# an include along a forbidden edge.
 #   cmake -DWORK_DIR=<scratch folder> -P cmake/checklayers_selftest.cmake
 cmake_minimum_required(VERSION 3.16)
 if(NOT WORK_DIR)
@@ -26,23 +27,28 @@ endfunction()
 
 # Down, sideways within a layer, and a folder's own subfolder by a relative name.
 _write(document/record.h "#include \"document/rule.h\"")
-_write(document/rule.h "#include <QString>")
+_write(document/rule.h "#include <QString>" "#include <sys/types.h>")
 _write(word/reader.h "#include \"figure/shape.h\"" "#include \"document/record.h\"")
 _write(word/figure/shape.h "#include \"word/reader.h\"" "#include \"drawing/painter.h\"")
+_write(drawing/painter.h "#include <document/record.h>")
 _write(job/run.h "#include \"word/reader.h\"")
 _write(cli/main.cpp "#include \"job/run.h\"" "#include \"models/list.h\"")
 _check(TRUE)
 
-_write(document/rule.h "#include <QString>" "#include \"pages/page.h\"")
+_write(document/rule.h "#include <QString>" "#include \"pages/page.h\"" "#include <job/run.h>")
 _write(word/figure/shape.h "#include \"word/reader.h\"" "#include \"drawing/painter.h\"" "#include \"../../job/run.h\"")
+_write(drawing/painter.h "#include <document/record.h>" "#include \"word/figure/shape.h\"")
 _check(FALSE)
 foreach(expected
         "document/rule.h:2: includes \"pages/page.h\" from pages/ \\(layer book\\), above document/ \\(layer base\\)"
+        "document/rule.h:3: includes \"job/run.h\" from job/ \\(layer book\\), above document/ \\(layer base\\)"
         "word/figure/shape.h:3: includes \"../../job/run.h\" from job/ \\(layer book\\), above word/figure/ \\(layer readers\\)"
-        "checklayers: 2 include")
+        "drawing/painter.h:2: includes \"word/figure/shape.h\" from word/figure/, which drawing/ never reaches"
+        "checklayers: 4 include")
     if(NOT _out MATCHES "${expected}")
         message(FATAL_ERROR "checklayers_selftest: the report lacks \"${expected}\":\n${_out}")
     endif()
 endforeach()
 file(REMOVE_RECURSE "${WORK_DIR}")
-message(STATUS "checklayers_selftest: upward includes are refused, the others let through")
+
+message(STATUS "checklayers_selftest: includes out of reach are refused, the others let through")
