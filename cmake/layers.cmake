@@ -1,8 +1,9 @@
 # The folders of Tavu by layer, from the bottom up. A folder may include from
 # its own layer and the layers below it, never from one above: the build gives
-# each engine layer a library that links only the layer below, and the
-# "layers" test (checklayers.cmake) fails on an include that reaches
-# upwards, in either form.
+# each engine layer a library that links only the layer below, each engine
+# folder an include path holding only the folders it may reach (so an
+# include that reaches upwards does not compile), and the "layers" test
+# (checklayers.cmake) fails on such an include, in either form.
 #   base     records, shared rules and platform stand-ins
 #   readers  the manuscript readers and the drawing renderer
 #   book     the job, the conversion run and the page writers
@@ -47,4 +48,34 @@ function(tavu_reachable_folders folder out)
         endif()
     endforeach()
     set(${out} ${_result} PARENT_SCOPE)
+endfunction()
+
+# Makes <build_root>/<folder> hold links to exactly the folders that folder may
+# reach, under their names in source_root, and gives its path in out. As a
+# folder's only include path from the root, it makes an include such as
+# "job/epubmaker.h" fail to compile where job/ is out of reach. Made anew at
+# every configure.
+function(tavu_reach_include_dir source_root build_root folder out)
+    string(REPLACE "/" "_" _name "${folder}")
+    set(_dir "${build_root}/${_name}")
+    file(REMOVE_RECURSE "${_dir}")
+    file(MAKE_DIRECTORY "${_dir}")
+    tavu_reachable_folders("${folder}" _reach)
+    foreach(_to ${_reach})
+        # A subfolder comes with the link of a folder above it in reach.
+        set(_covered FALSE)
+        get_filename_component(_up "${_to}" DIRECTORY)
+        while(_up)
+            if(_up IN_LIST _reach)
+                set(_covered TRUE)
+            endif()
+            get_filename_component(_up "${_up}" DIRECTORY)
+        endwhile()
+        if(NOT _covered)
+            get_filename_component(_holder "${_dir}/${_to}" DIRECTORY)
+            file(MAKE_DIRECTORY "${_holder}")
+            file(CREATE_LINK "${source_root}/${_to}" "${_dir}/${_to}" SYMBOLIC)
+        endif()
+    endforeach()
+    set(${out} "${_dir}" PARENT_SCOPE)
 endfunction()
