@@ -1,6 +1,7 @@
 #ifndef BOOKRESOURCE_H
 #define BOOKRESOURCE_H
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSize>
 #include <QString>
@@ -16,6 +17,8 @@ class QThreadPool;
 // media the Word reader finds, audio and video.
 class BookResource
 {
+    Q_DECLARE_TR_FUNCTIONS(BookResource)
+
 public:
     enum class Verdict {
         Accepted,    // goes in, as media_type, under a name ending in suffix
@@ -32,9 +35,14 @@ public:
     // An accepted picture's size in pixels, as its header declares it; empty
     // when the header does not say.
     QSize size;
-    // Why a picture is refused when more than a fault is to be said: one
-    // whole but larger than any decode may make.
+    // Why a picture is refused, for the person who named it.
     QString why;
+    // What decoders pass over to show an accepted picture (a JPEG cut off
+    // before its end, a damaged ancillary PNG chunk, ...): the file goes in
+    // unchanged, as they show it. Empty for a whole picture.
+    QString repaired;
+    // What checking the picture held for its decoder, in bytes.
+    quint64 decode_bytes = 0;
 
     bool accepted() const { return verdict == Verdict::Accepted; }
     // What a report of a refused file adds after its path: " (why)", or
@@ -42,10 +50,13 @@ public:
     QString refusalReason() const;
 
     // A picture: its content decides, never its name. A PNG or JPEG that
-    // decodes (a JPEG to its end marker) goes in under its real type; the
-    // book's file keeps the source's suffix when that names the type, else
-    // takes the type's own. A PNG is proved whole without making its pixels;
-    // one past PictureLimit's bound is Unreadable, with why saying so.
+    // Qt's decoders show goes in under its real type, and what they refuse
+    // stays out; the book's file keeps the source's suffix when that names
+    // the type, else takes the type's own. A PNG is proved whole without
+    // making its pixels, a JPEG decoded at an eighth of its size. One whose
+    // declared size is past PictureLimit's bound is refused by its header,
+    // and so is one whose decoder would hold more than PictureLimit lets
+    // the checks hold.
     static BookResource picture(const QString& path);
     // Many pictures checked at once on worker threads: for each path, what
     // picture() says of it. The checks run on the pool given, ahead of what

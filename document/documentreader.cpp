@@ -1,5 +1,6 @@
 #include "documentreader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,10 +36,12 @@ QList<QList<ParagraphItem>> DocumentReader::getNoteParagraphList(const QString& 
 namespace {
 
 // An entry name that could write outside the target folder whatever the
-// folder is: absolute, with a drive letter, or climbing with "..".
+// folder is: absolute, with a drive letter, or climbing with "..". A NUL
+// would cut the name where the file system reads it, so the entry would
+// land under another name.
 bool isUnsafeEntryName(const QString& name)
 {
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QChar(0)))
         return true;
     static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
     if (drive.match(name).hasMatch())
@@ -63,96 +66,196 @@ bool isInside(const QString& path, const QString& root)
     return path.startsWith(root + QLatin1Char('/'));
 }
 
+// Whether path, or a folder between root and it, is a file that an earlier
+// entry wrote where this one needs a folder.
+bool fileStandsInTheWay(const QString& path, const QString& root)
+{
+    for (QString at = path; isInside(at, root); at = QFileInfo(at).path()) {
+        const QFileInfo info(at);
+        if (info.exists() && !info.isDir())
+            return true;
+    }
+    return false;
+}
+
+// An entry name as the archive gives it, with its control characters shown
+// as their pictures (U+2400 on) so that a report line holds no NUL.
+QString visibleName(const QString& name)
+{
+    QString shown = name;
+    for (QChar& c : shown) {
+        if (c.unicode() < 0x20)
+            c = QChar(0x2400 + c.unicode());
+        else if (c.unicode() == 0x7F)
+            c = QChar(0x2421);
+    }
+    return shown;
+}
+
+bool refuse(DocumentReader::ZipRefusal& refusal, DocumentReader::ZipRefusal::Cause cause,
+            const QString& entry = QString(), qint64 bound = 0)
+{
+    // The first refusal is the one told.
+    if (refusal.cause == DocumentReader::ZipRefusal::None) {
+        refusal.cause = cause;
+        refusal.entry = entry;
+        refusal.bound = bound;
+    }
+    return false;
+}
+
+}
+
+QString DocumentReader::ZipRefusal::text() const
+{
+    const QString name = visibleName(entry);
+    const qint64 megabytes = bound / (1024 * 1024);
+    switch (cause) {
+    case None:
+    case NoArchive:
+        return QString();
+    case TooManyEntries:
+        return QCoreApplication::translate("DocumentReader", "it holds %1 entries, more than the %2 that are unpacked")
+                .arg(count).arg(bound);
+    case TooLarge:
+        return QCoreApplication::translate("DocumentReader", "its entries unpack to more than %1 MB").arg(megabytes);
+    case EntryTooLarge:
+        return QCoreApplication::translate("DocumentReader", "the entry \"%1\" unpacks to more than %2 MB")
+                .arg(name).arg(megabytes);
+    case UnsafeName:
+        return QCoreApplication::translate("DocumentReader", "the entry \"%1\" has an unsafe name").arg(name);
+    case Symlink:
+        return QCoreApplication::translate("DocumentReader", "the entry \"%1\" is a symbolic link").arg(name);
+    case NameClash:
+        return QCoreApplication::translate("DocumentReader",
+                                           "the entry \"%1\" clashes with another entry: one needs a folder "
+                                           "where the other is a file").arg(name);
+    case Damaged:
+        if (entry.isEmpty())
+            return QCoreApplication::translate("DocumentReader", "the archive is damaged");
+        return QCoreApplication::translate("DocumentReader", "the entry \"%1\" is damaged").arg(name);
+    case NotWritten:
+        if (entry.isEmpty())
+            return QCoreApplication::translate("DocumentReader", "the working folder cannot be written");
+        return QCoreApplication::translate("DocumentReader", "the entry \"%1\" could not be written to the working folder")
+                .arg(name);
+    }
+    return QString();
 }
 
 bool DocumentReader::extractZip(const QString& archive_path, const QString& target_folder,
                                 qint64 max_unpacked_size, int max_entry_count)
 {
+    ZipRefusal refusal;
+    return extractZip(archive_path, target_folder, refusal, max_unpacked_size, max_entry_count);
+}
+
+bool DocumentReader::extractZip(const QString& archive_path, const QString& target_folder, ZipRefusal& refusal,
+                                qint64 max_unpacked_size, int max_entry_count)
+{
+    refusal = ZipRefusal();
     if (!QFileInfo(archive_path).isFile())
-        return false;
+        return refuse(refusal, ZipRefusal::NoArchive);
     QuaZip zip(archive_path);
     if (!zip.open(QuaZip::mdUnzip))
-        return false;
+        return refuse(refusal, ZipRefusal::NoArchive);
 
     // Refuse a bomb before writing anything: the declared sizes must fit, and
     // the bytes really written are counted again below since they can lie.
     const int entry_count = zip.getEntriesCount();
-    if (entry_count < 0 || entry_count > max_entry_count)
-        return false;
+    if (entry_count < 0)
+        return refuse(refusal, ZipRefusal::Damaged);
+    if (entry_count > max_entry_count) {
+        refusal.count = entry_count;
+        return refuse(refusal, ZipRefusal::TooManyEntries, QString(), max_entry_count);
+    }
     qint64 declared = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 info;
         if (!zip.getCurrentFileInfo(&info))
-            return false;
+            return refuse(refusal, ZipRefusal::Damaged);
         if (info.uncompressedSize > quint64(max_unpacked_size))
-            return false;
+            return refuse(refusal, ZipRefusal::EntryTooLarge, info.name, max_unpacked_size);
         declared += qint64(info.uncompressedSize);
         if (declared > max_unpacked_size)
-            return false;
+            return refuse(refusal, ZipRefusal::TooLarge, info.name, max_unpacked_size);
     }
 
     if (!QDir().mkpath(target_folder))
-        return false;
+        return refuse(refusal, ZipRefusal::NotWritten);
     const QString root = QFileInfo(target_folder).canonicalFilePath();
     if (root.isEmpty())
-        return false;
+        return refuse(refusal, ZipRefusal::NotWritten);
 
     bool result = true;
     qint64 written = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 info;
         if (!zip.getCurrentFileInfo(&info)) {
-            result = false;
+            result = refuse(refusal, ZipRefusal::Damaged);
             continue;
         }
         const QString name = QString(info.name).replace(QLatin1Char('\\'), QLatin1Char('/'));
-        if (isUnsafeEntryName(name) || isSymlinkEntry(info)) {
-            result = false;
+        if (isUnsafeEntryName(name)) {
+            result = refuse(refusal, ZipRefusal::UnsafeName, info.name);
+            continue;
+        }
+        if (isSymlinkEntry(info)) {
+            result = refuse(refusal, ZipRefusal::Symlink, info.name);
             continue;
         }
         const QString out_path = QDir::cleanPath(root + QLatin1Char('/') + name);
         if (!isInside(out_path, root)) {
-            result = false;
+            result = refuse(refusal, ZipRefusal::UnsafeName, info.name);
             continue;
         }
+        auto notWritten = [&](const QString& path) {
+            return refuse(refusal, fileStandsInTheWay(path, root) ? ZipRefusal::NameClash : ZipRefusal::NotWritten,
+                          info.name);
+        };
         if (name.endsWith(QLatin1Char('/'))) {
             if (!QDir().mkpath(out_path))
-                result = false;
+                result = notWritten(out_path);
             continue;
         }
         const QString out_folder = QFileInfo(out_path).absolutePath();
         if (!QDir().mkpath(out_folder)) {
-            result = false;
+            result = notWritten(out_folder);
             continue;
         }
         // A symlink already in the folder must not lead the entry elsewhere.
         const QString real_folder = QFileInfo(out_folder).canonicalFilePath();
         if (real_folder != root && !isInside(real_folder, root)) {
-            result = false;
+            result = refuse(refusal, ZipRefusal::NotWritten, info.name);
             continue;
         }
         if (QFileInfo(out_path).isSymLink()) {
-            result = false;
+            result = refuse(refusal, ZipRefusal::NotWritten, info.name);
+            continue;
+        }
+        if (QFileInfo(out_path).isDir()) {
+            result = refuse(refusal, ZipRefusal::NameClash, info.name);
             continue;
         }
 
         QuaZipFile in(&zip);
         if (!in.open(QIODevice::ReadOnly)) {
-            result = false;
+            result = refuse(refusal, ZipRefusal::Damaged, info.name);
             continue;
         }
         QFile out(out_path);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             in.close();
-            result = false;
+            result = refuse(refusal, ZipRefusal::NotWritten, info.name);
             continue;
         }
-        bool ok = true;
+        bool read_ok = true;
+        bool write_ok = true;
         char buffer[64 * 1024];
         for (;;) {
             const qint64 n = in.read(buffer, sizeof(buffer));
             if (n < 0) {
-                ok = false;
+                read_ok = false;
                 break;
             }
             if (n == 0)
@@ -162,23 +265,23 @@ bool DocumentReader::extractZip(const QString& archive_path, const QString& targ
                 out.close();
                 out.remove();
                 in.close();
-                return false;
+                return refuse(refusal, ZipRefusal::TooLarge, info.name, max_unpacked_size);
             }
             if (out.write(buffer, n) != n) {
-                ok = false;
+                write_ok = false;
                 break;
             }
         }
         out.close();
         in.close();
         // A bad checksum shows only once the entry is closed.
-        if (!ok || in.getZipError() != UNZ_OK) {
+        if (!read_ok || !write_ok || in.getZipError() != UNZ_OK) {
             out.remove();
-            result = false;
+            result = refuse(refusal, write_ok ? ZipRefusal::Damaged : ZipRefusal::NotWritten, info.name);
         }
     }
     if (zip.getZipError() != UNZ_OK)
-        result = false;
+        result = refuse(refusal, ZipRefusal::Damaged);
     zip.close();
     return result;
 }

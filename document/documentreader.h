@@ -31,11 +31,42 @@ public:
     static constexpr qint64 defaultMaxUnpackedSize = Q_INT64_C(2) * 1024 * 1024 * 1024;
     static constexpr int defaultMaxEntryCount = 100000;
 
+    // Why extractZip returned false: the first refusal it met, with the
+    // entry as the archive names it (empty when it concerns the whole archive).
+    struct ZipRefusal
+    {
+        enum Cause {
+            None,
+            NoArchive,       // missing, or no ZIP archive at all
+            TooManyEntries,  // more entries than allowed
+            TooLarge,        // the entries together unpack past the size bound
+            EntryTooLarge,   // one entry alone unpacks past the size bound
+            UnsafeName,      // absolute, a drive letter, "..", or a NUL character
+            Symlink,         // a symbolic link entry
+            NameClash,       // a file where another entry needs a folder, or the reverse
+            Damaged,         // unreadable data, a bad checksum or a false size
+            NotWritten,      // the target folder would not take the file
+        };
+        Cause cause = None;
+        QString entry;
+        qint64 count = 0;  // the entries held (TooManyEntries)
+        qint64 bound = 0;  // the bound passed (entries, or bytes)
+
+        // The cause as one clause for a report line ("the entry "a/../b" has
+        // an unsafe name"); empty for None and NoArchive.
+        QString text() const;
+    };
+
     // Unpacks the archive into target_folder entry by entry. False when the
     // archive cannot be opened or any entry was not written: entries that
     // would land outside the folder (absolute names, drive letters, "..",
-    // symlinks) are refused, and unpacking stops once the limits are passed.
+    // a NUL character, symlinks) are refused, and unpacking stops once the
+    // limits are passed.
     static bool extractZip(const QString& archive_path, const QString& target_folder,
+                           qint64 max_unpacked_size = defaultMaxUnpackedSize,
+                           int max_entry_count = defaultMaxEntryCount);
+    // The same, telling in refusal why it returned false.
+    static bool extractZip(const QString& archive_path, const QString& target_folder, ZipRefusal& refusal,
                            qint64 max_unpacked_size = defaultMaxUnpackedSize,
                            int max_entry_count = defaultMaxEntryCount);
 

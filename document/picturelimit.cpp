@@ -1,7 +1,9 @@
 #include "picturelimit.h"
 
 #include <QImageReader>
+#include <QSemaphore>
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -29,6 +31,19 @@ QSize scaledAtDecode(QImageReader& reader, const QSize& wanted)
     return QSize(qMax(1, wanted.width() / 8), qMax(1, wanted.height() / 8));
 }
 
+// Held room is counted in KiB, so the whole bound fits a semaphore's int.
+const quint64 kHoldUnit = 1024;
+const int kHoldUnits = int(PictureLimit::maxHeldBytes / kHoldUnit);
+
+QSemaphore& heldRoom()
+{
+    static QSemaphore room(kHoldUnits);
+    return room;
+}
+
+std::atomic<int> held_units{0};
+std::atomic<int> held_peak_units{0};
+
 }
 
 bool PictureLimit::fits(const QSize& size)
@@ -47,6 +62,11 @@ QSize PictureLimit::fitted(const QSize& size)
     return result;
 }
 
+QString PictureLimit::tooLarge(const QSize& size)
+{
+    return tr("%1x%2 pixels is more than %3 pixels").arg(size.width()).arg(size.height()).arg(maxPixels);
+}
+
 QImage PictureLimit::read(QImageReader& reader, QString* why)
 {
     const QSize declared = reader.size();
@@ -55,34 +75,25 @@ QImage PictureLimit::read(QImageReader& reader, QString* why)
         // No size in the header: nothing can be checked before the decode,
         // so such a picture is not decoded at all.
         if (why)
-            *why = QStringLiteral("its size cannot be read");
+            *why = tr("its size cannot be read");
         return QImage();
     }
     if (!fits(wanted)) {
         if (!scalesWhileDecoding(reader)) {
             if (why)
-                *why = QStringLiteral("%1x%2 pixels is more than %3 pixels")
-                               .arg(declared.width())
-                               .arg(declared.height())
-                               .arg(maxPixels);
+                *why = tooLarge(declared);
             return QImage();
         }
         reader.setScaledSize(scaledAtDecode(reader, wanted));
         if (!fits(reader.scaledSize())) {
             if (why)
-                *why = QStringLiteral("%1x%2 pixels is more than %3 pixels")
-                               .arg(declared.width())
-                               .arg(declared.height())
-                               .arg(maxPixels);
+                *why = tooLarge(declared);
             return QImage();
         }
     } else if (!fits(declared) && !scalesWhileDecoding(reader)) {
         // A small scaled size asked of a format that decodes whole first.
         if (why)
-            *why = QStringLiteral("%1x%2 pixels is more than %3 pixels")
-                           .arg(declared.width())
-                           .arg(declared.height())
-                           .arg(maxPixels);
+            *why = tooLarge(declared);
         return QImage();
     }
     QImage image = reader.read();
@@ -95,4 +106,35 @@ QImage PictureLimit::read(const QString& path, QString* why)
 {
     QImageReader reader(path);
     return read(reader, why);
+}
+
+PictureLimit::Hold::Hold(quint64 bytes)
+{
+    const quint64 wanted = (bytes + kHoldUnit - 1) / kHoldUnit;
+    if (wanted > quint64(kHoldUnits))
+        return;
+    units = qMax(1, int(wanted));
+    heldRoom().acquire(units);
+    const int now = held_units.fetch_add(units) + units;
+    int peak = held_peak_units.load();
+    while (now > peak && !held_peak_units.compare_exchange_weak(peak, now)) {
+    }
+}
+
+PictureLimit::Hold::~Hold()
+{
+    if (units <= 0)
+        return;
+    held_units.fetch_sub(units);
+    heldRoom().release(units);
+}
+
+quint64 PictureLimit::heldPeak()
+{
+    return quint64(held_peak_units.load()) * kHoldUnit;
+}
+
+void PictureLimit::resetHeldPeak()
+{
+    held_peak_units.store(held_units.load());
 }

@@ -107,6 +107,10 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
                                        tr("Unreadable image file:%1").arg(path) + picture.refusalReason());
         return false;
     }
+    if (!picture.repaired.isEmpty())
+        emit makeReportMessageOccurred(Document::ReportLevel::Warning,
+                                       tr("Damaged image file carried as decoders show it:%1 (%2)")
+                                           .arg(path, picture.repaired));
 
     const QString name = getNextImaegFile(picture.suffix);
     Tools::placeUnchanged(path, run.item_folder + name);

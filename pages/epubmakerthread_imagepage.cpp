@@ -84,6 +84,9 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
                                        tr("Can't read a image file:%1").arg(item.path) + picture.refusalReason());
         return QString();
     }
+    if (!picture.repaired.isEmpty())
+        emit makeReportMessageOccurred(Level::Warning, tr("Damaged image file carried as decoders show it:%1 (%2)")
+                                                               .arg(item.path, picture.repaired));
 
     return makePicturePage(item, file_name, page_number, size, picture.suffix,
                            [&item](const QString& target) { Tools::placeUnchanged(item.path, target); });

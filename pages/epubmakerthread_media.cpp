@@ -30,9 +30,14 @@ void EpubMakerThread::makeTextPageParagraphImage(QDomElement& parent, const Para
     const BookResource picture = BookResource::picture(item.image_path);
     if (!picture.accepted()) {
         emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                       tr("Unreadable image file:%1").arg(item.image_path) + picture.refusalReason());
+                                       tr("Unreadable image file:%1").arg(pictureName(item.image_path))
+                                           + picture.refusalReason());
         return;
     }
+    if (!picture.repaired.isEmpty())
+        emit makeReportMessageOccurred(Document::ReportLevel::Warning,
+                                       tr("Damaged image file carried as decoders show it:%1 (%2)")
+                                           .arg(pictureName(item.image_path), picture.repaired));
     if (image_file.isEmpty())
         image_file = getNextImaegFile(picture.suffix);
     const QString target = run.item_folder + image_file;

@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <zlib.h>
+
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
@@ -75,6 +77,45 @@ QByteArray emptyPdf()
     return pdf;
 }
 
+QByteArray pngChunk(const QByteArray& type, const QByteArray& body)
+{
+    QByteArray chunk;
+    const auto put32 = [&chunk](quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            chunk.append(char((value >> (24 - 8 * i)) & 0xFF));
+    };
+    put32(quint32(body.size()));
+    chunk += type + body;
+    put32(quint32(crc32(0, reinterpret_cast<const Bytef*>(chunk.constData()) + 4, uInt(chunk.size() - 4))));
+    return chunk;
+}
+
+// A 10x10 PNG of palette indexes with the given palette; padding follows
+// the end of its compressed image data.
+QByteArray pngWithPalette(const QByteArray& palette, const QByteArray& padding = QByteArray())
+{
+    const QByteArray header = QByteArray::fromHex("0000000a0000000a0803000000");
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("PLTE", palette)
+           + pngChunk("IDAT", qCompress(QByteArray(110, '\0')).mid(4) + padding) + pngChunk("IEND", QByteArray());
+}
+
+// A small JPEG whose frame header claims another size.
+QByteArray jpegClaiming(const QSize& claimed)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    const int frame = bytes.indexOf("\xFF\xC0");
+    bytes[frame + 5] = char(claimed.height() >> 8);
+    bytes[frame + 6] = char(claimed.height() & 0xFF);
+    bytes[frame + 7] = char(claimed.width() >> 8);
+    bytes[frame + 8] = char(claimed.width() & 0xFF);
+    return bytes;
+}
+
 QStringList lines(const TestSupport::ProcessResult& r)
 {
     return r.errLines();
@@ -93,6 +134,8 @@ private slots:
     void failsWithoutBook_data();
     void failsWithoutBook();
     void oddInputsStillMakeAValidBook();
+    void damagedPicturesCarried_data();
+    void damagedPicturesCarried();
     void pdfPagesAfterAnOddCover();
     void placedSourcesStayFilesAndUntouched();
     void noDisplayNeeded_data();
@@ -101,8 +144,8 @@ private slots:
     void irregularFileRefused();
     void floodReportedOncePerKind_data();
     void floodReportedOncePerKind();
-    void picturesDecodedWithinTheBound_data();
-    void picturesDecodedWithinTheBound();
+    void picturesPastTheBoundRefused_data();
+    void picturesPastTheBoundRefused();
     void workFolderGoesOnSignal_data();
     void workFolderGoesOnSignal();
 
@@ -134,6 +177,13 @@ void TestCliHardening::initTestCase()
     QVERIFY(whole.open(QIODevice::ReadOnly));
     const QByteArray jpeg = whole.readAll();
     QVERIFY(writeBytes(file(QStringLiteral("cut.jpg")), jpeg.left(jpeg.size() - 40)));
+    QVERIFY(writeBytes(file(QStringLiteral("headless.jpg")), jpeg.left(jpeg.indexOf("\xFF\xDA"))));
+    QByteArray stray = jpeg;
+    QVERIFY(stray.indexOf("\xFF\xDB") > 0);
+    QVERIFY(writeBytes(file(QStringLiteral("stray.jpg")), stray.insert(stray.indexOf("\xFF\xDB"), QByteArray(3, '\0'))));
+    QVERIFY(writeBytes(file(QStringLiteral("nopalette.png")), pngWithPalette(QByteArray())));
+    QVERIFY(writeBytes(file(QStringLiteral("padded.png")), pngWithPalette(QByteArray(6, '\x40'), QByteArray(5, '\0'))));
+    QVERIFY(writeBytes(file(QStringLiteral("stray.md")), "# Chapter\n\n![a photo](stray.jpg)\n"));
     QImage dot(1, 1, QImage::Format_RGB32);
     dot.fill(Qt::black);
     QVERIFY(dot.save(file(QStringLiteral("dot.png")), "PNG"));
@@ -238,9 +288,13 @@ void TestCliHardening::failsWithoutBook_data()
     QTest::newRow("PDF without pages")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("empty.pdf"))}
             << QStringLiteral("No page could be made from the PDF file : %1").arg(file(QStringLiteral("empty.pdf")));
-    QTest::newRow("truncated JPEG as a picture row")
-            << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("cut.jpg"))}
-            << QStringLiteral("Can't read a image file:%1").arg(file(QStringLiteral("cut.jpg")));
+    QTest::newRow("JPEG cut off before its first scan as a picture row")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("headless.jpg"))}
+            << QStringLiteral("Can't read a image file:%1 (cut off, and what is left cannot be decoded)")
+                       .arg(file(QStringLiteral("headless.jpg")));
+    QTest::newRow("PNG with an empty palette as a picture row")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("nopalette.png"))}
+            << QStringLiteral("Can't read a image file:%1 (an empty palette)").arg(file(QStringLiteral("nopalette.png")));
 }
 
 void TestCliHardening::failsWithoutBook()
@@ -255,6 +309,35 @@ void TestCliHardening::failsWithoutBook()
     QVERIFY2(!printed.contains(QStringLiteral("Fail file compress. Folder is not writable or exist.")), qPrintable(r.err));
     QVERIFY2(!printed.contains(QStringLiteral("Complete")), qPrintable(r.err));
     QCOMPARE(TestSupport::snapshot(m_dir.path()), before);
+}
+
+void TestCliHardening::damagedPicturesCarried_data()
+{
+    QTest::addColumn<QStringList>("content");
+    QTest::addColumn<QString>("warning");
+    const QString carried = QStringLiteral("Damaged image file carried as decoders show it:%1 (%2)");
+    QTest::newRow("JPEG cut off before its end as a picture row")
+            << QStringList{file(QStringLiteral("cut.jpg"))}
+            << carried.arg(file(QStringLiteral("cut.jpg")), QStringLiteral("cut off before its end"));
+    QTest::newRow("PNG padded after its image data as the cover")
+            << QStringList{QStringLiteral("--cover"), file(QStringLiteral("padded.png")), file(QStringLiteral("ch.txt"))}
+            << carried.arg(file(QStringLiteral("padded.png")), QStringLiteral("data after the end of its image data"));
+    QTest::newRow("JPEG with stray bytes that a Markdown chapter shows")
+            << QStringList{file(QStringLiteral("stray.md"))}
+            << carried.arg(file(QStringLiteral("stray.jpg")), QStringLiteral("stray bytes between its segments"));
+}
+
+void TestCliHardening::damagedPicturesCarried()
+{
+    QFETCH(QStringList, content);
+    QFETCH(QString, warning);
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const QString book = out.filePath(QStringLiteral("book.epub"));
+    const auto r = TestSupport::runCli(info() + QStringList{QStringLiteral("--output"), book} + content);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(lines(r).contains(warning), qPrintable(warning + QLatin1Char('\n') + r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
 }
 
 void TestCliHardening::oddInputsStillMakeAValidBook()
@@ -549,36 +632,29 @@ void TestCliHardening::floodReportedOncePerKind()
     TAVU_VERIFY_EPUBCHECK(book);
 }
 
-void TestCliHardening::picturesDecodedWithinTheBound_data()
+void TestCliHardening::picturesPastTheBoundRefused_data()
 {
     QTest::addColumn<QString>("road");
-    QTest::addColumn<QSize>("expected");  // the size of the picture the run made
+    QTest::addColumn<QString>("message");  // %1: the picture as the user named it
 
-    // 10000 x 6800 pixels is more than the bound; a JPEG is decoded at half
-    // its size, then turned.
-    QTest::newRow("turned Word picture") << "turned" << QSize(3400, 5000);
-    // The blank page of a fixed-layout book takes the cover's shape.
-    QTest::newRow("blank page beside a large cover") << "blank" << PictureLimit::fitted(QSize(10000, 6800));
+    // 10000 x 6800 pixels is more than the bound: a JPEG is refused by its
+    // header as a PNG is, on every road, with the bound's own message.
+    const QString bound = QStringLiteral(" (10000x6800 pixels is more than 67108864 pixels)");
+    QTest::newRow("turned Word picture") << "turned" << "Unreadable image file:%1" + bound;
+    QTest::newRow("large cover of a fixed-layout book") << "blank" << "Can't read a image file:%1" + bound;
 }
 
-void TestCliHardening::picturesDecodedWithinTheBound()
+void TestCliHardening::picturesPastTheBoundRefused()
 {
     QFETCH(QString, road);
-    QFETCH(QSize, expected);
+    QFETCH(QString, message);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QByteArray jpeg;
-    {
-        QImage large(10000, 6800, QImage::Format_Grayscale8);
-        QVERIFY(!large.isNull());
-        large.fill(0);
-        QBuffer buffer(&jpeg);
-        QVERIFY(buffer.open(QIODevice::WriteOnly));
-        QVERIFY(large.save(&buffer, "JPEG", 50));
-    }
+    const QByteArray jpeg = jpegClaiming(QSize(10000, 6800));
     QVERIFY(!PictureLimit::fits(QSize(10000, 6800)));
     const QString book = dir.filePath(QStringLiteral("book.epub"));
     QStringList args = info() + QStringList{QStringLiteral("--output"), book};
+    QString named;
     if (road == QLatin1String("turned")) {
         DocxBuilder docx;
         docx.setPart(QStringLiteral("word/media/image1.jpeg"), jpeg);
@@ -593,29 +669,17 @@ void TestCliHardening::picturesDecodedWithinTheBound()
                 "</wp:inline></w:drawing></w:r></w:p>"));
         QVERIFY(docx.write(dir.filePath(QStringLiteral("turned.docx"))));
         args << dir.filePath(QStringLiteral("turned.docx"));
+        named = QStringLiteral("word/media/image1.jpeg");
     } else {
-        QVERIFY(writeBytes(dir.filePath(QStringLiteral("cover.jpg")), jpeg));
-        args << QStringLiteral("--book-layout") << QStringLiteral("prepaginated") << QStringLiteral("--cover")
-             << dir.filePath(QStringLiteral("cover.jpg")) << QStringLiteral("BLANK");
+        named = dir.filePath(QStringLiteral("cover.jpg"));
+        QVERIFY(writeBytes(named, jpeg));
+        args << QStringLiteral("--book-layout") << QStringLiteral("prepaginated") << QStringLiteral("--cover") << named
+             << QStringLiteral("BLANK");
     }
     const auto r = TestSupport::runCli(args);
-    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    TAVU_VERIFY_EPUBCHECK(book);
-
-    // Every picture the run decoded or drew; the one it carried unchanged
-    // is the user's own.
-    QList<QSize> made;
-    const QHash<QString, QByteArray> entries = TestSupport::readBook(book);
-    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
-        if (!it.key().startsWith(QLatin1String("item/image/")) || it.key().endsWith(QLatin1Char('/'))
-            || it.value() == jpeg)
-            continue;
-        QByteArray bytes = it.value();
-        QBuffer buffer(&bytes);
-        QVERIFY(buffer.open(QIODevice::ReadOnly));
-        made << QImageReader(&buffer).size();
-    }
-    QCOMPARE(made, QList<QSize>{expected});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(lines(r).contains(message.arg(named)), qPrintable(message.arg(named) + QLatin1Char('\n') + r.err));
+    QVERIFY(!QFile::exists(book));
 }
 
 void TestCliHardening::workFolderGoesOnSignal_data()

@@ -4,6 +4,7 @@
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
 
+#include "docxbuilder.h"
 #include "document/documentreader.h"
 #include "word/wordreader.h"
 
@@ -16,14 +17,21 @@ struct ZipEntry
     quint32 unix_mode = 0100644;  // regular file
 };
 
-// Writes the archive with the names exactly as given, however hostile.
+// Writes the archive with the names exactly as given, however hostile; a
+// NUL, which a ZIP writer ends the name at, is put in afterwards.
 bool writeZip(const QString& path, const QList<ZipEntry>& entries)
 {
     QuaZip zip(path);
     if (!zip.open(QuaZip::mdCreate))
         return false;
+    QList<QPair<QByteArray, QByteArray>> renames;
     for (const ZipEntry& e : entries) {
-        QuaZipNewInfo info(e.name);
+        QString name = e.name;
+        if (name.contains(QChar(0))) {
+            name.replace(QChar(0), QChar(0x7F));
+            renames.append(qMakePair(name.toUtf8(), e.name.toUtf8()));
+        }
+        QuaZipNewInfo info(name);
         info.externalAttr = e.unix_mode << 16;
         QuaZipFile f(&zip);
         if (!f.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, 9))
@@ -35,7 +43,13 @@ bool writeZip(const QString& path, const QList<ZipEntry>& entries)
             return false;
     }
     zip.close();
-    return zip.getZipError() == ZIP_OK;
+    if (zip.getZipError() != ZIP_OK)
+        return false;
+    for (const auto& rename : qAsConst(renames)) {
+        if (!DocxBuilder::renameEntry(path, rename.first, rename.second))
+            return false;
+    }
+    return true;
 }
 
 // One deflated entry whose header claims far fewer bytes than it holds.
@@ -366,30 +380,79 @@ private slots:
     // the target, and the harmless entries around it are still unpacked.
     void hostileEntriesRefused_data()
     {
+        using R = DocumentReader::ZipRefusal;
         QTest::addColumn<QString>("name");
         QTest::addColumn<quint32>("mode");
-        QTest::newRow("parent folder entry") << "../evil.txt" << quint32(0100644);
-        QTest::newRow("parent folder deep inside the name") << "a/b/../../../evil.txt" << quint32(0100644);
-        QTest::newRow("parent folder with backslashes") << "..\\evil.txt" << quint32(0100644);
-        QTest::newRow("absolute name") << "@ABS@/evil.txt" << quint32(0100644);
-        QTest::newRow("drive letter with slash") << "C:/evil.txt" << quint32(0100644);
-        QTest::newRow("drive letter with backslash") << "c:\\evil.txt" << quint32(0100644);
-        QTest::newRow("drive letter without separator") << "C:evil.txt" << quint32(0100644);
-        QTest::newRow("symlink entry") << "link" << quint32(0120777);
+        QTest::addColumn<int>("cause");
+        QTest::newRow("parent folder entry") << "../evil.txt" << quint32(0100644) << int(R::UnsafeName);
+        QTest::newRow("parent folder deep inside the name") << "a/b/../../../evil.txt" << quint32(0100644)
+                                                            << int(R::UnsafeName);
+        QTest::newRow("parent folder with backslashes") << "..\\evil.txt" << quint32(0100644) << int(R::UnsafeName);
+        QTest::newRow("absolute name") << "@ABS@/evil.txt" << quint32(0100644) << int(R::UnsafeName);
+        QTest::newRow("drive letter with slash") << "C:/evil.txt" << quint32(0100644) << int(R::UnsafeName);
+        QTest::newRow("drive letter with backslash") << "c:\\evil.txt" << quint32(0100644) << int(R::UnsafeName);
+        QTest::newRow("drive letter without separator") << "C:evil.txt" << quint32(0100644) << int(R::UnsafeName);
+        // The file system would read the name only up to the NUL.
+        QTest::newRow("NUL inside the name") << QStringLiteral("evil.txt%1junk").arg(QChar(0)) << quint32(0100644)
+                                             << int(R::UnsafeName);
+        QTest::newRow("symlink entry") << "link" << quint32(0120777) << int(R::Symlink);
     }
     void hostileEntriesRefused()
     {
         QFETCH(QString, name);
         QFETCH(quint32, mode);
+        QFETCH(int, cause);
         QTemporaryDir base;
         QVERIFY(QDir().mkpath(base.filePath("work/out")));
         name.replace("@ABS@", base.filePath("work"));
         const QString zip = base.filePath("hostile.zip");
         QVERIFY(writeZip(zip, {{"first.txt", "1"}, {name, "payload: " + base.filePath("work").toUtf8(), mode},
                                {"last.txt", "2"}}));
-        QVERIFY(!DocumentReader::extractZip(zip, base.filePath("work/out")));
+        DocumentReader::ZipRefusal refusal;
+        QVERIFY(!DocumentReader::extractZip(zip, base.filePath("work/out"), refusal));
         QCOMPARE(filesUnder(base.filePath("work")), (QStringList{"out", "out/first.txt", "out/last.txt"}));
         QCOMPARE(readFile(base.filePath("work/out/last.txt")), QByteArray("2"));
+        // The entry as the archive names it, not where it would have landed.
+        QCOMPARE(int(refusal.cause), cause);
+        QCOMPARE(refusal.entry, name);
+        QVERIFY(!refusal.text().contains(QChar(0)));
+    }
+
+    // Two entries that want one path as a file and as a folder: the later is
+    // refused and named.
+    void clashingNamesRefused_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("file where a later entry needs a folder")
+                << QStringList{"word/document.xml", "word/document.xml/junk"} << "word/document.xml/junk"
+                << QStringList{"word", "word/document.xml"};
+        QTest::newRow("folder where a later entry is a file")
+                << QStringList{"word/document.xml/junk", "word/document.xml"} << "word/document.xml"
+                << QStringList{"word", "word/document.xml", "word/document.xml/junk"};
+        QTest::newRow("folder entry over a file")
+                << QStringList{"media", "media/"} << "media/" << QStringList{"media"};
+    }
+    void clashingNamesRefused()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, refused);
+        QFETCH(QStringList, written);
+        QTemporaryDir dir;
+        QList<ZipEntry> entries;
+        for (const QString& name : qAsConst(names))
+            entries.append({name, name.endsWith('/') ? QByteArray() : QByteArray("<x/>"),
+                            name.endsWith('/') ? 040755u : 0100644u});
+        const QString zip = dir.filePath("clash.docx");
+        QVERIFY(writeZip(zip, entries));
+        DocumentReader::ZipRefusal refusal;
+        QVERIFY(!DocumentReader::extractZip(zip, dir.filePath("out"), refusal));
+        QCOMPARE(filesUnder(dir.filePath("out")), written);
+        QCOMPARE(refusal.cause, DocumentReader::ZipRefusal::NameClash);
+        QCOMPARE(refusal.entry, refused);
+        QCOMPARE(refusal.text(), QStringLiteral("the entry \"%1\" clashes with another entry: one needs a folder "
+                                                "where the other is a file").arg(refused));
     }
 
     // A symlink already in the target folder must not carry an entry outside.
@@ -412,14 +475,17 @@ private slots:
         QTest::addColumn<qint64>("maxSize");
         QTest::addColumn<int>("maxEntries");
         QTest::addColumn<bool>("expected");
+        QTest::addColumn<QString>("cause");  // the refusal's text, empty when none
         QTest::newRow("one entry beyond the size cap")
-            << 1 << 4 * 1024 * 1024 << qint64(1024 * 1024) << 100 << false;
+            << 1 << 4 * 1024 * 1024 << qint64(1024 * 1024) << 100 << false
+            << "the entry \"z0.bin\" unpacks to more than 1 MB";
         QTest::newRow("entries together beyond the size cap")
-            << 3 << 512 * 1024 << qint64(1024 * 1024) << 100 << false;
+            << 3 << 512 * 1024 << qint64(1024 * 1024) << 100 << false << "its entries unpack to more than 1 MB";
         QTest::newRow("exactly at the size cap")
-            << 2 << 512 * 1024 << qint64(1024 * 1024) << 100 << true;
-        QTest::newRow("too many entries") << 21 << 1 << qint64(1024) << 20 << false;
-        QTest::newRow("as many entries as allowed") << 20 << 1 << qint64(1024) << 20 << true;
+            << 2 << 512 * 1024 << qint64(1024 * 1024) << 100 << true << "";
+        QTest::newRow("too many entries") << 21 << 1 << qint64(1024) << 20 << false
+                                          << "it holds 21 entries, more than the 20 that are unpacked";
+        QTest::newRow("as many entries as allowed") << 20 << 1 << qint64(1024) << 20 << true << "";
     }
     void bombsFailCleanly()
     {
@@ -428,6 +494,7 @@ private slots:
         QFETCH(qint64, maxSize);
         QFETCH(int, maxEntries);
         QFETCH(bool, expected);
+        QFETCH(QString, cause);
         QTemporaryDir dir;
         QList<ZipEntry> list;
         for (int i = 0; i < entries; ++i)
@@ -436,7 +503,9 @@ private slots:
         QVERIFY(writeZip(zip, list));
         QVERIFY(QFileInfo(zip).size() < qint64(entries) * entrySize / 4 + 4096);
         const QString out = dir.filePath("out");
-        QCOMPARE(DocumentReader::extractZip(zip, out, maxSize, maxEntries), expected);
+        DocumentReader::ZipRefusal refusal;
+        QCOMPARE(DocumentReader::extractZip(zip, out, refusal, maxSize, maxEntries), expected);
+        QCOMPARE(refusal.text(), cause);
         if (expected)
             QCOMPARE(filesUnder(out).size(), entries);
         else
@@ -449,7 +518,10 @@ private slots:
         const QString zip = dir.filePath("liar.zip");
         QVERIFY(writeLyingZip(zip, "small.txt", QByteArray(8 * 1024 * 1024, 'a'), 100));
         const QString out = dir.filePath("out");
-        QVERIFY(!DocumentReader::extractZip(zip, out, 1024 * 1024, 10));
+        DocumentReader::ZipRefusal refusal;
+        QVERIFY(!DocumentReader::extractZip(zip, out, refusal, 1024 * 1024, 10));
+        // More bytes than the header declares: the entry does not match itself.
+        QCOMPARE(refusal.text(), QStringLiteral("the entry \"small.txt\" is damaged"));
         QVERIFY(!QFileInfo(out + "/small.txt").exists() || QFileInfo(out + "/small.txt").size() <= 100);
     }
 

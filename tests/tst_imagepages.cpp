@@ -46,6 +46,45 @@ QByteArray pngClaiming(quint32 width, quint32 height)
     return bytes;
 }
 
+QByteArray pngChunk(const QByteArray& type, const QByteArray& body)
+{
+    QByteArray chunk;
+    const auto put32 = [&chunk](quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            chunk.append(char((value >> (24 - 8 * i)) & 0xFF));
+    };
+    put32(quint32(body.size()));
+    chunk += type + body;
+    put32(quint32(crc32(0, reinterpret_cast<const Bytef*>(chunk.constData()) + 4, uInt(chunk.size() - 4))));
+    return chunk;
+}
+
+// A 10x10 PNG of palette indexes with the given palette, and an ancillary
+// chunk before its image data.
+QByteArray pngWithPalette(const QByteArray& palette, const QByteArray& ancillary = QByteArray())
+{
+    const QByteArray header = QByteArray::fromHex("0000000a0000000a0803000000");
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("PLTE", palette) + ancillary
+           + pngChunk("IDAT", qCompress(QByteArray(110, '\0')).mid(4)) + pngChunk("IEND", QByteArray());
+}
+
+// A small JPEG whose frame header claims width x height.
+QByteArray jpegClaiming(int width, int height)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    const int frame = bytes.indexOf("\xFF\xC0");
+    bytes[frame + 5] = char(height >> 8);
+    bytes[frame + 6] = char(height & 0xFF);
+    bytes[frame + 7] = char(width >> 8);
+    bytes[frame + 8] = char(width & 0xFF);
+    return bytes;
+}
+
 // One conversion run's worth of worker state, without the run driver.
 struct Run {
     QTemporaryDir dir;
@@ -702,11 +741,18 @@ private slots:
         QTest::addColumn<QString>("file");     // created by the test unless "missing"
         QTest::addColumn<QString>("message");  // %1: the source path
         QTest::newRow("missing picture") << "image" << "missing" << "Don't exist a image file:%1";
-        QTest::newRow("picture that cannot be read names the file")
-            << "image" << "garbage" << "Can't read a image file:%1";
-        QTest::newRow("empty picture file") << "image" << "empty" << "Can't read a image file:%1";
+        QTest::newRow("picture that cannot be read names the file and why")
+            << "image" << "garbage" << "Can't read a image file:%1 (neither a JPEG nor a PNG picture)";
+        QTest::newRow("empty picture file") << "image" << "empty"
+                                            << "Can't read a image file:%1 (neither a JPEG nor a PNG picture)";
+        QTest::newRow("gif picture says which pictures are carried")
+            << "image" << "gif" << "Can't read a image file:%1 (a GIF picture, and only JPEG and PNG pictures are carried)";
         QTest::newRow("png past the pixel bound names the bound")
             << "image" << "huge" << "Can't read a image file:%1 (9000x8000 pixels is more than 67108864 pixels)";
+        QTest::newRow("jpeg past the pixel bound names the same bound")
+            << "image" << "huge jpeg" << "Can't read a image file:%1 (60000x60000 pixels is more than 67108864 pixels)";
+        QTest::newRow("png of an empty palette says so")
+            << "image" << "empty palette" << "Can't read a image file:%1 (an empty palette)";
         QTest::newRow("missing PDF") << "pdf" << "missing" << "Fail open pdf : File not found.";
         QTest::newRow("text file named pdf") << "pdf" << "garbage" << "Fail open pdf : Invalid file format.";
         QTest::newRow("password-protected PDF") << "pdf" << "encrypted" << "Fail open pdf : Incorrect password.";
@@ -727,6 +773,13 @@ private slots:
                 f.write("not a picture at all, just some text\n");
             if (file == QLatin1String("huge"))
                 f.write(pngClaiming(9000, 8000));
+            if (file == QLatin1String("huge jpeg"))
+                f.write(jpegClaiming(60000, 60000));
+            if (file == QLatin1String("gif"))
+                f.write(QByteArray::fromHex("474946383961010001008000000000ffffff21f90401000000002c000000000100"
+                                            "0100000202440100003b"));
+            if (file == QLatin1String("empty palette"))
+                f.write(pngWithPalette(QByteArray()));
         }
         if (kind == QLatin1String("pdf")) {
             QVERIFY(!run.worker.makeImagePageFromPdf(pdfRow(path)));
@@ -740,6 +793,54 @@ private slots:
         QVERIFY(runOf(run.worker).page_list.isEmpty());
         QCOMPARE(runOf(run.worker).page_counter, 1u);
         QCOMPARE(runOf(run.worker).image_counter, 1u);
+    }
+
+    // A picture the decoders show after passing over a fault goes in
+    // unchanged, with a warning that names it and the fault.
+    void damagedPictureCarried_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("warning");  // %1: the source path; empty: none
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG");
+        QTest::newRow("jpeg cut off before its end marker")
+            << "photo.jpg" << jpeg.chopped(2)
+            << "Damaged image file carried as decoders show it:%1 (cut off before its end)";
+        QByteArray damaged_text = pngChunk("tEXt", QByteArray("Title\0x", 7));
+        damaged_text[damaged_text.size() - 1] = char(damaged_text.at(damaged_text.size() - 1) ^ 1);
+        QTest::newRow("png with a damaged ancillary chunk")
+            << "scan.png" << pngWithPalette(QByteArray(6, '\x7f'), damaged_text)
+            << "Damaged image file carried as decoders show it:%1 (a damaged tEXt chunk)";
+        QTest::newRow("whole picture goes in without a word") << "scan.png" << pngWithPalette(QByteArray(6, '\x7f'))
+                                                              << "";
+    }
+    void damagedPictureCarried()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, warning);
+        Run run;
+        const QString path = run.source(name);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), qint64(bytes.size()));
+        f.close();
+        QCOMPARE(run.worker.makeImageOnlyPage(imageRow(path), QString(), 1), QStringLiteral("/xhtml/p-0001.xhtml"));
+        QCOMPARE(run.errors(), QStringList());
+        QStringList warnings;
+        for (const QList<QVariant>& r : run.reports)
+            if (r.at(0).value<Document::ReportLevel>() == Document::ReportLevel::Warning)
+                warnings << r.at(1).toString();
+        QCOMPARE(warnings, warning.isEmpty() ? QStringList() : QStringList{warning.arg(path)});
+        const QString suffix = QFileInfo(name).suffix();
+        QFile carried(runOf(run.worker).item_folder + "/image/image-0001." + suffix);
+        QVERIFY(carried.open(QIODevice::ReadOnly));
+        QCOMPARE(carried.readAll(), bytes);
     }
 
     // The whole road through the command-line program, checked by epubcheck.

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QThreadPool>
 
 #include "document/bookresource.h"
@@ -56,6 +57,46 @@ QByteArray pictureClaiming(const char* format, const QSize& claimed)
     return bytes;
 }
 
+
+// A small picture as Qt's writer makes it, baseline or progressive.
+QByteArray jpegOf(bool progressive)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) % 256));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return bytes;
+}
+
+// The same JPEG with another size in its frame header.
+QByteArray jpegClaiming(QByteArray bytes, const QSize& claimed)
+{
+    int frame = bytes.indexOf("\xFF\xC0");
+    if (frame < 0)
+        frame = bytes.indexOf("\xFF\xC2");
+    bytes[frame + 5] = char(claimed.height() >> 8);
+    bytes[frame + 6] = char(claimed.height() & 0xFF);
+    bytes[frame + 7] = char(claimed.width() >> 8);
+    bytes[frame + 8] = char(claimed.width() & 0xFF);
+    return bytes;
+}
+
+
+// The same progressive JPEG with every component at full resolution (4:4:4).
+QByteArray fullColour(QByteArray bytes)
+{
+    const int frame = bytes.indexOf("\xFF\xC2");
+    for (int i = 0; i < quint8(bytes.at(frame + 9)); ++i)
+        bytes[frame + 11 + 3 * i] = char(0x11);
+    return bytes;
+}
 
 // A PNG made chunk by chunk, so that each fault a file can carry can be put
 // in on purpose. Rows hold their filter byte; the image data is split into
@@ -221,30 +262,34 @@ private slots:
     void resources_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("content");  // a picture format, "text", "cut", "folder" or "none"
+        QTest::addColumn<QString>("content");  // a picture format, "text", "GIF", "cut", "folder" or "none"
         QTest::addColumn<int>("verdict");
         QTest::addColumn<QString>("mediaType");
         QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("why");  // part of the reason a refusal gives
         const int accepted = int(BookResource::Verdict::Accepted);
-        QTest::newRow("png") << "a.png" << "PNG" << accepted << "image/png" << "png";
-        QTest::newRow("jpeg with an upper-case name") << "a.JPG" << "JPEG" << accepted << "image/jpeg" << "jpg";
-        QTest::newRow("jpeg keeps the jpeg suffix") << "a.jpeg" << "JPEG" << accepted << "image/jpeg" << "jpeg";
+        const int not_carried = int(BookResource::Verdict::NotCarried);
+        QTest::newRow("png") << "a.png" << "PNG" << accepted << "image/png" << "png" << "";
+        QTest::newRow("jpeg with an upper-case name") << "a.JPG" << "JPEG" << accepted << "image/jpeg" << "jpg" << "";
+        QTest::newRow("jpeg keeps the jpeg suffix") << "a.jpeg" << "JPEG" << accepted << "image/jpeg" << "jpeg" << "";
         QTest::newRow("jpeg under a png name takes its real type")
-            << "a.png" << "JPEG" << accepted << "image/jpeg" << "jpg";
-        QTest::newRow("png under a name of another kind") << "a.emf" << "PNG" << accepted << "image/png" << "png";
-        QTest::newRow("bitmap is not carried") << "a.png" << "BMP" << int(BookResource::Verdict::NotCarried) << ""
-                                               << "";
-        QTest::newRow("text is no picture") << "a.png" << "text" << int(BookResource::Verdict::NotCarried) << ""
-                                            << "";
-        QTest::newRow("jpeg broken inside its header") << "a.jpg" << "cut" << int(BookResource::Verdict::Unreadable) << "" << "";
+            << "a.png" << "JPEG" << accepted << "image/jpeg" << "jpg" << "";
+        QTest::newRow("png under a name of another kind") << "a.emf" << "PNG" << accepted << "image/png" << "png" << "";
+        QTest::newRow("bitmap is not carried, and the reason names its kind")
+            << "a.png" << "BMP" << not_carried << "" << "" << "a BMP picture, and only JPEG and PNG pictures are carried";
+        QTest::newRow("gif is not carried, and the reason names its kind")
+            << "a.gif" << "GIF" << not_carried << "" << "" << "a GIF picture, and only JPEG and PNG pictures are carried";
+        QTest::newRow("text is no picture") << "a.png" << "text" << not_carried << "" << ""
+                                            << "neither a JPEG nor a PNG picture";
+        QTest::newRow("jpeg broken inside its header")
+            << "a.jpg" << "cut" << int(BookResource::Verdict::Unreadable) << "" << "" << "cut off";
         // Checked at an eighth of its size, a JPEG must still be one the decoder can read.
         QTest::newRow("jpeg whose scan names a Huffman table it lacks")
-            << "a.jpg" << "notable" << int(BookResource::Verdict::Unreadable) << "" << "";
-        // The decoder greys out what is lost and calls the picture read.
-        QTest::newRow("jpeg whose end is lost") << "a.jpg" << "tail" << int(BookResource::Verdict::Unreadable) << ""
-                                                << "";
-        QTest::newRow("missing file") << "a.png" << "none" << int(BookResource::Verdict::Missing) << "" << "";
-        QTest::newRow("folder") << "a.png" << "folder" << int(BookResource::Verdict::Missing) << "" << "";
+            << "a.jpg" << "notable" << int(BookResource::Verdict::Unreadable) << "" << "" << "cannot read it";
+        QTest::newRow("missing file") << "a.png" << "none" << int(BookResource::Verdict::Missing) << "" << ""
+                                      << "no file there";
+        QTest::newRow("folder") << "a.png" << "folder" << int(BookResource::Verdict::Missing) << "" << ""
+                                << "no file there";
     }
     void resources()
     {
@@ -253,6 +298,7 @@ private slots:
         QFETCH(int, verdict);
         QFETCH(QString, mediaType);
         QFETCH(QString, suffix);
+        QFETCH(QString, why);
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
         QImage image(64, 48, QImage::Format_RGB32);
@@ -262,10 +308,12 @@ private slots:
         }
         if (content == QLatin1String("folder")) {
             QVERIFY(QDir().mkpath(path));
-        } else if (content == QLatin1String("tail")) {
-            QVERIFY(image.save(path, "JPEG"));
+        } else if (content == QLatin1String("GIF")) {
+            // A 1x1 GIF: Qt reads GIF but does not write it.
             QFile file(path);
-            QVERIFY(file.resize(file.size() - 40));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::fromHex("474946383961010001008000000000ffffff21f90401000000002c000000000100"
+                                           "0100000202440100003b"));
         } else if (content == QLatin1String("notable")) {
             QVERIFY(image.save(path, "JPEG"));
             QFile file(path);
@@ -287,7 +335,8 @@ private slots:
                 QVERIFY(file.open(QIODevice::WriteOnly));
                 file.write("not a picture\n");
             } else {
-                QVERIFY(file.resize(file.size() / 2));
+                // Inside its quantization tables.
+                QVERIFY(file.resize(100));
             }
         } else if (content != QLatin1String("none")) {
             QVERIFY(image.save(path, content.toLatin1().constData()));
@@ -297,6 +346,10 @@ private slots:
         QCOMPARE(resource.kind, BookResource::Kind::Picture);
         QCOMPARE(resource.media_type, mediaType);
         QCOMPARE(resource.suffix, suffix);
+        // Every refusal says why; an accepted picture has nothing to say.
+        QVERIFY2(why.isEmpty() ? resource.why.isEmpty() : resource.why.contains(why), qPrintable(resource.why));
+        QCOMPARE(resource.refusalReason(), why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(resource.why));
+        QCOMPARE(resource.repaired, QString());
         // The size the header declares, which picture pages take without
         // opening the file again.
         const QSize size = verdict == int(BookResource::Verdict::Accepted) ? image.size() : QSize();
@@ -308,6 +361,7 @@ private slots:
         QCOMPARE(together.value(path).media_type, mediaType);
         QCOMPARE(together.value(path).suffix, suffix);
         QCOMPARE(together.value(path).size, size);
+        QCOMPARE(together.value(path).why, resource.why);
         // And on a pool that lives on, whose threads reuse what earlier
         // pictures left in their blocks; each verdict is handed over once.
         QHash<QString, int> handed;
@@ -323,87 +377,284 @@ private slots:
     }
 
     // A PNG is proved whole without its pixels; the decoder is the judge of
-    // what whole means, so each row asks it too.
+    // what whole means, so each row asks it too: what it shows is carried,
+    // with a note where it passes over a fault, and what it refuses is not.
     void pngPictures_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("accepted");
-        QTest::addColumn<QString>("why");  // part of the reason given, or empty
-        QTest::addColumn<bool>("decodes");  // what Qt's decoder makes of it
+        QTest::addColumn<QString>("why");       // part of the reason a refusal gives, or empty
+        QTest::addColumn<QString>("repaired");  // part of the note on what is passed over, or empty
         const QByteArray rgb = pngHeader(37, 23, 8, 2, 0);
         const QByteArray rows = rgbRows(37, 23);
         const QByteArray whole = pngFile(rgb, zlibOf(rows), 100);
-        QTest::newRow("whole png in many image chunks") << whole << true << "" << true;
+        const QByteArray text = pngChunk("tEXt", QByteArray("Title\0x", 7));
+        QTest::newRow("whole png in many image chunks") << whole << true << "" << "";
         QByteArray cut = whole;
         cut.chop(30);
-        QTest::newRow("png cut off in its image data") << cut << false << "" << false;
-        QTest::newRow("png without its end chunk") << whole.left(whole.size() - 12) << false << "" << false;
+        QTest::newRow("png cut off in its image data") << cut << false << "cut off" << "";
+        QTest::newRow("png without its end chunk") << whole.left(whole.size() - 12) << false << "cut off" << "";
         QByteArray bad_crc = whole;
         bad_crc[whole.indexOf("IDAT") + 20] = char(bad_crc.at(whole.indexOf("IDAT") + 20) ^ 0x55);
-        QTest::newRow("png whose image data has a wrong CRC") << bad_crc << false << "" << false;
-        // The decoder only warns of these two, but either means the file is not as it was written.
+        QTest::newRow("png whose image data has a wrong CRC") << bad_crc << false << "wrong CRC" << "";
         QTest::newRow("png whose ancillary chunk has a wrong CRC")
-            << pngFile(rgb, zlibOf(rows), 1 << 20, pngChunk("tEXt", QByteArray("Title\0x", 7), true)) << false << "" << true;
+            << pngFile(rgb, zlibOf(rows), 1 << 20, pngChunk("tEXt", QByteArray("Title\0x", 7), true)) << true << ""
+            << "a damaged tEXt chunk";
         QTest::newRow("png whose image data inflates short")
-            << pngFile(rgb, zlibOf(rows.left(rows.size() - 3 * 37 - 1))) << false << "" << false;
+            << pngFile(rgb, zlibOf(rows.left(rows.size() - 3 * 37 - 1))) << false << "less image data" << "";
         QTest::newRow("png whose image data inflates long")
-            << pngFile(rgb, zlibOf(rows + rgbRows(37, 1))) << false << "" << true;
-        QTest::newRow("png with a row of no known filter") << pngFile(rgb, zlibOf(rgbRows(37, 23, 5))) << false << "" << false;
-        QTest::newRow("png whose image data is no zlib stream") << pngFile(rgb, rows) << false << "" << false;
-        QTest::newRow("png without image data") << pngFile(rgb, QByteArray()) << false << "" << false;
-        QTest::newRow("png of a palette without one") << pngFile(pngHeader(10, 10, 8, 3, 0), zlibOf(QByteArray(110, '\0')))
-                                                      << false << "" << false;
+            << pngFile(rgb, zlibOf(rows + rgbRows(37, 1))) << true << "" << "more image data than the header promises";
+        QTest::newRow("png padded after the end of its image data")
+            << pngFile(rgb, zlibOf(rows) + QByteArray(4, '\0')) << true << "" << "data after the end of its image data";
+        QTest::newRow("png with a further image chunk after its image data")
+            << pngFile(rgb, zlibOf(rows)).chopped(12) + pngChunk("IDAT", QByteArray(4, '\0'))
+                   + pngChunk("IEND", QByteArray())
+            << true << "" << "data after the end of its image data";
+        QTest::newRow("png with image data after another chunk once its rows are whole")
+            << pngFile(rgb, zlibOf(rows) + zlibOf("xyz"), zlibOf(rows).size(), QByteArray(), text) << true << ""
+            << "data after the end of its image data";
+        QTest::newRow("png whose image data checksum is wrong")
+            << pngFile(rgb, zlibOf(rows).chopped(4) + QByteArray(4, '\0')) << false << "does not inflate" << "";
+        QTest::newRow("png whose image data stream never ends")
+            << pngFile(rgb, zlibOf(rows).chopped(4)) << false << "less image data" << "";
+        QTest::newRow("png with a row of no known filter") << pngFile(rgb, zlibOf(rgbRows(37, 23, 5))) << false
+                                                           << "no known filter" << "";
+        QTest::newRow("png whose image data is no zlib stream") << pngFile(rgb, rows) << false << "does not inflate"
+                                                                << "";
+        QTest::newRow("png without image data") << pngFile(rgb, QByteArray()) << false << "no image data" << "";
+        const QByteArray palette_header = pngHeader(10, 10, 8, 3, 0);
+        const QByteArray palette_rows = zlibOf(QByteArray(110, '\0'));
+        QTest::newRow("png of a palette without one") << pngFile(palette_header, palette_rows) << false << "no palette"
+                                                      << "";
         QTest::newRow("png with a depth its colour type cannot have")
-            << pngFile(pngHeader(37, 23, 4, 2, 0), zlibOf(rows)) << false << "" << false;
-        QTest::newRow("png of a palette") << pngFile(pngHeader(10, 10, 8, 3, 0), zlibOf(QByteArray(110, '\0')), 1 << 20,
-                                                     pngChunk("PLTE", QByteArray(6, '\x7f')))
-                                          << true << "" << true;
+            << pngFile(pngHeader(37, 23, 4, 2, 0), zlibOf(rows)) << false << "no valid kind" << "";
+        QTest::newRow("png of a palette")
+            << pngFile(palette_header, palette_rows, 1 << 20, pngChunk("PLTE", QByteArray(6, '\x7f'))) << true << ""
+            << "";
+        QTest::newRow("png of an empty palette")
+            << pngFile(palette_header, palette_rows, 1 << 20, pngChunk("PLTE", QByteArray())) << false
+            << "an empty palette" << "";
+        QTest::newRow("truecolour png with an empty palette")
+            << pngFile(rgb, zlibOf(rows), 1 << 20, pngChunk("PLTE", QByteArray())) << false << "an empty palette" << "";
+        QTest::newRow("png whose palette is given twice")
+            << pngFile(palette_header, palette_rows, 1 << 20,
+                       pngChunk("PLTE", QByteArray(6, '\x7f')) + pngChunk("PLTE", QByteArray(6, '\x7f')))
+            << false << "a palette given twice" << "";
+        QTest::newRow("png whose palette is of no valid length")
+            << pngFile(palette_header, palette_rows, 1 << 20, pngChunk("PLTE", QByteArray(7, '\x7f'))) << false
+            << "no valid length" << "";
+        QTest::newRow("truecolour png whose suggested palette is of no valid length")
+            << pngFile(rgb, zlibOf(rows), 1 << 20, pngChunk("PLTE", QByteArray(7, '\x7f'))) << true << "" << "";
+        QTest::newRow("truecolour png with a palette after its image data")
+            << pngFile(rgb, zlibOf(rows), 1 << 20, QByteArray()).chopped(12) + pngChunk("PLTE", QByteArray(6, '\x7f'))
+                   + pngChunk("IEND", QByteArray())
+            << true << "" << "";
         QTest::newRow("png of two bits a pixel, rows not whole bytes")
-            << pngFile(pngHeader(13, 5, 2, 0, 0), zlibOf(QByteArray(5 * (1 + 4), '\0'))) << true << "" << true;
+            << pngFile(pngHeader(13, 5, 2, 0, 0), zlibOf(QByteArray(5 * (1 + 4), '\0'))) << true << "" << "";
         QTest::newRow("interlaced png") << pngFile(pngHeader(37, 23, 8, 2, 1), zlibOf(adam7Rows(37, 23, 3)), 64) << true
-                                        << "" << true;
+                                        << "" << "";
         QTest::newRow("interlaced png smaller than a pass's step, 16 bits a channel")
-            << pngFile(pngHeader(3, 2, 16, 6, 1), zlibOf(adam7Rows(3, 2, 8))) << true << "" << true;
+            << pngFile(pngHeader(3, 2, 16, 6, 1), zlibOf(adam7Rows(3, 2, 8))) << true << "" << "";
         QTest::newRow("interlaced png read as if not interlaced")
-            << pngFile(pngHeader(37, 23, 8, 2, 1), zlibOf(rows)) << false << "" << false;
+            << pngFile(pngHeader(37, 23, 8, 2, 1), zlibOf(rows)) << false << "less image data" << "";
         QTest::newRow("image data split by another chunk")
-            << pngFile(rgb, zlibOf(rows), 100, QByteArray(), pngChunk("tEXt", QByteArray("Title\0x", 7))) << false << "" << false;
+            << pngFile(rgb, zlibOf(rows), 100, QByteArray(), text) << false << "image data split apart" << "";
         // Image data of more than 32 MiB is streamed, not inflated whole.
         const QByteArray large = pngHeader(6000, 6000, 8, 0, 0);
         const QByteArray large_rows(6000 * 6001, '\0');
-        QTest::newRow("large png streamed") << pngFile(large, zlibOf(large_rows), 8192) << true << "" << true;
+        QTest::newRow("large png streamed") << pngFile(large, zlibOf(large_rows), 8192) << true << "" << "";
         QTest::newRow("large png streamed inflates short")
-            << pngFile(large, zlibOf(large_rows.left(large_rows.size() - 6001))) << false << "" << false;
+            << pngFile(large, zlibOf(large_rows.left(large_rows.size() - 6001))) << false << "less image data" << "";
         QTest::newRow("large png streamed inflates long")
-            << pngFile(large, zlibOf(large_rows + QByteArray(6001, '\0'))) << false << "" << true;
+            << pngFile(large, zlibOf(large_rows + QByteArray(6001, '\0'))) << true << ""
+            << "more image data than the header promises";
         QByteArray bad_row = large_rows;
         bad_row[6001 * 5000] = '\x07';
         QTest::newRow("large png streamed with a row of no known filter")
-            << pngFile(large, zlibOf(bad_row)) << false << "" << false;
+            << pngFile(large, zlibOf(bad_row)) << false << "no known filter" << "";
+        QTest::newRow("png with a side longer than the decoder takes")
+            << pngFile(pngHeader(1000001, 1, 1, 0, 0), zlibOf(QByteArray(1 + 125001, '\0'))) << false
+            << "longer than a million pixels" << "";
         QTest::newRow("png past the pixel bound is refused by its header")
-            << pictureClaiming("PNG", QSize(9000, 8000)) << false << "9000x8000 pixels is more than" << false;
+            << pictureClaiming("PNG", QSize(9000, 8000)) << false << "9000x8000 pixels is more than 67108864 pixels"
+            << "";
     }
     void pngPictures()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, accepted);
         QFETCH(QString, why);
-        QFETCH(bool, decodes);
+        QFETCH(QString, repaired);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("a.png"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(bytes), qint64(bytes.size()));
         file.close();
-        if (why.isEmpty())
-            QCOMPARE(!QImage::fromData(bytes).isNull(), decodes);
+        // Carried exactly when Qt's decoder shows it.
+        QCOMPARE(!QImage::fromData(bytes).isNull(), accepted);
         const BookResource resource = BookResource::picture(path);
         QCOMPARE(resource.verdict, accepted ? BookResource::Verdict::Accepted : BookResource::Verdict::Unreadable);
         QCOMPARE(resource.media_type, accepted ? QStringLiteral("image/png") : QString());
         QVERIFY2(why.isEmpty() ? resource.why.isEmpty() : resource.why.contains(why), qPrintable(resource.why));
-        QCOMPARE(BookResource::pictures({path}).value(path).verdict, resource.verdict);
+        QVERIFY2(repaired.isEmpty() ? resource.repaired.isEmpty() : resource.repaired.contains(repaired),
+                 qPrintable(resource.repaired));
+        const BookResource together = BookResource::pictures({path}).value(path);
+        QCOMPARE(together.verdict, resource.verdict);
+        QCOMPARE(together.repaired, resource.repaired);
         QCOMPARE(BookResource::pictures({path}, &sharedPool()).value(path).verdict, resource.verdict);
         QCOMPARE(resource.size, accepted ? QImageReader(path).size() : QSize());
+    }
+
+    // A JPEG is decoded at an eighth of its size; what the decoder shows is
+    // carried, with a note where it passes over a fault.
+    void jpegPictures_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("repaired");
+        const QByteArray baseline = jpegOf(false);
+        const QByteArray progressive = jpegOf(true);
+        QTest::newRow("baseline jpeg") << baseline << true << "" << "";
+        QTest::newRow("progressive jpeg") << progressive << true << "" << "";
+        const int tables = baseline.indexOf("\xFF\xDB");
+        QTest::newRow("jpeg with stray bytes between its segments")
+            << QByteArray(baseline).insert(tables, QByteArray("\x00\x11\x22", 3)) << true << ""
+            << "stray bytes between its segments";
+        // Bytes after a scan's coded data cannot be told from it without
+        // decoding: carried, with nothing to say.
+        const int later_tables = progressive.indexOf("\xFF\xC4", progressive.indexOf("\xFF\xDA"));
+        QTest::newRow("progressive jpeg with stray bytes after a scan's coded data")
+            << QByteArray(progressive).insert(later_tables, "abc") << true << "" << "";
+        QTest::newRow("jpeg cut off before its end marker") << baseline.chopped(2) << true << ""
+                                                            << "cut off before its end";
+        QTest::newRow("jpeg cut off in its coded data") << baseline.chopped(40) << true << "" << "cut off before its end";
+        QTest::newRow("progressive jpeg cut off in its last scan")
+            << progressive.left(progressive.lastIndexOf("\xFF\xDA") + 60) << true << "" << "cut off before its end";
+        QTest::newRow("jpeg with bytes after its end marker") << baseline + "trailing" << true << "" << "";
+        QTest::newRow("jpeg cut off before its first scan") << baseline.left(baseline.indexOf("\xFF\xDA")) << false
+                                                            << "cut off" << "";
+        QTest::newRow("jpeg claiming 60000x60000 is refused by its header")
+            << pictureClaiming("JPEG", QSize(60000, 60000)) << false << "60000x60000 pixels is more than 67108864 pixels"
+            << "";
+        QTest::newRow("progressive jpeg of 613 bytes claiming 49157x27397 is refused by its header")
+            << jpegClaiming(progressive, QSize(49157, 27397)) << false
+            << "49157x27397 pixels is more than 67108864 pixels" << "";
+    }
+    void jpegPictures()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, accepted);
+        QFETCH(QString, why);
+        QFETCH(QString, repaired);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.jpg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        file.close();
+        // Carried exactly when Qt's decoder shows it; past the pixel bound it
+        // is never asked.
+        if (!why.contains(QLatin1String("pixels is more than")))
+            QCOMPARE(!QImage::fromData(bytes).isNull(), accepted);
+        const BookResource resource = BookResource::picture(path);
+        QCOMPARE(resource.verdict, accepted ? BookResource::Verdict::Accepted : BookResource::Verdict::Unreadable);
+        QCOMPARE(resource.media_type, accepted ? QStringLiteral("image/jpeg") : QString());
+        QVERIFY2(why.isEmpty() ? resource.why.isEmpty() : resource.why.contains(why), qPrintable(resource.why));
+        QVERIFY2(repaired.isEmpty() ? resource.repaired.isEmpty() : resource.repaired.contains(repaired),
+                 qPrintable(resource.repaired));
+        // Refused by its header, nothing was held to decode it.
+        if (why.contains(QLatin1String("pixels is more than")))
+            QCOMPARE(resource.decode_bytes, quint64(0));
+        const BookResource together = BookResource::pictures({path}, &sharedPool()).value(path);
+        QCOMPARE(together.verdict, resource.verdict);
+        QCOMPARE(together.repaired, resource.repaired);
+        QCOMPARE(resource.size, accepted ? QImageReader(path).size() : QSize());
+    }
+
+    // What a check holds for its decoder, and how much all checks hold at
+    // once: a progressive JPEG keeps its coefficients whole.
+    void decodeHeld_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<quint64>("least");  // the decoder holds at least this
+        QTest::addColumn<quint64>("most");   // and the check counts no more
+        const QByteArray progressive = jpegOf(true);
+        // 4:2:0: a block of luma for every 64 pixels, two of colour for every
+        // 256, 128 bytes a block.
+        QTest::newRow("progressive jpeg holds its coefficients whole")
+            << jpegClaiming(progressive, QSize(3000, 2000)) << true << quint64(3000 * 2000 * 3)
+            << quint64(3000 * 2000 * 3 + 1024 * 1024);
+        QTest::newRow("baseline jpeg holds an eighth of its pixels")
+            << jpegClaiming(jpegOf(false), QSize(6000, 4000)) << true << quint64(750 * 500 * 4)
+            << quint64(2 * 750 * 500 * 4);
+        QTest::newRow("png holds its rows, never its pixels")
+            << pngFile(pngHeader(1000, 500, 8, 2, 0), zlibOf(rgbRows(1000, 500))) << true << quint64(1000 * 500 * 3)
+            << quint64(1000 * 500 * 3 + 500);
+        // The largest a progressive picture may be, in 4:4:4 colour, would
+        // hold 384 MiB: more than every check together may.
+        QTest::newRow("progressive jpeg whose coefficients pass the bound is refused unread")
+            << fullColour(jpegClaiming(progressive, QSize(8192, 8192))) << false << quint64(8192) * 8192 * 6
+            << quint64(8192) * 8192 * 6 + 8 * 1024 * 1024;
+    }
+    void decodeHeld()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, accepted);
+        QFETCH(quint64, least);
+        QFETCH(quint64, most);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.picture"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        file.close();
+        PictureLimit::resetHeldPeak();
+        const BookResource resource = BookResource::picture(path);
+        QCOMPARE(resource.accepted(), accepted);
+        QVERIFY2(resource.decode_bytes >= least && resource.decode_bytes <= most,
+                 qPrintable(QString::number(resource.decode_bytes)));
+        if (accepted) {
+            QVERIFY(PictureLimit::heldPeak() >= resource.decode_bytes);
+            QVERIFY(PictureLimit::heldPeak() <= PictureLimit::maxHeldBytes);
+        } else {
+            QVERIFY2(resource.why.contains(QLatin1String("decoding it would hold more than")), qPrintable(resource.why));
+            QCOMPARE(PictureLimit::heldPeak(), quint64(0));
+        }
+    }
+
+    // Pictures checked together never hold more than the bound at once. The
+    // test holds all of it but room for one and a half pictures; three
+    // progressive pictures checked on three threads then decode one after
+    // the other.
+    void decodeHeldTogether()
+    {
+        QTemporaryDir dir;
+        const QByteArray picture = jpegClaiming(jpegOf(true), QSize(1600, 1600));
+        QStringList paths;
+        for (int i = 0; i < 3; ++i) {
+            paths << dir.filePath(QStringLiteral("p%1.jpg").arg(i));
+            QFile file(paths.last());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(picture), qint64(picture.size()));
+        }
+        const quint64 one = BookResource::picture(paths.first()).decode_bytes;
+        QVERIFY2(one >= quint64(1600 * 1600 * 3), qPrintable(QString::number(one)));
+        const quint64 kept = PictureLimit::maxHeldBytes - one * 3 / 2;
+        PictureLimit::Hold test_hold(kept);
+        QVERIFY(test_hold.granted());
+        QThreadPool pool;
+        pool.setMaxThreadCount(3);
+        PictureLimit::resetHeldPeak();
+        const QHash<QString, BookResource> checked = BookResource::pictures(paths, &pool);
+        for (const QString& path : paths) {
+            QVERIFY(checked.value(path).accepted());
+            QCOMPARE(checked.value(path).decode_bytes, one);
+        }
+        QVERIFY2(PictureLimit::heldPeak() >= kept + one && PictureLimit::heldPeak() < kept + 2 * one,
+                 qPrintable(QString::number(PictureLimit::heldPeak())));
     }
 
     void pictureLimit_data()

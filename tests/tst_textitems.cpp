@@ -623,7 +623,8 @@ void TestTextItems::images()
         QVERIFY2(errors.first().startsWith(error), qPrintable(errors.first()));
         // Named as the manuscript gives it, never by the run's folder.
         if (!file.startsWith("{work}"))
-            QVERIFY2(errors.first().endsWith(image.image_path), qPrintable(errors.first()));
+            QVERIFY2(errors.first().endsWith(image.image_path) || errors.first().contains(image.image_path + " ("),
+                     qPrintable(errors.first()));
     }
     const QStringList in_book = QDir(runOf(*worker).item_folder + "/image").entryList(QDir::Files);
     QCOMPARE(!in_book.isEmpty(), copied);

@@ -109,20 +109,34 @@ void TestWordBook::sectionsContentControlsAndReports()
 void TestWordBook::brokenPackagesMakeNoBook_data()
 {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("cause");  // what the unpacking line adds, empty for none
     QTest::addColumn<QString>("reason");
-    QTest::newRow("renamed text file") << "text" << "The file is not a Word document (it is no ZIP archive).";
-    QTest::newRow("truncated zip") << "truncated" << "The file is not a Word document (it is no ZIP archive).";
-    QTest::newRow("zip without main part") << "nomain" << "The package holds no Word main document part.";
+    QTest::newRow("renamed text file") << "text" << QString()
+                                       << "The file is not a Word document (it is no ZIP archive).";
+    QTest::newRow("truncated zip") << "truncated" << QString()
+                                   << "The file is not a Word document (it is no ZIP archive).";
+    QTest::newRow("zip without main part") << "nomain" << QString() << "The package holds no Word main document part.";
+    // The name the file system would take ends at the NUL: no part is unpacked under it.
+    const QString nul = QString::fromUtf8("the entry \"word/document.xml\u2400junk\" has an unsafe name");
+    QTest::newRow("main part's entry name holds a NUL")
+            << "nul" << nul << "The package is damaged or holds entries that cannot be unpacked safely: " + nul + ".";
 }
 
 void TestWordBook::brokenPackagesMakeNoBook()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, cause);
     QFETCH(QString, reason);
     const QString source = m_dir.filePath(kind + ".docx");
     DocxBuilder docx;
     docx.setBody(DocxBuilder::paragraph("本文"));
-    if (kind == QLatin1String("text")) {
+    if (kind == QLatin1String("nul")) {
+        docx.removePart("word/document.xml");
+        docx.withoutDefault("word/document.xml");
+        docx.setPart(QStringLiteral("word/document.xml%1junk").arg(QChar(0)),
+                     DocxBuilder::document(DocxBuilder::paragraph("本文")));
+        QVERIFY(docx.write(source));
+    } else if (kind == QLatin1String("text")) {
         QFile file(source);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("これはテキストです。\n");
@@ -144,7 +158,8 @@ void TestWordBook::brokenPackagesMakeNoBook()
     QVERIFY2(lines.contains(reason), qPrintable(r.err));
     QVERIFY2(lines.contains("Fail convert : " + source), qPrintable(r.err));
     if (kind != QLatin1String("nomain"))
-        QVERIFY2(lines.contains("Don't extracted zip:" + source), qPrintable(r.err));
+        QVERIFY2(lines.contains("Don't extracted zip:" + source + (cause.isEmpty() ? QString() : ": " + cause)),
+                 qPrintable(r.err));
 }
 
 void TestWordBook::rubyLinksSymbolsAndContentsDepth()
@@ -499,6 +514,12 @@ void TestWordBook::nothingLostAndTheBookStands_data()
             << QStringList{"<p>前後</p>"} << QStringList()
             << "The picture \"Picture 3\" is left out of the book: the package does not hold its file gone.png."
             << false;
+    QTest::newRow("GIF picture is left out, saying which pictures are carried")
+            << "<w:p>" + run("前") + inlinePicture("rIdGif") + run("後") + "</w:p>" << ""
+            << QStringList{"<p>前後</p>"} << QStringList()
+            << "The picture \"Picture 3\" is left out of the book: GIF pictures are not carried, only JPEG and PNG "
+               "pictures are."
+            << false;
     QTest::newRow("link to a bookmark the document lacks is named by its text")
             << "<w:p><w:hyperlink w:anchor=\"_Toc1234\" w:history=\"1\">" + run("第三章へ") + "</w:hyperlink></w:p>"
             << "" << QStringList{"<p><span>第三章へ</span></p>"} << QStringList()
@@ -527,6 +548,9 @@ void TestWordBook::nothingLostAndTheBookStands()
     docx.addRelationship("rIdWeb", "hyperlink", "https://example.com/", true);
     // The relationship is there, its part is not: a package cut short.
     docx.addRelationship("rIdGone", "image", "media/gone.png");
+    // A 1x1 GIF, as Word keeps a picture pasted from the web.
+    docx.setPart("word/media/badge.gif", QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw=="));
+    docx.addRelationship("rIdGif", "image", "media/badge.gif");
     docx.setBody(body + "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
                  "<w:pgMar w:top=\"1985\" w:right=\"1701\" w:bottom=\"1701\" w:left=\"1701\"/></w:sectPr>");
     const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));

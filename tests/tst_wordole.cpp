@@ -1,6 +1,7 @@
-// Embedded OLE objects: the 7-Zip extractor and its search, the reader of
-// "Ole10Native" streams, and package objects in Word documents, with the
-// real 7z and with a fake one for the failure paths.
+// Embedded OLE objects: the 7-Zip extractor and its search, the directory of
+// a compound file, the reader of "Ole10Native" streams, and package objects
+// in Word documents, with the real 7z and with a fake one for the failure
+// paths and to see when it is started.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include "document/tools.h"
 #include "testsupport.h"
 #include "word/ole10nativeextractor.h"
+#include "word/olecompoundfile.h"
 #include "word/sevenzipextractor.h"
 #include "word/wordreader.h"
 #include "wordblocktext.h"
@@ -55,6 +57,27 @@ QByteArray song()
     while (data.size() < 6000)
         data.append("tavu-song ");
     return data;
+}
+
+// A compound file as Word embeds a package carrying song.mp3.
+QByteArray packageObject()
+{
+    CompoundFileWriter compound;
+    compound.addStream(QStringLiteral("\x01Ole10Native"), CompoundFileWriter::ole10Native("song.mp3", song()));
+    compound.addStream(QStringLiteral("\x01" "CompObj"), QByteArray(100, 'c'));
+    return compound.bytes();
+}
+
+// An equation as Equation Editor 3 and MathType store it: the formula in a
+// stream of their own, the picture in the document.
+QByteArray equationObject()
+{
+    CompoundFileWriter compound;
+    compound.addStream(QStringLiteral("\x01Ole"), QByteArray(20, '\0'));
+    compound.addStream(QStringLiteral("\x01" "CompObj"), QByteArray(100, 'c'));
+    compound.addStream(QStringLiteral("\x03ObjInfo"), QByteArray(6, '\0'));
+    compound.addStream(QStringLiteral("Equation Native"), QByteArray(200, 'e'));
+    return compound.bytes();
 }
 
 QString object(const QString& prog_id)
@@ -120,9 +143,14 @@ private slots:
     void realSevenZipGivesMedia();
     void objectsWithoutMedia_data();
     void objectsWithoutMedia();
+    void compoundDirectory_data();
+    void compoundDirectory();
     void fakeSevenZip_data();
     void fakeSevenZip();
+    void sevenZipOnlyWhereAFileCanCome_data();
+    void sevenZipOnlyWhereAFileCanCome();
     void extractorArguments();
+    void searchTool_data();
     void searchTool();
     void bookWithEmbeddedSound();
 };
@@ -203,10 +231,7 @@ void TestWordOle::streamThatCannotBeOpened()
 
 void TestWordOle::realSevenZipGivesMedia()
 {
-    CompoundFileWriter compound;
-    compound.addStream(QStringLiteral("\x01Ole10Native"), CompoundFileWriter::ole10Native("song.mp3", song()));
-    compound.addStream(QStringLiteral("\x01CompObj"), QByteArray(100, 'c'));
-    const Reading reading = readObject(compound.bytes(), kRealSevenZip);
+    const Reading reading = readObject(packageObject(), kRealSevenZip);
     QCOMPARE(reading.blocks, QStringList{"P MM T()"});
     QCOMPARE(reading.media.size(), 1);
     QVERIFY2(reading.media.first().media_path.endsWith("/word/embeddings/oleObject1_e/song.mp3"),
@@ -260,6 +285,53 @@ void TestWordOle::objectsWithoutMedia()
     QCOMPARE(reading.warnings, warnings);
 }
 
+void TestWordOle::compoundDirectory_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("compound");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QStringList>("streams");  // sorted
+
+    const QByteArray package = packageObject();
+    QTest::newRow("package object") << package << true << true
+                                    << QStringList{"\x01" "CompObj", "\x01Ole10Native"};
+    QTest::newRow("equation object") << equationObject() << true << true
+                                     << QStringList{"\x01" "CompObj", "\x01Ole", "\x03ObjInfo", "Equation Native"};
+    QTest::newRow("no compound file") << QByteArray("PK\x03\x04 no compound") << false << false << QStringList();
+    QTest::newRow("empty file") << QByteArray() << false << false << QStringList();
+    QTest::newRow("cut after the header") << package.left(512) << true << false << QStringList();
+
+    // Sector 1 holds the directory; its allocation entry (in sector 0) is at 512 + 4.
+    QByteArray looping = package;
+    looping[516] = '\x01';
+    looping[517] = looping[518] = looping[519] = '\0';
+    QTest::newRow("directory chain that loops") << looping << true << false << QStringList();
+    // The first stream's right sibling (entry 1, at 1024 + 128 + 72) names itself.
+    QByteArray circle = package;
+    circle[1224] = '\x01';
+    circle[1225] = circle[1226] = circle[1227] = '\0';
+    QTest::newRow("siblings that come round") << circle << true << false << QStringList();
+    QByteArray far = package;
+    far[48] = '\x7f';  // the first directory sector lies past the end
+    QTest::newRow("directory past the end of the file") << far << true << false << QStringList();
+}
+
+void TestWordOle::compoundDirectory()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, compound);
+    QFETCH(bool, read);
+    QFETCH(QStringList, streams);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("oleObject1.bin"), file));
+    const OleCompoundFile reader(dir.filePath("oleObject1.bin"));
+    QCOMPARE(reader.isCompoundFile(), compound);
+    QCOMPARE(reader.isRead(), read);
+    QStringList found = reader.rootStreams();
+    found.sort();
+    QCOMPARE(found, streams);
+}
+
 void TestWordOle::fakeSevenZip_data()
 {
     QTest::addColumn<QString>("lines");
@@ -286,8 +358,53 @@ void TestWordOle::fakeSevenZip()
     const QString stream = tool.filePath("stream");
     QVERIFY(writeFile(stream, CompoundFileWriter::ole10Native("song.mp3", song())));
     const QString program = makeFakeSevenZip(tool.path(), QString(lines).replace("$STREAM", stream), code);
-    const Reading reading = readObject(QByteArray("compound"), program);
+    const Reading reading = readObject(packageObject(), program);
+    QVERIFY(QFile::exists(tool.filePath("arguments")));
     QCOMPARE(reading.blocks, blocks);
+    QCOMPARE(reading.warnings.size(), warnings);
+}
+
+// 7-Zip is started only for an object whose compound file holds a package
+// stream: the others cannot give a file, and each start costs a process.
+void TestWordOle::sevenZipOnlyWhereAFileCanCome_data()
+{
+    QTest::addColumn<QByteArray>("compound");
+    QTest::addColumn<QString>("progId");
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<int>("warnings");
+
+    CompoundFileWriter sheet;
+    sheet.addStream(QStringLiteral("Workbook"), QByteArray(5000, 'x'));
+    sheet.addStream(QStringLiteral("\x01" "CompObj"), QByteArray(100, 'c'));
+    CompoundFileWriter document;
+    document.addStream(QStringLiteral("WordDocument"), QByteArray(5000, 'w'));
+    document.addStream(QStringLiteral("1Table"), QByteArray(500, 't'));
+    CompoundFileWriter shouting;
+    shouting.addStream(QStringLiteral("\x01OLE10NATIVE"), CompoundFileWriter::ole10Native("song.mp3", song()));
+
+    QTest::newRow("Equation Editor formula") << equationObject() << "Equation.3" << false << 0;
+    QTest::newRow("MathType formula") << equationObject() << "Equation.DSMT4" << false << 0;
+    QTest::newRow("embedded spreadsheet") << sheet.bytes() << "Excel.Sheet.8" << false << 0;
+    QTest::newRow("embedded Word 97 document") << document.bytes() << "Word.Document.8" << false << 0;
+    QTest::newRow("package part that is no compound file") << QByteArray("PK\x03\x04 no compound") << "Package"
+                                                           << false << 1;
+    QTest::newRow("package object") << packageObject() << "Package" << true << 0;
+    QTest::newRow("package stream named in capitals") << shouting.bytes() << "Package" << true << 0;
+    // A directory that cannot be read may still be 7-Zip's to open.
+    QTest::newRow("package object with a damaged directory") << packageObject().left(512) << "Package" << true << 0;
+}
+
+void TestWordOle::sevenZipOnlyWhereAFileCanCome()
+{
+    QFETCH(QByteArray, compound);
+    QFETCH(QString, progId);
+    QFETCH(bool, started);
+    QFETCH(int, warnings);
+    QTemporaryDir tool;
+    const QString program = makeFakeSevenZip(tool.path(), QString(), 0);
+    const Reading reading = readObject(compound, program, progId);
+    QCOMPARE(QFile::exists(tool.filePath("arguments")), started);
+    QCOMPARE(reading.blocks, QStringList{"P T()"});
     QCOMPARE(reading.warnings.size(), warnings);
 }
 
@@ -315,23 +432,43 @@ void TestWordOle::extractorArguments()
     QVERIFY(!extractor.Extract(archive, tool.filePath("out")));
 }
 
+void TestWordOle::searchTool_data()
+{
+    QTest::addColumn<QString>("first");     // the first folder on the search path holds a 7z "program", a "file" or ""
+    QTest::addColumn<bool>("system");       // the system's folders follow it
+    QTest::addColumn<QString>("expected");  // @first: the folder's program
+
+    QTest::newRow("program in the first folder") << "program" << true << "@first/7z";
+    QTest::newRow("file that may not be run is passed over") << "file" << true << kRealSevenZip;
+    QTest::newRow("system's program") << "" << true << kRealSevenZip;
+    QTest::newRow("only a file that may not be run") << "file" << false << "";
+    QTest::newRow("nothing on the search path") << "" << false << "";
+}
+
 void TestWordOle::searchTool()
 {
+    QFETCH(QString, first);
+    QFETCH(bool, system);
+    QFETCH(QString, expected);
     QVERIFY(!QFile::exists("/usr/local/bin/7z"));
-    QCOMPARE(SevenZipExtractor::SearchTool(), kRealSevenZip);
 
-    // "which" printing a path and a line feed.
+    // A "which" that would answer with another path, and tell it ran.
     QTemporaryDir bin;
-    QVERIFY(writeFile(bin.filePath("which"), "#!/bin/sh\nprintf '/opt/tools/7z\\n'\n"));
+    QVERIFY(writeFile(bin.filePath("which"),
+                      QStringLiteral("#!/bin/sh\ntouch '%1'\nprintf '/opt/tools/7z\\n'\n").arg(bin.filePath("which-ran")).toUtf8()));
     QFile::setPermissions(bin.filePath("which"), QFile::permissions(bin.filePath("which")) | QFile::ExeOwner);
+    if (!first.isEmpty()) {
+        QVERIFY(writeFile(bin.filePath("7z"), "#!/bin/sh\nexit 0\n"));
+        if (first == QLatin1String("program"))
+            QFile::setPermissions(bin.filePath("7z"), QFile::permissions(bin.filePath("7z")) | QFile::ExeOwner);
+    }
     const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", bin.path().toUtf8() + ":" + path);
+    qputenv("PATH", bin.path().toUtf8() + (system ? ":" + path : QByteArray()));
     const QString found = SevenZipExtractor::SearchTool();
-    QVERIFY(writeFile(bin.filePath("which"), "#!/bin/sh\nexit 1\n"));
-    const QString none = SevenZipExtractor::SearchTool();
     qputenv("PATH", path);
-    QCOMPARE(found, QStringLiteral("/opt/tools/7z"));
-    QVERIFY(none.isEmpty());
+    QCOMPARE(found, expected.replace("@first", bin.path()));
+    // Found in-process: no program is started for it.
+    QVERIFY(!QFile::exists(bin.filePath("which-ran")));
 }
 
 void TestWordOle::bookWithEmbeddedSound()

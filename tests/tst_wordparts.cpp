@@ -352,6 +352,25 @@ void TestWordParts::packageOpening_data()
     }
     {
         DocxBuilder docx;
+        docx.setPart(QStringLiteral("word/document.xml"),
+                     DocxBuilder::document(DocxBuilder::paragraph(QStringLiteral("x"))).chopped(20));
+        QTest::newRow("main part cut short")
+                << docx.bytes() << false << error
+                << QStringList{"The main document part of the package cannot be read",
+                               "the part word/document.xml is not well-formed XML (line"};
+    }
+    {
+        // Other entries use the main part's name as their folder.
+        DocxBuilder docx;
+        docx.withoutDefault(QStringLiteral("word/document.xml"));
+        docx.setPart(QStringLiteral("word/document.xml/item1.xml"), QStringLiteral("<x/>"));
+        QTest::newRow("main part's name is a folder")
+                << docx.bytes() << false << error
+                << QStringList{"The main document part of the package cannot be read",
+                               "the part word/document.xml is a folder of other entries"};
+    }
+    {
+        DocxBuilder docx;
         docx.setBody(DocxBuilder::paragraph(QStringLiteral("x")));
         docx.addRelationship(QStringLiteral("rId77"), QStringLiteral("styles"), QStringLiteral("/word/gone.xml"));
         QTest::newRow("rooted relationship to a missing part")

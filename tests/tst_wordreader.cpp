@@ -354,6 +354,7 @@ void TestWordReader::pageBreakAlreadyGiven()
 void TestWordReader::brokenPackages_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("cause");  // what the first line adds, empty for none
     QTest::addColumn<QString>("reason");
 
     DocxBuilder ok;
@@ -364,17 +365,41 @@ void TestWordReader::brokenPackages_data()
     file.open(QIODevice::ReadOnly);
     const QByteArray whole = file.readAll();
 
-    QTest::newRow("text file renamed") << QByteArray("Just some text, no package.\n")
+    QTest::newRow("text file renamed") << QByteArray("Just some text, no package.\n") << QString()
                                        << "The file is not a Word document (it is no ZIP archive).";
-    QTest::newRow("truncated zip") << whole.left(whole.size() / 2)
+    QTest::newRow("truncated zip") << whole.left(whole.size() / 2) << QString()
                                    << "The file is not a Word document (it is no ZIP archive).";
-    QTest::newRow("empty file") << QByteArray() << "The file is not a Word document (it is no ZIP archive).";
+    QTest::newRow("empty file") << QByteArray() << QString()
+                                << "The file is not a Word document (it is no ZIP archive).";
+
+    // Refused entries are named as the package names them, with the cause.
+    const QString unsafe = QStringLiteral("The package is damaged or holds entries that cannot be unpacked safely: %1.");
+    DocxBuilder nul;
+    nul.withoutDefault("word/document.xml");
+    nul.setPart(QStringLiteral("word/document.xml%1junk").arg(QChar(0)), DocxBuilder::document(DocxBuilder::paragraph("a")));
+    const QString nul_cause = QString::fromUtf8("the entry \"word/document.xml\u2400junk\" has an unsafe name");
+    QTest::newRow("main part's entry name holds a NUL") << nul.bytes() << nul_cause << unsafe.arg(nul_cause);
+    DocxBuilder climbing;
+    climbing.setBody(DocxBuilder::paragraph("a"));
+    climbing.setPart("word/../../evil.xml", QStringLiteral("<x/>"));
+    const QString climbing_cause = QStringLiteral("the entry \"word/../../evil.xml\" has an unsafe name");
+    QTest::newRow("entry climbing out of the package") << climbing.bytes() << climbing_cause
+                                                       << unsafe.arg(climbing_cause);
+    DocxBuilder clash;
+    clash.setBody(DocxBuilder::paragraph("a"));
+    clash.setPart("word/document.xml/junk", QStringLiteral("<x/>"));
+    const QString clash_cause = QStringLiteral("the entry \"word/document.xml/junk\" clashes with another entry: "
+                                               "one needs a folder where the other is a file");
+    QTest::newRow("entry using the main part's name as a folder") << clash.bytes() << clash_cause
+                                                                  << unsafe.arg(clash_cause);
 }
 
 void TestWordReader::brokenPackages()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, cause);
     QFETCH(QString, reason);
+    QVERIFY(!bytes.isEmpty() || reason.contains("no ZIP"));
     QTemporaryDir dir;
     const QString path = dir.filePath("broken.docx");
     QFile file(path);
@@ -387,7 +412,8 @@ void TestWordReader::brokenPackages()
     QVERIFY(!reader.setContent(path, dir.path()));
     QCOMPARE(spy.size(), 2);
     QCOMPARE(spy.at(0).at(0).value<Document::ReportLevel>(), Document::ReportLevel::Error);
-    QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("Don't extracted zip:") + path);
+    QCOMPARE(spy.at(0).at(1).toString(),
+             QStringLiteral("Don't extracted zip:") + path + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause));
     QCOMPARE(spy.at(1).at(1).toString(), reason);
     QVERIFY(reader.atEnd());
 }
@@ -419,7 +445,8 @@ void TestWordReader::emptyBodyIsAtItsEnd()
     const Reading refused_entities = read(entities);
     QVERIFY(!refused_entities.opened);
     QCOMPARE(reportTexts(refused_entities, Document::ReportLevel::Error),
-             QStringList{"The main document part of the package cannot be read."});
+             QStringList{"The main document part of the package cannot be read: "
+                         "the part word/document.xml declares entities."});
 
     // A root that is not a document with a body: refused.
     DocxBuilder wrong;
@@ -427,7 +454,8 @@ void TestWordReader::emptyBodyIsAtItsEnd()
     const Reading refused = read(wrong);
     QVERIFY(!refused.opened);
     QCOMPARE(reportTexts(refused, Document::ReportLevel::Error),
-             QStringList{"The main document part of the package cannot be read."});
+             QStringList{"The main document part of the package cannot be read: "
+                         "the part word/document.xml is no Word main document (no document with a body)."});
 }
 
 void TestWordReader::extractionFolderIsReplacedAndRemoved()

@@ -42,6 +42,11 @@ QString Ole10NativeExtractor::readStringUnicode(QDataStream& stream, qint64 coun
     return text;
 }
 
+bool Ole10NativeExtractor::isPackageStream(const QString& name)
+{
+    return name.contains(QLatin1String("ole10native"), Qt::CaseInsensitive);
+}
+
 QString Ole10NativeExtractor::safeFileName(const QString& name)
 {
     QString base = name;

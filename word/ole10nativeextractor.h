@@ -25,6 +25,11 @@ public:
     QString readString(QDataStream& stream);
     QString readStringUnicode(QDataStream& stream, qint64 count);
 
+    // Whether a stream, by its name, is the one a package object carries its
+    // file in: "\x01Ole10Native" in the compound file, "[1]Ole10Native" as
+    // 7-Zip writes it out.
+    static bool isPackageStream(const QString& name);
+
     // The name a carried file may be written under: the last component of
     // name, or empty when that is unusable (empty, ".", "..", or holding a
     // control character).

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 SevenZipExtractor::SevenZipExtractor() = default;
 
@@ -42,15 +43,6 @@ QString SevenZipExtractor::SearchTool()
     const QFileInfo local(QStringLiteral("/usr/local/bin/7z"));
     if (local.exists())
         return local.absoluteFilePath();
-
-    QProcess which;
-    which.start(QStringLiteral("which"), {QStringLiteral("7z")});
-    if (!which.waitForStarted(-1))
-        return QString();
-    which.waitForFinished(-1);
-    QByteArray output = which.readAllStandardOutput();
-    const int zero = output.indexOf('\0');
-    if (zero >= 0)
-        output.truncate(zero);
-    return QString::fromLocal8Bit(output).trimmed();
+    // The search path is walked here: starting "which" for it cost a process.
+    return QStandardPaths::findExecutable(QStringLiteral("7z"));
 }

@@ -18,7 +18,8 @@ public:
     bool Extract(const QString& archive, const QString& folder);
 
     // The path of the 7-Zip program: /usr/local/bin/7z when it exists, else
-    // what "which 7z" finds; empty when none.
+    // the first executable 7z on the search path; empty when none. No
+    // program is started.
     static QString SearchTool();
 
 private:

@@ -10,6 +10,7 @@
 #include <quazipfileinfo.h>
 
 #include "document/supportfiletype.h"
+#include "olecompoundfile.h"
 #include "platform/qdomdocumentcompat.h"
 #include "wordnotereader.h"
 #include "wordreadercommon.h"
@@ -77,12 +78,21 @@ bool WordReader::Private::setContent(const QString& path, const QString& work_fo
         return false;
     }
 
-    if (!DocumentReader::extractZip(path, extract_folder)) {
-        emit owner->messageReported(Document::ReportLevel::Error, QStringLiteral("Don't extracted zip:") + path);
-        QuaZip zip(path);
-        const bool is_zip = zip.open(QuaZip::mdUnzip);
-        QString message = is_zip ? tr("The package is damaged or holds entries that cannot be unpacked safely.")
-                                 : tr("The file is not a Word document (it is no ZIP archive).");
+    DocumentReader::ZipRefusal refusal;
+    if (!DocumentReader::extractZip(path, extract_folder, refusal)) {
+        // The entry is named as the package names it, never by its place in the working folder.
+        const QString cause = refusal.text();
+        emit owner->messageReported(Document::ReportLevel::Error,
+                                    QStringLiteral("Don't extracted zip:") + path
+                                            + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause));
+        const bool is_zip = refusal.cause != DocumentReader::ZipRefusal::NoArchive;
+        QString message;
+        if (!is_zip)
+            message = tr("The file is not a Word document (it is no ZIP archive).");
+        else if (cause.isEmpty())
+            message = tr("The package is damaged or holds entries that cannot be unpacked safely.");
+        else
+            message = tr("The package is damaged or holds entries that cannot be unpacked safely: %1.").arg(cause);
         if (!is_zip) {
             const CompoundKind kind = compoundKind(path);
             if (kind == CompoundKind::Encrypted)
@@ -138,9 +148,8 @@ QString WordReader::Private::largePart(const QString& path)
 
 WordReader::Private::CompoundKind WordReader::Private::compoundKind(const QString& path)
 {
-    static const QByteArray signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.read(8) != signature)
+    if (!file.open(QIODevice::ReadOnly) || !OleCompoundFile::hasSignature(file.read(8)))
         return CompoundKind::None;
     // The directory names its streams in UTF-16; an encrypted package has
     // EncryptionInfo and EncryptedPackage.
@@ -179,7 +188,9 @@ bool WordReader::Private::setupDocumentXml(const QString& main_part)
     const QString part_name = QDir(extract_folder).relativeFilePath(main_part);
     QFile file(main_part);
     if (!file.open(QIODevice::ReadOnly)) {
-        parse_problem = tr("the part %1 is missing").arg(part_name);
+        parse_problem = QFileInfo(main_part).isDir()
+                ? tr("the part %1 is a folder of other entries").arg(part_name)
+                : tr("the part %1 is missing").arg(part_name);
         return false;
     }
     // The header's size may lie: what was unpacked is checked again.
@@ -189,21 +200,30 @@ bool WordReader::Private::setupDocumentXml(const QString& main_part)
             parse_problem.chop(1);
         return false;
     }
-    xml_input.setData(file.readAll());
+    const QByteArray data = file.readAll();
     file.close();
+    xml_input.setData(data);
     QString message;
     int line = 0;
     int column = 0;
     if (!main_document.setContent(&xml_input, &xml_reader, &message, &line, &column)) {
         if (message == QDomDocumentCompat::depthMessage())
             parse_problem = tr("%1 at line %2").arg(message).arg(line);
+        else if (message == QDomDocumentCompat::entityDeclarationMessage()
+                 || QDomDocumentCompat::hasEntityDeclaration(data))
+            parse_problem = tr("the part %1 declares entities").arg(part_name);
+        else
+            parse_problem = tr("the part %1 is not well-formed XML (line %2, column %3)")
+                    .arg(part_name).arg(line).arg(column);
         return false;
     }
     // The body need not come first: a page background stands before it.
     const QDomElement root = main_document.documentElement();
     const QDomElement body = WordXml::firstChild(root, QStringLiteral("body"));
-    if (WordXml::localName(root) != QLatin1String("document") || body.isNull())
+    if (WordXml::localName(root) != QLatin1String("document") || body.isNull()) {
+        parse_problem = tr("the part %1 is no Word main document (no document with a body)").arg(part_name);
         return false;
+    }
     common.cursor = WordReaderCommon::enterBlock(body.firstChildElement());
     return true;
 }

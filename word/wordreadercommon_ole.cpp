@@ -1,12 +1,15 @@
 // Embedded package objects: the file carried in an OLE compound file.
 #include "wordreadercommon.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include "document/supportfiletype.h"
 #include "ole10nativeextractor.h"
+#include "olecompoundfile.h"
 #include "sevenzipextractor.h"
 #include "wordxml.h"
 
@@ -28,6 +31,18 @@ void WordReaderCommon::parseParagraphOleObject(const QDomElement& object, QList<
             report(Document::ReportLevel::Warning,
                    QCoreApplication::translate("WordReaderCommon", "The embedded object %1 could not be read.").arg(part_name));
     };
+
+    // Only a package stream at the root can give a file; an equation, a
+    // sheet or a document holds none, and 7-Zip costs a process per object.
+    const OleCompoundFile compound(path);
+    if (!compound.isCompoundFile()) {
+        warn();
+        return;
+    }
+    const QStringList root_streams = compound.rootStreams();
+    if (compound.isRead()
+            && std::none_of(root_streams.cbegin(), root_streams.cend(), &Ole10NativeExtractor::isPackageStream))
+        return;
 
     // Without the program the object cannot be opened; say which is missing.
     if (seven_zip_path.isEmpty() || !QFileInfo(seven_zip_path).isFile()) {
@@ -55,8 +70,7 @@ void WordReaderCommon::parseParagraphOleObject(const QDomElement& object, QList<
             QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Unsorted);
     Ole10NativeExtractor native;
     for (const QFileInfo& stream : streams) {
-        if (stream.isSymLink() || !stream.isFile()
-                || !stream.fileName().toLower().contains(QLatin1String("ole10native")))
+        if (stream.isSymLink() || !stream.isFile() || !Ole10NativeExtractor::isPackageStream(stream.fileName()))
             continue;
         QString output;
         if (!native.Extract(stream.absoluteFilePath(), output))

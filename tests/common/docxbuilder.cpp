@@ -240,9 +240,17 @@ bool DocxBuilder::write(const QString& path) const
     if (!zip.open(QuaZip::mdCreate))
         return false;
     bool ok = true;
+    // A writer ends a name at its NUL: such a name is written with a stand-in
+    // character and renamed once the archive is whole.
+    QList<QPair<QByteArray, QByteArray>> renames;
     for (const auto& entry : allParts()) {
+        QString name = entry.first;
+        if (name.contains(QChar(0))) {
+            name.replace(QChar(0), QChar(0x7F));
+            renames.append(qMakePair(name.toUtf8(), entry.first.toUtf8()));
+        }
         QuaZipFile file(&zip);
-        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(entry.first))) {
+        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name))) {
             ok = false;
             break;
         }
@@ -251,7 +259,58 @@ bool DocxBuilder::write(const QString& path) const
         ok = ok && file.getZipError() == ZIP_OK;
     }
     zip.close();
-    return ok && zip.getZipError() == ZIP_OK;
+    ok = ok && zip.getZipError() == ZIP_OK;
+    for (const auto& rename : qAsConst(renames))
+        ok = ok && renameEntry(path, rename.first, rename.second);
+    return ok;
+}
+
+bool DocxBuilder::renameEntry(const QString& path, const QByteArray& from, const QByteArray& to)
+{
+    if (from.size() != to.size())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray data = file.readAll();
+    file.close();
+    // Little-endian fields; -1 past the end.
+    auto u16 = [&](qint64 at) {
+        if (at < 0 || at + 2 > data.size())
+            return -1;
+        return int(quint8(data.at(int(at)))) | int(quint8(data.at(int(at + 1)))) << 8;
+    };
+    auto u32 = [&](qint64 at) {
+        if (at < 0 || at + 4 > data.size())
+            return qint64(-1);
+        return qint64(u16(at)) | qint64(u16(at + 2)) << 16;
+    };
+    // The end of central directory record: the last one in the file.
+    const int end = data.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (end < 0)
+        return false;
+    const int count = u16(end + 10);
+    qint64 at = u32(end + 16);
+    int renamed = 0;
+    for (int i = 0; i < count; ++i) {
+        if (at < 0 || u32(at) != 0x02014b50)
+            return false;
+        const int name_size = u16(at + 28);
+        const qint64 next = at + 46 + name_size + u16(at + 30) + u16(at + 32);
+        if (name_size == from.size() && data.mid(int(at + 46), name_size) == from) {
+            const qint64 local = u32(at + 42);
+            if (local < 0 || u32(local) != 0x04034b50 || u16(local + 26) != from.size()
+                    || data.mid(int(local + 30), from.size()) != from)
+                return false;
+            data.replace(int(at + 46), to.size(), to);
+            data.replace(int(local + 30), to.size(), to);
+            ++renamed;
+        }
+        at = next;
+    }
+    if (renamed == 0 || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(data) == data.size();
 }
 
 QByteArray DocxBuilder::bytes() const

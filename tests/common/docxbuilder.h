@@ -47,9 +47,16 @@ public:
     // The bytes written for name (defaults included); empty when none.
     QByteArray partData(const QString& name) const;
 
+    // A name holding a NUL character is written as given too, though no ZIP
+    // writer would (see renameEntry).
     bool write(const QString& path) const;
     // The package as the bytes of a .docx file (empty when it cannot be made).
     QByteArray bytes() const;
+
+    // Gives the entry stored as from, in the archive at path, the name to (as
+    // many bytes), in its local header and in the central directory: names a
+    // ZIP writer will not write, such as one holding a NUL.
+    static bool renameEntry(const QString& path, const QByteArray& from, const QByteArray& to);
 
 private:
     struct Relationship {

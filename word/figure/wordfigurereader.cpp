@@ -170,7 +170,7 @@ QString WordFigureReader::acceptPicture(const QString& path, const QString& name
             d->warnPicture(shown, tr("the SVG picture refers to other files"));
         else
             // A declared type gives names such as "x-emf".
-            d->warnPicture(shown, tr("%1 pictures cannot be shown in a book")
+            d->warnPicture(shown, tr("%1 pictures are not carried, only JPEG and PNG pictures are")
                                           .arg(QString::fromLatin1(suffix.startsWith("x-") ? suffix.mid(2).toUpper()
                                                                                            : suffix.toUpper())));
         return QString();
