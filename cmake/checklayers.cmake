@@ -1,5 +1,7 @@
-# Fails when a file includes from a folder whose layer lies above its own
-# folder's layer (the layers are those of layers.cmake).
+# Fails when a file includes, in either form ("..." or <...>), from a folder
+# whose layer lies above its own folder's layer, or from a folder its own
+# may not reach within its layer (the layers and forbidden edges are those
+# of layers.cmake).
 #   cmake -DTAVU_SOURCE_DIR=<tree> -P cmake/checklayers.cmake
 # Each offending include is named as "file:line: ...".
 cmake_minimum_required(VERSION 3.16)
@@ -51,12 +53,14 @@ foreach(_file ${_files})
     get_filename_component(_dir "${_file}" DIRECTORY)
     file(RELATIVE_PATH _rel_dir "${_root}" "${_dir}")
     _owner("${_rel_dir}" _from)
-    file(STRINGS "${_file}" _includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    tavu_reachable_folders("${_from}" _reach)
+    file(STRINGS "${_file}" _includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     foreach(_line ${_includes})
-        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" _inc "${_line}")
-        # As the compiler looks: beside the file first, then from the root; a
-        # header that is not there is judged by its name.
-        if(EXISTS "${_dir}/${_inc}" OR (NOT EXISTS "${_root}/${_inc}" AND _inc MATCHES "^\\.\\.?/"))
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*" "\\1" _inc "${_line}")
+        # As the compiler looks: beside the file first (a quoted name only),
+        # then from the root; a header that is not there is judged by its name.
+        string(REGEX MATCH "^[ \t]*#[ \t]*include[ \t]*\"" _quoted "${_line}")
+        if(_quoted AND (EXISTS "${_dir}/${_inc}" OR (NOT EXISTS "${_root}/${_inc}" AND _inc MATCHES "^\\.\\.?/")))
             get_filename_component(_target "${_inc}" ABSOLUTE BASE_DIR "${_dir}")
         else()
             get_filename_component(_target "${_inc}" ABSOLUTE BASE_DIR "${_root}")
@@ -64,7 +68,7 @@ foreach(_file ${_files})
         get_filename_component(_target_dir "${_target}" DIRECTORY)
         file(RELATIVE_PATH _target_rel_dir "${_root}" "${_target_dir}")
         _owner("${_target_rel_dir}" _to)
-        if(NOT _to OR _rank_of_${_to} LESS_EQUAL _rank_of_${_from})
+        if(NOT _to OR _to IN_LIST _reach)
             continue()
         endif()
         # Only a fault needs its line number.
@@ -74,13 +78,18 @@ foreach(_file ${_files})
         string(REGEX MATCHALL "\n" _breaks "${_before}")
         list(LENGTH _breaks _number)
         math(EXPR _number "${_number} + 1")
-        message("${_rel}:${_number}: includes \"${_inc}\" from ${_to}/ (layer ${_layer_of_${_to}}), "
-                "above ${_from}/ (layer ${_layer_of_${_from}})")
+        if(_rank_of_${_to} GREATER _rank_of_${_from})
+            message("${_rel}:${_number}: includes \"${_inc}\" from ${_to}/ (layer ${_layer_of_${_to}}), "
+                    "above ${_from}/ (layer ${_layer_of_${_from}})")
+        else()
+            message("${_rel}:${_number}: includes \"${_inc}\" from ${_to}/, which ${_from}/ never reaches "
+                    "(layer ${_layer_of_${_from}})")
+        endif()
         math(EXPR _faults "${_faults} + 1")
     endforeach()
 endforeach()
 
 if(_faults GREATER 0)
-    message(FATAL_ERROR "checklayers: ${_faults} include(s) reach a layer above their own")
+    message(FATAL_ERROR "checklayers: ${_faults} include(s) reach a folder out of their reach")
 endif()
-message(STATUS "checklayers: ${_count} files, every include stays in its layer or below")
+message(STATUS "checklayers: ${_count} files, every include stays within its reach")

@@ -14,16 +14,35 @@ QString ReportDigest::kindOf(Document::ReportLevel level, const QString& message
             word = word.mid(last + arrow.size());
         if (w > 0)
             kind += QLatin1Char(' ');
-        bool in_digits = false;
-        for (const QChar c : qAsConst(word)) {
-            if (c.isDigit()) {
-                if (!in_digits)
-                    kind += QLatin1Char('#');
-                in_digits = true;
+        int i = 0;
+        while (i < word.size()) {
+            if (!word.at(i).isDigit()) {
+                kind += word.at(i++);
                 continue;
             }
-            in_digits = false;
-            kind += c;
+            // One number: digits, and digits joined by a point, a comma, a
+            // colon or a times sign (3.5, 1,000, 12:30, 1280x1920).
+            int end = i + 1;
+            while (end < word.size()) {
+                const QChar c = word.at(end);
+                if (c.isDigit()) {
+                    ++end;
+                    continue;
+                }
+                const bool joiner = c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char(':')
+                        || c == QLatin1Char('x') || c == QLatin1Char('X') || c == QChar(0x00D7);
+                if (!joiner || end + 1 >= word.size() || !word.at(end + 1).isDigit())
+                    break;
+                end += 2;
+            }
+            const auto partOfName = [](QChar c) { return c.isLetter() || c == QLatin1Char('_'); };
+            const bool name = (i > 0 && partOfName(word.at(i - 1)))
+                    || (end < word.size() && partOfName(word.at(end)));
+            if (name)
+                kind += word.midRef(i, end - i);
+            else
+                kind += QLatin1Char('#');
+            i = end;
         }
     }
     return kind;

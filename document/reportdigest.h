@@ -25,9 +25,11 @@ public:
         int more = 0;   // lines of the kind that were not shown
     };
 
-    // The kind of a line: its level and its text, with numbers (pages,
-    // lines, counters) not counting and an element path ("document->body->
-    // p->foo") counting as the element it ends in.
+    // The kind of a line: its level and its text, with numbers that count
+    // or locate (lines, pages, sizes, counters: "line 12", "1280x1920",
+    // "p-0003.xhtml") not counting and an element path ("document->body->
+    // p->foo") counting as the element it ends in. Digits joined to a
+    // letter are part of a name ("gear9", "image2.png", "h1") and count.
     static QString kindOf(Document::ReportLevel level, const QString& message);
     // The line as it is shown: cut in the middle when it is too long.
     static QString bounded(const QString& message);

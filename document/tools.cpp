@@ -1,6 +1,7 @@
 #include "tools.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -157,10 +158,13 @@ bool Tools::existFolder(const QString& path)
 
 bool Tools::validFileName(const QString& path)
 {
-    // Every name the file system takes is accepted; the book's file name
-    // never appears inside the book.
-    Q_UNUSED(path)
-    return true;
+    // Any character but NUL is taken; the book's file name never appears
+    // inside the book. A name too long fails only when the book is written,
+    // after the whole conversion.
+    const QString name = QFileInfo(pathUrl2Local(path)).fileName();
+    if (name.contains(QChar(0)))
+        return false;
+    return QFile::encodeName(name).size() + partFileNameBytes <= maxFileNameBytes;
 }
 
 bool Tools::isValidRoman(const QString& s)

@@ -27,7 +27,12 @@ public:
     static QString replaceFileNameNumber(const QString& path, bool nameOnly);
     static QString wide2NarrowNumber(const QString& s);
     static bool existFolder(const QString& path);
+    // Whether the output book may take the file name of path: a name the
+    // file system holds (no NUL, at most 255 bytes as stored) with room for
+    // the part file the book is first written to, ".NAME.N.part".
     static bool validFileName(const QString& path);
+    static constexpr int maxFileNameBytes = 255;
+    static constexpr int partFileNameBytes = 9;
     // A key that is equal for two spellings of the same file (links, "..",
     // relative paths); empty for an empty path.
     static QString sameFileKey(const QString& path);

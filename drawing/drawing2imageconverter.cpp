@@ -249,6 +249,7 @@ void Drawing2ImageConverter::Private::drawPicture(const DrawingItem& item, QPain
                            .arg(QFileInfo(path).fileName(), why));
         return;
     }
+    decoded_pixels += qint64(source.width()) * source.height();
 
     const double width = source.width();
     const double height = source.height();

@@ -36,6 +36,8 @@ public:
     class Private;
 
 private:
+    // The tests' door to the drawing code's state.
+    friend struct Drawing2ImageConverterAccess;
     std::unique_ptr<Private> d;
 };
 

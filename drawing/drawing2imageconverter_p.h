@@ -240,6 +240,7 @@ public:
     PaintedBounds* measuring = nullptr;  // set while the extent of a drawing is found
     double scale = 1;                    // of the drawing being painted
     qint64 painted_pixels = 0;
+    qint64 decoded_pixels = 0;  // of the pictures read for the drawings, as decoded
     QSet<QString> reported;
 };
 

@@ -54,6 +54,9 @@ public slots:
     void finished();
 
 private:
+    // The tests' door to the converter, to count the pages it renders.
+    friend struct PdfPageListModelAccess;
+
     QList<PdfPageItem> rows;
     QTemporaryDir work_dir;
     QString pdf_path;

@@ -43,6 +43,9 @@ public:
     // Appends the items of text to items and returns the index of the last
     // character examined.
     int parseMdSpan(const QString& text, QList<MdSpanItem>& items);
+    // The characters the last parseMdSpan examined, rescans and nested
+    // parses included: its work, bounded by the length of its text.
+    qint64 work() const { return m_work; }
 
     // The reference at text[i] ("&"): length 0 when there is none; otherwise
     // its replacement in first (and second, for two UTF-16 units).

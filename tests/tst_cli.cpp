@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -468,8 +469,7 @@ void TestCli::loadedValueNotOverriddenByDefault()
 
     const auto loaded = TestSupport::runCli({QStringLiteral("--tavu-file"), project, QStringLiteral("--output"),
                                              outputPath(), sample()});
-    if (joined(loaded).contains(QStringLiteral("Invalid tavu file : ")))
-        QSKIP("project files cannot be loaded by this build yet");
+    QVERIFY2(!joined(loaded).contains(QStringLiteral("Invalid tavu file : ")), qPrintable(loaded.err));
     QCOMPARE(loaded.exitCode, 1);
     QVERIFY2(joined(loaded).contains(QStringLiteral("Page progression direction : 'up' is invalid value.")),
              qPrintable(loaded.err));
@@ -499,7 +499,8 @@ void TestCli::sevenZipFoundOrNamed()
     QFETCH(QString, path);
     QFETCH(bool, carried);
     QFETCH(QString, warning);
-    if (path.isEmpty() && !QFile::exists(QStringLiteral("/usr/bin/7z")))
+    if (path.isEmpty() && QStandardPaths::findExecutable(QStringLiteral("7z")).isEmpty()
+        && !QFile::exists(QStringLiteral("/usr/local/bin/7z")))
         QSKIP("7z is not installed");
 
     QTemporaryDir dir;
@@ -552,13 +553,22 @@ void TestCli::outputCheckedBeforeConverting()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QString book;
+    QStringList program{TestSupport::cliPath()};
     if (folder == QLatin1String("fifo")) {
         book = dir.filePath(QStringLiteral("book.epub"));
         QCOMPARE(mkfifo(QFile::encodeName(book).constData(), 0600), 0);
         message = message.arg(book);
     } else if (folder == QLatin1String("read-only")) {
-        if (geteuid() == 0)
-            QSKIP("root writes into read-only folders");
+        if (geteuid() == 0) {
+            // Root passes over permissions; without that power it meets them as anyone does.
+            const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+            if (setpriv.isEmpty())
+                QSKIP("setpriv (util-linux) is missing: a run as root cannot be made to meet permissions");
+            const QString powers = QStringLiteral("-dac_override,-dac_read_search");
+            program = QStringList{setpriv, QStringLiteral("--inh-caps=") + powers,
+                                  QStringLiteral("--bounding-set=") + powers, QStringLiteral("--")}
+                      + program;
+        }
         const QString locked = dir.filePath(QStringLiteral("locked"));
         QVERIFY(QDir().mkdir(locked));
         QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
@@ -570,8 +580,9 @@ void TestCli::outputCheckedBeforeConverting()
     QStringList args = baseArgs();
     args[args.indexOf(QStringLiteral("--output")) + 1] = book;
     // A FIFO as the book would hold the run for ever: the test gives up in time.
+    args << sample();
     QProcess process;
-    process.start(TestSupport::cliPath(), args << sample());
+    process.start(program.first(), program.mid(1) + args);
     QVERIFY(process.waitForStarted(30000));
     const bool ended = process.waitForFinished(60000);
     if (!ended) {

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QDomDocument>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -819,17 +818,14 @@ void TestCliHardening::workFolderGoesOnSignal()
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TMPDIR"), temp);
     process.setProcessEnvironment(env);
+    process.setReadChannel(QProcess::StandardError);
     process.start(TestSupport::cliPath(),
                   info() + QStringList{QStringLiteral("--output"), book, dir.filePath(QStringLiteral("long.pdf"))});
     QVERIFY(process.waitForStarted(30000));
     // Stopped while it converts: the manuscript is unpacked by then.
     QByteArray printed;
-    QElapsedTimer waited;
-    waited.start();
-    while (!printed.contains("Start convert...") && waited.elapsed() < 60000) {
-        process.waitForReadyRead(100);
+    while (!printed.contains("Start convert...") && process.waitForReadyRead(60000))
         printed += process.readAllStandardError();
-    }
     QVERIFY2(printed.contains("Start convert..."), printed.constData());
     QVERIFY2(process.state() == QProcess::Running, "the run ended before it could be stopped");
     ::kill(pid_t(process.processId()), signalNumber);

@@ -422,8 +422,11 @@ void TestContainer::entriesStartedAhead()
     QByteArray expected = readAll(picture);
     if (changedAfter) {
         // Longer, and later: what the entry started with is out of date.
-        QTest::qWait(20);
         QVERIFY(writeNoisePicture(picture, QSize(220, 300), 8));
+        QFile later(picture);
+        QVERIFY(later.open(QIODevice::ReadWrite));
+        QVERIFY(later.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        later.close();
         expected = readAll(picture);
     }
     const QString output = dir.filePath(QStringLiteral("book.epub"));

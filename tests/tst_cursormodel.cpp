@@ -1,5 +1,4 @@
 #include <QtTest>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -307,8 +306,9 @@ private slots:
         QCOMPARE(model.currentSelectIndex(), index);
     }
 
-    // Reading the areas takes time in proportion to their number: a picture
-    // page may carry tens of thousands of them.
+    // A picture page may carry tens of thousands of areas: they are read in
+    // one reset, not appended and selected one by one, each selection
+    // walking every row so far.
     void manyAreasReadAtOnce()
     {
         QJsonArray areas;
@@ -317,10 +317,14 @@ private slots:
         const QString json = QString::fromUtf8(QJsonDocument(areas).toJson());
         CursorModel model;
         QSignalSpy index(&model, &CursorModel::currentSelectIndexChanged);
-        QElapsedTimer timer;
-        timer.start();
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         model.setCursorFromJSON(json);
-        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(inserted.count(), 0);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(index.count(), 1);
         QCOMPARE(model.rowCount(), 40000);
         QCOMPARE(model.currentSelectIndex(), 39999);
         QCOMPARE(index.last().first().toInt(), 39999);

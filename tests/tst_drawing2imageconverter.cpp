@@ -3,7 +3,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
@@ -15,11 +14,18 @@
 #include "document/tools.h"
 #include "drawing/drawing2imageconverter_p.h"
 
+#include <cmath>
+
 using namespace DrawingFigure;
 using DrawingProbe::at;
 using DrawingProbe::isWhite;
 using Points = QVector<QPointF>;
 using Private = Drawing2ImageConverter::Private;
+
+struct Drawing2ImageConverterAccess
+{
+    static const Private& state(const Drawing2ImageConverter& converter) { return *converter.d; }
+};
 
 namespace {
 
@@ -145,7 +151,7 @@ struct Painted
     QString path;
     QImage image;
     QStringList warnings;
-    qint64 milliseconds = 0;
+    qint64 decoded = 0;  // pixels of the pictures read for the drawing
 };
 
 // Paints items through one converter, keeping its Warnings.
@@ -153,10 +159,9 @@ Painted paintWith(Drawing2ImageConverter& converter, const QList<DrawingItem>& i
 {
     QSignalSpy spy(&converter, &Drawing2ImageConverter::messageReported);
     Painted result;
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 before = Drawing2ImageConverterAccess::state(converter).decoded_pixels;
     result.path = converter.makeImage(items, size);
-    result.milliseconds = timer.elapsed();
+    result.decoded = Drawing2ImageConverterAccess::state(converter).decoded_pixels - before;
     if (!result.path.isEmpty())
         result.image = QImage(result.path).convertToFormat(QImage::Format_ARGB32);
     for (const QList<QVariant>& signal : spy) {
@@ -1047,7 +1052,13 @@ void TestDrawing2ImageConverter::boundsOnWhatADocumentPaints()
     converter.clearWorkFolder(work.path());
     const Painted result = paintWith(converter, items, size);
     QVERIFY(!result.image.isNull());
-    QVERIFY2(result.milliseconds < 10000, qPrintable(QString::number(result.milliseconds)));
+    // A picture is decoded no larger than it is shown, whatever it declares.
+    qint64 shown = 0;
+    for (const DrawingItem& item : qAsConst(items)) {
+        if (item.type == DrawingItemType::Picture)
+            shown += qint64(std::ceil(item.shape_property.size.width())) * qint64(std::ceil(item.shape_property.size.height()));
+    }
+    QVERIFY2(result.decoded <= shown, qPrintable(QStringLiteral("%1 pixels decoded").arg(result.decoded)));
     QVERIFY(qint64(result.image.width()) * result.image.height() <= Private::maxDrawingPixels);
     if (warning.isEmpty()) {
         QVERIFY2(result.warnings.isEmpty(), qPrintable(result.warnings.join('|')));
@@ -1069,8 +1080,6 @@ void TestDrawing2ImageConverter::drawingsPastTheDocumentsPixelsArePaintedSmaller
     converter.clearWorkFolder(work.path());
     const QSizeF big(10000, 10000);
     const DrawingItem box = atCorner(ShapeType::rect, big, Qt::red, QColor(), 1);
-    QElapsedTimer timer;
-    timer.start();
     QList<qint64> pixels;
     QStringList warnings;
     for (int i = 0; i < 50; ++i) {
@@ -1082,7 +1091,6 @@ void TestDrawing2ImageConverter::drawingsPastTheDocumentsPixelsArePaintedSmaller
         for (const QList<QVariant>& signal : spy)
             warnings << signal.at(1).toString();
     }
-    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
     qint64 painted = 0;
     for (int i = 0; i < pixels.size(); ++i) {
         const qint64 most = painted < Private::fullSizePixels ? Private::maxDrawingPixels

@@ -58,6 +58,7 @@ private slots:
     void shapesBecomePicturesOnThePage();
     void wholeDrawingInEachPicture_data();
     void wholeDrawingInEachPicture();
+    void shapesWithoutOutlineNamedByKind();
 };
 
 void TestDrawingBook::shapesBecomePicturesOnThePage()
@@ -184,6 +185,33 @@ void TestDrawingBook::wholeDrawingInEachPicture()
              qPrintable(QStringLiteral("%1 x %2").arg(image.width()).arg(image.height())));
     QVERIFY2(image.pixelColor(inked).lightness() < 200,
              qPrintable(image.pixelColor(inked).name()));
+}
+
+// Each kind of shape drawn without its outline is named: kinds whose names
+// differ only in a digit are two findings, not one repeated.
+void TestDrawingBook::shapesWithoutOutlineNamedByKind()
+{
+    QTemporaryDir dir;
+    const QString outline = QStringLiteral("<a:prstGeom prst=\"%1\"><a:avLst/></a:prstGeom>"
+                                           "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>");
+    QString body = DocxBuilder::paragraph(QStringLiteral("歯車の図"));
+    for (const QString& kind : {QStringLiteral("gear6"), QStringLiteral("gear9"), QStringLiteral("gear6")})
+        body += "<w:p>" + shapeDrawing(914400, 914400, outline.arg(kind), "<wps:bodyPr/>") + "</w:p>";
+    DocxBuilder docx;
+    docx.setBody(body);
+    const QString source = dir.filePath(QStringLiteral("gears.docx"));
+    const QString book = dir.filePath(QStringLiteral("gears.epub"));
+    QVERIFY(docx.write(source));
+    const TestSupport::ProcessResult run = TestSupport::runCli(
+            {"--title", "歯車の本", "--creator1", "タヴ見本", "--publisher", "Tavu", "--language", "ja", "--output",
+             book, source});
+    QVERIFY2(run.started && run.exitCode == 0, qPrintable(run.out + run.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+
+    const QStringList printed = (run.out + run.err).split(QLatin1Char('\n'));
+    const QString warning = QStringLiteral("A shape is drawn without its outline, only its text: %1");
+    QVERIFY2(printed.contains(warning.arg("gear6")), qPrintable(run.err));
+    QVERIFY2(printed.contains(warning.arg("gear9")), qPrintable(run.err));
 }
 
 QTEST_MAIN(TestDrawingBook)

@@ -191,6 +191,12 @@ void TestEpubMaker::validation_data()
             << QList<DocumentItem>{text} << tmp.path() + QStringLiteral("/none/book.epub") << false
             << "Epub file's folder is not found.\n";
 
+    // A long title as the book's name: the file system would refuse it only
+    // once the whole book is made.
+    QTest::newRow("output name longer than the file system takes")
+            << QList<DocumentItem>{text} << tmp.path() + "/" + QString(90, QChar(0x9577)) + ".epub" << false
+            << "Epub file name contains invalid character(s).\n";
+
     DocumentItem position = text;
     position.first_page_position = Document::FirstPagePosition::Unknown;
     QTest::newRow("first page position unknown")

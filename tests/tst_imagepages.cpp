@@ -858,10 +858,6 @@ private slots:
     {
         QFETCH(QStringList, options);
         QFETCH(QSize, pdfPageSize);
-        const TestSupport::ProcessResult help = TestSupport::runCli({"--help"});
-        if (!help.started || !(help.out + help.err).contains("--cover"))
-            QSKIP("needs the run driver: tavu-cli does not take a book yet");
-
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString cover = dir.filePath("cover.png");

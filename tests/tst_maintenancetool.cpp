@@ -30,7 +30,7 @@ bool writeTool(const QString& path, const QByteArray& output, int exitCode,
         return false;
     tool.write(QStringLiteral("#!/bin/sh\n"
                               "echo \"$@\" >> '%1'\n"
-                              "[ -f '%2/slow' ] && sleep 1\n"
+                              "while [ -f '%2/hold' ]; do sleep 0.05; done\n"
                               "cat '%2/output.txt'\n"
                               "exit %3\n").arg(calls, folder).arg(exitCode).toUtf8());
     tool.close();
@@ -146,7 +146,8 @@ private slots:
         QCOMPARE(message.count(), 1);
         QVERIFY(!tool.hasUpdate());
         tool.startMaintenanceTool();  // the updater
-        QTest::qWait(300);
+        // Refused before anything is started: a trusted tool clears the message.
+        QVERIFY(!tool.unavailableMessage().isEmpty());
         QCOMPARE(calls(install.path()), QStringList());
         QCOMPARE(tool.state(), MaintenanceTool::NotRunningError);
         QCOMPARE(updatesOf(tool), QStringList());
@@ -227,9 +228,10 @@ private slots:
     {
         QTemporaryDir install;
         QVERIFY(writeTool(install.filePath(QStringLiteral("maintenancetool")), "no list\n", 0));
-        QFile slow(install.filePath(QStringLiteral("slow")));
-        QVERIFY(slow.open(QIODevice::WriteOnly));
-        slow.close();
+        // The check goes on until the test lets it end.
+        QFile hold(install.filePath(QStringLiteral("hold")));
+        QVERIFY(hold.open(QIODevice::WriteOnly));
+        hold.close();
         MaintenanceTool tool;
         tool.setInstallFolder(install.path());
         QSignalSpy state(&tool, &MaintenanceTool::stateChanged);
@@ -238,6 +240,7 @@ private slots:
         tool.setHasUpdate(true);
         tool.checkUpdate();
         QVERIFY(tool.hasUpdate());
+        QVERIFY(hold.remove());
         QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 10000);
         QCOMPARE(calls(install.path()), QStringList { "--checkupdates" });
     }

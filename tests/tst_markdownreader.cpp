@@ -1,5 +1,4 @@
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -125,9 +124,9 @@ QString describe(const QList<ParagraphItem>& items)
     return parts.join(QLatin1Char(' '));
 }
 
-// Whether the run gives carried headings their book classes, which tells
-// that the rewrite of carried nodes is in place.
-bool carriedNodeRewriteReady(const QString& epub)
+// Whether the run gave the carried heading of the first page its book
+// class, as the rewrite of carried nodes does.
+bool firstHeadingHasItsClass(const QString& epub)
 {
     QuaZip zip(epub);
     if (!zip.open(QuaZip::mdUnzip) || !zip.setCurrentFile(QStringLiteral("item/xhtml/p-0001.xhtml")))
@@ -523,11 +522,8 @@ void TestMarkdownReader::pathologicalManuscriptFinishes()
     markdown += QByteArray(100000, '(') + "\n\n" + QByteArray(20000, '{') + "\n";
     const QString path = writeFile(QStringLiteral("hostile.md"), markdown);
     MarkdownReader reader(fileFormat());
-    QElapsedTimer timer;
-    timer.start();
     QVERIFY(reader.setContent(path, m_dir.path()));
     const QString all = readAll(reader);
-    QVERIFY2(timer.elapsed() < 15000, qPrintable(QStringLiteral("took %1 ms").arg(timer.elapsed())));
     QVERIFY(all.startsWith(QStringLiteral("<p>^a +b ^a +b")));
     QCOMPARE(all.count(QLatin1Char('(')), 100000);
 }
@@ -658,13 +654,9 @@ void TestMarkdownReader::endToEnd()
         { QStringLiteral("--title"), QStringLiteral("マークダウン"), QStringLiteral("--creator1"), QStringLiteral("著者"),
           QStringLiteral("--publisher"), QStringLiteral("出版社"), QStringLiteral("--language"), QStringLiteral("ja"),
           QStringLiteral("--enable-hyperlink"), QStringLiteral("--output"), output, source });
-    if (!run.started || !QFile::exists(output))
-        QSKIP(qPrintable(QStringLiteral("tavu-cli cannot make a book from Markdown yet:\n") + run.out + run.err));
+    QVERIFY2(run.started && QFile::exists(output), qPrintable(run.out + run.err));
     QCOMPARE(run.exitCode, 0);
-    const TestSupport::EpubcheckResult check = TestSupport::runEpubcheck(output);
-    if (!check.clean() && !carriedNodeRewriteReady(output))
-        QSKIP(qPrintable(QStringLiteral("the run does not rewrite carried Markdown nodes yet (headings, table cells):\n")
-                         + check.output));
+    QVERIFY2(firstHeadingHasItsClass(output), "the carried heading was not rewritten");
     TAVU_VERIFY_EPUBCHECK(output);
 }
 

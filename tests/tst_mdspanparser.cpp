@@ -1,4 +1,3 @@
-#include <QElapsedTimer>
 #include <QtTest>
 
 #include "reader/mdentitytable.h"
@@ -391,16 +390,12 @@ void TestMdSpanParser::pathologicalInputsFinish()
     const QHash<QString, QString> entities = MdEntityTable::table();
     QHash<QString, MdSpanItem> references;
     MdSpanParser parser(fileRoad ? fileFormat() : lineFormat(), entities, references, false);
-    QElapsedTimer timer;
-    timer.start();
     QList<MdSpanItem> items;
     parser.parseMdSpan(text, items);
-#if defined(__SANITIZE_ADDRESS__)
-    const qint64 limit = 120000;  // instrumented builds run many times slower
-#else
-    const qint64 limit = 10000;
-#endif
-    QVERIFY2(timer.elapsed() < limit, qPrintable(QStringLiteral("took %1 ms").arg(timer.elapsed())));
+    // Linear in the text: rescans of rolled-back marks end once the text's
+    // allowance is spent.
+    QVERIFY2(parser.work() <= 200 * qint64(text.size()) + 300000,
+             qPrintable(QStringLiteral("%1 characters examined for %2").arg(parser.work()).arg(text.size())));
     // Unclosed marks stay text: nothing is lost.
     QString all;
     for (const MdSpanItem& item : items)

@@ -1,5 +1,4 @@
 #include <QtTest>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,6 +13,11 @@
 #include "testsupport.h"
 
 using Role = PdfPageListModel::PdfPageListModelRoles;
+
+struct PdfPageListModelAccess
+{
+    static Pdf2ImageConverter& converter(PdfPageListModel& model) { return model.converter; }
+};
 
 namespace {
 
@@ -144,12 +148,13 @@ private slots:
         PdfPageListModel model;
         QVERIFY(model.setContent(labelsJson(pdf, "[]")));  // an earlier book
         QVERIFY(waitForPages(model, 3));
+        QSignalSpy requests(&model, &PdfPageListModel::convertAll);
         QVERIFY(!model.setContent(json));
         QVERIFY(!model.running());
         const QJsonObject root = QJsonDocument::fromJson(model.getPageNumberByJSON().toUtf8()).object();
         QCOMPARE(root.value("path").toString(), pathAfter);
-        QTest::qWait(50);
-        QCOMPARE(model.rowCount(), 3);  // nothing new is rendered
+        QCOMPARE(requests.count(), 0);  // nothing new is rendered
+        QCOMPARE(model.rowCount(), 3);
     }
 
     void unreadablePdfEndsTheRun()
@@ -288,23 +293,20 @@ private slots:
         QCOMPARE(labelsOf(model), (QStringList { "", "", "c", "", "", "c" }));
     }
 
-    // Closing the editor while pages are rendering must not wait for the rest.
+    // Closing the editor while pages are rendering must not wait for the
+    // rest: the page in hand is the last, and the request still queued
+    // renders nothing.
     void destructionWhileRenderingIsPrompt()
     {
         auto model = std::make_unique<PdfPageListModel>();
-        QElapsedTimer timer;
-        timer.start();
+        // Counted on the converter's thread, also after the model stops listening.
+        QSignalSpy rendered(&PdfPageListModelAccess::converter(*model), &Pdf2ImageConverter::convertedPage);
         QVERIFY(model->setContent(labelsJson(longPdf, "[]")));
         QVERIFY(model->setContent(labelsJson(longPdf, "[]")));  // a second request waits in the queue
         QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() >= 3, renderTimeout);
-        const qint64 perPage = qMax<qint64>(1, timer.elapsed() / model->rowCount());
-
-        timer.restart();
         model.reset();
-        const qint64 destruction = timer.elapsed();
-        // All 300 pages would take about 300 times a page; the page in hand, one.
-        QVERIFY2(destruction < 20 * perPage + 200,
-                 qPrintable(QStringLiteral("%1 ms to destroy, %2 ms per page").arg(destruction).arg(perPage)));
+        // The two requests whole are 300 pages; the first is cut short.
+        QVERIFY2(rendered.count() < 150, qPrintable(QStringLiteral("%1 pages rendered").arg(rendered.count())));
     }
 
     void checkNotation_data()

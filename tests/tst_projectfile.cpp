@@ -11,7 +11,6 @@
 #include <QTranslator>
 #include <QUrl>
 #include <QtTest>
-#include <QElapsedTimer>
 
 #ifdef Q_OS_UNIX
 #include <signal.h>
@@ -1374,11 +1373,12 @@ void TestProjectFile::olderFormClaimedRowCountIsBounded_data()
     QTest::newRow("one row at a huge index")
             << QByteArray("TITLE=x\n[MODEL]\n2000000000\\PATH=BLANK\n2000000000\\CONTENT_TYPE=0\n"
                           "size=2000000000\n") << 1;
-    // Validation runs once when the load ends, not once per row.
+    // Validation runs once when the load ends, not once per row: each row
+    // would name one more unsupported file in the error text.
     QByteArray many("TITLE=x\n[MODEL]\nsize=5000\n");
     for (int row = 1; row <= 5000; ++row)
-        many += QByteArray::number(row) + "\\PATH=ch" + QByteArray::number(row) + ".txt\n";
-    QTest::newRow("five thousand rows") << many << 5000;
+        many += QByteArray::number(row) + "\\PATH=ch" + QByteArray::number(row) + ".xyz\n";
+    QTest::newRow("five thousand rows of unsupported files") << many << 5000;
 }
 
 void TestProjectFile::olderFormClaimedRowCountIsBounded()
@@ -1390,10 +1390,9 @@ void TestProjectFile::olderFormClaimedRowCountIsBounded()
     EpubMaker maker(false);
     DocumentListModel model;
     maker.setModel(&model);
-    QElapsedTimer timer;
-    timer.start();
+    QSignalSpy validated(&maker, &EpubMaker::errorMessageChanged);
     QVERIFY(maker.load(file));
-    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(validated.count() <= 1, qPrintable(QString::number(validated.count())));
     QCOMPARE(model.count(), rows);
     if (rows > 0)
         QCOMPARE(model.at(0).image_map.size(), 0);

@@ -229,6 +229,32 @@ private slots:
         QTest::newRow("different findings of one chapter")
                 << QStringList{raw.arg(5).arg("<font> is left out"), raw.arg(7).arg("onclick is left out")} << 1
                 << QStringList{raw.arg(5).arg("<font> is left out"), raw.arg(7).arg("onclick is left out")};
+        const QString shape = QStringLiteral("A shape is drawn without its outline, only its text: %1");
+        QTest::newRow("shape kinds whose names end in digits stay apart")
+                << QStringList{shape.arg("gear6"), shape.arg("gear9")} << 1
+                << QStringList{shape.arg("gear6"), shape.arg("gear9")};
+        const QString missing = QStringLiteral("Don't exist a image file:%1");
+        QTest::newRow("pictures named with numbers stay apart")
+                << QStringList{missing.arg("/books/image1.png"), missing.arg("/books/image2.png"),
+                               missing.arg(QStringLiteral("/books/第1章.png"))}
+                << 1
+                << QStringList{missing.arg("/books/image1.png"), missing.arg("/books/image2.png"),
+                               missing.arg(QStringLiteral("/books/第1章.png"))};
+        QTest::newRow("one finding on many lines is one kind")
+                << QStringList{raw.arg(5).arg("<h1> is left out"), raw.arg(1234).arg("<h1> is left out")} << 1
+                << QStringList{raw.arg(5).arg("<h1> is left out"),
+                               QStringLiteral("Repeated 1 more times: ") + raw.arg(5).arg("<h1> is left out")};
+        const QString drawing = QStringLiteral("A drawing of %1 pixels is painted at %2 pixels: it is too large.");
+        QTest::newRow("drawings of other sizes are one kind")
+                << QStringList{drawing.arg("12000 x 9000", "2896 x 2172"), drawing.arg("9000 x 12000", "2172 x 2896")}
+                << 1
+                << QStringList{drawing.arg("12000 x 9000", "2896 x 2172"),
+                               QStringLiteral("Repeated 1 more times: ") + drawing.arg("12000 x 9000", "2896 x 2172")};
+        const QString cover = QStringLiteral("The cover's size %1 does not suit PDF pages; they are made %2.");
+        QTest::newRow("sizes written as one word are one kind")
+                << QStringList{cover.arg("600x800", "1360x1920"), cover.arg("1200x1700", "1815x2560")} << 1
+                << QStringList{cover.arg("600x800", "1360x1920"),
+                               QStringLiteral("Repeated 1 more times: ") + cover.arg("600x800", "1360x1920")};
         QTest::newRow("kinds taking turns are all kept")
                 << QStringList{QStringLiteral("Start convert... : a.txt"), QStringLiteral("Cover : 0")} << 2
                 << QStringList{QStringLiteral("Start convert... : a.txt"), QStringLiteral("Cover : 0"),

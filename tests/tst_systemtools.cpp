@@ -94,13 +94,21 @@ private slots:
 
     void search7ZipPath()
     {
-        SystemTools tools;
-        const QString path = tools.search7ZipPath();
-        if (path.isEmpty())
-            QSKIP("no 7-Zip program on this machine");
-        const QFileInfo program(path);
-        QVERIFY2(program.isAbsolute() && program.isExecutable(), qPrintable(path));
-        QCOMPARE(program.fileName(), QStringLiteral("7z"));
+        // A 7z first on the search path, as a package puts it there.
+        QTemporaryDir bin;
+        QVERIFY(bin.isValid());
+        QFile program(bin.filePath(QStringLiteral("7z")));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write("#!/bin/sh\n");
+        program.close();
+        QVERIFY(program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+        const QString found = SystemTools().search7ZipPath();
+        qputenv("PATH", path);
+        // One in /usr/local/bin comes before the search path.
+        const QString local = QStringLiteral("/usr/local/bin/7z");
+        QCOMPARE(found, QFileInfo::exists(local) ? local : program.fileName());
     }
 
     void locations()

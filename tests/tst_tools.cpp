@@ -208,7 +208,28 @@ private slots:
         QVERIFY(Tools::existFolder(dir.path()));
         QVERIFY(Tools::existFolder(dir.path() + "/not-yet-written.epub"));
         QVERIFY(!Tools::existFolder(dir.path() + "/missing/book.epub"));
-        QVERIFY(Tools::validFileName(dir.path() + "/book.epub"));
+    }
+
+    // The book's name must fit the file system beside its part file
+    // (".NAME.N.part", nine bytes more): 246 bytes as stored.
+    void bookFileNames_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("plain name") << "/tmp/book.epub" << true;
+        QTest::newRow("name as a file URL") << "file:///tmp/%E6%9C%AC.epub" << true;
+        QTest::newRow("Japanese title of 245 bytes") << "/tmp/" + QString(80, QChar(0x9577)) + ".epub" << true;
+        QTest::newRow("Japanese title of 248 bytes") << "/tmp/" + QString(81, QChar(0x9577)) + ".epub" << false;
+        QTest::newRow("ASCII name of 246 bytes") << "/tmp/" + QString(241, 'a') + ".epub" << true;
+        QTest::newRow("ASCII name of 247 bytes") << "/tmp/" + QString(242, 'a') + ".epub" << false;
+        QTest::newRow("long folder, short name") << "/" + QString(300, 'd') + "/book.epub" << true;
+        QTest::newRow("NUL inside the name") << QStringLiteral("/tmp/book") + QChar(0) + ".epub" << false;
+    }
+    void bookFileNames()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, valid);
+        QCOMPARE(Tools::validFileName(path), valid);
     }
 
     void fileTypes_data()

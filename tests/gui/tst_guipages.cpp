@@ -596,7 +596,7 @@ void TestGuiPages::detailPanel()
     // A click on the dimmed part closes the panel.
     QQuickItem* dimmer = w.item(QStringLiteral("detailDimmer"));
     QTRY_VERIFY(dimmer->isVisible());
-    QTest::qWait(300);
+    QTRY_COMPARE(dimmer->opacity(), 1.0);  // faded in whole
     QTest::mouseClick(w.window(), Qt::LeftButton, Qt::NoModifier, dimmer->mapToScene(QPointF(20, 100)).toPoint());
     QCOMPARE(page3->property("detailOpened").toBool(), false);
 }
@@ -1291,14 +1291,27 @@ void TestGuiPages::settingsDialog()
 
 void TestGuiPages::sevenZipFoundAtStart()
 {
-    const QString installed = QStandardPaths::findExecutable(QStringLiteral("7z"));
-    if (installed.isEmpty())
-        QSKIP("7-Zip is not installed here");
+    // A 7z first on the search path, as a package puts it there.
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    QFile program(bin.filePath(QStringLiteral("7z")));
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\n");
+    program.close();
+    QVERIFY(program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    struct SearchPath {
+        QByteArray kept = qgetenv("PATH");
+        ~SearchPath() { qputenv("PATH", kept); }
+    } path;
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path.kept);
+    // One in /usr/local/bin comes before the search path.
+    const QString local = QStringLiteral("/usr/local/bin/7z");
+    const QString expected = QFileInfo::exists(local) ? local : program.fileName();
+
     GuiTest::MainWindow w;
     QVERIFY(w.load());
-    QTRY_VERIFY(!QSettings().value(QStringLiteral("sevenZipPath")).toString().isEmpty());
-    QVERIFY(QFileInfo::exists(QSettings().value(QStringLiteral("sevenZipPath")).toString()));
-    QCOMPARE(maker(w)->sevenZipPath(), QSettings().value(QStringLiteral("sevenZipPath")).toString());
+    QTRY_COMPARE(QSettings().value(QStringLiteral("sevenZipPath")).toString(), expected);
+    QCOMPARE(maker(w)->sevenZipPath(), expected);
 }
 
 void TestGuiPages::gothicFontDialog()
