@@ -259,7 +259,7 @@ bool EpubMakerThread::finishBook(const DocumentListModel* target_list, const QSt
     QString check_message;
     reportProgress(base + 8, row_count, tr("Checking file format..."));
     if (!checkEpubFormat(output_file, check_message)) {
-        emit makeReportMessageOccurred(Level::Error, tr("Problems has been detected... %1").arg(check_message));
+        emit makeReportMessageOccurred(Level::Error, tr("Problems have been detected... %1").arg(check_message));
         return false;
     }
 
@@ -267,7 +267,7 @@ bool EpubMakerThread::finishBook(const DocumentListModel* target_list, const QSt
         reportProgress(base + 9, row_count, tr("Converting file format to kindle store..."));
         if (!convertMobi(output_file, check_message)) {
             emit makeReportMessageOccurred(Level::Error,
-                                           tr("Problems has been detected(mobi file)... %1").arg(check_message));
+                                           tr("Problems have been detected(mobi file)... %1").arg(check_message));
             return false;
         }
     }

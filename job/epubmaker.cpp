@@ -10,6 +10,7 @@
 #include <QTextStream>
 #include <QtDebug>
 
+#include "document/reportdigest.h"
 #include "document/supportfiletype.h"
 #include "document/textcleaner.h"
 #include "document/tools.h"
@@ -618,6 +619,18 @@ EpubMaker::ValidationBatch::~ValidationBatch()
         maker.checkBookInfo();
 }
 
+// A list of rows' paths for a line of the error text: a list of thousands
+// would bury the other lines, so only the first few are named.
+QString EpubMaker::rowNames(const QStringList& paths)
+{
+    const int shown = qMin(paths.size(), kNamedRows);
+    QStringList names;
+    for (int i = 0; i < shown; i++)
+        names << ReportDigest::bounded(QDir::toNativeSeparators(paths.at(i)));
+    const QString list = names.join(QStringLiteral(", "));
+    return paths.size() > shown ? tr("%1 and %2 more").arg(list).arg(paths.size() - shown) : list;
+}
+
 void EpubMaker::checkBookInfo()
 {
     QString errors;
@@ -631,9 +644,17 @@ void EpubMaker::checkBookInfo()
     };
 
     if (!m_model || m_model->count() == 0)
-        block(tr("Contents is empty."));
-    if (convert_info.title.isEmpty() || convert_info.creator1.isEmpty() || convert_info.publisher.isEmpty())
-        block(tr("Book information is missing."));
+        block(tr("The contents list is empty."));
+    // Named as the report header names them.
+    QStringList missing_fields;
+    if (convert_info.title.isEmpty())
+        missing_fields << tr("Title");
+    if (convert_info.creator1.isEmpty())
+        missing_fields << tr("Creator1");
+    if (convert_info.publisher.isEmpty())
+        missing_fields << tr("Publisher");
+    if (!missing_fields.isEmpty())
+        block(tr("Book information is missing. : %1").arg(missing_fields.join(QStringLiteral(", "))));
 
     const QString& output = convert_info.outputFile;
     if (output.isEmpty())
@@ -671,16 +692,21 @@ void EpubMaker::checkBookInfo()
             QStringList unsupported;
             for (int row = 0; row < m_model->count(); row++) {
                 if (m_model->at(row).content_type == Document::ContentType::Unknown)
-                    unsupported << QDir::toNativeSeparators(m_model->at(row).path);
+                    unsupported << m_model->at(row).path;
             }
             block(unsupported.isEmpty()
                           ? tr("Contain unsupport file(s).")
-                          : tr("Contain unsupport file(s). : %1").arg(unsupported.join(QStringLiteral(", "))));
+                          : tr("Contain unsupport file(s). : %1").arg(rowNames(unsupported)));
         }
         if (m_model->containEmptyHeadingTextFiles())
             block(tr("Contain files with the empty heading text."));
-        if (m_model->missingFiles())
-            errors += tr("Missing files in your contents list.") + QLatin1Char('\n');
+        if (m_model->missingFiles()) {
+            // Named as the user named them, so each can be found in the list.
+            const QStringList missing = m_model->missingFilePaths();
+            errors += (missing.isEmpty() ? tr("Missing files in your contents list.")
+                                         : tr("Missing files in your contents list. : %1").arg(rowNames(missing)))
+                    + QLatin1Char('\n');
+        }
     }
 
     if (!BookConvertInfo::validPageProgressionDirection(convert_info.pageProgressionDirection))

@@ -325,6 +325,9 @@ public slots:
     void setModified(bool modified);
 
 private:
+    // The most rows one line of the error text names.
+    static constexpr int kNamedRows = 10;
+    static QString rowNames(const QStringList& paths);
     void setUp();
     void settingChanged();
     void setErrorMessage(const QString& message);

@@ -95,7 +95,8 @@ void TestCli::noArguments()
     QVERIFY2(lines.size() >= 2, qPrintable(r.err));
     QCOMPARE(lines.at(0), QStringLiteral("Tavu " TAVU_VERSION));
     QCOMPARE(lines.mid(1).join(QLatin1Char('\n')),
-             QStringLiteral("Contents is empty.\nBook information is missing.\nEpub file path is empty.\n"));
+             QStringLiteral("The contents list is empty.\nBook information is missing. : Title, Creator1, Publisher\n"
+                            "Epub file path is empty.\n"));
 }
 
 void TestCli::version()
@@ -238,9 +239,10 @@ void TestCli::validation_data()
     };
 
     QTest::newRow("no book information")
-            << QStringList{out, outputPath(), sample()} << "Book information is missing.\n";
+            << QStringList{out, outputPath(), sample()}
+            << "Book information is missing. : Title, Creator1, Publisher\n";
     QTest::newRow("publisher missing")
-            << without(QStringLiteral("--publisher"), {sample()}) << "Book information is missing.\n";
+            << without(QStringLiteral("--publisher"), {sample()}) << "Book information is missing. : Publisher\n";
     QTest::newRow("output path empty")
             << without(out, {sample()}) << "Epub file path is empty.\n";
     QTest::newRow("output folder missing")
@@ -291,10 +293,14 @@ void TestCli::validation_data()
             << with({QStringLiteral("blank"), sample(), QStringLiteral("Toc")})
             << "Contain unsupport file(s). : blank, Toc\n";
     QTest::newRow("missing content file is listed")
-            << without(QStringLiteral("--title"), {tmp.path() + QStringLiteral("/missing.txt")})
-            << "Book information is missing.\nMissing files in your contents list.\n";
+            << without(QStringLiteral("--title"), {tmp.path() + QStringLiteral("/missing.txt"), sample(),
+                                                   QStringLiteral("gone.md")})
+            << QStringLiteral("Book information is missing. : Title\n"
+                              "Missing files in your contents list. : %1/missing.txt, gone.md\n").arg(tmp.path());
     QTest::newRow("everything missing")
-            << QStringList{} << "Contents is empty.\nBook information is missing.\nEpub file path is empty.\n";
+            << QStringList{}
+            << "The contents list is empty.\nBook information is missing. : Title, Creator1, Publisher\n"
+               "Epub file path is empty.\n";
 }
 
 void TestCli::validation()
@@ -316,7 +322,7 @@ void TestCli::runsWithoutDisplay()
                                             QStringLiteral("WAYLAND_DISPLAY")});
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(printed(r).value(0), QStringLiteral("Tavu " TAVU_VERSION));
-    QCOMPARE(printed(r).value(1), QStringLiteral("Contents is empty."));
+    QCOMPARE(printed(r).value(1), QStringLiteral("The contents list is empty."));
 }
 
 void TestCli::tocTwiceMakesOneContentsPage()

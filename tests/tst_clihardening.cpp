@@ -437,7 +437,7 @@ void TestCliHardening::noDisplayNeeded()
     QCOMPARE(r.exitCode, 1);
     // The program's own words come first; Qt's notices about the platform do not show.
     QCOMPARE(r.errLines().value(0), QStringLiteral("Tavu " TAVU_VERSION));
-    QCOMPARE(r.errLines().value(1), QStringLiteral("Contents is empty."));
+    QCOMPARE(r.errLines().value(1), QStringLiteral("The contents list is empty."));
 }
 
 void TestCliHardening::irregularFileRefused_data()

@@ -1572,7 +1572,7 @@ void TestProjectFile::cliReportsInvalidProject()
     QCOMPARE(out.at(0), QStringLiteral("Invalid tavu file : ") + project);
     // The run goes on with the other options, so validation speaks next.
     QCOMPARE(out.at(1), QStringLiteral("Tavu " TAVU_VERSION));
-    QCOMPARE(out.at(2), QStringLiteral("Contents is empty."));
+    QCOMPARE(out.at(2), QStringLiteral("The contents list is empty."));
 }
 
 QTEST_MAIN(TestProjectFile)
