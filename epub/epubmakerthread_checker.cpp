@@ -85,6 +85,11 @@ bool EpubMakerThread::convertMobi(const QString& output_file, QString& message)
 {
     if (!make_setting.is_gen_kindle_file)
         return true;
+    if (kindle_gen_path.isEmpty()) {
+        emit makeReportMessageOccurred(Document::ReportLevel::Warning,
+                                       tr("No KindleGen program is set; no Kindle file was made."));
+        return true;
+    }
     if (!QFileInfo(kindle_gen_path).isFile()) {
         emit makeReportMessageOccurred(Document::ReportLevel::Warning,
                                        tr("KindleGen is not found; no Kindle file was made. : %1")

@@ -622,7 +622,7 @@ void TestContainer::epubcheckWithoutJava()
 void TestContainer::kindleGen_data()
 {
     QTest::addColumn<bool>("asked");
-    QTest::addColumn<int>("program");      // 0 script, 1 missing path, 2 a file that cannot run
+    QTest::addColumn<int>("program");      // 0 script, 1 missing path, 2 a file that cannot run, 3 no path
     QTest::addColumn<QString>("output");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<bool>("result");
@@ -645,6 +645,9 @@ void TestContainer::kindleGen_data()
                                              << QStringList();
     QTest::newRow("asked but no program: a warning")
         << true << 1 << "" << 0 << true << "before" << QStringList{"1:KindleGen is not found; no Kindle file was made. : %1"};
+    QTest::newRow("asked but no path set: a warning that names none")
+        << true << 3 << "" << 0 << true << "before"
+        << QStringList{"1:No KindleGen program is set; no Kindle file was made."};
     QTest::newRow("asked, program cannot start: an error")
         << true << 2 << "" << 0 << false << "convert kindle format process error: %2"
         << QStringList{"2:convert kindle format process error: %2"};
@@ -671,6 +674,8 @@ void TestContainer::kindleGen()
                                       .arg(exitCode)));
     } else if (program == 1) {
         path = dir.filePath(QStringLiteral("no-kindlegen"));
+    } else if (program == 3) {
+        path.clear();
     } else {
         QVERIFY(writeBytes(path, "not a program"));  // no execute permission
     }
