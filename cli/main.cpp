@@ -49,6 +49,49 @@ QString trLines(std::initializer_list<const char*> lines)
     return out.join(QLatin1Char('\n'));
 }
 
+// An option with a default: the help shows it, as a reader of the help
+// cannot guess it.
+QCommandLineOption withDefault(QCommandLineOption option, const QString& value)
+{
+    if (!value.isEmpty()) {
+        option.setDefaultValue(value);
+        option.setDescription(option.description() + QLatin1Char(' ') + trc("[default: %1]").arg(value));
+    }
+    return option;
+}
+
+// A book text's option: its name and default are those of its entry.
+QCommandLineOption textOption(QString BookConvertInfo::*member, const QString& help, const char* value_name)
+{
+    const BookText* entry = BookText::find(member);
+    Q_ASSERT(entry && entry->cli_option);
+    return withDefault(QCommandLineOption(QLatin1String(entry->cli_option), help, QLatin1String(value_name)),
+                       entry->fallbackText());
+}
+
+// A switch's option: its name is that of its entry.
+QCommandLineOption switchOption(bool BookConvertInfo::*member, const QString& help)
+{
+    const BookSwitch* entry = BookSwitch::find(member);
+    Q_ASSERT(entry && entry->cli_option);
+    return QCommandLineOption(QLatin1String(entry->cli_option), help);
+}
+
+// The PDF page size presets, listed from their table.
+QCommandLineOption pdfImageSizeOption()
+{
+    QStringList indexes;
+    QStringList lines = {trc("Set a image size when converting from PDF")};
+    for (int index = 0; index < BookConvertInfo::pdfImageSizeCount(); index++) {
+        const QSize size = BookConvertInfo::pdfImageIndex2Size(index);
+        indexes << QString::number(index);
+        lines << QStringLiteral("%1 : %2x%3").arg(index).arg(size.width()).arg(size.height());
+    }
+    return withDefault(QCommandLineOption(QStringLiteral("pdf-image-size"), lines.join(QLatin1Char('\n')),
+                                          indexes.join(QLatin1Char('|'))),
+                       QString::number(BookConvertInfo::defaultPdfImageSizeIndex));
+}
+
 }
 
 bool append_item(EpubMaker& maker, const QString& path, Document::ImageHandlingType handling, bool is_cover)
@@ -86,51 +129,51 @@ void setup_options(const QStringList& arguments, EpubMaker& maker)
     parser.addVersionOption();
 
     const QList<QCommandLineOption> options = {
-        {QStringLiteral("title"), trc("Book title."), QStringLiteral("title")},
-        {QStringLiteral("title-kana"), trc("Book title(kana)."), QStringLiteral("title(kana)")},
-        {QStringLiteral("creator1"), trc("Creator name(1st)."), QStringLiteral("auther1")},
-        {QStringLiteral("creator1-kana"), trc("Creator name(1st)(kana)."), QStringLiteral("auther1(kana)")},
-        {QStringLiteral("creator2"), trc("Creator name(2nd)."), QStringLiteral("auther2")},
-        {QStringLiteral("creator2-kana"), trc("Creator name(2nd)(kana)."), QStringLiteral("auther2(kana)")},
-        {QStringLiteral("publisher"), trc("Publisher."), QStringLiteral("publisher")},
-        {QStringLiteral("publisher-kana"), trc("Publisher(kana)."), QStringLiteral("publisher(kana)")},
-        {QStringLiteral("language"), trc("Select a language."), QStringLiteral("ja|en")},
-        {QStringLiteral("code"), trc("Code(ISBN etc.)."), QStringLiteral("code")},
-        {QStringLiteral("page-direction"), trc("Page progression direction."), QStringLiteral("right|left"),
-         QStringLiteral("right")},
-        {QStringLiteral("char-direction"), trc("Character layout direction."),
-         QStringLiteral("auto|vertical|horizontal"), QStringLiteral("auto")},
-        {QStringLiteral("book-layout"), trc("Book layout."), QStringLiteral("reflowable|prepaginated"),
-         QStringLiteral("reflowable")},
-        {QStringLiteral("writing-mode"),
-         trLines({"Primary writing mode(Prepaginated and Kindle only).", "horizontal-rl:for japanese manga",
-                  "horizontal-lr:for comic", "vertical-rl:for japanese 4koma manga"}),
-         QStringLiteral("horizontal-rl|horizontal-lr|vertical-rl|vertical-lr"), QStringLiteral("horizontal-rl")},
-        {QStringLiteral("deny-spread"), trc("Deny Spread.")},
-        {QStringLiteral("output"), trc("Output epub file path."), QStringLiteral("path")},
-        {QStringLiteral("generate-mobi"), trc("Generate mobi file.")},
-        {QStringLiteral("space2enspace"), trc("Convert space to enspace.")},
-        {QStringLiteral("enable-hyperlink"), trc("Enable hyperlink.")},
-        {QStringLiteral("footnotes-for-each-file"), trc("Make footnotes for each file.")},
-        {QStringLiteral("pdf-image-size"),
-         trLines({"Set a image size when converting from PDF", "0 : 910x1280", "1 : 1360x1920",
-                  "2 : 1815x2560", "3 : 1280x910", "4 : 1920x1360", "5 : 2560x1815"}),
-         QStringLiteral("0|1|2|3|4|5"), QStringLiteral("1")},
+        textOption(&BookConvertInfo::title, trc("Book title."), "title"),
+        textOption(&BookConvertInfo::titleKana, trc("Book title(kana)."), "title(kana)"),
+        textOption(&BookConvertInfo::creator1, trc("Creator name(1st)."), "auther1"),
+        textOption(&BookConvertInfo::creator1Kana, trc("Creator name(1st)(kana)."), "auther1(kana)"),
+        textOption(&BookConvertInfo::creator2, trc("Creator name(2nd)."), "auther2"),
+        textOption(&BookConvertInfo::creator2Kana, trc("Creator name(2nd)(kana)."), "auther2(kana)"),
+        textOption(&BookConvertInfo::publisher, trc("Publisher."), "publisher"),
+        textOption(&BookConvertInfo::publisherKana, trc("Publisher(kana)."), "publisher(kana)"),
+        textOption(&BookConvertInfo::language, trc("Select a language."), "ja|en"),
+        textOption(&BookConvertInfo::identifier, trc("Code(ISBN etc.)."), "code"),
+        textOption(&BookConvertInfo::pageProgressionDirection, trc("Page progression direction."), "right|left"),
+        textOption(&BookConvertInfo::textFlowDirection, trc("Character layout direction."),
+                   "auto|vertical|horizontal"),
+        textOption(&BookConvertInfo::bookLayout, trc("Book layout."), "reflowable|prepaginated"),
+        textOption(&BookConvertInfo::primaryWritingMode,
+                   trLines({"Primary writing mode(Prepaginated and Kindle only).", "horizontal-rl:for japanese manga",
+                            "horizontal-lr:for comic", "vertical-rl:for japanese 4koma manga"}),
+                   "horizontal-rl|horizontal-lr|vertical-rl|vertical-lr"),
+        switchOption(&BookConvertInfo::allowSpread, trc("Deny Spread.")),
+        textOption(&BookConvertInfo::outputFile, trc("Output epub file path."), "path"),
+        switchOption(&BookConvertInfo::isGenKindleFile, trc("Generate mobi file.")),
+        switchOption(&BookConvertInfo::convertSpace2Enspace, trc("Convert space to enspace.")),
+        switchOption(&BookConvertInfo::enableHyperLink, trc("Enable hyperlink.")),
+        switchOption(&BookConvertInfo::makeFootnoteForEachFile, trc("Make footnotes for each file.")),
+        pdfImageSizeOption(),
         {QStringLiteral("epubcheck"), trc("Set a epubcheck path."), QStringLiteral("path")},
         {QStringLiteral("kindlegen"), trc("Set a KindleGen path."), QStringLiteral("path")},
         {QStringLiteral("7zip"), trc("Set a 7zip path."), QStringLiteral("path")},
         {QStringLiteral("tavu-file"), trc("Set a Tavu file(*.tavu) path."), QStringLiteral("path")},
         {QStringLiteral("cover"), trc("Set a image file for cover."), QStringLiteral("path")},
-        {QStringLiteral("image-handling"),
-         trLines({"Set a image handling.", "none: None operation", "fix: Full screen",
-                  "scroll: Mega illast(BookWalker only)"}),
-         QStringLiteral("none|fix|scroll"), QStringLiteral("none")},
+        withDefault({QStringLiteral("image-handling"),
+                     trLines({"Set a image handling.", "none: None operation", "fix: Full screen",
+                              "scroll: Mega illast(BookWalker only)"}),
+                     QStringLiteral("none|fix|scroll")},
+                    QStringLiteral("none")),
     };
     parser.addOptions(options);
+    QStringList patterns;
+    for (const QString& suffix : SupportFileType::contentSuffixes())
+        patterns << QStringLiteral("*.") + suffix;
     parser.addPositionalArgument(
             QStringLiteral("file1"),
-            trLines({"Set contents files.", "(*.docx, *.txt, *.md, *.jpg, *.png, *.pdf)", "Special",
-                     "TOC:Insert a table of contents.", "BLANK:Insert a blank page."}));
+            QStringList{trc("Set contents files."), QStringLiteral("(%1)").arg(patterns.join(QStringLiteral(", "))),
+                        trc("Special"), trc("TOC:Insert a table of contents."), trc("BLANK:Insert a blank page.")}
+                    .join(QLatin1Char('\n')));
     parser.addPositionalArgument(QStringLiteral("file2"), trc("any content files."),
                                  QStringLiteral("[file2...]"));
 
@@ -161,8 +204,8 @@ void setup_options(const QStringList& arguments, EpubMaker& maker)
         maker.setUseCustomSizeOfPdfImage(true);
         bool ok = false;
         int index = value("pdf-image-size").toInt(&ok);
-        if (!ok || index < 0 || index > 5)
-            index = 1;
+        if (!ok || index < 0 || index >= BookConvertInfo::pdfImageSizeCount())
+            index = BookConvertInfo::defaultPdfImageSizeIndex;
         maker.setPdfImageSizeIndex(index);
     }
 

@@ -2,6 +2,7 @@
 #define SUPPORTFILETYPE_H
 
 #include <QString>
+#include <QStringList>
 
 #include "document/document.h"
 
@@ -20,6 +21,9 @@ public:
     // else Unknown. The content list, the job's checks and the page writer's
     // choice of reader all decide through this.
     static Document::ContentType contentType(const QString& path);
+    // Every suffix contentType() takes for a manuscript, a picture or a PDF,
+    // in lower case: Word, plain text, Markdown, pictures, PDF.
+    static QStringList contentSuffixes();
 };
 
 #endif // SUPPORTFILETYPE_H

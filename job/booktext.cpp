@@ -51,6 +51,15 @@ const std::vector<BookText>& BookText::all()
     return table;
 }
 
+const BookText* BookText::find(QString BookConvertInfo::*member)
+{
+    for (const BookText& entry : all()) {
+        if (entry.member == member)
+            return &entry;
+    }
+    return nullptr;
+}
+
 QString BookText::fallbackText() const
 {
     return *fallback ? QString::fromLatin1(fallback) : QString();

@@ -312,7 +312,7 @@ bool EpubMaker::load(QString path)
         setSwitch(entry, jsonBool(value(key(entry.project_key, entry.older_project_key)), entry.fallback));
 
     // Stored as is: an unusable size is left for the validation to report.
-    const QSize preset = BookConvertInfo::pdfImageIndex2Size(1);
+    const QSize preset = BookConvertInfo::pdfImageIndex2Size(BookConvertInfo::defaultPdfImageSizeIndex);
     const int size_index = convert_info.pdfImageSizeIndex();
     convert_info.pdfImageSize = QSize(jsonInt(value("making.pdf.fixedImageSize.width"), preset.width()),
                                       jsonInt(value("making.pdf.fixedImageSize.height"), preset.height()));

@@ -118,15 +118,17 @@ void TestCli::help_data()
     QTest::newRow("creator2 kana") << "--creator2-kana <auther2(kana)>" << "Creator name(2nd)(kana).";
     QTest::newRow("publisher") << "--publisher <publisher>" << "Publisher.";
     QTest::newRow("publisher kana") << "--publisher-kana <publisher(kana)>" << "Publisher(kana).";
-    QTest::newRow("language") << "--language <ja|en>" << "Select a language.";
+    QTest::newRow("language") << "--language <ja|en>" << "Select a language. [default: ja]";
     QTest::newRow("code") << "--code <code>" << "Code(ISBN etc.).";
-    QTest::newRow("page direction") << "--page-direction <right|left>" << "Page progression direction.";
-    QTest::newRow("char direction") << "--char-direction <auto|vertical|horizontal>" << "Character layout direction.";
-    QTest::newRow("book layout") << "--book-layout <reflowable|prepaginated>" << "Book layout.";
+    QTest::newRow("page direction") << "--page-direction <right|left>"
+                                    << "Page progression direction. [default: right]";
+    QTest::newRow("char direction") << "--char-direction <auto|vertical|horizontal>"
+                                    << "Character layout direction. [default: auto]";
+    QTest::newRow("book layout") << "--book-layout <reflowable|prepaginated>" << "Book layout. [default: reflowable]";
     QTest::newRow("writing mode")
             << "--writing-mode <horizontal-rl|horizontal-lr|vertical-rl|vertical-lr>"
             << "Primary writing mode(Prepaginated and Kindle only).\nhorizontal-rl:for japanese manga\n"
-               "horizontal-lr:for comic\nvertical-rl:for japanese 4koma manga";
+               "horizontal-lr:for comic\nvertical-rl:for japanese 4koma manga [default: horizontal-rl]";
     QTest::newRow("deny spread") << "--deny-spread" << "Deny Spread.";
     QTest::newRow("output") << "--output <path>" << "Output epub file path.";
     QTest::newRow("generate mobi") << "--generate-mobi" << "Generate mobi file.";
@@ -136,7 +138,7 @@ void TestCli::help_data()
     QTest::newRow("pdf image size")
             << "--pdf-image-size <0|1|2|3|4|5>"
             << "Set a image size when converting from PDF\n0 : 910x1280\n1 : 1360x1920\n2 : 1815x2560\n"
-               "3 : 1280x910\n4 : 1920x1360\n5 : 2560x1815";
+               "3 : 1280x910\n4 : 1920x1360\n5 : 2560x1815 [default: 1]";
     QTest::newRow("epubcheck") << "--epubcheck <path>" << "Set a epubcheck path.";
     QTest::newRow("kindlegen") << "--kindlegen <path>" << "Set a KindleGen path.";
     QTest::newRow("7zip") << "--7zip <path>" << "Set a 7zip path.";
@@ -144,10 +146,11 @@ void TestCli::help_data()
     QTest::newRow("cover") << "--cover <path>" << "Set a image file for cover.";
     QTest::newRow("image handling")
             << "--image-handling <none|fix|scroll>"
-            << "Set a image handling.\nnone: None operation\nfix: Full screen\nscroll: Mega illast(BookWalker only)";
+            << "Set a image handling.\nnone: None operation\nfix: Full screen\nscroll: Mega illast(BookWalker only) "
+               "[default: none]";
     QTest::newRow("first content file")
             << "file1"
-            << "Set contents files.\n(*.docx, *.txt, *.md, *.jpg, *.png, *.pdf)\nSpecial\n"
+            << "Set contents files.\n(*.docx, *.docm, *.txt, *.md, *.jpg, *.jpeg, *.png, *.pdf)\nSpecial\n"
                "TOC:Insert a table of contents.\nBLANK:Insert a blank page.";
     QTest::newRow("more content files") << "file2" << "any content files.";
 }
@@ -159,49 +162,9 @@ void TestCli::help()
     const auto r = TestSupport::runCli({QStringLiteral("--help")});
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.out.contains(QStringLiteral("[options] file1 [file2...]\nTavu\n")));
-
-    // The help is two columns that Qt wraps to the terminal width; put each
-    // entry's syntax and text back together before comparing.
-    const QStringList out = r.out.split(QLatin1Char('\n'));
-    int width = -1;
-    for (const QString& line : out) {
-        if (line.contains(QLatin1String("--title <title>")))
-            width = line.indexOf(QLatin1String("Book title."));
-    }
-    QVERIFY2(width > 0, qPrintable(r.out));
-    QHash<QString, QStringList> entries;
-    QString left;
-    QStringList right;
-    bool arguments = false;
-    auto flush = [&]() {
-        if (!left.isEmpty())
-            entries.insert(left, right);
-        left.clear();
-        right.clear();
-    };
-    for (const QString& line : out) {
-        if (line.trimmed().isEmpty() || line == QLatin1String("Options:") || line.startsWith(QLatin1String("Usage:"))
-                || line == QLatin1String("Tavu"))
-            continue;
-        if (line == QLatin1String("Arguments:")) {
-            arguments = true;
-            continue;
-        }
-        const QString l = line.left(width);
-        const QString rest = line.mid(width).trimmed();
-        if (l.trimmed().isEmpty()) {
-            right << rest;
-            continue;
-        }
-        if (l.mid(2).startsWith(QLatin1Char('-')) || arguments)
-            flush();
-        left += l.trimmed();
-        if (!rest.isEmpty())
-            right << rest;
-    }
-    flush();
+    const QHash<QString, QString> entries = TestSupport::helpEntries(r.out);
     QVERIFY2(entries.contains(syntax), qPrintable(r.out));
-    QCOMPARE(entries.value(syntax).join(QLatin1Char(' ')), QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    QCOMPARE(entries.value(syntax), QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
 }
 
 void TestCli::badOption_data()
