@@ -115,7 +115,12 @@ bool append_item(EpubMaker& maker, const QString& path, Document::ImageHandlingT
     item.types_setting_index = index;
     item.image_handling = item.content_type == Document::ContentType::Image
             ? Document::ImageHandlingType::None : handling;
-    model->append(item);  // a second contents page is refused without a word
+    // The cover opens the book, also before the rows of a loaded project:
+    // its page comes first in the spine, and the contents must follow the spine.
+    if (is_cover)
+        model->insert(0, item);
+    else
+        model->append(item);  // a second contents page is refused without a word
     return true;
 }
 

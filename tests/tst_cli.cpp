@@ -41,6 +41,8 @@ private slots:
     void sevenZipFoundOrNamed();
     void outputCheckedBeforeConverting_data();
     void outputCheckedBeforeConverting();
+    void coverOpensAProjectsBook_data();
+    void coverOpensAProjectsBook();
 
 private:
     QStringList baseArgs() const;
@@ -555,6 +557,71 @@ void TestCli::outputCheckedBeforeConverting()
     // Found before any row is converted.
     QVERIFY2(!err.contains(QStringLiteral("Start convert...")), qPrintable(err));
     QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size() <= 1);
+}
+
+void TestCli::coverOpensAProjectsBook_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QStringList>("rows");  // the project's rows; the picture by its name
+
+    QTest::newRow("reflowable book, the cover listed first in the contents")
+            << "reflowable" << QStringList{QStringLiteral("TOC"), QStringLiteral("sample.txt")};
+    QTest::newRow("fixed-layout book, a blank page of the cover's shape")
+            << "prepaginated" << QStringList{QStringLiteral("BLANK"), QStringLiteral("picture.png")};
+}
+
+// The cover given on the command line opens the book also when the rows come
+// from a project, as it does when they come from the command line.
+void TestCli::coverOpensAProjectsBook()
+{
+    QFETCH(QString, layout);
+    QFETCH(QStringList, rows);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::copy(sample(), dir.filePath(QStringLiteral("sample.txt"))));
+    QVERIFY(QFile::copy(picture(), dir.filePath(QStringLiteral("picture.png"))));
+    // Of a shape no other page of the book has.
+    const QSize cover_size(120, 180);
+    QImage cover(cover_size, QImage::Format_RGB32);
+    cover.fill(Qt::darkCyan);
+    QVERIFY(cover.save(dir.filePath(QStringLiteral("cover.png"))));
+
+    QString contents;
+    for (const QString& row : rows) {
+        const int type = row == QLatin1String("TOC") ? 4 : row == QLatin1String("BLANK") ? 0 : 999;
+        contents += QStringLiteral("%1{\"path\": \"%2\", \"type\": %3}")
+                        .arg(contents.isEmpty() ? QString() : QStringLiteral(", "), row).arg(type);
+    }
+    const QString project = dir.filePath(QStringLiteral("book.tavu"));
+    QFile file(project);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("{\"info.title\": \"Covered\", \"info.creator1\": \"A\", \"info.publisher\": \"P\",\n"
+                              " \"spec.layout\": \"%1\", \"making.epubPath\": \"book.epub\", \"contents\": [%2]}\n")
+                   .arg(layout, contents).toUtf8());
+    file.close();
+
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+    const auto r = TestSupport::runCli({QStringLiteral("--tavu-file"), project, QStringLiteral("--cover"),
+                                        dir.filePath(QStringLiteral("cover.png"))});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+
+    const QHash<QString, QByteArray> entries = TestSupport::readBook(book);
+    const QString navigation = QString::fromUtf8(entries.value(QStringLiteral("item/navigation-documents.xhtml")));
+    const QString toc = navigation.mid(navigation.indexOf(QLatin1String("epub:type=\"toc\"")));
+    const QRegularExpressionMatch first = QRegularExpression(QStringLiteral("href=\"([^\"]*)\"")).match(toc);
+    QVERIFY2(first.hasMatch(), qPrintable(navigation));
+    QCOMPARE(first.captured(1), QStringLiteral("xhtml/p-cover.xhtml"));
+
+    // Blank pages of a fixed-layout book are pictures: each takes the cover's shape.
+    int blank_pages = 0;
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        if (!it.key().startsWith(QLatin1String("item/image/")) || !it.key().endsWith(QLatin1String(".jpg")))
+            continue;
+        ++blank_pages;
+        QCOMPARE(QImage::fromData(it.value()).size(), cover_size);
+    }
+    QCOMPARE(blank_pages, rows.count(QStringLiteral("BLANK")));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
