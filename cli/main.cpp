@@ -18,6 +18,7 @@
 #include "job/documentitem.h"
 #include "job/documentlistmodel.h"
 #include "job/epubmaker.h"
+#include "job/textlimit.h"
 #include "word/sevenzipextractor.h"
 
 #include <cerrno>
@@ -124,7 +125,8 @@ bool append_item(EpubMaker& maker, const QString& path, Document::ImageHandlingT
     return true;
 }
 
-void setup_options(const QStringList& arguments, EpubMaker& maker)
+// False when an option cannot be taken; what is wrong has been printed.
+bool setup_options(const QStringList& arguments, EpubMaker& maker)
 {
     // The book is validated once all options and rows are in, not per row.
     const EpubMaker::ValidationBatch batch(maker);
@@ -190,8 +192,29 @@ void setup_options(const QStringList& arguments, EpubMaker& maker)
     const QString project = value("tavu-file");
     // Only a regular file is opened: reading a FIFO would wait for ever.
     const QFileInfo project_info(project);
-    if (!project.isEmpty() && ((project_info.exists() && !project_info.isFile()) || !maker.load(project)))
+    if (!project.isEmpty() && ((project_info.exists() && !project_info.isFile()) || !maker.load(project))) {
         print(trc("Invalid tavu file : %1").arg(project));
+        if (!maker.loadError().isEmpty())
+            print(maker.loadError());
+    }
+
+    // The texts go the road of a project's texts, and are bound alike.
+    QStringList too_long;
+    for (const BookText& entry : BookText::all()) {
+        if (entry.cli_option && !TextLimit::fits(value(entry.cli_option), entry.maxBytes()))
+            too_long << TextLimit::tooLong(QStringLiteral("--") + QLatin1String(entry.cli_option), entry.maxBytes());
+    }
+    if (!TextLimit::fits(value("cover"), TextLimit::maxPathBytes))
+        too_long << TextLimit::tooLong(QStringLiteral("--cover"), TextLimit::maxPathBytes);
+    const QStringList files = parser.positionalArguments();
+    for (int i = 0; i < files.size(); i++) {
+        if (!TextLimit::fits(files.at(i), TextLimit::maxPathBytes))
+            too_long << TextLimit::tooLong(QStringLiteral("file%1").arg(i + 1), TextLimit::maxPathBytes);
+    }
+    if (!too_long.isEmpty()) {
+        print(too_long.join(QLatin1Char('\n')));
+        return false;
+    }
 
     // Only what the user typed may override a loaded project; the defaults
     // the help shows never do, and neither does an empty value.
@@ -233,7 +256,7 @@ void setup_options(const QStringList& arguments, EpubMaker& maker)
     else if (handling_name == QLatin1String("scroll"))
         handling = Document::ImageHandlingType::Scroll;
 
-    for (const QString& argument : parser.positionalArguments())
+    for (const QString& argument : files)
         append_item(maker, argument, handling, false);
 
     DocumentListModel* model = maker.model();
@@ -255,6 +278,7 @@ void setup_options(const QStringList& arguments, EpubMaker& maker)
     }
     model->setPageProgressionDirection(maker.pageProgressionDirection());
     model->setAllowSpread(maker.allowSpread());
+    return true;
 }
 
 int main_cli(const QStringList& arguments)
@@ -263,7 +287,8 @@ int main_cli(const QStringList& arguments)
     DocumentListModel model;
     maker.setModel(&model);
 
-    setup_options(arguments, maker);
+    if (!setup_options(arguments, maker))
+        return 1;
 
     print(QStringLiteral("%1 %2").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));
 

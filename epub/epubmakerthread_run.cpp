@@ -183,7 +183,7 @@ void EpubMakerThread::convertRow(const DocumentItem& item, int row, TocReservati
         if (!item.is_cover) {
             report(tr("Heading level : %1").arg(item.heading_level));
             if (item.heading_level != 0)
-                report(tr("Heading text : %1").arg(item.heading_text));
+                report(tr("Heading text : %1").arg(ReportDigest::bounded(item.heading_text)));
             report(tr("Image handling : %1").arg(keyName(item.image_handling)));
             for (const ImageMapItem& area : item.image_map) {
                 const QRect& r = area.rect;
@@ -213,7 +213,7 @@ void EpubMakerThread::convertRow(const DocumentItem& item, int row, TocReservati
         }
         report(tr("Heading level : %1").arg(item.heading_level));
         if (item.heading_level != 0)
-            report(tr("Heading text : %1").arg(item.heading_text));
+            report(tr("Heading text : %1").arg(ReportDigest::bounded(item.heading_text)));
         report(tr("Image handling : %1").arg(keyName(item.image_handling)));
         if (make_setting.make_foot_note_for_each_file)
             run.note_list.clear();

@@ -1,6 +1,7 @@
 #include "booktext.h"
 
 #include "job/epubmaker.h"
+#include "job/textlimit.h"
 
 namespace {
 
@@ -58,6 +59,11 @@ const BookText* BookText::find(QString BookConvertInfo::*member)
             return &entry;
     }
     return nullptr;
+}
+
+int BookText::maxBytes() const
+{
+    return form == Form::OutputPath || form == Form::StylePath ? TextLimit::maxPathBytes : TextLimit::maxTextBytes;
 }
 
 QString BookText::fallbackText() const

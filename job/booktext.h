@@ -50,6 +50,8 @@ struct BookText
 
     // The fallback as a string; an empty one stays null, as an absent key gives it.
     QString fallbackText() const;
+    // The longest value taken from outside (TextLimit): a path's or a text's.
+    int maxBytes() const;
 };
 
 #endif

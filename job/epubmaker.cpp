@@ -144,6 +144,11 @@ void EpubMaker::setModified(bool modified)
     emit modifiedChanged(modified);
 }
 
+QString EpubMaker::loadError() const
+{
+    return m_loadError;
+}
+
 QString EpubMaker::editingFile() const
 {
     return m_editingFile;
@@ -839,8 +844,9 @@ void EpubMaker::makeReportHeader()
     auto section = [this](const QString& name) {
         makeReportMessageOccured(Level::Normal, QStringLiteral("----- %1 -------------------------").arg(name));
     };
+    // A book's texts may be long; a report line never holds one whole.
     auto value = [this](const QString& label, const QString& text) {
-        makeReportMessageOccured(Level::Normal, QStringLiteral("%1:%2").arg(label, text));
+        makeReportMessageOccured(Level::Normal, QStringLiteral("%1:%2").arg(label, ReportDigest::bounded(text)));
     };
     section(tr("Making Info"));
     makeReportMessageOccured(Level::Normal, QStringLiteral("%1:%2 %3")

@@ -106,6 +106,7 @@ private slots:
     void picturesDecodedWithinTheBound();
     void workFolderGoesOnSignal_data();
     void workFolderGoesOnSignal();
+    void longTextsCutInTheReport();
 
 private:
     QString file(const QString& name) const { return m_dir.filePath(name); }
@@ -172,6 +173,10 @@ void TestCliHardening::initTestCase()
     QVERIFY(writeJson(file(QStringLiteral("stranger.tavu")), QJsonObject{{QStringLiteral("name"), 1}}));
 
     QVERIFY(QFile::link(file(QStringLiteral("ch.txt")), file(QStringLiteral("alias.txt"))));
+
+    QJsonObject long_title = project;
+    long_title.insert(QStringLiteral("info.title"), QString(65537, QLatin1Char('t')));
+    QVERIFY(writeJson(file(QStringLiteral("long-title.tavu")), long_title));
 }
 
 void TestCliHardening::refusedBeforeMaking_data()
@@ -205,6 +210,19 @@ void TestCliHardening::refusedBeforeMaking_data()
     QTest::newRow("JSON object that is no project")
             << QStringList{QStringLiteral("--tavu-file"), file(QStringLiteral("stranger.tavu"))}
             << QStringLiteral("Invalid tavu file : %1").arg(file(QStringLiteral("stranger.tavu")));
+    // Texts far longer than a title or a path: refused where they come in, by name.
+    QTest::newRow("project title over the bound, named by its key")
+            << QStringList{QStringLiteral("--tavu-file"), file(QStringLiteral("long-title.tavu"))}
+            << "The value of info.title is longer than 65536 bytes.";
+    QTest::newRow("title option over the bound")
+            << QStringList{QStringLiteral("--title"), QString(65537, QLatin1Char('t')), QStringLiteral("--creator1"),
+                           QStringLiteral("A"), QStringLiteral("--publisher"), QStringLiteral("P"), out,
+                           file(QStringLiteral("none.epub")), file(QStringLiteral("ch.txt"))}
+            << "The value of --title is longer than 65536 bytes.";
+    QTest::newRow("content path over the path bound")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("ch.txt")),
+                                    QString(4093, QLatin1Char('p')) + QStringLiteral(".txt")}
+            << "The value of file2 is longer than 4096 bytes.";
 }
 
 void TestCliHardening::refusedBeforeMaking()
@@ -665,6 +683,43 @@ void TestCliHardening::workFolderGoesOnSignal()
 
     QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
     QVERIFY(!QFile::exists(book));
+}
+
+// Texts as long as a project may hold are written into the book, but a line
+// of the report shows only their start and end.
+void TestCliHardening::longTextsCutInTheReport()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::copy(file(QStringLiteral("ch.txt")), dir.filePath(QStringLiteral("ch.txt"))));
+    QVERIFY(QFile::copy(file(QStringLiteral("pic.png")), dir.filePath(QStringLiteral("pic.png"))));
+    const QString title = QStringLiteral("T") + QString(65534, QLatin1Char('i')) + QStringLiteral("E");
+    const QString heading = QStringLiteral("H") + QString(65534, QLatin1Char('e')) + QStringLiteral("Z");
+    QJsonObject project{{QStringLiteral("info.title"), title},
+                        {QStringLiteral("info.creator1"), QStringLiteral("Author")},
+                        {QStringLiteral("info.publisher"), QStringLiteral("Press")},
+                        {QStringLiteral("making.epubPath"), QStringLiteral("book.epub")},
+                        {QStringLiteral("contents"),
+                         QJsonArray{QJsonObject{{QStringLiteral("path"), QStringLiteral("ch.txt")},
+                                                {QStringLiteral("headingLevel"), 1},
+                                                {QStringLiteral("headingText"), heading}}}}};
+    QVERIFY(writeJson(dir.filePath(QStringLiteral("book.tavu")), project));
+
+    const auto r = TestSupport::runCli({QStringLiteral("--tavu-file"), dir.filePath(QStringLiteral("book.tavu"))});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err.left(4000)));
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+    TAVU_VERIFY_EPUBCHECK(book);
+    QVERIFY(TestSupport::readBook(book).value(QStringLiteral("item/standard.opf")).contains(title.toUtf8()));
+
+    int cut = 0;
+    for (const QString& line : lines(r)) {
+        QVERIFY2(line.size() <= 1000, qPrintable(line.left(100)));
+        if (line.startsWith(QLatin1String("Title:T")) || line.startsWith(QLatin1String("Heading text : H"))) {
+            QVERIFY2(line.endsWith(QLatin1Char('E')) || line.endsWith(QLatin1Char('Z')), qPrintable(line));
+            ++cut;
+        }
+    }
+    QCOMPARE(cut, 2);
 }
 
 QTEST_GUILESS_MAIN(TestCliHardening)
