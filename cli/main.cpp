@@ -26,7 +26,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/wait.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -327,26 +328,59 @@ void removeScratch()
         QDir(QFile::decodeName(scratch_path)).removeRecursively();
 }
 
-// Only async-signal-safe calls: a child removes the folder, then the signal
+// Empties the folder open as folder_fd with system calls alone: a signal
+// handler may neither allocate nor fork (the allocator's fork handlers wait
+// for a lock the interrupted thread may hold). Other threads may still add
+// files while it runs, so it goes over the folder again until a pass finds
+// nothing.
+void emptyFolderOnSignal(int folder_fd, int depth)
+{
+    if (depth > 64)
+        return;
+    for (int pass = 0; pass < 16; ++pass) {
+        bool found = false;
+        alignas(dirent64) char buffer[4096];
+        ::lseek(folder_fd, 0, SEEK_SET);
+        for (;;) {
+            const ssize_t count = ::getdents64(folder_fd, buffer, sizeof(buffer));
+            if (count <= 0)
+                break;
+            for (ssize_t offset = 0; offset < count;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(buffer + offset);
+                offset += entry->d_reclen;
+                const char* name = entry->d_name;
+                if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                    continue;
+                found = true;
+                if (entry->d_type != DT_DIR && ::unlinkat(folder_fd, name, 0) == 0)
+                    continue;
+                const int sub = ::openat(folder_fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (sub >= 0) {
+                    emptyFolderOnSignal(sub, depth + 1);
+                    ::close(sub);
+                }
+                ::unlinkat(folder_fd, name, AT_REMOVEDIR);
+            }
+        }
+        if (!found)
+            return;
+    }
+}
+
+// Only async-signal-safe calls: the scratch folder goes, then the signal
 // does what it would have done.
 void removeScratchOnSignal(int signal_number)
 {
+    const int saved_errno = errno;
     if (scratch_path[0]) {
-        const pid_t child = fork();
-        if (child == 0) {
-            char program[] = "/bin/rm";
-            char recursive[] = "-rf";
-            char* const arguments[] = {program, recursive, scratch_path, nullptr};
-            char* const environment[] = {nullptr};
-            execve(program, arguments, environment);
-            _exit(127);
+        const int folder_fd = ::open(scratch_path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder_fd >= 0) {
+            emptyFolderOnSignal(folder_fd, 0);
+            ::close(folder_fd);
         }
-        if (child > 0) {
-            int status = 0;
-            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
-        }
+        ::rmdir(scratch_path);
     }
+    errno = saved_errno;
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
 }
