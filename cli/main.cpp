@@ -13,6 +13,7 @@
 #include "document/document.h"
 #include "document/supportfiletype.h"
 #include "document/tools.h"
+#include "epub/epubmakerthread.h"
 #include "job/bookswitch.h"
 #include "job/booktext.h"
 #include "job/documentitem.h"
@@ -367,11 +368,13 @@ void emptyFolderOnSignal(int folder_fd, int depth)
     }
 }
 
-// Only async-signal-safe calls: the scratch folder goes, then the signal
-// does what it would have done.
+// Only async-signal-safe calls: the book's part file beside the output goes
+// (an earlier book there stays as it was), then the scratch folder, then the
+// signal does what it would have done.
 void removeScratchOnSignal(int signal_number)
 {
     const int saved_errno = errno;
+    EpubMakerThread::removePartFileOnSignal();
     if (scratch_path[0]) {
         const int folder_fd = ::open(scratch_path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (folder_fd >= 0) {
@@ -401,13 +404,13 @@ void makeScratch()
 {
     QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/tavu-cli-XXXXXX"));
     const QByteArray path = QFile::encodeName(scratch.path());
-    if (!scratch.isValid() || path.size() >= int(sizeof(scratch_path)))
-        return;
-    scratch.setAutoRemove(false);
-    std::memcpy(scratch_path, path.constData(), size_t(path.size()) + 1);
-    // Qt, 7-Zip and Java all take their temporary place from here.
-    qputenv("TMPDIR", path);
-    std::atexit(removeScratch);
+    if (scratch.isValid() && path.size() < int(sizeof(scratch_path))) {
+        scratch.setAutoRemove(false);
+        std::memcpy(scratch_path, path.constData(), size_t(path.size()) + 1);
+        // Qt, 7-Zip and Java all take their temporary place from here.
+        qputenv("TMPDIR", path);
+        std::atexit(removeScratch);
+    }
 
     struct sigaction action;
     std::memset(&action, 0, sizeof(action));

@@ -280,6 +280,9 @@ public:
     // ==== container (epub/epubmakerthread_container.cpp) ====
     void cleanFolders(QString folder);
     bool compressEpub(const QString& output_file);
+    // Removes the part file of the book being packed in this process, if
+    // there is one. Only async-signal-safe calls: for a signal handler.
+    static void removePartFileOnSignal() noexcept;
     void makeFileList(const class QDir& folder, QStringList& list, const QString& prefix);
 
     // ==== outside checkers (epub/epubmakerthread_checker.cpp) ====
@@ -436,6 +439,7 @@ private:
     QStringList runInputFiles() const;
     bool outputIsRunInput(const QString& output_file);
     static QString reservePartFile(const QString& output_file);
+    static void removePartFile(const QString& part_path);
     bool packEpub(const QString& archive_path, const QStringList& entries);
     bool replaceOutputFile(const QString& part_path, const QString& output_file);
 

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QThread>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +19,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -81,6 +85,28 @@ QStringList lines(const TestSupport::ProcessResult& r)
     return r.errLines();
 }
 
+// The state letter of a process in /proc: 'T' once a stop has reached it.
+char processState(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    const int end = text.lastIndexOf(')');
+    return end >= 0 && end + 2 < text.size() ? text.at(end + 2) : 0;
+}
+
+QByteArray readAllBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList partFiles(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.part"), QStringLiteral("*.part.epub")}, QDir::Files | QDir::Hidden);
+}
+
 }
 
 class TestCliHardening : public QObject
@@ -106,6 +132,9 @@ private slots:
     void picturesDecodedWithinTheBound();
     void workFolderGoesOnSignal_data();
     void workFolderGoesOnSignal();
+    void partFileGoesOnSignal_data();
+    void partFileGoesOnSignal();
+    void partFilesOfEarlierRunsTakeNoName();
     void longTextsCutInTheReport();
 
 private:
@@ -683,6 +712,151 @@ void TestCliHardening::workFolderGoesOnSignal()
 
     QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
     QVERIFY(!QFile::exists(book));
+}
+
+void TestCliHardening::partFileGoesOnSignal_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<bool>("whilePacked");  // else while the finished book is checked beside its place
+    QTest::newRow("interrupt (Ctrl+C) while the book is packed") << int(SIGINT) << true;
+}
+
+// The signal arrives while the book is in its part file beside the output:
+// the part goes with the run, and the earlier book stays whole.
+void TestCliHardening::partFileGoesOnSignal()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(bool, whilePacked);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString temp = dir.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkdir(temp));
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+    const QByteArray earlier = "an earlier book";
+    QStringList args = info() + QStringList{QStringLiteral("--output"), book};
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TMPDIR"), temp);
+    const QString checker_pid = dir.filePath(QStringLiteral("checker.pid"));
+
+    if (whilePacked) {
+        // Pictures too large to be held in memory are streamed into the book
+        // while it is packed, which makes packing last long enough to be caught.
+        QImage picture(2400, 2400, QImage::Format_RGB888);
+        for (int i = 0; i < 3; ++i) {
+            picture.fill(QColor(200, 120, 40 * i));
+            const QString name = dir.filePath(QStringLiteral("large%1.png").arg(i));
+            QImageWriter writer(name, "png");
+            writer.setQuality(100);  // stored, not deflated: some 17 MB
+            QVERIFY(writer.write(picture));
+            QVERIFY(QFileInfo(name).size() > 16 * 1024 * 1024);
+            args << name;
+        }
+        args << QStringLiteral("--book-layout") << QStringLiteral("prepaginated");
+    } else {
+        // A stand-in checker that tells it has started, then holds the run
+        // while the whole book waits in its part file.
+        QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("bin"))));
+        const QString java = dir.filePath(QStringLiteral("bin/java"));
+        QVERIFY(writeBytes(java, QStringLiteral("#!/bin/sh\necho $$ > '%1.new'\nmv '%1.new' '%1'\nexec sleep 60\n")
+                                         .arg(checker_pid).toUtf8()));
+        QVERIFY(QFile::setPermissions(java, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), "jar"));
+        args << QStringLiteral("--epubcheck") << dir.filePath(QStringLiteral("checker.jar"))
+             << file(QStringLiteral("ch.txt"));
+        environment.insert(QStringLiteral("PATH"), dir.filePath(QStringLiteral("bin")) + QLatin1Char(':')
+                                                      + environment.value(QStringLiteral("PATH")));
+    }
+
+    // Packing is caught by looking while the process stands still; a busy
+    // machine may let a whole packing pass between two looks, so a few runs
+    // are given the chance.
+    bool caught = false;
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+        QVERIFY(writeBytes(book, earlier));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(TestSupport::cliPath(), args);
+        QVERIFY(process.waitForStarted(30000));
+        const qint64 pid = process.processId();
+        QByteArray printed;
+        QElapsedTimer waited;
+        waited.start();
+        const QByteArray awaited = whilePacked ? "Start convert..." : "Checking file format...";
+        while (!printed.contains(awaited) && process.state() == QProcess::Running && waited.elapsed() < 60000) {
+            process.waitForReadyRead(50);
+            printed += process.readAllStandardError();
+        }
+        QVERIFY2(printed.contains(awaited), printed.constData());
+
+        if (!whilePacked) {
+            // The checker runs: the book waits whole in its part file.
+            while (!QFile::exists(checker_pid) && waited.elapsed() < 60000)
+                QThread::usleep(1000);
+            QCOMPARE(partFiles(dir.path()).size(), 1);
+            caught = true;
+            ::kill(pid_t(pid), signalNumber);
+        }
+        // Stepped: stopped, looked at, let go, until the part file is there
+        // while the process stands still; then the signal, to the thread
+        // that packs (a stopped process gives a signal sent to it as a whole
+        // to whichever thread runs first), which takes it as soon as it goes
+        // on, before it can finish the book.
+        while (!caught) {
+            ::kill(pid_t(pid), SIGSTOP);
+            char state = 0;
+            do
+                state = processState(pid);
+            while (!QByteArray("Tt\0ZX", 5).contains(state));
+            if (state != 'T' && state != 't')
+                break;  // ended before it was caught
+            caught = !partFiles(dir.path()).isEmpty();
+            if (caught)
+                ::syscall(SYS_tgkill, pid_t(pid), pid_t(pid), signalNumber);
+            ::kill(pid_t(pid), SIGCONT);
+        }
+        QVERIFY(process.waitForFinished(60000));
+        if (!whilePacked)
+            ::kill(pid_t(readAllBytes(checker_pid).trimmed().toLongLong()), SIGKILL);
+        if (!caught)
+            continue;
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+
+        QCOMPARE(partFiles(dir.path()), QStringList());
+        QFile output(book);
+        QVERIFY(output.open(QIODevice::ReadOnly));
+        QCOMPARE(output.readAll(), earlier);
+        QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+    QVERIFY2(caught, "the book was never seen in its part file");
+}
+
+// Part files that earlier runs could not remove (a process killed outright)
+// never stand in the way of the next book, however many there are.
+void TestCliHardening::partFilesOfEarlierRunsTakeNoName()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+    QStringList stale;
+    for (int i = 0; i < 100; ++i)
+        stale << QStringLiteral(".book.epub.%1.part").arg(i);
+    // Named as parts are now, after processes that cannot exist (beyond the
+    // largest number a system gives).
+    for (int i = 0; i < 20; ++i)
+        stale << QStringLiteral(".book.epub.%1-1.part.epub").arg(5000000 + i);
+    for (const QString& name : qAsConst(stale))
+        QVERIFY(writeBytes(dir.filePath(name), "left by a killed run"));
+
+    const auto r = TestSupport::runCli(info() + QStringList{QStringLiteral("--output"), book,
+                                                            file(QStringLiteral("ch.txt"))});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+    stale.sort();
+    QStringList left = partFiles(dir.path());
+    left.sort();
+    QCOMPARE(left, stale);
 }
 
 // Texts as long as a project may hold are written into the book, but a line

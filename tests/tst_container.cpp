@@ -132,6 +132,7 @@ private slots:
     void unremovableOutputKeepsTheOldFile();
     void unwritableFolder();
     void neverOverASource();
+    void partLeftUnderThisProcesssNameGoes();
     void epubcheckOutput_data();
     void epubcheckOutput();
     void epubcheckMissingJar();
@@ -502,6 +503,32 @@ void TestContainer::neverOverASource()
     QCOMPARE(reports.count(), 1);
     QCOMPARE(reports.at(0).at(0).value<Document::ReportLevel>(), Document::ReportLevel::Error);
     QCOMPARE(readAll(source), QByteArray("the manuscript"));
+}
+
+// A part file is named after the process that packs: one found under the
+// name this process takes next was left by an ended process of the same
+// number, and is replaced, not a reason to fail.
+void TestContainer::partLeftUnderThisProcesssNameGoes()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString output = dir.filePath(QStringLiteral("book.epub"));
+    const QString first = EpubMakerThreadAccess::reservePartFile(output);
+    QVERIFY(!first.isEmpty());
+    QVERIFY(QFile::remove(first));
+    const QRegularExpressionMatch named =
+            QRegularExpression(QStringLiteral("^(.*/\\.book\\.epub\\.%1-)(\\d+)\\.part\\.epub$").arg(QCoreApplication::applicationPid()))
+                    .match(first);
+    QVERIFY2(named.hasMatch(), qPrintable(first));
+    const QString next = named.captured(1) + QString::number(named.captured(2).toInt() + 1) + QStringLiteral(".part.epub");
+    QVERIFY(writeBytes(next, "left by an ended process"));
+    const QString other = dir.filePath(QStringLiteral(".book.epub.5000000-1.part.epub"));
+    QVERIFY(writeBytes(other, "another process's"));
+
+    const QString reserved = EpubMakerThreadAccess::reservePartFile(output);
+    QCOMPARE(reserved, next);
+    QCOMPARE(QFileInfo(reserved).size(), qint64(0));
+    QCOMPARE(readAll(other), QByteArray("another process's"));
 }
 
 void TestContainer::epubcheckOutput_data()
