@@ -95,20 +95,30 @@ bool EpubMakerThread::compressEpub(const QString& output_file)
 {
     if (outputIsRunInput(output_file))
         return false;
+    const QString part_path = packPartFile(output_file);
+    if (part_path.isEmpty())
+        return false;
+    if (!replaceOutputFile(part_path, output_file)) {
+        removePartFile(part_path);
+        return false;
+    }
+    return true;
+}
 
+QString EpubMakerThread::packPartFile(const QString& output_file)
+{
     QStringList entries;
     makeFileList(QDir(run.output_folder), entries, QString());
 
     // Packed beside the output first: an old book stays until the new one is whole.
     const QString part_path = reservePartFile(output_file);
     if (part_path.isEmpty())
-        return false;
-    // Whatever happens below, no half-made archive stays behind.
-    if (!packEpub(part_path, entries) || !replaceOutputFile(part_path, output_file)) {
+        return QString();
+    if (!packEpub(part_path, entries)) {
         removePartFile(part_path);
-        return false;
+        return QString();
     }
-    return true;
+    return part_path;
 }
 
 void EpubMakerThread::removePartFile(const QString& part_path)

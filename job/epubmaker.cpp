@@ -831,11 +831,13 @@ bool EpubMaker::make()
     makeReportHeader();
 
     const QString path = Tools::pathUrl2Local(convert_info.outputFile);
-    if (use_thread)
+    if (use_thread) {
         emit makeStart(m_model, path);
-    else
-        worker.makeStart(m_model, path);
-    return worker.makingErrorCount() == 0;
+        return worker.makingErrorCount() == 0;
+    }
+    m_runSucceeded = false;
+    worker.makeStart(m_model, path);
+    return m_runSucceeded;
 }
 
 void EpubMaker::makeReportHeader()
@@ -873,30 +875,43 @@ void EpubMaker::makeReportHeader()
     section(tr("Detail"));
 }
 
+// The last line of a failed run. When the book was written before the run
+// failed, it says where: a person reading it and a script reading the exit
+// status reach the same conclusion.
+QString EpubMaker::failLine(int errors) const
+{
+    if (!worker.bookWritten())
+        return tr("Fail(error:%1)").arg(qMax(errors, 0));
+    return tr("Fail(error:%1) : The book was written to %2, but the run failed.")
+            .arg(qMax(errors, 0))
+            .arg(QDir::toNativeSeparators(Tools::pathUrl2Local(convert_info.outputFile)));
+}
+
 // The synchronous form (tavu-cli) prints the run; the threaded form (the
 // graphical program) turns it into properties and signals for the interface.
 void EpubMaker::makeFinished(bool ok)
 {
     setRunning(false);
+    const int errors = worker.makingErrorCount();
+    // A run that failed without counting an error is still a failure, and
+    // one that counted an error is not a success.
+    ok = ok && errors <= 0;
+    m_runSucceeded = ok;
     if (ok)
         setProgress(100);
-    const int errors = worker.makingErrorCount();
     if (!use_thread) {
-        if (errors > 0) {
-            print(tr("Fail(error:%1)").arg(errors));
-            ok = false;
-        }
+        if (!ok)
+            print(failLine(errors));
         emit finished(ok);
         return;
     }
-    if (ok && errors <= 0) {
+    if (ok) {
         emit logMessageChanged(tr("Complete"));
         emit finished(true);
         return;
     }
-    // A run that failed without counting an error is still a failure.
-    const QString fail = tr("Fail(error:%1)").arg(qMax(errors, 0));
-    emit logMessageChanged(!ok && errors > 0 ? worker.makingErrorMessage() : fail);
+    const QString fail = failLine(errors);
+    emit logMessageChanged(errors > 0 ? worker.makingErrorMessage() : fail);
     emit reportMessageAppended(int(Document::ReportLevel::Error), fail);
     emit finished(false);
 }

@@ -331,6 +331,7 @@ private:
     // The most rows one line of the error text names.
     static constexpr int kNamedRows = 10;
     static QString rowNames(const QStringList& paths);
+    QString failLine(int errors) const;
     void setUp();
     void settingChanged();
     void setErrorMessage(const QString& message);
@@ -356,6 +357,7 @@ private:
     bool m_modified = false;
     bool m_loading = false;
     QString m_loadError;
+    bool m_runSucceeded = false;
     QString m_editingFile;
     QString m_settingFilePath;
     bool m_canMaking = false;

@@ -132,6 +132,8 @@ private slots:
     void picturesDecodedWithinTheBound();
     void workFolderGoesOnSignal_data();
     void workFolderGoesOnSignal();
+    void runEndsAsItsBookSays_data();
+    void runEndsAsItsBookSays();
     void partFileGoesOnSignal_data();
     void partFileGoesOnSignal();
     void partFilesOfEarlierRunsTakeNoName();
@@ -714,11 +716,106 @@ void TestCliHardening::workFolderGoesOnSignal()
     QVERIFY(!QFile::exists(book));
 }
 
+void TestCliHardening::runEndsAsItsBookSays_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<bool>("bookWritten");      // the new book takes the output path
+    QTest::addColumn<QStringList>("lastLines");  // %1 the output path
+
+    QTest::newRow("project style sheet that cannot be read: no book, the earlier one stays")
+            << "style sheet" << false
+            << QStringList{"Detected a problem(s) during the conversion.", "Fail(error:2)"};
+    QTest::newRow("book that fails the check: not written, the earlier one stays")
+            << "check" << false
+            << QStringList{"ERROR(RSC-005): %1/item/standard.opf(2,3): bad",
+                           "Messages: 0 fatals / 1 error / 0 warnings / 0 infos", "Problems have been detected... ",
+                           "The book failed the check and was not written : %1", "Fail(error:3)"};
+    QTest::newRow("Kindle file failing after the book was written: the last line names the book")
+            << "kindle" << true
+            << QStringList{"Error(prcgen):E24001: The table of content could not be found.",
+                           "Problems have been detected(mobi file)... The table of content could not be found.",
+                           "Fail(error:2) : The book was written to %1, but the run failed."};
+}
+
+// A run that fails says so last, and the output path holds what that line
+// says: the earlier book, or the new one when only a later step failed.
+void TestCliHardening::runEndsAsItsBookSays()
+{
+    QFETCH(QString, failure);
+    QFETCH(bool, bookWritten);
+    QFETCH(QStringList, lastLines);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::copy(file(QStringLiteral("ch.txt")), dir.filePath(QStringLiteral("ch.txt"))));
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+    const QByteArray earlier = "an earlier book";
+    QVERIFY(writeBytes(book, earlier));
+
+    QStringList args;
+    QStringList env;
+    if (failure == QLatin1String("style sheet")) {
+        // The project's own style sheet, book.css beside it, is switched on but missing.
+        QJsonObject project{{QStringLiteral("info.title"), QStringLiteral("Book")},
+                            {QStringLiteral("info.creator1"), QStringLiteral("Author")},
+                            {QStringLiteral("info.publisher"), QStringLiteral("Press")},
+                            {QStringLiteral("making.epubPath"), QStringLiteral("book.epub")},
+                            {QStringLiteral("making.userCss.enable"), true},
+                            {QStringLiteral("contents"), QJsonArray{QJsonObject{{QStringLiteral("path"),
+                                                                                 QStringLiteral("ch.txt")}}}}};
+        QVERIFY(writeJson(dir.filePath(QStringLiteral("book.tavu")), project));
+        args << QStringLiteral("--tavu-file") << dir.filePath(QStringLiteral("book.tavu"));
+    } else {
+        args << info() << QStringLiteral("--output") << book << dir.filePath(QStringLiteral("ch.txt"));
+    }
+    // Stand-ins for the outside programs, which print what the real ones print.
+    QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("bin"))));
+    auto script = [&dir](const QString& name, const QByteArray& body) {
+        const QString path = dir.filePath(name);
+        return writeBytes(path, "#!/bin/sh\n" + body)
+                && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    if (failure == QLatin1String("check")) {
+        QVERIFY(script(QStringLiteral("bin/java"),
+                       "echo \"ERROR(RSC-005): $4/item/standard.opf(2,3): bad\"\n"
+                       "echo 'Messages: 0 fatals / 1 error / 0 warnings / 0 infos'\nexit 1\n"));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), "jar"));
+        args << QStringLiteral("--epubcheck") << dir.filePath(QStringLiteral("checker.jar"));
+        env << QStringLiteral("PATH=") + dir.filePath(QStringLiteral("bin")) + QLatin1Char(':')
+                        + QString::fromLocal8Bit(qgetenv("PATH"));
+    } else if (failure == QLatin1String("kindle")) {
+        QVERIFY(script(QStringLiteral("bin/kindlegen"),
+                       "echo 'Error(prcgen):E24001: The table of content could not be found.'\nexit 1\n"));
+        args << QStringLiteral("--generate-mobi") << QStringLiteral("--kindlegen")
+             << dir.filePath(QStringLiteral("bin/kindlegen"));
+    }
+
+    const auto r = TestSupport::runCli(args, env);
+    QCOMPARE(r.exitCode, 1);
+    const QStringList printed = lines(r);
+    QVERIFY2(!printed.contains(QStringLiteral("Complete")), qPrintable(r.err));
+    QStringList expected;
+    for (const QString& line : qAsConst(lastLines))
+        expected << QString(line).replace(QLatin1String("%1"), book);
+    QCOMPARE(printed.mid(printed.size() - expected.size()), expected);
+
+    QFile output(book);
+    QVERIFY(output.open(QIODevice::ReadOnly));
+    QCOMPARE(output.readAll() != earlier, bookWritten);
+    output.close();
+    if (bookWritten)
+        TAVU_VERIFY_EPUBCHECK(book);
+    // Nothing half-made beside it.
+    QCOMPARE(partFiles(dir.path()), QStringList());
+}
+
 void TestCliHardening::partFileGoesOnSignal_data()
 {
     QTest::addColumn<int>("signalNumber");
     QTest::addColumn<bool>("whilePacked");  // else while the finished book is checked beside its place
     QTest::newRow("interrupt (Ctrl+C) while the book is packed") << int(SIGINT) << true;
+    QTest::newRow("interrupt while the book is checked beside its place") << int(SIGINT) << false;
+    QTest::newRow("termination while the book is checked beside its place") << int(SIGTERM) << false;
 }
 
 // The signal arrives while the book is in its part file beside the output:
