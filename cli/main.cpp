@@ -13,11 +13,13 @@
 #include "document/document.h"
 #include "document/supportfiletype.h"
 #include "document/tools.h"
+#include "epub/epubmakerthread.h"
 #include "job/bookswitch.h"
 #include "job/booktext.h"
 #include "job/documentitem.h"
 #include "job/documentlistmodel.h"
 #include "job/epubmaker.h"
+#include "job/textlimit.h"
 #include "word/sevenzipextractor.h"
 
 #include <cerrno>
@@ -25,7 +27,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/wait.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +50,49 @@ QString trLines(std::initializer_list<const char*> lines)
     for (const char* line : lines)
         out << trc(line);
     return out.join(QLatin1Char('\n'));
+}
+
+// An option with a default: the help shows it, as a reader of the help
+// cannot guess it.
+QCommandLineOption withDefault(QCommandLineOption option, const QString& value)
+{
+    if (!value.isEmpty()) {
+        option.setDefaultValue(value);
+        option.setDescription(option.description() + QLatin1Char(' ') + trc("[default: %1]").arg(value));
+    }
+    return option;
+}
+
+// A book text's option: its name and default are those of its entry.
+QCommandLineOption textOption(QString BookConvertInfo::*member, const QString& help, const char* value_name)
+{
+    const BookText* entry = BookText::find(member);
+    Q_ASSERT(entry && entry->cli_option);
+    return withDefault(QCommandLineOption(QLatin1String(entry->cli_option), help, QLatin1String(value_name)),
+                       entry->fallbackText());
+}
+
+// A switch's option: its name is that of its entry.
+QCommandLineOption switchOption(bool BookConvertInfo::*member, const QString& help)
+{
+    const BookSwitch* entry = BookSwitch::find(member);
+    Q_ASSERT(entry && entry->cli_option);
+    return QCommandLineOption(QLatin1String(entry->cli_option), help);
+}
+
+// The PDF page size presets, listed from their table.
+QCommandLineOption pdfImageSizeOption()
+{
+    QStringList indexes;
+    QStringList lines = {trc("Set a image size when converting from PDF")};
+    for (int index = 0; index < BookConvertInfo::pdfImageSizeCount(); index++) {
+        const QSize size = BookConvertInfo::pdfImageIndex2Size(index);
+        indexes << QString::number(index);
+        lines << QStringLiteral("%1 : %2x%3").arg(index).arg(size.width()).arg(size.height());
+    }
+    return withDefault(QCommandLineOption(QStringLiteral("pdf-image-size"), lines.join(QLatin1Char('\n')),
+                                          indexes.join(QLatin1Char('|'))),
+                       QString::number(BookConvertInfo::defaultPdfImageSizeIndex));
 }
 
 }
@@ -72,11 +118,17 @@ bool append_item(EpubMaker& maker, const QString& path, Document::ImageHandlingT
     item.types_setting_index = index;
     item.image_handling = item.content_type == Document::ContentType::Image
             ? Document::ImageHandlingType::None : handling;
-    model->append(item);  // a second contents page is refused without a word
+    // The cover opens the book, also before the rows of a loaded project:
+    // its page comes first in the spine, and the contents must follow the spine.
+    if (is_cover)
+        model->insert(0, item);
+    else
+        model->append(item);  // a second contents page is refused without a word
     return true;
 }
 
-void setup_options(const QStringList& arguments, EpubMaker& maker)
+// False when an option cannot be taken; what is wrong has been printed.
+bool setup_options(const QStringList& arguments, EpubMaker& maker)
 {
     // The book is validated once all options and rows are in, not per row.
     const EpubMaker::ValidationBatch batch(maker);
@@ -86,51 +138,51 @@ void setup_options(const QStringList& arguments, EpubMaker& maker)
     parser.addVersionOption();
 
     const QList<QCommandLineOption> options = {
-        {QStringLiteral("title"), trc("Book title."), QStringLiteral("title")},
-        {QStringLiteral("title-kana"), trc("Book title(kana)."), QStringLiteral("title(kana)")},
-        {QStringLiteral("creator1"), trc("Creator name(1st)."), QStringLiteral("auther1")},
-        {QStringLiteral("creator1-kana"), trc("Creator name(1st)(kana)."), QStringLiteral("auther1(kana)")},
-        {QStringLiteral("creator2"), trc("Creator name(2nd)."), QStringLiteral("auther2")},
-        {QStringLiteral("creator2-kana"), trc("Creator name(2nd)(kana)."), QStringLiteral("auther2(kana)")},
-        {QStringLiteral("publisher"), trc("Publisher."), QStringLiteral("publisher")},
-        {QStringLiteral("publisher-kana"), trc("Publisher(kana)."), QStringLiteral("publisher(kana)")},
-        {QStringLiteral("language"), trc("Select a language."), QStringLiteral("ja|en")},
-        {QStringLiteral("code"), trc("Code(ISBN etc.)."), QStringLiteral("code")},
-        {QStringLiteral("page-direction"), trc("Page progression direction."), QStringLiteral("right|left"),
-         QStringLiteral("right")},
-        {QStringLiteral("char-direction"), trc("Character layout direction."),
-         QStringLiteral("auto|vertical|horizontal"), QStringLiteral("auto")},
-        {QStringLiteral("book-layout"), trc("Book layout."), QStringLiteral("reflowable|prepaginated"),
-         QStringLiteral("reflowable")},
-        {QStringLiteral("writing-mode"),
-         trLines({"Primary writing mode(Prepaginated and Kindle only).", "horizontal-rl:for japanese manga",
-                  "horizontal-lr:for comic", "vertical-rl:for japanese 4koma manga"}),
-         QStringLiteral("horizontal-rl|horizontal-lr|vertical-rl|vertical-lr"), QStringLiteral("horizontal-rl")},
-        {QStringLiteral("deny-spread"), trc("Deny Spread.")},
-        {QStringLiteral("output"), trc("Output epub file path."), QStringLiteral("path")},
-        {QStringLiteral("generate-mobi"), trc("Generate mobi file.")},
-        {QStringLiteral("space2enspace"), trc("Convert space to enspace.")},
-        {QStringLiteral("enable-hyperlink"), trc("Enable hyperlink.")},
-        {QStringLiteral("footnotes-for-each-file"), trc("Make footnotes for each file.")},
-        {QStringLiteral("pdf-image-size"),
-         trLines({"Set a image size when converting from PDF", "0 : 910x1280", "1 : 1360x1920",
-                  "2 : 1815x2560", "3 : 1280x910", "4 : 1920x1360", "5 : 2560x1815"}),
-         QStringLiteral("0|1|2|3|4|5"), QStringLiteral("1")},
+        textOption(&BookConvertInfo::title, trc("Book title."), "title"),
+        textOption(&BookConvertInfo::titleKana, trc("Book title(kana)."), "title(kana)"),
+        textOption(&BookConvertInfo::creator1, trc("Creator name(1st)."), "auther1"),
+        textOption(&BookConvertInfo::creator1Kana, trc("Creator name(1st)(kana)."), "auther1(kana)"),
+        textOption(&BookConvertInfo::creator2, trc("Creator name(2nd)."), "auther2"),
+        textOption(&BookConvertInfo::creator2Kana, trc("Creator name(2nd)(kana)."), "auther2(kana)"),
+        textOption(&BookConvertInfo::publisher, trc("Publisher."), "publisher"),
+        textOption(&BookConvertInfo::publisherKana, trc("Publisher(kana)."), "publisher(kana)"),
+        textOption(&BookConvertInfo::language, trc("Select a language."), "ja|en"),
+        textOption(&BookConvertInfo::identifier, trc("Code(ISBN etc.)."), "code"),
+        textOption(&BookConvertInfo::pageProgressionDirection, trc("Page progression direction."), "right|left"),
+        textOption(&BookConvertInfo::textFlowDirection, trc("Character layout direction."),
+                   "auto|vertical|horizontal"),
+        textOption(&BookConvertInfo::bookLayout, trc("Book layout."), "reflowable|prepaginated"),
+        textOption(&BookConvertInfo::primaryWritingMode,
+                   trLines({"Primary writing mode(Prepaginated and Kindle only).", "horizontal-rl:for japanese manga",
+                            "horizontal-lr:for comic", "vertical-rl:for japanese 4koma manga"}),
+                   "horizontal-rl|horizontal-lr|vertical-rl|vertical-lr"),
+        switchOption(&BookConvertInfo::allowSpread, trc("Deny Spread.")),
+        textOption(&BookConvertInfo::outputFile, trc("Output epub file path."), "path"),
+        switchOption(&BookConvertInfo::isGenKindleFile, trc("Generate mobi file.")),
+        switchOption(&BookConvertInfo::convertSpace2Enspace, trc("Convert space to enspace.")),
+        switchOption(&BookConvertInfo::enableHyperLink, trc("Enable hyperlink.")),
+        switchOption(&BookConvertInfo::makeFootnoteForEachFile, trc("Make footnotes for each file.")),
+        pdfImageSizeOption(),
         {QStringLiteral("epubcheck"), trc("Set a epubcheck path."), QStringLiteral("path")},
         {QStringLiteral("kindlegen"), trc("Set a KindleGen path."), QStringLiteral("path")},
         {QStringLiteral("7zip"), trc("Set a 7zip path."), QStringLiteral("path")},
         {QStringLiteral("tavu-file"), trc("Set a Tavu file(*.tavu) path."), QStringLiteral("path")},
         {QStringLiteral("cover"), trc("Set a image file for cover."), QStringLiteral("path")},
-        {QStringLiteral("image-handling"),
-         trLines({"Set a image handling.", "none: None operation", "fix: Full screen",
-                  "scroll: Mega illast(BookWalker only)"}),
-         QStringLiteral("none|fix|scroll"), QStringLiteral("none")},
+        withDefault({QStringLiteral("image-handling"),
+                     trLines({"Set a image handling.", "none: None operation", "fix: Full screen",
+                              "scroll: Mega illast(BookWalker only)"}),
+                     QStringLiteral("none|fix|scroll")},
+                    QStringLiteral("none")),
     };
     parser.addOptions(options);
+    QStringList patterns;
+    for (const QString& suffix : SupportFileType::contentSuffixes())
+        patterns << QStringLiteral("*.") + suffix;
     parser.addPositionalArgument(
             QStringLiteral("file1"),
-            trLines({"Set contents files.", "(*.docx, *.txt, *.md, *.jpg, *.png, *.pdf)", "Special",
-                     "TOC:Insert a table of contents.", "BLANK:Insert a blank page."}));
+            QStringList{trc("Set contents files."), QStringLiteral("(%1)").arg(patterns.join(QStringLiteral(", "))),
+                        trc("Special"), trc("TOC:Insert a table of contents."), trc("BLANK:Insert a blank page.")}
+                    .join(QLatin1Char('\n')));
     parser.addPositionalArgument(QStringLiteral("file2"), trc("any content files."),
                                  QStringLiteral("[file2...]"));
 
@@ -142,8 +194,29 @@ void setup_options(const QStringList& arguments, EpubMaker& maker)
     const QString project = value("tavu-file");
     // Only a regular file is opened: reading a FIFO would wait for ever.
     const QFileInfo project_info(project);
-    if (!project.isEmpty() && ((project_info.exists() && !project_info.isFile()) || !maker.load(project)))
+    if (!project.isEmpty() && ((project_info.exists() && !project_info.isFile()) || !maker.load(project))) {
         print(trc("Invalid tavu file : %1").arg(project));
+        if (!maker.loadError().isEmpty())
+            print(maker.loadError());
+    }
+
+    // The texts go the road of a project's texts, and are bound alike.
+    QStringList too_long;
+    for (const BookText& entry : BookText::all()) {
+        if (entry.cli_option && !TextLimit::fits(value(entry.cli_option), entry.maxBytes()))
+            too_long << TextLimit::tooLong(QStringLiteral("--") + QLatin1String(entry.cli_option), entry.maxBytes());
+    }
+    if (!TextLimit::fits(value("cover"), TextLimit::maxPathBytes))
+        too_long << TextLimit::tooLong(QStringLiteral("--cover"), TextLimit::maxPathBytes);
+    const QStringList files = parser.positionalArguments();
+    for (int i = 0; i < files.size(); i++) {
+        if (!TextLimit::fits(files.at(i), TextLimit::maxPathBytes))
+            too_long << TextLimit::tooLong(QStringLiteral("file%1").arg(i + 1), TextLimit::maxPathBytes);
+    }
+    if (!too_long.isEmpty()) {
+        print(too_long.join(QLatin1Char('\n')));
+        return false;
+    }
 
     // Only what the user typed may override a loaded project; the defaults
     // the help shows never do, and neither does an empty value.
@@ -161,8 +234,8 @@ void setup_options(const QStringList& arguments, EpubMaker& maker)
         maker.setUseCustomSizeOfPdfImage(true);
         bool ok = false;
         int index = value("pdf-image-size").toInt(&ok);
-        if (!ok || index < 0 || index > 5)
-            index = 1;
+        if (!ok || index < 0 || index >= BookConvertInfo::pdfImageSizeCount())
+            index = BookConvertInfo::defaultPdfImageSizeIndex;
         maker.setPdfImageSizeIndex(index);
     }
 
@@ -185,7 +258,7 @@ void setup_options(const QStringList& arguments, EpubMaker& maker)
     else if (handling_name == QLatin1String("scroll"))
         handling = Document::ImageHandlingType::Scroll;
 
-    for (const QString& argument : parser.positionalArguments())
+    for (const QString& argument : files)
         append_item(maker, argument, handling, false);
 
     DocumentListModel* model = maker.model();
@@ -207,6 +280,7 @@ void setup_options(const QStringList& arguments, EpubMaker& maker)
     }
     model->setPageProgressionDirection(maker.pageProgressionDirection());
     model->setAllowSpread(maker.allowSpread());
+    return true;
 }
 
 int main_cli(const QStringList& arguments)
@@ -215,7 +289,8 @@ int main_cli(const QStringList& arguments)
     DocumentListModel model;
     maker.setModel(&model);
 
-    setup_options(arguments, maker);
+    if (!setup_options(arguments, maker))
+        return 1;
 
     print(QStringLiteral("%1 %2").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));
 
@@ -254,26 +329,61 @@ void removeScratch()
         QDir(QFile::decodeName(scratch_path)).removeRecursively();
 }
 
-// Only async-signal-safe calls: a child removes the folder, then the signal
-// does what it would have done.
-void removeScratchOnSignal(int signal_number)
+// Empties the folder open as folder_fd with system calls alone: a signal
+// handler may neither allocate nor fork (the allocator's fork handlers wait
+// for a lock the interrupted thread may hold). Other threads may still add
+// files while it runs, so it goes over the folder again until a pass finds
+// nothing.
+void emptyFolderOnSignal(int folder_fd, int depth)
 {
-    if (scratch_path[0]) {
-        const pid_t child = fork();
-        if (child == 0) {
-            char program[] = "/bin/rm";
-            char recursive[] = "-rf";
-            char* const arguments[] = {program, recursive, scratch_path, nullptr};
-            char* const environment[] = {nullptr};
-            execve(program, arguments, environment);
-            _exit(127);
-        }
-        if (child > 0) {
-            int status = 0;
-            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    if (depth > 64)
+        return;
+    for (int pass = 0; pass < 16; ++pass) {
+        bool found = false;
+        alignas(dirent64) char buffer[4096];
+        ::lseek(folder_fd, 0, SEEK_SET);
+        for (;;) {
+            const ssize_t count = ::getdents64(folder_fd, buffer, sizeof(buffer));
+            if (count <= 0)
+                break;
+            for (ssize_t offset = 0; offset < count;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(buffer + offset);
+                offset += entry->d_reclen;
+                const char* name = entry->d_name;
+                if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                    continue;
+                found = true;
+                if (entry->d_type != DT_DIR && ::unlinkat(folder_fd, name, 0) == 0)
+                    continue;
+                const int sub = ::openat(folder_fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (sub >= 0) {
+                    emptyFolderOnSignal(sub, depth + 1);
+                    ::close(sub);
+                }
+                ::unlinkat(folder_fd, name, AT_REMOVEDIR);
             }
         }
+        if (!found)
+            return;
     }
+}
+
+// Only async-signal-safe calls: the book's part file beside the output goes
+// (an earlier book there stays as it was), then the scratch folder, then the
+// signal does what it would have done.
+void removeScratchOnSignal(int signal_number)
+{
+    const int saved_errno = errno;
+    EpubMakerThread::removePartFileOnSignal();
+    if (scratch_path[0]) {
+        const int folder_fd = ::open(scratch_path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder_fd >= 0) {
+            emptyFolderOnSignal(folder_fd, 0);
+            ::close(folder_fd);
+        }
+        ::rmdir(scratch_path);
+    }
+    errno = saved_errno;
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
 }
@@ -294,13 +404,13 @@ void makeScratch()
 {
     QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/tavu-cli-XXXXXX"));
     const QByteArray path = QFile::encodeName(scratch.path());
-    if (!scratch.isValid() || path.size() >= int(sizeof(scratch_path)))
-        return;
-    scratch.setAutoRemove(false);
-    std::memcpy(scratch_path, path.constData(), size_t(path.size()) + 1);
-    // Qt, 7-Zip and Java all take their temporary place from here.
-    qputenv("TMPDIR", path);
-    std::atexit(removeScratch);
+    if (scratch.isValid() && path.size() < int(sizeof(scratch_path))) {
+        scratch.setAutoRemove(false);
+        std::memcpy(scratch_path, path.constData(), size_t(path.size()) + 1);
+        // Qt, 7-Zip and Java all take their temporary place from here.
+        qputenv("TMPDIR", path);
+        std::atexit(removeScratch);
+    }
 
     struct sigaction action;
     std::memset(&action, 0, sizeof(action));

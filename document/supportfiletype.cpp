@@ -23,8 +23,8 @@ struct KnownSuffix
 };
 
 const KnownSuffix kKnownSuffixes[] = {
-    {"jpeg", "image/jpeg", Kind::Picture, true},
     {"jpg", "image/jpeg", Kind::Picture, true},
+    {"jpeg", "image/jpeg", Kind::Picture, true},
     {"png", "image/png", Kind::Picture, true},
     {"css", "text/css", Kind::Other, true},
     {"xhtml", "application/xhtml+xml", Kind::Other, true},
@@ -52,6 +52,8 @@ const KnownSuffix* known(const QString& path)
     }
     return nullptr;
 }
+
+const char kPdfSuffix[] = "pdf";
 
 // Manuscripts are read, never carried, so they have no media type.
 struct ManuscriptSuffix
@@ -82,7 +84,7 @@ bool SupportFileType::isSupportImageFile(const QString& path)
 
 bool SupportFileType::isSupportPdfFile(const QString& path)
 {
-    return lowerSuffix(path) == QLatin1String("pdf");
+    return lowerSuffix(path) == QLatin1String(kPdfSuffix);
 }
 
 bool SupportFileType::isSupportAudioFile(const QString& path)
@@ -124,12 +126,12 @@ Document::ContentType SupportFileType::contentType(const QString& path)
 QStringList SupportFileType::contentSuffixes()
 {
     QStringList suffixes;
+    for (const ManuscriptSuffix& entry : kManuscriptSuffixes)
+        suffixes << QLatin1String(entry.suffix);
     for (const KnownSuffix& entry : kKnownSuffixes) {
         if (entry.kind == Kind::Picture && entry.carried)
-            suffixes << QString::fromLatin1(entry.suffix);
+            suffixes << QLatin1String(entry.suffix);
     }
-    suffixes << QStringLiteral("pdf");
-    for (const ManuscriptSuffix& entry : kManuscriptSuffixes)
-        suffixes << QString::fromLatin1(entry.suffix);
+    suffixes << QLatin1String(kPdfSuffix);
     return suffixes;
 }

@@ -21,8 +21,8 @@ public:
     // else Unknown. The content list, the job's checks and the page writer's
     // choice of reader all decide through this.
     static Document::ContentType contentType(const QString& path);
-    // The lower-case suffixes of every file contentType() takes, pictures
-    // first; file filters are made from them.
+    // Every suffix contentType() takes for a manuscript, a picture or a PDF,
+    // in lower case: Word, plain text, Markdown, pictures, PDF.
     static QStringList contentSuffixes();
 };
 

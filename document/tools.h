@@ -29,10 +29,11 @@ public:
     static bool existFolder(const QString& path);
     // Whether the output book may take the file name of path: a name the
     // file system holds (no NUL, at most 255 bytes as stored) with room for
-    // the part file the book is first written to, ".NAME.N.part".
+    // the part file the book is first written to, ".NAME.PID-N.part.epub"
+    // (a process number of up to 7 digits, a count of up to 10).
     static bool validFileName(const QString& path);
     static constexpr int maxFileNameBytes = 255;
-    static constexpr int partFileNameBytes = 9;
+    static constexpr int partFileNameBytes = 30;
     // A key that is equal for two spellings of the same file (links, "..",
     // relative paths); empty for an empty path.
     static QString sameFileKey(const QString& path);

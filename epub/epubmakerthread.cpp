@@ -142,6 +142,11 @@ QString EpubMakerThread::makingErrorMessage() const
     return making_error_message;
 }
 
+bool EpubMakerThread::bookWritten() const
+{
+    return book_written;
+}
+
 int EpubMakerThread::pageIndex() const
 {
     return run.page_list.size();

@@ -203,6 +203,8 @@ public:
 
     int makingErrorCount() const;
     QString makingErrorMessage() const;
+    // Whether the last run put a book at its output path (it may have failed after).
+    bool bookWritten() const;
     int pageIndex() const;
 
     QString getNextContentPageFile();
@@ -301,10 +303,15 @@ public:
     // ==== container (epub/epubmakerthread_container.cpp) ====
     void cleanFolders(QString folder);
     bool compressEpub(const QString& output_file);
+    // Removes the part file of the book being packed in this process, if
+    // there is one. Only async-signal-safe calls: for a signal handler.
+    static void removePartFileOnSignal() noexcept;
     void makeFileList(const class QDir& folder, QStringList& list, const QString& prefix);
 
     // ==== outside checkers (epub/epubmakerthread_checker.cpp) ====
-    bool checkEpubFormat(const QString& output_file, QString& message);
+    // shown_as names the book in the report lines when the file checked is
+    // not yet at its place (the part file of the book to be).
+    bool checkEpubFormat(const QString& output_file, QString& message, const QString& shown_as = QString());
     bool convertMobi(const QString& output_file, QString& message);
     void writeLogFile(const QString& path, const QString& text);
 
@@ -474,6 +481,11 @@ private:
     QStringList runInputFiles() const;
     bool outputIsRunInput(const QString& output_file);
     static QString reservePartFile(const QString& output_file);
+    // The book packed into a part file beside the output: its path, or
+    // empty when it could not be made (no part is left then). The caller
+    // has made sure the output is none of the run's sources.
+    QString packPartFile(const QString& output_file);
+    static void removePartFile(const QString& part_path);
     bool packEpub(const QString& archive_path, const QStringList& entries);
     bool replaceOutputFile(const QString& part_path, const QString& output_file);
 
@@ -511,6 +523,7 @@ private:
     int making_error_count = 0;
     ReportDigest reader_digest;  // the findings of the document being read
     QString making_error_message;
+    bool book_written = false;
 
     // What the job hands over before a run.
     QString epub_checker_path;

@@ -12,7 +12,7 @@
 
 // ---- epubcheck ----
 
-bool EpubMakerThread::checkEpubFormat(const QString& output_file, QString& message)
+bool EpubMakerThread::checkEpubFormat(const QString& output_file, QString& message, const QString& shown_as)
 {
     if (!QFileInfo(epub_checker_path).isFile()) {
         // A check the user asked for and did not get is worth a word.
@@ -48,7 +48,9 @@ bool EpubMakerThread::checkEpubFormat(const QString& output_file, QString& messa
             QStringLiteral("^[^/:]+:\\s*\\d+[^/]*(?: / \\d+[^/]*){3,4}$"));
         bool summary_seen = false;
         int error_count = 0;
-        for (const QString& line : lines) {
+        for (QString line : lines) {
+            if (!shown_as.isEmpty())
+                line.replace(output_file, shown_as);
             const QString trimmed = line.trimmed();
             Document::ReportLevel level = Document::ReportLevel::Normal;
             if (trimmed.startsWith(QLatin1String("FATAL")))
@@ -85,6 +87,11 @@ bool EpubMakerThread::convertMobi(const QString& output_file, QString& message)
 {
     if (!make_setting.is_gen_kindle_file)
         return true;
+    if (kindle_gen_path.isEmpty()) {
+        emit makeReportMessageOccurred(Document::ReportLevel::Warning,
+                                       tr("No KindleGen program is set; no Kindle file was made."));
+        return true;
+    }
     if (!QFileInfo(kindle_gen_path).isFile()) {
         emit makeReportMessageOccurred(Document::ReportLevel::Warning,
                                        tr("KindleGen is not found; no Kindle file was made. : %1")

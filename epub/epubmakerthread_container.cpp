@@ -9,10 +9,13 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include "document/tools.h"
@@ -35,6 +38,23 @@ QFileInfoList sortedEntries(const QDir& folder, QDir::Filters filters)
 
 // Entries streamed into the archive are copied in blocks of this size.
 const int kCopyChunk = 64 * 1024;
+
+// The part file being written now, as bytes a signal handler can use: set
+// once the file is made, cleared once it is renamed or removed.
+char pending_part[4096];
+std::atomic<bool> pending_part_set{false};
+// Numbers the part files of this process.
+std::atomic<int> part_counter{0};
+
+void publishPartFile(const QString& path)
+{
+    pending_part_set.store(false);
+    const QByteArray bytes = QFile::encodeName(path);
+    if (bytes.size() >= int(sizeof(pending_part)))
+        return;
+    std::memcpy(pending_part, bytes.constData(), size_t(bytes.size()) + 1);
+    pending_part_set.store(true);
+}
 
 }
 
@@ -75,24 +95,42 @@ bool EpubMakerThread::compressEpub(const QString& output_file)
 {
     if (outputIsRunInput(output_file))
         return false;
+    const QString part_path = packPartFile(output_file);
+    if (part_path.isEmpty())
+        return false;
+    if (!replaceOutputFile(part_path, output_file)) {
+        removePartFile(part_path);
+        return false;
+    }
+    return true;
+}
 
+QString EpubMakerThread::packPartFile(const QString& output_file)
+{
     QStringList entries;
     makeFileList(QDir(run.output_folder), entries, QString());
 
     // Packed beside the output first: an old book stays until the new one is whole.
     const QString part_path = reservePartFile(output_file);
     if (part_path.isEmpty())
-        return false;
-    // Whatever happens below, no half-made archive stays behind.
-    struct Remover {
-        QString path;
-        ~Remover() { if (!path.isEmpty()) QFile::remove(path); }
-    } remover{part_path};
+        return QString();
+    if (!packEpub(part_path, entries)) {
+        removePartFile(part_path);
+        return QString();
+    }
+    return part_path;
+}
 
-    if (!packEpub(part_path, entries) || !replaceOutputFile(part_path, output_file))
-        return false;
-    remover.path.clear();
-    return true;
+void EpubMakerThread::removePartFile(const QString& part_path)
+{
+    pending_part_set.store(false);
+    QFile::remove(part_path);
+}
+
+void EpubMakerThread::removePartFileOnSignal() noexcept
+{
+    if (pending_part_set.load())
+        ::unlink(pending_part);
 }
 
 // The book must never replace one of the files it was made from.
@@ -129,16 +167,26 @@ QStringList EpubMakerThread::runInputFiles() const
 
 QString EpubMakerThread::reservePartFile(const QString& output_file)
 {
+    // Named after this process and a number of its own: no other running
+    // process makes this name, so a file found under it was left by an
+    // earlier process of the same number that ended before it could remove
+    // it, and it goes. It ends in ".epub", for the checker reads nothing else
+    // as a book.
     const QFileInfo output_info(output_file);
-    for (int i = 0; i < 100; ++i) {
-        const QString candidate = QStringLiteral("%1/.%2.%3.part")
-                                      .arg(output_info.absolutePath(), output_info.fileName())
-                                      .arg(i);
+    const QString candidate = QStringLiteral("%1/.%2.%3-%4.part.epub")
+                                  .arg(output_info.absolutePath(), output_info.fileName())
+                                  .arg(qint64(::getpid()))
+                                  .arg(++part_counter);
+    for (int attempt = 0; attempt < 2; ++attempt) {
         QFile probe(candidate);
-        if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            publishPartFile(candidate);
             return candidate;
-        if (!output_info.absoluteDir().exists())
+        }
+        const QFileInfo stale(candidate);
+        if (!stale.isSymLink() && !stale.isFile())
             break;
+        QFile::remove(candidate);
     }
     return QString();
 }
@@ -291,8 +339,10 @@ bool EpubMakerThread::replaceOutputFile(const QString& part_path, const QString&
 {
     // In one step where the system allows it, so the old book is never gone
     // before the new one is in place.
-    if (std::rename(QFile::encodeName(part_path).constData(), QFile::encodeName(output_file).constData()) == 0)
+    if (std::rename(QFile::encodeName(part_path).constData(), QFile::encodeName(output_file).constData()) == 0) {
+        pending_part_set.store(false);
         return true;
+    }
     if (QFileInfo::exists(output_file) || QFileInfo(output_file).isSymLink()) {
         if (!QFile::remove(output_file)) {
             emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Can't remove output file before making."));
@@ -303,5 +353,6 @@ bool EpubMakerThread::replaceOutputFile(const QString& part_path, const QString&
         emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Can't remove output file before making."));
         return false;
     }
+    pending_part_set.store(false);
     return true;
 }

@@ -75,6 +75,7 @@ void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QStr
     using Level = Document::ReportLevel;
     making_error_count = 0;
     making_error_message.clear();
+    book_written = false;
 
     if (!target_list) {
         emit makeReportMessageOccurred(Level::Error, tr("Fatal : The content is empty."));
@@ -183,7 +184,7 @@ void EpubMakerThread::convertRow(const DocumentItem& item, int row, TocReservati
         if (!item.is_cover) {
             report(tr("Heading level : %1").arg(item.heading_level));
             if (item.heading_level != 0)
-                report(tr("Heading text : %1").arg(item.heading_text));
+                report(tr("Heading text : %1").arg(ReportDigest::bounded(item.heading_text)));
             report(tr("Image handling : %1").arg(keyName(item.image_handling)));
             for (const ImageMapItem& area : item.image_map) {
                 const QRect& r = area.rect;
@@ -213,7 +214,7 @@ void EpubMakerThread::convertRow(const DocumentItem& item, int row, TocReservati
         }
         report(tr("Heading level : %1").arg(item.heading_level));
         if (item.heading_level != 0)
-            report(tr("Heading text : %1").arg(item.heading_text));
+            report(tr("Heading text : %1").arg(ReportDigest::bounded(item.heading_text)));
         report(tr("Image handling : %1").arg(keyName(item.image_handling)));
         if (make_setting.make_foot_note_for_each_file)
             run.note_list.clear();
@@ -249,30 +250,53 @@ bool EpubMakerThread::finishBook(const DocumentListModel* target_list, const QSt
     if (!checkBookReferences())
         return false;
 
+    // A stage above that failed (a style sheet that cannot be read) stops
+    // the run as a failed row does: no book replaces what the path holds.
+    if (making_error_count > 0) {
+        emit makeReportMessageOccurred(Level::Error, tr("Detected a problem(s) during the conversion."));
+        return false;
+    }
+
     reportProgress(base + 7, row_count, tr("Archiving file..."));
     // Reported on its own: the folder is fine, the path is not.
     if (outputIsRunInput(output_file))
         return false;
-    if (!compressEpub(output_file)) {
+    const QString part_path = packPartFile(output_file);
+    if (part_path.isEmpty()) {
         emit makeReportMessageOccurred(Level::Error, tr("Fail file compress. Folder is not writable or exist."));
         return false;
     }
 
+    // Checked before it takes the output path: a book that fails never
+    // replaces the one there.
     QString check_message;
     reportProgress(base + 8, row_count, tr("Checking file format..."));
-    if (!checkEpubFormat(output_file, check_message)) {
-        emit makeReportMessageOccurred(Level::Error, tr("Problems has been detected... %1").arg(check_message));
+    if (!checkEpubFormat(part_path, check_message, output_file)) {
+        removePartFile(part_path);
+        emit makeReportMessageOccurred(Level::Error, tr("Problems have been detected... %1").arg(check_message));
+        emit makeReportMessageOccurred(Level::Error,
+                                       tr("The book failed the check and was not written : %1")
+                                           .arg(QDir::toNativeSeparators(output_file)));
         return false;
     }
+    if (!replaceOutputFile(part_path, output_file)) {
+        removePartFile(part_path);
+        return false;
+    }
+    book_written = true;
 
     if (make_setting.is_gen_kindle_file) {
         reportProgress(base + 9, row_count, tr("Converting file format to kindle store..."));
         if (!convertMobi(output_file, check_message)) {
             emit makeReportMessageOccurred(Level::Error,
-                                           tr("Problems has been detected(mobi file)... %1").arg(check_message));
+                                           tr("Problems have been detected(mobi file)... %1").arg(check_message));
             return false;
         }
     }
+    // An error reported by a stage that still passed (a Kindle line of an
+    // error code) fails the run too: the run ends as its errors say.
+    if (making_error_count > 0)
+        return false;
 
     emit makeReportMessageOccurred(Level::Normal, tr("Complete"));
     return true;

@@ -26,6 +26,9 @@ const int kPdfImageSizeCount = int(sizeof(kPdfImageSizes) / sizeof(kPdfImageSize
 BookConvertInfo::BookConvertInfo(QObject* parent)
     : QObject(parent)
 {
+    // One made by the interface (the book defaults' editor) holds a new
+    // book's values before anything is restored into it.
+    clear();
 }
 
 void BookConvertInfo::clear()
@@ -34,7 +37,7 @@ void BookConvertInfo::clear()
         this->*entry.member = QString::fromLatin1(entry.fallback);
     for (const BookSwitch& entry : BookSwitch::all())
         this->*entry.member = entry.fallback;
-    pdfImageSize = pdfImageIndex2Size(1);
+    pdfImageSize = pdfImageIndex2Size(defaultPdfImageSizeIndex);
 }
 
 void BookConvertInfo::clear(BookConvertInfo::BookType type)
@@ -155,6 +158,11 @@ bool BookConvertInfo::validLanguage(const QString& code)
 {
     LanguageListModel languages;
     return languages.currentIso639(languages.getIso639Index(code)) == code;
+}
+
+int BookConvertInfo::pdfImageSizeCount()
+{
+    return kPdfImageSizeCount;
 }
 
 QSize BookConvertInfo::pdfImageIndex2Size(int index)

@@ -74,6 +74,7 @@ public:
     };
     Q_ENUM(BookType)
 
+    // Holds a new book's values, as after clear().
     explicit BookConvertInfo(QObject* parent = nullptr);
 
     Q_INVOKABLE void clear();
@@ -90,6 +91,10 @@ public:
     static bool validPdfImageSize(const QSize& size);
     static bool validLanguage(const QString& code);
 
+    // The presets are indexes 0 to pdfImageSizeCount() - 1; a new book takes
+    // the one of defaultPdfImageSizeIndex.
+    static constexpr int defaultPdfImageSizeIndex = 1;
+    static int pdfImageSizeCount();
     static QSize pdfImageIndex2Size(int index);
     static int pdfImageSize2Index(const QSize& size);
 
@@ -97,12 +102,13 @@ public:
     bool setPdfImageSizeIndex(int index);
     void setPdfImageSize(const QSize& size);
 
+    // The constructor gives each the value clear() gives it.
     QString outputFile;
     QString pageProgressionDirection;
     QString textFlowDirection;
     QString bookLayout;
     QString primaryWritingMode;
-    bool allowSpread = false;
+    bool allowSpread;
     QString title;
     QString titleKana;
     QString creator1;
@@ -113,40 +119,40 @@ public:
     QString publisherKana;
     QString language;
     QString identifier;
-    bool isGenKindleFile = false;
-    bool convertSpace2Enspace = false;
-    bool enableHyperLink = false;
-    bool makeFootnoteForEachFile = false;
-    bool enableUserCss = false;
+    bool isGenKindleFile;
+    bool convertSpace2Enspace;
+    bool enableHyperLink;
+    bool makeFootnoteForEachFile;
+    bool enableUserCss;
     QString userCssPath;
-    bool useTextFormatFirstLineHeadline = false;
-    bool useTextFormatHeadline = false;
-    bool useTextFormatRuby = false;
-    bool useTextFormatRubyParen = false;
-    bool useTextFormatImage = false;
-    bool useTextFormatParagraphAlign = false;
-    bool useTextFormatParagraphIndent = false;
-    bool useTextFormatBorder = false;
-    bool useTextFormatPageBreak = false;
-    bool useTextFormatHorizontalRule = false;
-    bool useTextFormatTcy = false;
-    bool useTextFormatBold = false;
-    bool useTextFormatItalic = false;
-    bool useTextFormatEmMark = false;
-    bool useTextFormatEmMark2 = false;
-    bool useTextFormatEmMarkComma = false;
-    bool useTextFormatEraseConsecutiveBlankLine = false;
-    bool useTextFormatAdvanceMode = false;
-    bool useMdFormatPageBreakBeforeH1 = false;
-    bool useMdFormatConvertCrLf2Br = false;
-    bool useMdFormatRubyDen = false;
-    bool useMdFormatRuby = false;
-    bool useMdFormatRubyParen = false;
-    bool useMdFormatEmMark = false;
-    bool useMdFormatEmMark2 = false;
-    bool useMdFormatEmMarkComma = false;
-    bool useMdFormatTcy = false;
-    bool useCustomSizeOfPdfImage = false;
+    bool useTextFormatFirstLineHeadline;
+    bool useTextFormatHeadline;
+    bool useTextFormatRuby;
+    bool useTextFormatRubyParen;
+    bool useTextFormatImage;
+    bool useTextFormatParagraphAlign;
+    bool useTextFormatParagraphIndent;
+    bool useTextFormatBorder;
+    bool useTextFormatPageBreak;
+    bool useTextFormatHorizontalRule;
+    bool useTextFormatTcy;
+    bool useTextFormatBold;
+    bool useTextFormatItalic;
+    bool useTextFormatEmMark;
+    bool useTextFormatEmMark2;
+    bool useTextFormatEmMarkComma;
+    bool useTextFormatEraseConsecutiveBlankLine;
+    bool useTextFormatAdvanceMode;
+    bool useMdFormatPageBreakBeforeH1;
+    bool useMdFormatConvertCrLf2Br;
+    bool useMdFormatRubyDen;
+    bool useMdFormatRuby;
+    bool useMdFormatRubyParen;
+    bool useMdFormatEmMark;
+    bool useMdFormatEmMark2;
+    bool useMdFormatEmMarkComma;
+    bool useMdFormatTcy;
+    bool useCustomSizeOfPdfImage;
     QSize pdfImageSize;
 signals:
     void pdfImageSizeIndexChanged();

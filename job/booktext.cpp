@@ -1,6 +1,7 @@
 #include "booktext.h"
 
 #include "job/epubmaker.h"
+#include "job/textlimit.h"
 
 namespace {
 
@@ -49,6 +50,20 @@ const std::vector<BookText>& BookText::all()
     // Built on first use, so that no static object depends on the order of initialisation.
     static const std::vector<BookText> table = makeTable();
     return table;
+}
+
+const BookText* BookText::find(QString BookConvertInfo::*member)
+{
+    for (const BookText& entry : all()) {
+        if (entry.member == member)
+            return &entry;
+    }
+    return nullptr;
+}
+
+int BookText::maxBytes() const
+{
+    return form == Form::OutputPath || form == Form::StylePath ? TextLimit::maxPathBytes : TextLimit::maxTextBytes;
 }
 
 QString BookText::fallbackText() const

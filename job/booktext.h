@@ -46,9 +46,12 @@ struct BookText
 
     // In the order a project is applied.
     static const std::vector<BookText>& all();
+    static const BookText* find(QString BookConvertInfo::*member);
 
     // The fallback as a string; an empty one stays null, as an absent key gives it.
     QString fallbackText() const;
+    // The longest value taken from outside (TextLimit): a path's or a text's.
+    int maxBytes() const;
 };
 
 #endif

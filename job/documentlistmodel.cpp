@@ -830,6 +830,16 @@ bool DocumentListModel::missingFiles() const
     return m_missingFiles;
 }
 
+QStringList DocumentListModel::missingFilePaths() const
+{
+    QStringList paths;
+    for (const DocumentItem& item : m_items) {
+        if (isMissing(item))
+            paths << item.path;
+    }
+    return paths;
+}
+
 void DocumentListModel::setMissingFiles(bool missingFiles)
 {
     if (m_missingFiles == missingFiles)

@@ -112,6 +112,8 @@ public:
     Q_INVOKABLE void setPageNumberFromJSON(int row, QString json);
 
     bool missingFiles() const;
+    // The paths of the rows whose file is missing, in list order, as the rows hold them.
+    QStringList missingFilePaths() const;
     QString pageProgressionDirection() const;
     void setPageProgressionDirection(const QString& pageProgressionDirection);
     bool allowSpread() const;

@@ -10,6 +10,7 @@
 #include <QTextStream>
 #include <QtDebug>
 
+#include "document/reportdigest.h"
 #include "document/supportfiletype.h"
 #include "document/textcleaner.h"
 #include "document/tools.h"
@@ -141,6 +142,11 @@ void EpubMaker::setModified(bool modified)
         return;
     m_modified = modified;
     emit modifiedChanged(modified);
+}
+
+QString EpubMaker::loadError() const
+{
+    return m_loadError;
 }
 
 QString EpubMaker::editingFile() const
@@ -618,6 +624,18 @@ EpubMaker::ValidationBatch::~ValidationBatch()
         maker.checkBookInfo();
 }
 
+// A list of rows' paths for a line of the error text: a list of thousands
+// would bury the other lines, so only the first few are named.
+QString EpubMaker::rowNames(const QStringList& paths)
+{
+    const int shown = qMin(paths.size(), kNamedRows);
+    QStringList names;
+    for (int i = 0; i < shown; i++)
+        names << ReportDigest::bounded(QDir::toNativeSeparators(paths.at(i)));
+    const QString list = names.join(QStringLiteral(", "));
+    return paths.size() > shown ? tr("%1 and %2 more").arg(list).arg(paths.size() - shown) : list;
+}
+
 void EpubMaker::checkBookInfo()
 {
     QString errors;
@@ -631,9 +649,17 @@ void EpubMaker::checkBookInfo()
     };
 
     if (!m_model || m_model->count() == 0)
-        block(tr("Contents is empty."));
-    if (convert_info.title.isEmpty() || convert_info.creator1.isEmpty() || convert_info.publisher.isEmpty())
-        block(tr("Book information is missing."));
+        block(tr("The contents list is empty."));
+    // Named as the report header names them.
+    QStringList missing_fields;
+    if (convert_info.title.isEmpty())
+        missing_fields << tr("Title");
+    if (convert_info.creator1.isEmpty())
+        missing_fields << tr("Creator1");
+    if (convert_info.publisher.isEmpty())
+        missing_fields << tr("Publisher");
+    if (!missing_fields.isEmpty())
+        block(tr("Book information is missing. : %1").arg(missing_fields.join(QStringLiteral(", "))));
 
     const QString& output = convert_info.outputFile;
     if (output.isEmpty())
@@ -671,16 +697,21 @@ void EpubMaker::checkBookInfo()
             QStringList unsupported;
             for (int row = 0; row < m_model->count(); row++) {
                 if (m_model->at(row).content_type == Document::ContentType::Unknown)
-                    unsupported << QDir::toNativeSeparators(m_model->at(row).path);
+                    unsupported << m_model->at(row).path;
             }
             block(unsupported.isEmpty()
                           ? tr("Contain unsupport file(s).")
-                          : tr("Contain unsupport file(s). : %1").arg(unsupported.join(QStringLiteral(", "))));
+                          : tr("Contain unsupport file(s). : %1").arg(rowNames(unsupported)));
         }
         if (m_model->containEmptyHeadingTextFiles())
             block(tr("Contain files with the empty heading text."));
-        if (m_model->missingFiles())
-            errors += tr("Missing files in your contents list.") + QLatin1Char('\n');
+        if (m_model->missingFiles()) {
+            // Named as the user named them, so each can be found in the list.
+            const QStringList missing = m_model->missingFilePaths();
+            errors += (missing.isEmpty() ? tr("Missing files in your contents list.")
+                                         : tr("Missing files in your contents list. : %1").arg(rowNames(missing)))
+                    + QLatin1Char('\n');
+        }
     }
 
     if (!BookConvertInfo::validPageProgressionDirection(convert_info.pageProgressionDirection))
@@ -800,11 +831,13 @@ bool EpubMaker::make()
     makeReportHeader();
 
     const QString path = Tools::pathUrl2Local(convert_info.outputFile);
-    if (use_thread)
+    if (use_thread) {
         emit makeStart(m_model, path);
-    else
-        worker.makeStart(m_model, path);
-    return worker.makingErrorCount() == 0;
+        return worker.makingErrorCount() == 0;
+    }
+    m_runSucceeded = false;
+    worker.makeStart(m_model, path);
+    return m_runSucceeded;
 }
 
 void EpubMaker::makeReportHeader()
@@ -813,8 +846,9 @@ void EpubMaker::makeReportHeader()
     auto section = [this](const QString& name) {
         makeReportMessageOccured(Level::Normal, QStringLiteral("----- %1 -------------------------").arg(name));
     };
+    // A book's texts may be long; a report line never holds one whole.
     auto value = [this](const QString& label, const QString& text) {
-        makeReportMessageOccured(Level::Normal, QStringLiteral("%1:%2").arg(label, text));
+        makeReportMessageOccured(Level::Normal, QStringLiteral("%1:%2").arg(label, ReportDigest::bounded(text)));
     };
     section(tr("Making Info"));
     makeReportMessageOccured(Level::Normal, QStringLiteral("%1:%2 %3")
@@ -841,30 +875,43 @@ void EpubMaker::makeReportHeader()
     section(tr("Detail"));
 }
 
+// The last line of a failed run. When the book was written before the run
+// failed, it says where: a person reading it and a script reading the exit
+// status reach the same conclusion.
+QString EpubMaker::failLine(int errors) const
+{
+    if (!worker.bookWritten())
+        return tr("Fail(error:%1)").arg(qMax(errors, 0));
+    return tr("Fail(error:%1) : The book was written to %2, but the run failed.")
+            .arg(qMax(errors, 0))
+            .arg(QDir::toNativeSeparators(Tools::pathUrl2Local(convert_info.outputFile)));
+}
+
 // The synchronous form (tavu-cli) prints the run; the threaded form (the
 // graphical program) turns it into properties and signals for the interface.
 void EpubMaker::makeFinished(bool ok)
 {
     setRunning(false);
+    const int errors = worker.makingErrorCount();
+    // A run that failed without counting an error is still a failure, and
+    // one that counted an error is not a success.
+    ok = ok && errors <= 0;
+    m_runSucceeded = ok;
     if (ok)
         setProgress(100);
-    const int errors = worker.makingErrorCount();
     if (!use_thread) {
-        if (errors > 0) {
-            print(tr("Fail(error:%1)").arg(errors));
-            ok = false;
-        }
+        if (!ok)
+            print(failLine(errors));
         emit finished(ok);
         return;
     }
-    if (ok && errors <= 0) {
+    if (ok) {
         emit logMessageChanged(tr("Complete"));
         emit finished(true);
         return;
     }
-    // A run that failed without counting an error is still a failure.
-    const QString fail = tr("Fail(error:%1)").arg(qMax(errors, 0));
-    emit logMessageChanged(!ok && errors > 0 ? worker.makingErrorMessage() : fail);
+    const QString fail = failLine(errors);
+    emit logMessageChanged(errors > 0 ? worker.makingErrorMessage() : fail);
     emit reportMessageAppended(int(Document::ReportLevel::Error), fail);
     emit finished(false);
 }

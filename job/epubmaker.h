@@ -215,6 +215,9 @@ public:
     Q_INVOKABLE bool make();
     Q_INVOKABLE bool save(QString path);
     Q_INVOKABLE bool load(QString path);
+    // Why the last load() refused a file that is a project: a text longer
+    // than its bound, named by its key. Empty after any other end of load().
+    Q_INVOKABLE QString loadError() const;
     bool load_old(const QString& path);
     Q_INVOKABLE void clear(int book_type);
     Q_INVOKABLE void clear();
@@ -325,6 +328,10 @@ public slots:
     void setModified(bool modified);
 
 private:
+    // The most rows one line of the error text names.
+    static constexpr int kNamedRows = 10;
+    static QString rowNames(const QStringList& paths);
+    QString failLine(int errors) const;
     void setUp();
     void settingChanged();
     void setErrorMessage(const QString& message);
@@ -349,6 +356,8 @@ private:
     QThread worker_thread;
     bool m_modified = false;
     bool m_loading = false;
+    QString m_loadError;
+    bool m_runSucceeded = false;
     QString m_editingFile;
     QString m_settingFilePath;
     bool m_canMaking = false;

@@ -22,6 +22,7 @@
 #include "job/bookswitch.h"
 #include "job/booktext.h"
 #include "job/documentlistmodel.h"
+#include "job/textlimit.h"
 
 using Document::ContentType;
 using Document::FirstPagePosition;
@@ -95,6 +96,37 @@ QList<int> arrayIndexes(QSettings& ini, const QString& name)
     return indexes;
 }
 
+// As overLongJsonText, for the older form.
+QString overLongIniText(QSettings& ini)
+{
+    for (const BookText& entry : BookText::all()) {
+        if (entry.ini_key && !TextLimit::fits(ini.value(QLatin1String(entry.ini_key)).toString(), entry.maxBytes()))
+            return TextLimit::tooLong(QLatin1String(entry.ini_key), entry.maxBytes());
+    }
+    QString refusal;
+    for (const int row : arrayIndexes(ini, QStringLiteral("MODEL"))) {
+        ini.setArrayIndex(row);
+        auto over = [&ini](const char* key, int max_bytes) {
+            return !TextLimit::fits(ini.value(QLatin1String(key)).toString(), max_bytes);
+        };
+        if (over("PATH", TextLimit::maxPathBytes))
+            refusal = TextLimit::tooLongInRow(QStringLiteral("PATH"), row + 1, TextLimit::maxPathBytes);
+        else if (over("HEADING_TEXT", TextLimit::maxTextBytes))
+            refusal = TextLimit::tooLongInRow(QStringLiteral("HEADING_TEXT"), row + 1, TextLimit::maxTextBytes);
+        for (const int index : arrayIndexes(ini, QStringLiteral("IMAGE_MAP"))) {
+            ini.setArrayIndex(index);
+            if (refusal.isEmpty() && over("IMAGE_MAP_LINK_PATH", TextLimit::maxPathBytes))
+                refusal = TextLimit::tooLongInRow(QStringLiteral("IMAGE_MAP_LINK_PATH"), row + 1,
+                                                  TextLimit::maxPathBytes);
+        }
+        ini.endArray();
+        if (!refusal.isEmpty())
+            break;
+    }
+    ini.endArray();
+    return refusal;
+}
+
 // Every top-level key of the JSON form. An object with none of them is no
 // project of ours.
 bool hasProjectKey(const QJsonObject& root)
@@ -119,6 +151,35 @@ QString jsonString(const QJsonValue& value, const QString& fallback = QString())
     return value.isString() ? value.toString() : fallback;
 }
 
+// The refusal of the first text of the file that is longer than its bound,
+// naming its key; empty when every one fits. Nothing of such a file is used.
+QString overLongJsonText(const QJsonObject& root)
+{
+    for (const BookText& entry : BookText::all()) {
+        for (const char* key : {entry.project_key, entry.older_project_key}) {
+            if (key && !TextLimit::fits(jsonString(root.value(QLatin1String(key))), entry.maxBytes()))
+                return TextLimit::tooLong(QLatin1String(key), entry.maxBytes());
+        }
+    }
+    const QJsonArray contents = root.value(QLatin1String("contents")).toArray();
+    for (int i = 0; i < contents.size(); i++) {
+        const QJsonObject row = contents.at(i).toObject();
+        auto over = [](const QJsonValue& value, int max_bytes) { return !TextLimit::fits(jsonString(value), max_bytes); };
+        if (over(row.value(QLatin1String("path")), TextLimit::maxPathBytes))
+            return TextLimit::tooLongInRow(QStringLiteral("path"), i + 1, TextLimit::maxPathBytes);
+        if (over(row.value(QLatin1String("headingText")), TextLimit::maxTextBytes))
+            return TextLimit::tooLongInRow(QStringLiteral("headingText"), i + 1, TextLimit::maxTextBytes);
+        for (const QJsonValue& area : row.value(QLatin1String("imageMap")).toArray()) {
+            if (over(area.toObject().value(QLatin1String("linkPath")), TextLimit::maxPathBytes))
+                return TextLimit::tooLongInRow(QStringLiteral("imageMap.linkPath"), i + 1, TextLimit::maxPathBytes);
+        }
+        for (const QJsonValue& label : row.value(QLatin1String("pageNumber")).toArray()) {
+            if (over(label.toObject().value(QLatin1String("epub")), TextLimit::maxTextBytes))
+                return TextLimit::tooLongInRow(QStringLiteral("pageNumber.epub"), i + 1, TextLimit::maxTextBytes);
+        }
+    }
+    return QString();
+}
 
 QJsonObject rowToJson(const QDir& folder, const DocumentItem& item)
 {
@@ -265,6 +326,7 @@ bool EpubMaker::save(QString path)
 
 bool EpubMaker::load(QString path)
 {
+    m_loadError.clear();
     const QString local = Tools::pathUrl2Local(path);
     QFile file(local);
     if (!file.open(QIODevice::ReadOnly))
@@ -279,6 +341,9 @@ bool EpubMaker::load(QString path)
     // Only an object is a project; loading anything else would leave a book of
     // defaults that the user could save over what they had.
     if (!document.isObject() || !hasProjectKey(document.object()))
+        return false;
+    m_loadError = overLongJsonText(document.object());
+    if (!m_loadError.isEmpty())
         return false;
 
     // Validated once when the load ends, not once for every row it appends.
@@ -312,7 +377,7 @@ bool EpubMaker::load(QString path)
         setSwitch(entry, jsonBool(value(key(entry.project_key, entry.older_project_key)), entry.fallback));
 
     // Stored as is: an unusable size is left for the validation to report.
-    const QSize preset = BookConvertInfo::pdfImageIndex2Size(1);
+    const QSize preset = BookConvertInfo::pdfImageIndex2Size(BookConvertInfo::defaultPdfImageSizeIndex);
     const int size_index = convert_info.pdfImageSizeIndex();
     convert_info.pdfImageSize = QSize(jsonInt(value("making.pdf.fixedImageSize.width"), preset.width()),
                                       jsonInt(value("making.pdf.fixedImageSize.height"), preset.height()));
@@ -348,6 +413,9 @@ bool EpubMaker::load_old(const QString& path)
     const bool any_known = std::any_of(keys.cbegin(), keys.cend(),
                                        [&known](const QString& key) { return known.contains(key); });
     if (!any_known)
+        return false;
+    m_loadError = overLongIniText(ini);
+    if (!m_loadError.isEmpty())
         return false;
     // Validated once when the load ends, not once for every row it appends.
     const ValidationBatch batch(*this);

@@ -60,15 +60,22 @@ private slots:
         }
     }
 
-    void constructedEmpty()
+    // One made without clear() (the book defaults' editor makes one so)
+    // holds the tables' values, never values no table has.
+    void constructedAsANewBook()
     {
-        BookConvertInfo info;
-        QVERIFY(info.title.isEmpty());
-        QVERIFY(info.language.isEmpty());
-        QVERIFY(!info.allowSpread);
-        QVERIFY(!info.useTextFormatRuby);
-        QCOMPARE(info.pdfImageSize, QSize(-1, -1));
-        QCOMPARE(info.pdfImageSizeIndex(), 6);
+        BookConvertInfo constructed;
+        BookConvertInfo cleared;
+        cleared.clear();
+        const QMetaObject* meta = constructed.metaObject();
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); i++) {
+            const QMetaProperty property = meta->property(i);
+            QVERIFY2(property.read(&constructed) == property.read(&cleared), property.name());
+        }
+        QVERIFY(constructed.allowSpread);
+        QVERIFY(constructed.useTextFormatRuby);
+        QCOMPARE(constructed.language, QStringLiteral("ja"));
+        QCOMPARE(constructed.pdfImageSize, QSize(1360, 1920));
     }
 
     void valueAfterClear_data()

@@ -15,6 +15,7 @@
 #include "testsupport.h"
 #include "workeraccess.h"
 
+#include "document/supportfiletype.h"
 #include "job/bookswitch.h"
 #include "job/booktext.h"
 #include "job/documentlistmodel.h"
@@ -76,6 +77,10 @@ private slots:
     void everyTextIsAJobProperty_data();
     void everyTextIsAJobProperty();
     void commandLineOptionsAreTheTables();
+    void helpShowsTheTablesDefaults_data();
+    void helpShowsTheTablesDefaults();
+    void helpListsTheContentSuffixes_data();
+    void helpListsTheContentSuffixes();
 };
 
 void TestBookSettings::everySwitchIsAJobProperty_data()
@@ -262,6 +267,83 @@ void TestBookSettings::commandLineOptionsAreTheTables()
             tabled_texts.insert(QString::fromLatin1(entry.cli_option));
     }
     QCOMPARE(valued, tabled_texts);
+}
+
+namespace {
+
+// tavu-cli's help, read once: the syntax of each entry to its text.
+const QHash<QString, QString>& help()
+{
+    static const QHash<QString, QString> entries =
+            TestSupport::helpEntries(TestSupport::runCli({QStringLiteral("--help")}).out);
+    return entries;
+}
+
+// The text of the help's entry for an option, found by its name.
+QString helpOf(const QString& option)
+{
+    for (auto it = help().constBegin(); it != help().constEnd(); ++it) {
+        if (it.key() == option || it.key().startsWith(option + QStringLiteral(" <")))
+            return it.value();
+    }
+    return QString();
+}
+
+}
+
+void TestBookSettings::helpShowsTheTablesDefaults_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("shown");  // the default the help gives, none when empty
+    for (const BookText& entry : BookText::all()) {
+        if (entry.cli_option)
+            QTest::addRow("default of --%s", entry.cli_option)
+                    << QStringLiteral("--") + QLatin1String(entry.cli_option) << entry.fallbackText();
+    }
+    BookConvertInfo cleared;
+    cleared.clear();
+    QTest::newRow("default of --pdf-image-size") << "--pdf-image-size" << QString::number(cleared.pdfImageSizeIndex());
+    for (int index = 0; index < BookConvertInfo::pdfImageSizeCount(); index++) {
+        const QSize size = BookConvertInfo::pdfImageIndex2Size(index);
+        QTest::addRow("--pdf-image-size lists preset %d", index)
+                << "--pdf-image-size" << QStringLiteral("%1 : %2x%3").arg(index).arg(size.width()).arg(size.height());
+    }
+}
+
+// What the help shows is what a book gets when the option is not given.
+void TestBookSettings::helpShowsTheTablesDefaults()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, shown);
+    const QString text = helpOf(option);
+    QVERIFY2(!text.isEmpty(), qPrintable(option));
+    if (shown.contains(QLatin1String(" : "))) {
+        QVERIFY2(text.contains(shown), qPrintable(text));
+        return;
+    }
+    const QRegularExpressionMatch given = QRegularExpression(QStringLiteral("\\[default: ([^\\]]*)\\]$")).match(text);
+    QCOMPARE(given.hasMatch() ? given.captured(1) : QString(), shown);
+}
+
+void TestBookSettings::helpListsTheContentSuffixes_data()
+{
+    QTest::addColumn<QString>("suffix");
+    // Every suffix the program knows of, and a few it does not.
+    for (const char* suffix : {"docx", "docm", "txt", "md", "jpg", "jpeg", "png", "pdf", "gif", "doc", "rtf",
+                               "html", "xhtml", "css", "mp3", "mp4", "epub", "tavu"})
+        QTest::addRow("*.%s", suffix) << QString::fromLatin1(suffix);
+}
+
+// The help names exactly the files a content row can be.
+void TestBookSettings::helpListsTheContentSuffixes()
+{
+    QFETCH(QString, suffix);
+    const QString text = help().value(QStringLiteral("file1"));
+    const QRegularExpressionMatch listed = QRegularExpression(QStringLiteral("\\(([^)]*)\\)")).match(text);
+    QVERIFY2(listed.hasMatch(), qPrintable(text));
+    const QStringList patterns = listed.captured(1).split(QStringLiteral(", "));
+    const bool content = SupportFileType::contentType(QStringLiteral("a.") + suffix) != Document::ContentType::Unknown;
+    QCOMPARE(patterns.contains(QStringLiteral("*.") + suffix), content);
 }
 
 QTEST_MAIN(TestBookSettings)

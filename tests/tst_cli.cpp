@@ -42,6 +42,8 @@ private slots:
     void sevenZipFoundOrNamed();
     void outputCheckedBeforeConverting_data();
     void outputCheckedBeforeConverting();
+    void coverOpensAProjectsBook_data();
+    void coverOpensAProjectsBook();
 
 private:
     QStringList baseArgs() const;
@@ -96,7 +98,8 @@ void TestCli::noArguments()
     QVERIFY2(lines.size() >= 2, qPrintable(r.err));
     QCOMPARE(lines.at(0), QStringLiteral("Tavu " TAVU_VERSION));
     QCOMPARE(lines.mid(1).join(QLatin1Char('\n')),
-             QStringLiteral("Contents is empty.\nBook information is missing.\nEpub file path is empty.\n"));
+             QStringLiteral("The contents list is empty.\nBook information is missing. : Title, Creator1, Publisher\n"
+                            "Epub file path is empty.\n"));
 }
 
 void TestCli::version()
@@ -118,15 +121,17 @@ void TestCli::help_data()
     QTest::newRow("creator2 kana") << "--creator2-kana <auther2(kana)>" << "Creator name(2nd)(kana).";
     QTest::newRow("publisher") << "--publisher <publisher>" << "Publisher.";
     QTest::newRow("publisher kana") << "--publisher-kana <publisher(kana)>" << "Publisher(kana).";
-    QTest::newRow("language") << "--language <ja|en>" << "Select a language.";
+    QTest::newRow("language") << "--language <ja|en>" << "Select a language. [default: ja]";
     QTest::newRow("code") << "--code <code>" << "Code(ISBN etc.).";
-    QTest::newRow("page direction") << "--page-direction <right|left>" << "Page progression direction.";
-    QTest::newRow("char direction") << "--char-direction <auto|vertical|horizontal>" << "Character layout direction.";
-    QTest::newRow("book layout") << "--book-layout <reflowable|prepaginated>" << "Book layout.";
+    QTest::newRow("page direction") << "--page-direction <right|left>"
+                                    << "Page progression direction. [default: right]";
+    QTest::newRow("char direction") << "--char-direction <auto|vertical|horizontal>"
+                                    << "Character layout direction. [default: auto]";
+    QTest::newRow("book layout") << "--book-layout <reflowable|prepaginated>" << "Book layout. [default: reflowable]";
     QTest::newRow("writing mode")
             << "--writing-mode <horizontal-rl|horizontal-lr|vertical-rl|vertical-lr>"
             << "Primary writing mode(Prepaginated and Kindle only).\nhorizontal-rl:for japanese manga\n"
-               "horizontal-lr:for comic\nvertical-rl:for japanese 4koma manga";
+               "horizontal-lr:for comic\nvertical-rl:for japanese 4koma manga [default: horizontal-rl]";
     QTest::newRow("deny spread") << "--deny-spread" << "Deny Spread.";
     QTest::newRow("output") << "--output <path>" << "Output epub file path.";
     QTest::newRow("generate mobi") << "--generate-mobi" << "Generate mobi file.";
@@ -136,7 +141,7 @@ void TestCli::help_data()
     QTest::newRow("pdf image size")
             << "--pdf-image-size <0|1|2|3|4|5>"
             << "Set a image size when converting from PDF\n0 : 910x1280\n1 : 1360x1920\n2 : 1815x2560\n"
-               "3 : 1280x910\n4 : 1920x1360\n5 : 2560x1815";
+               "3 : 1280x910\n4 : 1920x1360\n5 : 2560x1815 [default: 1]";
     QTest::newRow("epubcheck") << "--epubcheck <path>" << "Set a epubcheck path.";
     QTest::newRow("kindlegen") << "--kindlegen <path>" << "Set a KindleGen path.";
     QTest::newRow("7zip") << "--7zip <path>" << "Set a 7zip path.";
@@ -144,10 +149,11 @@ void TestCli::help_data()
     QTest::newRow("cover") << "--cover <path>" << "Set a image file for cover.";
     QTest::newRow("image handling")
             << "--image-handling <none|fix|scroll>"
-            << "Set a image handling.\nnone: None operation\nfix: Full screen\nscroll: Mega illast(BookWalker only)";
+            << "Set a image handling.\nnone: None operation\nfix: Full screen\nscroll: Mega illast(BookWalker only) "
+               "[default: none]";
     QTest::newRow("first content file")
             << "file1"
-            << "Set contents files.\n(*.docx, *.txt, *.md, *.jpg, *.png, *.pdf)\nSpecial\n"
+            << "Set contents files.\n(*.docx, *.docm, *.txt, *.md, *.jpg, *.jpeg, *.png, *.pdf)\nSpecial\n"
                "TOC:Insert a table of contents.\nBLANK:Insert a blank page.";
     QTest::newRow("more content files") << "file2" << "any content files.";
 }
@@ -159,49 +165,9 @@ void TestCli::help()
     const auto r = TestSupport::runCli({QStringLiteral("--help")});
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.out.contains(QStringLiteral("[options] file1 [file2...]\nTavu\n")));
-
-    // The help is two columns that Qt wraps to the terminal width; put each
-    // entry's syntax and text back together before comparing.
-    const QStringList out = r.out.split(QLatin1Char('\n'));
-    int width = -1;
-    for (const QString& line : out) {
-        if (line.contains(QLatin1String("--title <title>")))
-            width = line.indexOf(QLatin1String("Book title."));
-    }
-    QVERIFY2(width > 0, qPrintable(r.out));
-    QHash<QString, QStringList> entries;
-    QString left;
-    QStringList right;
-    bool arguments = false;
-    auto flush = [&]() {
-        if (!left.isEmpty())
-            entries.insert(left, right);
-        left.clear();
-        right.clear();
-    };
-    for (const QString& line : out) {
-        if (line.trimmed().isEmpty() || line == QLatin1String("Options:") || line.startsWith(QLatin1String("Usage:"))
-                || line == QLatin1String("Tavu"))
-            continue;
-        if (line == QLatin1String("Arguments:")) {
-            arguments = true;
-            continue;
-        }
-        const QString l = line.left(width);
-        const QString rest = line.mid(width).trimmed();
-        if (l.trimmed().isEmpty()) {
-            right << rest;
-            continue;
-        }
-        if (l.mid(2).startsWith(QLatin1Char('-')) || arguments)
-            flush();
-        left += l.trimmed();
-        if (!rest.isEmpty())
-            right << rest;
-    }
-    flush();
+    const QHash<QString, QString> entries = TestSupport::helpEntries(r.out);
     QVERIFY2(entries.contains(syntax), qPrintable(r.out));
-    QCOMPARE(entries.value(syntax).join(QLatin1Char(' ')), QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    QCOMPARE(entries.value(syntax), QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
 }
 
 void TestCli::badOption_data()
@@ -239,9 +205,10 @@ void TestCli::validation_data()
     };
 
     QTest::newRow("no book information")
-            << QStringList{out, outputPath(), sample()} << "Book information is missing.\n";
+            << QStringList{out, outputPath(), sample()}
+            << "Book information is missing. : Title, Creator1, Publisher\n";
     QTest::newRow("publisher missing")
-            << without(QStringLiteral("--publisher"), {sample()}) << "Book information is missing.\n";
+            << without(QStringLiteral("--publisher"), {sample()}) << "Book information is missing. : Publisher\n";
     QTest::newRow("output path empty")
             << without(out, {sample()}) << "Epub file path is empty.\n";
     QTest::newRow("output folder missing")
@@ -292,10 +259,14 @@ void TestCli::validation_data()
             << with({QStringLiteral("blank"), sample(), QStringLiteral("Toc")})
             << "Contain unsupport file(s). : blank, Toc\n";
     QTest::newRow("missing content file is listed")
-            << without(QStringLiteral("--title"), {tmp.path() + QStringLiteral("/missing.txt")})
-            << "Book information is missing.\nMissing files in your contents list.\n";
+            << without(QStringLiteral("--title"), {tmp.path() + QStringLiteral("/missing.txt"), sample(),
+                                                   QStringLiteral("gone.md")})
+            << QStringLiteral("Book information is missing. : Title\n"
+                              "Missing files in your contents list. : %1/missing.txt, gone.md\n").arg(tmp.path());
     QTest::newRow("everything missing")
-            << QStringList{} << "Contents is empty.\nBook information is missing.\nEpub file path is empty.\n";
+            << QStringList{}
+            << "The contents list is empty.\nBook information is missing. : Title, Creator1, Publisher\n"
+               "Epub file path is empty.\n";
 }
 
 void TestCli::validation()
@@ -317,7 +288,7 @@ void TestCli::runsWithoutDisplay()
                                             QStringLiteral("WAYLAND_DISPLAY")});
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(printed(r).value(0), QStringLiteral("Tavu " TAVU_VERSION));
-    QCOMPARE(printed(r).value(1), QStringLiteral("Contents is empty."));
+    QCOMPARE(printed(r).value(1), QStringLiteral("The contents list is empty."));
 }
 
 void TestCli::tocTwiceMakesOneContentsPage()
@@ -597,6 +568,71 @@ void TestCli::outputCheckedBeforeConverting()
     // Found before any row is converted.
     QVERIFY2(!err.contains(QStringLiteral("Start convert...")), qPrintable(err));
     QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size() <= 1);
+}
+
+void TestCli::coverOpensAProjectsBook_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QStringList>("rows");  // the project's rows; the picture by its name
+
+    QTest::newRow("reflowable book, the cover listed first in the contents")
+            << "reflowable" << QStringList{QStringLiteral("TOC"), QStringLiteral("sample.txt")};
+    QTest::newRow("fixed-layout book, a blank page of the cover's shape")
+            << "prepaginated" << QStringList{QStringLiteral("BLANK"), QStringLiteral("picture.png")};
+}
+
+// The cover given on the command line opens the book also when the rows come
+// from a project, as it does when they come from the command line.
+void TestCli::coverOpensAProjectsBook()
+{
+    QFETCH(QString, layout);
+    QFETCH(QStringList, rows);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::copy(sample(), dir.filePath(QStringLiteral("sample.txt"))));
+    QVERIFY(QFile::copy(picture(), dir.filePath(QStringLiteral("picture.png"))));
+    // Of a shape no other page of the book has.
+    const QSize cover_size(120, 180);
+    QImage cover(cover_size, QImage::Format_RGB32);
+    cover.fill(Qt::darkCyan);
+    QVERIFY(cover.save(dir.filePath(QStringLiteral("cover.png"))));
+
+    QString contents;
+    for (const QString& row : rows) {
+        const int type = row == QLatin1String("TOC") ? 4 : row == QLatin1String("BLANK") ? 0 : 999;
+        contents += QStringLiteral("%1{\"path\": \"%2\", \"type\": %3}")
+                        .arg(contents.isEmpty() ? QString() : QStringLiteral(", "), row).arg(type);
+    }
+    const QString project = dir.filePath(QStringLiteral("book.tavu"));
+    QFile file(project);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("{\"info.title\": \"Covered\", \"info.creator1\": \"A\", \"info.publisher\": \"P\",\n"
+                              " \"spec.layout\": \"%1\", \"making.epubPath\": \"book.epub\", \"contents\": [%2]}\n")
+                   .arg(layout, contents).toUtf8());
+    file.close();
+
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+    const auto r = TestSupport::runCli({QStringLiteral("--tavu-file"), project, QStringLiteral("--cover"),
+                                        dir.filePath(QStringLiteral("cover.png"))});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+
+    const QHash<QString, QByteArray> entries = TestSupport::readBook(book);
+    const QString navigation = QString::fromUtf8(entries.value(QStringLiteral("item/navigation-documents.xhtml")));
+    const QString toc = navigation.mid(navigation.indexOf(QLatin1String("epub:type=\"toc\"")));
+    const QRegularExpressionMatch first = QRegularExpression(QStringLiteral("href=\"([^\"]*)\"")).match(toc);
+    QVERIFY2(first.hasMatch(), qPrintable(navigation));
+    QCOMPARE(first.captured(1), QStringLiteral("xhtml/p-cover.xhtml"));
+
+    // Blank pages of a fixed-layout book are pictures: each takes the cover's shape.
+    int blank_pages = 0;
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        if (!it.key().startsWith(QLatin1String("item/image/")) || !it.key().endsWith(QLatin1String(".jpg")))
+            continue;
+        ++blank_pages;
+        QCOMPARE(QImage::fromData(it.value()).size(), cover_size);
+    }
+    QCOMPARE(blank_pages, rows.count(QStringLiteral("BLANK")));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

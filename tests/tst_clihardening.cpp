@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QThread>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +18,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -121,6 +125,28 @@ QStringList lines(const TestSupport::ProcessResult& r)
     return r.errLines();
 }
 
+// The state letter of a process in /proc: 'T' once a stop has reached it.
+char processState(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    const int end = text.lastIndexOf(')');
+    return end >= 0 && end + 2 < text.size() ? text.at(end + 2) : 0;
+}
+
+QByteArray readAllBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList partFiles(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.part"), QStringLiteral("*.part.epub")}, QDir::Files | QDir::Hidden);
+}
+
 }
 
 class TestCliHardening : public QObject
@@ -150,6 +176,12 @@ private slots:
     void pictureUsedManyTimes();
     void workFolderGoesOnSignal_data();
     void workFolderGoesOnSignal();
+    void runEndsAsItsBookSays_data();
+    void runEndsAsItsBookSays();
+    void partFileGoesOnSignal_data();
+    void partFileGoesOnSignal();
+    void partFilesOfEarlierRunsTakeNoName();
+    void longTextsCutInTheReport();
 
 private:
     QString file(const QString& name) const { return m_dir.filePath(name); }
@@ -223,6 +255,10 @@ void TestCliHardening::initTestCase()
     QVERIFY(writeJson(file(QStringLiteral("stranger.tavu")), QJsonObject{{QStringLiteral("name"), 1}}));
 
     QVERIFY(QFile::link(file(QStringLiteral("ch.txt")), file(QStringLiteral("alias.txt"))));
+
+    QJsonObject long_title = project;
+    long_title.insert(QStringLiteral("info.title"), QString(65537, QLatin1Char('t')));
+    QVERIFY(writeJson(file(QStringLiteral("long-title.tavu")), long_title));
 }
 
 void TestCliHardening::refusedBeforeMaking_data()
@@ -256,6 +292,19 @@ void TestCliHardening::refusedBeforeMaking_data()
     QTest::newRow("JSON object that is no project")
             << QStringList{QStringLiteral("--tavu-file"), file(QStringLiteral("stranger.tavu"))}
             << QStringLiteral("Invalid tavu file : %1").arg(file(QStringLiteral("stranger.tavu")));
+    // Texts far longer than a title or a path: refused where they come in, by name.
+    QTest::newRow("project title over the bound, named by its key")
+            << QStringList{QStringLiteral("--tavu-file"), file(QStringLiteral("long-title.tavu"))}
+            << "The value of info.title is longer than 65536 bytes.";
+    QTest::newRow("title option over the bound")
+            << QStringList{QStringLiteral("--title"), QString(65537, QLatin1Char('t')), QStringLiteral("--creator1"),
+                           QStringLiteral("A"), QStringLiteral("--publisher"), QStringLiteral("P"), out,
+                           file(QStringLiteral("none.epub")), file(QStringLiteral("ch.txt"))}
+            << "The value of --title is longer than 65536 bytes.";
+    QTest::newRow("content path over the path bound")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("ch.txt")),
+                                    QString(4093, QLatin1Char('p')) + QStringLiteral(".txt")}
+            << "The value of file2 is longer than 4096 bytes.";
 }
 
 void TestCliHardening::refusedBeforeMaking()
@@ -530,7 +579,7 @@ void TestCliHardening::noDisplayNeeded()
     QCOMPARE(r.exitCode, 1);
     // The program's own words come first; Qt's notices about the platform do not show.
     QCOMPARE(r.errLines().value(0), QStringLiteral("Tavu " TAVU_VERSION));
-    QCOMPARE(r.errLines().value(1), QStringLiteral("Contents is empty."));
+    QCOMPARE(r.errLines().value(1), QStringLiteral("The contents list is empty."));
 }
 
 void TestCliHardening::irregularFileRefused_data()
@@ -834,6 +883,283 @@ void TestCliHardening::workFolderGoesOnSignal()
 
     QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
     QVERIFY(!QFile::exists(book));
+}
+
+void TestCliHardening::runEndsAsItsBookSays_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<bool>("bookWritten");      // the new book takes the output path
+    QTest::addColumn<QStringList>("lastLines");  // %1 the output path
+
+    QTest::newRow("project style sheet that cannot be read: no book, the earlier one stays")
+            << "style sheet" << false
+            << QStringList{"Detected a problem(s) during the conversion.", "Fail(error:2)"};
+    QTest::newRow("book that fails the check: not written, the earlier one stays")
+            << "check" << false
+            << QStringList{"ERROR(RSC-005): %1/item/standard.opf(2,3): bad",
+                           "Messages: 0 fatals / 1 error / 0 warnings / 0 infos", "Problems have been detected... ",
+                           "The book failed the check and was not written : %1", "Fail(error:3)"};
+    QTest::newRow("Kindle file failing after the book was written: the last line names the book")
+            << "kindle" << true
+            << QStringList{"Error(prcgen):E24001: The table of content could not be found.",
+                           "Problems have been detected(mobi file)... The table of content could not be found.",
+                           "Fail(error:2) : The book was written to %1, but the run failed."};
+}
+
+// A run that fails says so last, and the output path holds what that line
+// says: the earlier book, or the new one when only a later step failed.
+void TestCliHardening::runEndsAsItsBookSays()
+{
+    QFETCH(QString, failure);
+    QFETCH(bool, bookWritten);
+    QFETCH(QStringList, lastLines);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::copy(file(QStringLiteral("ch.txt")), dir.filePath(QStringLiteral("ch.txt"))));
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+    const QByteArray earlier = "an earlier book";
+    QVERIFY(writeBytes(book, earlier));
+
+    QStringList args;
+    QStringList env;
+    if (failure == QLatin1String("style sheet")) {
+        // The project's own style sheet, book.css beside it, is switched on but missing.
+        QJsonObject project{{QStringLiteral("info.title"), QStringLiteral("Book")},
+                            {QStringLiteral("info.creator1"), QStringLiteral("Author")},
+                            {QStringLiteral("info.publisher"), QStringLiteral("Press")},
+                            {QStringLiteral("making.epubPath"), QStringLiteral("book.epub")},
+                            {QStringLiteral("making.userCss.enable"), true},
+                            {QStringLiteral("contents"), QJsonArray{QJsonObject{{QStringLiteral("path"),
+                                                                                 QStringLiteral("ch.txt")}}}}};
+        QVERIFY(writeJson(dir.filePath(QStringLiteral("book.tavu")), project));
+        args << QStringLiteral("--tavu-file") << dir.filePath(QStringLiteral("book.tavu"));
+    } else {
+        args << info() << QStringLiteral("--output") << book << dir.filePath(QStringLiteral("ch.txt"));
+    }
+    // Stand-ins for the outside programs, which print what the real ones print.
+    QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("bin"))));
+    auto script = [&dir](const QString& name, const QByteArray& body) {
+        const QString path = dir.filePath(name);
+        return writeBytes(path, "#!/bin/sh\n" + body)
+                && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    if (failure == QLatin1String("check")) {
+        QVERIFY(script(QStringLiteral("bin/java"),
+                       "echo \"ERROR(RSC-005): $4/item/standard.opf(2,3): bad\"\n"
+                       "echo 'Messages: 0 fatals / 1 error / 0 warnings / 0 infos'\nexit 1\n"));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), "jar"));
+        args << QStringLiteral("--epubcheck") << dir.filePath(QStringLiteral("checker.jar"));
+        env << QStringLiteral("PATH=") + dir.filePath(QStringLiteral("bin")) + QLatin1Char(':')
+                        + QString::fromLocal8Bit(qgetenv("PATH"));
+    } else if (failure == QLatin1String("kindle")) {
+        QVERIFY(script(QStringLiteral("bin/kindlegen"),
+                       "echo 'Error(prcgen):E24001: The table of content could not be found.'\nexit 1\n"));
+        args << QStringLiteral("--generate-mobi") << QStringLiteral("--kindlegen")
+             << dir.filePath(QStringLiteral("bin/kindlegen"));
+    }
+
+    const auto r = TestSupport::runCli(args, env);
+    QCOMPARE(r.exitCode, 1);
+    const QStringList printed = lines(r);
+    QVERIFY2(!printed.contains(QStringLiteral("Complete")), qPrintable(r.err));
+    QStringList expected;
+    for (const QString& line : qAsConst(lastLines))
+        expected << QString(line).replace(QLatin1String("%1"), book);
+    QCOMPARE(printed.mid(printed.size() - expected.size()), expected);
+
+    QFile output(book);
+    QVERIFY(output.open(QIODevice::ReadOnly));
+    QCOMPARE(output.readAll() != earlier, bookWritten);
+    output.close();
+    if (bookWritten)
+        TAVU_VERIFY_EPUBCHECK(book);
+    // Nothing half-made beside it.
+    QCOMPARE(partFiles(dir.path()), QStringList());
+}
+
+void TestCliHardening::partFileGoesOnSignal_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<bool>("whilePacked");  // else while the finished book is checked beside its place
+    QTest::newRow("interrupt (Ctrl+C) while the book is packed") << int(SIGINT) << true;
+    QTest::newRow("interrupt while the book is checked beside its place") << int(SIGINT) << false;
+    QTest::newRow("termination while the book is checked beside its place") << int(SIGTERM) << false;
+}
+
+// The signal arrives while the book is in its part file beside the output:
+// the part goes with the run, and the earlier book stays whole.
+void TestCliHardening::partFileGoesOnSignal()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(bool, whilePacked);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString temp = dir.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkdir(temp));
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+    const QByteArray earlier = "an earlier book";
+    QStringList args = info() + QStringList{QStringLiteral("--output"), book};
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TMPDIR"), temp);
+    const QString checker_pid = dir.filePath(QStringLiteral("checker.pid"));
+
+    if (whilePacked) {
+        // Pictures too large to be held in memory are streamed into the book
+        // while it is packed, which makes packing last long enough to be caught.
+        QImage picture(2400, 2400, QImage::Format_RGB888);
+        for (int i = 0; i < 3; ++i) {
+            picture.fill(QColor(200, 120, 40 * i));
+            const QString name = dir.filePath(QStringLiteral("large%1.png").arg(i));
+            QImageWriter writer(name, "png");
+            writer.setQuality(100);  // stored, not deflated: some 17 MB
+            QVERIFY(writer.write(picture));
+            QVERIFY(QFileInfo(name).size() > 16 * 1024 * 1024);
+            args << name;
+        }
+        args << QStringLiteral("--book-layout") << QStringLiteral("prepaginated");
+    } else {
+        // A stand-in checker that tells it has started, then holds the run
+        // while the whole book waits in its part file.
+        QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("bin"))));
+        const QString java = dir.filePath(QStringLiteral("bin/java"));
+        QVERIFY(writeBytes(java, QStringLiteral("#!/bin/sh\necho $$ > '%1.new'\nmv '%1.new' '%1'\nexec sleep 60\n")
+                                         .arg(checker_pid).toUtf8()));
+        QVERIFY(QFile::setPermissions(java, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), "jar"));
+        args << QStringLiteral("--epubcheck") << dir.filePath(QStringLiteral("checker.jar"))
+             << file(QStringLiteral("ch.txt"));
+        environment.insert(QStringLiteral("PATH"), dir.filePath(QStringLiteral("bin")) + QLatin1Char(':')
+                                                      + environment.value(QStringLiteral("PATH")));
+    }
+
+    // Packing is caught by looking while the process stands still; a busy
+    // machine may let a whole packing pass between two looks, so a few runs
+    // are given the chance.
+    bool caught = false;
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+        QVERIFY(writeBytes(book, earlier));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(TestSupport::cliPath(), args);
+        QVERIFY(process.waitForStarted(30000));
+        const qint64 pid = process.processId();
+        QByteArray printed;
+        QElapsedTimer waited;
+        waited.start();
+        const QByteArray awaited = whilePacked ? "Start convert..." : "Checking file format...";
+        while (!printed.contains(awaited) && process.state() == QProcess::Running && waited.elapsed() < 60000) {
+            process.waitForReadyRead(50);
+            printed += process.readAllStandardError();
+        }
+        QVERIFY2(printed.contains(awaited), printed.constData());
+
+        if (!whilePacked) {
+            // The checker runs: the book waits whole in its part file.
+            while (!QFile::exists(checker_pid) && waited.elapsed() < 60000)
+                QThread::usleep(1000);
+            QCOMPARE(partFiles(dir.path()).size(), 1);
+            caught = true;
+            ::kill(pid_t(pid), signalNumber);
+        }
+        // Stepped: stopped, looked at, let go, until the part file is there
+        // while the process stands still; then the signal, to the thread
+        // that packs (a stopped process gives a signal sent to it as a whole
+        // to whichever thread runs first), which takes it as soon as it goes
+        // on, before it can finish the book.
+        while (!caught) {
+            ::kill(pid_t(pid), SIGSTOP);
+            char state = 0;
+            do
+                state = processState(pid);
+            while (!QByteArray("Tt\0ZX", 5).contains(state));
+            if (state != 'T' && state != 't')
+                break;  // ended before it was caught
+            caught = !partFiles(dir.path()).isEmpty();
+            if (caught)
+                ::syscall(SYS_tgkill, pid_t(pid), pid_t(pid), signalNumber);
+            ::kill(pid_t(pid), SIGCONT);
+        }
+        QVERIFY(process.waitForFinished(60000));
+        if (!whilePacked)
+            ::kill(pid_t(readAllBytes(checker_pid).trimmed().toLongLong()), SIGKILL);
+        if (!caught)
+            continue;
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+
+        QCOMPARE(partFiles(dir.path()), QStringList());
+        QFile output(book);
+        QVERIFY(output.open(QIODevice::ReadOnly));
+        QCOMPARE(output.readAll(), earlier);
+        QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+    QVERIFY2(caught, "the book was never seen in its part file");
+}
+
+// Part files that earlier runs could not remove (a process killed outright)
+// never stand in the way of the next book, however many there are.
+void TestCliHardening::partFilesOfEarlierRunsTakeNoName()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+    QStringList stale;
+    for (int i = 0; i < 100; ++i)
+        stale << QStringLiteral(".book.epub.%1.part").arg(i);
+    // Named as parts are now, after processes that cannot exist (beyond the
+    // largest number a system gives).
+    for (int i = 0; i < 20; ++i)
+        stale << QStringLiteral(".book.epub.%1-1.part.epub").arg(5000000 + i);
+    for (const QString& name : qAsConst(stale))
+        QVERIFY(writeBytes(dir.filePath(name), "left by a killed run"));
+
+    const auto r = TestSupport::runCli(info() + QStringList{QStringLiteral("--output"), book,
+                                                            file(QStringLiteral("ch.txt"))});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+    stale.sort();
+    QStringList left = partFiles(dir.path());
+    left.sort();
+    QCOMPARE(left, stale);
+}
+
+// Texts as long as a project may hold are written into the book, but a line
+// of the report shows only their start and end.
+void TestCliHardening::longTextsCutInTheReport()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::copy(file(QStringLiteral("ch.txt")), dir.filePath(QStringLiteral("ch.txt"))));
+    QVERIFY(QFile::copy(file(QStringLiteral("pic.png")), dir.filePath(QStringLiteral("pic.png"))));
+    const QString title = QStringLiteral("T") + QString(65534, QLatin1Char('i')) + QStringLiteral("E");
+    const QString heading = QStringLiteral("H") + QString(65534, QLatin1Char('e')) + QStringLiteral("Z");
+    QJsonObject project{{QStringLiteral("info.title"), title},
+                        {QStringLiteral("info.creator1"), QStringLiteral("Author")},
+                        {QStringLiteral("info.publisher"), QStringLiteral("Press")},
+                        {QStringLiteral("making.epubPath"), QStringLiteral("book.epub")},
+                        {QStringLiteral("contents"),
+                         QJsonArray{QJsonObject{{QStringLiteral("path"), QStringLiteral("ch.txt")},
+                                                {QStringLiteral("headingLevel"), 1},
+                                                {QStringLiteral("headingText"), heading}}}}};
+    QVERIFY(writeJson(dir.filePath(QStringLiteral("book.tavu")), project));
+
+    const auto r = TestSupport::runCli({QStringLiteral("--tavu-file"), dir.filePath(QStringLiteral("book.tavu"))});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err.left(4000)));
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+    TAVU_VERIFY_EPUBCHECK(book);
+    QVERIFY(TestSupport::readBook(book).value(QStringLiteral("item/standard.opf")).contains(title.toUtf8()));
+
+    int cut = 0;
+    for (const QString& line : lines(r)) {
+        QVERIFY2(line.size() <= 1000, qPrintable(line.left(100)));
+        if (line.startsWith(QLatin1String("Title:T")) || line.startsWith(QLatin1String("Heading text : H"))) {
+            QVERIFY2(line.endsWith(QLatin1Char('E')) || line.endsWith(QLatin1Char('Z')), qPrintable(line));
+            ++cut;
+        }
+    }
+    QCOMPARE(cut, 2);
 }
 
 QTEST_GUILESS_MAIN(TestCliHardening)

@@ -132,6 +132,7 @@ private slots:
     void unremovableOutputKeepsTheOldFile();
     void unwritableFolder();
     void neverOverASource();
+    void partLeftUnderThisProcesssNameGoes();
     void epubcheckOutput_data();
     void epubcheckOutput();
     void epubcheckMissingJar();
@@ -507,6 +508,32 @@ void TestContainer::neverOverASource()
     QCOMPARE(readAll(source), QByteArray("the manuscript"));
 }
 
+// A part file is named after the process that packs: one found under the
+// name this process takes next was left by an ended process of the same
+// number, and is replaced, not a reason to fail.
+void TestContainer::partLeftUnderThisProcesssNameGoes()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString output = dir.filePath(QStringLiteral("book.epub"));
+    const QString first = EpubMakerThreadAccess::reservePartFile(output);
+    QVERIFY(!first.isEmpty());
+    QVERIFY(QFile::remove(first));
+    const QRegularExpressionMatch named =
+            QRegularExpression(QStringLiteral("^(.*/\\.book\\.epub\\.%1-)(\\d+)\\.part\\.epub$").arg(QCoreApplication::applicationPid()))
+                    .match(first);
+    QVERIFY2(named.hasMatch(), qPrintable(first));
+    const QString next = named.captured(1) + QString::number(named.captured(2).toInt() + 1) + QStringLiteral(".part.epub");
+    QVERIFY(writeBytes(next, "left by an ended process"));
+    const QString other = dir.filePath(QStringLiteral(".book.epub.5000000-1.part.epub"));
+    QVERIFY(writeBytes(other, "another process's"));
+
+    const QString reserved = EpubMakerThreadAccess::reservePartFile(output);
+    QCOMPARE(reserved, next);
+    QCOMPARE(QFileInfo(reserved).size(), qint64(0));
+    QCOMPARE(readAll(other), QByteArray("another process's"));
+}
+
 void TestContainer::epubcheckOutput_data()
 {
     QTest::addColumn<QString>("output");   // what the stand-in checker prints
@@ -625,7 +652,7 @@ void TestContainer::epubcheckWithoutJava()
 void TestContainer::kindleGen_data()
 {
     QTest::addColumn<bool>("asked");
-    QTest::addColumn<int>("program");      // 0 script, 1 missing path, 2 a file that cannot run
+    QTest::addColumn<int>("program");      // 0 script, 1 missing path, 2 a file that cannot run, 3 no path
     QTest::addColumn<QString>("output");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<bool>("result");
@@ -648,6 +675,9 @@ void TestContainer::kindleGen_data()
                                              << QStringList();
     QTest::newRow("asked but no program: a warning")
         << true << 1 << "" << 0 << true << "before" << QStringList{"1:KindleGen is not found; no Kindle file was made. : %1"};
+    QTest::newRow("asked but no path set: a warning that names none")
+        << true << 3 << "" << 0 << true << "before"
+        << QStringList{"1:No KindleGen program is set; no Kindle file was made."};
     QTest::newRow("asked, program cannot start: an error")
         << true << 2 << "" << 0 << false << "convert kindle format process error: %2"
         << QStringList{"2:convert kindle format process error: %2"};
@@ -674,6 +704,8 @@ void TestContainer::kindleGen()
                                       .arg(exitCode)));
     } else if (program == 1) {
         path = dir.filePath(QStringLiteral("no-kindlegen"));
+    } else if (program == 3) {
+        path.clear();
     } else {
         QVERIFY(writeBytes(path, "not a program"));  // no execute permission
     }

@@ -84,7 +84,8 @@ void TestEpubMaker::newJob()
     EpubMaker maker(false);
     QCOMPARE(maker.canMaking(), false);
     QCOMPARE(maker.errorMessage(),
-             QStringLiteral("Contents is empty.\nBook information is missing.\nEpub file path is empty.\n"));
+             QStringLiteral("The contents list is empty.\nBook information is missing. : Title, Creator1, Publisher\n"
+                            "Epub file path is empty.\n"));
     QCOMPARE(maker.warningMessage(), QString());
     QCOMPARE(maker.modified(), false);
     QCOMPARE(maker.pageProgressionDirection(), QStringLiteral("right"));
@@ -173,7 +174,23 @@ void TestEpubMaker::validation_data()
     DocumentItem missing = text;
     missing.exist_file = false;
     QTest::newRow("missing file only keeps making")
-            << QList<DocumentItem>{missing} << out << true << "Missing files in your contents list.\n";
+            << QList<DocumentItem>{missing} << out << true
+            << QStringLiteral("Missing files in your contents list. : %1/a.txt\n").arg(tmp.path());
+
+    // A list of thousands would bury every other line.
+    QList<DocumentItem> many_missing;
+    QStringList first_ten;
+    for (int i = 1; i <= 12; i++) {
+        DocumentItem gone = row(Document::ContentType::Text, QStringLiteral("gone%1.txt").arg(i));
+        gone.exist_file = false;
+        many_missing << gone;
+        if (i <= 10)
+            first_ten << gone.path;
+    }
+    QTest::newRow("many missing files, the first ten named")
+            << many_missing << out << true
+            << QStringLiteral("Missing files in your contents list. : %1 and 2 more\n")
+                   .arg(first_ten.join(QStringLiteral(", ")));
 
     QTest::newRow("blank and toc rows never mismatch")
             << QList<DocumentItem>{row(Document::ContentType::Blank, QStringLiteral("x.png")),
@@ -354,7 +371,7 @@ void TestEpubMaker::clearRestoresBookType()
     QCOMPARE(model.count(), 0);
     QCOMPARE(maker.editingFile(), QString());
     QCOMPARE(maker.modified(), false);
-    QVERIFY(maker.errorMessage().startsWith(QStringLiteral("Contents is empty.\n")));
+    QVERIFY(maker.errorMessage().startsWith(QStringLiteral("The contents list is empty.\n")));
 
     maker.clear();
     QCOMPARE(maker.title(), QString());

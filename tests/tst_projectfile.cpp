@@ -227,6 +227,8 @@ private slots:
     void unloadableFileChangesNothing();
     void unreadablePathFails_data();
     void unreadablePathFails();
+    void textsBoundWhereRead_data();
+    void textsBoundWhereRead();
 
     void olderFormSettings_data();
     void olderFormSettings();
@@ -1253,6 +1255,94 @@ void TestProjectFile::unreadablePathFails()
     QCOMPARE(maker.settingFilePath(), QString());
 }
 
+void TestProjectFile::textsBoundWhereRead_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("refusal");  // empty: the file loads
+
+    auto json = [](const QJsonObject& root) { return QJsonDocument(root).toJson(); };
+    const QString text_over(65537, QLatin1Char('a'));
+    const QString path_over = QString(4093, QLatin1Char('a')) + QStringLiteral(".txt");
+    auto row = [](const char* key, const QJsonValue& value) {
+        QJsonObject object{{QStringLiteral("path"), QStringLiteral("ch.txt")}, {QStringLiteral("headingLevel"), 1},
+                           {QStringLiteral("headingText"), QStringLiteral("One")}};
+        object.insert(QLatin1String(key), value);
+        return object;
+    };
+    const QString text_refusal = QStringLiteral("The value of %1 is longer than 65536 bytes.");
+    const QString path_refusal = QStringLiteral("The value of %1 is longer than 4096 bytes.");
+
+    QTest::newRow("title of 64 KiB and one byte")
+            << json({{"info.title", text_over}}) << text_refusal.arg(QStringLiteral("info.title"));
+    // Counted in bytes: 21,846 kanji are 65,538 bytes.
+    QTest::newRow("Japanese title over the bound in bytes, not in characters")
+            << json({{"info.title", QString(21846, QChar(0x543e))}}) << text_refusal.arg(QStringLiteral("info.title"));
+    QTest::newRow("identifier of characters XML escapes")
+            << json({{"info.identifier", QStringLiteral("<&>").repeated(21846)}})
+            << text_refusal.arg(QStringLiteral("info.identifier"));
+    QTest::newRow("publisher kana over the bound")
+            << json({{"info.publisherKana", text_over}}) << text_refusal.arg(QStringLiteral("info.publisherKana"));
+    QTest::newRow("output path over the path bound")
+            << json({{"making.epubPath", QString(4097, QLatin1Char('a'))}})
+            << path_refusal.arg(QStringLiteral("making.epubPath"));
+    QTest::newRow("older key of the flow direction over the bound")
+            << json({{"spec.charactorLayoutDirection", text_over}})
+            << text_refusal.arg(QStringLiteral("spec.charactorLayoutDirection"));
+    QTest::newRow("row path over the path bound")
+            << json({{"contents", QJsonArray{row("cover", false), row("path", path_over)}}})
+            << QStringLiteral("The value of path in row 2 is longer than 4096 bytes.");
+    QTest::newRow("heading text over the bound")
+            << json({{"contents", QJsonArray{row("headingText", text_over)}}})
+            << QStringLiteral("The value of headingText in row 1 is longer than 65536 bytes.");
+    QTest::newRow("image map link over the path bound")
+            << json({{"contents", QJsonArray{row("imageMap", QJsonArray{QJsonObject{{"linkPath", path_over}}})}}})
+            << QStringLiteral("The value of imageMap.linkPath in row 1 is longer than 4096 bytes.");
+    QTest::newRow("page label over the bound")
+            << json({{"contents", QJsonArray{row("pageNumber", QJsonArray{QJsonObject{{"content", 1},
+                                                                                      {"epub", text_over}}})}}})
+            << QStringLiteral("The value of pageNumber.epub in row 1 is longer than 65536 bytes.");
+    QTest::newRow("older form: title over the bound")
+            << QByteArray("TITLE=") + text_over.toUtf8() + "\n" << text_refusal.arg(QStringLiteral("TITLE"));
+    QTest::newRow("older form: row path over the path bound")
+            << QByteArray("TITLE=x\n[MODEL]\n1\\PATH=") + path_over.toUtf8() + "\nsize=1\n"
+            << QStringLiteral("The value of PATH in row 1 is longer than 4096 bytes.");
+    QTest::newRow("older form: heading text over the bound")
+            << QByteArray("TITLE=x\n[MODEL]\n1\\PATH=ch.txt\n1\\HEADING_TEXT=") + text_over.toUtf8()
+                       + "\nsize=1\n"
+            << QStringLiteral("The value of HEADING_TEXT in row 1 is longer than 65536 bytes.");
+
+    QTest::newRow("title of exactly 64 KiB loads") << json({{"info.title", QString(65536, QLatin1Char('a'))}})
+                                                   << QString();
+    QTest::newRow("Japanese title of 65,535 bytes loads")
+            << json({{"info.title", QString(21845, QChar(0x543e))}}) << QString();
+    QTest::newRow("row path of exactly 4096 bytes loads")
+            << json({{"contents", QJsonArray{row("path", QString(4092, QLatin1Char('a')) + QStringLiteral(".txt"))}}})
+            << QString();
+}
+
+// A text far longer than any title, name or path is refused where the file
+// is read, naming its key: nothing of the file is used.
+void TestProjectFile::textsBoundWhereRead()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, refusal);
+    const QString file = path(QStringLiteral("long.tavu"));
+    QVERIFY(writeFile(file, content));
+
+    EpubMaker maker(false);
+    DocumentListModel model;
+    maker.setModel(&model);
+    maker.setTitle(QStringLiteral("Kept"));
+    const bool loaded = maker.load(file);
+    QCOMPARE(maker.loadError(), refusal);
+    QCOMPARE(loaded, refusal.isEmpty());
+    if (loaded)
+        return;
+    QCOMPARE(maker.title(), QStringLiteral("Kept"));
+    QCOMPARE(model.count(), 0);
+    QCOMPARE(maker.settingFilePath(), QString());
+}
+
 // ---- the older INI form ------------------------------------------------------
 
 void TestProjectFile::olderFormSettings_data()
@@ -1571,7 +1661,7 @@ void TestProjectFile::cliReportsInvalidProject()
     QCOMPARE(out.at(0), QStringLiteral("Invalid tavu file : ") + project);
     // The run goes on with the other options, so validation speaks next.
     QCOMPARE(out.at(1), QStringLiteral("Tavu " TAVU_VERSION));
-    QCOMPARE(out.at(2), QStringLiteral("Contents is empty."));
+    QCOMPARE(out.at(2), QStringLiteral("The contents list is empty."));
 }
 
 QTEST_MAIN(TestProjectFile)

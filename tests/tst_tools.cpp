@@ -218,10 +218,10 @@ private slots:
         QTest::addColumn<bool>("valid");
         QTest::newRow("plain name") << "/tmp/book.epub" << true;
         QTest::newRow("name as a file URL") << "file:///tmp/%E6%9C%AC.epub" << true;
-        QTest::newRow("Japanese title of 245 bytes") << "/tmp/" + QString(80, QChar(0x9577)) + ".epub" << true;
-        QTest::newRow("Japanese title of 248 bytes") << "/tmp/" + QString(81, QChar(0x9577)) + ".epub" << false;
-        QTest::newRow("ASCII name of 246 bytes") << "/tmp/" + QString(241, 'a') + ".epub" << true;
-        QTest::newRow("ASCII name of 247 bytes") << "/tmp/" + QString(242, 'a') + ".epub" << false;
+        QTest::newRow("Japanese title of 224 bytes") << "/tmp/" + QString(73, QChar(0x9577)) + ".epub" << true;
+        QTest::newRow("Japanese title of 227 bytes") << "/tmp/" + QString(74, QChar(0x9577)) + ".epub" << false;
+        QTest::newRow("ASCII name of 225 bytes") << "/tmp/" + QString(220, 'a') + ".epub" << true;
+        QTest::newRow("ASCII name of 226 bytes") << "/tmp/" + QString(221, 'a') + ".epub" << false;
         QTest::newRow("long folder, short name") << "/" + QString(300, 'd') + "/book.epub" << true;
         QTest::newRow("NUL inside the name") << QStringLiteral("/tmp/book") + QChar(0) + ".epub" << false;
     }

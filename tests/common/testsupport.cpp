@@ -83,6 +83,50 @@ ProcessResult runCli(const QStringList& args, const QStringList& extraEnv, const
     return result;
 }
 
+QHash<QString, QString> helpEntries(const QString& help)
+{
+    const QStringList out = help.split(QLatin1Char('\n'));
+    int width = -1;
+    for (const QString& line : out) {
+        if (line.contains(QLatin1String("--title <title>")))
+            width = line.indexOf(QLatin1String("Book title."));
+    }
+    QHash<QString, QString> entries;
+    if (width <= 0)
+        return entries;
+    QString left;
+    QStringList right;
+    bool arguments = false;
+    auto flush = [&]() {
+        if (!left.isEmpty())
+            entries.insert(left, right.join(QLatin1Char(' ')));
+        left.clear();
+        right.clear();
+    };
+    for (const QString& line : out) {
+        if (line.trimmed().isEmpty() || line == QLatin1String("Options:") || line.startsWith(QLatin1String("Usage:"))
+                || line == QLatin1String("Tavu"))
+            continue;
+        if (line == QLatin1String("Arguments:")) {
+            arguments = true;
+            continue;
+        }
+        const QString l = line.left(width);
+        const QString rest = line.mid(width).trimmed();
+        if (l.trimmed().isEmpty()) {
+            right << rest;
+            continue;
+        }
+        if (l.mid(2).startsWith(QLatin1Char('-')) || arguments)
+            flush();
+        left += l.trimmed();
+        if (!rest.isEmpty())
+            right << rest;
+    }
+    flush();
+    return entries;
+}
+
 QString canonical(const QDomNode& node)
 {
     if (node.isText())

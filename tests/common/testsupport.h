@@ -32,6 +32,11 @@ struct ProcessResult {
 ProcessResult runCli(const QStringList& args, const QStringList& extraEnv = QStringList(),
                      const QString& workingDir = QString());
 
+// The entries of tavu-cli's help, two columns that Qt wraps to the terminal
+// width, put back together: the syntax ("--title <title>", "file1") to its
+// text, its lines joined by spaces.
+QHash<QString, QString> helpEntries(const QString& help);
+
 struct EpubcheckResult {
     bool ran = false;       // java started and epubcheck printed its summary line
     int exitCode = -1;
