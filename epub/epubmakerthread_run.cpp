@@ -275,7 +275,7 @@ bool EpubMakerThread::finishBook(const DocumentListModel* target_list, const QSt
         removePartFile(part_path);
         emit makeReportMessageOccurred(Level::Error, tr("Problems have been detected... %1").arg(check_message));
         emit makeReportMessageOccurred(Level::Error,
-                                       tr("The book failed the check and was not written : %1")
+                                       tr("The book did not pass the check and was not written : %1")
                                            .arg(QDir::toNativeSeparators(output_file)));
         return false;
     }

@@ -898,7 +898,7 @@ void TestCliHardening::runEndsAsItsBookSays_data()
             << "check" << false
             << QStringList{"ERROR(RSC-005): %1/item/standard.opf(2,3): bad",
                            "Messages: 0 fatals / 1 error / 0 warnings / 0 infos", "Problems have been detected... ",
-                           "The book failed the check and was not written : %1", "Fail(error:3)"};
+                           "The book did not pass the check and was not written : %1", "Fail(error:3)"};
     QTest::newRow("Kindle file failing after the book was written: the last line names the book")
             << "kindle" << true
             << QStringList{"Error(prcgen):E24001: The table of content could not be found.",

@@ -1016,7 +1016,8 @@ void TestGuiPages::busyBarReachesItsEndWhenTheRunEnds()
     QVERIFY(w.load());
     QObject* busy = w.object("busyDialog");
     if (run == QLatin1String("checker fails")) {
-        // A jar that java cannot run: the book is made, its check fails.
+        // A jar that java cannot run: the book is made, its check fails,
+        // and an unchecked book never takes the path.
         const QString checker = path(QStringLiteral("not-a-checker.jar"));
         QVERIFY(GuiTest::writeText(checker, QStringLiteral("no jar\n")));
         QObject* settings = w.object("settingDialog");
@@ -1036,8 +1037,7 @@ void TestGuiPages::busyBarReachesItsEndWhenTheRunEnds()
         QCOMPARE(finished.first().first().toBool(), false);
         QVERIFY(maker(w)->progress() < 100);
         settings->setProperty("epubCheckerPath", QString());
-        // The book itself is sound; only its checker was not.
-        TAVU_VERIFY_EPUBCHECK(book);
+        QVERIFY(!QFile::exists(book));
     } else {
         maker(w)->setRunning(true);
         QVERIFY(GuiTest::isOpen(busy));
