@@ -94,9 +94,12 @@ def words_of_docx(path):
     words = set()
     texts = r"<w:t(?: [^>]*)?>([^<]*)</w:t>"
     for paragraph in re.findall(r"<w:p[ >].*?</w:p>", xml, re.S):
-        # A ruby's reading comes before its base in the file, beside it in the book.
+        # A ruby's reading comes before its base in the file, after it in the
+        # book: the base, its reading and the text around them are words apart.
         readings = re.findall(r"<w:rt>.*?</w:rt>", paragraph, re.S)
-        pieces = [re.sub(r"<w:rt>.*?</w:rt>", "\n", paragraph, flags=re.S)] + readings
+        paragraph = re.sub(r"<w:rt>.*?</w:rt>", "\n", paragraph, flags=re.S)
+        paragraph = re.sub(r"</?w:ruby>", "\n", paragraph)
+        pieces = [paragraph] + readings
         for piece in pieces:
             text = "".join(html.unescape(t) if t else "\n" for t, _ in re.findall(texts + r"|(\n)", piece))
             words |= set(w for w in re.split(r"[\s、。「」『』：:　]+", text) if len(w) >= 2)
@@ -109,6 +112,7 @@ def book_text(z):
         if name.endswith(".xhtml") and not name.endswith("navigation-documents.xhtml"):
             data = z.read(name).decode("utf-8")
             data = re.sub(r"<(?:img|image)[^>]*\balt=\"([^\"]*)\"[^>]*>", r" \1 ", data)
+            data = re.sub(r"</?(?:ruby|rt)\b[^>]*>", " ", data)
             parts.append(html.unescape(re.sub(r"<[^>]+>", "", data)))
     return "".join(parts)
 
