@@ -524,6 +524,10 @@ void TestWordBook::nothingLostAndTheBookStands_data()
             << "<w:p><w:hyperlink w:anchor=\"_Toc1234\" w:history=\"1\">" + run("第三章へ") + "</w:hyperlink></w:p>"
             << "" << QStringList{"<p><span>第三章へ</span></p>"} << QStringList()
             << "Found invalid link: \"第三章へ\" (xhtml/p-0001.xhtml)" << false;
+    QTest::newRow("text Word's web view shows again stays")
+            << "<w:p>" + run("前") + "<w:r><w:rPr><w:webHidden w:val=\"0\"/></w:rPr><w:t>見える</w:t></w:r>"
+               "<w:r><w:rPr><w:webHidden/></w:rPr><w:t>隠れる</w:t></w:r>" + run("後") + "</w:p>"
+            << "" << QStringList{"<p>前見える後</p>"} << QStringList() << "" << false;
     QTest::newRow("horizontal line never stops the run")
             << "<w:p>" + run("線の上") + "</w:p><w:p>" + horizontalLine() + "</w:p><w:p>" + run("線の下") + "</w:p>"
             << "" << QStringList{"線の上", "線の下"} << QStringList()

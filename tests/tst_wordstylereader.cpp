@@ -30,6 +30,7 @@ const QString kStyles = QStringLiteral(
     "<w:style w:type=\"character\" w:styleId=\"Strong\"><w:name w:val=\"Strong\"/><w:rPr><w:b/></w:rPr></w:style>"
     "<w:style w:type=\"character\" w:styleId=\"Red\"><w:name w:val=\"Red\"/><w:rPr><w:color w:val=\"FF0000\"/></w:rPr></w:style>"
     "<w:style w:type=\"character\" w:styleId=\"Hidden\"><w:name w:val=\"Hidden\"/><w:rPr><w:vanish/></w:rPr></w:style>"
+    "<w:style w:type=\"character\" w:styleId=\"WebOnly\"><w:name w:val=\"WebOnly\"/><w:rPr><w:webHidden/></w:rPr></w:style>"
     "<w:style w:type=\"paragraph\" w:styleId=\"Spaced\"><w:name w:val=\"Spaced\"/><w:basedOn w:val=\"a\"/>"
     "  <w:pPr><w:spacing w:before=\"240\" w:after=\"120\"/><w:contextualSpacing/></w:pPr></w:style>"
     "<w:style w:type=\"paragraph\" w:styleId=\"Other\"><w:name w:val=\"Other\"/><w:basedOn w:val=\"a\"/>"
@@ -433,7 +434,12 @@ void TestWordStyleReader::runProperties_data()
     QTest::newRow("vanish in a character style keeps the text") << "<w:rStyle w:val=\"Hidden\"/>" << "hidden" << "0/unset";
     QTest::newRow("vanish on the run keeps the text") << "<w:vanish/>" << "hidden" << "0/unset";
     QTest::newRow("webHidden hides") << "<w:webHidden/>" << "hidden" << "1/set";
-    QTest::newRow("webHidden reads no value") << "<w:webHidden w:val=\"0\"/>" << "hidden" << "1/set";
+    QTest::newRow("webHidden 0 shows the text") << "<w:webHidden w:val=\"0\"/>" << "hidden" << "0/set";
+    QTest::newRow("webHidden false shows the text") << "<w:webHidden w:val=\"false\"/>" << "hidden" << "0/set";
+    QTest::newRow("webHidden on hides") << "<w:webHidden w:val=\"on\"/>" << "hidden" << "1/set";
+    QTest::newRow("webHidden 0 shows a hiding style's text")
+            << "<w:rStyle w:val=\"WebOnly\"/><w:webHidden w:val=\"0\"/>" << "hidden" << "0/set";
+    QTest::newRow("hiding style hides") << "<w:rStyle w:val=\"WebOnly\"/>" << "hidden" << "1/set";
     QTest::newRow("emphasis dot") << "<w:em w:val=\"dot\"/>" << "em" << "3";
     QTest::newRow("emphasis comma") << "<w:em w:val=\"comma\"/>" << "em" << "2";
     QTest::newRow("emphasis circle") << "<w:em w:val=\"circle\"/>" << "em" << "1";
