@@ -163,6 +163,7 @@ void WordReaderCommon::appendDrawingItem(const QList<ParagraphItem>& drawing, QL
             return;
     }
     item.image_path = object.picture.path;
+    item.image_property.alt_text = source.image_property.alt_text;
     if (!object.shape_property.transforms.isEmpty()) {
         const DrawingFigure::ShapeTransform& transform = object.shape_property.transforms.last();
         item.image_property.flip_horizontal = transform.flip_h;
