@@ -427,11 +427,12 @@ void TestWordFigureBook::drawingKinds()
     TAVU_VERIFY_EPUBCHECK(book);
 }
 
-// A picture as Word saves one, in its run: inline, or anchored to the paragraph.
+// A picture as Word saves one, in its run: inline, or anchored to the paragraph;
+// its description has two lines.
 static QString pictureRun(bool anchored)
 {
-    QString graphic = QStringLiteral(
-        "<wp:extent cx=\"%1\" cy=\"%2\"/><wp:docPr id=\"2\" name=\"Picture 2\"/><a:graphic>"
+    QString graphic = QString::fromUtf8(
+        "<wp:extent cx=\"%1\" cy=\"%2\"/><wp:docPr id=\"2\" name=\"Picture 2\" descr=\"緑の&#10;四角\"/><a:graphic>"
         "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">%3</a:graphicData></a:graphic>")
             .arg(kInch).arg(kInch / 2).arg(picture(QStringLiteral("rIdImage"), 0, 0, kInch, kInch / 2));
     if (!anchored)
@@ -462,7 +463,8 @@ void TestWordFigureBook::picturesOnPagesOfTheirOwn_data()
 }
 
 // A Word picture shown on a page of its own is in the book when it is
-// packed, though the Word package's unpacked files are gone by then.
+// packed, though the Word package's unpacked files are gone by then; its
+// description is the svg's title.
 void TestWordFigureBook::picturesOnPagesOfTheirOwn()
 {
     QFETCH(bool, anchored);
@@ -515,6 +517,8 @@ void TestWordFigureBook::picturesOnPagesOfTheirOwn()
             QRegularExpression(QStringLiteral("<image [^>]*xlink:href=\"\\.\\./(image/[^\"]+)\"")).match(picture_page);
     QVERIFY2(shows.hasMatch(), qPrintable(picture_page));
     QCOMPARE(files.value(QStringLiteral("item/") + shows.captured(1)), shown);
+    QVERIFY2(picture_page.contains(QRegularExpression(QString::fromUtf8("<svg [^>]*>\\s*<title>緑の 四角</title>\\s*<image "))),
+             qPrintable(picture_page));
     TAVU_VERIFY_EPUBCHECK(book);
 }
 
