@@ -528,6 +528,17 @@ void TestWordBook::nothingLostAndTheBookStands_data()
             << "<w:p>" + run("前") + "<w:r><w:rPr><w:webHidden w:val=\"0\"/></w:rPr><w:t>見える</w:t></w:r>"
                "<w:r><w:rPr><w:webHidden/></w:rPr><w:t>隠れる</w:t></w:r>" + run("後") + "</w:p>"
             << "" << QStringList{"<p>前見える後</p>"} << QStringList() << "" << false;
+    const auto field = [](const QString& instruction, const QString& result) {
+        return "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">" + instruction
+                + "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" + result
+                + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+    };
+    QTest::newRow("included file is named and its saved result kept")
+            << "<w:p>" + run("前") + field(" INCLUDETEXT \"C:\\\\原稿\\\\二章.docx\" ", run("保存された文")) + run("後") + "</w:p>"
+            << "" << QStringList{"<p>前保存された文後</p>"} << QStringList()
+            << "The file \"C:\\\\原稿\\\\二章.docx\" that an INCLUDETEXT field names is not read: the book keeps only "
+               "the result saved with the field."
+            << false;
     QTest::newRow("horizontal line never stops the run")
             << "<w:p>" + run("線の上") + "</w:p><w:p>" + horizontalLine() + "</w:p><w:p>" + run("線の下") + "</w:p>"
             << "" << QStringList{"線の上", "線の下"} << QStringList()

@@ -85,6 +85,8 @@ void WordNoteReader::Private::parseNote(const QDomElement& note)
             common.parseParagraph(block, list);
         else if (name == QLatin1String("tbl"))
             common.parseTable(block, list);
+        else if (name == QLatin1String("altChunk"))
+            common.parseAltChunk(block);
         if (!list.isEmpty())
             item.blocks.append(list);
     }
@@ -132,6 +134,11 @@ void WordNoteReader::setDocumentFolder(const QString& folder)
 void WordNoteReader::setCurrentSection(const SectionProperty& section)
 {
     d->setCurrentSection(section);
+}
+
+void WordNoteReader::shareLeftOut(const std::shared_ptr<WordLeftOut>& left_out)
+{
+    d->common.left_out = left_out;
 }
 
 WordNoteItem WordNoteReader::getNoteItem(const QString& id) const

@@ -290,7 +290,14 @@ void WordReaderCommon::parseParagraphSymbolCharactor(const QDomElement& sym, QLi
 void WordReaderCommon::parseParagraphObject(const QDomElement& object, QList<ParagraphItem>& list)
 {
     for (QDomElement child = object.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (WordXml::localName(child) == QLatin1String("OLEObject"))
+        if (WordXml::localName(child) != QLatin1String("OLEObject"))
+            continue;
+        // A linked object's file lies outside the package: never read.
+        const QString id = WordXml::attribute(child, QStringLiteral("id"));
+        if (WordXml::attribute(child, QStringLiteral("Type")) == QLatin1String("Link")
+                || document_rels.getRelationshipInfo(id).external)
+            reportLeftOut(WordLeftOut::Kind::LinkedObject, targetName(id));
+        else
             parseParagraphOleObject(child, list);
     }
 }
