@@ -156,7 +156,9 @@ void TestWordBook::brokenPackagesMakeNoBook()
     QVERIFY(!QFile::exists(book));
     const QStringList lines = r.errLines();
     QVERIFY2(lines.contains(reason), qPrintable(r.err));
-    QVERIFY2(lines.contains("Fail convert : " + source), qPrintable(r.err));
+    // The reasons come first; the failed row points back to them.
+    const int failed = lines.indexOf("Fail convert : " + source + " : it cannot be read, the lines before this one say why.");
+    QVERIFY2(failed > lines.indexOf(reason), qPrintable(r.err));
     if (kind != QLatin1String("nomain"))
         QVERIFY2(lines.contains("Don't extracted zip:" + source + (cause.isEmpty() ? QString() : ": " + cause)),
                  qPrintable(r.err));
