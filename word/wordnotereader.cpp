@@ -28,10 +28,13 @@ public:
 
 bool WordNoteReader::Private::setContent(const QString& path, const QString& package_folder)
 {
+    // Without notes there is nothing to read the package's styles for again.
+    if (path.isEmpty())
+        return false;
     common.setContent(package_folder);
 
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > WordXml::maxPartSize)
+    if (!file.open(QIODevice::ReadOnly) || file.size() > WordXml::maxPartSize)
         return false;
     const QByteArray data = file.readAll();
     file.close();
