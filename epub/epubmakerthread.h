@@ -316,7 +316,9 @@ public:
     void writeLogFile(const QString& path, const QString& text);
 
     // ==== picture pages: image rows, the cover, blank and PDF pages (pages/epubmakerthread_imagepage.cpp) ====
-    QString makeImageOnlyPage(const DocumentItem& item, const QString& file_name, int page_number);
+    // description: the author's text of a picture from a document, told to readers that cannot see it.
+    QString makeImageOnlyPage(const DocumentItem& item, const QString& file_name, int page_number,
+                              const QString& description = QString());
     void makeBlankPage(const DocumentItem& item);
     bool makeImagePageFromPdf(const DocumentItem& item);
     QSize pdfPageSizeFromCover(const QSize& cover_size);
@@ -325,7 +327,7 @@ public:
     // gives its name there, or nothing when it could not (reported): then no
     // page is made.
     QString makePicturePage(const DocumentItem& item, const QString& file_name, int page_number, const QSize& size,
-                            const std::function<QString()>& place_picture);
+                            const std::function<QString()>& place_picture, const QString& description = QString());
     // The name of a picture page's picture: the cover's, or the next picture name.
     QString pagePictureName(const DocumentItem& item, const QString& suffix);
 

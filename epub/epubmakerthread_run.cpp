@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "document/documentreader.h"
+#include "document/supportfiletype.h"
 #include "document/tools.h"
 #include "job/documentlistmodel.h"
 
@@ -20,6 +21,27 @@ template <typename E>
 QString keyName(E value)
 {
     return QString::fromLatin1(QMetaEnum::fromType<E>().valueToKey(int(value)));
+}
+
+// A document row that could not be read: the fixed first words scripts look
+// for, then why. A file the reader opened and refused has its reasons told
+// by the reader, just before.
+QString failConvertMessage(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return EpubMakerThread::tr("Fail convert : %1 : it cannot be read, the file does not exist.").arg(path);
+    if (!info.isFile())
+        return EpubMakerThread::tr("Fail convert : %1 : it cannot be read, it is not a regular file.").arg(path);
+    const Document::ContentType kind = SupportFileType::contentType(path);
+    if (kind != Document::ContentType::Word && kind != Document::ContentType::Text
+            && kind != Document::ContentType::Markdown)
+        return EpubMakerThread::tr("Fail convert : %1 : it cannot be read, no reader takes files of this kind.").arg(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return EpubMakerThread::tr("Fail convert : %1 : it cannot be read, opening it failed (%2).")
+                .arg(path, file.errorString());
+    return EpubMakerThread::tr("Fail convert : %1 : it cannot be read, the lines before this one say why.").arg(path);
 }
 
 }
@@ -219,7 +241,7 @@ void EpubMakerThread::convertRow(const DocumentItem& item, int row, TocReservati
         if (make_setting.make_foot_note_for_each_file)
             run.note_list.clear();
         if (!makeTextPage(item))
-            emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Fail convert : %1").arg(item.path));
+            emit makeReportMessageOccurred(Document::ReportLevel::Error, failConvertMessage(item.path));
         else if (make_setting.make_foot_note_for_each_file)
             makeFootnotePage();
         break;

@@ -59,7 +59,8 @@ QDomElement firstElement(const QDomDocument& doc, const QString& tag)
 
 }
 
-QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QString& file_name, int page_number)
+QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QString& file_name, int page_number,
+                                           const QString& description)
 {
     using Level = Document::ReportLevel;
     if (!QFileInfo::exists(item.path)) {
@@ -107,7 +108,7 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
             return QString();
         }
         return name;
-    });
+    }, description);
 }
 
 QString EpubMakerThread::pagePictureName(const DocumentItem& item, const QString& suffix)
@@ -116,7 +117,8 @@ QString EpubMakerThread::pagePictureName(const DocumentItem& item, const QString
 }
 
 QString EpubMakerThread::makePicturePage(const DocumentItem& item, const QString& file_name, int page_number,
-                                         const QSize& size, const std::function<QString()>& place_picture)
+                                         const QSize& size, const std::function<QString()>& place_picture,
+                                         const QString& description)
 {
     const bool first_page = item.is_cover || run.page_counter == 1;
     QString page_file = file_name;
@@ -173,6 +175,13 @@ QString EpubMakerThread::makePicturePage(const DocumentItem& item, const QString
         appendPageItem(page_file, n, label->epub.trimmed().isEmpty() ? QString::number(page_number) : label->epub);
     }
     body.appendChild(svg);
+
+    // An svg's title is its text for readers that cannot see the picture.
+    if (!description.isEmpty()) {
+        QDomElement title = doc.createElement(QStringLiteral("title"));
+        title.appendChild(doc.createTextNode(description));
+        svg.appendChild(title);
+    }
 
     QDomElement image = doc.createElement(QStringLiteral("image"));
     image.setAttribute(QStringLiteral("width"), width);

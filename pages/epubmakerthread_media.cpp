@@ -52,7 +52,7 @@ void EpubMakerThread::makeTextPageParagraphImage(QDomElement& parent, const Para
         return;
     QDomElement img = doc.createElement(QStringLiteral("img"));
     img.setAttribute(QStringLiteral("src"), QStringLiteral("..%1").arg(image_file));
-    img.setAttribute(QStringLiteral("alt"), QString());
+    img.setAttribute(QStringLiteral("alt"), item.image_property.alt_text);
     if (!item.link_url.isEmpty() && make_setting.enable_hyper_link) {
         QDomElement a = doc.createElement(QStringLiteral("a"));
         a.setAttribute(QStringLiteral("href"), item.link_url);

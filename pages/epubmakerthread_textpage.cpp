@@ -259,7 +259,7 @@ void EpubMakerThread::writeOwnPageImage(TextPageState& page, const QList<Paragra
     image_row.path = entry.image_path;
     image_row.content_type = Document::ContentType::Image;
     image_row.image_handling = page.item.image_handling;
-    makeImageOnlyPage(image_row, page.page_file, 1);
+    makeImageOnlyPage(image_row, page.page_file, 1, entry.image_property.alt_text);
     closeBlockLinks(page);
     startNextTextPage(page);
     page.paragraph_count = -1;

@@ -72,7 +72,8 @@ void TestBadInput::badInput_data()
     QTest::addColumn<bool>("withoutTemplate");
 
     QTest::newRow("manuscript that does not exist")
-            << QStringList{"@gone.txt"} << "@book.epub" << "Fail convert : @gone.txt" << false;
+            << QStringList{"@gone.txt"} << "@book.epub"
+            << "Fail convert : @gone.txt : it cannot be read, the file does not exist." << false;
     QTest::newRow("picture that does not exist")
             << QStringList{"@gone.png"} << "@book.epub" << "Don't exist a image file:@gone.png" << false;
     QTest::newRow("PDF that does not exist")

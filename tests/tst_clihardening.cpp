@@ -170,6 +170,8 @@ private slots:
     void irregularFileRefused();
     void floodReportedOncePerKind_data();
     void floodReportedOncePerKind();
+    void leftOutFloodToldOnce_data();
+    void leftOutFloodToldOnce();
     void picturesPastTheBoundRefused_data();
     void picturesPastTheBoundRefused();
     void pictureUsedManyTimes_data();
@@ -689,6 +691,48 @@ void TestCliHardening::floodReportedOncePerKind()
     QVERIFY2(printed.size() < 100, qPrintable(QStringLiteral("%1 lines, %2 bytes").arg(printed.size()).arg(r.err.size())));
     QVERIFY2(printed.contains(first), qPrintable(r.err));
     QVERIFY2(printed.contains(QStringLiteral("Repeated %1 more times: %2").arg(more).arg(first)), qPrintable(r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+}
+
+void TestCliHardening::leftOutFloodToldOnce_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("told");  // a fragment of the one line that tells of them
+
+    const int count = 1000;
+    QString fields;
+    for (int i = 0; i < count; ++i)
+        fields += QStringLiteral("<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>"
+                                 " INCLUDEPICTURE \"/etc/pic%1.png\" </w:instrText></w:r><w:r>"
+                                 "<w:fldChar w:fldCharType=\"end\"/></w:r></w:p>").arg(i);
+    QTest::newRow("a thousand picture fields") << fields << QStringLiteral("\"/etc/pic0.png\"");
+    QString chunks;
+    for (int i = 0; i < count; ++i)
+        chunks += QStringLiteral("<w:altChunk r:id=\"rId%1\"/>").arg(i);
+    QTest::newRow("a thousand imported parts") << chunks + QStringLiteral("<w:p/>") << QStringLiteral("(altChunk)");
+}
+
+// However often a document names what is never read, one line tells of it.
+void TestCliHardening::leftOutFloodToldOnce()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, told);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    DocxBuilder docx;
+    docx.setBody(body);
+    QVERIFY(docx.write(dir.filePath(QStringLiteral("named.docx"))));
+    const QString book = dir.filePath(QStringLiteral("named.epub"));
+    const auto r = TestSupport::runCli(info() + QStringList{QStringLiteral("--output"), book,
+                                                            dir.filePath(QStringLiteral("named.docx"))});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err.left(4000)));
+    const QStringList printed = lines(r);
+    QVERIFY2(printed.size() < 100, qPrintable(QStringLiteral("%1 lines").arg(printed.size())));
+    int telling = 0;
+    for (const QString& line : printed)
+        telling += line.contains(told) ? 1 : 0;
+    QCOMPARE(telling, 1);
+    QVERIFY2(!r.err.contains(QLatin1String("Repeated")), qPrintable(r.err));
     TAVU_VERIFY_EPUBCHECK(book);
 }
 

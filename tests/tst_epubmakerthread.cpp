@@ -330,6 +330,10 @@ void TestEpubMakerThread::unknownRowStopsBeforePackaging()
 {
     DocumentListModel list;
     const QString path = tmp.path() + QStringLiteral("/notes.xyz");
+    QFile notes(path);
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("notes\n");
+    notes.close();
     list.append(row(Document::ContentType::Unknown, path));
     EpubMakerThread worker;
     worker.readerReported(Document::ReportLevel::Error, QStringLiteral("left over from before"));
@@ -351,7 +355,8 @@ void TestEpubMakerThread::unknownRowStopsBeforePackaging()
         {QStringLiteral("progress 25"), QStringLiteral("Start convert... : ") + path},
         {QStringLiteral("Normal"), QStringLiteral("Heading level : 0")},
         {QStringLiteral("Normal"), QStringLiteral("Image handling : None")},
-        {QStringLiteral("Error"), QStringLiteral("Fail convert : ") + path},
+        {QStringLiteral("Error"), QStringLiteral("Fail convert : %1 : it cannot be read, no reader takes files of this kind.")
+                                          .arg(path)},
         {QStringLiteral("Error"), QStringLiteral("Detected a problem(s) during the conversion.")},
     };
     QStringList got;

@@ -655,7 +655,7 @@ void TestTextReader::pages_data()
         << "";
     QTest::newRow("image")
         << "image" << false << "絵![挿絵](images/a.png)"
-        << "<p>絵<img alt=\"\" src=\"../image/image-0001.png\"/></p>" + nl << "";
+        << "<p>絵<img alt=\"挿絵\" src=\"../image/image-0001.png\"/></p>" + nl << "";
     QTest::newRow("link with hyperlinks enabled")
         << "image" << true << "[サイト](https://example.com/)"
         << "<p>" + nl + "<a href=\"https://example.com/\">サイト</a></p>" + nl << "";
@@ -778,7 +778,7 @@ void TestTextReader::books()
                        "<span class=\"em-sesame\">胡麻</span>。"),
         QStringLiteral("a &lt; b &amp; c &gt; d"),
         QStringLiteral("<p class=\"align-center\">――　中央　――</p>"),
-        QStringLiteral("<img alt=\"\" src=\"../image/image-0001.png\"/>"),
+        QStringLiteral("<img alt=\"挿絵\" src=\"../image/image-0001.png\"/>"),
         QStringLiteral("<a href=\"https://example.com/\">サイト</a>と[ファイル](file.html)"),
         QStringLiteral("第二章</h2>"),
         QStringLiteral("<p>フォーム フィード</p>"),

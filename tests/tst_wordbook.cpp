@@ -156,7 +156,9 @@ void TestWordBook::brokenPackagesMakeNoBook()
     QVERIFY(!QFile::exists(book));
     const QStringList lines = r.errLines();
     QVERIFY2(lines.contains(reason), qPrintable(r.err));
-    QVERIFY2(lines.contains("Fail convert : " + source), qPrintable(r.err));
+    // The reasons come first; the failed row points back to them.
+    const int failed = lines.indexOf("Fail convert : " + source + " : it cannot be read, the lines before this one say why.");
+    QVERIFY2(failed > lines.indexOf(reason), qPrintable(r.err));
     if (kind != QLatin1String("nomain"))
         QVERIFY2(lines.contains("Don't extracted zip:" + source + (cause.isEmpty() ? QString() : ": " + cause)),
                  qPrintable(r.err));
@@ -524,6 +526,21 @@ void TestWordBook::nothingLostAndTheBookStands_data()
             << "<w:p><w:hyperlink w:anchor=\"_Toc1234\" w:history=\"1\">" + run("第三章へ") + "</w:hyperlink></w:p>"
             << "" << QStringList{"<p><span>第三章へ</span></p>"} << QStringList()
             << "Found invalid link: \"第三章へ\" (xhtml/p-0001.xhtml)" << false;
+    QTest::newRow("text Word's web view shows again stays")
+            << "<w:p>" + run("前") + "<w:r><w:rPr><w:webHidden w:val=\"0\"/></w:rPr><w:t>見える</w:t></w:r>"
+               "<w:r><w:rPr><w:webHidden/></w:rPr><w:t>隠れる</w:t></w:r>" + run("後") + "</w:p>"
+            << "" << QStringList{"<p>前見える後</p>"} << QStringList() << "" << false;
+    const auto field = [](const QString& instruction, const QString& result) {
+        return "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">" + instruction
+                + "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" + result
+                + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+    };
+    QTest::newRow("included file is named and its saved result kept")
+            << "<w:p>" + run("前") + field(" INCLUDETEXT \"C:\\\\原稿\\\\二章.docx\" ", run("保存された文")) + run("後") + "</w:p>"
+            << "" << QStringList{"<p>前保存された文後</p>"} << QStringList()
+            << "The file \"C:\\\\原稿\\\\二章.docx\" that an INCLUDETEXT field names is not read: the book keeps only "
+               "the result saved with the field."
+            << false;
     QTest::newRow("horizontal line never stops the run")
             << "<w:p>" + run("線の上") + "</w:p><w:p>" + horizontalLine() + "</w:p><w:p>" + run("線の下") + "</w:p>"
             << "" << QStringList{"線の上", "線の下"} << QStringList()

@@ -296,6 +296,38 @@ void TestWordFigureBook::drawingKinds_data()
     QTest::newRow("plain picture stays an image")
             << plainDrawing(picUri, picture(QStringLiteral("rIdImage"), 0, 0, kInch, kInch / 2)) << 1
             << QStringList{QStringLiteral("alt=\"\"")} << QStringList();
+    // The author's description of a picture is its text, however it is written.
+    auto described = [&](const QString& docPr, const QString& cNvPr) {
+        return plainDrawing(picUri, picture(QStringLiteral("rIdImage"), 0, 0, kInch, kInch / 2)
+                                            .replace(QLatin1String("name=\"p\""), QStringLiteral("name=\"p\" ") + cNvPr))
+                .replace(QLatin1String("name=\"d\""), QStringLiteral("name=\"d\" ") + docPr);
+    };
+    QTest::newRow("Word picture with a description")
+            << described(QString::fromUtf8("descr=\"夕暮れの駅\""), QString::fromUtf8("descr=\"夕暮れの駅\"")) << 1
+            << QStringList{QString::fromUtf8("alt=\"夕暮れの駅\"")} << QStringList();
+    QTest::newRow("Google Docs picture with a title and a description")
+            << described(QString::fromUtf8("title=\"駅\" descr=\"雨の駅の写真\""), QString()) << 1
+            << QStringList{QString::fromUtf8("alt=\"雨の駅の写真\"")} << QStringList();
+    QTest::newRow("LibreOffice picture with a description of several lines")
+            << described(QString::fromUtf8("descr=\"一行目&#10;二行目&#9;終わり\" title=\"題\""),
+                         QString::fromUtf8("descr=\"一行目&#10;二行目&#9;終わり\" title=\"題\""))
+            << 1 << QStringList{QString::fromUtf8("alt=\"一行目 二行目 終わり\"")} << QStringList();
+    QTest::newRow("description only on the picture")
+            << described(QString(), QString::fromUtf8("descr=\"絵の説明\"")) << 1
+            << QStringList{QString::fromUtf8("alt=\"絵の説明\"")} << QStringList();
+    QTest::newRow("the drawing's description before the picture's")
+            << described(QStringLiteral("descr=\"drawing\""), QStringLiteral("descr=\"picture\"")) << 1
+            << QStringList{QStringLiteral("alt=\"drawing\"")} << QStringList();
+    QTest::newRow("description with quotes and an ampersand")
+            << described(QStringLiteral("descr=\"&quot;A&quot; &amp; &lt;B&gt;\""), QString()) << 1
+            << QStringList{QStringLiteral("alt=\"&quot;A&quot; &amp; &lt;B&gt;\"")} << QStringList();
+    QTest::newRow("medium named in a description is no text")
+            << described(QString(), QStringLiteral("descr=\"movie::clip.mkv\"")) << 1
+            << QStringList{QStringLiteral("alt=\"\"")} << QStringList();
+    QTest::newRow("shape with a description gives it, not its words")
+            << plainDrawing(shapeUri, text_shape).replace(QLatin1String("name=\"d\""),
+                                                         QString::fromUtf8("name=\"d\" descr=\"黄色い箱\""))
+            << 1 << QStringList{QString::fromUtf8("alt=\"黄色い箱\"")} << QStringList();
     QTest::newRow("VML text box gives its paragraphs as text")
             << QString::fromUtf8("<w:p><w:r><w:t>前</w:t></w:r><w:r><w:pict><v:shape id=\"t1\" type=\"#_x0000_t202\" "
                                  "style=\"width:120pt;height:40pt\"><v:textbox><w:txbxContent><w:p><w:r><w:t>古い箱</w:t>"
@@ -395,11 +427,12 @@ void TestWordFigureBook::drawingKinds()
     TAVU_VERIFY_EPUBCHECK(book);
 }
 
-// A picture as Word saves one, in its run: inline, or anchored to the paragraph.
+// A picture as Word saves one, in its run: inline, or anchored to the paragraph;
+// its description has two lines.
 static QString pictureRun(bool anchored)
 {
-    QString graphic = QStringLiteral(
-        "<wp:extent cx=\"%1\" cy=\"%2\"/><wp:docPr id=\"2\" name=\"Picture 2\"/><a:graphic>"
+    QString graphic = QString::fromUtf8(
+        "<wp:extent cx=\"%1\" cy=\"%2\"/><wp:docPr id=\"2\" name=\"Picture 2\" descr=\"緑の&#10;四角\"/><a:graphic>"
         "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">%3</a:graphicData></a:graphic>")
             .arg(kInch).arg(kInch / 2).arg(picture(QStringLiteral("rIdImage"), 0, 0, kInch, kInch / 2));
     if (!anchored)
@@ -430,7 +463,8 @@ void TestWordFigureBook::picturesOnPagesOfTheirOwn_data()
 }
 
 // A Word picture shown on a page of its own is in the book when it is
-// packed, though the Word package's unpacked files are gone by then.
+// packed, though the Word package's unpacked files are gone by then; its
+// description is the svg's title.
 void TestWordFigureBook::picturesOnPagesOfTheirOwn()
 {
     QFETCH(bool, anchored);
@@ -483,6 +517,8 @@ void TestWordFigureBook::picturesOnPagesOfTheirOwn()
             QRegularExpression(QStringLiteral("<image [^>]*xlink:href=\"\\.\\./(image/[^\"]+)\"")).match(picture_page);
     QVERIFY2(shows.hasMatch(), qPrintable(picture_page));
     QCOMPARE(files.value(QStringLiteral("item/") + shows.captured(1)), shown);
+    QVERIFY2(picture_page.contains(QRegularExpression(QString::fromUtf8("<svg [^>]*>\\s*<title>緑の 四角</title>\\s*<image "))),
+             qPrintable(picture_page));
     TAVU_VERIFY_EPUBCHECK(book);
 }
 

@@ -93,6 +93,8 @@ private slots:
     void relationshipTargetsOutsideThePackage();
     void mainPartNamedFromTheRoot();
     void listPastItsLettersIsReported();
+    void leftOutToldOncePerKind_data();
+    void leftOutToldOncePerKind();
 };
 
 void TestWordReader::paragraphs_data()
@@ -533,6 +535,123 @@ void TestWordReader::listPastItsLettersIsReported()
     QCOMPARE(reading.blocks.at(1).at(0).property.numbering.level_text, QStringLiteral("32768)"));
     QCOMPARE(reportTexts(reading, Document::ReportLevel::Warning),
              QStringList{"List 1 counts past 780 in letters: its labels are numbers from there."});
+}
+
+void TestWordReader::leftOutToldOncePerKind_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("footnote");      // the content of note 1, empty for none
+    QTest::addColumn<QStringList>("warnings");  // every Warning, in order
+    QTest::addColumn<QStringList>("kept");      // texts the blocks still hold
+
+    auto r = [](const QString& text) { return QStringLiteral("<w:r><w:t>%1</w:t></w:r>").arg(text); };
+    auto instr = [](const QString& text) {
+        return QStringLiteral("<w:r><w:instrText xml:space=\"preserve\">%1</w:instrText></w:r>").arg(text);
+    };
+    auto fld = [](const char* type) { return QStringLiteral("<w:r><w:fldChar w:fldCharType=\"%1\"/></w:r>").arg(type); };
+    auto field = [&](const QStringList& instruction, const QString& result) {
+        QString code;
+        for (const QString& part : instruction)
+            code += instr(part);
+        return fld("begin") + code + fld("separate") + result + fld("end");
+    };
+    auto p = [](const QString& content) { return QStringLiteral("<w:p>%1</w:p>").arg(content); };
+    auto picture = [](const QString& name) {
+        return QStringLiteral("The file \"%1\" that an INCLUDEPICTURE field names is not read: the book keeps only the "
+                              "result saved with the field.").arg(name);
+    };
+    auto text = [](const QString& name) {
+        return QStringLiteral("The file \"%1\" that an INCLUDETEXT field names is not read: the book keeps only the "
+                              "result saved with the field.").arg(name);
+    };
+    const QString chunk = QStringLiteral("The imported content \"word/afchunk.mht\" (altChunk) is left out of the book: "
+                                         "Word takes it into the text only when it opens the document; open and save it "
+                                         "in Word to keep it.");
+    const QString sub = QStringLiteral("The subdocument \"秘密.docx\" is left out of the book: the files of a master "
+                                       "document are not read.");
+    const QString linked = QStringLiteral("The linked object \"file:///C:/data/秘密.xlsx!Sheet1!R1C1:R2C2\" is left out "
+                                          "of the book: linked files are not read.");
+    const QString subDoc = p("<w:subDoc r:id=\"rIdSub\"/>");
+    const QString object = p("<w:r><w:object><v:shape id=\"_x0000_i1025\" type=\"#_x0000_t75\" "
+                             "style=\"width:100pt;height:50pt\"/><o:OLEObject Type=\"Link\" ProgID=\"Excel.Sheet.12\" "
+                             "ShapeID=\"_x0000_i1025\" DrawAspect=\"Content\" r:id=\"rIdLinked\" UpdateMode=\"Always\">"
+                             "<o:LinkType>EnhancedMetaFile</o:LinkType><o:LockedField>false</o:LockedField></o:OLEObject>"
+                             "</w:object></w:r>");
+    const QString cell_chunk = "<w:tbl><w:tr><w:tc><w:altChunk r:id=\"rIdChunk\"/>" + p(r("セル")) + "</w:tc></w:tr></w:tbl>";
+
+    QTest::newRow("picture field as Word writes it")
+            << p(r("前") + field({" INCLUDEPICTURE \"https://example.com/雨.png\" \\* MERGEFORMATINET "}, r("絵")))
+            << QString() << QStringList{picture("https://example.com/雨.png")} << QStringList{"前絵"};
+    QTest::newRow("picture field whose instruction spans runs")
+            << p(field({" INCLUDEPICTURE \"C:\\\\写真\\\\", "a.png\" \\* MERGEFORMAT "}, r("絵")))
+            << QString() << QStringList{picture("C:\\\\写真\\\\a.png")} << QStringList{"絵"};
+    QTest::newRow("field name in lower case")
+            << p(field({" includepicture \"a.png\" "}, QString())) << QString() << QStringList{picture("a.png")}
+            << QStringList();
+    QTest::newRow("text field naming a file beside the document")
+            << p(field({" INCLUDETEXT \"secret.txt\" "}, r("古い写し"))) << QString()
+            << QStringList{text("secret.txt")} << QStringList{"古い写し"};
+    QTest::newRow("picture field written as a simple field")
+            << p("<w:fldSimple w:instr=\" INCLUDEPICTURE &quot;pic.png&quot; \\* MERGEFORMATINET \">" + r("絵")
+                 + "</w:fldSimple>")
+            << QString() << QStringList{picture("pic.png")} << QStringList{"絵"};
+    QTest::newRow("imported content in the body and in a cell")
+            << "<w:altChunk r:id=\"rIdChunk\"/>" + cell_chunk << QString() << QStringList{chunk} << QStringList{"セル"};
+    QTest::newRow("subdocument of a master document") << subDoc << QString() << QStringList{sub} << QStringList();
+    QTest::newRow("object linked to a workbook") << object << QString() << QStringList{linked} << QStringList();
+    QTest::newRow("each kind twice and a picture field in a note")
+            << p(r("本文") + "<w:r><w:footnoteReference w:id=\"1\"/></w:r>")
+               + p(field({" INCLUDEPICTURE \"two.png\" "}, QString()) + field({" INCLUDETEXT \"one.docx\" "}, QString()))
+               + "<w:altChunk r:id=\"rIdChunk\"/>" + subDoc + object
+               + p(field({" INCLUDETEXT \"two.docx\" "}, QString())) + cell_chunk + subDoc + object
+            << p(field({" INCLUDEPICTURE \"note.png\" "}, r("注の絵")))
+            << QStringList{picture("note.png"), text("one.docx"), chunk, sub, linked} << QStringList{"本文"};
+    QTest::newRow("other fields tell nothing")
+            << p(field({" PAGE "}, r("7")) + field({" HYPERLINK \"https://example.com/\" "}, r("リンク")))
+            << QString() << QStringList() << QStringList{"7リンク"};
+}
+
+// What a document names but never hands over is named, once per kind; it is
+// never read.
+void TestWordReader::leftOutToldOncePerKind()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, footnote);
+    QFETCH(QStringList, warnings);
+    QFETCH(QStringList, kept);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QFile secret(work.filePath(QStringLiteral("secret.txt")));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write("秘密");
+    secret.close();
+
+    DocxBuilder docx;
+    docx.setPart("word/afchunk.mht", QByteArray("MIME-Version: 1.0\r\n\r\n<html><body>秘密</body></html>"));
+    docx.addRelationship("rIdChunk", "aFChunk", "afchunk.mht");
+    docx.addRelationship("rIdSub", "subDocument", "秘密.docx", true);
+    docx.addRelationship("rIdLinked", "oleObject", "file:///C:/data/秘密.xlsx!Sheet1!R1C1:R2C2", true);
+    if (!footnote.isEmpty())
+        docx.setPart("word/footnotes.xml", DocxBuilder::part("w:footnotes",
+                                                             "<w:footnote w:id=\"1\">" + footnote + "</w:footnote>"));
+    docx.setBody(body);
+    const Reading reading = read(docx, work.path());
+    QVERIFY(reading.opened);
+    QCOMPARE(reportTexts(reading, Document::ReportLevel::Warning), warnings);
+
+    QString all;
+    std::function<void(const QList<ParagraphItem>&)> collect = [&](const QList<ParagraphItem>& items) {
+        for (const ParagraphItem& item : items) {
+            all += item.text;
+            collect(item.children);
+        }
+    };
+    for (const QList<ParagraphItem>& block : reading.blocks)
+        collect(block);
+    for (const QString& text : kept)
+        QVERIFY2(all.contains(text), qPrintable(all));
+    QVERIFY2(!all.contains(QStringLiteral("秘密")), qPrintable(all));
 }
 
 QTEST_GUILESS_MAIN(TestWordReader)

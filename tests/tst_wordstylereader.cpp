@@ -1,5 +1,7 @@
 // The Word style sheet reader: style inheritance, and the paragraph, table,
 // cell and run property parsers driven on hand-written XML.
+#include <algorithm>
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,6 +32,7 @@ const QString kStyles = QStringLiteral(
     "<w:style w:type=\"character\" w:styleId=\"Strong\"><w:name w:val=\"Strong\"/><w:rPr><w:b/></w:rPr></w:style>"
     "<w:style w:type=\"character\" w:styleId=\"Red\"><w:name w:val=\"Red\"/><w:rPr><w:color w:val=\"FF0000\"/></w:rPr></w:style>"
     "<w:style w:type=\"character\" w:styleId=\"Hidden\"><w:name w:val=\"Hidden\"/><w:rPr><w:vanish/></w:rPr></w:style>"
+    "<w:style w:type=\"character\" w:styleId=\"WebOnly\"><w:name w:val=\"WebOnly\"/><w:rPr><w:webHidden/></w:rPr></w:style>"
     "<w:style w:type=\"paragraph\" w:styleId=\"Spaced\"><w:name w:val=\"Spaced\"/><w:basedOn w:val=\"a\"/>"
     "  <w:pPr><w:spacing w:before=\"240\" w:after=\"120\"/><w:contextualSpacing/></w:pPr></w:style>"
     "<w:style w:type=\"paragraph\" w:styleId=\"Other\"><w:name w:val=\"Other\"/><w:basedOn w:val=\"a\"/>"
@@ -148,6 +151,8 @@ private slots:
     void normalStyleAndDefaults();
     void styleTableEdgeCases();
     void longBaseChains();
+    void resolutionWork_data();
+    void resolutionWork();
     void missingOrEmptyStylePart();
     void tableStyleRegions();
     void runProperties_data();
@@ -333,10 +338,76 @@ void TestWordStyleReader::longBaseChains()
     }
     Styles styles(inner);
     QVERIFY(styles.loaded);
+    // Each style is read once, on top of its base as resolved already.
+    QCOMPARE(styles.reader.styleDefinitionsApplied(), 3000);
     QVERIFY(styles.reader.getStyleItem(QStringLiteral("S9")).property.bold.value);
     const StyleItem deepest = styles.reader.getStyleItem(QStringLiteral("S2999"));
     QCOMPARE(deepest.style_id, QStringLiteral("S2999"));
     QVERIFY(!deepest.property.bold.is_set);
+}
+
+void TestWordStyleReader::resolutionWork_data()
+{
+    QTest::addColumn<QString>("styles");
+    QTest::addColumn<int>("applied");        // style definitions read to resolve them all
+    QTest::addColumn<QStringList>("checks"); // "id field value"
+
+    const int n = 3000;
+    QStringList chain;
+    for (int k = 0; k < n; ++k) {
+        chain << QStringLiteral("<w:style w:styleId=\"S%1\"><w:name w:val=\"S%1\"/>%2%3</w:style>")
+                         .arg(k)
+                         .arg(k == 0 ? QString() : QStringLiteral("<w:basedOn w:val=\"S%1\"/>").arg(k - 1))
+                         .arg(k == 0 ? QStringLiteral("<w:rPr><w:b/></w:rPr>") : QString());
+    }
+    // A chain as deep as any document's inherits all the way; a deeper one
+    // starts again from the defaults.
+    const QStringList deep{"S63 bold 1/set", "S64 bold 0/unset", "S2999 bold 0/unset", "S2999 style S2999"};
+    QTest::newRow("chain listed base first") << chain.join(QString()) << n << deep;
+    QStringList reversed = chain;
+    std::reverse(reversed.begin(), reversed.end());
+    QTest::newRow("chain listed base last") << reversed.join(QString()) << n << deep;
+
+    QString shared = QStringLiteral("<w:style w:styleId=\"Base\"><w:name w:val=\"Base\"/><w:rPr><w:i/></w:rPr></w:style>");
+    for (int k = 0; k < n; ++k)
+        shared += QStringLiteral("<w:style w:styleId=\"S%1\"><w:basedOn w:val=\"Base\"/></w:style>").arg(k);
+    QTest::newRow("styles sharing one base") << shared << n + 1 << QStringList{"S0 italic 1/set", "S2999 italic 1/set"};
+
+    // Normal changes the defaults as it is read: read once more, it changes
+    // nothing, and every heading stands on that.
+    QString headings = QStringLiteral("<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"21\"/></w:rPr></w:rPrDefault>"
+                                      "</w:docDefaults><w:style w:styleId=\"a\"><w:name w:val=\"Normal\"/>"
+                                      "<w:rPr><w:sz w:val=\"24\"/></w:rPr></w:style>");
+    for (int k = 0; k < 200; ++k)
+        headings += QStringLiteral("<w:style w:styleId=\"H%1\"><w:basedOn w:val=\"a\"/><w:rPr><w:sz w:val=\"48\"/>"
+                                   "</w:rPr></w:style>").arg(k);
+    QTest::newRow("headings based on Normal") << headings << 202
+                                              << QStringList{"a size 24/100%", "H0 size 48/200%", "H199 size 48/200%"};
+
+    // A loop of bases has no start: each of its styles reads the loop round.
+    const QString loop = QStringLiteral(
+            "<w:style w:styleId=\"A\"><w:basedOn w:val=\"C\"/><w:rPr><w:b/></w:rPr></w:style>"
+            "<w:style w:styleId=\"B\"><w:basedOn w:val=\"A\"/><w:rPr><w:i/></w:rPr></w:style>"
+            "<w:style w:styleId=\"C\"><w:basedOn w:val=\"B\"/><w:rPr><w:strike/></w:rPr></w:style>"
+            "<w:style w:styleId=\"D\"><w:basedOn w:val=\"C\"/><w:rPr><w:u w:val=\"single\"/></w:rPr></w:style>");
+    QTest::newRow("loop of bases and a style on it") << loop << 10
+            << QStringList{"A bold 1/set", "A italic 1/set", "A strike 1/set", "B bold 1/set", "C italic 1/set",
+                           "D bold 1/set", "D italic 1/set", "D underline 1/set"};
+}
+
+void TestWordStyleReader::resolutionWork()
+{
+    QFETCH(QString, styles);
+    QFETCH(int, applied);
+    QFETCH(QStringList, checks);
+
+    Styles reader(styles);
+    QVERIFY(reader.loaded);
+    QCOMPARE(reader.reader.styleDefinitionsApplied(), applied);
+    for (const QString& check : checks) {
+        const QStringList parts = check.split(QLatin1Char(' '));
+        QCOMPARE(describe(reader.reader.getStyleItem(parts.at(0)).property, parts.at(1)), parts.at(2));
+    }
 }
 
 void TestWordStyleReader::missingOrEmptyStylePart()
@@ -383,7 +454,8 @@ void TestWordStyleReader::tableStyleRegions()
         "  <w:tblStylePr w:type=\"firstRow\"><w:rPr><w:b/></w:rPr><w:tcPr><w:shd w:fill=\"00FF00\"/></w:tcPr></w:tblStylePr>"
         "  <w:tblStylePr w:type=\"band1Horz\"><w:rPr><w:i/></w:rPr></w:tblStylePr>"
         "  <w:tblStylePr w:type=\"nwCell\"><w:rPr><w:strike/></w:rPr></w:tblStylePr>"
-        "</w:style>"));
+        "</w:style>"
+        "<w:style w:type=\"table\" w:styleId=\"Plain\"><w:basedOn w:val=\"Grid\"/><w:rPr><w:i/></w:rPr></w:style>"));
     const StyleItem grid = styles.reader.getStyleItem(QStringLiteral("Grid"));
     using R = Document::TableStylePropertyType;
     QCOMPARE(describe(grid.table_ext.at(R::FirstRow), "bold"), QStringLiteral("1/set"));
@@ -396,6 +468,10 @@ void TestWordStyleReader::tableStyleRegions()
     // Corner cells are not read.
     for (const ParagraphProperty& region : grid.table_ext.regions)
         QVERIFY(!region.strike.is_set);
+    // A style that sets no region of its own holds its base's sets, not copies.
+    const StyleItem plain = styles.reader.getStyleItem(QStringLiteral("Plain"));
+    QCOMPARE(&plain.table_ext.at(R::FirstRow), &grid.table_ext.at(R::FirstRow));
+    QCOMPARE(describe(plain.table_ext.at(R::FirstRow), "bold"), QStringLiteral("1/set"));
 
     // A table naming the style takes the region's set.
     const Body body(QStringLiteral("<w:tbl><w:tblPr><w:tblStyle w:val=\"Grid\"/>"
@@ -433,7 +509,12 @@ void TestWordStyleReader::runProperties_data()
     QTest::newRow("vanish in a character style keeps the text") << "<w:rStyle w:val=\"Hidden\"/>" << "hidden" << "0/unset";
     QTest::newRow("vanish on the run keeps the text") << "<w:vanish/>" << "hidden" << "0/unset";
     QTest::newRow("webHidden hides") << "<w:webHidden/>" << "hidden" << "1/set";
-    QTest::newRow("webHidden reads no value") << "<w:webHidden w:val=\"0\"/>" << "hidden" << "1/set";
+    QTest::newRow("webHidden 0 shows the text") << "<w:webHidden w:val=\"0\"/>" << "hidden" << "0/set";
+    QTest::newRow("webHidden false shows the text") << "<w:webHidden w:val=\"false\"/>" << "hidden" << "0/set";
+    QTest::newRow("webHidden on hides") << "<w:webHidden w:val=\"on\"/>" << "hidden" << "1/set";
+    QTest::newRow("webHidden 0 shows a hiding style's text")
+            << "<w:rStyle w:val=\"WebOnly\"/><w:webHidden w:val=\"0\"/>" << "hidden" << "0/set";
+    QTest::newRow("hiding style hides") << "<w:rStyle w:val=\"WebOnly\"/>" << "hidden" << "1/set";
     QTest::newRow("emphasis dot") << "<w:em w:val=\"dot\"/>" << "em" << "3";
     QTest::newRow("emphasis comma") << "<w:em w:val=\"comma\"/>" << "em" << "2";
     QTest::newRow("emphasis circle") << "<w:em w:val=\"circle\"/>" << "em" << "1";

@@ -14,6 +14,7 @@ struct FieldItem
     QString instruction;      // address, ruby instruction, or the bookmark of a reference
     int paragraph = 0;        // the paragraph its begin mark is in, counted from 1
     QString paragraph_text;   // the start of that paragraph's text
+    QString include;          // INCLUDEPICTURE or INCLUDETEXT, until it is told; its instruction gathers meanwhile
 };
 
 #endif // FIELDITEM_H

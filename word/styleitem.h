@@ -2,6 +2,7 @@
 #define STYLEITEM_H
 
 #include <array>
+#include <memory>
 
 #include <QString>
 
@@ -10,13 +11,13 @@
 
 // The formatting of the eight conditional regions of a table style (first
 // row, last row, first and last column, the four bands). A region's set takes
-// part only while its table_look is true.
+// part only while its table_look is true. The sets are shared between the
+// styles that inherit them unchanged (and by the eight regions of a style
+// that gives them all one set), so a style costs what it sets itself; a set
+// is copied when it is written.
 struct TableExtProperty
 {
     static constexpr int region_count = 8;
-
-    // Indexed by region - 1 (FirstRow is index 0 ... Band2Horizontal index 7).
-    std::array<ParagraphProperty, region_count> regions;
 
     // True for FirstRow ... Band2Horizontal; None and unknown values have no set.
     static bool isRegion(Document::TableStylePropertyType region)
@@ -25,14 +26,66 @@ struct TableExtProperty
         return r >= 1 && r <= region_count;
     }
 
-    // The set of one region; region must satisfy isRegion.
+    // The eight sets in region order, FirstRow first, read only.
+    class Regions
+    {
+    public:
+        using Set = std::shared_ptr<const ParagraphProperty>;
+        class const_iterator
+        {
+        public:
+            explicit const_iterator(const Set* at) : at(at) {}
+            const ParagraphProperty& operator*() const { return **at; }
+            const_iterator& operator++()
+            {
+                ++at;
+                return *this;
+            }
+            bool operator!=(const const_iterator& other) const { return at != other.at; }
+
+        private:
+            const Set* at;
+        };
+
+        Regions()
+        {
+            static const Set empty = std::make_shared<ParagraphProperty>();
+            sets.fill(empty);
+        }
+        const_iterator begin() const { return const_iterator(sets.data()); }
+        const_iterator end() const { return const_iterator(sets.data() + sets.size()); }
+
+    private:
+        friend struct TableExtProperty;
+        std::array<Set, region_count> sets;
+    };
+    Regions regions;
+
+    // The set of one region; region must satisfy isRegion. Writing takes a
+    // copy of its own first when the set is shared.
     ParagraphProperty& at(Document::TableStylePropertyType region)
     {
-        return regions[static_cast<size_t>(static_cast<int>(region) - 1)];
+        // Every set is made writable (never const); shared ones are copied first.
+        Regions::Set& set = regions.sets[index(region)];
+        if (set.use_count() != 1)
+            set = std::make_shared<ParagraphProperty>(*set);
+        return const_cast<ParagraphProperty&>(*set);
     }
     const ParagraphProperty& at(Document::TableStylePropertyType region) const
     {
-        return regions[static_cast<size_t>(static_cast<int>(region) - 1)];
+        return *regions.sets[index(region)];
+    }
+
+    // Every region's set becomes a copy of property, one copy for all eight.
+    void fill(const ParagraphProperty& property)
+    {
+        regions.sets.fill(std::make_shared<ParagraphProperty>(property));
+    }
+
+private:
+    static size_t index(Document::TableStylePropertyType region)
+    {
+        return static_cast<size_t>(static_cast<int>(region) - 1);
     }
 };
 

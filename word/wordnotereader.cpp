@@ -28,10 +28,13 @@ public:
 
 bool WordNoteReader::Private::setContent(const QString& path, const QString& package_folder)
 {
+    // Without notes there is nothing to read the package's styles for again.
+    if (path.isEmpty())
+        return false;
     common.setContent(package_folder);
 
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > WordXml::maxPartSize)
+    if (!file.open(QIODevice::ReadOnly) || file.size() > WordXml::maxPartSize)
         return false;
     const QByteArray data = file.readAll();
     file.close();
@@ -85,6 +88,8 @@ void WordNoteReader::Private::parseNote(const QDomElement& note)
             common.parseParagraph(block, list);
         else if (name == QLatin1String("tbl"))
             common.parseTable(block, list);
+        else if (name == QLatin1String("altChunk"))
+            common.parseAltChunk(block);
         if (!list.isEmpty())
             item.blocks.append(list);
     }
@@ -132,6 +137,11 @@ void WordNoteReader::setDocumentFolder(const QString& folder)
 void WordNoteReader::setCurrentSection(const SectionProperty& section)
 {
     d->setCurrentSection(section);
+}
+
+void WordNoteReader::shareLeftOut(const std::shared_ptr<WordLeftOut>& left_out)
+{
+    d->common.left_out = left_out;
 }
 
 WordNoteItem WordNoteReader::getNoteItem(const QString& id) const

@@ -5,6 +5,7 @@
 
 #include "document/documentreader.h"
 #include "sectionproperty.h"
+#include "wordleftout.h"
 #include "wordnoteitem.h"
 
 // Holds the footnotes or the endnotes of a Word package, read once when the
@@ -28,6 +29,9 @@ public:
     void setDocumentFolder(const QString& folder);
     void setCurrentSection(const SectionProperty& section);
     WordNoteItem getNoteItem(const QString& id) const;
+    // The record of what was left out, shared with the main reader so each
+    // kind is told once per document. Given before setContent.
+    void shareLeftOut(const std::shared_ptr<WordLeftOut>& left_out);
 
 private:
     class Private;

@@ -248,6 +248,8 @@ void WordReader::Private::readParagraph(QList<ParagraphItem>& list)
         common.parseBookmarkEnd(element, list);
     else if (name == QLatin1String("sectPr"))
         section_end = true;
+    else if (name == QLatin1String("altChunk"))
+        common.parseAltChunk(element);
 
     common.cursor = WordReaderCommon::nextBlock(element);
     if (common.cursor.isNull())

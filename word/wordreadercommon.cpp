@@ -143,6 +143,8 @@ QString WordReaderCommon::setContent(const QString& package_folder)
     if (endnote_reader && footnote_reader) {
         endnote_reader->setDocumentFolder(document_folder);
         footnote_reader->setDocumentFolder(document_folder);
+        endnote_reader->shareLeftOut(left_out);
+        footnote_reader->shareLeftOut(left_out);
         endnote_reader->setContent(endnotes_path, package_folder);
         footnote_reader->setContent(footnotes_path, package_folder);
     }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 #include "document/paragraphitem.h"
 #include "fielditem.h"
 #include "figure/wordfigurereader.h"
@@ -15,6 +17,7 @@
 #include "figure/wordthemereader.h"
 #include "sectionproperty.h"
 #include "wordcontenttypereader.h"
+#include "wordleftout.h"
 #include "wordnoteitem.h"
 #include "wordrelationshipsreader.h"
 #include "wordsettingsreader.h"
@@ -111,6 +114,15 @@ public:
     // Embedded objects.
     void parseParagraphOleObject(const QDomElement& object, QList<ParagraphItem>& list);
 
+    // What the document names but the book never reads: imported content
+    // (a block), a subdocument (in a paragraph), a field's included file.
+    void parseAltChunk(const QDomElement& altChunk);
+    void parseSubDocument(const QDomElement& subDoc);
+    void reportIncludedFile(FieldItem& field);
+    // A simple field's instruction: its result is read as the paragraph's runs.
+    void parseSimpleField(const QDomElement& fldSimple);
+    void reportLeftOut(WordLeftOut::Kind kind, const QString& name);
+
     QString part_folder;          // "/word/": the main part's folder as a part-name prefix
     QString document_folder;      // the folder of the Word file; media named by a drawing lie there
     QString seven_zip_path;
@@ -134,6 +146,8 @@ public:
     int paragraph_count = 0;          // paragraphs read so far
     QSet<QString> bookmark_names;     // names a bookmark already started
     QList<ParagraphItem> drop_cap;    // a drop cap waiting for its paragraph
+    // What was left out and told; the note readers share the main reader's.
+    std::shared_ptr<WordLeftOut> left_out = std::make_shared<WordLeftOut>();
 
 private:
     void parseParagraphChild(const QDomElement& child, QList<ParagraphItem>& list);
@@ -147,6 +161,9 @@ private:
     void reportRefusedTargets(const WordRelationshipsReader& reader) const;
     // A part of the package that is not read for a reason the user can mend.
     void reportPartProblem(const QString& path) const;
+    // How a relationship's target is named in a report: a part of the
+    // package by its name inside it, anything else as written.
+    QString targetName(const QString& id) const;
 
     QString package_root;         // absolute folder of the unpacked package
     bool reports_package = false; // only the main reader reports package problems

@@ -34,6 +34,24 @@ ParagraphItem linkItem(ParagraphItemType type)
     return item;
 }
 
+// Field names are read in any case, as Word reads them.
+bool isIncludeKeyword(const QString& keyword)
+{
+    return keyword.compare(QLatin1String("INCLUDEPICTURE"), Qt::CaseInsensitive) == 0
+            || keyword.compare(QLatin1String("INCLUDETEXT"), Qt::CaseInsensitive) == 0;
+}
+
+}
+
+void WordReaderCommon::parseSimpleField(const QDomElement& fldSimple)
+{
+    FieldItem field;
+    field.instruction = WordXml::attribute(fldSimple, QStringLiteral("instr"));
+    const QString keyword = splitInstruction(field.instruction).first();
+    if (isIncludeKeyword(keyword)) {
+        field.include = keyword.toUpper();
+        reportIncludedFile(field);
+    }
 }
 
 QStringList WordReaderCommon::splitInstruction(const QString& instruction)
@@ -71,6 +89,7 @@ void WordReaderCommon::parseParagraphFieldCharactor(const QDomElement& fldChar, 
             return;
         FieldItem& field = field_stack.last();
         field.state = FieldItemState::Text;
+        reportIncludedFile(field);
         if (field.type == FieldItemType::HyperLink)
             appendHyperLinkStart(field, list);
         else if (field.type == FieldItemType::Ruby)
@@ -78,7 +97,8 @@ void WordReaderCommon::parseParagraphFieldCharactor(const QDomElement& fldChar, 
     } else if (type == QLatin1String("end")) {
         if (field_stack.isEmpty())
             return;
-        const FieldItem field = field_stack.takeLast();
+        FieldItem field = field_stack.takeLast();
+        reportIncludedFile(field);
         closeParagraphFieldCharactor(field, list, property);
     }
 }
@@ -133,6 +153,13 @@ void WordReaderCommon::parseParagraphFieldCode(const QDomElement& instrText, QLi
             field.instruction = text;
         } else if (field.type == FieldItemType::HyperLink && field.state == FieldItemState::Command) {
             field.instruction += s;
+        } else if (field.type == FieldItemType::Unknown && field.include.isEmpty()
+                   && isIncludeKeyword(parts.at(0))) {
+            // Its file is never read; it is named once its instruction is whole.
+            field.include = parts.at(0).toUpper();
+            field.instruction = text;
+        } else if (!field.include.isEmpty() && field.state == FieldItemState::Command) {
+            field.instruction += text;
         } else if (parts.at(0).toLower() == QLatin1String("eq")) {
             field.type = FieldItemType::Ruby;
             field.instruction = s;

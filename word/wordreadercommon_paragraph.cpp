@@ -24,7 +24,7 @@ const QSet<QString>& skippedTags()
         QStringLiteral("customXmlDelRangeStart"), QStringLiteral("customXmlDelRangeEnd"),
         QStringLiteral("customXmlMoveFromRangeStart"), QStringLiteral("customXmlMoveFromRangeEnd"),
         QStringLiteral("customXmlMoveToRangeStart"), QStringLiteral("customXmlMoveToRangeEnd"),
-        QStringLiteral("del"), QStringLiteral("moveFrom"), QStringLiteral("subDoc"), QString()};
+        QStringLiteral("del"), QStringLiteral("moveFrom"), QString()};
     return tags;
 }
 
@@ -126,7 +126,11 @@ void WordReaderCommon::parseParagraphChild(const QDomElement& child, QList<Parag
     } else if (name == QLatin1String("oMath")) {
         math_reader.parseMath(child, list, false);
     } else if (containerTags().contains(name)) {
+        if (name == QLatin1String("fldSimple"))
+            parseSimpleField(child);
         parseParagraphContainer(child, list);
+    } else if (name == QLatin1String("subDoc")) {
+        parseSubDocument(child);
     } else if (!skippedTags().contains(name)) {
         reportCurrentTag(child);
     }

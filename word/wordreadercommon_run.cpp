@@ -163,6 +163,7 @@ void WordReaderCommon::appendDrawingItem(const QList<ParagraphItem>& drawing, QL
             return;
     }
     item.image_path = object.picture.path;
+    item.image_property.alt_text = source.image_property.alt_text;
     if (!object.shape_property.transforms.isEmpty()) {
         const DrawingFigure::ShapeTransform& transform = object.shape_property.transforms.last();
         item.image_property.flip_horizontal = transform.flip_h;
@@ -289,7 +290,14 @@ void WordReaderCommon::parseParagraphSymbolCharactor(const QDomElement& sym, QLi
 void WordReaderCommon::parseParagraphObject(const QDomElement& object, QList<ParagraphItem>& list)
 {
     for (QDomElement child = object.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (WordXml::localName(child) == QLatin1String("OLEObject"))
+        if (WordXml::localName(child) != QLatin1String("OLEObject"))
+            continue;
+        // A linked object's file lies outside the package: never read.
+        const QString id = WordXml::attribute(child, QStringLiteral("id"));
+        if (WordXml::attribute(child, QStringLiteral("Type")) == QLatin1String("Link")
+                || document_rels.getRelationshipInfo(id).external)
+            reportLeftOut(WordLeftOut::Kind::LinkedObject, targetName(id));
+        else
             parseParagraphOleObject(child, list);
     }
 }

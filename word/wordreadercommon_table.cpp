@@ -177,6 +177,8 @@ void WordReaderCommon::parseTableColumn(const QDomElement& tc, QList<ParagraphIt
     // Paragraphs, tables and the blocks of content controls, in order.
     for (QDomElement child = enterBlock(tc.firstChildElement()); !child.isNull(); child = nextBlock(child)) {
         const QString name = WordXml::localName(child);
+        if (name == QLatin1String("altChunk"))
+            parseAltChunk(child);
         if (name != QLatin1String("p") && name != QLatin1String("tbl"))
             continue;
         ParagraphItem item;

@@ -27,9 +27,12 @@ bool WordStyleReader::Private::setContent(const QString& style_path, const QStri
         numbering_reader.setContent(numbering_path);
     }
     for (auto it = styles.begin(); it != styles.end(); ++it) {
-        ParagraphProperty& property = it.value().property;
-        const QString num_id = property.numbering.num_id;
-        updateNumberingProperty(property, num_id, property.numbering.level);
+        const NumberingProperty& numbering = it.value()->property.numbering;
+        if (numbering.num_id.isEmpty())
+            continue;
+        auto item = std::make_shared<StyleItem>(*it.value());
+        updateNumberingProperty(item->property, numbering.num_id, numbering.level);
+        it.value() = item;
     }
     // Labels made while resolving the styles must not count for the body.
     numbering_reader.resetCounter();
@@ -56,47 +59,235 @@ bool WordStyleReader::Private::readStyles(const QDomElement& root)
         if (!style_nodes.contains(id))
             style_nodes.insert(id, child);
     }
+    findCycles();
 
     bool found = false;
     for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (!WordXml::is(child, "style"))
             continue;
         found = true;
-        StyleItem item;
-        QStringList chain;
-        parseStyle(child, item, chain);
-        styles.insert(item.style_id, item);
+        const std::shared_ptr<const StyleItem> item = parseStyle(child);
+        styles.insert(item->style_id, item);
+        ++styles_version;
     }
+    resolved.clear();
+    in_cycle.clear();
     style_nodes.clear();
     style_root = QDomElement();
     return found;
 }
 
-void WordStyleReader::Private::parseStyle(const QDomElement& style, StyleItem& item, QStringList& chain)
+void WordStyleReader::Private::findCycles()
 {
-    if (style.isNull()) {
-        item.property = default_property;
-        item.style_id.clear();
-        item.type.clear();
-        return;
+    // Each style has at most one base, so following bases from any style
+    // either ends or runs into a loop; every style is followed once.
+    enum { Unseen, OnPath, Done };
+    QHash<QString, int> state;
+    for (auto it = style_nodes.constBegin(); it != style_nodes.constEnd(); ++it) {
+        QStringList path;
+        QString id = it.key();
+        bool loop = false;
+        for (;;) {
+            const int seen = state.value(id, Unseen);
+            if (seen != Unseen) {
+                loop = seen == OnPath;
+                break;
+            }
+            state.insert(id, OnPath);
+            path.append(id);
+            const QDomElement based_on = WordXml::firstChild(style_nodes.value(id), QStringLiteral("basedOn"));
+            const QString base_id = WordXml::attribute(based_on, QStringLiteral("val"));
+            if (based_on.isNull() || !style_nodes.contains(base_id))
+                break;
+            id = base_id;
+        }
+        if (loop) {
+            for (int i = path.indexOf(id); i < path.size(); ++i)
+                in_cycle.insert(path.at(i));
+        }
+        for (const QString& done : qAsConst(path))
+            state.insert(done, Done);
     }
+}
 
-    const QString own_id = WordXml::attribute(style, QStringLiteral("styleId"));
-    const QDomElement based_on = WordXml::firstChild(style, QStringLiteral("basedOn"));
-    if (based_on.isNull()) {
-        item.property = default_property;
-    } else {
-        chain.append(own_id);
+std::shared_ptr<const StyleItem> WordStyleReader::Private::parseStyle(const QDomElement& style)
+{
+    const QString id = WordXml::attribute(style, QStringLiteral("styleId"));
+    // A later style of an id is no base of anything; it may meet its own id
+    // among its bases.
+    if (style_nodes.value(id) != style)
+        return resolveWithinReach(style, Keep::None);
+    if (in_cycle.contains(id)) {
+        const std::shared_ptr<Resolved> done = resolved.value(id);
+        if (done && holds(*done)) {
+            adopt(*done);
+            return done->item;
+        }
+        return resolveWithinReach(style, Keep::Style);
+    }
+    return resolveFromBases(style);
+}
+
+std::shared_ptr<const StyleItem> WordStyleReader::Private::resolveWithinReach(const QDomElement& style, Keep keep)
+{
+    // Down the bases until one is missing, comes round again, or lies beyond
+    // reach; the last one reached starts from the defaults.
+    QVector<QDomElement> chain{style};
+    QSet<QString> ids{WordXml::attribute(style, QStringLiteral("styleId"))};
+    for (;;) {
+        const QDomElement based_on = WordXml::firstChild(chain.last(), QStringLiteral("basedOn"));
+        if (based_on.isNull())
+            break;
         const QString base_id = WordXml::attribute(based_on, QStringLiteral("val"));
-        QDomElement base = searchStyleNode(style.parentNode().toElement(), base_id);
-        // A style already on the chain is a cycle, and a chain deeper than any
-        // real document is hostile: both end like a missing base.
-        if (chain.contains(base_id) || chain.size() >= max_style_depth)
-            base = QDomElement();
-        parseStyle(base, item, chain);
+        if (ids.contains(base_id) || chain.size() >= max_style_depth)
+            break;
+        const QDomElement base = searchStyleNode(style.parentNode().toElement(), base_id);
+        if (base.isNull())
+            break;
+        chain.append(base);
+        ids.insert(base_id);
+    }
+    return resolveChain(chain, nullptr, false, keep)->item;
+}
+
+std::shared_ptr<const StyleItem> WordStyleReader::Private::resolveFromBases(const QDomElement& style)
+{
+    const QString id = WordXml::attribute(style, QStringLiteral("styleId"));
+    const std::shared_ptr<Resolved> done = resolved.value(id);
+    if (done && holds(*done)) {
+        adopt(*done);
+        return done->item;
+    }
+    // Down the bases to the first one resolved that still holds: only bases
+    // never resolved, or resolved under other defaults, are read again, and
+    // the latter only as far as any real document reaches.
+    QVector<QDomElement> chain{style};
+    std::shared_ptr<Resolved> below;
+    bool below_current = false;   // resolved under the defaults this chain starts from
+    for (;;) {
+        const QDomElement based_on = WordXml::firstChild(chain.last(), QStringLiteral("basedOn"));
+        if (based_on.isNull())
+            break;
+        const QString base_id = WordXml::attribute(based_on, QStringLiteral("val"));
+        const QDomElement base = searchStyleNode(style.parentNode().toElement(), base_id);
+        if (base.isNull())
+            break;
+        // A style on a loop of bases stands for the loop, as it is resolved itself.
+        if (in_cycle.contains(base_id)) {
+            below = resolvedCycleMember(base_id, below_current);
+            break;
+        }
+        const std::shared_ptr<Resolved> base_done = resolved.value(base_id);
+        if (base_done && (holds(*base_done) || chain.size() >= max_style_depth)) {
+            below = base_done;
+            below_current = holds(*base_done);
+            break;
+        }
+        chain.append(base);
+    }
+    return resolveChain(chain, below, below_current, Keep::Chain)->item;
+}
+
+std::shared_ptr<WordStyleReader::Private::Resolved> WordStyleReader::Private::resolvedCycleMember(const QString& style_id,
+                                                                                                 bool& current)
+{
+    std::shared_ptr<Resolved> done = resolved.value(style_id);
+    // Resolved now, it is what the chain above it finds.
+    current = true;
+    if (!done || !holds(*done)) {
+        resolveWithinReach(style_nodes.value(style_id), Keep::Style);
+        done = resolved.value(style_id);
+    }
+    return done;
+}
+
+bool WordStyleReader::Private::holds(const Resolved& done) const
+{
+    return done.defaults_before == defaults_version
+            && (!done.consulted_styles || done.styles_version == styles_version);
+}
+
+void WordStyleReader::Private::adopt(const Resolved& done)
+{
+    // What reading the chain again would do: the same defaults, the same Normal style.
+    if (done.defaults_after->version != defaults_version) {
+        default_property = done.defaults_after->property;
+        defaults_source = done.defaults_after->source;
+        defaults_version = done.defaults_after->version;
+    }
+    if (done.names_normal)
+        normal_style_id = done.normal_id;
+}
+
+std::shared_ptr<WordStyleReader::Private::Resolved>
+WordStyleReader::Private::resolveChain(const QVector<QDomElement>& chain, const std::shared_ptr<Resolved>& below,
+                                       bool below_current, Keep keep)
+{
+    // The chain is the style first, then its bases; it is read from the
+    // bottom up, over the resolved base below it or over the defaults. A
+    // base resolved under other defaults (only past any real document's
+    // depth) is taken as it is, and what its chain did is not done again.
+    const bool below_holds = below && below_current;
+    if (below_holds)
+        adopt(*below);
+    const quint64 start = below_holds ? below->defaults_before : defaults_version;
+    bool consulted = below_holds && below->consulted_styles;
+    QString normal_id = below_holds ? below->normal_id : QString();
+    bool names_normal = below_holds && below->names_normal;
+    std::shared_ptr<const Resolved::Defaults> defaults = below_holds ? below->defaults_after : nullptr;
+
+    StyleItem item;
+    int depth = 0;
+    if (below) {
+        item = *below->item;
+        depth = below->depth;
+    } else {
+        item.property = default_property;
     }
 
-    item.style_id = own_id;
+    std::shared_ptr<Resolved> result;
+    for (int i = chain.size() - 1; i >= 0; --i) {
+        if (depth >= max_style_depth) {
+            item = StyleItem();
+            item.property = default_property;
+            depth = 0;
+        }
+        styles_consulted = false;
+        if (applyStyle(chain.at(i), item)) {
+            names_normal = true;
+            normal_id = item.style_id;
+        }
+        consulted = consulted || styles_consulted;
+        ++depth;
+        if (keep == Keep::None || (keep == Keep::Style && i > 0)) {
+            if (i == 0) {
+                result = std::make_shared<Resolved>();
+                result->item = std::make_shared<const StyleItem>(item);
+            }
+            continue;
+        }
+        if (!defaults || defaults->version != defaults_version)
+            defaults = std::make_shared<const Resolved::Defaults>(
+                    Resolved::Defaults{default_property, defaults_source, defaults_version});
+        auto done = std::make_shared<Resolved>();
+        done->item = std::make_shared<const StyleItem>(item);
+        done->depth = depth;
+        done->defaults_before = start;
+        done->defaults_after = defaults;
+        done->normal_id = normal_id;
+        done->names_normal = names_normal;
+        done->consulted_styles = consulted;
+        done->styles_version = styles_version;
+        resolved.insert(WordXml::attribute(chain.at(i), QStringLiteral("styleId")), done);
+        result = done;
+    }
+    return result;
+}
+
+bool WordStyleReader::Private::applyStyle(const QDomElement& style, StyleItem& item)
+{
+    ++style_definitions_applied;
+    item.style_id = WordXml::attribute(style, QStringLiteral("styleId"));
     item.type = WordXml::attribute(style, QStringLiteral("type"));
     item.property.style_id = item.style_id;
 
@@ -116,13 +307,17 @@ void WordStyleReader::Private::parseStyle(const QDomElement& style, StyleItem& i
             if (pPr.isNull())
                 pPr = child;
         } else if (name == QLatin1String("rPr")) {
-            if (is_normal)
+            if (is_normal) {
+                // The same run properties again change nothing.
+                if (child != defaults_source)
+                    ++defaults_version;
+                defaults_source = child;
                 parseParagraphRunProperty(child, default_property, true, false);
+            }
             parseParagraphRunProperty(child, item.property, false, false);
         } else if (name == QLatin1String("tblPr")) {
             parseTableProperty(child, item.property, Document::TableStylePropertyType::None);
-            for (ParagraphProperty& region : item.table_ext.regions)
-                region = item.property;
+            item.table_ext.fill(item.property);
         } else if (name == QLatin1String("tblStylePr")) {
             static const QHash<QString, Document::TableStylePropertyType> regions = {
                 {QStringLiteral("firstRow"), Document::TableStylePropertyType::FirstRow},
@@ -141,6 +336,7 @@ void WordStyleReader::Private::parseStyle(const QDomElement& style, StyleItem& i
     // Paragraph properties come last, whatever the order in the file.
     if (!pPr.isNull())
         parseParagraphProperty(pPr, item.property);
+    return is_normal;
 }
 
 QDomElement WordStyleReader::Private::searchStyleNode(const QDomElement& styles, const QString& style_id) const
@@ -173,7 +369,10 @@ void WordStyleReader::Private::loadBaseStyle(const QDomElement& element, Paragra
 
 StyleItem WordStyleReader::Private::getStyleItem(const QString& style_id)
 {
-    StyleItem item = styles.value(style_id);
+    if (loading)
+        styles_consulted = true;
+    const std::shared_ptr<const StyleItem> stored = styles.value(style_id);
+    StyleItem item = stored ? *stored : StyleItem();
     // A neighbour looked at for borders or spacing is not numbered here: it
     // steps its counter when it is read itself.
     if (!item.style_id.isEmpty() && item.property.numbering.enabled && !now_recursive) {
@@ -299,4 +498,9 @@ void WordStyleReader::setCurrentSection(const SectionProperty& section)
 QStringList WordStyleReader::takeWarnings()
 {
     return d->numbering_reader.takeWarnings();
+}
+
+int WordStyleReader::styleDefinitionsApplied() const
+{
+    return d->style_definitions_applied;
 }

@@ -59,6 +59,11 @@ public:
     // Warnings of the list labels made since the last call.
     QStringList takeWarnings();
 
+    // How many style definitions were read while the style part was
+    // resolved: each style once, resolved from its resolved base, unless a
+    // style named "Normal" changed the defaults a resolution started from.
+    int styleDefinitionsApplied() const;
+
     // "FF0000" as an opaque colour; "auto", "" and non-hex text give an invalid one.
     static QColor colorHexStringTo(const QString& text);
     // A highlight name ("yellow", "darkYellow" ...); "none" gives an invalid colour.

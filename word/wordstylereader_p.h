@@ -3,8 +3,12 @@
 
 #include <QDomElement>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
+
+#include <memory>
 
 #include "word/gothicfontlist.h"
 #include "word/sectionproperty.h"
@@ -20,9 +24,20 @@ public:
     explicit Private(WordStyleReader* owner);
 
     // styles
+    struct Resolved;
+    enum class Keep { None, Style, Chain };
     bool setContent(const QString& style_path, const QString& numbering_path, const WordThemeReader* theme);
     bool readStyles(const QDomElement& root);
-    void parseStyle(const QDomElement& style, StyleItem& item, QStringList& chain);
+    std::shared_ptr<const StyleItem> parseStyle(const QDomElement& style);
+    std::shared_ptr<const StyleItem> resolveFromBases(const QDomElement& style);
+    std::shared_ptr<const StyleItem> resolveWithinReach(const QDomElement& style, Keep keep);
+    std::shared_ptr<Resolved> resolveChain(const QVector<QDomElement>& chain, const std::shared_ptr<Resolved>& below,
+                                           bool below_current, Keep keep);
+    std::shared_ptr<Resolved> resolvedCycleMember(const QString& style_id, bool& current);
+    bool holds(const Resolved& resolved) const;
+    void adopt(const Resolved& resolved);
+    bool applyStyle(const QDomElement& style, StyleItem& item);
+    void findCycles();
     QDomElement searchStyleNode(const QDomElement& styles, const QString& style_id) const;
     void loadBaseStyle(const QDomElement& element, ParagraphProperty& property, const QString& tag,
                        Document::TableStylePropertyType region);
@@ -65,7 +80,7 @@ public:
 
     WordStyleReader* owner;
     const WordThemeReader* theme_reader = nullptr;
-    QHash<QString, StyleItem> styles;
+    QHash<QString, std::shared_ptr<const StyleItem>> styles;
     WordNumberingReader numbering_reader;
     SectionProperty current_section;
     QString normal_style_id;
@@ -78,7 +93,44 @@ public:
     // The style part while it is read: its root and its styles by id.
     QDomElement style_root;
     QHash<QString, QDomElement> style_nodes;
+    // A chain of bases longer than this starts again from the defaults; a
+    // style on a loop of bases, or sharing its id with an earlier one, looks
+    // this far down its bases.
     static constexpr int max_style_depth = 64;
+
+    // Each style resolved once, from its resolved base (the first style of
+    // each id, by id), while the style part is read. A resolution depends on
+    // the defaults it started from (a style named "Normal" changes them) and,
+    // when its definition names another style, on the styles stored so far:
+    // it holds while both are as they were.
+    QHash<QString, std::shared_ptr<Resolved>> resolved;
+    QSet<QString> in_cycle;              // ids whose chain of bases comes back to them
+    quint64 defaults_version = 0;        // changes whenever default_property does
+    QDomElement defaults_source;         // the Normal rPr applied to the defaults last
+    quint64 styles_version = 0;          // changes with every style stored
+    bool styles_consulted = false;       // a definition just read named another style
+    int style_definitions_applied = 0;   // style definitions read into a resolution
+};
+
+// A style as resolved while the style part is read, and what its chain did
+// to the reader's state, to be done again when the style is used once more.
+struct WordStyleReader::Private::Resolved
+{
+    // The defaults as a chain left them.
+    struct Defaults {
+        ParagraphProperty property;
+        QDomElement source;
+        quint64 version = 0;
+    };
+
+    std::shared_ptr<const StyleItem> item;
+    int depth = 0;                       // styles of its chain since the defaults, itself included
+    quint64 defaults_before = 0;         // the defaults its chain started from
+    std::shared_ptr<const Defaults> defaults_after;  // and left behind
+    QString normal_id;                   // the last style named "Normal" on its chain
+    bool names_normal = false;
+    bool consulted_styles = false;       // read the stored styles, as they were at styles_version
+    quint64 styles_version = 0;
 };
 
 #endif // WORDSTYLEREADER_P_H

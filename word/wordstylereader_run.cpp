@@ -69,9 +69,9 @@ void WordStyleReader::Private::parseParagraphRunProperty(const QDomElement& rPr,
         } else if (name == QLatin1String("rFonts")) {
             parseParagraphRunPropertyFont(child, property);
         } else if (name == QLatin1String("webHidden")) {
-            // Text hidden in Word's web view only; vanish (hidden text) is
-            // not read, so the author's text always reaches the book.
-            property.hidden.value = true;
+            // Text hidden in Word's web view only ("0" shows it again); vanish
+            // (hidden text) is not read, so the author's text always reaches the book.
+            property.hidden.value = WordOnOff::isOn(child);
             property.hidden.is_set = true;
         } else if (name == QLatin1String("em")) {
             const QString value = WordXml::attribute(child, QStringLiteral("val"));

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "document/supportfiletype.h"
+#include "document/textcleaner.h"
 #include "document/tools.h"
 #include "document/urlrules.h"
 #include "word/figure/wordfigurereader_p.h"
@@ -225,6 +226,13 @@ QString WordFigureReader::Private::drawingText(const ParagraphItem& item)
     return paragraphs.join(QLatin1Char(' '));
 }
 
+QString WordFigureReader::Private::descriptionText(const QString& description)
+{
+    if (description.startsWith(QLatin1String("movie::")))
+        return QString();
+    return TextCleaner::label(description).simplified();
+}
+
 WordFigureReader::Private::Private(WordFigureReader* owner)
     : q(owner)
 {
@@ -239,21 +247,32 @@ void WordFigureReader::Private::parseDrawing(const QDomElement& drawing, QList<P
     for (QDomElement child = drawing.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString name = WordXml::localName(child);
         if (name == QLatin1String("inline") || name == QLatin1String("anchor")) {
-            drawing_name = WordXml::attribute(WordXml::firstChild(child, QStringLiteral("docPr")), QStringLiteral("name"));
+            const QDomElement properties = WordXml::firstChild(child, QStringLiteral("docPr"));
+            drawing_name = WordXml::attribute(properties, QStringLiteral("name"));
+            drawing_description = descriptionText(WordXml::attribute(properties, QStringLiteral("descr")));
             parseInline(child, item.drawing_items, item.drawing_size);
         }
     }
     drawing_name.clear();
-    if (item.drawing_items.isEmpty())
+    const QString description = drawing_description;
+    drawing_description.clear();
+    const QStringList picture_texts = picture_descriptions;
+    picture_descriptions.clear();
+    if (item.drawing_items.isEmpty()) {
+        picture_names.clear();
         return;
+    }
+    // The author's description of the drawing is its text; a picture's own
+    // stands in for a drawing that has none.
     if (WordFigureReader::isPlainPicture(item)) {
         // Shown as it is, a picture must be one a book carries.
         DrawingItem& picture = item.drawing_items.first();
         if (picture.type == DrawingItemType::Picture && !picture.picture.path.isEmpty())
             picture.picture.path = q->acceptPicture(picture.picture.path, picture_names.value(0), true);
+        item.image_property.alt_text = description.isEmpty() ? picture_texts.value(0) : description;
     } else {
         // Painted into a picture, the words of its text boxes are its text.
-        item.image_property.alt_text = drawingText(item);
+        item.image_property.alt_text = description.isEmpty() ? drawingText(item) : description;
     }
     picture_names.clear();
     limitDrawingSize(item);
@@ -353,6 +372,7 @@ void WordFigureReader::Private::parsePicture(const QDomElement& pic, QList<Drawi
     DrawingItem item;
     item.type = DrawingItemType::Picture;
     QString picture_name;
+    QString description;
     QString medium;
     for (QDomElement child = pic.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString name = WordXml::localName(child);
@@ -364,7 +384,7 @@ void WordFigureReader::Private::parsePicture(const QDomElement& pic, QList<Drawi
             const QDomElement properties = WordXml::firstChild(child, QStringLiteral("cNvPr"));
             picture_name = WordXml::attribute(properties, QStringLiteral("name"));
             // A picture standing for a sound or a film names it in its description.
-            const QString description = WordXml::attribute(properties, QStringLiteral("descr"));
+            description = WordXml::attribute(properties, QStringLiteral("descr"));
             const QLatin1String marker("movie::");
             if (description.startsWith(marker)) {
                 const QString file = description.mid(marker.size());
@@ -394,6 +414,7 @@ void WordFigureReader::Private::parsePicture(const QDomElement& pic, QList<Drawi
     if (!item.picture.path.isEmpty())
         item.picture.path = q->acceptPicture(item.picture.path, picture_name, false);
     picture_names.append(picture_name);
+    picture_descriptions.append(descriptionText(description));
     items.append(item);
 }
 

@@ -33,6 +33,8 @@ public:
     void scaleGroupItems(QList<DrawingFigure::DrawingItem>& items, int first);
     // The words of the drawing's text boxes, paragraphs apart by a blank.
     static QString drawingText(const ParagraphItem& item);
+    // A description as the alt text of a picture: one line; "movie::" names a medium, no text.
+    static QString descriptionText(const QString& description);
     void warnPicture(const QString& name, const QString& reason);
     // Keeps the drawing within maxDrawingPixels, scaling it down as a whole.
     void limitDrawingSize(ParagraphItem& item);
@@ -84,6 +86,8 @@ public:
     QString document_folder;
     QString drawing_name;        // wp:docPr name of the drawing being read
     QStringList picture_names;   // the names of its pictures, in order
+    QString drawing_description; // wp:docPr descr of the drawing being read
+    QStringList picture_descriptions;  // pic:cNvPr descr of its pictures, in order
     QHash<QString, DrawingFigure::LineEndType> line_end_types;
     QHash<QString, DrawingFigure::ShapeType> shape_types;
 };
