@@ -205,7 +205,6 @@ void EpubMakerThread::startTextBlock(TextPageState& page)
 void EpubMakerThread::writeTextBlockItem(TextPageState& page, const QList<ParagraphItem>& list, int index)
 {
     const ParagraphItem& entry = list.at(index);
-    QDomDocument& doc = page.doc;
     page.acted = page.acted || writesSomething(entry.type);
     switch (entry.type) {
     case ParagraphItemType::PageBreak:

@@ -300,7 +300,7 @@ void tst_linkpass::linkForms()
 
     Run run;
     QVERIFY(run.makeFolders());
-    for (const QString& other : {"p-0001.xhtml", "p-0002.xhtml", "p-0005.xhtml", "p-note.xhtml"}) {
+    for (const char* other : {"p-0001.xhtml", "p-0002.xhtml", "p-0005.xhtml", "p-note.xhtml"}) {
         if (other != page)
             QVERIFY(run.writePage(other, other == QLatin1String("p-0002.xhtml") ? "<p id=\"x\">x</p>" : "<p>o</p>"));
     }

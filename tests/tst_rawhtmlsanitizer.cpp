@@ -471,7 +471,7 @@ void TestRawHtmlSanitizer::everyAddressGoesThroughTheRule()
                             "r8=resource r9=resource"));
     // Nothing refused is left in the page.
     const QString page = pageText(body);
-    for (const QString& url : { "l1", "l2", "i1", "i2", "r1", "r3", "r5", "r7", "r8", "r9", "f1", "f2", "f3", "f4" })
+    for (const char* url : { "l1", "l2", "i1", "i2", "r1", "r3", "r5", "r7", "r8", "r9", "f1", "f2", "f3", "f4" })
         QVERIFY2(!page.contains(QLatin1Char('"') + url) && !page.contains(QLatin1Char('\'') + url), qPrintable(page));
     QVERIFY2(page.startsWith(QLatin1String("<span>a</span>")), qPrintable(page));
     QVERIFY2(page.contains(QLatin1String(">p<")), qPrintable(page));  // the picture's words

@@ -151,11 +151,6 @@ QList<ParagraphItem> parse(WordFigureReader& reader, const QString& drawing)
     return list;
 }
 
-QString emu(double pixels)
-{
-    return QString::number(qRound64(pixels * 4762.5));
-}
-
 QString xfrm(const QString& attributes, int x, int y, int cx, int cy, const QString& child = QString())
 {
     return QStringLiteral("<a:xfrm%1><a:off x=\"%2\" y=\"%3\"/><a:ext cx=\"%4\" cy=\"%5\"/>%6</a:xfrm>")
