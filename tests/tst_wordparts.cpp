@@ -143,6 +143,7 @@ void TestWordParts::extensionCorrection_data()
 
     QTest::newRow("jpeg stored as jpg is renamed") << "image/jpeg" << "image1.jpg" << "image1.jpeg";
     QTest::newRow("png stored as png stays") << "image/png" << "image1.png" << "image1.png";
+    QTest::newRow("svg stored as svg stays") << "image/svg+xml" << "image1.svg" << "image1.svg";
     QTest::newRow("name without suffix gets a dot") << "image/png" << "image1" << "image1.png";
     QTest::newRow("type climbing out is not taken") << "image/../../evil" << "image1.jpg" << "image1.jpg";
     QTest::newRow("type with a slash is not taken") << "image/x/y" << "image1.jpg" << "image1.jpg";

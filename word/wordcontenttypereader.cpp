@@ -137,6 +137,9 @@ WordContentType WordContentTypeReader::checkContentType(const QString& part_name
     }
     if (content_type.startsWith(QLatin1String("image/"))) {
         extension = QString(content_type).remove(QStringLiteral("image/"));
+        // "+xml" names the syntax, not the kind: "svg+xml" is stored as ".svg".
+        if (extension.endsWith(QLatin1String("+xml")))
+            extension.chop(4);
         return WordContentType::Image;
     }
     extension.clear();
