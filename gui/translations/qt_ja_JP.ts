@@ -64,6 +64,137 @@
     </message>
 </context>
 <context>
+    <name>BookResource</name>
+    <message>
+        <source>a header of the wrong length</source>
+        <translation>ヘッダーの長さが正しくありません</translation>
+    </message>
+    <message>
+        <source>no valid size</source>
+        <translation>有効なサイズがありません</translation>
+    </message>
+    <message>
+        <source>a header of no valid kind</source>
+        <translation>ヘッダーの種類が正しくありません</translation>
+    </message>
+    <message>
+        <source>a side longer than a million pixels</source>
+        <translation>一辺が 100 万ピクセルを超えています</translation>
+    </message>
+    <message>
+        <source>a palette given twice</source>
+        <translation>パレットが二つあります</translation>
+    </message>
+    <message>
+        <source>a palette of no valid length</source>
+        <translation>パレットの長さが正しくありません</translation>
+    </message>
+    <message>
+        <source>an empty palette</source>
+        <translation>パレットが空です</translation>
+    </message>
+    <message>
+        <source>no PNG signature</source>
+        <translation>PNG の署名がありません</translation>
+    </message>
+    <message>
+        <source>cut off</source>
+        <translation>途中で切れています</translation>
+    </message>
+    <message>
+        <source>a chunk longer than PNG allows</source>
+        <translation>PNG で許されない長さのチャンクがあります</translation>
+    </message>
+    <message>
+        <source>a chunk of no valid type</source>
+        <translation>不正な種類のチャンクがあります</translation>
+    </message>
+    <message>
+        <source>a chunk with a wrong CRC</source>
+        <translation>CRC が正しくないチャンクがあります</translation>
+    </message>
+    <message>
+        <source>a damaged %1 chunk</source>
+        <translation>壊れた %1 チャンクがあります</translation>
+    </message>
+    <message>
+        <source>no header first</source>
+        <translation>先頭にヘッダーがありません</translation>
+    </message>
+    <message>
+        <source>a critical chunk of no known kind</source>
+        <translation>未知の必須チャンクがあります</translation>
+    </message>
+    <message>
+        <source>no palette</source>
+        <translation>パレットがありません</translation>
+    </message>
+    <message>
+        <source>no image data</source>
+        <translation>画像データがありません</translation>
+    </message>
+    <message>
+        <source>less image data than the header promises</source>
+        <translation>画像データがヘッダーの示す量より少なくなっています</translation>
+    </message>
+    <message>
+        <source>a row of no known filter</source>
+        <translation>未知のフィルターの行があります</translation>
+    </message>
+    <message>
+        <source>data after the end of its image data</source>
+        <translation>画像データの終わりの後にデータがあります</translation>
+    </message>
+    <message>
+        <source>image data that does not inflate</source>
+        <translation>画像データを展開できません</translation>
+    </message>
+    <message>
+        <source>more image data than the header promises</source>
+        <translation>画像データがヘッダーの示す量より多くなっています</translation>
+    </message>
+    <message>
+        <source>no memory to inflate</source>
+        <translation>展開するためのメモリがありません</translation>
+    </message>
+    <message>
+        <source>decoding it would hold more than %1 MiB</source>
+        <translation>読み込みに %1 MiB を超えるメモリが必要です</translation>
+    </message>
+    <message>
+        <source>image data split apart</source>
+        <translation>画像データが分断されています</translation>
+    </message>
+    <message>
+        <source>no file there</source>
+        <translation>ファイルがありません</translation>
+    </message>
+    <message>
+        <source>neither a JPEG nor a PNG picture</source>
+        <translation>JPEG でも PNG でもありません</translation>
+    </message>
+    <message>
+        <source>a %1 picture, and only JPEG and PNG pictures are carried</source>
+        <translation>%1 画像です。収録できるのは JPEG と PNG の画像だけです</translation>
+    </message>
+    <message>
+        <source>the JPEG decoder cannot read it</source>
+        <translation>JPEG デコーダーが読み込めません</translation>
+    </message>
+    <message>
+        <source>cut off, and what is left cannot be decoded</source>
+        <translation>途中で切れていて、残りも読み込めません</translation>
+    </message>
+    <message>
+        <source>stray bytes between its segments</source>
+        <translation>セグメントの間に余分なバイトがあります</translation>
+    </message>
+    <message>
+        <source>cut off before its end</source>
+        <translation>終わりの前で切れています</translation>
+    </message>
+</context>
+<context>
     <name>BookSpecView</name>
     <message>
         <source>Book Spec</source>
@@ -459,6 +590,84 @@ Mainly, Four cell Manga etc...
     </message>
 </context>
 <context>
+    <name>DocumentReader</name>
+    <message>
+        <source>it holds %1 entries, more than the %2 that are unpacked</source>
+        <translation>%1 個のエントリがあり、展開できる %2 個を超えています</translation>
+    </message>
+    <message>
+        <source>its entries unpack to more than %1 MB</source>
+        <translation>エントリを展開すると %1 MB を超えます</translation>
+    </message>
+    <message>
+        <source>the entry &quot;%1&quot; unpacks to more than %2 MB</source>
+        <translation>エントリ「%1」は展開すると %2 MB を超えます</translation>
+    </message>
+    <message>
+        <source>the entry &quot;%1&quot; has an unsafe name</source>
+        <translation>エントリ「%1」の名前は安全ではありません</translation>
+    </message>
+    <message>
+        <source>the entry &quot;%1&quot; is a symbolic link</source>
+        <translation>エントリ「%1」はシンボリックリンクです</translation>
+    </message>
+    <message>
+        <source>the entry &quot;%1&quot; clashes with another entry: one needs a folder where the other is a file</source>
+        <translation>エントリ「%1」は別のエントリと衝突しています：一方がフォルダーを必要とする場所に、もう一方がファイルとしてあります</translation>
+    </message>
+    <message>
+        <source>the archive is damaged</source>
+        <translation>アーカイブが壊れています</translation>
+    </message>
+    <message>
+        <source>the entry &quot;%1&quot; is damaged</source>
+        <translation>エントリ「%1」が壊れています</translation>
+    </message>
+    <message>
+        <source>the working folder cannot be written</source>
+        <translation>作業フォルダーに書き込めません</translation>
+    </message>
+    <message>
+        <source>the entry &quot;%1&quot; could not be written to the working folder</source>
+        <translation>エントリ「%1」を作業フォルダーに書き込めませんでした</translation>
+    </message>
+</context>
+<context>
+    <name>Drawing2ImageConverter</name>
+    <message>
+        <source>A drawing of %1 x %2 pixels is painted at %3 x %4 pixels: %5</source>
+        <translation>%1 x %2 ピクセルの描画を %3 x %4 ピクセルで描きました: %5</translation>
+    </message>
+    <message>
+        <source>it is too large.</source>
+        <translation>大きすぎます。</translation>
+    </message>
+    <message>
+        <source>the drawings of the document are too large.</source>
+        <translation>文書の描画が大きすぎます。</translation>
+    </message>
+    <message>
+        <source>A drawing is left out: the drawings of the document already hold %1 pixels.</source>
+        <translation>描画を省きました: 文書の描画がすでに %1 ピクセルあります。</translation>
+    </message>
+    <message>
+        <source>A picture in a drawing is left out: %1 (%2)</source>
+        <translation>描画の中の画像を省きました: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>A line of a drawing is wider than Word draws one; it is drawn %1 pixels wide.</source>
+        <translation>描画の線が Word の描く太さを超えているため、%1 ピクセルの太さで描きました。</translation>
+    </message>
+    <message>
+        <source>A shape is drawn without its outline, only its text: %1</source>
+        <translation>図形を輪郭なしで、テキストだけ描きました: %1</translation>
+    </message>
+    <message>
+        <source>A shape of %1 points is left out; a drawing may have %2.</source>
+        <translation>%1 点の図形を省きました。一つの描画で使えるのは %2 点までです。</translation>
+    </message>
+</context>
+<context>
     <name>EditDefaultBookConvertInfoDialog</name>
     <message>
         <source>Edit book defaults</source>
@@ -526,14 +735,6 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
 </context>
 <context>
     <name>EpubMaker</name>
-    <message>
-        <source>Contents is empty.</source>
-        <translation>コンテンツが空です。</translation>
-    </message>
-    <message>
-        <source>Book information is missing.</source>
-        <translation>書籍情報が足りません。</translation>
-    </message>
     <message>
         <source>Epub file path is empty.</source>
         <translation>EPUB ファイルのパスが空です。</translation>
@@ -770,6 +971,26 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <source>Image maps are kept only in pre-paginated books; this book leaves them out.</source>
         <translation>イメージマップは固定レイアウトの書籍にのみ残ります。この書籍では省かれます。</translation>
     </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 ほか %2 件</translation>
+    </message>
+    <message>
+        <source>The contents list is empty.</source>
+        <translation>コンテンツが空です。</translation>
+    </message>
+    <message>
+        <source>Book information is missing. : %1</source>
+        <translation>書籍情報が足りません。 : %1</translation>
+    </message>
+    <message>
+        <source>Missing files in your contents list. : %1</source>
+        <translation>コンテンツに見つからないファイルがあります。 : %1</translation>
+    </message>
+    <message>
+        <source>Fail(error:%1) : The book was written to %2, but the run failed.</source>
+        <translation>失敗（エラー：%1） : 本は %2 に書き出されましたが、処理は失敗しました。</translation>
+    </message>
 </context>
 <context>
     <name>EpubMakerThread</name>
@@ -804,14 +1025,6 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
     <message>
         <source>Can&apos;t remove output file before making.</source>
         <translation>作成前に出力ファイルを削除できません。</translation>
-    </message>
-    <message>
-        <source>Found invalid link: xhtml/%1</source>
-        <translation>無効なリンクがあります: xhtml/%1</translation>
-    </message>
-    <message>
-        <source>Found invalid link: xhtml/%1,%2</source>
-        <translation>無効なリンクがあります: xhtml/%1,%2</translation>
     </message>
     <message>
         <source>Making a TOC page...</source>
@@ -894,10 +1107,6 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>目次レベル : %1</translation>
     </message>
     <message>
-        <source>Fail convert : %1</source>
-        <translation>変換失敗 : %1</translation>
-    </message>
-    <message>
         <source>Updating bookmark link...</source>
         <translation>ブックマークリンクを更新中...</translation>
     </message>
@@ -926,16 +1135,8 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>ファイル形式を検査中...</translation>
     </message>
     <message>
-        <source>Problems has been detected... %1</source>
-        <translation>問題が見つかりました... %1</translation>
-    </message>
-    <message>
         <source>Converting file format to kindle store...</source>
         <translation>Kindleストア形式に変換中...</translation>
-    </message>
-    <message>
-        <source>Problems has been detected(mobi file)... %1</source>
-        <translation>問題が見つかりました(mobiファイル)... %1</translation>
     </message>
     <message>
         <source>Complete</source>
@@ -992,6 +1193,82 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
     <message>
         <source>Don&apos;t open book css file.</source>
         <translation>本のCSSファイルを開けません。</translation>
+    </message>
+    <message>
+        <source>Not a regular file; it is not read : %1</source>
+        <translation>通常のファイルではないため、読み込みません : %1</translation>
+    </message>
+    <message>
+        <source>The output is not a regular file : %1</source>
+        <translation>出力先が通常のファイルではありません : %1</translation>
+    </message>
+    <message>
+        <source>The output folder cannot be written : %1</source>
+        <translation>出力フォルダーに書き込めません : %1</translation>
+    </message>
+    <message>
+        <source>No KindleGen program is set; no Kindle file was made.</source>
+        <translation>KindleGenが設定されていないため、Kindleファイルは作成されていません。</translation>
+    </message>
+    <message>
+        <source>A page refers to a file the book does not hold: %1 (%2)</source>
+        <translation>本に含まれないファイルをページが参照しています: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Found invalid link: &quot;%1&quot; (xhtml/%2)</source>
+        <translation>無効なリンクがあります: &quot;%1&quot; (xhtml/%2)</translation>
+    </message>
+    <message>
+        <source>Found invalid link: &quot;%1&quot; to %2 (xhtml/%3)</source>
+        <translation>無効なリンクがあります: &quot;%1&quot; から %2 へ (xhtml/%3)</translation>
+    </message>
+    <message>
+        <source>Fail convert : %1 : it cannot be read, the file does not exist.</source>
+        <translation>変換失敗 : %1 : 読み込めません。ファイルがありません。</translation>
+    </message>
+    <message>
+        <source>Fail convert : %1 : it cannot be read, it is not a regular file.</source>
+        <translation>変換失敗 : %1 : 読み込めません。通常のファイルではありません。</translation>
+    </message>
+    <message>
+        <source>Fail convert : %1 : it cannot be read, no reader takes files of this kind.</source>
+        <translation>変換失敗 : %1 : 読み込めません。この種類のファイルを読み込む機能がありません。</translation>
+    </message>
+    <message>
+        <source>Fail convert : %1 : it cannot be read, opening it failed (%2).</source>
+        <translation>変換失敗 : %1 : 読み込めません。開けませんでした (%2)。</translation>
+    </message>
+    <message>
+        <source>Fail convert : %1 : it cannot be read, the lines before this one say why.</source>
+        <translation>変換失敗 : %1 : 読み込めません。理由はこの前の行にあります。</translation>
+    </message>
+    <message>
+        <source>Problems have been detected... %1</source>
+        <translation>問題が見つかりました... %1</translation>
+    </message>
+    <message>
+        <source>The book did not pass the check and was not written : %1</source>
+        <translation>本は検査に通らなかったため、書き出されていません : %1</translation>
+    </message>
+    <message>
+        <source>Problems have been detected(mobi file)... %1</source>
+        <translation>問題が見つかりました(mobiファイル)... %1</translation>
+    </message>
+    <message>
+        <source>Damaged image file carried as decoders show it:%1 (%2)</source>
+        <translation>破損した画像ファイルを、デコーダーが表示するとおりに収録しました:%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Can&apos;t copy a image file into the book:%1</source>
+        <translation>画像ファイルを本にコピーできません:%1</translation>
+    </message>
+    <message>
+        <source>A picture is kept unturned, it cannot be decoded (%2):%1</source>
+        <translation>画像を読み込めないため、回転せずに収録しました (%2):%1</translation>
+    </message>
+    <message>
+        <source>drawing %1</source>
+        <translation>描画 %1</translation>
     </message>
 </context>
 <context>
@@ -1761,6 +2038,17 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
     </message>
 </context>
 <context>
+    <name>PictureLimit</name>
+    <message>
+        <source>%1x%2 pixels is more than %3 pixels</source>
+        <translation>%1x%2 ピクセルは上限の %3 ピクセルを超えています</translation>
+    </message>
+    <message>
+        <source>its size cannot be read</source>
+        <translation>サイズを読み取れません</translation>
+    </message>
+</context>
+<context>
     <name>QPlatformTheme</name>
     <message>
         <source>OK</source>
@@ -1784,6 +2072,72 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
     </message>
 </context>
 <context>
+    <name>RawHtmlSanitizer</name>
+    <message>
+        <source>Raw HTML in %1, line %2: %3</source>
+        <translation>%1 の %2 行目の HTML: %3</translation>
+    </message>
+    <message>
+        <source>Raw HTML in %1: %2</source>
+        <translation>%1 の HTML: %2</translation>
+    </message>
+    <message>
+        <source>the HTML is nested deeper than %1 levels; the deeper start tags were left out, their content was kept</source>
+        <translation>HTML の入れ子が %1 段を超えています。それより深い開始タグは除き、中身は残しました</translation>
+    </message>
+    <message>
+        <source>the HTML is too large or too complex to read</source>
+        <translation>HTML が大きすぎるか複雑すぎて読み込めません</translation>
+    </message>
+</context>
+<context>
+    <name>RawHtmlSanitizer::Private</name>
+    <message>
+        <source>the element &lt;%1&gt; cannot stand where it was written in an EPUB page; it was left out</source>
+        <translation>要素 &lt;%1&gt; は EPUB のページで書かれた位置に置けないため、除きました</translation>
+    </message>
+    <message>
+        <source>the element &lt;%1&gt; cannot be in an EPUB page; it was left out with its content</source>
+        <translation>要素 &lt;%1&gt; は EPUB のページに置けないため、中身ごと除きました</translation>
+    </message>
+    <message>
+        <source>the element &lt;%1&gt; cannot stand where it was written in an EPUB page; its content was kept</source>
+        <translation>要素 &lt;%1&gt; は EPUB のページで書かれた位置に置けないため、要素は除き、中身は残しました</translation>
+    </message>
+    <message>
+        <source>the element &lt;%1&gt; cannot be in an EPUB page; its content was kept</source>
+        <translation>要素 &lt;%1&gt; は EPUB のページに置けないため、要素は除き、中身は残しました</translation>
+    </message>
+    <message>
+        <source>the element &lt;%1&gt; cannot stand where it was written in an EPUB page; it became &lt;%2&gt;</source>
+        <translation>要素 &lt;%1&gt; は EPUB のページで書かれた位置に置けないため、&lt;%2&gt; にしました</translation>
+    </message>
+    <message>
+        <source>the element &lt;%1&gt; has no source the book can carry; it was left out, its content was kept</source>
+        <translation>要素 &lt;%1&gt; には本に入れられるソースがありません。要素は除き、中身は残しました</translation>
+    </message>
+    <message>
+        <source>a style declaration that loads or runs something was left out (&quot;%1&quot;)</source>
+        <translation>何かを読み込むか実行するスタイル宣言を除きました (&quot;%1&quot;)</translation>
+    </message>
+    <message>
+        <source>the attribute &quot;%1&quot; cannot be in an EPUB page; it was left out</source>
+        <translation>属性 &quot;%1&quot; は EPUB のページに置けないため、除きました</translation>
+    </message>
+    <message>
+        <source>the attribute &quot;%1&quot; has a value an EPUB page does not take (&quot;%2&quot;); it was left out</source>
+        <translation>属性 &quot;%1&quot; の値は EPUB のページで使えないため (&quot;%2&quot;)、除きました</translation>
+    </message>
+    <message>
+        <source>the address &quot;%2&quot; in the attribute &quot;%1&quot; cannot be in the book; it was left out</source>
+        <translation>属性 &quot;%1&quot; のアドレス &quot;%2&quot; は本に入れられないため、除きました</translation>
+    </message>
+    <message>
+        <source>the picture &quot;%1&quot; is not taken into the book; its alternative text is shown instead</source>
+        <translation>画像 &quot;%1&quot; は本に入れず、代わりに代替テキストを表示します</translation>
+    </message>
+</context>
+<context>
     <name>RecentList</name>
     <message>
         <source>Recent</source>
@@ -1792,6 +2146,13 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
     <message>
         <source>&lt;No Title&gt;</source>
         <translation>&lt;タイトルなし&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>ReportDigest</name>
+    <message>
+        <source>Repeated %1 more times: %2</source>
+        <translation>ほかに %1 回繰り返されました: %2</translation>
     </message>
 </context>
 <context>
@@ -2029,6 +2390,24 @@ Change the book layout to Pre Paginated?</source>
     </message>
 </context>
 <context>
+    <name>TextLimit</name>
+    <message>
+        <source>The value of %1 is longer than %2 bytes.</source>
+        <translation>%1 の値が %2 バイトを超えています。</translation>
+    </message>
+    <message>
+        <source>The value of %1 in row %2 is longer than %3 bytes.</source>
+        <translation>%2 行目の %1 の値が %3 バイトを超えています。</translation>
+    </message>
+</context>
+<context>
+    <name>TextReader</name>
+    <message>
+        <source>Image not taken into the book, its alt text is shown instead:%1</source>
+        <translation>画像は本に入れず、代わりに代替テキストを表示します:%1</translation>
+    </message>
+</context>
+<context>
     <name>TypesettingWindow</name>
     <message>
         <source>Spread preview</source>
@@ -2060,6 +2439,56 @@ Change the book layout to Pre Paginated?</source>
         <source>A linked picture is left out of the book: %1</source>
         <translation>リンクされた画像は本に入れません: %1</translation>
     </message>
+    <message>
+        <source>the package does not hold its file %1</source>
+        <translation>パッケージにファイル %1 がありません</translation>
+    </message>
+    <message>
+        <source>the SVG picture refers to other files</source>
+        <translation>SVG 画像がほかのファイルを参照しています</translation>
+    </message>
+    <message>
+        <source>%1 pictures are not carried, only JPEG and PNG pictures are</source>
+        <translation>%1 画像は収録されません。収録できるのは JPEG と PNG の画像だけです</translation>
+    </message>
+    <message>
+        <source>The picture &quot;%1&quot; is left out of the book: %2.</source>
+        <translation>画像「%1」を本から省きました: %2。</translation>
+    </message>
+    <message>
+        <source>The medium &quot;%1&quot; of the picture &quot;%2&quot; is left out of the book: a document names only files beside it, inside its folder.</source>
+        <translation>画像「%2」のメディア「%1」を本から省きました: 文書から参照できるのは、文書と同じフォルダーの中のファイルだけです。</translation>
+    </message>
+</context>
+<context>
+    <name>WordLeftOut</name>
+    <message>
+        <source>The file &quot;%1&quot; that an INCLUDEPICTURE field names is not read: the book keeps only the result saved with the field.</source>
+        <translation>INCLUDEPICTURE フィールドが指すファイル「%1」は読み込みません: 本にはフィールドとともに保存された結果だけが入ります。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; that an INCLUDETEXT field names is not read: the book keeps only the result saved with the field.</source>
+        <translation>INCLUDETEXT フィールドが指すファイル「%1」は読み込みません: 本にはフィールドとともに保存された結果だけが入ります。</translation>
+    </message>
+    <message>
+        <source>The imported content &quot;%1&quot; (altChunk) is left out of the book: Word takes it into the text only when it opens the document; open and save it in Word to keep it.</source>
+        <translation>取り込まれた内容「%1」(altChunk) を本から省きました: Word は文書を開くときにだけこれを本文に取り込みます。残すには Word で開いて保存してください。</translation>
+    </message>
+    <message>
+        <source>The subdocument &quot;%1&quot; is left out of the book: the files of a master document are not read.</source>
+        <translation>サブ文書「%1」を本から省きました: グループ文書のファイルは読み込みません。</translation>
+    </message>
+    <message>
+        <source>The linked object &quot;%1&quot; is left out of the book: linked files are not read.</source>
+        <translation>リンクされたオブジェクト「%1」を本から省きました: リンク先のファイルは読み込みません。</translation>
+    </message>
+</context>
+<context>
+    <name>WordNumberingReader</name>
+    <message>
+        <source>List %1 counts past %2 in letters: its labels are numbers from there.</source>
+        <translation>リスト %1 は文字による番号で %2 を超えるため、そこから先の番号は数字になります。</translation>
+    </message>
 </context>
 <context>
     <name>WordReader</name>
@@ -2087,6 +2516,42 @@ Change the book layout to Pre Paginated?</source>
         <source>%1 at line %2</source>
         <translation>%2 行目: %1</translation>
     </message>
+    <message>
+        <source>The package is damaged or holds entries that cannot be unpacked safely: %1.</source>
+        <translation>パッケージが壊れているか、安全に展開できないエントリを含んでいます：%1。</translation>
+    </message>
+    <message>
+        <source>It is encrypted with a password: an OLE compound file holding EncryptionInfo and EncryptedPackage. Open it in Word, remove the password and save it as a Word Document (.docx).</source>
+        <translation>パスワードで暗号化されています (EncryptionInfo と EncryptedPackage を含む OLE 複合ファイル)。Word で開いてパスワードを解除し、Word 文書 (.docx) として保存してください。</translation>
+    </message>
+    <message>
+        <source>It is an OLE compound file, as an older Word document (.doc) is; save it as a Word Document (.docx).</source>
+        <translation>古い Word 文書 (.doc) と同じ OLE 複合ファイルです。Word 文書 (.docx) として保存してください。</translation>
+    </message>
+    <message>
+        <source>It is saved as Strict Open XML, which is not read: save it in Word as a Word Document (.docx).</source>
+        <translation>読み込めない Strict Open XML 形式で保存されています。Word で Word 文書 (.docx) として保存してください。</translation>
+    </message>
+    <message>
+        <source>the part %1 is a folder of other entries</source>
+        <translation>パーツ %1 は他のエントリのフォルダーになっています</translation>
+    </message>
+    <message>
+        <source>the part %1 is missing</source>
+        <translation>パーツ %1 がありません</translation>
+    </message>
+    <message>
+        <source>the part %1 declares entities</source>
+        <translation>パーツ %1 はエンティティを宣言しています</translation>
+    </message>
+    <message>
+        <source>the part %1 is not well-formed XML (line %2, column %3)</source>
+        <translation>パーツ %1 は整形式の XML ではありません（%2 行 %3 列）</translation>
+    </message>
+    <message>
+        <source>the part %1 is no Word main document (no document with a body)</source>
+        <translation>パーツ %1 は Word のメイン文書ではありません（body を持つ document がありません）</translation>
+    </message>
 </context>
 <context>
     <name>WordReaderCommon</name>
@@ -2098,12 +2563,43 @@ Change the book layout to Pre Paginated?</source>
         <source>A linked picture is left out of the book: %1</source>
         <translation>リンクされた画像は本に入れません: %1</translation>
     </message>
+    <message>
+        <source>The part %1 is not read: it declares entities.</source>
+        <translation>パーツ %1 は読み込みません: エンティティを宣言しています。</translation>
+    </message>
+    <message>
+        <source>The part %1 is not read: %2.</source>
+        <translation>パーツ %1 は読み込みません: %2。</translation>
+    </message>
+    <message>
+        <source>A link field has no end, so it links every paragraph after it: %1 (begun in paragraph %2: &quot;%3&quot;)</source>
+        <translation>リンクフィールドに終わりがないため、それ以降のすべての段落がリンクになります: %1 (%2 段落目から: &quot;%3&quot;)</translation>
+    </message>
+    <message>
+        <source>The embedded object %1 is left out: no 7-Zip program was found; set its path.</source>
+        <translation>埋め込みオブジェクト %1 を省きました: 7-Zip が見つかりません。そのパスを設定してください。</translation>
+    </message>
+    <message>
+        <source>The embedded object %1 is left out: the 7-Zip program %2 is not there.</source>
+        <translation>埋め込みオブジェクト %1 を省きました: 7-Zip のプログラム %2 がありません。</translation>
+    </message>
 </context>
 <context>
     <name>WordRelationshipsReader</name>
     <message>
         <source>The relationship %1 of %2 leads outside the package and is ignored: %3</source>
         <translation>%2 のリレーションシップ %1 はパッケージの外を指しているため無視します: %3</translation>
+    </message>
+    <message>
+        <source>The relationship %1 of %2 names a part that is missing from the package and is ignored: %3</source>
+        <translation>%2 のリレーションシップ %1 はパッケージにないパーツを指しているため、無視します: %3</translation>
+    </message>
+</context>
+<context>
+    <name>WordXml</name>
+    <message>
+        <source>The part %1 is too large to read (%2 MB; at most %3 MB are read).</source>
+        <translation>パーツ %1 は大きすぎて読み込めません (%2 MB。読み込めるのは %3 MB までです)。</translation>
     </message>
 </context>
 </TS>
