@@ -36,6 +36,9 @@
 
 namespace {
 
+using TestSupport::pngChunk;
+using TestSupport::pngWithPalette;
+
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -81,27 +84,6 @@ QByteArray emptyPdf()
     return pdf;
 }
 
-QByteArray pngChunk(const QByteArray& type, const QByteArray& body)
-{
-    QByteArray chunk;
-    const auto put32 = [&chunk](quint32 value) {
-        for (int i = 0; i < 4; ++i)
-            chunk.append(char((value >> (24 - 8 * i)) & 0xFF));
-    };
-    put32(quint32(body.size()));
-    chunk += type + body;
-    put32(quint32(crc32(0, reinterpret_cast<const Bytef*>(chunk.constData()) + 4, uInt(chunk.size() - 4))));
-    return chunk;
-}
-
-// A 10x10 PNG of palette indexes with the given palette; padding follows
-// the end of its compressed image data.
-QByteArray pngWithPalette(const QByteArray& palette, const QByteArray& padding = QByteArray())
-{
-    const QByteArray header = QByteArray::fromHex("0000000a0000000a0803000000");
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("PLTE", palette)
-           + pngChunk("IDAT", qCompress(QByteArray(110, '\0')).mid(4) + padding) + pngChunk("IEND", QByteArray());
-}
 
 // A small JPEG whose frame header claims another size.
 QByteArray jpegClaiming(const QSize& claimed)
@@ -218,7 +200,7 @@ void TestCliHardening::initTestCase()
     QVERIFY(stray.indexOf("\xFF\xDB") > 0);
     QVERIFY(writeBytes(file(QStringLiteral("stray.jpg")), stray.insert(stray.indexOf("\xFF\xDB"), QByteArray(3, '\0'))));
     QVERIFY(writeBytes(file(QStringLiteral("nopalette.png")), pngWithPalette(QByteArray())));
-    QVERIFY(writeBytes(file(QStringLiteral("padded.png")), pngWithPalette(QByteArray(6, '\x40'), QByteArray(5, '\0'))));
+    QVERIFY(writeBytes(file(QStringLiteral("padded.png")), pngWithPalette(QByteArray(6, '\x40'), QByteArray(), QByteArray(5, '\0'))));
     QVERIFY(writeBytes(file(QStringLiteral("stray.md")), "# Chapter\n\n![a photo](stray.jpg)\n"));
     QImage dot(1, 1, QImage::Format_RGB32);
     dot.fill(Qt::black);

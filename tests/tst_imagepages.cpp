@@ -16,6 +16,9 @@
 
 namespace {
 
+using TestSupport::pngChunk;
+using TestSupport::pngWithPalette;
+
 using Spread = Document::PageSpreadType;
 
 bool writePicture(const QString& path, const QSize& size, const char* format)
@@ -46,27 +49,6 @@ QByteArray pngClaiming(quint32 width, quint32 height)
     return bytes;
 }
 
-QByteArray pngChunk(const QByteArray& type, const QByteArray& body)
-{
-    QByteArray chunk;
-    const auto put32 = [&chunk](quint32 value) {
-        for (int i = 0; i < 4; ++i)
-            chunk.append(char((value >> (24 - 8 * i)) & 0xFF));
-    };
-    put32(quint32(body.size()));
-    chunk += type + body;
-    put32(quint32(crc32(0, reinterpret_cast<const Bytef*>(chunk.constData()) + 4, uInt(chunk.size() - 4))));
-    return chunk;
-}
-
-// A 10x10 PNG of palette indexes with the given palette, and an ancillary
-// chunk before its image data.
-QByteArray pngWithPalette(const QByteArray& palette, const QByteArray& ancillary = QByteArray())
-{
-    const QByteArray header = QByteArray::fromHex("0000000a0000000a0803000000");
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("PLTE", palette) + ancillary
-           + pngChunk("IDAT", qCompress(QByteArray(110, '\0')).mid(4)) + pngChunk("IEND", QByteArray());
-}
 
 // A small JPEG whose frame header claims width x height.
 QByteArray jpegClaiming(int width, int height)

@@ -6,6 +6,7 @@
 #include <QImageWriter>
 #include <QThreadPool>
 
+#include "testsupport.h"
 #include "document/bookresource.h"
 #include "document/picturelimit.h"
 #include "document/textcleaner.h"
@@ -15,6 +16,8 @@
 // files a book may carry.
 
 namespace {
+
+using TestSupport::pngChunk;
 
 quint32 crc32Of(const QByteArray& bytes)
 {
@@ -101,19 +104,6 @@ QByteArray fullColour(QByteArray bytes)
 // A PNG made chunk by chunk, so that each fault a file can carry can be put
 // in on purpose. Rows hold their filter byte; the image data is split into
 // IDAT chunks of split_at bytes.
-QByteArray pngChunk(const QByteArray& type, const QByteArray& body, bool wrong_crc = false)
-{
-    QByteArray chunk;
-    const auto put32 = [&chunk](quint32 value) {
-        for (int i = 0; i < 4; ++i)
-            chunk.append(char((value >> (24 - 8 * i)) & 0xFF));
-    };
-    put32(quint32(body.size()));
-    chunk += type + body;
-    put32(crc32Of(type + body) ^ (wrong_crc ? 1u : 0u));
-    return chunk;
-}
-
 QByteArray pngHeader(quint32 width, quint32 height, int depth, int colour, int interlace)
 {
     QByteArray body;

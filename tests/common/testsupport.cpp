@@ -15,6 +15,7 @@
 
 #include <quazip.h>
 #include <quazipfile.h>
+#include <zlib.h>
 
 namespace TestSupport {
 
@@ -22,6 +23,27 @@ QString binDir() { return QStringLiteral(TAVU_BIN_DIR); }
 QString cliPath() { return binDir() + QStringLiteral("/tavu-cli"); }
 QString dataDir() { return QStringLiteral(TAVU_TEST_DATA); }
 QString sourceDir() { return QStringLiteral(TAVU_SOURCE_DIR); }
+
+QByteArray pngChunk(const QByteArray& type, const QByteArray& body, bool wrong_crc)
+{
+    QByteArray chunk;
+    const auto put32 = [&chunk](quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            chunk.append(char((value >> (24 - 8 * i)) & 0xFF));
+    };
+    put32(quint32(body.size()));
+    chunk += type + body;
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(chunk.constData()) + 4, uInt(chunk.size() - 4)));
+    put32(crc ^ (wrong_crc ? 1u : 0u));
+    return chunk;
+}
+
+QByteArray pngWithPalette(const QByteArray& palette, const QByteArray& ancillary, const QByteArray& padding)
+{
+    const QByteArray header = QByteArray::fromHex("0000000a0000000a0803000000");
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("PLTE", palette) + ancillary
+           + pngChunk("IDAT", qCompress(QByteArray(110, '\0')).mid(4) + padding) + pngChunk("IEND", QByteArray());
+}
 
 bool writePdf(const QString& path, const QList<QSizeF>& pages, const QColor& fill)
 {

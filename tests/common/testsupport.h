@@ -56,6 +56,15 @@ QString canonicalChildren(const QDomNode& node);
 // `fill` edge to edge; an invalid colour leaves the pages empty.
 bool writePdf(const QString& path, const QList<QSizeF>& pages, const QColor& fill);
 
+// A PNG chunk: length, type, body and CRC (made wrong on request), so that
+// each fault a file can carry can be put in on purpose.
+QByteArray pngChunk(const QByteArray& type, const QByteArray& body, bool wrong_crc = false);
+
+// A 10x10 PNG of palette indexes with the given palette, an ancillary chunk
+// before its image data, and padding after the end of its compressed data.
+QByteArray pngWithPalette(const QByteArray& palette, const QByteArray& ancillary = QByteArray(),
+                          const QByteArray& padding = QByteArray());
+
 // Every file and folder below root (folders as "name/"), with the files' bytes:
 // what a run must leave as it was.
 QMap<QString, QByteArray> snapshot(const QString& root);

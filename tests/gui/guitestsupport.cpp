@@ -118,29 +118,7 @@ bool MainWindow::load()
 
 QObject* MainWindow::find(const QString& name, QObject* from) const
 {
-    QObject* start = from ? from : m_window.data();
-    if (!start)
-        return nullptr;
-    // Delegates of views and repeaters are visual children only; popups are
-    // object children only: walk both.
-    QList<QObject*> queue{start};
-    QSet<QObject*> seen;
-    if (auto* window = qobject_cast<QQuickWindow*>(start))
-        queue << window->contentItem();
-    while (!queue.isEmpty()) {
-        QObject* object = queue.takeFirst();
-        if (!object || seen.contains(object))
-            continue;
-        seen.insert(object);
-        if (object->objectName() == name)
-            return object;
-        queue << object->children();
-        if (auto* item = qobject_cast<QQuickItem*>(object)) {
-            for (QQuickItem* child : item->childItems())
-                queue << child;
-        }
-    }
-    return nullptr;
+    return findObject(from ? from : m_window.data(), name);
 }
 
 QQuickItem* MainWindow::item(const QString& name, QObject* from) const
@@ -238,6 +216,43 @@ bool writePng(const QString& path, const QSize& size, const QColor& colour)
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     return image.save(path, "PNG");
+}
+
+QObject* findObject(QObject* start, const QString& name)
+{
+    if (!start)
+        return nullptr;
+    // Delegates of views and repeaters are visual children only; popups are
+    // object children only: walk both.
+    QList<QObject*> queue{start};
+    QSet<QObject*> seen;
+    if (auto* window = qobject_cast<QQuickWindow*>(start))
+        queue << window->contentItem();
+    while (!queue.isEmpty()) {
+        QObject* object = queue.takeFirst();
+        if (!object || seen.contains(object))
+            continue;
+        seen.insert(object);
+        if (object->objectName() == name)
+            return object;
+        queue << object->children();
+        if (auto* item = qobject_cast<QQuickItem*>(object)) {
+            for (QQuickItem* child : item->childItems())
+                queue << child;
+        }
+    }
+    return nullptr;
+}
+
+QFileDialog* visibleFileDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(widget)) {
+            if (dialog->isVisible())
+                return dialog;
+        }
+    }
+    return nullptr;
 }
 
 }

@@ -2,6 +2,7 @@
 #define GUITESTSUPPORT_H
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -101,6 +102,12 @@ bool writeText(const QString& path, const QString& text);
 void typeText(QQuickWindow* window, const QString& text);
 // Whether a popup (dialog, menu, drawer) is open.
 bool isOpen(QObject* popup);
+
+// A QML object by its objectName under `start`, through object and visual
+// children; a window is searched from its content item too.
+QObject* findObject(QObject* start, const QString& name);
+// Qt's own file dialog while it is on screen, else null.
+QFileDialog* visibleFileDialog();
 
 }
 

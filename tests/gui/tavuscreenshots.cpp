@@ -29,6 +29,7 @@
 #include "job/epubmaker.h"
 #include "models/pdfpagelistmodel.h"
 #include "models/maintenancetool.h"
+#include "guitestsupport.h"
 #include "testsupport.h"
 
 namespace {
@@ -69,22 +70,7 @@ public:
     // A QML object by its objectName under `from`, through object and visual children.
     QObject* find(QObject* from, const QString& name) const
     {
-        QList<QObject*> queue{from};
-        QSet<QObject*> seen;
-        while (!queue.isEmpty()) {
-            QObject* object = queue.takeFirst();
-            if (!object || seen.contains(object))
-                continue;
-            seen.insert(object);
-            if (object->objectName() == name)
-                return object;
-            queue << object->children();
-            if (auto* item = qobject_cast<QQuickItem*>(object)) {
-                for (QQuickItem* child : item->childItems())
-                    queue << child;
-            }
-        }
-        return nullptr;
+        return GuiTest::findObject(from, name);
     }
 
     void click(QQuickItem* item) const
@@ -309,15 +295,7 @@ int main(int argc, char** argv)
                                                          QStringLiteral("saveButton"))))
         tour.click(save);
     QFileDialog* chooser = nullptr;
-    const bool shown = QTest::qWaitFor([&chooser] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* candidate = qobject_cast<QFileDialog*>(widget)) {
-                if (candidate->isVisible())
-                    chooser = candidate;
-            }
-        }
-        return chooser != nullptr;
-    }, 5000);
+    const bool shown = QTest::qWaitFor([&chooser] { return (chooser = GuiTest::visibleFileDialog()) != nullptr; }, 5000);
     if (shown) {
         chooser->setDirectory(dir);
         if (auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))

@@ -333,15 +333,7 @@ void TestGuiMainWindow::saveDialogsAddTheSuffix()
         QVERIFY(w.click(QStringLiteral("selectPathButton")));
     }
     QFileDialog* chooser = nullptr;
-    QTRY_VERIFY([&chooser] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* candidate = qobject_cast<QFileDialog*>(widget)) {
-                if (candidate->isVisible())
-                    chooser = candidate;
-            }
-        }
-        return chooser != nullptr;
-    }());
+    QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
     chooser->setDirectory(folder);
     // Typed into the name field, as a person does.
     auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));

@@ -1089,15 +1089,7 @@ void TestGuiPages::savedReportLeavesOkToTheFirstClick()
     } else {
         QVERIFY(w.click(QStringLiteral("saveButton"), busy));
         QFileDialog* chooser = nullptr;
-        QTRY_VERIFY([&chooser] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (auto* candidate = qobject_cast<QFileDialog*>(widget)) {
-                    if (candidate->isVisible())
-                        chooser = candidate;
-                }
-            }
-            return chooser != nullptr;
-        }());
+        QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
         chooser->setDirectory(folder);
         chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("report.txt"));
         // The folder goes while the dialog is open: the report cannot be written.

@@ -350,15 +350,7 @@ void TestGuiStartup::windowSpeaksJapanese()
     // Qt's own file dialog speaks the interface's language too.
     w.call(w.object("page1"), "openAddDialog");
     QFileDialog* chooser = nullptr;
-    QTRY_VERIFY([&chooser] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* candidate = qobject_cast<QFileDialog*>(widget)) {
-                if (candidate->isVisible())
-                    chooser = candidate;
-            }
-        }
-        return chooser != nullptr;
-    }());
+    QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
     const QList<QPair<const char*, QString>> labels{{"lookInLabel", QStringLiteral("アドレス:")},
                                                    {"fileTypeLabel", QStringLiteral("ファイルの種類:")}};
     for (const auto& label : labels) {
