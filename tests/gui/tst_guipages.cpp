@@ -631,10 +631,11 @@ void TestGuiPages::spreadPreview()
     // Pictures keep their shape in the page box.
     QQuickItem* tall = w.item(QStringLiteral("spreadEntry0"), window);
     QQuickItem* wide = w.item(QStringLiteral("spreadEntry1"), window);
+    // The sizes come as each picture's size is read, width and height apart.
     QTRY_COMPARE(tall->property("pageWidth").toReal(), 60.0);
-    QCOMPARE(tall->property("pageHeight").toReal(), 90.0);
+    QTRY_COMPARE(tall->property("pageHeight").toReal(), 90.0);
     QTRY_COMPARE(wide->property("pageWidth").toReal(), 90.0);
-    QCOMPARE(wide->property("pageHeight").toReal(), 60.0);
+    QTRY_COMPARE(wide->property("pageHeight").toReal(), 60.0);
 
     // Seven pages in three columns take three rows, and the scroll reaches the last.
     window->resize(640, 300);
