@@ -1,0 +1,1 @@
+// The library that holds the tests' precompiled header; it has no code.
