@@ -15,14 +15,17 @@ BUILD_DIR="${BUILD_DIR:-build-asan}"
 JOBS="${JOBS:-$(nproc)}"
 
 # -O1 and line tables: what the sanitizers' reports need, at less build time.
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-    -DTAVU_SANITIZE=ON >/dev/null
 if [ -n "$SUITES" ]; then
-    # Test programs, and the fuzz targets' seed replays (fuzzseeds_<name>).
+    # Test programs, and the fuzz targets' seed replays (fuzzseeds_<name>),
+    # built through one target.
     TARGETS="$({ ls tests/tst_*.cpp | sed 's|tests/||; s|\.cpp$||'; ls fuzz/fuzz_*.cpp | sed 's|fuzz/fuzz_|fuzzseeds_|; s|\.cpp$||'; } \
-        | grep -E "$SUITES" | tr '\n' ' ')"
-    cmake --build "$BUILD_DIR" -j"$JOBS" --target tavu-cli tavu_template $TARGETS
+        | grep -E "$SUITES" | tr '\n' ';')"
+    cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+        -DTAVU_SANITIZE=ON -DTAVU_BUILD_ONLY="tavu-cli;tavu_template;$TARGETS" >/dev/null
+    cmake --build "$BUILD_DIR" -j"$JOBS" --target tavu_build_only
 else
+    cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+        -DTAVU_SANITIZE=ON -DTAVU_BUILD_ONLY= >/dev/null
     cmake --build "$BUILD_DIR" -j"$JOBS"
 fi
 
