@@ -174,6 +174,15 @@ private:
         return {QStringLiteral("--title"), QStringLiteral("Book"), QStringLiteral("--creator1"),
                 QStringLiteral("Author"), QStringLiteral("--publisher"), QStringLiteral("Press")};
     }
+    // A Word document of the given body written to `docx`, made into `book`.
+    TestSupport::ProcessResult convertWordBody(const QString& body, const QString& docx, const QString& book) const
+    {
+        DocxBuilder builder;
+        builder.setBody(body);
+        if (!builder.write(docx))
+            return TestSupport::ProcessResult{};
+        return TestSupport::runCli(info() + QStringList{QStringLiteral("--output"), book, docx});
+    }
 
     QTemporaryDir m_dir;
 };
@@ -662,12 +671,8 @@ void TestCliHardening::floodReportedOncePerKind()
     QFETCH(int, more);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    DocxBuilder docx;
-    docx.setBody(body);
-    QVERIFY(docx.write(dir.filePath(QStringLiteral("flood.docx"))));
     const QString book = dir.filePath(QStringLiteral("flood.epub"));
-    const auto r = TestSupport::runCli(info() + QStringList{QStringLiteral("--output"), book,
-                                                            dir.filePath(QStringLiteral("flood.docx"))});
+    const auto r = convertWordBody(body, dir.filePath(QStringLiteral("flood.docx")), book);
     QVERIFY2(r.exitCode == 0, qPrintable(r.err.left(4000)));
     const QStringList printed = lines(r);
     QVERIFY2(printed.size() < 100, qPrintable(QStringLiteral("%1 lines, %2 bytes").arg(printed.size()).arg(r.err.size())));
@@ -701,12 +706,8 @@ void TestCliHardening::leftOutFloodToldOnce()
     QFETCH(QString, told);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    DocxBuilder docx;
-    docx.setBody(body);
-    QVERIFY(docx.write(dir.filePath(QStringLiteral("named.docx"))));
     const QString book = dir.filePath(QStringLiteral("named.epub"));
-    const auto r = TestSupport::runCli(info() + QStringList{QStringLiteral("--output"), book,
-                                                            dir.filePath(QStringLiteral("named.docx"))});
+    const auto r = convertWordBody(body, dir.filePath(QStringLiteral("named.docx")), book);
     QVERIFY2(r.exitCode == 0, qPrintable(r.err.left(4000)));
     const QStringList printed = lines(r);
     QVERIFY2(printed.size() < 100, qPrintable(QStringLiteral("%1 lines").arg(printed.size())));
