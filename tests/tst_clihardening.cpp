@@ -1072,11 +1072,11 @@ void TestCliHardening::partFileGoesOnSignal()
         process.start(TestSupport::cliPath(), args);
         QVERIFY(process.waitForStarted(30000));
         const qint64 pid = process.processId();
+        // No clock: the wait ends with the line or with the process (CTest
+        // bounds a run that hangs).
         QByteArray printed;
-        QElapsedTimer waited;
-        waited.start();
         const QByteArray awaited = whilePacked ? "Start convert..." : "Checking file format...";
-        while (!printed.contains(awaited) && process.state() == QProcess::Running && waited.elapsed() < 60000) {
+        while (!printed.contains(awaited) && process.state() == QProcess::Running) {
             process.waitForReadyRead(50);
             printed += process.readAllStandardError();
         }
@@ -1084,7 +1084,7 @@ void TestCliHardening::partFileGoesOnSignal()
 
         if (!whilePacked) {
             // The checker runs: the book waits whole in its part file.
-            while (!QFile::exists(checker_pid) && waited.elapsed() < 60000)
+            while (!QFile::exists(checker_pid) && process.state() == QProcess::Running)
                 QThread::usleep(1000);
             QCOMPARE(partFiles(dir.path()).size(), 1);
             caught = true;
