@@ -148,20 +148,13 @@ QString WordReader::Private::largePart(const QString& path)
 
 WordReader::Private::CompoundKind WordReader::Private::compoundKind(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !OleCompoundFile::hasSignature(file.read(8)))
+    const OleCompoundFile compound(path);
+    if (!compound.isCompoundFile())
         return CompoundKind::None;
-    // The directory names its streams in UTF-16; an encrypted package has
-    // EncryptionInfo and EncryptedPackage.
-    file.seek(0);
-    const QByteArray data = file.read(64 * 1024 * 1024);
-    auto utf16 = [](const char* text) {
-        QByteArray bytes;
-        for (const char* c = text; *c; ++c)
-            bytes.append(*c).append('\0');
-        return bytes;
-    };
-    if (data.contains(utf16("EncryptedPackage")) && data.contains(utf16("EncryptionInfo")))
+    // An encrypted package keeps EncryptionInfo and EncryptedPackage under
+    // the root.
+    const QStringList streams = compound.rootStreams();
+    if (streams.contains(QStringLiteral("EncryptedPackage")) && streams.contains(QStringLiteral("EncryptionInfo")))
         return CompoundKind::Encrypted;
     return CompoundKind::Other;
 }
