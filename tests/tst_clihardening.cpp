@@ -85,22 +85,6 @@ QByteArray emptyPdf()
 }
 
 
-// A small JPEG whose frame header claims another size.
-QByteArray jpegClaiming(const QSize& claimed)
-{
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    const int frame = bytes.indexOf("\xFF\xC0");
-    bytes[frame + 5] = char(claimed.height() >> 8);
-    bytes[frame + 6] = char(claimed.height() & 0xFF);
-    bytes[frame + 7] = char(claimed.width() >> 8);
-    bytes[frame + 8] = char(claimed.width() & 0xFF);
-    return bytes;
-}
 
 QStringList lines(const TestSupport::ProcessResult& r)
 {
@@ -737,7 +721,7 @@ void TestCliHardening::picturesPastTheBoundRefused()
     QFETCH(QString, message);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QByteArray jpeg = jpegClaiming(QSize(10000, 6800));
+    const QByteArray jpeg = TestSupport::pictureClaiming("JPEG", QSize(10000, 6800));
     QVERIFY(!PictureLimit::fits(QSize(10000, 6800)));
     const QString book = dir.filePath(QStringLiteral("book.epub"));
     QStringList args = info() + QStringList{QStringLiteral("--output"), book};

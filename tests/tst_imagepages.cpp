@@ -28,44 +28,8 @@ bool writePicture(const QString& path, const QSize& size, const char* format)
     return image.save(path, format);
 }
 
-// A small PNG whose header claims width x height, its CRC made good: a few
-// bytes that would ask a decoder for gigabytes.
-QByteArray pngClaiming(quint32 width, quint32 height)
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    // IHDR: type at 12, width and height at 16 and 20, CRC at 29.
-    const auto put32 = [&bytes](int at, quint32 value) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = char((value >> (24 - 8 * i)) & 0xFF);
-    };
-    put32(16, width);
-    put32(20, height);
-    put32(29, quint32(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()) + 12, 17)));
-    return bytes;
-}
 
 
-// A small JPEG whose frame header claims width x height.
-QByteArray jpegClaiming(int width, int height)
-{
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    const int frame = bytes.indexOf("\xFF\xC0");
-    bytes[frame + 5] = char(height >> 8);
-    bytes[frame + 6] = char(height & 0xFF);
-    bytes[frame + 7] = char(width >> 8);
-    bytes[frame + 8] = char(width & 0xFF);
-    return bytes;
-}
 
 // One conversion run's worth of worker state, without the run driver.
 struct Run {
@@ -754,9 +718,9 @@ private slots:
             if (file == QLatin1String("garbage"))
                 f.write("not a picture at all, just some text\n");
             if (file == QLatin1String("huge"))
-                f.write(pngClaiming(9000, 8000));
+                f.write(TestSupport::pictureClaiming("PNG", QSize(9000, 8000)));
             if (file == QLatin1String("huge jpeg"))
-                f.write(jpegClaiming(60000, 60000));
+                f.write(TestSupport::pictureClaiming("JPEG", QSize(60000, 60000)));
             if (file == QLatin1String("gif"))
                 f.write(QByteArray::fromHex("474946383961010001008000000000ffffff21f90401000000002c000000000100"
                                             "0100000202440100003b"));

@@ -17,49 +17,9 @@
 
 namespace {
 
+using TestSupport::jpegClaiming;
+using TestSupport::pictureClaiming;
 using TestSupport::pngChunk;
-
-quint32 crc32Of(const QByteArray& bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (char c : bytes) {
-        crc ^= quint8(c);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-// A small real picture whose header claims another size: a few bytes that
-// would ask a decoder for gigabytes.
-QByteArray pictureClaiming(const char* format, const QSize& claimed)
-{
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(qRgb(200, 100, 50));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    const auto put32 = [&bytes](int at, quint32 value) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = char((value >> (24 - 8 * i)) & 0xFF);
-    };
-    if (qstrcmp(format, "PNG") == 0) {
-        // IHDR: length at 8, type at 12, width and height at 16 and 20, CRC at 29.
-        put32(16, quint32(claimed.width()));
-        put32(20, quint32(claimed.height()));
-        put32(29, crc32Of(bytes.mid(12, 17)));
-    } else {
-        // Baseline frame header: marker, length, precision, then height and width.
-        const int frame = bytes.indexOf("\xFF\xC0");
-        bytes[frame + 5] = char(claimed.height() >> 8);
-        bytes[frame + 6] = char(claimed.height() & 0xFF);
-        bytes[frame + 7] = char(claimed.width() >> 8);
-        bytes[frame + 8] = char(claimed.width() & 0xFF);
-    }
-    return bytes;
-}
-
 
 // A small picture as Qt's writer makes it, baseline or progressive.
 QByteArray jpegOf(bool progressive)
@@ -78,18 +38,6 @@ QByteArray jpegOf(bool progressive)
     return bytes;
 }
 
-// The same JPEG with another size in its frame header.
-QByteArray jpegClaiming(QByteArray bytes, const QSize& claimed)
-{
-    int frame = bytes.indexOf("\xFF\xC0");
-    if (frame < 0)
-        frame = bytes.indexOf("\xFF\xC2");
-    bytes[frame + 5] = char(claimed.height() >> 8);
-    bytes[frame + 6] = char(claimed.height() & 0xFF);
-    bytes[frame + 7] = char(claimed.width() >> 8);
-    bytes[frame + 8] = char(claimed.width() & 0xFF);
-    return bytes;
-}
 
 
 // The same progressive JPEG with every component at full resolution (4:4:4).

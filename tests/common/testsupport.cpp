@@ -1,11 +1,13 @@
 #include "testsupport.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QDomElement>
 #include <QDomNamedNodeMap>
 #include <QFileInfo>
+#include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -43,6 +45,42 @@ QByteArray pngWithPalette(const QByteArray& palette, const QByteArray& ancillary
     const QByteArray header = QByteArray::fromHex("0000000a0000000a0803000000");
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("PLTE", palette) + ancillary
            + pngChunk("IDAT", qCompress(QByteArray(110, '\0')).mid(4) + padding) + pngChunk("IEND", QByteArray());
+}
+
+QByteArray jpegClaiming(QByteArray jpeg, const QSize& claimed)
+{
+    // Frame header: marker, length, precision, then height and width.
+    int frame = jpeg.indexOf("\xFF\xC0");
+    if (frame < 0)
+        frame = jpeg.indexOf("\xFF\xC2");
+    if (frame < 0 || frame + 9 > jpeg.size())
+        return jpeg;
+    jpeg[frame + 5] = char(claimed.height() >> 8);
+    jpeg[frame + 6] = char(claimed.height() & 0xFF);
+    jpeg[frame + 7] = char(claimed.width() >> 8);
+    jpeg[frame + 8] = char(claimed.width() & 0xFF);
+    return jpeg;
+}
+
+QByteArray pictureClaiming(const char* format, const QSize& claimed)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(qRgb(200, 100, 50));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    if (qstrcmp(format, "PNG") != 0)
+        return jpegClaiming(bytes, claimed);
+    // IHDR: length at 8, type at 12, width and height at 16 and 20, CRC at 29.
+    const auto put32 = [&bytes](int at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((value >> (24 - 8 * i)) & 0xFF);
+    };
+    put32(16, quint32(claimed.width()));
+    put32(20, quint32(claimed.height()));
+    put32(29, quint32(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()) + 12, 17)));
+    return bytes;
 }
 
 bool writePdf(const QString& path, const QList<QSizeF>& pages, const QColor& fill)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -64,6 +65,12 @@ QByteArray pngChunk(const QByteArray& type, const QByteArray& body, bool wrong_c
 // before its image data, and padding after the end of its compressed data.
 QByteArray pngWithPalette(const QByteArray& palette, const QByteArray& ancillary = QByteArray(),
                           const QByteArray& padding = QByteArray());
+
+// A small real picture ("PNG" or "JPEG") whose header claims another size:
+// a few bytes that would ask a decoder for gigabytes.
+QByteArray pictureClaiming(const char* format, const QSize& claimed);
+// The same JPEG (baseline or progressive) with another size in its frame header.
+QByteArray jpegClaiming(QByteArray jpeg, const QSize& claimed);
 
 // Every file and folder below root (folders as "name/"), with the files' bytes:
 // what a run must leave as it was.
