@@ -177,17 +177,19 @@ QString EpubMakerThread::reservePartFile(const QString& output_file)
                                   .arg(output_info.absolutePath(), output_info.fileName())
                                   .arg(qint64(::getpid()))
                                   .arg(++part_counter);
+    // Told to the signal handler before it exists: a signal that comes just
+    // after the file is made must find its name.
+    publishPartFile(candidate);
     for (int attempt = 0; attempt < 2; ++attempt) {
         QFile probe(candidate);
-        if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            publishPartFile(candidate);
+        if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return candidate;
-        }
         const QFileInfo stale(candidate);
         if (!stale.isSymLink() && !stale.isFile())
             break;
         QFile::remove(candidate);
     }
+    pending_part_set.store(false);
     return QString();
 }
 
