@@ -303,6 +303,8 @@ void EpubMakerThread::reportReaderRepeats()
 
 void EpubMakerThread::countReport(Document::ReportLevel level, const QString& message)
 {
+    if (summary_uncounted)
+        return;
     if (level == Document::ReportLevel::Error || level == Document::ReportLevel::Fatal) {
         ++making_error_count;
         making_error_message = message;

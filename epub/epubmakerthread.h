@@ -476,6 +476,10 @@ private:
     void convertRow(const DocumentItem& item, int row, TocReservation& toc);
     bool finishBook(const DocumentListModel* target_list, const QString& output_file, const TocReservation& toc,
                     int row_count);
+    // An Error line that sums up problems already reported: it counts as an
+    // error only when none was counted since `counted_before`, so that a
+    // failure is never counted as zero errors, nor one problem as two.
+    void reportSummary(const QString& message, int counted_before = 0);
 
     // The steps of compressEpub (epub/epubmakerthread_container.cpp): the
     // files the run reads, which the book must not replace; a scratch file
@@ -526,6 +530,7 @@ private:
     ReportDigest reader_digest;  // the findings of the document being read
     QString making_error_message;
     bool book_written = false;
+    bool summary_uncounted = false;  // the report being sent sums up counted ones
 
     // What the job hands over before a run.
     QString epub_checker_path;

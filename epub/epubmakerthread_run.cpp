@@ -177,11 +177,18 @@ void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QStr
     }
 
     if (making_error_count > 0) {
-        emit makeReportMessageOccurred(Level::Error, tr("Detected a problem(s) during the conversion."));
+        reportSummary(tr("Detected a problem(s) during the conversion."));
         emit makeFinished(false);
         return;
     }
     emit makeFinished(finishBook(target_list, output_file, toc, n));
+}
+
+void EpubMakerThread::reportSummary(const QString& message, int counted_before)
+{
+    summary_uncounted = making_error_count > counted_before;
+    emit makeReportMessageOccurred(Document::ReportLevel::Error, message);
+    summary_uncounted = false;
 }
 
 void EpubMakerThread::reportProgress(uint step, int row_count, const QString& message)
@@ -240,8 +247,9 @@ void EpubMakerThread::convertRow(const DocumentItem& item, int row, TocReservati
         report(tr("Image handling : %1").arg(keyName(item.image_handling)));
         if (make_setting.make_foot_note_for_each_file)
             run.note_list.clear();
+        const int counted_before = making_error_count;
         if (!makeTextPage(item))
-            emit makeReportMessageOccurred(Document::ReportLevel::Error, failConvertMessage(item.path));
+            reportSummary(failConvertMessage(item.path), counted_before);
         else if (make_setting.make_foot_note_for_each_file)
             makeFootnotePage();
         break;
@@ -275,7 +283,7 @@ bool EpubMakerThread::finishBook(const DocumentListModel* target_list, const QSt
     // A stage above that failed (a style sheet that cannot be read) stops
     // the run as a failed row does: no book replaces what the path holds.
     if (making_error_count > 0) {
-        emit makeReportMessageOccurred(Level::Error, tr("Detected a problem(s) during the conversion."));
+        reportSummary(tr("Detected a problem(s) during the conversion."));
         return false;
     }
 
@@ -295,10 +303,9 @@ bool EpubMakerThread::finishBook(const DocumentListModel* target_list, const QSt
     reportProgress(base + 8, row_count, tr("Checking file format..."));
     if (!checkEpubFormat(part_path, check_message, output_file)) {
         removePartFile(part_path);
-        emit makeReportMessageOccurred(Level::Error, tr("Problems have been detected... %1").arg(check_message));
-        emit makeReportMessageOccurred(Level::Error,
-                                       tr("The book did not pass the check and was not written : %1")
-                                           .arg(QDir::toNativeSeparators(output_file)));
+        reportSummary(tr("Problems have been detected... %1").arg(check_message));
+        reportSummary(tr("The book did not pass the check and was not written : %1")
+                              .arg(QDir::toNativeSeparators(output_file)));
         return false;
     }
     if (!replaceOutputFile(part_path, output_file)) {
@@ -310,8 +317,7 @@ bool EpubMakerThread::finishBook(const DocumentListModel* target_list, const QSt
     if (make_setting.is_gen_kindle_file) {
         reportProgress(base + 9, row_count, tr("Converting file format to kindle store..."));
         if (!convertMobi(output_file, check_message)) {
-            emit makeReportMessageOccurred(Level::Error,
-                                           tr("Problems have been detected(mobi file)... %1").arg(check_message));
+            reportSummary(tr("Problems have been detected(mobi file)... %1").arg(check_message));
             return false;
         }
     }

@@ -421,7 +421,8 @@ void TestCli::errorStopsBeforePackaging()
     const QStringList lines = printed(r);
     QVERIFY2(lines.contains(QStringLiteral("Making ...")), qPrintable(r.err));
     QVERIFY2(lines.contains(QStringLiteral("Detected a problem(s) during the conversion.")), qPrintable(r.err));
-    QVERIFY(lines.last().startsWith(QStringLiteral("Fail(error:")));
+    // The line that sums the problem up is no second problem.
+    QCOMPARE(lines.last(), QStringLiteral("Fail(error:1)"));
     QVERIFY(!lines.contains(QStringLiteral("Updating bookmark link...")));
     QVERIFY(!lines.contains(QStringLiteral("Archiving file...")));
     QVERIFY(!QFile::exists(outputPath()));

@@ -904,17 +904,17 @@ void TestCliHardening::runEndsAsItsBookSays_data()
 
     QTest::newRow("project style sheet that cannot be read: no book, the earlier one stays")
             << "style sheet" << false
-            << QStringList{"Detected a problem(s) during the conversion.", "Fail(error:2)"};
+            << QStringList{"Detected a problem(s) during the conversion.", "Fail(error:1)"};
     QTest::newRow("book that fails the check: not written, the earlier one stays")
             << "check" << false
             << QStringList{"ERROR(RSC-005): %1/item/standard.opf(2,3): bad",
                            "Messages: 0 fatals / 1 error / 0 warnings / 0 infos", "Problems have been detected... ",
-                           "The book did not pass the check and was not written : %1", "Fail(error:3)"};
+                           "The book did not pass the check and was not written : %1", "Fail(error:1)"};
     QTest::newRow("Kindle file failing after the book was written: the last line names the book")
             << "kindle" << true
             << QStringList{"Error(prcgen):E24001: The table of content could not be found.",
                            "Problems have been detected(mobi file)... The table of content could not be found.",
-                           "Fail(error:2) : The book was written to %1, but the run failed."};
+                           "Fail(error:1) : The book was written to %1, but the run failed."};
 }
 
 // A run that fails says so last, and the output path holds what that line

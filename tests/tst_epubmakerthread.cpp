@@ -369,8 +369,11 @@ void TestEpubMakerThread::unknownRowStopsBeforePackaging()
     QCOMPARE(got, want);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().toBool(), false);
-    QCOMPARE(worker.makingErrorCount(), 2);
-    QCOMPARE(worker.makingErrorMessage(), QStringLiteral("Detected a problem(s) during the conversion."));
+    // One problem: the line that sums it up is not counted again, and the
+    // last error named is the problem itself.
+    QCOMPARE(worker.makingErrorCount(), 1);
+    QCOMPARE(worker.makingErrorMessage(),
+             QStringLiteral("Fail convert : %1 : it cannot be read, no reader takes files of this kind.").arg(path));
     QVERIFY(!QFile::exists(output));
     // The working folder goes with the run.
     QVERIFY(!folder.isEmpty());
