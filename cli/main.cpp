@@ -420,8 +420,15 @@ void makeScratch()
     // The sanitizers report crashes from handlers of their own.
     if (!sanitizedBuild())
         signals_caught << SIGSEGV << SIGBUS << SIGFPE << SIGILL;
-    for (int signal_number : signals_caught)
+    for (int signal_number : signals_caught) {
+        // A signal ignored from the start stays so: nohup ignores the hang-up
+        // of a closing terminal, a shell the interrupt of a background job.
+        struct sigaction inherited;
+        if (sigaction(signal_number, nullptr, &inherited) == 0 && !(inherited.sa_flags & SA_SIGINFO)
+                && inherited.sa_handler == SIG_IGN)
+            continue;
         sigaction(signal_number, &action, nullptr);
+    }
 }
 
 }

@@ -144,6 +144,8 @@ private slots:
     void pictureUsedManyTimes();
     void workFolderGoesOnSignal_data();
     void workFolderGoesOnSignal();
+    void ignoredSignalStaysIgnored_data();
+    void ignoredSignalStaysIgnored();
     void runEndsAsItsBookSays_data();
     void runEndsAsItsBookSays();
     void partFileGoesOnSignal_data();
@@ -174,6 +176,13 @@ private:
 void TestCliHardening::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    // A signal this test was started with ignored would stay ignored in the
+    // programs it starts; the signal tests choose that for themselves.
+    for (int signal_number : {SIGHUP, SIGINT, SIGTERM}) {
+        struct sigaction inherited;
+        if (sigaction(signal_number, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            std::signal(signal_number, SIG_DFL);
+    }
     QImage picture(60, 80, QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x)
@@ -894,6 +903,68 @@ void TestCliHardening::workFolderGoesOnSignal()
 
     QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
     QVERIFY(!QFile::exists(book));
+}
+
+void TestCliHardening::ignoredSignalStaysIgnored_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<bool>("ignored");  // by the shell that starts the program
+    QTest::newRow("hang-up ignored from the start, as under nohup") << int(SIGHUP) << true;
+    QTest::newRow("interrupt ignored from the start, as for a background job") << int(SIGINT) << true;
+    QTest::newRow("hang-up not ignored still ends the run and cleans up") << int(SIGHUP) << false;
+}
+
+// `nohup tavu-cli ... &` outlives its terminal: what was ignored when the
+// program started stays ignored, and the book is made.
+void TestCliHardening::ignoredSignalStaysIgnored()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(bool, ignored);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString temp = dir.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkdir(temp));
+    QList<QSizeF> pages;
+    for (int i = 0; i < 60; ++i)
+        pages << QSizeF(300, 400);
+    QVERIFY(TestSupport::writePdf(dir.filePath(QStringLiteral("long.pdf")), pages, Qt::gray));
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TMPDIR"), temp);
+    process.setProcessEnvironment(env);
+    process.setReadChannel(QProcess::StandardError);
+    const QString script = ignored ? QStringLiteral("trap '' %1; exec \"$0\" \"$@\"").arg(signalNumber)
+                                   : QStringLiteral("exec \"$0\" \"$@\"");
+    process.start(QStringLiteral("/bin/sh"),
+                  QStringList{QStringLiteral("-c"), script, TestSupport::cliPath()} + info()
+                          + QStringList{QStringLiteral("--pdf-image-size"), QStringLiteral("0"),
+                                        QStringLiteral("--output"), book, dir.filePath(QStringLiteral("long.pdf"))});
+    QVERIFY(process.waitForStarted(30000));
+    // Sent while it converts, with its working folder full. No clock: the
+    // wait ends with the line or with the process (CTest bounds a hang).
+    QByteArray printed;
+    while (!printed.contains("Start convert...") && process.state() == QProcess::Running) {
+        process.waitForReadyRead(50);
+        printed += process.readAllStandardError();
+    }
+    QVERIFY2(printed.contains("Start convert..."), printed.constData());
+    QVERIFY2(process.state() == QProcess::Running, "the run ended before the signal");
+    QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
+    QVERIFY(process.waitForFinished(-1));
+    printed += process.readAllStandardError();
+
+    if (ignored) {
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, printed.constData());
+        TAVU_VERIFY_EPUBCHECK(book);
+    } else {
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        QVERIFY(!QFile::exists(book));
+    }
+    // Either way nothing of the run is left behind.
+    QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestCliHardening::runEndsAsItsBookSays_data()
