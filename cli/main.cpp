@@ -128,7 +128,9 @@ bool append_item(EpubMaker& maker, const QString& path, Document::ImageHandlingT
 }
 
 // False when an option cannot be taken; what is wrong has been printed.
-bool setup_options(const QStringList& arguments, EpubMaker& maker)
+// Values the options do not take are added to `refused`, one line each:
+// they keep the book from being made, and are told with the job's errors.
+bool setup_options(const QStringList& arguments, EpubMaker& maker, QStringList& refused)
 {
     // The book is validated once all options and rows are in, not per row.
     const EpubMaker::ValidationBatch batch(maker);
@@ -140,10 +142,10 @@ bool setup_options(const QStringList& arguments, EpubMaker& maker)
     const QList<QCommandLineOption> options = {
         textOption(&BookConvertInfo::title, trc("Book title."), "title"),
         textOption(&BookConvertInfo::titleKana, trc("Book title(kana)."), "title(kana)"),
-        textOption(&BookConvertInfo::creator1, trc("Creator name(1st)."), "auther1"),
-        textOption(&BookConvertInfo::creator1Kana, trc("Creator name(1st)(kana)."), "auther1(kana)"),
-        textOption(&BookConvertInfo::creator2, trc("Creator name(2nd)."), "auther2"),
-        textOption(&BookConvertInfo::creator2Kana, trc("Creator name(2nd)(kana)."), "auther2(kana)"),
+        textOption(&BookConvertInfo::creator1, trc("Creator name(1st)."), "author1"),
+        textOption(&BookConvertInfo::creator1Kana, trc("Creator name(1st)(kana)."), "author1(kana)"),
+        textOption(&BookConvertInfo::creator2, trc("Creator name(2nd)."), "author2"),
+        textOption(&BookConvertInfo::creator2Kana, trc("Creator name(2nd)(kana)."), "author2(kana)"),
         textOption(&BookConvertInfo::publisher, trc("Publisher."), "publisher"),
         textOption(&BookConvertInfo::publisherKana, trc("Publisher(kana)."), "publisher(kana)"),
         textOption(&BookConvertInfo::language, trc("Select a language."), "ja|en"),
@@ -163,14 +165,14 @@ bool setup_options(const QStringList& arguments, EpubMaker& maker)
         switchOption(&BookConvertInfo::enableHyperLink, trc("Enable hyperlink.")),
         switchOption(&BookConvertInfo::makeFootnoteForEachFile, trc("Make footnotes for each file.")),
         pdfImageSizeOption(),
-        {QStringLiteral("epubcheck"), trc("Set a epubcheck path."), QStringLiteral("path")},
+        {QStringLiteral("epubcheck"), trc("Set an epubcheck path."), QStringLiteral("path")},
         {QStringLiteral("kindlegen"), trc("Set a KindleGen path."), QStringLiteral("path")},
         {QStringLiteral("7zip"), trc("Set a 7zip path."), QStringLiteral("path")},
         {QStringLiteral("tavu-file"), trc("Set a Tavu file(*.tavu) path."), QStringLiteral("path")},
         {QStringLiteral("cover"), trc("Set a image file for cover."), QStringLiteral("path")},
         withDefault({QStringLiteral("image-handling"),
                      trLines({"Set a image handling.", "none: None operation", "fix: Full screen",
-                              "scroll: Mega illast(BookWalker only)"}),
+                              "scroll: Tall illustration that scrolls (BookWalker only)"}),
                      QStringLiteral("none|fix|scroll")},
                     QStringLiteral("none")),
     };
@@ -231,12 +233,15 @@ bool setup_options(const QStringList& arguments, EpubMaker& maker)
     }
 
     if (given("pdf-image-size") && !value("pdf-image-size").isEmpty()) {
-        maker.setUseCustomSizeOfPdfImage(true);
         bool ok = false;
-        int index = value("pdf-image-size").toInt(&ok);
-        if (!ok || index < 0 || index >= BookConvertInfo::pdfImageSizeCount())
-            index = BookConvertInfo::defaultPdfImageSizeIndex;
-        maker.setPdfImageSizeIndex(index);
+        const int index = value("pdf-image-size").toInt(&ok);
+        if (ok && index >= 0 && index < BookConvertInfo::pdfImageSizeCount()) {
+            maker.setUseCustomSizeOfPdfImage(true);
+            maker.setPdfImageSizeIndex(index);
+        } else {
+            refused << trc("PDF image size : '%1' is invalid value.").arg(value("pdf-image-size")) + QLatin1Char(' ')
+                            + trc("Set a value from 0 to %1.").arg(BookConvertInfo::pdfImageSizeCount() - 1);
+        }
     }
 
     if (!value("epubcheck").isEmpty())
@@ -246,22 +251,40 @@ bool setup_options(const QStringList& arguments, EpubMaker& maker)
     if (!value("7zip").isEmpty())
         maker.setSevenZipPath(value("7zip"));
 
-    if (!value("cover").isEmpty())
-        append_item(maker, value("cover"), Document::ImageHandlingType::None, true);
+    DocumentListModel* model = maker.model();
+    if (!value("cover").isEmpty()) {
+        // A project's cover row is told by its number in the project, which
+        // the cover's row, put first, would shift.
+        int project_cover = -1;
+        for (int row = 0; row < model->count() && project_cover < 0; row++) {
+            if (model->at(row).is_cover)
+                project_cover = row;
+        }
+        if (project_cover >= 0)
+            refused << trc("Cover : --cover and row %1 of the project are both covers.").arg(project_cover + 1)
+                            + QLatin1Char(' ')
+                            + trc("A book has one cover; leave out --cover or unset the cover of that row.");
+        else
+            append_item(maker, value("cover"), Document::ImageHandlingType::None, true);
+    }
 
     const QString handling_name = value("image-handling");
-    Document::ImageHandlingType handling = Document::ImageHandlingType::Unknown;
-    if (handling_name.isEmpty() || handling_name == QLatin1String("none"))
-        handling = Document::ImageHandlingType::None;
-    else if (handling_name == QLatin1String("fix"))
+    Document::ImageHandlingType handling = Document::ImageHandlingType::None;
+    bool handling_known = true;
+    if (handling_name == QLatin1String("fix"))
         handling = Document::ImageHandlingType::Fix;
     else if (handling_name == QLatin1String("scroll"))
         handling = Document::ImageHandlingType::Scroll;
+    else if (!handling_name.isEmpty() && handling_name != QLatin1String("none"))
+        handling_known = false;
+    // Told once, as typed, not once for every row it would reach.
+    if (!handling_known)
+        refused << trc("Image handling : '%1' is invalid value.").arg(handling_name) + QLatin1Char(' ')
+                        + trc("Set a value of 'none' or 'fix' or 'scroll'.");
 
     for (const QString& argument : files)
         append_item(maker, argument, handling, false);
 
-    DocumentListModel* model = maker.model();
     // The desktop program finds 7-Zip itself; without it the objects that
     // Word documents embed would be left out.
     if (maker.sevenZipPath().isEmpty()) {
@@ -272,7 +295,7 @@ bool setup_options(const QStringList& arguments, EpubMaker& maker)
             }
         }
     }
-    if (given("image-handling")) {
+    if (given("image-handling") && handling_known) {
         for (int row = 0; row < model->count(); row++) {
             if (model->at(row).content_type != Document::ContentType::Image)
                 model->update(row, DocumentListModel::ImageHandlingRole, QVariant::fromValue(int(handling)));
@@ -289,17 +312,21 @@ int main_cli(const QStringList& arguments)
     DocumentListModel model;
     maker.setModel(&model);
 
-    if (!setup_options(arguments, maker))
+    QStringList refused;
+    if (!setup_options(arguments, maker, refused))
         return 1;
 
     print(QStringLiteral("%1 %2").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));
 
     maker.checkBookInfo();
-    if (maker.canMaking()) {
+    if (maker.canMaking() && refused.isEmpty()) {
         print(QCoreApplication::translate("QCoreApplication", "Making ..."));
         return maker.make() ? 0 : 1;
     }
-    print(maker.errorMessage());
+    QString errors = maker.errorMessage();
+    for (const QString& line : qAsConst(refused))
+        errors += line + QLatin1Char('\n');
+    print(errors);
     return 1;
 }
 

@@ -668,8 +668,16 @@ void EpubMaker::checkBookInfo()
         block(tr("Epub file path is a folder."));
     else if (!Tools::existFolder(output))
         block(tr("Epub file's folder is not found."));
-    else if (!Tools::validFileName(output))
-        block(tr("Epub file name contains invalid character(s)."));
+    else if (!Tools::validFileName(output)) {
+        // A name refused for its length, not its characters, says so.
+        const QString name = QFileInfo(Tools::pathUrl2Local(output)).fileName();
+        const int name_bytes = QFile::encodeName(name).size();
+        if (!name.contains(QChar(0)) && name_bytes > Tools::maxFileNameBytes - Tools::partFileNameBytes)
+            block(tr("Epub file name is too long : %1 bytes, at most %2 bytes.")
+                          .arg(name_bytes).arg(Tools::maxFileNameBytes - Tools::partFileNameBytes));
+        else
+            block(tr("Epub file name contains invalid character(s)."));
+    }
 
     // The book must never replace a file it is made from: refused here,
     // before anything is written.
@@ -700,8 +708,8 @@ void EpubMaker::checkBookInfo()
                     unsupported << m_model->at(row).path;
             }
             block(unsupported.isEmpty()
-                          ? tr("Contain unsupport file(s).")
-                          : tr("Contain unsupport file(s). : %1").arg(rowNames(unsupported)));
+                          ? tr("Unsupported files in the contents list.")
+                          : tr("Unsupported files in the contents list. : %1").arg(rowNames(unsupported)));
         }
         if (m_model->containEmptyHeadingTextFiles())
             block(tr("Contain files with the empty heading text."));
@@ -771,9 +779,9 @@ void EpubMaker::checkBookInfo()
         if (convert_info.bookLayout == QLatin1String("prepaginated")
                 && (m_model->containTextPage() || m_model->containWordPage()
                     || m_model->containMarkdownPage() || m_model->containTocPage()))
-            warnings += tr("Contain reflow page in the pre paginated book.") + QLatin1Char('\n');
+            warnings += tr("The pre-paginated book has reflowable pages.") + QLatin1Char('\n');
         if (!m_model->containCoverPage())
-            warnings += tr("Don't contain cover page. It may be required at the store.") + QLatin1Char('\n');
+            warnings += tr("The book has no cover page. A store may require one.") + QLatin1Char('\n');
         if (convert_info.bookLayout != QLatin1String("prepaginated")) {
             for (int row = 0; row < m_model->count(); row++) {
                 if (!m_model->at(row).image_map.isEmpty()) {
@@ -785,7 +793,7 @@ void EpubMaker::checkBookInfo()
         }
     }
     if (convert_info.enableHyperLink)
-        warnings += tr("External link is enable. It may be rejected at the store.") + QLatin1Char('\n');
+        warnings += tr("External links are enabled. A store may reject them.") + QLatin1Char('\n');
     setWarningMessage(warnings);
 }
 

@@ -89,7 +89,7 @@ void TestBadInput::badInput_data()
             << QStringList{"--cover", "@unreadable.png", "@story.txt"} << "@book.epub"
             << "Can't read a image file:@unreadable.png (neither a JPEG nor a PNG picture)" << false;
     QTest::newRow("file of a kind no reader takes")
-            << QStringList{"@manuscript.rtf"} << "@book.epub" << "Contain unsupport file(s). : @manuscript.rtf" << false;
+            << QStringList{"@manuscript.rtf"} << "@book.epub" << "Unsupported files in the contents list. : @manuscript.rtf" << false;
     QTest::newRow("output folder that does not exist")
             << QStringList{"@story.txt"} << "@missing/book.epub" << "Epub file's folder is not found." << false;
     QTest::newRow("project file that does not exist")

@@ -115,10 +115,10 @@ void TestCli::help_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("title") << "--title <title>" << "Book title.";
     QTest::newRow("title kana") << "--title-kana <title(kana)>" << "Book title(kana).";
-    QTest::newRow("creator1") << "--creator1 <auther1>" << "Creator name(1st).";
-    QTest::newRow("creator1 kana") << "--creator1-kana <auther1(kana)>" << "Creator name(1st)(kana).";
-    QTest::newRow("creator2") << "--creator2 <auther2>" << "Creator name(2nd).";
-    QTest::newRow("creator2 kana") << "--creator2-kana <auther2(kana)>" << "Creator name(2nd)(kana).";
+    QTest::newRow("creator1") << "--creator1 <author1>" << "Creator name(1st).";
+    QTest::newRow("creator1 kana") << "--creator1-kana <author1(kana)>" << "Creator name(1st)(kana).";
+    QTest::newRow("creator2") << "--creator2 <author2>" << "Creator name(2nd).";
+    QTest::newRow("creator2 kana") << "--creator2-kana <author2(kana)>" << "Creator name(2nd)(kana).";
     QTest::newRow("publisher") << "--publisher <publisher>" << "Publisher.";
     QTest::newRow("publisher kana") << "--publisher-kana <publisher(kana)>" << "Publisher(kana).";
     QTest::newRow("language") << "--language <ja|en>" << "Select a language. [default: ja]";
@@ -142,14 +142,14 @@ void TestCli::help_data()
             << "--pdf-image-size <0|1|2|3|4|5>"
             << "Set a image size when converting from PDF\n0 : 910x1280\n1 : 1360x1920\n2 : 1815x2560\n"
                "3 : 1280x910\n4 : 1920x1360\n5 : 2560x1815 [default: 1]";
-    QTest::newRow("epubcheck") << "--epubcheck <path>" << "Set a epubcheck path.";
+    QTest::newRow("epubcheck") << "--epubcheck <path>" << "Set an epubcheck path.";
     QTest::newRow("kindlegen") << "--kindlegen <path>" << "Set a KindleGen path.";
     QTest::newRow("7zip") << "--7zip <path>" << "Set a 7zip path.";
     QTest::newRow("project file") << "--tavu-file <path>" << "Set a Tavu file(*.tavu) path.";
     QTest::newRow("cover") << "--cover <path>" << "Set a image file for cover.";
     QTest::newRow("image handling")
             << "--image-handling <none|fix|scroll>"
-            << "Set a image handling.\nnone: None operation\nfix: Full screen\nscroll: Mega illast(BookWalker only) "
+            << "Set a image handling.\nnone: None operation\nfix: Full screen\nscroll: Tall illustration that scrolls (BookWalker only) "
                "[default: none]";
     QTest::newRow("first content file")
             << "file1"
@@ -241,23 +241,46 @@ void TestCli::validation_data()
     QTest::newRow("language not in the list")
             << with({QStringLiteral("--language"), QStringLiteral("xx"), sample()})
             << "Language : 'xx' is invalid value.\n";
+    // An option's value is told once, as typed, not once per row it would reach.
     QTest::newRow("image handling unknown")
             << with({QStringLiteral("--image-handling"), QStringLiteral("zoom"), sample()})
-            << "Image handling : The value of index 1 is invalid. "
-               "Set a value of 'none'(0) or 'fix'(1) or 'scroll'(2).\n";
+            << "Image handling : 'zoom' is invalid value. Set a value of 'none' or 'fix' or 'scroll'.\n";
     QTest::newRow("image handling unknown after an image row")
             << with({QStringLiteral("--image-handling"), QStringLiteral("Fix"), picture(), sample()})
-            << "Image handling : The value of index 2 is invalid. "
-               "Set a value of 'none'(0) or 'fix'(1) or 'scroll'(2).\n";
+            << "Image handling : 'Fix' is invalid value. Set a value of 'none' or 'fix' or 'scroll'.\n";
+    QTest::newRow("image handling unknown over a contents page and two chapters, told once")
+            << with({QStringLiteral("--image-handling"), QStringLiteral("fit"), QStringLiteral("TOC"), sample(),
+                     sample()})
+            << "Image handling : 'fit' is invalid value. Set a value of 'none' or 'fix' or 'scroll'.\n";
+    QTest::newRow("PDF image size past the presets")
+            << with({QStringLiteral("--pdf-image-size"), QStringLiteral("9"), sample()})
+            << "PDF image size : '9' is invalid value. Set a value from 0 to 5.\n";
+    QTest::newRow("PDF image size that is no number")
+            << with({QStringLiteral("--pdf-image-size"), QStringLiteral("large"), sample()})
+            << "PDF image size : 'large' is invalid value. Set a value from 0 to 5.\n";
+    QTest::newRow("PDF image size below the presets")
+            << with({QStringLiteral("--pdf-image-size"), QStringLiteral("-1"), sample()})
+            << "PDF image size : '-1' is invalid value. Set a value from 0 to 5.\n";
+    // The book is packed beside its place under a longer name first.
+    auto named = [this, &out](int bytes) {
+        return QStringList{QStringLiteral("--title"), QStringLiteral("B"), QStringLiteral("--creator1"),
+                           QStringLiteral("A"), QStringLiteral("--publisher"), QStringLiteral("P"), out,
+                           tmp.path() + QLatin1Char('/') + QString(bytes - 5, QLatin1Char('n')) + QStringLiteral(".epub"),
+                           sample()};
+    };
+    QTest::newRow("output name a byte too long")
+            << named(226) << "Epub file name is too long : 226 bytes, at most 225 bytes.\n";
+    QTest::newRow("output name longer than a folder entry")
+            << named(300) << "Epub file name is too long : 300 bytes, at most 225 bytes.\n";
     QTest::newRow("unsupported file")
             << with({tmp.path() + QStringLiteral("/notes.xyz")})
-            << QStringLiteral("Contain unsupport file(s). : %1/notes.xyz\n").arg(tmp.path());
+            << QStringLiteral("Unsupported files in the contents list. : %1/notes.xyz\n").arg(tmp.path());
     QTest::newRow("lower-case toc is an ordinary path, named")
             << with({QStringLiteral("toc")})
-            << "Contain unsupport file(s). : toc\n";
+            << "Unsupported files in the contents list. : toc\n";
     QTest::newRow("lower-case blank is an ordinary path, named")
             << with({QStringLiteral("blank"), sample(), QStringLiteral("Toc")})
-            << "Contain unsupport file(s). : blank, Toc\n";
+            << "Unsupported files in the contents list. : blank, Toc\n";
     QTest::newRow("missing content file is listed")
             << without(QStringLiteral("--title"), {tmp.path() + QStringLiteral("/missing.txt"), sample(),
                                                    QStringLiteral("gone.md")})

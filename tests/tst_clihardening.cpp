@@ -235,6 +235,18 @@ void TestCliHardening::initTestCase()
                                           {QStringLiteral("type"), int(Document::ContentType::Image)}}});
     QVERIFY(writeJson(file(QStringLiteral("covered.tavu")), covered));
 
+    QJsonObject covered_late = book;
+    covered_late.insert(QStringLiteral("making.epubPath"), QStringLiteral("covered.epub"));
+    covered_late.insert(QStringLiteral("contents"),
+                        QJsonArray{QJsonObject{{QStringLiteral("path"), QStringLiteral("ch.txt")},
+                                               {QStringLiteral("type"), int(Document::ContentType::Text)}},
+                                   QJsonObject{{QStringLiteral("path"), QStringLiteral("ch.md")},
+                                               {QStringLiteral("type"), int(Document::ContentType::Markdown)}},
+                                   QJsonObject{{QStringLiteral("path"), QStringLiteral("pic.png")},
+                                               {QStringLiteral("cover"), true},
+                                               {QStringLiteral("type"), int(Document::ContentType::Image)}}});
+    QVERIFY(writeJson(file(QStringLiteral("covered-late.tavu")), covered_late));
+
     QJsonObject nowhere = book;
     nowhere.insert(QStringLiteral("contents"), project.value(QStringLiteral("contents")));
     QVERIFY(writeJson(file(QStringLiteral("nowhere.tavu")), nowhere));
@@ -268,10 +280,17 @@ void TestCliHardening::refusedBeforeMaking_data()
     QTest::newRow("output is a row under another name")
             << info() + QStringList{out, m_dir.path() + QStringLiteral("/./alias.txt"), file(QStringLiteral("ch.txt"))}
             << refused.arg(m_dir.path() + QStringLiteral("/./alias.txt"));
+    // Named as the user wrote them: the option, and the row by its place in the project.
     QTest::newRow("a second cover")
             << QStringList{QStringLiteral("--tavu-file"), file(QStringLiteral("covered.tavu")), QStringLiteral("--cover"),
                            file(QStringLiteral("photo.jpg"))}
-            << "Cover : Index 2 is a second cover. A book has one cover; unset the cover of one row.";
+            << "Cover : --cover and row 1 of the project are both covers. "
+               "A book has one cover; leave out --cover or unset the cover of that row.";
+    QTest::newRow("a second cover over a project whose cover is its third row")
+            << QStringList{QStringLiteral("--tavu-file"), file(QStringLiteral("covered-late.tavu")),
+                           QStringLiteral("--cover"), file(QStringLiteral("photo.jpg")), file(QStringLiteral("ch.txt"))}
+            << "Cover : --cover and row 3 of the project are both covers. "
+               "A book has one cover; leave out --cover or unset the cover of that row.";
     QTest::newRow("project without an output path")
             << QStringList{QStringLiteral("--tavu-file"), file(QStringLiteral("nowhere.tavu"))}
             << "Epub file path is empty.";

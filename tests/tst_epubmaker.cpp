@@ -210,8 +210,15 @@ void TestEpubMaker::validation_data()
 
     // A long title as the book's name: the file system would refuse it only
     // once the whole book is made.
+    // Told by its length, in bytes, as the file system counts.
     QTest::newRow("output name longer than the file system takes")
             << QList<DocumentItem>{text} << tmp.path() + "/" + QString(90, QChar(0x9577)) + ".epub" << false
+            << "Epub file name is too long : 275 bytes, at most 225 bytes.\n";
+    QTest::newRow("Japanese output name a byte too long")
+            << QList<DocumentItem>{text} << tmp.path() + "/" + QString(74, QChar(0x9577)) + ".epub" << false
+            << "Epub file name is too long : 227 bytes, at most 225 bytes.\n";
+    QTest::newRow("NUL inside the output name")
+            << QList<DocumentItem>{text} << tmp.path() + "/book" + QChar(0) + ".epub" << false
             << "Epub file name contains invalid character(s).\n";
 
     DocumentItem position = text;
@@ -282,20 +289,20 @@ void TestEpubMaker::warnings_data()
 
     QTest::newRow("prepaginated book with a contents page")
             << true << "prepaginated" << false
-            << "Contain reflow page in the pre paginated book.\n"
-               "Don't contain cover page. It may be required at the store.\n" << false;
+            << "The pre-paginated book has reflowable pages.\n"
+               "The book has no cover page. A store may require one.\n" << false;
     QTest::newRow("reflowable book without cover")
-            << true << "reflowable" << false << "Don't contain cover page. It may be required at the store.\n" << false;
+            << true << "reflowable" << false << "The book has no cover page. A store may require one.\n" << false;
     QTest::newRow("hyperlinks without a content list")
-            << false << "reflowable" << true << "External link is enable. It may be rejected at the store.\n" << false;
+            << false << "reflowable" << true << "External links are enabled. A store may reject them.\n" << false;
     QTest::newRow("image map in a reflowable book")
             << true << "reflowable" << false
-            << "Don't contain cover page. It may be required at the store.\n"
+            << "The book has no cover page. A store may require one.\n"
                "Image maps are kept only in pre-paginated books; this book leaves them out.\n" << true;
     QTest::newRow("image map in a pre-paginated book")
             << true << "prepaginated" << false
-            << "Contain reflow page in the pre paginated book.\n"
-               "Don't contain cover page. It may be required at the store.\n" << true;
+            << "The pre-paginated book has reflowable pages.\n"
+               "The book has no cover page. A store may require one.\n" << true;
 }
 
 void TestEpubMaker::warnings()

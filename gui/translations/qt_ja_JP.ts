@@ -752,10 +752,6 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>EPUB ファイル名に使えない文字が含まれています。</translation>
     </message>
     <message>
-        <source>Contain unsupport file(s).</source>
-        <translation>対応していないファイルがあります。</translation>
-    </message>
-    <message>
         <source>Contain files with the empty heading text.</source>
         <translation>見出しテキストが空のファイルがあります。</translation>
     </message>
@@ -842,18 +838,6 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
     <message>
         <source>Set a value between 1 to 6.</source>
         <translation>1 から 6 の値にしてください。</translation>
-    </message>
-    <message>
-        <source>Contain reflow page in the pre paginated book.</source>
-        <translation>固定レイアウトの書籍にリフローのページがあります。</translation>
-    </message>
-    <message>
-        <source>Don&apos;t contain cover page. It may be required at the store.</source>
-        <translation>表紙がありません。ストアでは必要になることがあります。</translation>
-    </message>
-    <message>
-        <source>External link is enable. It may be rejected at the store.</source>
-        <translation>外部リンクが有効です。ストアで受け付けられないことがあります。</translation>
     </message>
     <message>
         <source>Making Info</source>
@@ -956,10 +940,6 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>Epubファイルのパスが元ファイルの一つと同じです : %1</translation>
     </message>
     <message>
-        <source>Contain unsupport file(s). : %1</source>
-        <translation>対応していないファイルが含まれています。 : %1</translation>
-    </message>
-    <message>
         <source>Cover : Index %1 is a second cover.</source>
         <translation>表紙 : %1 番目は二つ目の表紙です。</translation>
     </message>
@@ -990,6 +970,30 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
     <message>
         <source>Fail(error:%1) : The book was written to %2, but the run failed.</source>
         <translation>失敗（エラー：%1） : 本は %2 に書き出されましたが、処理は失敗しました。</translation>
+    </message>
+    <message>
+        <source>Epub file name is too long : %1 bytes, at most %2 bytes.</source>
+        <translation>EPUB ファイル名が長すぎます : %1 バイト、最大 %2 バイトです。</translation>
+    </message>
+    <message>
+        <source>Unsupported files in the contents list.</source>
+        <translation>対応していないファイルがあります。</translation>
+    </message>
+    <message>
+        <source>Unsupported files in the contents list. : %1</source>
+        <translation>対応していないファイルが含まれています。 : %1</translation>
+    </message>
+    <message>
+        <source>The pre-paginated book has reflowable pages.</source>
+        <translation>固定レイアウトの書籍にリフローのページがあります。</translation>
+    </message>
+    <message>
+        <source>The book has no cover page. A store may require one.</source>
+        <translation>表紙がありません。ストアでは必要になることがあります。</translation>
+    </message>
+    <message>
+        <source>External links are enabled. A store may reject them.</source>
+        <translation>外部リンクが有効です。ストアで受け付けられないことがあります。</translation>
     </message>
 </context>
 <context>
