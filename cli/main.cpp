@@ -320,6 +320,10 @@ int main_cli(const QStringList& arguments)
 
     maker.checkBookInfo();
     if (maker.canMaking() && refused.isEmpty()) {
+        // What the book will leave out or lack is said before it is made.
+        const QStringList warnings = maker.warningMessage().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& warning : warnings)
+            print(warning);
         print(QCoreApplication::translate("QCoreApplication", "Making ..."));
         return maker.make() ? 0 : 1;
     }

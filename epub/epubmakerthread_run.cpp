@@ -215,12 +215,16 @@ void EpubMakerThread::convertRow(const DocumentItem& item, int row, TocReservati
             if (item.heading_level != 0)
                 report(tr("Heading text : %1").arg(ReportDigest::bounded(item.heading_text)));
             report(tr("Image handling : %1").arg(keyName(item.image_handling)));
+            // Only a pre-paginated page keeps its areas; the report says what the book holds.
+            const bool maps_kept = book_info.book_layout == Document::BookLayout::PrePaginated;
             for (const ImageMapItem& area : item.image_map) {
                 const QRect& r = area.rect;
-                report(tr("Image map : (%1, %2, %3, %4) : %5")
-                       .arg(r.left()).arg(r.top())
-                       .arg(r.right() - r.left() + 1).arg(r.bottom() - r.top() + 1)
-                       .arg(area.link_path));
+                const QString line = maps_kept
+                        ? tr("Image map : (%1, %2, %3, %4) : %5")
+                        : tr("Image map : (%1, %2, %3, %4) : %5 : left out, as the book is not pre-paginated");
+                report(line.arg(r.left()).arg(r.top())
+                           .arg(r.right() - r.left() + 1).arg(r.bottom() - r.top() + 1)
+                           .arg(area.link_path));
             }
         }
         report(tr("Page spread : %1").arg(keyName(item.page_spread)));

@@ -44,6 +44,10 @@ private slots:
     void outputCheckedBeforeConverting();
     void coverOpensAProjectsBook_data();
     void coverOpensAProjectsBook();
+    void warningsToldBeforeMaking_data();
+    void warningsToldBeforeMaking();
+    void imageMapToldAsTheBookHoldsIt_data();
+    void imageMapToldAsTheBookHoldsIt();
 
 private:
     QStringList baseArgs() const;
@@ -331,7 +335,8 @@ void TestCli::reportHeader()
         QStringLiteral("--title-kana"), QStringLiteral("ブック"), QStringLiteral("--creator2"), QStringLiteral("Second"),
         QStringLiteral("--code"), QStringLiteral("urn:isbn:9780000000000"), QStringLiteral("--page-direction"),
         QStringLiteral("left"), QStringLiteral("--char-direction"), QStringLiteral("horizontal"),
-        QStringLiteral("--writing-mode"), QStringLiteral("vertical_lr"), QStringLiteral("--deny-spread"), sample()};
+        QStringLiteral("--writing-mode"), QStringLiteral("vertical_lr"), QStringLiteral("--deny-spread"),
+        QStringLiteral("--cover"), picture(), sample()};
     const auto r = TestSupport::runCli(args);
     const QStringList lines = printed(r);
     const int at = lines.indexOf(QStringLiteral("Making ..."));
@@ -657,6 +662,115 @@ void TestCli::coverOpensAProjectsBook()
         QCOMPARE(QImage::fromData(it.value()).size(), cover_size);
     }
     QCOMPARE(blank_pages, rows.count(QStringLiteral("BLANK")));
+}
+
+void TestCli::warningsToldBeforeMaking_data()
+{
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<QStringList>("warnings");
+
+    const QString cover = QStringLiteral("--cover");
+    QTest::newRow("book without a cover")
+            << QStringList{sample()} << QStringList{QStringLiteral("The book has no cover page. A store may require one.")};
+    QTest::newRow("hyperlinks switched on")
+            << QStringList{QStringLiteral("--enable-hyperlink"), cover, picture(), sample()}
+            << QStringList{QStringLiteral("External links are enabled. A store may reject them.")};
+    QTest::newRow("pre-paginated book with a contents page")
+            << QStringList{QStringLiteral("--book-layout"), QStringLiteral("prepaginated"), cover, picture(),
+                           QStringLiteral("TOC"), picture()}
+            << QStringList{QStringLiteral("The pre-paginated book has reflowable pages.")};
+    QTest::newRow("pre-paginated book without a cover, with hyperlinks")
+            << QStringList{QStringLiteral("--book-layout"), QStringLiteral("prepaginated"),
+                           QStringLiteral("--enable-hyperlink"), picture()}
+            << QStringList{QStringLiteral("The book has no cover page. A store may require one."),
+                           QStringLiteral("External links are enabled. A store may reject them.")};
+    QTest::newRow("nothing to warn of") << QStringList{cover, picture(), sample()} << QStringList();
+}
+
+// What the book will lack or leave out is told once, before it is made.
+void TestCli::warningsToldBeforeMaking()
+{
+    QFETCH(QStringList, extra);
+    QFETCH(QStringList, warnings);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+    QStringList args = baseArgs();
+    args[args.indexOf(QStringLiteral("--output")) + 1] = book;
+    const auto r = TestSupport::runCli(args + extra);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QStringList lines = printed(r);
+    const int making = lines.indexOf(QStringLiteral("Making ..."));
+    QVERIFY2(making > 0, qPrintable(r.err));
+    QCOMPARE(lines.first(), QStringLiteral("Tavu " TAVU_VERSION));
+    QCOMPARE(lines.mid(1, making - 1), warnings);
+    for (const QString& warning : qAsConst(warnings))
+        QCOMPARE(lines.count(warning), 1);
+    TAVU_VERIFY_EPUBCHECK(book);
+}
+
+void TestCli::imageMapToldAsTheBookHoldsIt_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("reflowable book leaves the map out, and says so") << "reflowable" << false;
+    QTest::newRow("pre-paginated book keeps the map") << "prepaginated" << true;
+}
+
+// An image map set in the desktop program reaches the book only when it is
+// pre-paginated; the command line says which, in the warning and the report.
+void TestCli::imageMapToldAsTheBookHoldsIt()
+{
+    QFETCH(QString, layout);
+    QFETCH(bool, kept);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QImage page(200, 300, QImage::Format_RGB32);
+    const QList<QPair<QString, QColor>> pictures = {{QStringLiteral("cover.png"), Qt::darkBlue},
+                                                    {QStringLiteral("map.png"), Qt::darkGreen},
+                                                    {QStringLiteral("target.png"), Qt::darkRed}};
+    for (const auto& picture : pictures) {
+        page.fill(picture.second);
+        QVERIFY(page.save(dir.filePath(picture.first)));
+    }
+    const QString project = dir.filePath(QStringLiteral("book.tavu"));
+    QFile file(project);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral(
+                       "{\"info.title\": \"Mapped\", \"info.creator1\": \"A\", \"info.publisher\": \"P\",\n"
+                       " \"spec.layout\": \"%1\", \"making.epubPath\": \"book.epub\", \"contents\": [\n"
+                       "  {\"path\": \"cover.png\", \"type\": 3, \"cover\": true},\n"
+                       "  {\"path\": \"map.png\", \"type\": 3, \"imageMap\": [{\"rect.x\": 10, \"rect.y\": 20,\n"
+                       "   \"rect.width\": 50, \"rect.height\": 50, \"linkPath\": \"target.png\"}]},\n"
+                       "  {\"path\": \"target.png\", \"type\": 3}]}\n")
+                       .arg(layout)
+                       .toUtf8());
+    file.close();
+
+    const auto r = TestSupport::runCli({QStringLiteral("--tavu-file"), project});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QStringList lines = printed(r);
+    const QString warning = QStringLiteral("Image maps are kept only in pre-paginated books; this book leaves them out.");
+    const int making = lines.indexOf(QStringLiteral("Making ..."));
+    QVERIFY2(making > 0, qPrintable(r.err));
+    QCOMPARE(lines.mid(1, making - 1), kept ? QStringList() : QStringList{warning});
+    QCOMPARE(lines.count(warning), kept ? 0 : 1);
+
+    const QString area = QStringLiteral("Image map : (10, 20, 50, 50) : ") + dir.filePath(QStringLiteral("target.png"));
+    const QString left_out = area + QStringLiteral(" : left out, as the book is not pre-paginated");
+    QCOMPARE(lines.contains(area), kept);
+    QCOMPARE(lines.contains(left_out), !kept);
+
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+    TAVU_VERIFY_EPUBCHECK(book);
+    int areas = 0;
+    const QHash<QString, QByteArray> entries = TestSupport::readBook(book);
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        if (it.key().endsWith(QLatin1String(".xhtml")))
+            areas += it.value().count("<rect ");
+    }
+    QCOMPARE(areas, kept ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -39,6 +39,7 @@ private slots:
     void errorCounting();
     void noContentList();
     void unknownRowStopsBeforePackaging();
+    void imageRowReports_data();
     void imageRowReports();
     void pdfAndTocRowReports();
     void progressOfTwentyRows();
@@ -382,8 +383,20 @@ void TestEpubMakerThread::unknownRowStopsBeforePackaging()
     QCOMPARE(runOf(worker).cover_item, nullptr);
 }
 
+void TestEpubMakerThread::imageRowReports_data()
+{
+    QTest::addColumn<bool>("prePaginated");
+    QTest::addColumn<QString>("fate");  // follows each area's line
+
+    QTest::newRow("pre-paginated book keeps its areas") << true << QString();
+    QTest::newRow("reflowable book leaves its areas out, and says so")
+            << false << QStringLiteral(" : left out, as the book is not pre-paginated");
+}
+
 void TestEpubMakerThread::imageRowReports()
 {
+    QFETCH(bool, prePaginated);
+    QFETCH(QString, fate);
     DocumentListModel list;
     DocumentItem image = row(Document::ContentType::Image, picture());
     image.heading_level = 2;
@@ -393,6 +406,7 @@ void TestEpubMakerThread::imageRowReports()
     image.image_map.append({QRect(QPoint(0, 0), QPoint(0, 0)), QStringLiteral("dot.png")});
     list.append(image);
     EpubMakerThread worker;
+    worker.setBookLayout(prePaginated ? Document::BookLayout::PrePaginated : Document::BookLayout::Reflowable);
     const QStringList lines = texts(record(worker, &list, tmp.path() + QStringLiteral("/image.epub")));
     const int at = lines.indexOf(QStringLiteral("Start convert... : ") + picture());
     QVERIFY(at > 0);
@@ -401,8 +415,8 @@ void TestEpubMakerThread::imageRowReports()
         QStringLiteral("Heading level : 2"),
         QStringLiteral("Heading text : Map page"),
         QStringLiteral("Image handling : Fix"),
-        QStringLiteral("Image map : (10, 20, 100, 50) : next.png"),
-        QStringLiteral("Image map : (0, 0, 1, 1) : dot.png"),
+        QStringLiteral("Image map : (10, 20, 100, 50) : next.png") + fate,
+        QStringLiteral("Image map : (0, 0, 1, 1) : dot.png") + fate,
     };
     QCOMPARE(lines.mid(at + 1, expected.size()), expected);
     QVERIFY(lines.mid(at).filter(QRegularExpression(QStringLiteral("^Page spread : (Center|Left|Right)$"))).size() == 1);

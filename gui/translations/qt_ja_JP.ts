@@ -1274,6 +1274,10 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <source>drawing %1</source>
         <translation>描画 %1</translation>
     </message>
+    <message>
+        <source>Image map : (%1, %2, %3, %4) : %5 : left out, as the book is not pre-paginated</source>
+        <translation>イメージマップ : (%1, %2, %3, %4) : %5 : 固定レイアウトの書籍ではないため省きました</translation>
+    </message>
 </context>
 <context>
     <name>ImageMapEditorView</name>
