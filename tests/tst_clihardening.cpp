@@ -1015,6 +1015,7 @@ void TestCliHardening::partFileGoesOnSignal()
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("TMPDIR"), temp);
     const QString checker_pid = dir.filePath(QStringLiteral("checker.pid"));
+    TestSupport::FakePrograms bin;
 
     if (whilePacked) {
         // Pictures too large to be held in memory are streamed into the book
@@ -1033,16 +1034,13 @@ void TestCliHardening::partFileGoesOnSignal()
     } else {
         // A stand-in checker that tells it has started, then holds the run
         // while the whole book waits in its part file.
-        QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("bin"))));
-        const QString java = dir.filePath(QStringLiteral("bin/java"));
-        QVERIFY(writeBytes(java, QStringLiteral("#!/bin/sh\necho $$ > '%1.new'\nmv '%1.new' '%1'\nexec sleep 60\n")
-                                         .arg(checker_pid).toUtf8()));
-        QVERIFY(QFile::setPermissions(java, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(bin.addScript(QStringLiteral("java"), QStringLiteral("echo $$ > '%1.new'\nmv '%1.new' '%1'\nexec sleep 60\n")
+                                                              .arg(checker_pid)
+                                                              .toUtf8()));
         QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), "jar"));
         args << QStringLiteral("--epubcheck") << dir.filePath(QStringLiteral("checker.jar"))
              << file(QStringLiteral("ch.txt"));
-        environment.insert(QStringLiteral("PATH"), dir.filePath(QStringLiteral("bin")) + QLatin1Char(':')
-                                                      + environment.value(QStringLiteral("PATH")));
+        environment.insert(QStringLiteral("PATH"), bin.searchPath());
     }
 
     // Packing is caught by looking while the process stands still; a busy

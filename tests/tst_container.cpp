@@ -37,14 +37,6 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A shell script that stands in for an outside program.
-bool writeScript(const QString& path, const QString& body)
-{
-    if (!writeBytes(path, ("#!/bin/sh\n" + body + "\n").toUtf8()))
-        return false;
-    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
 struct Entry {
     QString name;
     int method;
@@ -147,7 +139,6 @@ private slots:
 private:
     // A book tree unpacked from the real template, as a run has it.
     bool prepareTree(const QTemporaryDir& dir, EpubMakerThread& worker);
-    QString m_savedPath;
 };
 
 void TestContainer::initTestCase()
@@ -155,7 +146,6 @@ void TestContainer::initTestCase()
     QCoreApplication::setOrganizationName(QStringLiteral("kuvan"));
     QCoreApplication::setApplicationName(QStringLiteral("Tavu"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVU_VERSION));
-    m_savedPath = QString::fromLocal8Bit(qgetenv("PATH"));
     QVERIFY(QFileInfo::exists(TestSupport::binDir() + QStringLiteral("/template.zip")));
 }
 
@@ -592,19 +582,20 @@ void TestContainer::epubcheckOutput()
     QVERIFY(dir.isValid());
     // "java" on the path is a stand-in that prints the row's lines and records its arguments.
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("out.txt")), output.toUtf8()));
-    QVERIFY(writeScript(dir.filePath(QStringLiteral("bin/java")),
-                        QStringLiteral("printf '%s\\n' \"$@\" > '%1'\ncat '%2'\nexit %3")
-                            .arg(dir.filePath(QStringLiteral("args.txt")), dir.filePath(QStringLiteral("out.txt")))
-                            .arg(exitCode)));
+    TestSupport::FakePrograms bin;
+    QVERIFY(bin.addScript(QStringLiteral("java"),
+                          QStringLiteral("printf '%s\\n' \"$@\" > '%1'\ncat '%2'\nexit %3\n")
+                              .arg(dir.filePath(QStringLiteral("args.txt")), dir.filePath(QStringLiteral("out.txt")))
+                              .arg(exitCode)
+                              .toUtf8()));
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), "jar"));
-    qputenv("PATH", (dir.filePath(QStringLiteral("bin")) + QLatin1Char(':') + m_savedPath).toLocal8Bit());
+    bin.putOnPath();
 
     EpubMakerThread worker;
     worker.setEpubCheckerPath(dir.filePath(QStringLiteral("checker.jar")));
     QSignalSpy spy(&worker, &EpubMakerThread::makeReportMessageOccurred);
     QString text;
     const bool ok = worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text);
-    qputenv("PATH", m_savedPath.toLocal8Bit());
 
     QCOMPARE(ok, result);
     QCOMPARE(text, message);
@@ -635,14 +626,15 @@ void TestContainer::epubcheckWithoutJava()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), "jar"));
-    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("empty-bin"))));
-    qputenv("PATH", dir.filePath(QStringLiteral("empty-bin")).toLocal8Bit());
+    // A search path of one empty folder: no java anywhere.
+    TestSupport::FakePrograms bin;
+    QVERIFY(bin.isValid());
+    bin.putOnPath(false);
     EpubMakerThread worker;
     worker.setEpubCheckerPath(dir.filePath(QStringLiteral("checker.jar")));
     QSignalSpy spy(&worker, &EpubMakerThread::makeReportMessageOccurred);
     QString text;
     const bool ok = worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text);
-    qputenv("PATH", m_savedPath.toLocal8Bit());
     QVERIFY(!ok);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).value<Document::ReportLevel>(), Document::ReportLevel::Error);
@@ -698,10 +690,11 @@ void TestContainer::kindleGen()
     QString path = dir.filePath(QStringLiteral("kindlegen"));
     if (program == 0) {
         QVERIFY(writeBytes(dir.filePath(QStringLiteral("out.txt")), output.toUtf8()));
-        QVERIFY(writeScript(path, QStringLiteral("printf '%s\\n' \"$@\" > '%1'\ncat '%2'\nexit %3")
-                                      .arg(dir.filePath(QStringLiteral("args.txt")),
-                                           dir.filePath(QStringLiteral("out.txt")))
-                                      .arg(exitCode)));
+        QVERIFY(TestSupport::writeScript(path, QStringLiteral("printf '%s\\n' \"$@\" > '%1'\ncat '%2'\nexit %3\n")
+                                                   .arg(dir.filePath(QStringLiteral("args.txt")),
+                                                        dir.filePath(QStringLiteral("out.txt")))
+                                                   .arg(exitCode)
+                                                   .toUtf8()));
     } else if (program == 1) {
         path = dir.filePath(QStringLiteral("no-kindlegen"));
     } else if (program == 3) {
