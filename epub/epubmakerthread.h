@@ -35,6 +35,7 @@
 #include "reader/readingtextformat.h"
 
 class QFileInfo;
+class QProcess;
 class QTemporaryDir;
 class DocumentReader;
 class Drawing2ImageConverter;
@@ -490,6 +491,12 @@ private:
     static void removePartFile(const QString& part_path);
     bool packEpub(const QString& archive_path, const QStringList& entries);
     bool replaceOutputFile(const QString& part_path, const QString& output_file);
+
+    // Waits for an outside checker (epubcheck, KindleGen; named as program,
+    // found at path) within the time bound (epub/epubmakerthread_checker.cpp):
+    // true when it finished. One that outlasts the bound is killed, an Error
+    // names it, and its text is in timed_out.
+    bool waitForChecker(QProcess& process, const QString& program, const QString& path, QString& timed_out);
 
     // The steps of makeTextPageFromReader (pages/epubmakerthread_textpage.cpp).
     struct TextPageState;

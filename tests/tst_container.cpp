@@ -9,6 +9,9 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <csignal>
+
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
@@ -129,6 +132,8 @@ private slots:
     void epubcheckOutput();
     void epubcheckMissingJar();
     void epubcheckWithoutJava();
+    void checkerPastItsTimeIsStopped_data();
+    void checkerPastItsTimeIsStopped();
     void kindleGen_data();
     void kindleGen();
     void wholeBook_data();
@@ -639,6 +644,63 @@ void TestContainer::epubcheckWithoutJava()
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).value<Document::ReportLevel>(), Document::ReportLevel::Error);
     QVERIFY(spy.at(0).at(1).toString().startsWith(QStringLiteral("epub check process error: ")));
+}
+
+void TestContainer::checkerPastItsTimeIsStopped_data()
+{
+    QTest::addColumn<QString>("program");
+
+    QTest::newRow("epubcheck that never returns") << "epubcheck";
+    QTest::newRow("KindleGen that never returns") << "KindleGen";
+}
+
+// A checker that never returns is stopped once its time is up, and the
+// step fails naming it. The bound is shortened through the one variable
+// the worker reads; the test looks at what was done, never at the clock.
+void TestContainer::checkerPastItsTimeIsStopped()
+{
+    QFETCH(QString, program);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // It tells its number, then waits far longer than any test runs.
+    const QString pid_file = dir.filePath(QStringLiteral("checker.pid"));
+    const QByteArray hang = QStringLiteral("echo $$ > '%1.new'\nmv '%1.new' '%1'\nexec sleep 3600\n")
+                                    .arg(pid_file)
+                                    .toUtf8();
+    TestSupport::FakePrograms bin;
+    EpubMakerThread worker;
+    QString path;
+    if (program == QLatin1String("epubcheck")) {
+        QVERIFY(bin.addScript(QStringLiteral("java"), hang));
+        bin.putOnPath();
+        path = dir.filePath(QStringLiteral("checker.jar"));
+        QVERIFY(writeBytes(path, "jar"));
+        worker.setEpubCheckerPath(path);
+    } else {
+        path = bin.path(QStringLiteral("kindlegen"));
+        QVERIFY(bin.addScript(QStringLiteral("kindlegen"), hang));
+        worker.setKindleGenPath(path);
+        worker.setIsGenKindleFile(true);
+    }
+    struct Bound {
+        Bound() { qputenv("TAVU_CHECKER_TIME_LIMIT", "3"); }
+        ~Bound() { qunsetenv("TAVU_CHECKER_TIME_LIMIT"); }
+    } bound;
+
+    QSignalSpy spy(&worker, &EpubMakerThread::makeReportMessageOccurred);
+    QString text;
+    const bool ok = program == QLatin1String("epubcheck")
+                            ? worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text)
+                            : worker.convertMobi(QStringLiteral("/books/book.epub"), text);
+    QVERIFY(!ok);
+    const QString stopped = QStringLiteral("%1 gave no answer within 3 seconds and was stopped. : %2").arg(program, path);
+    QCOMPARE(describeReports(spy), QStringLiteral("2:") + stopped);
+    QCOMPARE(text, stopped);
+    // The checker is gone, not left running behind the run.
+    const qint64 pid = readAll(pid_file).trimmed().toLongLong();
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(pid_t(pid), 0), -1);
+    QCOMPARE(errno, ESRCH);
 }
 
 void TestContainer::kindleGen_data()
