@@ -483,13 +483,15 @@ private:
     // beside the output; packing; putting the book in place.
     QStringList runInputFiles() const;
     bool outputIsRunInput(const QString& output_file);
-    static QString reservePartFile(const QString& output_file);
+    // failure, when given, receives the system's reason when no part file could be made.
+    static QString reservePartFile(const QString& output_file, QString* failure = nullptr);
     // The book packed into a part file beside the output: its path, or
-    // empty when it could not be made (no part is left then). The caller
+    // empty when it could not be made (no part is left then, and failure
+    // holds the system's reason, when it gave one: a full disk). The caller
     // has made sure the output is none of the run's sources.
-    QString packPartFile(const QString& output_file);
+    QString packPartFile(const QString& output_file, QString& failure);
     static void removePartFile(const QString& part_path);
-    bool packEpub(const QString& archive_path, const QStringList& entries);
+    bool packEpub(const QString& archive_path, const QStringList& entries, QString& failure);
     bool replaceOutputFile(const QString& part_path, const QString& output_file);
 
     // Waits for an outside checker (epubcheck, KindleGen; named as program,

@@ -126,6 +126,8 @@ private slots:
     void oldBookReplaced();
     void unremovableOutputKeepsTheOldFile();
     void unwritableFolder();
+    void packingFailureTellsTheSystemsReason_data();
+    void packingFailureTellsTheSystemsReason();
     void neverOverASource();
     void partLeftUnderThisProcesssNameGoes();
     void epubcheckOutput_data();
@@ -482,6 +484,41 @@ void TestContainer::unwritableFolder()
     QVERIFY(!worker.compressEpub(dir.filePath(QStringLiteral("no-such-folder/book.epub"))));
     QCOMPARE(reports.count(), 0);
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("no-such-folder"))));
+}
+
+void TestContainer::packingFailureTellsTheSystemsReason_data()
+{
+    QTest::addColumn<QString>("part");    // the file the book is packed into; empty: reserved beside output
+    QTest::addColumn<QString>("output");  // below the test's folder
+    QTest::addColumn<QString>("reason");  // @ the test's folder
+
+    // The character device that answers every write with ENOSPC, as a full disk does.
+    QTest::newRow("disk full while the book is packed") << "/dev/full" << "book.epub"
+                                                        << "No space left on device (/dev)";
+    QTest::newRow("folder of the book missing") << "" << "no-such-folder/book.epub"
+                                                << "No such file or directory (@/no-such-folder)";
+}
+
+// A book that cannot be packed says why, in the system's words, and where.
+void TestContainer::packingFailureTellsTheSystemsReason()
+{
+    QFETCH(QString, part);
+    QFETCH(QString, output);
+    QFETCH(QString, reason);
+    if (!part.isEmpty() && !QFileInfo(part).exists())
+        QSKIP("no /dev/full on this system");
+    QTemporaryDir dir;
+    EpubMakerThread worker;
+    QVERIFY(prepareTree(dir, worker));
+    QString failure;
+    if (part.isEmpty()) {
+        QVERIFY(EpubMakerThreadAccess::reservePartFile(dir.filePath(output), &failure).isEmpty());
+    } else {
+        QStringList entries;
+        worker.makeFileList(QDir(runOf(worker).output_folder), entries, QString());
+        QVERIFY(!EpubMakerThreadAccess::packEpub(worker, part, entries, failure));
+    }
+    QCOMPARE(failure, QString(reason).replace(QLatin1Char('@'), dir.path()));
 }
 
 void TestContainer::neverOverASource()
