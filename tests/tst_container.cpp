@@ -5,6 +5,9 @@
 
 #include <QDomDocument>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -142,6 +145,8 @@ private slots:
     void wholeBook();
     void cliBooks_data();
     void cliBooks();
+    void userStyleSheetReferences_data();
+    void userStyleSheetReferences();
 
 private:
     // A book tree unpacked from the real template, as a run has it.
@@ -977,6 +982,97 @@ void TestContainer::cliBooks()
     QVERIFY(!entries.isEmpty());
     QCOMPARE(entries.first().name, QStringLiteral("mimetype"));
     QCOMPARE(entries.first().method, 0);
+}
+
+void TestContainer::userStyleSheetReferences_data()
+{
+    QTest::addColumn<QByteArray>("sheet");      // the project's style sheet
+    QTest::addColumn<QStringList>("warnings");  // in order
+    QTest::addColumn<QStringList>("kept");      // in the book's style sheet
+    QTest::addColumn<QStringList>("gone");      // nowhere in it
+
+    const QString outside = QStringLiteral("Style sheet book.css, line %1: \"%2\" lies outside the book, which fetches "
+                                           "nothing; left out: %3");
+    const QString missing = QStringLiteral("Style sheet book.css, line %1: the book holds no file \"%2\"; left out: %3");
+    QTest::newRow("web picture behind a paragraph")
+        << QByteArray("@charset \"UTF-8\";\np.note {\n  color: #333;\n  background: #fff url(http://example.com/a.png) no-repeat;\n}\n")
+        << QStringList{outside.arg(4).arg("http://example.com/a.png", "background: #fff url(http://example.com/a.png) no-repeat;")}
+        << QStringList{"p.note {", "color: #333;"} << QStringList{"example.com", "background"};
+    QTest::newRow("remote sheets imported, quoted and bare")
+        << QByteArray("@import url( \"https://example.com/x.css\" );\n@import 'http://example.com/y.css' screen;\nh1 { margin: 0; }\n")
+        << QStringList{outside.arg(1).arg("https://example.com/x.css", "@import url( \"https://example.com/x.css\" );"),
+                       outside.arg(2).arg("http://example.com/y.css", "@import 'http://example.com/y.css' screen;")}
+        << QStringList{"h1 { margin: 0; }"} << QStringList{"@import", "example.com"};
+    QTest::newRow("font face from the web, its other rules kept")
+        << QByteArray("@font-face {\n  font-family: \"Web Mincho\";\n  src: url(https://fonts.example.com/m.woff2) format(\"woff2\"),\n"
+                      "       url('m.woff') format(\"woff\");\n}\nbody { font-family: \"Web Mincho\", serif; }\n")
+        << QStringList{outside.arg(3).arg("https://fonts.example.com/m.woff2",
+                                          "src: url(https://fonts.example.com/m.woff2) format(\"woff2\"), url('m.woff') "
+                                          "format(\"woff\");"),
+                       missing.arg(4).arg("m.woff", "src: url(https://fonts.example.com/m.woff2) format(\"woff2\"), "
+                                                    "url('m.woff') format(\"woff\");")}
+        << QStringList{"font-family: \"Web Mincho\";", "body { font-family: \"Web Mincho\", serif; }"}
+        << QStringList{"woff", "src:"};
+    QTest::newRow("picture the book does not hold, escaped quote in its name")
+        << QByteArray("div.a { border: 1px solid; }\ndiv.b { background-image: url(\"img/it\\\"s.png\"); }\n")
+        << QStringList{missing.arg(2).arg("img/it\"s.png", "background-image: url(\"img/it\\\"s.png\");")}
+        << QStringList{"div.a { border: 1px solid; }", "div.b {"} << QStringList{"it\\\"s.png"};
+    QTest::newRow("comments, strings and names that only look like references")
+        << QByteArray("@namespace epub \"http://www.idpf.org/2007/ops\";\n/* url(http://example.com/a.png) */\n"
+                      "p.q::before { content: \"url(http://example.com/b.png)\"; }\n")
+        << QStringList()
+        << QStringList{"@namespace epub \"http://www.idpf.org/2007/ops\";", "/* url(http://example.com/a.png) */",
+                       "content: \"url(http://example.com/b.png)\";"}
+        << QStringList();
+    QTest::newRow("data address and the book's own sheet stay")
+        << QByteArray("@import url(style-tavu.css);\nhr { background-image: url(data:image/png;base64,"
+                      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==); }\n")
+        << QStringList() << QStringList{"@import url(style-tavu.css);", "url(data:image/png;base64,"} << QStringList();
+}
+
+// The project's style sheet is read, not copied blind: what a reading
+// system would fetch from outside, or would look for in vain, goes with
+// what holds it, each told with the sheet and the line; the book passes
+// the checker.
+void TestContainer::userStyleSheetReferences()
+{
+    QFETCH(QByteArray, sheet);
+    QFETCH(QStringList, warnings);
+    QFETCH(QStringList, kept);
+    QFETCH(QStringList, gone);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("ch.txt")), "A chapter.\n"));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("book.css")), sheet));
+    const QJsonObject project{{QStringLiteral("info.title"), QStringLiteral("Book")},
+                              {QStringLiteral("info.creator1"), QStringLiteral("Author")},
+                              {QStringLiteral("info.publisher"), QStringLiteral("Press")},
+                              {QStringLiteral("making.epubPath"), QStringLiteral("book.epub")},
+                              {QStringLiteral("making.userCss.enable"), true},
+                              {QStringLiteral("contents"),
+                               QJsonArray{QJsonObject{{QStringLiteral("path"), QStringLiteral("ch.txt")}}}}};
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("book.tavu")), QJsonDocument(project).toJson()));
+
+    const TestSupport::ProcessResult r =
+            TestSupport::runCli({QStringLiteral("--tavu-file"), dir.filePath(QStringLiteral("book.tavu"))});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QStringList told;
+    for (const QString& line : r.errLines()) {
+        if (line.startsWith(QLatin1String("Style sheet ")))
+            told << line;
+    }
+    QCOMPARE(told, warnings);
+
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+    TAVU_VERIFY_EPUBCHECK(book);
+    const QString css = QString::fromUtf8(TestSupport::readBook(book).value(QStringLiteral("item/style/book-style.css")));
+    const QString added = css.mid(css.indexOf(QLatin1String("/* User CSS")));
+    QVERIFY2(!added.isEmpty(), qPrintable(css));
+    for (const QString& text : kept)
+        QVERIFY2(added.contains(text), qPrintable(text + QStringLiteral("\n---\n") + added));
+    for (const QString& text : gone)
+        QVERIFY2(!added.contains(text), qPrintable(text + QStringLiteral("\n---\n") + added));
 }
 
 int main(int argc, char** argv)
