@@ -1,7 +1,9 @@
 # Proves that checklayers.cmake fails on an include that leaves its folder's
-# reach, and only on those: a small tree is checked once clean, once with
-# upward includes (by the root, relative to the file, in angle brackets) and
-# an include along a forbidden edge. With a compiler (-DCXX=<path>), files of
+# reach, and only on those: a small tree is checked once clean (with
+# directives that a comment hides, and a "/*" inside a string), once with
+# upward includes (by the root, relative to the file, in angle brackets,
+# with a comment inside the directive, climbing back out of a folder by
+# "..") and includes along a forbidden edge. With a compiler (-DCXX=<path>), files of
 # a small tree are then compiled with the include paths the build gives their
 # folders (layers.cmake): the clean ones compile, and an upward include, in
 # either form, or one along a forbidden edge does not.
@@ -36,18 +38,29 @@ _write(word/figure/shape.h "#include \"word/reader.h\"" "#include \"drawing/pain
 _write(drawing/painter.h "#include <document/record.h>")
 _write(job/run.h "#include \"word/reader.h\"")
 _write(cli/main.cpp "#include \"job/run.h\"" "#include \"models/list.h\"")
+# What a comment holds is no directive; a string's "/*" opens no comment.
+_write(document/notes.h "/* An old way:" "#include \"job/run.h\"" "*/" "// #include \"pages/page.h\""
+       "const char* opener = \"/*\"" "const char quote = '\"'" "#include \"document/rule.h\" /* down */")
 _check(TRUE)
 
 _write(document/rule.h "#include <QString>" "#include \"pages/page.h\"" "#include <job/run.h>")
 _write(word/figure/shape.h "#include \"word/reader.h\"" "#include \"drawing/painter.h\"" "#include \"../../job/run.h\"")
-_write(drawing/painter.h "#include <document/record.h>" "#include \"word/figure/shape.h\"")
+_write(drawing/painter.h "#include <document/record.h>" "#include \"word/figure/shape.h\""
+       "#include \"../word/reader.h\"" "#include \"drawing/../word/reader.h\"")
+_write(document/notes.h "const char* opener = \"/*\"" "#include \"job/run.h\"" "/* two" "lines */"
+       "#include /* the text limit */ \"job/run.h\"" "# /* hidden */ include <pages/page.h> // a, b")
 _check(FALSE)
 foreach(expected
         "document/rule.h:2: includes \"pages/page.h\" from pages/ \\(layer book\\), above document/ \\(layer base\\)"
         "document/rule.h:3: includes \"job/run.h\" from job/ \\(layer book\\), above document/ \\(layer base\\)"
         "word/figure/shape.h:3: includes \"../../job/run.h\" from job/ \\(layer book\\), above word/figure/ \\(layer readers\\)"
         "drawing/painter.h:2: includes \"word/figure/shape.h\" from word/figure/, which drawing/ never reaches"
-        "checklayers: 4 include")
+        "drawing/painter.h:3: includes \"../word/reader.h\" from word/, which drawing/ never reaches"
+        "drawing/painter.h:4: includes \"drawing/../word/reader.h\" from word/, which drawing/ never reaches"
+        "document/notes.h:2: includes \"job/run.h\" from job/"
+        "document/notes.h:5: includes \"job/run.h\" from job/"
+        "document/notes.h:6: includes \"pages/page.h\" from pages/"
+        "checklayers: 9 include")
     if(NOT _out MATCHES "${expected}")
         message(FATAL_ERROR "checklayers_selftest: the report lacks \"${expected}\":\n${_out}")
     endif()

@@ -2,8 +2,10 @@
 # its own layer and the layers below it, never from one above: the build gives
 # each engine layer a library that links only the layer below, each engine
 # folder an include path holding only the folders it may reach (so an
-# include that reaches upwards does not compile), and the "layers" test
-# (checklayers.cmake) fails on such an include, in either form.
+# include by the root's name that reaches upwards does not compile), and
+# runs checklayers.cmake before it compiles the engine, which fails on any
+# such include, in either form, relative to the file or climbing by "..";
+# the "layers" test runs it too.
 #   base     records, shared rules and platform stand-ins
 #   readers  the manuscript readers and the drawing renderer
 #   book     the job, the conversion run and the page writers

@@ -10,6 +10,8 @@
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
 
+#include "document/ziparchivefile.h"
+
 DocumentReader::DocumentReader(QObject* parent)
     : QObject(parent)
 {
@@ -92,6 +94,27 @@ QString visibleName(const QString& name)
     return shown;
 }
 
+// The general purpose flag of an encrypted entry, and the method number of
+// AES encryption, which stands where the compression method would.
+const quint16 kEncryptedFlag = 0x0001;
+const quint16 kAesMethod = 99;
+
+// A compression method by the name its writers give it.
+QString methodName(int method)
+{
+    switch (method) {
+    case 1: return QStringLiteral("Shrink");
+    case 6: return QStringLiteral("Implode");
+    case 9: return QStringLiteral("Deflate64");
+    case 12: return QStringLiteral("bzip2");
+    case 14: return QStringLiteral("LZMA");
+    case 93: return QStringLiteral("Zstandard");
+    case 95: return QStringLiteral("XZ");
+    case 98: return QStringLiteral("PPMd");
+    default: return QStringLiteral("method %1").arg(method);
+    }
+}
+
 bool refuse(DocumentReader::ZipRefusal& refusal, DocumentReader::ZipRefusal::Cause cause,
             const QString& entry = QString(), qint64 bound = 0)
 {
@@ -131,14 +154,20 @@ QString DocumentReader::ZipRefusal::text() const
                                            "the entry \"%1\" clashes with another entry: one needs a folder "
                                            "where the other is a file").arg(name);
     case Damaged:
-        if (entry.isEmpty())
-            return QCoreApplication::translate("DocumentReader", "the archive is damaged");
         return QCoreApplication::translate("DocumentReader", "the entry \"%1\" is damaged").arg(name);
     case NotWritten:
         if (entry.isEmpty())
             return QCoreApplication::translate("DocumentReader", "the working folder cannot be written");
         return QCoreApplication::translate("DocumentReader", "the entry \"%1\" could not be written to the working folder")
                 .arg(name);
+    case CutShort:
+        return QCoreApplication::translate("DocumentReader", "the archive is damaged or cut short");
+    case Encrypted:
+        return QCoreApplication::translate("DocumentReader", "the entry \"%1\" is encrypted").arg(name);
+    case UnreadMethod:
+        return QCoreApplication::translate("DocumentReader",
+                                           "the entry \"%1\" is compressed with %2, a method that is not read")
+                .arg(name, methodName(method));
     }
     return QString();
 }
@@ -156,30 +185,43 @@ bool DocumentReader::extractZip(const QString& archive_path, const QString& targ
     refusal = ZipRefusal();
     if (!QFileInfo(archive_path).isFile())
         return refuse(refusal, ZipRefusal::NoArchive);
-    QuaZip zip(archive_path);
+    // A file that starts as an archive and does not read whole was damaged
+    // or cut short on its way, which is worth telling apart from a file of
+    // another kind.
+    const ZipArchiveFile::Start start = ZipArchiveFile::start(archive_path);
+    const ZipRefusal::Cause unreadable = start == ZipArchiveFile::Start::NoArchive ? ZipRefusal::NoArchive
+                                                                                   : ZipRefusal::CutShort;
+    ZipArchiveFile device(archive_path);
+    QuaZip zip(&device);
     if (!zip.open(QuaZip::mdUnzip))
-        return refuse(refusal, ZipRefusal::NoArchive);
+        return refuse(refusal, unreadable);
 
     // Refuse a bomb before writing anything: the declared sizes must fit, and
     // the bytes really written are counted again below since they can lie.
     const int entry_count = zip.getEntriesCount();
     if (entry_count < 0)
-        return refuse(refusal, ZipRefusal::Damaged);
+        return refuse(refusal, unreadable);
     if (entry_count > max_entry_count) {
         refusal.count = entry_count;
         return refuse(refusal, ZipRefusal::TooManyEntries, QString(), max_entry_count);
     }
     qint64 declared = 0;
+    int listed = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 info;
         if (!zip.getCurrentFileInfo(&info))
-            return refuse(refusal, ZipRefusal::Damaged);
+            return refuse(refusal, ZipRefusal::CutShort);
+        ++listed;
         if (info.uncompressedSize > quint64(max_unpacked_size))
             return refuse(refusal, ZipRefusal::EntryTooLarge, info.name, max_unpacked_size);
         declared += qint64(info.uncompressedSize);
         if (declared > max_unpacked_size)
             return refuse(refusal, ZipRefusal::TooLarge, info.name, max_unpacked_size);
     }
+    // An end record read from a cut file may claim no entries, or entries
+    // its directory does not hold.
+    if (zip.getZipError() != UNZ_OK || listed != entry_count || (listed == 0 && start == ZipArchiveFile::Start::Entries))
+        return refuse(refusal, ZipRefusal::CutShort);
 
     if (!QDir().mkpath(target_folder))
         return refuse(refusal, ZipRefusal::NotWritten);
@@ -192,7 +234,7 @@ bool DocumentReader::extractZip(const QString& archive_path, const QString& targ
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 info;
         if (!zip.getCurrentFileInfo(&info)) {
-            result = refuse(refusal, ZipRefusal::Damaged);
+            result = refuse(refusal, ZipRefusal::CutShort);
             continue;
         }
         const QString name = QString(info.name).replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -238,9 +280,20 @@ bool DocumentReader::extractZip(const QString& archive_path, const QString& targ
             continue;
         }
 
+        // Read without its password, an encrypted entry would come out as noise.
+        if ((info.flags & kEncryptedFlag) || info.method == kAesMethod) {
+            result = refuse(refusal, ZipRefusal::Encrypted, info.name);
+            continue;
+        }
         QuaZipFile in(&zip);
         if (!in.open(QIODevice::ReadOnly)) {
-            result = refuse(refusal, ZipRefusal::Damaged, info.name);
+            if (info.method != 0 && info.method != Z_DEFLATED) {
+                if (refusal.cause == ZipRefusal::None)
+                    refusal.method = info.method;
+                result = refuse(refusal, ZipRefusal::UnreadMethod, info.name);
+            } else {
+                result = refuse(refusal, ZipRefusal::Damaged, info.name);
+            }
             continue;
         }
         QFile out(out_path);
@@ -281,7 +334,7 @@ bool DocumentReader::extractZip(const QString& archive_path, const QString& targ
         }
     }
     if (zip.getZipError() != UNZ_OK)
-        result = refuse(refusal, ZipRefusal::Damaged);
+        result = refuse(refusal, ZipRefusal::CutShort);
     zip.close();
     return result;
 }

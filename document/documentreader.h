@@ -44,13 +44,17 @@ public:
             UnsafeName,      // absolute, a drive letter, "..", or a NUL character
             Symlink,         // a symbolic link entry
             NameClash,       // a file where another entry needs a folder, or the reverse
-            Damaged,         // unreadable data, a bad checksum or a false size
+            Damaged,         // an entry of unreadable data, a bad checksum or a false size
             NotWritten,      // the target folder would not take the file
+            CutShort,        // it starts as a ZIP archive but its directory cannot be read whole
+            Encrypted,       // an encrypted entry
+            UnreadMethod,    // an entry compressed with a method that is not read
         };
         Cause cause = None;
         QString entry;
         qint64 count = 0;  // the entries held (TooManyEntries)
         qint64 bound = 0;  // the bound passed (entries, or bytes)
+        int method = 0;    // the entry's compression method (UnreadMethod)
 
         // The cause as one clause for a report line ("the entry "a/../b" has
         // an unsafe name"); empty for None and NoArchive.

@@ -35,6 +35,7 @@
 #include "reader/readingtextformat.h"
 
 class QFileInfo;
+class QProcess;
 class QTemporaryDir;
 class DocumentReader;
 class Drawing2ImageConverter;
@@ -486,14 +487,22 @@ private:
     // beside the output; packing; putting the book in place.
     QStringList runInputFiles() const;
     bool outputIsRunInput(const QString& output_file);
-    static QString reservePartFile(const QString& output_file);
+    // failure, when given, receives the system's reason when no part file could be made.
+    static QString reservePartFile(const QString& output_file, QString* failure = nullptr);
     // The book packed into a part file beside the output: its path, or
-    // empty when it could not be made (no part is left then). The caller
+    // empty when it could not be made (no part is left then, and failure
+    // holds the system's reason, when it gave one: a full disk). The caller
     // has made sure the output is none of the run's sources.
-    QString packPartFile(const QString& output_file);
+    QString packPartFile(const QString& output_file, QString& failure);
     static void removePartFile(const QString& part_path);
-    bool packEpub(const QString& archive_path, const QStringList& entries);
+    bool packEpub(const QString& archive_path, const QStringList& entries, QString& failure);
     bool replaceOutputFile(const QString& part_path, const QString& output_file);
+
+    // Waits for an outside checker (epubcheck, KindleGen; named as program,
+    // found at path) within the time bound (epub/epubmakerthread_checker.cpp):
+    // true when it finished. One that outlasts the bound is killed, an Error
+    // names it, and its text is in timed_out.
+    bool waitForChecker(QProcess& process, const QString& program, const QString& path, QString& timed_out);
 
     // The steps of makeTextPageFromReader (pages/epubmakerthread_textpage.cpp).
     struct TextPageState;

@@ -10,6 +10,41 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+namespace {
+
+// How long an outside checker may run: generous, for epubcheck takes
+// minutes over a large book, but a checker that never returns must not hold
+// a run (and a script waiting on it) for ever. TAVU_CHECKER_TIME_LIMIT, in
+// seconds, shortens it for the tests.
+const int kCheckerTimeLimitSeconds = 30 * 60;
+
+int checkerTimeLimitSeconds()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("TAVU_CHECKER_TIME_LIMIT", &ok);
+    return ok && seconds > 0 && seconds <= kCheckerTimeLimitSeconds ? seconds : kCheckerTimeLimitSeconds;
+}
+
+}
+
+bool EpubMakerThread::waitForChecker(QProcess& process, const QString& program, const QString& path,
+                                     QString& timed_out)
+{
+    const int seconds = checkerTimeLimitSeconds();
+    if (process.waitForFinished(seconds * 1000))
+        return true;
+    if (process.state() == QProcess::NotRunning)
+        return false;
+    process.kill();
+    process.waitForFinished(-1);
+    timed_out = tr("%1 gave no answer within %2 seconds and was stopped. : %3")
+                    .arg(program)
+                    .arg(seconds)
+                    .arg(QDir::toNativeSeparators(path));
+    emit makeReportMessageOccurred(Document::ReportLevel::Error, timed_out);
+    return false;
+}
+
 // ---- epubcheck ----
 
 bool EpubMakerThread::checkEpubFormat(const QString& output_file, QString& message, const QString& shown_as)
@@ -30,11 +65,15 @@ bool EpubMakerThread::checkEpubFormat(const QString& output_file, QString& messa
                   {QStringLiteral("-Xss1024k"), QStringLiteral("-jar"), epub_checker_path, output_file,
                    QStringLiteral("--version")},
                   QIODevice::ReadWrite);
-    const bool finished = process.waitForFinished(-1);
+    QString timed_out;
+    const bool finished = waitForChecker(process, QStringLiteral("epubcheck"), epub_checker_path, timed_out);
 
     bool result = false;
     QString log;
-    if (!finished) {
+    if (!timed_out.isEmpty()) {
+        log = timed_out;
+        message = timed_out;
+    } else if (!finished) {
         log = QStringLiteral("epub check process error: %1").arg(process.errorString());
         emit makeReportMessageOccurred(Document::ReportLevel::Error, log);
     } else {
@@ -104,11 +143,15 @@ bool EpubMakerThread::convertMobi(const QString& output_file, QString& message)
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(kindle_gen_path, {output_file, QStringLiteral("-locale"), locale});
-    const bool finished = process.waitForFinished(-1);
+    QString timed_out;
+    const bool finished = waitForChecker(process, QStringLiteral("KindleGen"), kindle_gen_path, timed_out);
 
     bool result = false;
     QString log;
-    if (!finished) {
+    if (!timed_out.isEmpty()) {
+        log = timed_out;
+        message = timed_out;
+    } else if (!finished) {
         log = QStringLiteral("convert kindle format process error: %1").arg(process.errorString());
         emit makeReportMessageOccurred(Document::ReportLevel::Error, log);
         message = log;

@@ -46,6 +46,12 @@ std::atomic<bool> pending_part_set{false};
 // Numbers the part files of this process.
 std::atomic<int> part_counter{0};
 
+// The system's words for a failure, and the file or folder it concerns.
+QString systemReason(const QString& error, const QString& path)
+{
+    return QStringLiteral("%1 (%2)").arg(error, QDir::toNativeSeparators(path));
+}
+
 void publishPartFile(const QString& path)
 {
     pending_part_set.store(false);
@@ -95,7 +101,8 @@ bool EpubMakerThread::compressEpub(const QString& output_file)
 {
     if (outputIsRunInput(output_file))
         return false;
-    const QString part_path = packPartFile(output_file);
+    QString failure;
+    const QString part_path = packPartFile(output_file, failure);
     if (part_path.isEmpty())
         return false;
     if (!replaceOutputFile(part_path, output_file)) {
@@ -105,16 +112,16 @@ bool EpubMakerThread::compressEpub(const QString& output_file)
     return true;
 }
 
-QString EpubMakerThread::packPartFile(const QString& output_file)
+QString EpubMakerThread::packPartFile(const QString& output_file, QString& failure)
 {
     QStringList entries;
     makeFileList(QDir(run.output_folder), entries, QString());
 
     // Packed beside the output first: an old book stays until the new one is whole.
-    const QString part_path = reservePartFile(output_file);
+    const QString part_path = reservePartFile(output_file, &failure);
     if (part_path.isEmpty())
         return QString();
-    if (!packEpub(part_path, entries)) {
+    if (!packEpub(part_path, entries, failure)) {
         removePartFile(part_path);
         return QString();
     }
@@ -165,7 +172,7 @@ QStringList EpubMakerThread::runInputFiles() const
     return inputs;
 }
 
-QString EpubMakerThread::reservePartFile(const QString& output_file)
+QString EpubMakerThread::reservePartFile(const QString& output_file, QString* failure)
 {
     // Named after this process and a number of its own: no other running
     // process makes this name, so a file found under it was left by an
@@ -184,6 +191,8 @@ QString EpubMakerThread::reservePartFile(const QString& output_file)
         QFile probe(candidate);
         if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return candidate;
+        if (failure)
+            *failure = systemReason(probe.errorString(), output_info.absolutePath());
         const QFileInfo stale(candidate);
         if (!stale.isSymLink() && !stale.isFile())
             break;
@@ -193,16 +202,28 @@ QString EpubMakerThread::reservePartFile(const QString& output_file)
     return QString();
 }
 
-bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& entries)
+bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& entries, QString& failure)
 {
     // The reserved file is empty already. Opened without truncating, for a
     // truncated file is flushed to the disk whole when it is closed.
     QFile archive(archive_path);
-    if (!archive.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    const QString folder = QFileInfo(archive_path).absolutePath();
+    // The first failure is told with the system's reason: the book's own
+    // file (a full disk) before a source that could not be read.
+    auto failed = [&](const QFileDevice* file) {
+        if (failure.isEmpty()) {
+            if (archive.error() != QFileDevice::NoError)
+                failure = systemReason(archive.errorString(), folder);
+            else if (file && file->error() != QFileDevice::NoError)
+                failure = systemReason(file->errorString(), file->fileName());
+        }
         return false;
+    };
+    if (!archive.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return failed(nullptr);
     QuaZip zip(&archive);
     if (!zip.open(QuaZip::mdCreate))
-        return false;
+        return failed(nullptr);
 
     // Entries are read and deflated on a pool while the archive is written here,
     // entry after entry in list order: the book's bytes never depend on which
@@ -263,19 +284,19 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
         if (entry.folder) {
             const QuaZipNewInfo info(entry.name, entry.info_path);
             if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, 0, 0, 0, false, -15, 8, 0)) {
-                result = false;
+                result = failed(nullptr);
                 continue;
             }
             zip_file.close();
             if (zip_file.getZipError() != 0)
-                result = false;
+                result = failed(nullptr);
             continue;
         }
 
         if (entry.pooled) {
             const ArchiveEntries::Deflated deflated = entry.job.wait();
             if (!deflated.ok) {
-                result = false;
+                result = failed(nullptr);
                 continue;
             }
             QuaZipNewInfo info(entry.name, entry.info_path);
@@ -283,14 +304,14 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
             // Written raw: the checksum is known already, whether deflated or stored.
             if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, deflated.crc, deflated.stored ? 0 : Z_DEFLATED,
                                deflated.stored ? 0 : deflated.level, true, -15, 8, 0)) {
-                result = false;
+                result = failed(nullptr);
                 continue;
             }
             if (zip_file.write(deflated.data) != deflated.data.size())
-                result = false;
+                result = failed(nullptr);
             zip_file.close();
             if (zip_file.getZipError() != 0)
-                result = false;
+                result = failed(nullptr);
             continue;
         }
 
@@ -298,41 +319,42 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
         // in memory, are streamed here.
         QFile source(entry.full_path);
         if (!source.open(QIODevice::ReadOnly)) {
-            result = false;
+            result = failed(&source);
             continue;
         }
         const QuaZipNewInfo info(entry.name, entry.info_path);
         if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, 0, entry.stored ? 0 : Z_DEFLATED,
                            entry.stored ? 0 : Z_DEFAULT_COMPRESSION, false, -15, 8, 0)) {
-            result = false;
+            result = failed(nullptr);
             continue;
         }
         QByteArray buffer(kCopyChunk, Qt::Uninitialized);
         for (;;) {
             const qint64 read = source.read(buffer.data(), buffer.size());
             if (read < 0) {
-                result = false;
+                result = failed(&source);
                 break;
             }
             if (read == 0)
                 break;
             if (zip_file.write(buffer.constData(), read) != read) {
-                result = false;
+                result = failed(nullptr);
                 break;
             }
         }
         zip_file.close();
         if (zip_file.getZipError() != 0)
-            result = false;
+            result = failed(nullptr);
         source.close();
     }
     zip.close();
     if (zip.getZipError() != 0)
-        result = false;
+        result = failed(nullptr);
     // QuaZip leaves open a file it was given: what the file still buffers
-    // must reach it before the book counts as made.
-    if (!archive.flush())
-        result = false;
+    // must reach it before the book counts as made. A write the file
+    // refused (a full disk) QuaZip does not always pass on: the file tells.
+    if (!archive.flush() || archive.error() != QFileDevice::NoError)
+        result = failed(nullptr);
     archive.close();
     return result;
 }

@@ -3,6 +3,7 @@
 #include "epub/epubmakerthread.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -17,6 +18,7 @@
 #include "document/tools.h"
 #include "document/urlrules.h"
 #include "epub/pagereferences.h"
+#include "epub/stylesheetreferences.h"
 #include "platform/qdomdocumentcompat.h"
 #include "reader/rawhtmlsanitizer.h"
 
@@ -242,17 +244,33 @@ bool EpubMakerThread::checkBookReferences()
     struct Made {
         QString reference;
         QString file;  // the file that makes it, below the item folder
+        bool sheet;    // a style sheet's
     };
     std::vector<Made> made;
     for (auto it = run.page_references.cbegin(); it != run.page_references.cend(); ++it)
-        made.push_back(Made{it.key(), QStringLiteral("xhtml/") + it.value()});
+        made.push_back(Made{it.key(), QStringLiteral("xhtml/") + it.value(), false});
     // Written after the link pass; they lie in the item folder itself.
     for (const QString& name : {QStringLiteral("navigation-documents.xhtml"), QStringLiteral("standard.opf")}) {
         QFile file(QStringLiteral("%1/%2").arg(run.item_folder, name));
         if (!file.open(QIODevice::ReadOnly))
             continue;
         for (const QString& reference : PageReferences::scan(file.readAll()))
-            made.push_back(Made{reference, name});
+            made.push_back(Made{reference, name, false});
+    }
+    // A style sheet makes a reading system fetch what it names as surely as a page does.
+    const QDir item_dir(run.item_folder);
+    QStringList sheets;
+    for (QDirIterator it(run.item_folder, {QStringLiteral("*.css")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        sheets << item_dir.relativeFilePath(it.next());
+    sheets.sort();
+    for (const QString& name : qAsConst(sheets)) {
+        QFile file(item_dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const StyleSheetReferences::Reference& reference :
+             StyleSheetReferences::scan(QString::fromUtf8(file.readAll())))
+            made.push_back(Made{reference.address, name, true});
     }
 
     const QString book_root = QDir::cleanPath(QFileInfo(run.output_folder).absoluteFilePath()) + QLatin1Char('/');
@@ -276,7 +294,9 @@ bool EpubMakerThread::checkBookReferences()
         const QString shown = target.startsWith(item_root + QLatin1Char('/')) ? target.mid(item_root.size() + 1)
                                                                               : reference.reference;
         emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                       tr("A page refers to a file the book does not hold: %1 (%2)")
+                                       (reference.sheet ? tr("A style sheet refers to a file the book does not "
+                                                             "hold: %1 (%2)")
+                                                        : tr("A page refers to a file the book does not hold: %1 (%2)"))
                                            .arg(shown, reference.file));
     }
     return whole;

@@ -295,9 +295,14 @@ bool EpubMakerThread::finishBook(const DocumentListModel* target_list, const QSt
     // Reported on its own: the folder is fine, the path is not.
     if (outputIsRunInput(output_file))
         return false;
-    const QString part_path = packPartFile(output_file);
+    QString failure;
+    const QString part_path = packPartFile(output_file, failure);
     if (part_path.isEmpty()) {
-        emit makeReportMessageOccurred(Level::Error, tr("Fail file compress. Folder is not writable or exist."));
+        // The system's reason says what the words cannot: a full disk, say.
+        QString text = tr("Fail file compress. Folder is not writable or exist.");
+        if (!failure.isEmpty())
+            text += QStringLiteral(" : ") + failure;
+        emit makeReportMessageOccurred(Level::Error, text);
         return false;
     }
 

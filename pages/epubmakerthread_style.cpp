@@ -2,13 +2,21 @@
 // generated "style-tavu.css" and the additional sheet appended to the book's.
 #include "epub/epubmakerthread.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
+#include <QVector>
 
 #include <algorithm>
 #include <cmath>
 
+#include "document/reportdigest.h"
 #include "document/tools.h"
+#include "document/urlrules.h"
+#include "epub/pagereferences.h"
+#include "epub/stylesheetreferences.h"
+#include "reader/rawhtmlsanitizer.h"
 
 namespace {
 
@@ -424,26 +432,78 @@ void EpubMakerThread::copyAdditionalCssFile(const QString& path)
     QFile source(source_path);
     if (!source.open(QIODevice::ReadOnly | QIODevice::Text)) {
         emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                       tr("Don't open additional css file.") + source_path);
+                                       tr("Cannot open the additional style sheet: %1")
+                                           .arg(QDir::toNativeSeparators(source_path)));
         return;
     }
     QFile target(path);
     if (!target.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Don't open book css file.") + path);
+        emit makeReportMessageOccurred(Document::ReportLevel::Error,
+                                       tr("Cannot open the book's style sheet: %1").arg(QDir::toNativeSeparators(path)));
         return;
     }
 
     QTextStream in(&source);
     in.setCodec("UTF-8");
+    const QString whole = in.readAll();
+    QStringList lines = whole.isEmpty() ? QStringList() : whole.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    // "@charset" lines go; blank in their place, every line keeps its
+    // number for the warnings.
+    QVector<bool> charset(lines.size(), false);
+    for (int k = 0; k < lines.size(); ++k) {
+        if (lines.at(k).startsWith(QLatin1String("@charset"))) {
+            charset[k] = true;
+            lines[k].clear();
+        }
+    }
+    QString css = lines.join(QLatin1Char('\n'));
+
+    // The sheet joins the book's: a reference leads where it leads from
+    // there. One a reading system would fetch from outside the book, or one
+    // to a file the book does not hold, goes with what holds it. Data
+    // addresses and places within a page stay.
+    const QString sheet = QFileInfo(source_path).fileName();
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString item_root = QDir::cleanPath(QFileInfo(run.item_folder).absoluteFilePath()) + QLatin1Char('/');
+    QList<StyleSheetReferences::Reference> left_out;
+    for (const StyleSheetReferences::Reference& reference : StyleSheetReferences::scan(css)) {
+        const QString& address = reference.address;
+        if (UrlRules::scheme(address) == QLatin1String("data") || address.isEmpty()
+            || address.startsWith(QLatin1Char('#')))
+            continue;
+        const QString line = QString::number(reference.line);
+        const QString held = css.mid(reference.begin, reference.end - reference.begin).simplified();
+        if (!RawHtmlSanitizer::defaultUrlRule(address, RawHtmlSanitizer::UrlUse::Resource)) {
+            emit makeReportMessageOccurred(
+                    Document::ReportLevel::Warning,
+                    ReportDigest::bounded(tr("Style sheet %1, line %2: \"%3\" lies outside the book, which fetches "
+                                             "nothing; left out: %4")
+                                              .arg(sheet, line, address, held)));
+            left_out.append(reference);
+            continue;
+        }
+        const QString target = PageReferences::target(address, folder);
+        if (!target.isEmpty() && !run.item_folder.isEmpty() && target.startsWith(item_root)
+            && QFileInfo(target).isFile())
+            continue;
+        emit makeReportMessageOccurred(
+                Document::ReportLevel::Warning,
+                ReportDigest::bounded(tr("Style sheet %1, line %2: the book holds no file \"%3\"; left out: %4")
+                                          .arg(sheet, line, address, held)));
+        left_out.append(reference);
+    }
+    if (!left_out.isEmpty())
+        lines = StyleSheetReferences::without(css, left_out).split(QLatin1Char('\n'));
+
     QTextStream out(&target);
     out.setCodec("UTF-8");
     if (make_setting.enable_user_css)
         out << "/* User CSS\n" << QString(64, QLatin1Char('-')) << " */\n";
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.startsWith(QLatin1String("@charset")))
-            continue;
-        out << line << '\n';
+    for (int k = 0; k < lines.size(); ++k) {
+        if (!charset.value(k))
+            out << lines.at(k) << '\n';
     }
     out.flush();
 }

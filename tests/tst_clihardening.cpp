@@ -2,6 +2,7 @@
 // program neither crashes nor hangs, and no book is reported as made unless
 // epubcheck takes it.
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QDomDocument>
@@ -1000,6 +1001,17 @@ void TestCliHardening::runEndsAsItsBookSays_data()
             << QStringList{"ERROR(RSC-005): %1/item/standard.opf(2,3): bad",
                            "Messages: 0 fatals / 1 error / 0 warnings / 0 infos", "Problems have been detected... ",
                            "The book did not pass the check and was not written : %1", "Fail(error:1)"};
+    // The bound is shortened for the test; a checker that never returns
+    // fails the run as a failed check does.
+    const QString stopped = QStringLiteral("epubcheck gave no answer within 2 seconds and was stopped. : %2/checker.jar");
+    QTest::newRow("checker that never returns: stopped, the book not written, the earlier one stays")
+            << "hanging check" << false
+            << QStringList{stopped, "Problems have been detected... " + stopped,
+                           "The book did not pass the check and was not written : %1", "Fail(error:1)"};
+    QTest::newRow("disk full while the book is packed: the system's reason, the earlier one stays")
+            << "full disk" << false
+            << QStringList{"Fail file compress. Folder is not writable or exist. : No space left on device (%2/full)",
+                           "Fail(error:1)"};
     QTest::newRow("Kindle file failing after the book was written: the last line names the book")
             << "kindle" << true
             << QStringList{"Error(prcgen):E24001: The table of content could not be found.",
@@ -1018,7 +1030,30 @@ void TestCliHardening::runEndsAsItsBookSays()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(QFile::copy(file(QStringLiteral("ch.txt")), dir.filePath(QStringLiteral("ch.txt"))));
-    const QString book = dir.filePath(QStringLiteral("book.epub"));
+    const bool full_disk = failure == QLatin1String("full disk");
+    // A full disk is a file system of two pages, mounted over the folder
+    // of the book for the run alone (in a namespace of its own, as any
+    // user may), so the earlier book waits beneath it.
+    QStringList wrapper;
+    if (full_disk) {
+        const QString full = dir.filePath(QStringLiteral("full"));
+        QVERIFY(QDir().mkdir(full));
+        wrapper = QStringList{QStringLiteral("unshare"), QStringLiteral("-rm"), QStringLiteral("sh"),
+                              QStringLiteral("-c"),
+                              QStringLiteral("mount -t tmpfs -o size=8k tavu-full \"$0\" && exec \"$@\""), full};
+        QProcess probe;
+        probe.start(wrapper.first(), wrapper.mid(1) + QStringList{QStringLiteral("true")});
+        if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+            QSKIP("no namespace of its own in which to mount a small file system");
+    }
+    if (full_disk) {
+        // A chapter whose book outgrows those pages.
+        QByteArray text;
+        for (int i = 0; i < 1000; ++i)
+            text += QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Sha1).toHex() + '\n';
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("ch.txt")), text));
+    }
+    const QString book = dir.filePath(full_disk ? QStringLiteral("full/book.epub") : QStringLiteral("book.epub"));
     const QByteArray earlier = "an earlier book";
     QVERIFY(writeBytes(book, earlier));
 
@@ -1039,35 +1074,41 @@ void TestCliHardening::runEndsAsItsBookSays()
         args << info() << QStringLiteral("--output") << book << dir.filePath(QStringLiteral("ch.txt"));
     }
     // Stand-ins for the outside programs, which print what the real ones print.
-    QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("bin"))));
-    auto script = [&dir](const QString& name, const QByteArray& body) {
-        const QString path = dir.filePath(name);
-        return writeBytes(path, "#!/bin/sh\n" + body)
-                && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    };
-    if (failure == QLatin1String("check")) {
-        QVERIFY(script(QStringLiteral("bin/java"),
-                       "echo \"ERROR(RSC-005): $4/item/standard.opf(2,3): bad\"\n"
-                       "echo 'Messages: 0 fatals / 1 error / 0 warnings / 0 infos'\nexit 1\n"));
+    TestSupport::FakePrograms bin;
+    const QString checker_pid = dir.filePath(QStringLiteral("checker.pid"));
+    if (failure == QLatin1String("check") || failure == QLatin1String("hanging check")) {
+        if (failure == QLatin1String("check"))
+            QVERIFY(bin.addScript(QStringLiteral("java"),
+                                  "echo \"ERROR(RSC-005): $4/item/standard.opf(2,3): bad\"\n"
+                                  "echo 'Messages: 0 fatals / 1 error / 0 warnings / 0 infos'\nexit 1\n"));
+        else
+            QVERIFY(bin.addScript(QStringLiteral("java"),
+                                  QStringLiteral("echo $$ > '%1.new'\nmv '%1.new' '%1'\nexec sleep 3600\n")
+                                          .arg(checker_pid)
+                                          .toUtf8()));
         QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), "jar"));
         args << QStringLiteral("--epubcheck") << dir.filePath(QStringLiteral("checker.jar"));
-        env << QStringLiteral("PATH=") + dir.filePath(QStringLiteral("bin")) + QLatin1Char(':')
-                        + QString::fromLocal8Bit(qgetenv("PATH"));
+        env << QStringLiteral("PATH=") + bin.searchPath() << QStringLiteral("TAVU_CHECKER_TIME_LIMIT=2");
     } else if (failure == QLatin1String("kindle")) {
-        QVERIFY(script(QStringLiteral("bin/kindlegen"),
-                       "echo 'Error(prcgen):E24001: The table of content could not be found.'\nexit 1\n"));
-        args << QStringLiteral("--generate-mobi") << QStringLiteral("--kindlegen")
-             << dir.filePath(QStringLiteral("bin/kindlegen"));
+        QVERIFY(bin.addScript(QStringLiteral("kindlegen"),
+                              "echo 'Error(prcgen):E24001: The table of content could not be found.'\nexit 1\n"));
+        args << QStringLiteral("--generate-mobi") << QStringLiteral("--kindlegen") << bin.path(QStringLiteral("kindlegen"));
     }
 
-    const auto r = TestSupport::runCli(args, env);
+    const auto r = TestSupport::runCliThrough(wrapper, args, env);
     QCOMPARE(r.exitCode, 1);
     const QStringList printed = lines(r);
     QVERIFY2(!printed.contains(QStringLiteral("Complete")), qPrintable(r.err));
     QStringList expected;
     for (const QString& line : qAsConst(lastLines))
-        expected << QString(line).replace(QLatin1String("%1"), book);
+        expected << QString(line).replace(QLatin1String("%1"), book).replace(QLatin1String("%2"), dir.path());
     QCOMPARE(printed.mid(printed.size() - expected.size()), expected);
+    if (failure == QLatin1String("hanging check")) {
+        // The checker went with the run.
+        QFile pid(checker_pid);
+        QVERIFY(pid.open(QIODevice::ReadOnly));
+        QCOMPARE(::kill(pid_t(pid.readAll().trimmed().toLongLong()), 0), -1);
+    }
 
     QFile output(book);
     QVERIFY(output.open(QIODevice::ReadOnly));
@@ -1105,6 +1146,7 @@ void TestCliHardening::partFileGoesOnSignal()
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("TMPDIR"), temp);
     const QString checker_pid = dir.filePath(QStringLiteral("checker.pid"));
+    TestSupport::FakePrograms bin;
 
     if (whilePacked) {
         // Pictures too large to be held in memory are streamed into the book
@@ -1123,16 +1165,13 @@ void TestCliHardening::partFileGoesOnSignal()
     } else {
         // A stand-in checker that tells it has started, then holds the run
         // while the whole book waits in its part file.
-        QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("bin"))));
-        const QString java = dir.filePath(QStringLiteral("bin/java"));
-        QVERIFY(writeBytes(java, QStringLiteral("#!/bin/sh\necho $$ > '%1.new'\nmv '%1.new' '%1'\nexec sleep 60\n")
-                                         .arg(checker_pid).toUtf8()));
-        QVERIFY(QFile::setPermissions(java, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(bin.addScript(QStringLiteral("java"), QStringLiteral("echo $$ > '%1.new'\nmv '%1.new' '%1'\nexec sleep 60\n")
+                                                              .arg(checker_pid)
+                                                              .toUtf8()));
         QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), "jar"));
         args << QStringLiteral("--epubcheck") << dir.filePath(QStringLiteral("checker.jar"))
              << file(QStringLiteral("ch.txt"));
-        environment.insert(QStringLiteral("PATH"), dir.filePath(QStringLiteral("bin")) + QLatin1Char(':')
-                                                      + environment.value(QStringLiteral("PATH")));
+        environment.insert(QStringLiteral("PATH"), bin.searchPath());
     }
 
     // Packing is caught by looking while the process stands still; a busy

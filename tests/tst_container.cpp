@@ -5,9 +5,15 @@
 
 #include <QDomDocument>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <csignal>
 
 #include <quazip.h>
 #include <quazipfile.h>
@@ -35,14 +41,6 @@ QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A shell script that stands in for an outside program.
-bool writeScript(const QString& path, const QString& body)
-{
-    if (!writeBytes(path, ("#!/bin/sh\n" + body + "\n").toUtf8()))
-        return false;
-    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 struct Entry {
@@ -131,23 +129,28 @@ private slots:
     void oldBookReplaced();
     void unremovableOutputKeepsTheOldFile();
     void unwritableFolder();
+    void packingFailureTellsTheSystemsReason_data();
+    void packingFailureTellsTheSystemsReason();
     void neverOverASource();
     void partLeftUnderThisProcesssNameGoes();
     void epubcheckOutput_data();
     void epubcheckOutput();
     void epubcheckMissingJar();
     void epubcheckWithoutJava();
+    void checkerPastItsTimeIsStopped_data();
+    void checkerPastItsTimeIsStopped();
     void kindleGen_data();
     void kindleGen();
     void wholeBook_data();
     void wholeBook();
     void cliBooks_data();
     void cliBooks();
+    void userStyleSheetReferences_data();
+    void userStyleSheetReferences();
 
 private:
     // A book tree unpacked from the real template, as a run has it.
     bool prepareTree(const QTemporaryDir& dir, EpubMakerThread& worker);
-    QString m_savedPath;
 };
 
 void TestContainer::initTestCase()
@@ -155,7 +158,6 @@ void TestContainer::initTestCase()
     QCoreApplication::setOrganizationName(QStringLiteral("kuvan"));
     QCoreApplication::setApplicationName(QStringLiteral("Tavu"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVU_VERSION));
-    m_savedPath = QString::fromLocal8Bit(qgetenv("PATH"));
     QVERIFY(QFileInfo::exists(TestSupport::binDir() + QStringLiteral("/template.zip")));
 }
 
@@ -489,6 +491,41 @@ void TestContainer::unwritableFolder()
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("no-such-folder"))));
 }
 
+void TestContainer::packingFailureTellsTheSystemsReason_data()
+{
+    QTest::addColumn<QString>("part");    // the file the book is packed into; empty: reserved beside output
+    QTest::addColumn<QString>("output");  // below the test's folder
+    QTest::addColumn<QString>("reason");  // @ the test's folder
+
+    // The character device that answers every write with ENOSPC, as a full disk does.
+    QTest::newRow("disk full while the book is packed") << "/dev/full" << "book.epub"
+                                                        << "No space left on device (/dev)";
+    QTest::newRow("folder of the book missing") << "" << "no-such-folder/book.epub"
+                                                << "No such file or directory (@/no-such-folder)";
+}
+
+// A book that cannot be packed says why, in the system's words, and where.
+void TestContainer::packingFailureTellsTheSystemsReason()
+{
+    QFETCH(QString, part);
+    QFETCH(QString, output);
+    QFETCH(QString, reason);
+    if (!part.isEmpty() && !QFileInfo(part).exists())
+        QSKIP("no /dev/full on this system");
+    QTemporaryDir dir;
+    EpubMakerThread worker;
+    QVERIFY(prepareTree(dir, worker));
+    QString failure;
+    if (part.isEmpty()) {
+        QVERIFY(EpubMakerThreadAccess::reservePartFile(dir.filePath(output), &failure).isEmpty());
+    } else {
+        QStringList entries;
+        worker.makeFileList(QDir(runOf(worker).output_folder), entries, QString());
+        QVERIFY(!EpubMakerThreadAccess::packEpub(worker, part, entries, failure));
+    }
+    QCOMPARE(failure, QString(reason).replace(QLatin1Char('@'), dir.path()));
+}
+
 void TestContainer::neverOverASource()
 {
     QTemporaryDir dir;
@@ -592,19 +629,20 @@ void TestContainer::epubcheckOutput()
     QVERIFY(dir.isValid());
     // "java" on the path is a stand-in that prints the row's lines and records its arguments.
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("out.txt")), output.toUtf8()));
-    QVERIFY(writeScript(dir.filePath(QStringLiteral("bin/java")),
-                        QStringLiteral("printf '%s\\n' \"$@\" > '%1'\ncat '%2'\nexit %3")
-                            .arg(dir.filePath(QStringLiteral("args.txt")), dir.filePath(QStringLiteral("out.txt")))
-                            .arg(exitCode)));
+    TestSupport::FakePrograms bin;
+    QVERIFY(bin.addScript(QStringLiteral("java"),
+                          QStringLiteral("printf '%s\\n' \"$@\" > '%1'\ncat '%2'\nexit %3\n")
+                              .arg(dir.filePath(QStringLiteral("args.txt")), dir.filePath(QStringLiteral("out.txt")))
+                              .arg(exitCode)
+                              .toUtf8()));
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), "jar"));
-    qputenv("PATH", (dir.filePath(QStringLiteral("bin")) + QLatin1Char(':') + m_savedPath).toLocal8Bit());
+    bin.putOnPath();
 
     EpubMakerThread worker;
     worker.setEpubCheckerPath(dir.filePath(QStringLiteral("checker.jar")));
     QSignalSpy spy(&worker, &EpubMakerThread::makeReportMessageOccurred);
     QString text;
     const bool ok = worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text);
-    qputenv("PATH", m_savedPath.toLocal8Bit());
 
     QCOMPARE(ok, result);
     QCOMPARE(text, message);
@@ -635,18 +673,76 @@ void TestContainer::epubcheckWithoutJava()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), "jar"));
-    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("empty-bin"))));
-    qputenv("PATH", dir.filePath(QStringLiteral("empty-bin")).toLocal8Bit());
+    // A search path of one empty folder: no java anywhere.
+    TestSupport::FakePrograms bin;
+    QVERIFY(bin.isValid());
+    bin.putOnPath(false);
     EpubMakerThread worker;
     worker.setEpubCheckerPath(dir.filePath(QStringLiteral("checker.jar")));
     QSignalSpy spy(&worker, &EpubMakerThread::makeReportMessageOccurred);
     QString text;
     const bool ok = worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text);
-    qputenv("PATH", m_savedPath.toLocal8Bit());
     QVERIFY(!ok);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).value<Document::ReportLevel>(), Document::ReportLevel::Error);
     QVERIFY(spy.at(0).at(1).toString().startsWith(QStringLiteral("epub check process error: ")));
+}
+
+void TestContainer::checkerPastItsTimeIsStopped_data()
+{
+    QTest::addColumn<QString>("program");
+
+    QTest::newRow("epubcheck that never returns") << "epubcheck";
+    QTest::newRow("KindleGen that never returns") << "KindleGen";
+}
+
+// A checker that never returns is stopped once its time is up, and the
+// step fails naming it. The bound is shortened through the one variable
+// the worker reads; the test looks at what was done, never at the clock.
+void TestContainer::checkerPastItsTimeIsStopped()
+{
+    QFETCH(QString, program);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // It tells its number, then waits far longer than any test runs.
+    const QString pid_file = dir.filePath(QStringLiteral("checker.pid"));
+    const QByteArray hang = QStringLiteral("echo $$ > '%1.new'\nmv '%1.new' '%1'\nexec sleep 3600\n")
+                                    .arg(pid_file)
+                                    .toUtf8();
+    TestSupport::FakePrograms bin;
+    EpubMakerThread worker;
+    QString path;
+    if (program == QLatin1String("epubcheck")) {
+        QVERIFY(bin.addScript(QStringLiteral("java"), hang));
+        bin.putOnPath();
+        path = dir.filePath(QStringLiteral("checker.jar"));
+        QVERIFY(writeBytes(path, "jar"));
+        worker.setEpubCheckerPath(path);
+    } else {
+        path = bin.path(QStringLiteral("kindlegen"));
+        QVERIFY(bin.addScript(QStringLiteral("kindlegen"), hang));
+        worker.setKindleGenPath(path);
+        worker.setIsGenKindleFile(true);
+    }
+    struct Bound {
+        Bound() { qputenv("TAVU_CHECKER_TIME_LIMIT", "3"); }
+        ~Bound() { qunsetenv("TAVU_CHECKER_TIME_LIMIT"); }
+    } bound;
+
+    QSignalSpy spy(&worker, &EpubMakerThread::makeReportMessageOccurred);
+    QString text;
+    const bool ok = program == QLatin1String("epubcheck")
+                            ? worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text)
+                            : worker.convertMobi(QStringLiteral("/books/book.epub"), text);
+    QVERIFY(!ok);
+    const QString stopped = QStringLiteral("%1 gave no answer within 3 seconds and was stopped. : %2").arg(program, path);
+    QCOMPARE(describeReports(spy), QStringLiteral("2:") + stopped);
+    QCOMPARE(text, stopped);
+    // The checker is gone, not left running behind the run.
+    const qint64 pid = readAll(pid_file).trimmed().toLongLong();
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(pid_t(pid), 0), -1);
+    QCOMPARE(errno, ESRCH);
 }
 
 void TestContainer::kindleGen_data()
@@ -698,10 +794,11 @@ void TestContainer::kindleGen()
     QString path = dir.filePath(QStringLiteral("kindlegen"));
     if (program == 0) {
         QVERIFY(writeBytes(dir.filePath(QStringLiteral("out.txt")), output.toUtf8()));
-        QVERIFY(writeScript(path, QStringLiteral("printf '%s\\n' \"$@\" > '%1'\ncat '%2'\nexit %3")
-                                      .arg(dir.filePath(QStringLiteral("args.txt")),
-                                           dir.filePath(QStringLiteral("out.txt")))
-                                      .arg(exitCode)));
+        QVERIFY(TestSupport::writeScript(path, QStringLiteral("printf '%s\\n' \"$@\" > '%1'\ncat '%2'\nexit %3\n")
+                                                   .arg(dir.filePath(QStringLiteral("args.txt")),
+                                                        dir.filePath(QStringLiteral("out.txt")))
+                                                   .arg(exitCode)
+                                                   .toUtf8()));
     } else if (program == 1) {
         path = dir.filePath(QStringLiteral("no-kindlegen"));
     } else if (program == 3) {
@@ -885,6 +982,97 @@ void TestContainer::cliBooks()
     QVERIFY(!entries.isEmpty());
     QCOMPARE(entries.first().name, QStringLiteral("mimetype"));
     QCOMPARE(entries.first().method, 0);
+}
+
+void TestContainer::userStyleSheetReferences_data()
+{
+    QTest::addColumn<QByteArray>("sheet");      // the project's style sheet
+    QTest::addColumn<QStringList>("warnings");  // in order
+    QTest::addColumn<QStringList>("kept");      // in the book's style sheet
+    QTest::addColumn<QStringList>("gone");      // nowhere in it
+
+    const QString outside = QStringLiteral("Style sheet book.css, line %1: \"%2\" lies outside the book, which fetches "
+                                           "nothing; left out: %3");
+    const QString missing = QStringLiteral("Style sheet book.css, line %1: the book holds no file \"%2\"; left out: %3");
+    QTest::newRow("web picture behind a paragraph")
+        << QByteArray("@charset \"UTF-8\";\np.note {\n  color: #333;\n  background: #fff url(http://example.com/a.png) no-repeat;\n}\n")
+        << QStringList{outside.arg(4).arg("http://example.com/a.png", "background: #fff url(http://example.com/a.png) no-repeat;")}
+        << QStringList{"p.note {", "color: #333;"} << QStringList{"example.com", "background"};
+    QTest::newRow("remote sheets imported, quoted and bare")
+        << QByteArray("@import url( \"https://example.com/x.css\" );\n@import 'http://example.com/y.css' screen;\nh1 { margin: 0; }\n")
+        << QStringList{outside.arg(1).arg("https://example.com/x.css", "@import url( \"https://example.com/x.css\" );"),
+                       outside.arg(2).arg("http://example.com/y.css", "@import 'http://example.com/y.css' screen;")}
+        << QStringList{"h1 { margin: 0; }"} << QStringList{"@import", "example.com"};
+    QTest::newRow("font face from the web, its other rules kept")
+        << QByteArray("@font-face {\n  font-family: \"Web Mincho\";\n  src: url(https://fonts.example.com/m.woff2) format(\"woff2\"),\n"
+                      "       url('m.woff') format(\"woff\");\n}\nbody { font-family: \"Web Mincho\", serif; }\n")
+        << QStringList{outside.arg(3).arg("https://fonts.example.com/m.woff2",
+                                          "src: url(https://fonts.example.com/m.woff2) format(\"woff2\"), url('m.woff') "
+                                          "format(\"woff\");"),
+                       missing.arg(4).arg("m.woff", "src: url(https://fonts.example.com/m.woff2) format(\"woff2\"), "
+                                                    "url('m.woff') format(\"woff\");")}
+        << QStringList{"font-family: \"Web Mincho\";", "body { font-family: \"Web Mincho\", serif; }"}
+        << QStringList{"woff", "src:"};
+    QTest::newRow("picture the book does not hold, escaped quote in its name")
+        << QByteArray("div.a { border: 1px solid; }\ndiv.b { background-image: url(\"img/it\\\"s.png\"); }\n")
+        << QStringList{missing.arg(2).arg("img/it\"s.png", "background-image: url(\"img/it\\\"s.png\");")}
+        << QStringList{"div.a { border: 1px solid; }", "div.b {"} << QStringList{"it\\\"s.png"};
+    QTest::newRow("comments, strings and names that only look like references")
+        << QByteArray("@namespace epub \"http://www.idpf.org/2007/ops\";\n/* url(http://example.com/a.png) */\n"
+                      "p.q::before { content: \"url(http://example.com/b.png)\"; }\n")
+        << QStringList()
+        << QStringList{"@namespace epub \"http://www.idpf.org/2007/ops\";", "/* url(http://example.com/a.png) */",
+                       "content: \"url(http://example.com/b.png)\";"}
+        << QStringList();
+    QTest::newRow("data address and the book's own sheet stay")
+        << QByteArray("@import url(style-tavu.css);\nhr { background-image: url(data:image/png;base64,"
+                      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==); }\n")
+        << QStringList() << QStringList{"@import url(style-tavu.css);", "url(data:image/png;base64,"} << QStringList();
+}
+
+// The project's style sheet is read, not copied blind: what a reading
+// system would fetch from outside, or would look for in vain, goes with
+// what holds it, each told with the sheet and the line; the book passes
+// the checker.
+void TestContainer::userStyleSheetReferences()
+{
+    QFETCH(QByteArray, sheet);
+    QFETCH(QStringList, warnings);
+    QFETCH(QStringList, kept);
+    QFETCH(QStringList, gone);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("ch.txt")), "A chapter.\n"));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("book.css")), sheet));
+    const QJsonObject project{{QStringLiteral("info.title"), QStringLiteral("Book")},
+                              {QStringLiteral("info.creator1"), QStringLiteral("Author")},
+                              {QStringLiteral("info.publisher"), QStringLiteral("Press")},
+                              {QStringLiteral("making.epubPath"), QStringLiteral("book.epub")},
+                              {QStringLiteral("making.userCss.enable"), true},
+                              {QStringLiteral("contents"),
+                               QJsonArray{QJsonObject{{QStringLiteral("path"), QStringLiteral("ch.txt")}}}}};
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("book.tavu")), QJsonDocument(project).toJson()));
+
+    const TestSupport::ProcessResult r =
+            TestSupport::runCli({QStringLiteral("--tavu-file"), dir.filePath(QStringLiteral("book.tavu"))});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QStringList told;
+    for (const QString& line : r.errLines()) {
+        if (line.startsWith(QLatin1String("Style sheet ")))
+            told << line;
+    }
+    QCOMPARE(told, warnings);
+
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+    TAVU_VERIFY_EPUBCHECK(book);
+    const QString css = QString::fromUtf8(TestSupport::readBook(book).value(QStringLiteral("item/style/book-style.css")));
+    const QString added = css.mid(css.indexOf(QLatin1String("/* User CSS")));
+    QVERIFY2(!added.isEmpty(), qPrintable(css));
+    for (const QString& text : kept)
+        QVERIFY2(added.contains(text), qPrintable(text + QStringLiteral("\n---\n") + added));
+    for (const QString& text : gone)
+        QVERIFY2(!added.contains(text), qPrintable(text + QStringLiteral("\n---\n") + added));
 }
 
 int main(int argc, char** argv)

@@ -3,6 +3,7 @@
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
+#include <zlib.h>
 
 #include "docxbuilder.h"
 #include "document/documentreader.h"
@@ -523,6 +524,80 @@ private slots:
         // More bytes than the header declares: the entry does not match itself.
         QCOMPARE(refusal.text(), QStringLiteral("the entry \"small.txt\" is damaged"));
         QVERIFY(!QFileInfo(out + "/small.txt").exists() || QFileInfo(out + "/small.txt").size() <= 100);
+    }
+
+    // An archive that holds what it should is read however long its
+    // comment; one that is not whole, or holds what is not read, says which.
+    void refusalNamesItsCause_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("size");     // the comment's length, or the bytes cut off, or the method
+        QTest::addColumn<QString>("cause");  // the refusal's text; empty: unpacked whole
+
+        // The ZIP library looks back 65,535 bytes for the end record, which
+        // an archive with a comment of more than 65,513 bytes puts further.
+        QTest::newRow("comment of 65,513 bytes") << "comment" << 65513 << "";
+        QTest::newRow("comment of 65,514 bytes") << "comment" << 65514 << "";
+        QTest::newRow("comment of the longest 65,535 bytes") << "comment" << 65535 << "";
+        const QString cut = QStringLiteral("the archive is damaged or cut short");
+        QTest::newRow("cut in half") << "cut" << -2 << cut;
+        QTest::newRow("cut inside the central directory") << "cut" << 40 << cut;
+        QTest::newRow("cut inside the end record, counts lost") << "cut" << 16 << cut;
+        QTest::newRow("cut inside the end record, directory's place lost") << "cut" << 10 << cut;
+        QTest::newRow("entry encrypted with a password") << "encrypted" << 0
+                                                          << "the entry \"b.txt\" is encrypted";
+        QTest::newRow("entry compressed with LZMA") << "method" << 14
+                                                     << "the entry \"b.txt\" is compressed with LZMA, a method that "
+                                                        "is not read";
+        QTest::newRow("entry compressed with Zstandard") << "method" << 93
+                                                          << "the entry \"b.txt\" is compressed with Zstandard, a method "
+                                                             "that is not read";
+    }
+    void refusalNamesItsCause()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, size);
+        QFETCH(QString, cause);
+        QTemporaryDir dir;
+        const QString zip_path = dir.filePath("a.docx");
+        const QByteArray text = QByteArray("some text to be deflated, ").repeated(40);
+        {
+            QuaZip zip(zip_path);
+            QVERIFY(zip.open(QuaZip::mdCreate));
+            for (const char* name : {"a.txt", "b.txt"}) {
+                QuaZipFile file(&zip);
+                const bool locked = kind == QLatin1String("encrypted") && QByteArray(name) == "b.txt";
+                QVERIFY(file.open(QIODevice::WriteOnly, QuaZipNewInfo(name), locked ? "secret" : nullptr,
+                                  quint32(crc32(0, reinterpret_cast<const Bytef*>(text.constData()), uInt(text.size())))));
+                QCOMPARE(file.write(text), qint64(text.size()));
+                file.close();
+            }
+            if (kind == QLatin1String("comment"))
+                zip.setComment(QString(size, QLatin1Char('c')));
+            zip.close();
+            QCOMPARE(zip.getZipError(), ZIP_OK);
+        }
+        if (kind == QLatin1String("method"))
+            QVERIFY(DocxBuilder::setEntryMethod(zip_path, "b.txt", size, size == 14 ? 2 : 0));
+        if (kind == QLatin1String("cut")) {
+            QFile file(zip_path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(size < 0 ? file.size() / -size : file.size() - size));
+        }
+        if (kind == QLatin1String("comment"))
+            QVERIFY(readFile(zip_path).endsWith(QByteArray(size, 'c')));
+
+        DocumentReader::ZipRefusal refusal;
+        const QString out = dir.filePath("out");
+        QCOMPARE(DocumentReader::extractZip(zip_path, out, refusal), cause.isEmpty());
+        QCOMPARE(refusal.text(), cause);
+        if (cause.isEmpty()) {
+            QCOMPARE(filesUnder(out), (QStringList{"a.txt", "b.txt"}));
+            QCOMPARE(readFile(out + "/b.txt"), text);
+        } else {
+            // Nothing that was not read whole is left.
+            QVERIFY(!QFile::exists(out + "/b.txt"));
+        }
     }
 
     void generousDefaultLimits()

@@ -451,7 +451,8 @@ void tst_linkpass::unresolvedLinksPassEpubcheck()
 void tst_linkpass::referencesTheBookLacks_data()
 {
     QTest::addColumn<QString>("content");    // of p-0001.xhtml
-    QTest::addColumn<QStringList>("setup");  // "file:" or "dangling:" and a path below the item folder
+    QTest::addColumn<QStringList>("setup");  // "file:" or "dangling:" and a path below the item folder, or
+                                             // "sheet:" a path below it, "=" and the style sheet's text
     QTest::addColumn<QStringList>("tables");
     QTest::addColumn<QString>("contents");   // a further contents entry's page, empty for none
     QTest::addColumn<QStringList>("errors");
@@ -476,6 +477,21 @@ void tst_linkpass::referencesTheBookLacks_data()
     QTest::newRow("words and a comment that look like references are none")
             << "<p>src=\"../image/gone.png\"<!-- <img src=\"../image/gone.png\"/> --></p>" << QStringList()
             << QStringList() << QString() << QStringList();
+    const QString sheet_lacks = QStringLiteral("A style sheet refers to a file the book does not hold: %1 (%2)");
+    QTest::newRow("style sheet naming a picture and a sheet the book lacks")
+            << "<p>text</p>"
+            << QStringList{"sheet:style/extra.css=@import \"gone.css\";\n/* url(../image/not-really.png) */\n"
+                           "p { background: url( '../image/gone.png' ); }\n"}
+            << QStringList() << QString()
+            << QStringList{sheet_lacks.arg("style/gone.css", "style/extra.css"),
+                           sheet_lacks.arg("image/gone.png", "style/extra.css")};
+    QTest::newRow("style sheet naming what the book holds, data and the web")
+            << "<p>text</p>"
+            << QStringList{"file:image/here.png",
+                           "sheet:style/extra.css=@import url(book-style.css);\n@namespace url(http://www.w3.org/1999/xhtml);\n"
+                           "p { background: url(\"../image/here.png\"); }\nhr { background: url(data:image/png;base64,AAAA); }\n"
+                           "div { background: url(https://example.com/a.png); }\n"}
+            << QStringList() << QString() << QStringList();
     QTest::newRow("picture the book holds, a web address and a place in the page")
             << "<p id=\"x\"><img alt=\"\" src=\"../image/here.png\"/><a href=\"#x\">x</a>"
                "<a href=\"https://example.com/\">w</a><a href=\"p-0001.xhtml#x\">p</a></p>"
@@ -497,7 +513,11 @@ void tst_linkpass::referencesTheBookLacks()
     QVERIFY(run.makeFolders());
     for (const QString& entry : setup) {
         const QString path = runOf(run.worker).item_folder + "/" + entry.section(':', 1);
-        if (entry.startsWith("file:")) {
+        if (entry.startsWith("sheet:")) {
+            QFile sheet(runOf(run.worker).item_folder + "/" + entry.section(':', 1).section('=', 0, 0));
+            QVERIFY(sheet.open(QIODevice::WriteOnly));
+            sheet.write(entry.section('=', 1, -1).toUtf8());
+        } else if (entry.startsWith("file:")) {
             QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(path, "PNG"));
         } else {
             QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(run.dir.path() + "/gone.png", "PNG"));

@@ -561,7 +561,7 @@ void TestPageWriter::additionalCss_data()
         << true << QByteArray("@charset \"UTF-8\";\np { color: red; }\nh1 {}\n")
         << QByteArray("old\n/* User CSS\n" + QByteArray(64, '-') + " */\np { color: red; }\nh1 {}\n") << "";
     QTest::newRow("user sheet missing")
-        << true << QByteArray() << QByteArray("old\n") << "Don't open additional css file.";
+        << true << QByteArray() << QByteArray("old\n") << "Cannot open the additional style sheet: ";
 }
 
 void TestPageWriter::additionalCss()

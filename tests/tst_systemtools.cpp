@@ -10,6 +10,7 @@
 
 #include "document/supportfiletype.h"
 #include "models/systemtools.h"
+#include "testsupport.h"
 
 // The command line holds project files, made before the application starts.
 static QTemporaryDir* arguments_folder = nullptr;
@@ -95,20 +96,13 @@ private slots:
     void search7ZipPath()
     {
         // A 7z first on the search path, as a package puts it there.
-        QTemporaryDir bin;
-        QVERIFY(bin.isValid());
-        QFile program(bin.filePath(QStringLiteral("7z")));
-        QVERIFY(program.open(QIODevice::WriteOnly));
-        program.write("#!/bin/sh\n");
-        program.close();
-        QVERIFY(program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+        TestSupport::FakePrograms bin;
+        QVERIFY(bin.addScript(QStringLiteral("7z"), QByteArray()));
+        bin.putOnPath();
         const QString found = SystemTools().search7ZipPath();
-        qputenv("PATH", path);
         // One in /usr/local/bin comes before the search path.
         const QString local = QStringLiteral("/usr/local/bin/7z");
-        QCOMPARE(found, QFileInfo::exists(local) ? local : program.fileName());
+        QCOMPARE(found, QFileInfo::exists(local) ? local : bin.path(QStringLiteral("7z")));
     }
 
     void locations()

@@ -211,7 +211,7 @@ private slots:
     }
 
     // The book's name must fit the file system beside its part file
-    // (".NAME.N.part", nine bytes more): 246 bytes as stored.
+    // (".NAME.PID-N.part.epub", up to 30 bytes more): 225 bytes as stored.
     void bookFileNames_data()
     {
         QTest::addColumn<QString>("path");

@@ -113,8 +113,9 @@ void TestWordBook::brokenPackagesMakeNoBook_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("renamed text file") << "text" << QString()
                                        << "The file is not a Word document (it is no ZIP archive).";
-    QTest::newRow("truncated zip") << "truncated" << QString()
-                                   << "The file is not a Word document (it is no ZIP archive).";
+    QTest::newRow("truncated zip") << "truncated" << "the archive is damaged or cut short"
+                                   << "The file is damaged or cut short: it starts as a Word document does, but its "
+                                      "package cannot be read whole. Copying it again from where it came from may help.";
     QTest::newRow("zip without main part") << "nomain" << QString() << "The package holds no Word main document part.";
     // The name the file system would take ends at the NUL: no part is unpacked under it.
     const QString nul = QString::fromUtf8("the entry \"word/document.xml\u2400junk\" has an unsafe name");

@@ -453,22 +453,18 @@ void TestWordOle::searchTool()
     QVERIFY(!QFile::exists("/usr/local/bin/7z"));
 
     // A "which" that would answer with another path, and tell it ran.
-    QTemporaryDir bin;
-    QVERIFY(writeFile(bin.filePath("which"),
-                      QStringLiteral("#!/bin/sh\ntouch '%1'\nprintf '/opt/tools/7z\\n'\n").arg(bin.filePath("which-ran")).toUtf8()));
-    QFile::setPermissions(bin.filePath("which"), QFile::permissions(bin.filePath("which")) | QFile::ExeOwner);
-    if (!first.isEmpty()) {
-        QVERIFY(writeFile(bin.filePath("7z"), "#!/bin/sh\nexit 0\n"));
-        if (first == QLatin1String("program"))
-            QFile::setPermissions(bin.filePath("7z"), QFile::permissions(bin.filePath("7z")) | QFile::ExeOwner);
-    }
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", bin.path().toUtf8() + (system ? ":" + path : QByteArray()));
+    TestSupport::FakePrograms bin;
+    QVERIFY(bin.addScript("which", QStringLiteral("touch '%1'\nprintf '/opt/tools/7z\\n'\n")
+                                           .arg(bin.path("which-ran")).toUtf8()));
+    if (first == QLatin1String("program"))
+        QVERIFY(bin.addScript("7z", "exit 0\n"));
+    else if (first == QLatin1String("file"))
+        QVERIFY(bin.addFile("7z", "#!/bin/sh\nexit 0\n"));
+    bin.putOnPath(system);
     const QString found = SevenZipExtractor::SearchTool();
-    qputenv("PATH", path);
-    QCOMPARE(found, expected.replace("@first", bin.path()));
+    QCOMPARE(found, expected.replace("@first", bin.folder()));
     // Found in-process: no program is started for it.
-    QVERIFY(!QFile::exists(bin.filePath("which-ran")));
+    QVERIFY(!QFile::exists(bin.path("which-ran")));
 }
 
 void TestWordOle::bookWithEmbeddedSound()

@@ -9,6 +9,7 @@
 
 #include "docxbuilder.h"
 #include "document/tools.h"
+#include "testsupport.h"
 #include "word/wordnotereader.h"
 #include "word/wordreader.h"
 #include "word/wordreadercommon.h"
@@ -88,6 +89,7 @@ private slots:
     void brokenPackages_data();
     void brokenPackages();
     void packageWithoutRelationshipsStillOpens();
+    void packageWithTheLongestCommentOpens();
     void emptyBodyIsAtItsEnd();
     void extractionFolderIsReplacedAndRemoved();
     void relationshipTargetsOutsideThePackage();
@@ -369,10 +371,33 @@ void TestWordReader::brokenPackages_data()
 
     QTest::newRow("text file renamed") << QByteArray("Just some text, no package.\n") << QString()
                                        << "The file is not a Word document (it is no ZIP archive).";
-    QTest::newRow("truncated zip") << whole.left(whole.size() / 2) << QString()
-                                   << "The file is not a Word document (it is no ZIP archive).";
     QTest::newRow("empty file") << QByteArray() << QString()
                                 << "The file is not a Word document (it is no ZIP archive).";
+
+    // A document that starts as a package and is not whole came to harm on its way.
+    const QString cut_cause = QStringLiteral("the archive is damaged or cut short");
+    const QString cut = QStringLiteral("The file is damaged or cut short: it starts as a Word document does, but its "
+                                       "package cannot be read whole. Copying it again from where it came from may help.");
+    QTest::newRow("cut short in the middle") << whole.left(whole.size() / 2) << cut_cause << cut;
+    QTest::newRow("cut short inside its last record") << whole.left(whole.size() - 16) << cut_cause << cut;
+
+    // Entries that cannot be read say why, not that the package is damaged.
+    const QString unread = QStringLiteral("The package cannot be unpacked: %1.");
+    DocxBuilder locked;
+    locked.setBody(DocxBuilder::paragraph("a"));
+    locked.encryptPart("word/document.xml", "secret");
+    const QString locked_cause = QStringLiteral("the entry \"word/document.xml\" is encrypted");
+    QTest::newRow("main part encrypted with a password") << locked.bytes() << locked_cause << unread.arg(locked_cause);
+    DocxBuilder lzma;
+    lzma.setBody(DocxBuilder::paragraph("a"));
+    lzma.setPart("word/media/image1.png", TestSupport::pngWithPalette(QByteArray(6, '\x40')));
+    QVERIFY(lzma.write(dir.filePath("lzma.docx")));
+    QVERIFY(DocxBuilder::setEntryMethod(dir.filePath("lzma.docx"), "word/media/image1.png", 14, 2));
+    QFile lzma_file(dir.filePath("lzma.docx"));
+    QVERIFY(lzma_file.open(QIODevice::ReadOnly));
+    const QString lzma_cause = QStringLiteral("the entry \"word/media/image1.png\" is compressed with LZMA, a method "
+                                              "that is not read");
+    QTest::newRow("picture compressed with LZMA") << lzma_file.readAll() << lzma_cause << unread.arg(lzma_cause);
 
     // Refused entries are named as the package names them, with the cause.
     const QString unsafe = QStringLiteral("The package is damaged or holds entries that cannot be unpacked safely: %1.");
@@ -426,6 +451,19 @@ void TestWordReader::packageWithoutRelationshipsStillOpens()
     docx.setBody(DocxBuilder::paragraph("a"));
     docx.setPart("word/styles.xml", DocxBuilder::part("w:styles", QString()));
     docx.withoutDefault("word/_rels/document.xml.rels");
+    const Reading reading = read(docx);
+    QVERIFY(reading.opened);
+    QCOMPARE(describe(reading.blocks), QStringList{"P T(a)"});
+    QVERIFY(reading.reports.isEmpty());
+}
+
+// A comment may hold 65,535 bytes, which puts the end record further back
+// than the ZIP library looks: the package still opens.
+void TestWordReader::packageWithTheLongestCommentOpens()
+{
+    DocxBuilder docx;
+    docx.setBody(DocxBuilder::paragraph("a"));
+    docx.setComment(QByteArray(65535, 'c'));
     const Reading reading = read(docx);
     QVERIFY(reading.opened);
     QCOMPARE(describe(reading.blocks), QStringList{"P T(a)"});

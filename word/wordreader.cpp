@@ -10,6 +10,7 @@
 #include <quazipfileinfo.h>
 
 #include "document/supportfiletype.h"
+#include "document/ziparchivefile.h"
 #include "olecompoundfile.h"
 #include "platform/qdomdocumentcompat.h"
 #include "wordnotereader.h"
@@ -85,10 +86,16 @@ bool WordReader::Private::setContent(const QString& path, const QString& work_fo
         emit owner->messageReported(Document::ReportLevel::Error,
                                     QStringLiteral("Don't extracted zip:") + path
                                             + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause));
-        const bool is_zip = refusal.cause != DocumentReader::ZipRefusal::NoArchive;
+        using Refusal = DocumentReader::ZipRefusal;
+        const bool is_zip = refusal.cause != Refusal::NoArchive;
         QString message;
         if (!is_zip)
             message = tr("The file is not a Word document (it is no ZIP archive).");
+        else if (refusal.cause == Refusal::CutShort)
+            message = tr("The file is damaged or cut short: it starts as a Word document does, but its package "
+                         "cannot be read whole. Copying it again from where it came from may help.");
+        else if (refusal.cause == Refusal::Encrypted || refusal.cause == Refusal::UnreadMethod)
+            message = tr("The package cannot be unpacked: %1.").arg(cause);
         else if (cause.isEmpty())
             message = tr("The package is damaged or holds entries that cannot be unpacked safely.");
         else
@@ -131,7 +138,8 @@ bool WordReader::Private::setContent(const QString& path, const QString& work_fo
 
 QString WordReader::Private::largePart(const QString& path)
 {
-    QuaZip zip(path);
+    ZipArchiveFile device(path);
+    QuaZip zip(&device);
     if (!zip.open(QuaZip::mdUnzip))
         return QString();
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {

@@ -5,9 +5,12 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
+#include <zlib.h>
 
 namespace {
 
@@ -225,6 +228,18 @@ QList<QPair<QString, QByteArray>> DocxBuilder::allParts() const
     return parts;
 }
 
+DocxBuilder& DocxBuilder::encryptPart(const QString& name, const QByteArray& password)
+{
+    m_passwords.insert(name, password);
+    return *this;
+}
+
+DocxBuilder& DocxBuilder::setComment(const QByteArray& comment)
+{
+    m_comment = comment;
+    return *this;
+}
+
 QByteArray DocxBuilder::partData(const QString& name) const
 {
     for (const auto& entry : allParts()) {
@@ -250,7 +265,15 @@ bool DocxBuilder::write(const QString& path) const
             renames.append(qMakePair(name.toUtf8(), entry.first.toUtf8()));
         }
         QuaZipFile file(&zip);
-        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name))) {
+        // An encrypted entry is written as "zip -e" writes it: ZIP's
+        // traditional encryption, which needs the checksum beforehand.
+        const auto password = m_passwords.constFind(entry.first);
+        const bool opened = password == m_passwords.constEnd()
+                ? file.open(QIODevice::WriteOnly, QuaZipNewInfo(name))
+                : file.open(QIODevice::WriteOnly, QuaZipNewInfo(name), password->constData(),
+                            quint32(crc32(0, reinterpret_cast<const Bytef*>(entry.second.constData()),
+                                          uInt(entry.second.size()))));
+        if (!opened) {
             ok = false;
             break;
         }
@@ -258,6 +281,8 @@ bool DocxBuilder::write(const QString& path) const
         file.close();
         ok = ok && file.getZipError() == ZIP_OK;
     }
+    if (!m_comment.isEmpty())
+        zip.setComment(QString::fromLatin1(m_comment));
     zip.close();
     ok = ok && zip.getZipError() == ZIP_OK;
     for (const auto& rename : qAsConst(renames))
@@ -265,10 +290,15 @@ bool DocxBuilder::write(const QString& path) const
     return ok;
 }
 
-bool DocxBuilder::renameEntry(const QString& path, const QByteArray& from, const QByteArray& to)
+namespace {
+
+// Calls change with the archive's bytes and the offsets of the central
+// directory header and of the local header of every entry stored as name;
+// writes the bytes back when it was called at least once and every call
+// agreed.
+bool patchEntry(const QString& path, const QByteArray& name,
+                const std::function<bool(QByteArray& data, int central, int local)>& change)
 {
-    if (from.size() != to.size())
-        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -291,26 +321,56 @@ bool DocxBuilder::renameEntry(const QString& path, const QByteArray& from, const
         return false;
     const int count = u16(end + 10);
     qint64 at = u32(end + 16);
-    int renamed = 0;
+    int changed = 0;
     for (int i = 0; i < count; ++i) {
         if (at < 0 || u32(at) != 0x02014b50)
             return false;
         const int name_size = u16(at + 28);
         const qint64 next = at + 46 + name_size + u16(at + 30) + u16(at + 32);
-        if (name_size == from.size() && data.mid(int(at + 46), name_size) == from) {
+        if (name_size == name.size() && data.mid(int(at + 46), name_size) == name) {
             const qint64 local = u32(at + 42);
-            if (local < 0 || u32(local) != 0x04034b50 || u16(local + 26) != from.size()
-                    || data.mid(int(local + 30), from.size()) != from)
+            if (local < 0 || u32(local) != 0x04034b50 || u16(local + 26) != name.size()
+                    || data.mid(int(local + 30), name.size()) != name)
                 return false;
-            data.replace(int(at + 46), to.size(), to);
-            data.replace(int(local + 30), to.size(), to);
-            ++renamed;
+            if (!change(data, int(at), int(local)))
+                return false;
+            ++changed;
         }
         at = next;
     }
-    if (renamed == 0 || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (changed == 0 || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(data) == data.size();
+}
+
+void putU16(QByteArray& data, int at, int value)
+{
+    data[at] = char(value & 0xFF);
+    data[at + 1] = char((value >> 8) & 0xFF);
+}
+
+}
+
+bool DocxBuilder::renameEntry(const QString& path, const QByteArray& from, const QByteArray& to)
+{
+    if (from.size() != to.size())
+        return false;
+    return patchEntry(path, from, [&](QByteArray& data, int central, int local) {
+        data.replace(central + 46, to.size(), to);
+        data.replace(local + 30, to.size(), to);
+        return true;
+    });
+}
+
+bool DocxBuilder::setEntryMethod(const QString& path, const QByteArray& name, int method, int flags)
+{
+    return patchEntry(path, name, [&](QByteArray& data, int central, int local) {
+        putU16(data, central + 8, flags);
+        putU16(data, central + 10, method);
+        putU16(data, local + 6, flags);
+        putU16(data, local + 8, method);
+        return true;
+    });
 }
 
 QByteArray DocxBuilder::bytes() const

@@ -43,6 +43,10 @@ public:
 
     // Leaves out a default part that would otherwise be written.
     DocxBuilder& withoutDefault(const QString& name);
+    // Writes the entry name encrypted with the password, as "zip -e" does.
+    DocxBuilder& encryptPart(const QString& name, const QByteArray& password);
+    // The archive's comment (Latin-1), up to the 65,535 bytes ZIP allows.
+    DocxBuilder& setComment(const QByteArray& comment);
 
     // The bytes written for name (defaults included); empty when none.
     QByteArray partData(const QString& name) const;
@@ -57,6 +61,10 @@ public:
     // many bytes), in its local header and in the central directory: names a
     // ZIP writer will not write, such as one holding a NUL.
     static bool renameEntry(const QString& path, const QByteArray& from, const QByteArray& to);
+    // Gives the entry stored as name another compression method and flags
+    // in both its headers, its bytes unchanged: an entry as 7-Zip marks one
+    // it compressed with LZMA (method 14, flag 2: an end marker follows).
+    static bool setEntryMethod(const QString& path, const QByteArray& name, int method, int flags);
 
 private:
     struct Relationship {
@@ -73,6 +81,8 @@ private:
     QList<QPair<QString, QByteArray>> m_parts;       // in the order given
     QMap<QString, QList<Relationship>> m_relationships; // by source part
     QList<QString> m_without;
+    QMap<QString, QByteArray> m_passwords;
+    QByteArray m_comment;
 };
 
 #endif // DOCXBUILDER_H

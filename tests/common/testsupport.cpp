@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QDomElement>
 #include <QDomNamedNodeMap>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
@@ -116,7 +117,10 @@ QStringList ProcessResult::errLines() const
     return lines;
 }
 
-ProcessResult runCli(const QStringList& args, const QStringList& extraEnv, const QString& workingDir)
+namespace {
+
+ProcessResult runProgram(const QString& program, const QStringList& args, const QStringList& extraEnv,
+                         const QString& workingDir)
 {
     ProcessResult result;
     QProcess process;
@@ -132,7 +136,7 @@ ProcessResult runCli(const QStringList& args, const QStringList& extraEnv, const
     process.setProcessEnvironment(env);
     if (!workingDir.isEmpty())
         process.setWorkingDirectory(workingDir);
-    process.start(cliPath(), args);
+    process.start(program, args);
     if (!process.waitForStarted(30000))
         return result;
     result.started = true;
@@ -141,6 +145,84 @@ ProcessResult runCli(const QStringList& args, const QStringList& extraEnv, const
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
+}
+
+}
+
+ProcessResult runCli(const QStringList& args, const QStringList& extraEnv, const QString& workingDir)
+{
+    return runProgram(cliPath(), args, extraEnv, workingDir);
+}
+
+ProcessResult runCliThrough(const QStringList& wrapper, const QStringList& args, const QStringList& extraEnv)
+{
+    if (wrapper.isEmpty())
+        return runCli(args, extraEnv);
+    return runProgram(wrapper.first(), wrapper.mid(1) + QStringList{cliPath()} + args, extraEnv, QString());
+}
+
+bool writeScript(const QString& path, const QByteArray& body)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray text = "#!/bin/sh\n" + body;
+    if (file.write(text) != text.size())
+        return false;
+    file.close();
+    return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+FakePrograms::FakePrograms() = default;
+
+FakePrograms::~FakePrograms()
+{
+    if (m_put)
+        qputenv("PATH", m_savedPath);
+}
+
+bool FakePrograms::isValid() const
+{
+    return m_dir.isValid();
+}
+
+bool FakePrograms::addScript(const QString& name, const QByteArray& body)
+{
+    return writeScript(path(name), body);
+}
+
+bool FakePrograms::addFile(const QString& name, const QByteArray& bytes)
+{
+    QFile file(path(name));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+QString FakePrograms::folder() const
+{
+    return m_dir.path();
+}
+
+QString FakePrograms::path(const QString& name) const
+{
+    return m_dir.filePath(name);
+}
+
+QString FakePrograms::searchPath(bool with_system) const
+{
+    const QByteArray system = m_put ? m_savedPath : qgetenv("PATH");
+    return with_system ? folder() + QLatin1Char(':') + QFile::decodeName(system) : folder();
+}
+
+void FakePrograms::putOnPath(bool with_system)
+{
+    const QString path = searchPath(with_system);
+    if (!m_put)
+        m_savedPath = qgetenv("PATH");
+    m_put = true;
+    qputenv("PATH", QFile::encodeName(path));
 }
 
 QHash<QString, QString> helpEntries(const QString& help)

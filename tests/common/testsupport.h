@@ -10,6 +10,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 // Helpers the tests share: where the built programs and fixtures are, running
 // tavu-cli, and checking a book with the real epubcheck.
@@ -29,9 +30,45 @@ struct ProcessResult {
 };
 
 // Runs tavu-cli with the arguments; the environment gets QT_QPA_PLATFORM=offscreen
-// unless extraEnv sets it otherwise.
+// unless extraEnv sets it otherwise ("NAME=value" sets, "NAME" removes).
 ProcessResult runCli(const QStringList& args, const QStringList& extraEnv = QStringList(),
                      const QString& workingDir = QString());
+// The same, tavu-cli started by another program: wrapper's first entry is
+// run with the rest of it, tavu-cli's path and the arguments.
+ProcessResult runCliThrough(const QStringList& wrapper, const QStringList& args,
+                            const QStringList& extraEnv = QStringList());
+
+// Writes an executable shell script: "#!/bin/sh", a line end, then body.
+bool writeScript(const QString& path, const QByteArray& body);
+
+// Stand-ins for outside programs (java, 7z, which...), each a script or a
+// file that may not be run, in a folder of their own that goes first on the
+// search path: on this process's PATH from putOnPath until the object goes
+// (PATH is then as it was), or on a child's through searchPath.
+class FakePrograms
+{
+public:
+    FakePrograms();
+    ~FakePrograms();
+    FakePrograms(const FakePrograms&) = delete;
+    FakePrograms& operator=(const FakePrograms&) = delete;
+
+    bool isValid() const;
+    // An executable script named name: "#!/bin/sh", then body.
+    bool addScript(const QString& name, const QByteArray& body);
+    // A file named name that may not be run.
+    bool addFile(const QString& name, const QByteArray& bytes = QByteArray());
+    QString folder() const;
+    QString path(const QString& name) const;
+    // The folder, then, with the system's, the search path this process had.
+    QString searchPath(bool with_system = true) const;
+    void putOnPath(bool with_system = true);
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_savedPath;
+    bool m_put = false;
+};
 
 // The entries of tavu-cli's help, two columns that Qt wraps to the terminal
 // width, put back together: the syntax ("--title <title>", "file1") to its

@@ -6,7 +6,7 @@
 // The tests' one door to the worker's private state: the run's tables, to
 // prepare a single stage and to look at what it left behind, and the book
 // information, switches and mark-up records as the setters stored them, and
-// the page serialiser, and the part file a book is packed into.
+// the page serialiser, and the part file a book is packed into and its packing.
 struct EpubMakerThreadAccess
 {
     static EpubMakerThread::RunState& run(EpubMakerThread& worker) { return worker.run; }
@@ -19,7 +19,15 @@ struct EpubMakerThreadAccess
         return worker.markdown_format;
     }
     static QString serializePage(const QDomDocument& doc) { return EpubMakerThread::serializePage(doc); }
-    static QString reservePartFile(const QString& output) { return EpubMakerThread::reservePartFile(output); }
+    static QString reservePartFile(const QString& output, QString* failure = nullptr)
+    {
+        return EpubMakerThread::reservePartFile(output, failure);
+    }
+    static bool packEpub(EpubMakerThread& worker, const QString& archive, const QStringList& entries,
+                         QString& failure)
+    {
+        return worker.packEpub(archive, entries, failure);
+    }
 };
 
 inline EpubMakerThread::RunState& runOf(EpubMakerThread& worker)

@@ -1285,21 +1285,12 @@ void TestGuiPages::settingsDialog()
 void TestGuiPages::sevenZipFoundAtStart()
 {
     // A 7z first on the search path, as a package puts it there.
-    QTemporaryDir bin;
-    QVERIFY(bin.isValid());
-    QFile program(bin.filePath(QStringLiteral("7z")));
-    QVERIFY(program.open(QIODevice::WriteOnly));
-    program.write("#!/bin/sh\n");
-    program.close();
-    QVERIFY(program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    struct SearchPath {
-        QByteArray kept = qgetenv("PATH");
-        ~SearchPath() { qputenv("PATH", kept); }
-    } path;
-    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path.kept);
+    TestSupport::FakePrograms bin;
+    QVERIFY(bin.addScript(QStringLiteral("7z"), QByteArray()));
+    bin.putOnPath();
     // One in /usr/local/bin comes before the search path.
     const QString local = QStringLiteral("/usr/local/bin/7z");
-    const QString expected = QFileInfo::exists(local) ? local : program.fileName();
+    const QString expected = QFileInfo::exists(local) ? local : bin.path(QStringLiteral("7z"));
 
     GuiTest::MainWindow w;
     QVERIFY(w.load());
