@@ -428,6 +428,7 @@ void TestTextReader::inlineMarks_data()
     QTest::newRow("tate-chu-yoko") << "tcy" << "年^12^月" << "\"年\" \"12\"[tcy] \"月\"";
     QTest::newRow("tate-chu-yoko with a space stays text") << "tcy" << "^1 2^" << "\"^1 2^\"";
     QTest::newRow("empty tate-chu-yoko stays text") << "tcy" << "^^" << "\"^^\"";
+    QTest::newRow("tate-chu-yoko with an ideographic space stays text") << "tcy" << "^1　2^" << "\"^1　2^\"";
     QTest::newRow("bold") << "bold italic" << "**太字**" << "\"太字\"[b]";
     QTest::newRow("italic takes the shortest match without bold") << "italic" << "**太字**"
                                                                   << "\"*太字\"[i] \"*\"";
@@ -435,6 +436,10 @@ void TestTextReader::inlineMarks_data()
     QTest::newRow("dot emphasis in doubled angle brackets") << "em2" << "《《強調》》" << "\"強調\"[dot]";
     QTest::newRow("sesame emphasis") << "em comma" << "++強調++" << "\"強調\"[sesame]";
     QTest::newRow("dot emphasis with plus") << "em comma" << "+強調+" << "\"強調\"[dot]";
+    // The marks around 目　立つ hold an ideographic space: no pair; the next
+    // pair the marks make without one is the emphasis.
+    QTest::newRow("dot emphasis never reaches over an ideographic space")
+        << "em" << "一つ+目　立つ+ことと、二つ+目+。" << "\"一つ+目　立つ\" \"ことと、二つ\"[dot] \"目+。\"";
     QTest::newRow("later pass splits a bold piece into plain pieces") << "bold em" << "**a+x+b**"
                                                                       << "\"a\" \"x\"[dot] \"b\"";
     QTest::newRow("doubled angle brackets without em2 make no ruby") << "ruby" << "《《強調》》"
@@ -492,6 +497,8 @@ void TestTextReader::advanceMode_data()
                                                  << "\"太字\"[b] \"と\" \"斜体\"[i]";
     QTest::newRow("block commands still apply") << "advance headline align" << "# !C **強**"
                                                 << "P(h1 gothic 140% pbb center) \"強\"[b]";
+    QTest::newRow("reading split by bars over fewer parts than base characters is one reading")
+        << "advance" << "{東京都|とう|きょう}に行く。" << "\"東京都\"{とうきょう} \"に行く。\"";
     QTest::newRow("the simple marks are not used") << "advance tcy -ruby" << "|東京《とうきょう》"
                                                    << "\"東京\"{とうきょう}";
 }
