@@ -94,11 +94,9 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
         path = QStringLiteral("%1/%2").arg(source_folder, path);
     // Any path may be named, so only a real picture of a kind books carry
     // may come in.
-    const BookResource picture = BookResource::picture(path);
-    if (picture.verdict == BookResource::Verdict::Missing) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Don't exist a image file:%1").arg(path));
+    if (manuscriptPictureMissing(path))
         return false;
-    }
+    const BookResource picture = BookResource::picture(path);
     if (picture.verdict == BookResource::Verdict::NotCarried)
         return showAltText(path);
     if (!picture.accepted()) {
@@ -115,6 +113,15 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
     if (name.isEmpty())
         return false;
     element.setAttribute(QStringLiteral("src"), QStringLiteral("..%1").arg(name));
+    return true;
+}
+
+bool EpubMakerThread::manuscriptPictureMissing(const QString& path)
+{
+    // What BookResource counts as missing: nothing, a folder, a FIFO.
+    if (QFileInfo(path).isFile())
+        return false;
+    emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Don't exist a image file:%1").arg(path));
     return true;
 }
 

@@ -21,6 +21,8 @@
 #include "testsupport.h"
 #include "workeraccess.h"
 
+#include <sys/stat.h>
+
 using Document::ParagraphItemType;
 
 namespace {
@@ -215,6 +217,8 @@ private slots:
     void books();
     void uncarriedPicturesShowTheirWords_data();
     void uncarriedPicturesShowTheirWords();
+    void missingPicturesRefuseTheBook_data();
+    void missingPicturesRefuseTheBook();
 
 private:
     QTemporaryDir m_dir;
@@ -879,6 +883,68 @@ void TestTextReader::uncarriedPicturesShowTheirWords()
     QVERIFY2(text.contains(QStringLiteral("前の行")) && text.contains(QStringLiteral("後の行")), qPrintable(text));
     QVERIFY2(!text.contains(QLatin1String("<img")) && !text.contains(QLatin1String("<image")), qPrintable(text));
     QVERIFY2(pictures.isEmpty(), qPrintable(pictures.join(QLatin1Char(' '))));
+}
+
+// A picture line naming nothing, a folder or a FIFO refuses the book, as the
+// same line does in Markdown: an Error names the file.
+void TestTextReader::missingPicturesRefuseTheBook_data()
+{
+    QTest::addColumn<QString>("manuscript");  // the file's name: its suffix chooses the reader
+    QTest::addColumn<QString>("handling");
+    QTest::addColumn<QString>("picture");     // "gone.png" is not there; "folder.png" a folder; "fifo.png" a FIFO
+    QTest::addColumn<bool>("advance");
+
+    for (const char* handling : {"none", "fix", "scroll"}) {
+        QTest::addRow("file that is not there, image handling %s", handling)
+            << "chapter.txt" << handling << "gone.png" << false;
+    }
+    QTest::newRow("folder") << "chapter.txt" << "none" << "folder.png" << false;
+    QTest::newRow("FIFO") << "chapter.txt" << "none" << "fifo.png" << false;
+    QTest::newRow("file that is not there, advance mode") << "chapter.txt" << "none" << "gone.png" << true;
+    QTest::newRow("folder, advance mode, image handling fix") << "chapter.txt" << "fix" << "folder.png" << true;
+    QTest::newRow("the same line in Markdown") << "chapter.md" << "none" << "gone.png" << false;
+}
+
+void TestTextReader::missingPicturesRefuseTheBook()
+{
+    QFETCH(QString, manuscript);
+    QFETCH(QString, handling);
+    QFETCH(QString, picture);
+    QFETCH(bool, advance);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("folder.png"))));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.png"))).constData(), 0600), 0);
+    const QString manuscript_path = dir.filePath(manuscript);
+    QVERIFY(writeBytes(manuscript_path, QStringLiteral("前の行\n\n![猫の絵](%1)\n\n後の行\n").arg(picture).toUtf8()));
+    const QString epub = dir.filePath(QStringLiteral("book.epub"));
+    const int handling_value = handling == QLatin1String("fix")      ? int(Document::ImageHandlingType::Fix)
+                               : handling == QLatin1String("scroll") ? int(Document::ImageHandlingType::Scroll)
+                                                                     : int(Document::ImageHandlingType::None);
+    const QJsonObject project{
+        {QStringLiteral("info.title"), QStringLiteral("絵")},
+        {QStringLiteral("info.creator1"), QStringLiteral("著者")},
+        {QStringLiteral("info.publisher"), QStringLiteral("出版社")},
+        {QStringLiteral("info.language"), QStringLiteral("ja")},
+        {QStringLiteral("making.epubPath"), epub},
+        {QStringLiteral("making.format.text.advanceMode"), advance},
+        {QStringLiteral("contents"),
+         QJsonArray{QJsonObject{{QStringLiteral("path"), manuscript_path},
+                                {QStringLiteral("type"), int(manuscript.endsWith(QLatin1String(".md"))
+                                                                 ? Document::ContentType::Markdown
+                                                                 : Document::ContentType::Text)},
+                                {QStringLiteral("imageHandling"), handling_value}}}}};
+    const QString project_path = dir.filePath(QStringLiteral("book.tavu"));
+    QVERIFY(writeBytes(project_path, QJsonDocument(project).toJson()));
+
+    const TestSupport::ProcessResult r = TestSupport::runCli({QStringLiteral("--tavu-file"), project_path});
+    QVERIFY2(r.started, "tavu-cli did not start");
+    QVERIFY2(r.exitCode == 1, qPrintable(r.out + r.err));
+    const QString error = QStringLiteral("Don't exist a image file:%1")
+                                  .arg(QFileInfo(dir.filePath(picture)).absoluteFilePath());
+    QCOMPARE(r.errLines().count(error), 1);
+    QVERIFY2(!QFileInfo::exists(epub), qPrintable(r.err));
 }
 
 QTEST_MAIN(TestTextReader)
