@@ -245,6 +245,9 @@ void tst_linkpass::linkForms_data()
     QTest::newRow("fragment naming an id of the page stays")
             << "p-0001.xhtml" << "<p id=\"here\"><a href=\"#here\">h</a></p>" << QStringList()
             << "<p id=\"here\"><a href=\"#here\">h</a></p>" << QStringList() << false;
+    QTest::newRow("fragment naming a percent-encoded id of the page stays")
+            << "p-0001.xhtml" << "<p id=\"\u7AE0\"><a href=\"#%E7%AB%A0\">h</a></p>" << QStringList()
+            << "<p id=\"\u7AE0\"><a href=\"#%E7%AB%A0\">h</a></p>" << QStringList() << false;
     QTest::newRow("fragment naming nothing becomes text")
             << "p-0001.xhtml" << "<p><a href=\"#gone\">h</a></p>" << QStringList() << "<p><span>h</span></p>"
             << QStringList{"1:Found invalid link: \"h\" to #gone (xhtml/p-0001.xhtml)"} << true;
