@@ -465,6 +465,14 @@ void TestTextReader::inlineMarks_data()
     QTest::newRow("link to a web address")
         << "image" << "[サイト](https://example.com/)"
         << "link(https://example.com/) \"サイト\"[u] /link";
+    QTest::newRow("characters no address holds raw are percent-encoded")
+        << "image" << "[記号](https://example.com/検索 語?q={a}|^<b>\"c\"#見出し)"
+        << "link(https://example.com/%E6%A4%9C%E7%B4%A2%20%E8%AA%9E?q=%7Ba%7D%7C%5E%3Cb%3E%22c%22"
+           "#%E8%A6%8B%E5%87%BA%E3%81%97) \"記号\"[u] /link";
+    QTest::newRow("escapes already in the address stay")
+        << "image" << "[空白](https://example.com/a%20b)" << "link(https://example.com/a%20b) \"空白\"[u] /link";
+    QTest::newRow("address no URL can be made of stays text")
+        << "image" << "[名](http://exa mple.com/)" << "\"[名](http://exa mple.com/)\"";
     QTest::newRow("link to a file stays text") << "image" << "[サイト](file.html)" << "\"[サイト](file.html)\"";
     QTest::newRow("empty link text shows the address")
         << "image" << "[](https://example.com/)" << "link(https://example.com/) \"https://example.com/\"[u] /link";
@@ -791,6 +799,8 @@ void TestTextReader::books()
         QStringLiteral("<p class=\"align-center\">――　中央　――</p>"),
         QStringLiteral("<img alt=\"挿絵\" src=\"../image/image-0001.png\"/>"),
         QStringLiteral("<a href=\"https://example.com/\">サイト</a>と[ファイル](file.html)"),
+        QStringLiteral("<a href=\"https://example.com/%E6%A4%9C%E7%B4%A2%20%E8%AA%9E?q=%7Ba%7D%7C%5E%3Cb%3E%22c%22\">"
+                       "記号の多いアドレス</a>"),
         QStringLiteral("第二章</h2>"),
         QStringLiteral("<p>フォーム フィード</p>"),
     };
