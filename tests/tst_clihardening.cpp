@@ -928,6 +928,8 @@ void TestCliHardening::runEndsAsItsBookSays()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(QFile::copy(file(QStringLiteral("ch.txt")), dir.filePath(QStringLiteral("ch.txt"))));
+    // The chapter's picture goes along: one it names that is not there refuses the book.
+    QVERIFY(QFile::copy(file(QStringLiteral("pic.png")), dir.filePath(QStringLiteral("pic.png"))));
     const QString book = dir.filePath(QStringLiteral("book.epub"));
     const QByteArray earlier = "an earlier book";
     QVERIFY(writeBytes(book, earlier));
