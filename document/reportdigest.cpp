@@ -1,5 +1,38 @@
 #include "reportdigest.h"
 
+#include <QRegularExpression>
+
+namespace {
+
+// Whether a word names a file: it holds a folder separator, or ends in a
+// suffix ("fig-1.gif", "/books/01/a.png", "image-0002.png"). People number
+// their files, so each digit of such a name counts.
+bool namesFile(const QString& word)
+{
+    static const QRegularExpression suffix(QStringLiteral("[^.]\\.[A-Za-z][A-Za-z0-9]{0,7}[\"')\\],;:.]*$"));
+    return word.contains(QLatin1Char('/')) || word.contains(QLatin1Char('\\')) || suffix.match(word).hasMatch();
+}
+
+// The book's own pages ("p-0003.xhtml") are places in it, as a line is in a
+// manuscript: their numbers locate.
+QString withPagesUnnumbered(const QString& word)
+{
+    static const QRegularExpression page(QStringLiteral("(^|[^A-Za-z0-9_-])p-[0-9]+\\.xhtml"));
+    if (!word.contains(QLatin1String(".xhtml")))
+        return word;
+    QString result = word;
+    QRegularExpressionMatch match = page.match(result);
+    while (match.hasMatch()) {
+        const int start = match.capturedStart(0) + match.capturedLength(1) + 2;
+        const int end = match.capturedEnd(0) - 6;
+        result.replace(start, end - start, QLatin1Char('#'));
+        match = page.match(result, start + 1);
+    }
+    return result;
+}
+
+}
+
 QString ReportDigest::kindOf(Document::ReportLevel level, const QString& message)
 {
     QString kind = QString::number(int(level)) + QLatin1Char('|');
@@ -14,6 +47,10 @@ QString ReportDigest::kindOf(Document::ReportLevel level, const QString& message
             word = word.mid(last + arrow.size());
         if (w > 0)
             kind += QLatin1Char(' ');
+        if (namesFile(word)) {
+            kind += withPagesUnnumbered(word);
+            continue;
+        }
         int i = 0;
         while (i < word.size()) {
             if (!word.at(i).isDigit()) {

@@ -26,10 +26,12 @@ public:
     };
 
     // The kind of a line: its level and its text, with numbers that count
-    // or locate (lines, pages, sizes, counters: "line 12", "1280x1920",
-    // "p-0003.xhtml") not counting and an element path ("document->body->
-    // p->foo") counting as the element it ends in. Digits joined to a
-    // letter are part of a name ("gear9", "image2.png", "h1") and count.
+    // or locate (lines, pages of the book, sizes, counters: "line 12",
+    // "1280x1920", "p-0003.xhtml") not counting and an element path
+    // ("document->body->p->foo") counting as the element it ends in. Digits
+    // joined to a letter are part of a name ("gear9", "h1") and count, and
+    // so does every digit of a word that names a file ("fig-2.gif",
+    // "/books/02/a.png"): lines naming two files are never one kind.
     static QString kindOf(Document::ReportLevel level, const QString& message);
     // The line as it is shown: cut in the middle when it is too long.
     static QString bounded(const QString& message);

@@ -451,6 +451,10 @@ private:
     QStringList spinePageFiles();
     // Copies a carried image into the book; false (reported) when it cannot be used.
     bool copyCarriedImage(QDomElement& element, const QString& source_folder);
+    // A picture a manuscript names (Markdown, or a plain-text picture line)
+    // must be there: true, with an Error that refuses the book, when no
+    // regular file is at path.
+    bool manuscriptPictureMissing(const QString& path);
     // Resolves the links of one parsed page; true when the page changed.
     bool updatePageLinks(QDomDocument& doc, const QString& page_name);
     // The Warning on a link that leads nowhere: its text and its target as

@@ -2,6 +2,10 @@
 
 #include "epub/epubmakerthread.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 const QString kListStyle = QStringLiteral("list-style-type: none;");
@@ -24,6 +28,26 @@ QDomElement appendNavigationList(QDomElement& element, QDomDocument& doc, const 
     list.setAttribute(QStringLiteral("style"), kListStyle);
     nav.appendChild(list);
     return list;
+}
+
+// Reading systems follow a navigation list in spine order: a cover row that
+// is not the first row still opens the book, so its entry comes first. An
+// entry of a page the spine does not hold stays after the one before it.
+void putInSpineOrder(QList<TocItem>& list, const QStringList& spine)
+{
+    QHash<QString, int> spine_position;
+    for (int i = 0; i < spine.size(); ++i)
+        spine_position.insert(QStringLiteral("xhtml/") + spine.at(i), i);
+    std::vector<std::pair<int, TocItem>> entries;
+    int position = -1;
+    for (const TocItem& entry : qAsConst(list)) {
+        position = spine_position.value(entry.file, position);
+        entries.emplace_back(position, entry);
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const std::pair<int, TocItem>& a, const std::pair<int, TocItem>& b) { return a.first < b.first; });
+    for (int i = 0; i < list.size(); ++i)
+        list[i] = entries[size_t(i)].second;
 }
 
 QDomElement mainDivision(const QDomDocument& doc)
@@ -98,6 +122,9 @@ void EpubMakerThread::makeNavigationToc(QDomElement& element, QDomDocument& doc)
     QDomElement list = appendNavigationList(element, doc, QStringLiteral("toc"), false,
                                              bookText(QT_TRANSLATE_NOOP("BookText", "Navigation")));
 
+    const QStringList spine = spinePageFiles();
+    putInSpineOrder(run.toc_list, spine);
+
     for (int i = run.toc_list.size() - 1; i >= 0; --i) {
         if (run.toc_list.at(i).level > run.toc_depth_limit)
             run.toc_list.removeAt(i);
@@ -106,9 +133,8 @@ void EpubMakerThread::makeNavigationToc(QDomElement& element, QDomDocument& doc)
     // Filtered first, so a filter that removes everything still leaves one
     // entry; it points at the first page of the book, which exists.
     if (run.toc_list.isEmpty()) {
-        const QStringList pages = spinePageFiles();
-        const QString file = pages.isEmpty() ? QStringLiteral("navigation-documents.xhtml")
-                                             : QStringLiteral("xhtml/") + pages.first();
+        const QString file = spine.isEmpty() ? QStringLiteral("navigation-documents.xhtml")
+                                             : QStringLiteral("xhtml/") + spine.first();
         appendTocItem(file, QStringLiteral("toc"), 1, QString(), false);
     }
 
@@ -129,6 +155,7 @@ void EpubMakerThread::makeNavigationPageList(QDomElement& element, QDomDocument&
         return;
     QDomElement list = appendNavigationList(element, doc, QStringLiteral("page-list"), true,
                                              bookText(QT_TRANSLATE_NOOP("BookText", "Navigation")));
+    putInSpineOrder(run.page_list, spinePageFiles());
 
     for (const TocItem& entry : qAsConst(run.page_list)) {
         QDomElement item = doc.createElement(QStringLiteral("li"));

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <QVector>
 
 #include "document/bookresource.h"
@@ -94,11 +95,9 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
         path = QStringLiteral("%1/%2").arg(source_folder, path);
     // Any path may be named, so only a real picture of a kind books carry
     // may come in.
-    const BookResource picture = BookResource::picture(path);
-    if (picture.verdict == BookResource::Verdict::Missing) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Don't exist a image file:%1").arg(path));
+    if (manuscriptPictureMissing(path))
         return false;
-    }
+    const BookResource picture = BookResource::picture(path);
     if (picture.verdict == BookResource::Verdict::NotCarried)
         return showAltText(path);
     if (!picture.accepted()) {
@@ -115,6 +114,15 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
     if (name.isEmpty())
         return false;
     element.setAttribute(QStringLiteral("src"), QStringLiteral("..%1").arg(name));
+    return true;
+}
+
+bool EpubMakerThread::manuscriptPictureMissing(const QString& path)
+{
+    // What BookResource counts as missing: nothing, a folder, a FIFO.
+    if (QFileInfo(path).isFile())
+        return false;
+    emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Don't exist a image file:%1").arg(path));
     return true;
 }
 
@@ -157,6 +165,15 @@ void EpubMakerThread::updateDomNode(const QDomNode& root, const QString& page_fi
 
 QDomNode EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString& page_file, const CarriedSource& source)
 {
+    // An id the manuscript's HTML gives is a place a link may reach, from
+    // this manuscript or another; a heading's leads to the contents' id the
+    // heading takes below.
+    const QString written_id = node.isElement() ? node.toElement().attribute(QStringLiteral("id")) : QString();
+    if (!written_id.isEmpty()) {
+        const QString fragment = QString::fromLatin1(QUrl::toPercentEncoding(written_id));
+        saveBase2XhtmlHash(QStringLiteral("%1#%2").arg(page_file, fragment), source.file, written_id);
+    }
+
     if (node.isElement() && node.localName() == QLatin1String("a")
         && node.namespaceURI() == QLatin1String("http://www.w3.org/2000/svg")) {
         // A link in SVG: its address was judged when the page was
@@ -194,6 +211,8 @@ QDomNode EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString&
             element.setAttribute(QStringLiteral("id"), id);
             appendTocItem(page_file, text, uint(level), id, false);
             saveBase2XhtmlHash(QStringLiteral("%1#%2").arg(page_file, id), source.file, text);
+            if (!written_id.isEmpty())
+                saveBase2XhtmlHash(QStringLiteral("%1#%2").arg(page_file, id), source.file, written_id);
         } else if (tag == QLatin1String("a") || tag == QLatin1String("area")) {
             if (element.hasAttribute(QStringLiteral("href"))) {
                 const QString href = element.attribute(QStringLiteral("href"));

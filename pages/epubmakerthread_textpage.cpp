@@ -211,6 +211,10 @@ void EpubMakerThread::writeTextBlockItem(TextPageState& page, const QList<Paragr
         breakTextPage(page);
         break;
     case ParagraphItemType::Image:
+        // A plain-text picture line is judged as Markdown's pictures are.
+        if (page.item.content_type == Document::ContentType::Text && !SupportFileType::isUrl(entry.image_path)
+            && manuscriptPictureMissing(entry.image_path))
+            break;
         if (page.item.image_handling != Document::ImageHandlingType::None && entry.link_url.isEmpty())
             writeOwnPageImage(page, list, index);
         else

@@ -11,6 +11,7 @@
 #include "document/supportfiletype.h"
 #include "document/textcleaner.h"
 #include "document/tools.h"
+#include "document/urlrules.h"
 #include "reader/markdownreader.h"
 
 using Document::ParagraphItemType;
@@ -876,14 +877,18 @@ bool TextReader::Private::parseHyperLinkItem(const QString& text, QList<Paragrap
         inner.remove(link_head);
         inner.remove(target_tail);
         const QStringList parts = inner.split(target_separator);
-        if (parts.size() != 2 || !SupportFileType::isUrl(parts.at(1))) {
+        // The address as an href holds it, as every link's is; one that no
+        // URL can be made of stays words.
+        const QString address = parts.size() == 2 && SupportFileType::isUrl(parts.at(1))
+                ? UrlRules::encoded(parts.at(1)) : QString();
+        if (address.isEmpty()) {
             pieces.append(textPiece(matched));
             return;
         }
         const QString target = parts.at(1);
         ParagraphItem start;
         start.type = ParagraphItemType::HyperLinkStart;
-        start.link_url = target;
+        start.link_url = address;
         pieces.append(start);
         ParagraphItem label = textPiece(parts.at(0).isEmpty() ? target : parts.at(0));
         setTrue(label.property.underline);

@@ -1,7 +1,11 @@
 // tavu-cli as a user meets it: run the built program and read what it prints.
 #include <QDir>
 #include <QFile>
+#include <QDomDocument>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -11,11 +15,14 @@
 #include <quazip.h>
 
 #include "compoundfilewriter.h"
+#include "document/document.h"
 #include "docxbuilder.h"
 #include "testsupport.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 class TestCli : public QObject
 {
@@ -48,6 +55,8 @@ private slots:
     void warningsToldBeforeMaking();
     void imageMapToldAsTheBookHoldsIt_data();
     void imageMapToldAsTheBookHoldsIt();
+    void coverRowOpensTheContents_data();
+    void coverRowOpensTheContents();
 
 private:
     QStringList baseArgs() const;
@@ -771,6 +780,115 @@ void TestCli::imageMapToldAsTheBookHoldsIt()
             areas += it.value().count("<rect ");
     }
     QCOMPARE(areas, kept ? 1 : 0);
+}
+
+void TestCli::coverRowOpensTheContents_data()
+{
+    QTest::addColumn<QStringList>("rows");  // "cover.png" and "cover.pdf" are ticked as the cover
+    QTest::addColumn<int>("entries");       // entries of the contents
+
+    QTest::newRow("cover row after a text row")
+            << QStringList{QStringLiteral("sample.txt"), QStringLiteral("cover.png")} << 3;
+    QTest::newRow("cover row last, after a contents page, text and a picture")
+            << QStringList{QStringLiteral("TOC"), QStringLiteral("sample.txt"), QStringLiteral("picture.png"),
+                           QStringLiteral("sample.txt"), QStringLiteral("cover.png")}
+            << 7;
+    // The cover PDF's first page is the cover; every page of both carries a label.
+    QTest::newRow("PDF cover row with labelled pages after labelled PDF pages")
+            << QStringList{QStringLiteral("sample.txt"), QStringLiteral("pages.pdf"), QStringLiteral("cover.pdf")} << 3;
+}
+
+// A project whose cover is not its first row: the spine opens on the cover,
+// and the navigation document lists the pages in the spine's order.
+void TestCli::coverRowOpensTheContents()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(int, entries);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::copy(sample(), dir.filePath(QStringLiteral("sample.txt"))));
+    QVERIFY(QFile::copy(picture(), dir.filePath(QStringLiteral("picture.png"))));
+    QVERIFY(QFile::copy(picture(), dir.filePath(QStringLiteral("cover.png"))));
+    for (const char* pdf : {"cover.pdf", "pages.pdf"}) {
+        QVERIFY(TestSupport::writePdf(dir.filePath(QLatin1String(pdf)), {QSizeF(200, 300), QSizeF(200, 300)},
+                                      Qt::darkCyan));
+    }
+    const QJsonArray labels{QJsonObject{{QStringLiteral("content"), 1}, {QStringLiteral("epub"), "i"}},
+                            QJsonObject{{QStringLiteral("content"), 2}, {QStringLiteral("epub"), "ii"}}};
+
+    QJsonArray contents;
+    for (const QString& row : rows) {
+        QJsonObject entry;
+        if (row == QLatin1String("TOC")) {
+            entry.insert(QStringLiteral("type"), int(Document::ContentType::Toc));
+        } else {
+            const Document::ContentType type = row.endsWith(QLatin1String(".png"))   ? Document::ContentType::Image
+                                               : row.endsWith(QLatin1String(".pdf")) ? Document::ContentType::Pdf
+                                                                                     : Document::ContentType::Text;
+            entry.insert(QStringLiteral("path"), row);
+            entry.insert(QStringLiteral("type"), int(type));
+            if (type == Document::ContentType::Pdf)
+                entry.insert(QStringLiteral("pageNumber"), labels);
+            if (row.startsWith(QLatin1String("cover."))) {
+                entry.insert(QStringLiteral("cover"), true);
+            } else {
+                entry.insert(QStringLiteral("headingLevel"), 1);
+                entry.insert(QStringLiteral("headingText"), row);
+            }
+        }
+        contents.append(entry);
+    }
+    const QJsonObject project{{QStringLiteral("info.title"), QStringLiteral("Covered")},
+                              {QStringLiteral("info.creator1"), QStringLiteral("A")},
+                              {QStringLiteral("info.publisher"), QStringLiteral("P")},
+                              {QStringLiteral("making.epubPath"), QStringLiteral("book.epub")},
+                              {QStringLiteral("contents"), contents}};
+    const QString project_path = dir.filePath(QStringLiteral("book.tavu"));
+    QFile file(project_path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(project).toJson());
+    file.close();
+
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+    const auto r = TestSupport::runCli({QStringLiteral("--tavu-file"), project_path});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+
+    const QHash<QString, QByteArray> book_entries = TestSupport::readBook(book);
+    QDomDocument package;
+    QVERIFY(package.setContent(book_entries.value(QStringLiteral("item/standard.opf"))));
+    QHash<QString, QString> manifest;
+    const QDomNodeList items = package.elementsByTagName(QStringLiteral("item"));
+    for (int i = 0; i < items.count(); ++i)
+        manifest.insert(items.at(i).toElement().attribute(QStringLiteral("id")),
+                        items.at(i).toElement().attribute(QStringLiteral("href")));
+    QStringList spine;
+    const QDomNodeList refs = package.elementsByTagName(QStringLiteral("itemref"));
+    for (int i = 0; i < refs.count(); ++i)
+        spine << manifest.value(refs.at(i).toElement().attribute(QStringLiteral("idref")));
+    QCOMPARE(spine.value(0), QStringLiteral("xhtml/p-cover.xhtml"));
+
+    QDomDocument navigation;
+    QVERIFY(navigation.setContent(book_entries.value(QStringLiteral("item/navigation-documents.xhtml"))));
+    const QDomNodeList navs = navigation.elementsByTagName(QStringLiteral("nav"));
+    QStringList kinds;
+    for (int n = 0; n < navs.count(); ++n) {
+        const QString kind = navs.at(n).toElement().attribute(QStringLiteral("epub:type"));
+        kinds << kind;
+        QStringList listed;
+        const QDomNodeList links = navs.at(n).toElement().elementsByTagName(QStringLiteral("a"));
+        for (int i = 0; i < links.count(); ++i)
+            listed << links.at(i).toElement().attribute(QStringLiteral("href")).section(QLatin1Char('#'), 0, 0);
+        QStringList in_spine_order = listed;
+        std::stable_sort(in_spine_order.begin(), in_spine_order.end(),
+                         [&spine](const QString& a, const QString& b) { return spine.indexOf(a) < spine.indexOf(b); });
+        QCOMPARE(listed, in_spine_order);
+        QCOMPARE(listed.value(0), QStringLiteral("xhtml/p-cover.xhtml"));
+        // The entries moved, none was lost.
+        if (kind == QLatin1String("toc"))
+            QCOMPARE(listed.size(), entries);
+    }
+    QCOMPARE(kinds.contains(QStringLiteral("page-list")), rows.contains(QStringLiteral("pages.pdf")));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1030,6 +1030,8 @@ void TestCliHardening::runEndsAsItsBookSays()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(QFile::copy(file(QStringLiteral("ch.txt")), dir.filePath(QStringLiteral("ch.txt"))));
+    // The chapter's picture goes along: one it names that is not there refuses the book.
+    QVERIFY(QFile::copy(file(QStringLiteral("pic.png")), dir.filePath(QStringLiteral("pic.png"))));
     const bool full_disk = failure == QLatin1String("full disk");
     // A full disk is a file system of two pages, mounted over the folder
     // of the book for the run alone (in a namespace of its own, as any

@@ -245,6 +245,9 @@ void tst_linkpass::linkForms_data()
     QTest::newRow("fragment naming an id of the page stays")
             << "p-0001.xhtml" << "<p id=\"here\"><a href=\"#here\">h</a></p>" << QStringList()
             << "<p id=\"here\"><a href=\"#here\">h</a></p>" << QStringList() << false;
+    QTest::newRow("fragment naming a percent-encoded id of the page stays")
+            << "p-0001.xhtml" << "<p id=\"\u7AE0\"><a href=\"#%E7%AB%A0\">h</a></p>" << QStringList()
+            << "<p id=\"\u7AE0\"><a href=\"#%E7%AB%A0\">h</a></p>" << QStringList() << false;
     QTest::newRow("fragment naming nothing becomes text")
             << "p-0001.xhtml" << "<p><a href=\"#gone\">h</a></p>" << QStringList() << "<p><span>h</span></p>"
             << QStringList{"1:Found invalid link: \"h\" to #gone (xhtml/p-0001.xhtml)"} << true;
@@ -629,17 +632,20 @@ void tst_linkpass::markdownBookPassesEpubcheck_data()
     };
     QTest::newRow("links between manuscripts, hyperlinks on")
             << QStringList{"--enable-hyperlink"}
-            << QStringList{"p-0003.xhtml", "#TOC00000001", "p-0003.xhtml#TOC00000002", "https://example.com/",
-                           "p-0001.xhtml#TOC00000001"}
+            << QStringList{"p-0003.xhtml", "#TOC00000001", "p-0003.xhtml#TOC00000002", "https://example.com/", "#x",
+                           "p-0003.xhtml#TOC00000003", "p-0001.xhtml#TOC00000001", "p-0001.xhtml#%E6%AE%B5%E8%90%BD",
+                           "#TOC00000003"}
             << QStringList{"Link written as plain text:javascript:alert(1)"} + unresolved;
     QTest::newRow("links between manuscripts, hyperlinks off")
             << QStringList()
-            << QStringList{"p-0003.xhtml", "#TOC00000001", "p-0003.xhtml#TOC00000002", "p-0001.xhtml#TOC00000001"}
+            << QStringList{"p-0003.xhtml", "#TOC00000001", "p-0003.xhtml#TOC00000002", "#x", "p-0003.xhtml#TOC00000003",
+                           "p-0001.xhtml#TOC00000001", "p-0001.xhtml#%E6%AE%B5%E8%90%BD", "#TOC00000003"}
             << unresolved;
 }
 
 // Two Markdown manuscripts that link to each other, to headings with
-// Japanese text and to a picture with a Japanese name, made by the program.
+// Japanese text, to ids their HTML gives and to a picture with a Japanese
+// name, made by the program.
 void tst_linkpass::markdownBookPassesEpubcheck()
 {
     QFETCH(QStringList, options);

@@ -240,6 +240,21 @@ private slots:
                 << 1
                 << QStringList{missing.arg("/books/image1.png"), missing.arg("/books/image2.png"),
                                missing.arg(QStringLiteral("/books/第1章.png"))};
+        const QString uncarried = QStringLiteral("Image not taken into the book, its alt text is shown instead:%1");
+        QTest::newRow("files numbered after a hyphen stay apart")
+                << QStringList{uncarried.arg("/books/fig-1.gif"), uncarried.arg("/books/fig-2.gif")} << 1
+                << QStringList{uncarried.arg("/books/fig-1.gif"), uncarried.arg("/books/fig-2.gif")};
+        QTest::newRow("files numbered with leading zeros stay apart")
+                << QStringList{missing.arg("image-0001.png"), missing.arg("image-0002.png")} << 1
+                << QStringList{missing.arg("image-0001.png"), missing.arg("image-0002.png")};
+        QTest::newRow("numbered folders stay apart")
+                << QStringList{missing.arg("/books/01/fig.png"), missing.arg("/books/02/fig.png"),
+                               missing.arg(QStringLiteral("C:\\books\\chapter01\\1.png")),
+                               missing.arg(QStringLiteral("C:\\books\\chapter01\\2.png"))}
+                << 1
+                << QStringList{missing.arg("/books/01/fig.png"), missing.arg("/books/02/fig.png"),
+                               missing.arg(QStringLiteral("C:\\books\\chapter01\\1.png")),
+                               missing.arg(QStringLiteral("C:\\books\\chapter01\\2.png"))};
         QTest::newRow("one finding on many lines is one kind")
                 << QStringList{raw.arg(5).arg("<h1> is left out"), raw.arg(1234).arg("<h1> is left out")} << 1
                 << QStringList{raw.arg(5).arg("<h1> is left out"),

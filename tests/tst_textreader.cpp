@@ -21,6 +21,8 @@
 #include "testsupport.h"
 #include "workeraccess.h"
 
+#include <sys/stat.h>
+
 using Document::ParagraphItemType;
 
 namespace {
@@ -215,6 +217,8 @@ private slots:
     void books();
     void uncarriedPicturesShowTheirWords_data();
     void uncarriedPicturesShowTheirWords();
+    void missingPicturesRefuseTheBook_data();
+    void missingPicturesRefuseTheBook();
 
 private:
     QTemporaryDir m_dir;
@@ -428,6 +432,7 @@ void TestTextReader::inlineMarks_data()
     QTest::newRow("tate-chu-yoko") << "tcy" << "年^12^月" << "\"年\" \"12\"[tcy] \"月\"";
     QTest::newRow("tate-chu-yoko with a space stays text") << "tcy" << "^1 2^" << "\"^1 2^\"";
     QTest::newRow("empty tate-chu-yoko stays text") << "tcy" << "^^" << "\"^^\"";
+    QTest::newRow("tate-chu-yoko with an ideographic space stays text") << "tcy" << "^1　2^" << "\"^1　2^\"";
     QTest::newRow("bold") << "bold italic" << "**太字**" << "\"太字\"[b]";
     QTest::newRow("italic takes the shortest match without bold") << "italic" << "**太字**"
                                                                   << "\"*太字\"[i] \"*\"";
@@ -435,6 +440,10 @@ void TestTextReader::inlineMarks_data()
     QTest::newRow("dot emphasis in doubled angle brackets") << "em2" << "《《強調》》" << "\"強調\"[dot]";
     QTest::newRow("sesame emphasis") << "em comma" << "++強調++" << "\"強調\"[sesame]";
     QTest::newRow("dot emphasis with plus") << "em comma" << "+強調+" << "\"強調\"[dot]";
+    // The marks around 目　立つ hold an ideographic space: no pair; the next
+    // pair the marks make without one is the emphasis.
+    QTest::newRow("dot emphasis never reaches over an ideographic space")
+        << "em" << "一つ+目　立つ+ことと、二つ+目+。" << "\"一つ+目　立つ\" \"ことと、二つ\"[dot] \"目+。\"";
     QTest::newRow("later pass splits a bold piece into plain pieces") << "bold em" << "**a+x+b**"
                                                                       << "\"a\" \"x\"[dot] \"b\"";
     QTest::newRow("doubled angle brackets without em2 make no ruby") << "ruby" << "《《強調》》"
@@ -456,6 +465,14 @@ void TestTextReader::inlineMarks_data()
     QTest::newRow("link to a web address")
         << "image" << "[サイト](https://example.com/)"
         << "link(https://example.com/) \"サイト\"[u] /link";
+    QTest::newRow("characters no address holds raw are percent-encoded")
+        << "image" << "[記号](https://example.com/検索 語?q={a}|^<b>\"c\"#見出し)"
+        << "link(https://example.com/%E6%A4%9C%E7%B4%A2%20%E8%AA%9E?q=%7Ba%7D%7C%5E%3Cb%3E%22c%22"
+           "#%E8%A6%8B%E5%87%BA%E3%81%97) \"記号\"[u] /link";
+    QTest::newRow("escapes already in the address stay")
+        << "image" << "[空白](https://example.com/a%20b)" << "link(https://example.com/a%20b) \"空白\"[u] /link";
+    QTest::newRow("address no URL can be made of stays text")
+        << "image" << "[名](http://exa mple.com/)" << "\"[名](http://exa mple.com/)\"";
     QTest::newRow("link to a file stays text") << "image" << "[サイト](file.html)" << "\"[サイト](file.html)\"";
     QTest::newRow("empty link text shows the address")
         << "image" << "[](https://example.com/)" << "link(https://example.com/) \"https://example.com/\"[u] /link";
@@ -492,6 +509,8 @@ void TestTextReader::advanceMode_data()
                                                  << "\"太字\"[b] \"と\" \"斜体\"[i]";
     QTest::newRow("block commands still apply") << "advance headline align" << "# !C **強**"
                                                 << "P(h1 gothic 140% pbb center) \"強\"[b]";
+    QTest::newRow("reading split by bars over fewer parts than base characters is one reading")
+        << "advance" << "{東京都|とう|きょう}に行く。" << "\"東京都\"{とうきょう} \"に行く。\"";
     QTest::newRow("the simple marks are not used") << "advance tcy -ruby" << "|東京《とうきょう》"
                                                    << "\"東京\"{とうきょう}";
 }
@@ -780,6 +799,8 @@ void TestTextReader::books()
         QStringLiteral("<p class=\"align-center\">――　中央　――</p>"),
         QStringLiteral("<img alt=\"挿絵\" src=\"../image/image-0001.png\"/>"),
         QStringLiteral("<a href=\"https://example.com/\">サイト</a>と[ファイル](file.html)"),
+        QStringLiteral("<a href=\"https://example.com/%E6%A4%9C%E7%B4%A2%20%E8%AA%9E?q=%7Ba%7D%7C%5E%3Cb%3E%22c%22\">"
+                       "記号の多いアドレス</a>"),
         QStringLiteral("第二章</h2>"),
         QStringLiteral("<p>フォーム フィード</p>"),
     };
@@ -872,6 +893,68 @@ void TestTextReader::uncarriedPicturesShowTheirWords()
     QVERIFY2(text.contains(QStringLiteral("前の行")) && text.contains(QStringLiteral("後の行")), qPrintable(text));
     QVERIFY2(!text.contains(QLatin1String("<img")) && !text.contains(QLatin1String("<image")), qPrintable(text));
     QVERIFY2(pictures.isEmpty(), qPrintable(pictures.join(QLatin1Char(' '))));
+}
+
+// A picture line naming nothing, a folder or a FIFO refuses the book, as the
+// same line does in Markdown: an Error names the file.
+void TestTextReader::missingPicturesRefuseTheBook_data()
+{
+    QTest::addColumn<QString>("manuscript");  // the file's name: its suffix chooses the reader
+    QTest::addColumn<QString>("handling");
+    QTest::addColumn<QString>("picture");     // "gone.png" is not there; "folder.png" a folder; "fifo.png" a FIFO
+    QTest::addColumn<bool>("advance");
+
+    for (const char* handling : {"none", "fix", "scroll"}) {
+        QTest::addRow("file that is not there, image handling %s", handling)
+            << "chapter.txt" << handling << "gone.png" << false;
+    }
+    QTest::newRow("folder") << "chapter.txt" << "none" << "folder.png" << false;
+    QTest::newRow("FIFO") << "chapter.txt" << "none" << "fifo.png" << false;
+    QTest::newRow("file that is not there, advance mode") << "chapter.txt" << "none" << "gone.png" << true;
+    QTest::newRow("folder, advance mode, image handling fix") << "chapter.txt" << "fix" << "folder.png" << true;
+    QTest::newRow("the same line in Markdown") << "chapter.md" << "none" << "gone.png" << false;
+}
+
+void TestTextReader::missingPicturesRefuseTheBook()
+{
+    QFETCH(QString, manuscript);
+    QFETCH(QString, handling);
+    QFETCH(QString, picture);
+    QFETCH(bool, advance);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("folder.png"))));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.png"))).constData(), 0600), 0);
+    const QString manuscript_path = dir.filePath(manuscript);
+    QVERIFY(writeBytes(manuscript_path, QStringLiteral("前の行\n\n![猫の絵](%1)\n\n後の行\n").arg(picture).toUtf8()));
+    const QString epub = dir.filePath(QStringLiteral("book.epub"));
+    const int handling_value = handling == QLatin1String("fix")      ? int(Document::ImageHandlingType::Fix)
+                               : handling == QLatin1String("scroll") ? int(Document::ImageHandlingType::Scroll)
+                                                                     : int(Document::ImageHandlingType::None);
+    const QJsonObject project{
+        {QStringLiteral("info.title"), QStringLiteral("絵")},
+        {QStringLiteral("info.creator1"), QStringLiteral("著者")},
+        {QStringLiteral("info.publisher"), QStringLiteral("出版社")},
+        {QStringLiteral("info.language"), QStringLiteral("ja")},
+        {QStringLiteral("making.epubPath"), epub},
+        {QStringLiteral("making.format.text.advanceMode"), advance},
+        {QStringLiteral("contents"),
+         QJsonArray{QJsonObject{{QStringLiteral("path"), manuscript_path},
+                                {QStringLiteral("type"), int(manuscript.endsWith(QLatin1String(".md"))
+                                                                 ? Document::ContentType::Markdown
+                                                                 : Document::ContentType::Text)},
+                                {QStringLiteral("imageHandling"), handling_value}}}}};
+    const QString project_path = dir.filePath(QStringLiteral("book.tavu"));
+    QVERIFY(writeBytes(project_path, QJsonDocument(project).toJson()));
+
+    const TestSupport::ProcessResult r = TestSupport::runCli({QStringLiteral("--tavu-file"), project_path});
+    QVERIFY2(r.started, "tavu-cli did not start");
+    QVERIFY2(r.exitCode == 1, qPrintable(r.out + r.err));
+    const QString error = QStringLiteral("Don't exist a image file:%1")
+                                  .arg(QFileInfo(dir.filePath(picture)).absoluteFilePath());
+    QCOMPARE(r.errLines().count(error), 1);
+    QVERIFY2(!QFileInfo::exists(epub), qPrintable(r.err));
 }
 
 QTEST_MAIN(TestTextReader)
