@@ -27,3 +27,53 @@ QString UrlRules::decodedPath(const QString& address, bool with_fragment)
         path += QLatin1Char('#') + url.fragment(QUrl::FullyDecoded);
     return path;
 }
+
+namespace {
+
+bool isHexDigit(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+        || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+}
+
+QString UrlRules::encoded(const QString& address)
+{
+    const QString text = address.trimmed();
+    if (text.isEmpty())
+        return QString();
+    // Tolerant parsing takes every "%" for a sign once one begins no escape;
+    // so that the escapes stay, the stray ones are written as escapes first.
+    QString escaped;
+    escaped.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('%')
+            && !(i + 2 < text.size() && isHexDigit(text.at(i + 1)) && isHexDigit(text.at(i + 2))))
+            escaped += QLatin1String("%25");
+        else
+            escaped += text.at(i);
+    }
+    const QUrl url(escaped, QUrl::TolerantMode);
+    if (!url.isValid())
+        return QString();
+    QString result = QString::fromLatin1(url.toEncoded(QUrl::FullyEncoded));
+    // Brackets may only enclose an address in the host; the URL keeps them
+    // raw in the path, query and fragment too.
+    int from = 0;
+    const int slashes = result.indexOf(QLatin1String("//"));
+    if (url.scheme().isEmpty() ? result.startsWith(QLatin1String("//"))
+                               : slashes == url.scheme().size() + 1) {
+        from = slashes + 2;
+        while (from < result.size() && result.at(from) != QLatin1Char('/') && result.at(from) != QLatin1Char('?')
+               && result.at(from) != QLatin1Char('#'))
+            ++from;
+    }
+    for (int i = result.size() - 1; i >= from; --i) {
+        if (result.at(i) == QLatin1Char('['))
+            result.replace(i, 1, QLatin1String("%5B"));
+        else if (result.at(i) == QLatin1Char(']'))
+            result.replace(i, 1, QLatin1String("%5D"));
+    }
+    return result;
+}

@@ -26,6 +26,14 @@ public:
     // with_fragment, followed by "#" and the decoded fragment when the address
     // has one ("a%20b.md#x" gives "a b.md#x").
     static QString decodedPath(const QString& address, bool with_fragment = false);
+
+    // An address as an href holds it: trimmed, and every character a URL may
+    // not hold raw (blanks, { } | ^ < > " ` and backslashes, brackets outside
+    // the host, anything not ASCII) percent-encoded as UTF-8. Escapes already
+    // there stay; a "%" that begins none is a percent sign; a host name in
+    // another script takes its ASCII form. Empty when no URL can be made of
+    // it (a blank in the host name).
+    static QString encoded(const QString& address);
 };
 
 #endif // URLRULES_H

@@ -541,6 +541,12 @@ void TestWordBook::nothingLostAndTheBookStands_data()
             << "The file \"C:\\\\原稿\\\\二章.docx\" that an INCLUDETEXT field names is not read: the book keeps only "
                "the result saved with the field."
             << false;
+    QTest::newRow("links to addresses a URL may not hold raw are encoded")
+            << "<w:p>" + field(" HYPERLINK \"http://example.com/{a}|^ b\" ", run("波括弧"))
+               + "<w:hyperlink r:id=\"rIdJapanese\" w:anchor=\"節 一\" w:history=\"1\">" + run("日本語") + "</w:hyperlink></w:p>"
+            << "" << QStringList{"<a href=\"http://example.com/%7Ba%7D%7C%5E%20b\">波括弧</a>",
+                                 "<a href=\"https://example.jp/%E6%97%A5%E6%9C%AC/%5B1%5D#%E7%AF%80%20%E4%B8%80\">日本語</a>"}
+            << QStringList() << "" << false;
     QTest::newRow("horizontal line never stops the run")
             << "<w:p>" + run("線の上") + "</w:p><w:p>" + horizontalLine() + "</w:p><w:p>" + run("線の下") + "</w:p>"
             << "" << QStringList{"線の上", "線の下"} << QStringList()
@@ -563,6 +569,7 @@ void TestWordBook::nothingLostAndTheBookStands()
             "<w:footnote w:type=\"continuationSeparator\" w:id=\"0\"><w:p><w:r><w:continuationSeparator/></w:r></w:p></w:footnote>"
             + footnotes));
     docx.addRelationship("rIdWeb", "hyperlink", "https://example.com/", true);
+    docx.addRelationship("rIdJapanese", "hyperlink", QString::fromUtf8("https://example.jp/日本/[1]"), true);
     // The relationship is there, its part is not: a package cut short.
     docx.addRelationship("rIdGone", "image", "media/gone.png");
     // A 1x1 GIF, as Word keeps a picture pasted from the web.

@@ -144,6 +144,13 @@ void TestWordRuns::items_data()
     QTest::newRow("two blanks after the keyword")
             << p(field("HYPERLINK  \"http://example.com/two\"", r(t("x"))))
             << QStringList{"P HS(http://example.com/two) T(x) HE(http://example.com/two)"};
+    QTest::newRow("address with characters a URL may not hold raw")
+            << p(field("HYPERLINK \"http://example.com/{a}|^\"", r(t("x"))))
+            << QStringList{"P HS(http://example.com/%7Ba%7D%7C%5E) T(x) HE(http://example.com/%7Ba%7D%7C%5E)"};
+    QTest::newRow("Japanese address with a location")
+            << p(field(QString::fromUtf8("HYPERLINK \"http://example.com/頁 一\" \\l \"節\""), r(t("x"))))
+            << QStringList{"P HS(http://example.com/%E9%A0%81%20%E4%B8%80#%E7%AF%80) T(x) "
+                           "HE(http://example.com/%E9%A0%81%20%E4%B8%80)"};
     QTest::newRow("blanks and a tab around a bookmark switch")
             << p(field(" HYPERLINK \\l  \"_Toc1\"\t", r(t("x")))) << QStringList{"P BLS(#1) T(x) BLE(#1)"};
     QTest::newRow("reference with \\h")
@@ -191,6 +198,16 @@ void TestWordRuns::items_data()
     // Hyperlink elements.
     QTest::newRow("internal hyperlink") << p("<w:hyperlink w:anchor=\"sec\">" + r(t("x")) + "</w:hyperlink>")
                                         << QStringList{"P BLS(#1) T(x) BLE(#1)"};
+    QTest::newRow("hyperlink to a target with braces")
+            << p("<w:hyperlink r:id=\"rIdBraces\">" + r(t("x")) + "</w:hyperlink>")
+            << QStringList{"P HS(http://example.com/%7Ba%7D%7C%5E) T(x) HE(http://example.com/%7Ba%7D%7C%5E)"};
+    QTest::newRow("hyperlink to a Japanese target and anchor")
+            << p(QString::fromUtf8("<w:hyperlink r:id=\"rIdJapanese\" w:anchor=\"節 一\">") + r(t("x")) + "</w:hyperlink>")
+            << QStringList{"P HS(https://example.jp/%E6%97%A5%E6%9C%AC%20%E8%AA%9E#%E7%AF%80%20%E4%B8%80) T(x) "
+                           "HE(https://example.jp/%E6%97%A5%E6%9C%AC%20%E8%AA%9E#%E7%AF%80%20%E4%B8%80)"};
+    QTest::newRow("hyperlink to a target Word stored encoded")
+            << p("<w:hyperlink r:id=\"rIdEncoded\">" + r(t("x")) + "</w:hyperlink>")
+            << QStringList{"P HS(http://example.com/a%20b%7Bc%7D) T(x) HE(http://example.com/a%20b%7Bc%7D)"};
     QTest::newRow("hyperlink without target reads its runs") << p("<w:hyperlink>" + r(t("x")) + "</w:hyperlink>")
                                                              << QStringList{"P T(x)"};
     // A link never holds a link: the outer one stays, the inner text stays in it.
@@ -213,7 +230,14 @@ void TestWordRuns::items()
 {
     QFETCH(QString, body);
     QFETCH(QStringList, expected);
-    const Reading reading = read(body);
+    QTemporaryDir dir;
+    DocxBuilder docx;
+    docx.setBody(body);
+    // Link targets as Word, LibreOffice and Google Docs store them.
+    docx.addRelationship("rIdBraces", "hyperlink", "http://example.com/{a}|^", true);
+    docx.addRelationship("rIdJapanese", "hyperlink", QString::fromUtf8("https://example.jp/日本 語"), true);
+    docx.addRelationship("rIdEncoded", "hyperlink", "http://example.com/a%20b%7Bc%7D", true);
+    const Reading reading = read(docx, dir);
     QVERIFY(reading.opened);
     QCOMPARE(WordBlockText::describe(reading.blocks), expected);
 }
