@@ -349,6 +349,45 @@ void TestWordFigureBook::drawingKinds_data()
     QTest::newRow("TIFF picture is named")
             << plainDrawing(picUri, picture(QStringLiteral("rIdTiff"), 0, 0, kInch, kInch / 2), QStringLiteral("scan"))
             << 0 << QStringList() << QStringList{QStringLiteral("\"scan\""), QStringLiteral("TIFF pictures")};
+    // A picture left out of the book leaves its description in its place.
+    QTest::newRow("EMF picture with a description shows it as text")
+            << described(QString::fromUtf8("descr=\"売上の&#10;グラフ\""), QString()).replace(QLatin1String("rIdImage"), QLatin1String("rIdEmf"))
+            << 0 << QStringList{QString::fromUtf8("<p>売上の グラフ</p>")} << QStringList{QStringLiteral("EMF pictures")};
+    QTest::newRow("TIFF picture described only on the picture shows that as text")
+            << described(QString(), QString::fromUtf8("descr=\"古い地図\"")).replace(QLatin1String("rIdImage"), QLatin1String("rIdTiff"))
+            << 0 << QStringList{QString::fromUtf8("<p>古い地図</p>")} << QStringList{QStringLiteral("TIFF pictures")};
+    QTest::newRow("VML EMF picture shows its alternative text")
+            << QString::fromUtf8("<w:p><w:r><w:pict><v:shape id=\"_x0000_i1025\" type=\"#_x0000_t75\" alt=\"表の図\" "
+                                 "style=\"width:75pt;height:37.5pt\"><v:imagedata r:id=\"rIdEmf\" o:title=\"\"/></v:shape>"
+                                 "</w:pict></w:r></w:p>")
+            << 0 << QStringList{QString::fromUtf8("<p>表の図</p>")} << QStringList{QStringLiteral("EMF pictures")};
+    // Pictures painted whole: the drawing's text joins their descriptions.
+    const QString placed = xfrm(0, 0, kInch, kInch) + QStringLiteral("<a:prstGeom prst=\"rect\"/>");
+    auto describedPicture = [&](int x, const QString& description) {
+        return picture(QStringLiteral("rIdImage"), x, 0, kInch, kInch)
+                .replace(QLatin1String("name=\"p\""), QStringLiteral("name=\"p\" descr=\"%1\"").arg(description));
+    };
+    QTest::newRow("group of described pictures is painted with their descriptions as text")
+            << QStringLiteral("<w:p>%1</w:p>").arg(anchoredRun(
+                       "wpg", groupUri, 2 * kInch, kInch,
+                       QStringLiteral("<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr>%1</wpg:grpSpPr>%2%3</wpg:wgp>")
+                               .arg(xfrm(0, 0, 2 * kInch, kInch), describedPicture(0, QString::fromUtf8("左の猫")),
+                                    describedPicture(kInch, QString::fromUtf8("右の犬")))))
+            << 1 << QStringList{QString::fromUtf8("alt=\"左の猫 右の犬\"")} << QStringList();
+    auto inner = [&](const QString& description) {
+        return QStringLiteral("<w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\">"
+                              "<wp:extent cx=\"%1\" cy=\"%1\"/><wp:docPr id=\"3\" name=\"Picture 3\" descr=\"%2\"/>"
+                              "<a:graphic><a:graphicData uri=\"%3\">%4</a:graphicData></a:graphic></wp:inline></w:drawing></w:r>")
+                .arg(kInch / 2).arg(description, QLatin1String(picUri), picture(QStringLiteral("rIdImage"), 0, 0, kInch / 2, kInch / 2));
+    };
+    QTest::newRow("text box holding described pictures gives their descriptions with its words")
+            << QStringLiteral("<w:p>%1</w:p>").arg(anchoredRun(
+                       "wps", shapeUri, 2 * kInch, kInch,
+                       shape(placed, QStringLiteral("<wps:txbx><w:txbxContent><w:p><w:r><w:t>Hello</w:t></w:r></w:p>"
+                                                    "<w:p>%1%2%3</w:p></w:txbxContent></wps:txbx>")
+                                             .arg(inner(QString::fromUtf8("一枚目")), inner(QString::fromUtf8("二枚目")),
+                                                  inner(QString::fromUtf8("三枚目"))))))
+            << 1 << QStringList{QString::fromUtf8("alt=\"Hello 一枚目 二枚目 三枚目\"")} << QStringList();
     QTest::newRow("SVG in a canvas that reads a local file")
             << plainDrawing("http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas",
                             QStringLiteral("<wpc:wpc><wpc:bg/><wpc:whole/>%1%2</wpc:wpc>")
