@@ -491,14 +491,22 @@ void TestWordFigureBook::picturesOnPagesOfTheirOwn_data()
     QTest::addColumn<bool>("anchored");
     QTest::addColumn<QStringList>("options");  // "{cover}" stands for a cover picture
     QTest::addColumn<bool>("project");         // the image handling given by a project row
+    QTest::addColumn<QString>("spine");        // the properties of the picture page's spine entry
 
-    QTest::newRow("inline picture, fix") << false << QStringList{"--image-handling", "fix"} << false;
+    // The picture is wider than tall: scrolled, it is read turned upright.
+    const QString scrolled = QStringLiteral("rendition:spread-none rendition:page-spread-center "
+                                            "access:scroll-both access:orientation-portrait");
+    QTest::newRow("inline picture, fix") << false << QStringList{"--image-handling", "fix"} << false
+                                         << "rendition:layout-pre-paginated rendition:page-spread-center";
+    QTest::newRow("inline picture, scroll") << false << QStringList{"--image-handling", "scroll"} << false
+                                            << "rendition:layout-pre-paginated " + scrolled;
     QTest::newRow("anchored picture, scroll, fixed layout")
-            << true << QStringList{"--image-handling", "scroll", "--book-layout", "prepaginated"} << false;
+            << true << QStringList{"--image-handling", "scroll", "--book-layout", "prepaginated"} << false << scrolled;
     QTest::newRow("inline picture, fix, fixed layout with a cover")
             << false << QStringList{"--image-handling", "fix", "--book-layout", "prepaginated", "--cover", "{cover}"}
-            << false;
-    QTest::newRow("anchored picture, fix, from a project row") << true << QStringList() << true;
+            << false << "rendition:page-spread-center";
+    QTest::newRow("anchored picture, fix, from a project row")
+            << true << QStringList() << true << "rendition:layout-pre-paginated rendition:page-spread-center";
 }
 
 // A Word picture shown on a page of its own is in the book when it is
@@ -509,6 +517,7 @@ void TestWordFigureBook::picturesOnPagesOfTheirOwn()
     QFETCH(bool, anchored);
     QFETCH(QStringList, options);
     QFETCH(bool, project);
+    QFETCH(QString, spine);
 
     const QByteArray shown = png(Qt::darkGreen);
     DocxBuilder docx;
@@ -547,10 +556,13 @@ void TestWordFigureBook::picturesOnPagesOfTheirOwn()
     // The picture has a page of its own, which shows the entry holding it.
     const QHash<QString, QByteArray> files = TestSupport::readBook(book);
     QString picture_page;
+    QString picture_page_name;
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         if (it.key().endsWith(QLatin1String(".xhtml")) && it.value().contains("<svg")
-            && !it.value().contains("epub:type=\"cover\""))
+            && !it.value().contains("epub:type=\"cover\"")) {
             picture_page = QString::fromUtf8(it.value());
+            picture_page_name = QFileInfo(it.key()).completeBaseName();
+        }
     }
     const QRegularExpressionMatch shows =
             QRegularExpression(QStringLiteral("<image [^>]*xlink:href=\"\\.\\./(image/[^\"]+)\"")).match(picture_page);
@@ -558,6 +570,12 @@ void TestWordFigureBook::picturesOnPagesOfTheirOwn()
     QCOMPARE(files.value(QStringLiteral("item/") + shows.captured(1)), shown);
     QVERIFY2(picture_page.contains(QRegularExpression(QString::fromUtf8("<svg [^>]*>\\s*<title>緑の 四角</title>\\s*<image "))),
              qPrintable(picture_page));
+    // Its spine entry says how the handling asked shows it.
+    const QString package = QString::fromUtf8(files.value(QStringLiteral("item/standard.opf")));
+    const QRegularExpressionMatch entry =
+            QRegularExpression(QStringLiteral("<itemref [^>]*idref=\"%1\"[^>]*>").arg(picture_page_name)).match(package);
+    QVERIFY2(entry.hasMatch(), qPrintable(package));
+    QCOMPARE(QRegularExpression(QStringLiteral("properties=\"([^\"]*)\"")).match(entry.captured(0)).captured(1), spine);
     TAVU_VERIFY_EPUBCHECK(book);
 }
 
