@@ -564,6 +564,10 @@ void TestWordBook::nothingLostAndTheBookStands_data()
             << "" << QStringList{"<a href=\"http://example.com/%7Ba%7D%7C%5E%20b\">波括弧</a>",
                                  "<a href=\"https://example.jp/%E6%97%A5%E6%9C%AC/%5B1%5D#%E7%AF%80%20%E4%B8%80\">日本語</a>"}
             << QStringList() << "" << false << QString();
+    QTest::newRow("link to a file the book lacks is named as the document writes it")
+            << "<w:p>" + field(QString::fromUtf8(" HYPERLINK \"資料 一.docx\" "), run("資料")) + "</w:p>"
+            << "" << QStringList{"<p><span>資料</span></p>"} << QStringList()
+            << QString::fromUtf8("Found invalid link: \"資料\" to 資料 一.docx (xhtml/p-0001.xhtml)") << false << QString();
     QTest::newRow("horizontal line never stops the run")
             << "<w:p>" + run("線の上") + "</w:p><w:p>" + horizontalLine() + "</w:p><w:p>" + run("線の下") + "</w:p>"
             << "" << QStringList{"線の上", "線の下"} << QStringList()
