@@ -534,6 +534,13 @@ void TestWordFigureReader::paintedDrawingTexts_data()
     QTest::newRow("text box with pictures without descriptions keeps its words")
             << box(QStringLiteral("<w:p><w:r><w:t>Hello</w:t></w:r></w:p><w:p>%1</w:p>").arg(inner(QString(), QString())))
             << QStringLiteral("Hello");
+    QTest::newRow("group of pictures inside a text box gives their descriptions in order")
+            << box(QStringLiteral("<w:p><w:r>%1</w:r></w:p>").arg(inlineDrawing(kInch, kInch / 2, graphic(kWpgUri, QStringLiteral(
+                       "<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr>%1</wpg:grpSpPr><wpg:grpSp><wpg:grpSpPr/>%2</wpg:grpSp>%3</wpg:wgp>")
+                       .arg(groupXfrm(0, 0, kInch, kInch / 2, 0, 0, kInch, kInch / 2),
+                            picture(QStringLiteral("rIdPicture"), placed, QString::fromUtf8("甲")),
+                            picture(QStringLiteral("rIdPicture"), placed, QString::fromUtf8("乙")))))))
+            << QString::fromUtf8("甲 乙");
     QTest::newRow("picture in alternate content inside a text box is described once")
             << box(QStringLiteral("<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\">%1</mc:Choice>"
                                   "<mc:Fallback><w:pict/></mc:Fallback></mc:AlternateContent></w:r></w:p>")

@@ -241,9 +241,10 @@ QString WordFigureReader::Private::nestedDrawingDescription(const QDomElement& d
             descriptions.append(own);
             continue;
         }
+        // Its pictures in document order: the last one pushed is taken first.
         QList<QDomElement> stack{child};
         while (!stack.isEmpty()) {
-            const QDomElement element = stack.takeFirst();
+            const QDomElement element = stack.takeLast();
             if (WordXml::is(element, "pic")) {
                 const QDomElement properties =
                         WordXml::firstChild(WordXml::firstChild(element, QStringLiteral("nvPicPr")), QStringLiteral("cNvPr"));
@@ -252,10 +253,8 @@ QString WordFigureReader::Private::nestedDrawingDescription(const QDomElement& d
                     descriptions.append(text);
                 continue;
             }
-            QList<QDomElement> children;
-            for (QDomElement below = element.firstChildElement(); !below.isNull(); below = below.nextSiblingElement())
-                children.append(below);
-            stack = children + stack;
+            for (QDomElement below = element.lastChildElement(); !below.isNull(); below = below.previousSiblingElement())
+                stack.append(below);
         }
     }
     return descriptions.join(QLatin1Char(' '));
