@@ -352,6 +352,9 @@ struct DrawingItem
     ShapeStyle shape_style;
     QString media_source;
     QList<ParagraphItem> text_box; // Property and Text items of the text box
+    // The author's words for what it shows: a picture's description, or
+    // those of the pictures inside a text box; never painted.
+    QString description;
 };
 
 } // namespace DrawingFigure

@@ -124,6 +124,14 @@ public:
         QList<TocItem> toc_list;
         QHash<QString, QString> anchor_file_hash;
         QList<NoteItem> note_list;
+        // A note's anchor to the mark its first reference shows and the
+        // number of references to it so far: a note referenced again is
+        // linked to, never collected twice.
+        struct NoteReferences {
+            QString mark;
+            int count = 0;
+        };
+        QHash<QString, NoteReferences> note_references;
         QList<TocItem> page_list;
         QHash<QString, QString> source_file_hash;
         QHash<QString, QString> heading_text_hash;

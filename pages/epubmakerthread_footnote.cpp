@@ -58,9 +58,17 @@ void EpubMakerThread::makeTextpageParagraphFootNote(QDomElement& parent, const P
                                                     const QString& page_file, QDomDocument& doc,
                                                     const DocumentReader* reader)
 {
-    const QString mark = getNextFootnoteNo();
+    // A note referenced again shows its first mark, and its reference an id
+    // of its own; the note, collected once, links back to the first.
+    RunState::NoteReferences& references = run.note_references[item.anchor];
+    const bool again = references.count++ > 0;
+    if (!again)
+        references.mark = getNextFootnoteNo();
+    const QString mark = references.mark;
+    const QString id = again ? QStringLiteral("%1_ref%2").arg(item.anchor).arg(references.count)
+                             : QStringLiteral("%1_ref").arg(item.anchor);
     QDomElement a = doc.createElement(QStringLiteral("a"));
-    a.setAttribute(QStringLiteral("id"), QStringLiteral("%1_ref").arg(item.anchor));
+    a.setAttribute(QStringLiteral("id"), id);
     a.setAttribute(QStringLiteral("href"), QStringLiteral("XHTML_FILE#%1").arg(item.anchor));
     a.setAttribute(QStringLiteral("rel"), QStringLiteral("footnote"));
     a.setAttribute(QStringLiteral("epub:type"), QStringLiteral("noteref"));
@@ -72,7 +80,9 @@ void EpubMakerThread::makeTextpageParagraphFootNote(QDomElement& parent, const P
         addStyleSuper(a, true);
     a.appendChild(doc.createTextNode(mark));
     placeOutsideLink(parent, a);
-    run.anchor_file_hash.insert(QStringLiteral("%1_ref").arg(item.anchor), page_file);
+    run.anchor_file_hash.insert(id, page_file);
+    if (again)
+        return;
 
     QDomDocument body_doc;
     QDomElement note = body_doc.createElement(QStringLiteral("note"));

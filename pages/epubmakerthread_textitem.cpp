@@ -10,6 +10,7 @@
 #include <QTextStream>
 
 #include "document/paragraphitem.h"
+#include "document/urlrules.h"
 
 using Document::ParagraphItemType;
 
@@ -285,8 +286,13 @@ void EpubMakerThread::makeTextpageParagraphBookmarkLinkStart(QDomElement& parent
         a.setAttribute(QStringLiteral("href"), QStringLiteral("XHTML_FILE#%1").arg(item.anchor));
     } else {
         const QString url = item.link_url.trimmed();
-        if (!url.isEmpty())
+        if (!url.isEmpty()) {
             a.setAttribute(QStringLiteral("href"), url);
+            // A report names the address as the manuscript writes it, not encoded.
+            const QString written = UrlRules::percentDecoded(url);
+            if (written != url)
+                run.link_targets.insert(url, written);
+        }
     }
     parent.appendChild(a);
     parent = a;

@@ -2,6 +2,7 @@
 // and cut into XHTML pages.
 #include "epub/epubmakerthread.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 #include <QThreadPool>
@@ -262,7 +263,15 @@ void EpubMakerThread::writeOwnPageImage(TextPageState& page, const QList<Paragra
     image_row.path = entry.image_path;
     image_row.content_type = Document::ContentType::Image;
     image_row.image_handling = page.item.image_handling;
-    makeImageOnlyPage(image_row, page.page_file, 1, entry.image_property.alt_text);
+    const QString written = makeImageOnlyPage(image_row, page.page_file, 1, entry.image_property.alt_text);
+    // A picture a reader unpacked is gone when the book is packed, and the
+    // spine reads the picture's sides then: the page's row names the copy
+    // the book carries instead.
+    const PlacedPicture placed = placedPicture(image_row.path, ImageProperty());
+    const auto row = run.written_file_hash.find(QDir::cleanPath(QFileInfo(run.item_folder + written).absoluteFilePath()));
+    if (!written.isEmpty() && !placed.name.isEmpty() && row != run.written_file_hash.end()
+        && insideWorkFolder(row->path))
+        row->path = run.item_folder + placed.name;
     closeBlockLinks(page);
     startNextTextPage(page);
     page.paragraph_count = -1;

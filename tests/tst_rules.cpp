@@ -187,6 +187,46 @@ private slots:
         QCOMPARE(UrlRules::isAllowedScheme(UrlRules::scheme(address)), allowed);
     }
 
+    void encodedAddresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("encoded");
+        QTest::newRow("braces, bar and caret")
+                << "http://example.com/{a}|^" << "http://example.com/%7Ba%7D%7C%5E";
+        QTest::newRow("blank, angle brackets, quote, backtick and backslash")
+                << "http://example.com/a b<c>\"d`e\\f" << "http://example.com/a%20b%3Cc%3E%22d%60e%5Cf";
+        QTest::newRow("Japanese path, query and fragment as UTF-8")
+                << QString::fromUtf8("https://example.com/画像?q=値#節")
+                << "https://example.com/%E7%94%BB%E5%83%8F?q=%E5%80%A4#%E7%AF%80";
+        QTest::newRow("character beyond the basic plane")
+                << QString::fromUtf8("https://example.com/\U0001F600") << "https://example.com/%F0%9F%98%80";
+        QTest::newRow("Japanese host name in its ASCII form")
+                << QString::fromUtf8("http://例え.jp/") << "http://xn--r8jz45g.jp/";
+        QTest::newRow("escapes already there stay")
+                << "http://example.com/a%20b/%E7%94%BB" << "http://example.com/a%20b/%E7%94%BB";
+        QTest::newRow("percent sign that begins no escape, beside one that does")
+                << "http://example.com/a%20b/100%/%zz" << "http://example.com/a%20b/100%25/%25zz";
+        QTest::newRow("brackets outside the host")
+                << "http://example.com/[x]?a=[1]#[f]" << "http://example.com/%5Bx%5D?a=%5B1%5D#%5Bf%5D";
+        QTest::newRow("address in brackets as the host stays") << "http://[::1]/x" << "http://[::1]/x";
+        QTest::newRow("second hash is no fragment") << "page.html#a#b" << "page.html#a%23b";
+        QTest::newRow("relative name with a blank") << "my file.pdf" << "my%20file.pdf";
+        QTest::newRow("fragment alone") << QString::fromUtf8("#節 一") << "#%E7%AF%80%20%E4%B8%80";
+        QTest::newRow("mail address with a blank") << "mailto:a b@example.com" << "mailto:a%20b@example.com";
+        QTest::newRow("characters a URL holds stay")
+                << "https://example.com/a'b!$&()*+,;=:@~-_.?x=1&y=2#f/?"
+                << "https://example.com/a'b!$&()*+,;=:@~-_.?x=1&y=2#f/?";
+        QTest::newRow("blanks around are dropped") << "  https://example.com/\t" << "https://example.com/";
+        QTest::newRow("blank in the host name makes no address") << "http://exa mple.com/" << "";
+        QTest::newRow("nothing") << "  " << "";
+    }
+    void encodedAddresses()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, encoded);
+        QCOMPARE(UrlRules::encoded(address), encoded);
+    }
+
     void percentDecoding()
     {
         QCOMPARE(UrlRules::percentDecoded(QStringLiteral("%E7%94%BB%E5%83%8F.png")), QStringLiteral("画像.png"));

@@ -344,6 +344,15 @@ void TestTextItems::paragraphs_data()
             << Block{note("n1", "foot,1")} << true << false
             << "<p><a class=\"noteref font-0em75 tcy\" epub:type=\"noteref\" href=\"XHTML_FILE#n1\" "
                "id=\"n1_ref\" rel=\"footnote\">*01</a></p>" << "";
+    QTest::newRow("note referenced again shows its mark under an id of its own")
+            << Block{text("a"), note("n1", "foot,1"), text("b"), note("n2", "foot,2"), text("c"), note("n1", "foot,1"),
+                     note("n1", "foot,1")} << false << false
+            << "<p>a<a class=\"noteref font-0em75 super\" epub:type=\"noteref\" href=\"XHTML_FILE#n1\" "
+               "id=\"n1_ref\" rel=\"footnote\">*01</a>b<a class=\"noteref font-0em75 super\" epub:type=\"noteref\" "
+               "href=\"XHTML_FILE#n2\" id=\"n2_ref\" rel=\"footnote\">*02</a>c<a class=\"noteref font-0em75 super\" "
+               "epub:type=\"noteref\" href=\"XHTML_FILE#n1\" id=\"n1_ref2\" rel=\"footnote\">*01</a>"
+               "<a class=\"noteref font-0em75 super\" epub:type=\"noteref\" href=\"XHTML_FILE#n1\" id=\"n1_ref3\" "
+               "rel=\"footnote\">*01</a></p>" << "abc";
     QTest::newRow("note reference never inside a link")
             << Block{anchored(Type::BookmarkLinkStart, "x"), text("a"), note("n1", "k"),
                      item(Type::BookmarkLinkEnd)} << false << false
@@ -371,6 +380,11 @@ void TestTextItems::paragraphs()
     writer.write(block);
     QCOMPARE(writer.xhtml(), expected);
     QCOMPARE(writer.paragraph_text, paragraph_text);
+    // Each note is collected once, however often it is referenced.
+    QSet<QString> notes;
+    for (const NoteItem& note : qAsConst(runOf(*worker).note_list))
+        notes.insert(note.note_id);
+    QCOMPARE(notes.size(), runOf(*worker).note_list.size());
 }
 
 void TestTextItems::noteBodies()

@@ -486,6 +486,7 @@ void TestWordBook::nothingLostAndTheBookStands_data()
     QTest::addColumn<QStringList>("notes_have"); // patterns the note page must match
     QTest::addColumn<QString>("report");         // a line the run must print, empty for none
     QTest::addColumn<bool>("picture_or_report"); // either a picture on the page or the report line
+    QTest::addColumn<QString>("endnotes");       // inner XML of word/endnotes.xml, empty for none
 
     const QString note_one = QStringLiteral(
         "<w:footnote w:id=\"1\"><w:p><w:pPr><w:pStyle w:val=\"FootnoteText\"/></w:pPr><w:r><w:rPr>"
@@ -502,7 +503,7 @@ void TestWordBook::nothingLostAndTheBookStands_data()
                            "<td[^>]*><p>式<math [^>]*>",
                            "<td[^>]*><p><a href=\"https://example.com/\">外へ</a><a href=\"p-0001.xhtml#(FUUID\\d{8})\">ゴールへ</a>",
                            "<td[^>]*><p><a id=\"FUUID\\d{8}\">(<span/>|<span></span>)?</a>ゴール"}
-            << QStringList{"表の注"} << "" << false;
+            << QStringList{"表の注"} << "" << false << QString();
     const QString table_note = QStringLiteral("<w:footnote w:id=\"1\">")
             + tableOf({"<w:p>" + run("注の表") + "</w:p>", "<w:p>" + run("二列目") + "</w:p>"})
             + "<w:p>" + run("表の後") + "</w:p></w:footnote>";
@@ -511,26 +512,42 @@ void TestWordBook::nothingLostAndTheBookStands_data()
             << QStringList{"本文<a [^>]*epub:type=\"noteref\""}
             << QStringList{"<p><a [^>]*epub:type=\"footnote\"[^>]*>\\*01</a></p><table[^>]*><tr><td[^>]*><p>注の表",
                            "<p>表の後</p>"}
-            << "" << false;
+            << "" << false << QString();
+    // A reference Word writes twice to one note, as converters and scripts do.
+    const QString twice = "<w:p>" + run("一") + footnoteReference(1) + run("二") + footnoteReference(1)
+            + run("三") + "<w:r><w:endnoteReference w:id=\"1\"/></w:r>" + run("四")
+            + "<w:r><w:endnoteReference w:id=\"1\"/></w:r></w:p>";
+    // Both references of a note show its mark and lead to it; the note is on
+    // the note page once, its back link to the first reference.
+    const QString pair = QStringLiteral(
+            "%1<a [^>]*href=\"p-note.xhtml#(FUUID\\d{8})\"[^>]*id=\"\\1_ref\"[^>]*>\\*0%3</a>"
+            "%2<a [^>]*href=\"p-note.xhtml#\\1\"[^>]*id=\"\\1_ref2\"[^>]*>\\*0%3</a>");
+    QTest::newRow("note referenced twice is one note, each reference with an id of its own")
+            << twice << note_one
+            << QStringList{pair.arg("一", "二", "1"), pair.arg("三", "四", "2")}
+            << QStringList{"(?s)^(?!.*表の注.*表の注).*表の注", "(?s)^(?!.*文末注.*文末注).*文末注",
+                           "<a class=\"note\"[^>]*href=\"p-0001.xhtml#(FUUID\\d{8})_ref\"[^>]*id=\"\\1\"[^>]*>\\*01</a>表の注",
+                           "<a class=\"note\"[^>]*href=\"p-0001.xhtml#(FUUID\\d{8})_ref\"[^>]*id=\"\\1\"[^>]*>\\*02</a>文末注"}
+            << "" << false << QStringLiteral("<w:endnote w:id=\"1\"><w:p>") + run("文末注") + "</w:p></w:endnote>";
     QTest::newRow("missing picture is left out with a warning")
             << "<w:p>" + run("前") + inlinePicture("rIdGone") + run("後") + "</w:p>" << ""
             << QStringList{"<p>前後</p>"} << QStringList()
             << "The picture \"Picture 3\" is left out of the book: the package does not hold its file gone.png."
-            << false;
+            << false << QString();
     QTest::newRow("GIF picture is left out, saying which pictures are carried")
             << "<w:p>" + run("前") + inlinePicture("rIdGif") + run("後") + "</w:p>" << ""
             << QStringList{"<p>前後</p>"} << QStringList()
             << "The picture \"Picture 3\" is left out of the book: GIF pictures are not carried, only JPEG and PNG "
                "pictures are."
-            << false;
+            << false << QString();
     QTest::newRow("link to a bookmark the document lacks is named by its text")
             << "<w:p><w:hyperlink w:anchor=\"_Toc1234\" w:history=\"1\">" + run("第三章へ") + "</w:hyperlink></w:p>"
             << "" << QStringList{"<p><span>第三章へ</span></p>"} << QStringList()
-            << "Found invalid link: \"第三章へ\" (xhtml/p-0001.xhtml)" << false;
+            << "Found invalid link: \"第三章へ\" (xhtml/p-0001.xhtml)" << false << QString();
     QTest::newRow("text Word's web view shows again stays")
             << "<w:p>" + run("前") + "<w:r><w:rPr><w:webHidden w:val=\"0\"/></w:rPr><w:t>見える</w:t></w:r>"
                "<w:r><w:rPr><w:webHidden/></w:rPr><w:t>隠れる</w:t></w:r>" + run("後") + "</w:p>"
-            << "" << QStringList{"<p>前見える後</p>"} << QStringList() << "" << false;
+            << "" << QStringList{"<p>前見える後</p>"} << QStringList() << "" << false << QString();
     const auto field = [](const QString& instruction, const QString& result) {
         return "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">" + instruction
                 + "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" + result
@@ -541,11 +558,21 @@ void TestWordBook::nothingLostAndTheBookStands_data()
             << "" << QStringList{"<p>前保存された文後</p>"} << QStringList()
             << "The file \"C:\\\\原稿\\\\二章.docx\" that an INCLUDETEXT field names is not read: the book keeps only "
                "the result saved with the field."
-            << false;
+            << false << QString();
+    QTest::newRow("links to addresses a URL may not hold raw are encoded")
+            << "<w:p>" + field(" HYPERLINK \"http://example.com/{a}|^ b\" ", run("波括弧"))
+               + "<w:hyperlink r:id=\"rIdJapanese\" w:anchor=\"節 一\" w:history=\"1\">" + run("日本語") + "</w:hyperlink></w:p>"
+            << "" << QStringList{"<a href=\"http://example.com/%7Ba%7D%7C%5E%20b\">波括弧</a>",
+                                 "<a href=\"https://example.jp/%E6%97%A5%E6%9C%AC/%5B1%5D#%E7%AF%80%20%E4%B8%80\">日本語</a>"}
+            << QStringList() << "" << false << QString();
+    QTest::newRow("link to a file the book lacks is named as the document writes it")
+            << "<w:p>" + field(QString::fromUtf8(" HYPERLINK \"資料 一.docx\" "), run("資料")) + "</w:p>"
+            << "" << QStringList{"<p><span>資料</span></p>"} << QStringList()
+            << QString::fromUtf8("Found invalid link: \"資料\" to 資料 一.docx (xhtml/p-0001.xhtml)") << false << QString();
     QTest::newRow("horizontal line never stops the run")
             << "<w:p>" + run("線の上") + "</w:p><w:p>" + horizontalLine() + "</w:p><w:p>" + run("線の下") + "</w:p>"
             << "" << QStringList{"線の上", "線の下"} << QStringList()
-            << "Don't exist a image file:drawing 1" << true;
+            << "Don't exist a image file:drawing 1" << true << QString();
 }
 
 void TestWordBook::nothingLostAndTheBookStands()
@@ -556,6 +583,7 @@ void TestWordBook::nothingLostAndTheBookStands()
     QFETCH(QStringList, notes_have);
     QFETCH(QString, report);
     QFETCH(bool, picture_or_report);
+    QFETCH(QString, endnotes);
 
     DocxBuilder docx;
     if (!footnotes.isEmpty())
@@ -563,7 +591,13 @@ void TestWordBook::nothingLostAndTheBookStands()
             "<w:footnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p></w:footnote>"
             "<w:footnote w:type=\"continuationSeparator\" w:id=\"0\"><w:p><w:r><w:continuationSeparator/></w:r></w:p></w:footnote>"
             + footnotes));
+    if (!endnotes.isEmpty())
+        docx.setPart("word/endnotes.xml", DocxBuilder::part("w:endnotes",
+            "<w:endnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p></w:endnote>"
+            "<w:endnote w:type=\"continuationSeparator\" w:id=\"0\"><w:p><w:r><w:continuationSeparator/></w:r></w:p></w:endnote>"
+            + endnotes));
     docx.addRelationship("rIdWeb", "hyperlink", "https://example.com/", true);
+    docx.addRelationship("rIdJapanese", "hyperlink", QString::fromUtf8("https://example.jp/日本/[1]"), true);
     // The relationship is there, its part is not: a package cut short.
     docx.addRelationship("rIdGone", "image", "media/gone.png");
     // A 1x1 GIF, as Word keeps a picture pasted from the web.

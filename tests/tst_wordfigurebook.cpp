@@ -349,6 +349,45 @@ void TestWordFigureBook::drawingKinds_data()
     QTest::newRow("TIFF picture is named")
             << plainDrawing(picUri, picture(QStringLiteral("rIdTiff"), 0, 0, kInch, kInch / 2), QStringLiteral("scan"))
             << 0 << QStringList() << QStringList{QStringLiteral("\"scan\""), QStringLiteral("TIFF pictures")};
+    // A picture left out of the book leaves its description in its place.
+    QTest::newRow("EMF picture with a description shows it as text")
+            << described(QString::fromUtf8("descr=\"売上の&#10;グラフ\""), QString()).replace(QLatin1String("rIdImage"), QLatin1String("rIdEmf"))
+            << 0 << QStringList{QString::fromUtf8("<p>売上の グラフ</p>")} << QStringList{QStringLiteral("EMF pictures")};
+    QTest::newRow("TIFF picture described only on the picture shows that as text")
+            << described(QString(), QString::fromUtf8("descr=\"古い地図\"")).replace(QLatin1String("rIdImage"), QLatin1String("rIdTiff"))
+            << 0 << QStringList{QString::fromUtf8("<p>古い地図</p>")} << QStringList{QStringLiteral("TIFF pictures")};
+    QTest::newRow("VML EMF picture shows its alternative text")
+            << QString::fromUtf8("<w:p><w:r><w:pict><v:shape id=\"_x0000_i1025\" type=\"#_x0000_t75\" alt=\"表の図\" "
+                                 "style=\"width:75pt;height:37.5pt\"><v:imagedata r:id=\"rIdEmf\" o:title=\"\"/></v:shape>"
+                                 "</w:pict></w:r></w:p>")
+            << 0 << QStringList{QString::fromUtf8("<p>表の図</p>")} << QStringList{QStringLiteral("EMF pictures")};
+    // Pictures painted whole: the drawing's text joins their descriptions.
+    const QString placed = xfrm(0, 0, kInch, kInch) + QStringLiteral("<a:prstGeom prst=\"rect\"/>");
+    auto describedPicture = [&](int x, const QString& description) {
+        return picture(QStringLiteral("rIdImage"), x, 0, kInch, kInch)
+                .replace(QLatin1String("name=\"p\""), QStringLiteral("name=\"p\" descr=\"%1\"").arg(description));
+    };
+    QTest::newRow("group of described pictures is painted with their descriptions as text")
+            << QStringLiteral("<w:p>%1</w:p>").arg(anchoredRun(
+                       "wpg", groupUri, 2 * kInch, kInch,
+                       QStringLiteral("<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr>%1</wpg:grpSpPr>%2%3</wpg:wgp>")
+                               .arg(xfrm(0, 0, 2 * kInch, kInch), describedPicture(0, QString::fromUtf8("左の猫")),
+                                    describedPicture(kInch, QString::fromUtf8("右の犬")))))
+            << 1 << QStringList{QString::fromUtf8("alt=\"左の猫 右の犬\"")} << QStringList();
+    auto inner = [&](const QString& description) {
+        return QStringLiteral("<w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\">"
+                              "<wp:extent cx=\"%1\" cy=\"%1\"/><wp:docPr id=\"3\" name=\"Picture 3\" descr=\"%2\"/>"
+                              "<a:graphic><a:graphicData uri=\"%3\">%4</a:graphicData></a:graphic></wp:inline></w:drawing></w:r>")
+                .arg(kInch / 2).arg(description, QLatin1String(picUri), picture(QStringLiteral("rIdImage"), 0, 0, kInch / 2, kInch / 2));
+    };
+    QTest::newRow("text box holding described pictures gives their descriptions with its words")
+            << QStringLiteral("<w:p>%1</w:p>").arg(anchoredRun(
+                       "wps", shapeUri, 2 * kInch, kInch,
+                       shape(placed, QStringLiteral("<wps:txbx><w:txbxContent><w:p><w:r><w:t>Hello</w:t></w:r></w:p>"
+                                                    "<w:p>%1%2%3</w:p></w:txbxContent></wps:txbx>")
+                                             .arg(inner(QString::fromUtf8("一枚目")), inner(QString::fromUtf8("二枚目")),
+                                                  inner(QString::fromUtf8("三枚目"))))))
+            << 1 << QStringList{QString::fromUtf8("alt=\"Hello 一枚目 二枚目 三枚目\"")} << QStringList();
     QTest::newRow("SVG in a canvas that reads a local file")
             << plainDrawing("http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas",
                             QStringLiteral("<wpc:wpc><wpc:bg/><wpc:whole/>%1%2</wpc:wpc>")
@@ -452,14 +491,22 @@ void TestWordFigureBook::picturesOnPagesOfTheirOwn_data()
     QTest::addColumn<bool>("anchored");
     QTest::addColumn<QStringList>("options");  // "{cover}" stands for a cover picture
     QTest::addColumn<bool>("project");         // the image handling given by a project row
+    QTest::addColumn<QString>("spine");        // the properties of the picture page's spine entry
 
-    QTest::newRow("inline picture, fix") << false << QStringList{"--image-handling", "fix"} << false;
+    // The picture is wider than tall: scrolled, it is read turned upright.
+    const QString scrolled = QStringLiteral("rendition:spread-none rendition:page-spread-center "
+                                            "access:scroll-both access:orientation-portrait");
+    QTest::newRow("inline picture, fix") << false << QStringList{"--image-handling", "fix"} << false
+                                         << "rendition:layout-pre-paginated rendition:page-spread-center";
+    QTest::newRow("inline picture, scroll") << false << QStringList{"--image-handling", "scroll"} << false
+                                            << "rendition:layout-pre-paginated " + scrolled;
     QTest::newRow("anchored picture, scroll, fixed layout")
-            << true << QStringList{"--image-handling", "scroll", "--book-layout", "prepaginated"} << false;
+            << true << QStringList{"--image-handling", "scroll", "--book-layout", "prepaginated"} << false << scrolled;
     QTest::newRow("inline picture, fix, fixed layout with a cover")
             << false << QStringList{"--image-handling", "fix", "--book-layout", "prepaginated", "--cover", "{cover}"}
-            << false;
-    QTest::newRow("anchored picture, fix, from a project row") << true << QStringList() << true;
+            << false << "rendition:page-spread-center";
+    QTest::newRow("anchored picture, fix, from a project row")
+            << true << QStringList() << true << "rendition:layout-pre-paginated rendition:page-spread-center";
 }
 
 // A Word picture shown on a page of its own is in the book when it is
@@ -470,6 +517,7 @@ void TestWordFigureBook::picturesOnPagesOfTheirOwn()
     QFETCH(bool, anchored);
     QFETCH(QStringList, options);
     QFETCH(bool, project);
+    QFETCH(QString, spine);
 
     const QByteArray shown = png(Qt::darkGreen);
     DocxBuilder docx;
@@ -508,10 +556,13 @@ void TestWordFigureBook::picturesOnPagesOfTheirOwn()
     // The picture has a page of its own, which shows the entry holding it.
     const QHash<QString, QByteArray> files = TestSupport::readBook(book);
     QString picture_page;
+    QString picture_page_name;
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         if (it.key().endsWith(QLatin1String(".xhtml")) && it.value().contains("<svg")
-            && !it.value().contains("epub:type=\"cover\""))
+            && !it.value().contains("epub:type=\"cover\"")) {
             picture_page = QString::fromUtf8(it.value());
+            picture_page_name = QFileInfo(it.key()).completeBaseName();
+        }
     }
     const QRegularExpressionMatch shows =
             QRegularExpression(QStringLiteral("<image [^>]*xlink:href=\"\\.\\./(image/[^\"]+)\"")).match(picture_page);
@@ -519,6 +570,12 @@ void TestWordFigureBook::picturesOnPagesOfTheirOwn()
     QCOMPARE(files.value(QStringLiteral("item/") + shows.captured(1)), shown);
     QVERIFY2(picture_page.contains(QRegularExpression(QString::fromUtf8("<svg [^>]*>\\s*<title>緑の 四角</title>\\s*<image "))),
              qPrintable(picture_page));
+    // Its spine entry says how the handling asked shows it.
+    const QString package = QString::fromUtf8(files.value(QStringLiteral("item/standard.opf")));
+    const QRegularExpressionMatch entry =
+            QRegularExpression(QStringLiteral("<itemref [^>]*idref=\"%1\"[^>]*>").arg(picture_page_name)).match(package);
+    QVERIFY2(entry.hasMatch(), qPrintable(package));
+    QCOMPARE(QRegularExpression(QStringLiteral("properties=\"([^\"]*)\"")).match(entry.captured(0)).captured(1), spine);
     TAVU_VERIFY_EPUBCHECK(book);
 }
 

@@ -279,6 +279,8 @@ private slots:
     void groupWithoutTransform();
     void canvas();
     void twoGraphicsInOneDrawing();
+    void paintedDrawingTexts_data();
+    void paintedDrawingTexts();
     void nothingDrawable();
     void mediaDescription_data();
     void mediaDescription();
@@ -482,6 +484,81 @@ void TestWordFigureReader::twoGraphicsInOneDrawing()
         COMPARE_POINT(item.shape_property.transforms.last().offset, QPointF(192, 0));
         COMPARE_SIZE(item.shape_property.rect.size(), QSizeF(96, 96));
     }
+}
+
+void TestWordFigureReader::paintedDrawingTexts_data()
+{
+    QTest::addColumn<QString>("drawing");
+    QTest::addColumn<QString>("text");
+
+    const QString placed = xfrm(QString(), 0, 0, kInch, kInch) + QStringLiteral("<a:prstGeom prst=\"rect\"/>");
+    const auto group = [&](const QString& members) {
+        return anchoredDrawing(2 * kInch, kInch, graphic(kWpgUri, QStringLiteral(
+                "<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr>%1</wpg:grpSpPr>%2</wpg:wgp>")
+                .arg(groupXfrm(0, 0, 2 * kInch, kInch, 0, 0, 2 * kInch, kInch), members)));
+    };
+    const QString two_pictures = picture(QStringLiteral("rIdPicture"), placed, QString::fromUtf8("左の写真"))
+            + picture(QStringLiteral("rIdPicture"), placed, QString::fromUtf8("右の\n写真"));
+    QTest::newRow("group of described pictures takes their descriptions")
+            << group(two_pictures) << QString::fromUtf8("左の写真 右の 写真");
+    QTest::newRow("group's own description wins")
+            << group(two_pictures).replace(QLatin1String("name=\"a\""), QString::fromUtf8("name=\"a\" descr=\"二枚の写真\""))
+            << QString::fromUtf8("二枚の写真");
+    QTest::newRow("group of a shape with words and a described picture, in their order")
+            << group(shape(placed, QString::fromUtf8("<wps:txbx><w:txbxContent><w:p><w:r><w:t>題</w:t></w:r></w:p>"
+                                                     "</w:txbxContent></wps:txbx>"))
+                     + picture(QStringLiteral("rIdPicture"), placed, QString::fromUtf8("写真")))
+            << QString::fromUtf8("題 写真");
+    QTest::newRow("group of pictures without descriptions has no text")
+            << group(picture(QStringLiteral("rIdPicture"), placed) + picture(QStringLiteral("rIdPicture"), placed))
+            << QString();
+
+    // Pictures inside a text box, as Word writes them: inline drawings in its paragraphs.
+    const auto inner = [&](const QString& docPr, const QString& cNvPr) {
+        return QStringLiteral("<w:r>%1</w:r>").arg(
+                inlineDrawing(kInch / 2, kInch / 2,
+                              graphic(kPicUri, picture(QStringLiteral("rIdPicture"), placed, cNvPr)))
+                        .replace(QLatin1String("name=\"d\""), QStringLiteral("name=\"d\" ") + docPr));
+    };
+    const auto box = [&](const QString& content) {
+        return anchoredDrawing(2 * kInch, kInch, graphic(kWpsUri, QStringLiteral(
+                "<wps:wsp><wps:cNvSpPr txBox=\"1\"/><wps:spPr>%1</wps:spPr><wps:txbx><w:txbxContent>%2</w:txbxContent>"
+                "</wps:txbx><wps:bodyPr/></wps:wsp>").arg(placed, content)));
+    };
+    QTest::newRow("text box with words and described pictures")
+            << box(QStringLiteral("<w:p><w:r><w:t>Hello</w:t></w:r></w:p><w:p>%1%2%3</w:p>")
+                           .arg(inner(QString::fromUtf8("descr=\"一枚目\""), QString()),
+                                inner(QString(), QString::fromUtf8("二枚目")),
+                                inner(QString::fromUtf8("descr=\"三枚目\""), QStringLiteral("image3.png"))))
+            << QString::fromUtf8("Hello 一枚目 二枚目 三枚目");
+    QTest::newRow("text box with pictures without descriptions keeps its words")
+            << box(QStringLiteral("<w:p><w:r><w:t>Hello</w:t></w:r></w:p><w:p>%1</w:p>").arg(inner(QString(), QString())))
+            << QStringLiteral("Hello");
+    QTest::newRow("group of pictures inside a text box gives their descriptions in order")
+            << box(QStringLiteral("<w:p><w:r>%1</w:r></w:p>").arg(inlineDrawing(kInch, kInch / 2, graphic(kWpgUri, QStringLiteral(
+                       "<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr>%1</wpg:grpSpPr><wpg:grpSp><wpg:grpSpPr/>%2</wpg:grpSp>%3</wpg:wgp>")
+                       .arg(groupXfrm(0, 0, kInch, kInch / 2, 0, 0, kInch, kInch / 2),
+                            picture(QStringLiteral("rIdPicture"), placed, QString::fromUtf8("甲")),
+                            picture(QStringLiteral("rIdPicture"), placed, QString::fromUtf8("乙")))))))
+            << QString::fromUtf8("甲 乙");
+    QTest::newRow("picture in alternate content inside a text box is described once")
+            << box(QStringLiteral("<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\">%1</mc:Choice>"
+                                  "<mc:Fallback><w:pict/></mc:Fallback></mc:AlternateContent></w:r></w:p>")
+                           .arg(inlineDrawing(kInch / 2, kInch / 2,
+                                              graphic(kPicUri, picture(QStringLiteral("rIdPicture"), placed)))
+                                        .replace(QLatin1String("name=\"d\""), QString::fromUtf8("name=\"d\" descr=\"図\""))))
+            << QString::fromUtf8("図");
+}
+
+void TestWordFigureReader::paintedDrawingTexts()
+{
+    QFETCH(QString, drawing);
+    QFETCH(QString, text);
+    Package package;
+    const QList<ParagraphItem> list = parse(package.reader, drawing);
+    QCOMPARE(list.size(), 1);
+    QVERIFY(!WordFigureReader::isPlainPicture(list.first()));
+    QCOMPARE(list.first().image_property.alt_text, text);
 }
 
 void TestWordFigureReader::nothingDrawable()

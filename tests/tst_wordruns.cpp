@@ -83,6 +83,8 @@ private slots:
     void canvasRatio();
     void pictures();
     void drawings();
+    void leftOutPictures_data();
+    void leftOutPictures();
     void tocDepth_data();
     void tocDepth();
     void fieldLinkAcrossParagraphs();
@@ -144,6 +146,13 @@ void TestWordRuns::items_data()
     QTest::newRow("two blanks after the keyword")
             << p(field("HYPERLINK  \"http://example.com/two\"", r(t("x"))))
             << QStringList{"P HS(http://example.com/two) T(x) HE(http://example.com/two)"};
+    QTest::newRow("address with characters a URL may not hold raw")
+            << p(field("HYPERLINK \"http://example.com/{a}|^\"", r(t("x"))))
+            << QStringList{"P HS(http://example.com/%7Ba%7D%7C%5E) T(x) HE(http://example.com/%7Ba%7D%7C%5E)"};
+    QTest::newRow("Japanese address with a location")
+            << p(field(QString::fromUtf8("HYPERLINK \"http://example.com/頁 一\" \\l \"節\""), r(t("x"))))
+            << QStringList{"P HS(http://example.com/%E9%A0%81%20%E4%B8%80#%E7%AF%80) T(x) "
+                           "HE(http://example.com/%E9%A0%81%20%E4%B8%80)"};
     QTest::newRow("blanks and a tab around a bookmark switch")
             << p(field(" HYPERLINK \\l  \"_Toc1\"\t", r(t("x")))) << QStringList{"P BLS(#1) T(x) BLE(#1)"};
     QTest::newRow("reference with \\h")
@@ -191,6 +200,16 @@ void TestWordRuns::items_data()
     // Hyperlink elements.
     QTest::newRow("internal hyperlink") << p("<w:hyperlink w:anchor=\"sec\">" + r(t("x")) + "</w:hyperlink>")
                                         << QStringList{"P BLS(#1) T(x) BLE(#1)"};
+    QTest::newRow("hyperlink to a target with braces")
+            << p("<w:hyperlink r:id=\"rIdBraces\">" + r(t("x")) + "</w:hyperlink>")
+            << QStringList{"P HS(http://example.com/%7Ba%7D%7C%5E) T(x) HE(http://example.com/%7Ba%7D%7C%5E)"};
+    QTest::newRow("hyperlink to a Japanese target and anchor")
+            << p(QString::fromUtf8("<w:hyperlink r:id=\"rIdJapanese\" w:anchor=\"節 一\">") + r(t("x")) + "</w:hyperlink>")
+            << QStringList{"P HS(https://example.jp/%E6%97%A5%E6%9C%AC%20%E8%AA%9E#%E7%AF%80%20%E4%B8%80) T(x) "
+                           "HE(https://example.jp/%E6%97%A5%E6%9C%AC%20%E8%AA%9E#%E7%AF%80%20%E4%B8%80)"};
+    QTest::newRow("hyperlink to a target Word stored encoded")
+            << p("<w:hyperlink r:id=\"rIdEncoded\">" + r(t("x")) + "</w:hyperlink>")
+            << QStringList{"P HS(http://example.com/a%20b%7Bc%7D) T(x) HE(http://example.com/a%20b%7Bc%7D)"};
     QTest::newRow("hyperlink without target reads its runs") << p("<w:hyperlink>" + r(t("x")) + "</w:hyperlink>")
                                                              << QStringList{"P T(x)"};
     // A link never holds a link: the outer one stays, the inner text stays in it.
@@ -213,7 +232,14 @@ void TestWordRuns::items()
 {
     QFETCH(QString, body);
     QFETCH(QStringList, expected);
-    const Reading reading = read(body);
+    QTemporaryDir dir;
+    DocxBuilder docx;
+    docx.setBody(body);
+    // Link targets as Word, LibreOffice and Google Docs store them.
+    docx.addRelationship("rIdBraces", "hyperlink", "http://example.com/{a}|^", true);
+    docx.addRelationship("rIdJapanese", "hyperlink", QString::fromUtf8("https://example.jp/日本 語"), true);
+    docx.addRelationship("rIdEncoded", "hyperlink", "http://example.com/a%20b%7Bc%7D", true);
+    const Reading reading = read(docx, dir);
     QVERIFY(reading.opened);
     QCOMPARE(WordBlockText::describe(reading.blocks), expected);
 }
@@ -350,6 +376,77 @@ QString shape(const QString& requires)
         "</wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict/></mc:Fallback></mc:AlternateContent></w:r>").arg(requires);
 }
 
+}
+
+void TestWordRuns::leftOutPictures_data()
+{
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<QStringList>("expected");
+
+    // A picture as Word writes one, with the description on the drawing and on the picture.
+    const auto drawing = [](const QString& blip, const QString& docPr, const QString& cNvPr) {
+        return QStringLiteral(
+            "<w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\">"
+            "<wp:extent cx=\"952500\" cy=\"476250\"/><wp:docPr id=\"1\" name=\"Picture 1\" %2/>"
+            "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+            "<pic:pic><pic:nvPicPr><pic:cNvPr id=\"0\" name=\"image1\" %3/><pic:cNvPicPr/></pic:nvPicPr>"
+            "<pic:blipFill><a:blip %1/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+            "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"952500\" cy=\"476250\"/></a:xfrm>"
+            "<a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic></a:graphicData></a:graphic>"
+            "</wp:inline></w:drawing></w:r>").arg(blip, docPr, cNvPr);
+    };
+    // An older picture, in VML, with its alternative text on the shape.
+    const auto vml = [](const QString& id, const QString& alt) {
+        return QStringLiteral("<w:r><w:pict><v:shape id=\"_x0000_i1025\" type=\"#_x0000_t75\" %2 "
+                              "style=\"width:75pt;height:37.5pt\"><v:imagedata r:id=\"%1\" o:title=\"\"/>"
+                              "</v:shape></w:pict></w:r>").arg(id, alt);
+    };
+    const QString description = QString::fromUtf8("descr=\"駅前の&#10;地図\"");
+    QTest::newRow("GIF picture shows its description")
+            << drawing("r:embed=\"rIdGif\"", description, QString()) << QStringList{"P T(前) T(駅前の 地図) T(後)"};
+    QTest::newRow("EMF picture described only on the picture shows that")
+            << drawing("r:embed=\"rIdEmf\"", QString(), description) << QStringList{"P T(前) T(駅前の 地図) T(後)"};
+    QTest::newRow("TIFF picture shows the drawing's description before the picture's")
+            << drawing("r:embed=\"rIdTiff\"", description, "descr=\"image1.tiff\"")
+            << QStringList{"P T(前) T(駅前の 地図) T(後)"};
+    QTest::newRow("picture the package does not hold shows its description")
+            << drawing("r:embed=\"rIdGone\"", description, QString()) << QStringList{"P T(前) T(駅前の 地図) T(後)"};
+    QTest::newRow("linked picture shows its description")
+            << drawing("r:link=\"rIdFar\"", description, QString()) << QStringList{"P T(前) T(駅前の 地図) T(後)"};
+    QTest::newRow("GIF picture without a description leaves nothing")
+            << drawing("r:embed=\"rIdGif\"", QString(), QString()) << QStringList{"P T(前) T(後)"};
+    QTest::newRow("carried picture stays a picture")
+            << drawing("r:embed=\"rIdPng\"", description, QString()) << QStringList{"P T(前) IMG T(後)"};
+    QTest::newRow("VML WMF picture shows its alternative text")
+            << vml("rIdWmf", QString::fromUtf8("alt=\"古い図\"")) << QStringList{"P T(前) T(古い図) T(後)"};
+    QTest::newRow("VML WMF picture without alternative text leaves nothing")
+            << vml("rIdWmf", QString()) << QStringList{"P T(前) T(後)"};
+}
+
+void TestWordRuns::leftOutPictures()
+{
+    QFETCH(QString, run);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    DocxBuilder docx;
+    docx.setPart("word/media/image1.gif", QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw=="));
+    docx.setPart("word/media/image2.emf", QByteArray(" EMF\x01\x00\x00\x00", 8));
+    docx.setPart("word/media/image3.tiff", QByteArray("II*\x00\x08\x00\x00\x00", 8));
+    docx.setPart("word/media/image4.wmf", QByteArray("\xd7\xcd\xc6\x9a\x00\x00", 6));
+    docx.setPart("word/media/image5.png", QByteArray("\x89PNG\r\n\x1a\n", 8));
+    docx.addRelationship("rIdGif", "image", "media/image1.gif");
+    docx.addRelationship("rIdEmf", "image", "media/image2.emf");
+    docx.addRelationship("rIdTiff", "image", "media/image3.tiff");
+    docx.addRelationship("rIdWmf", "image", "media/image4.wmf");
+    docx.addRelationship("rIdPng", "image", "media/image5.png");
+    docx.addRelationship("rIdGone", "image", "media/gone.png");
+    docx.addRelationship("rIdFar", "image", "https://example.com/far.png", true);
+    docx.setBody(p(r(t(QString::fromUtf8("前"))) + run + r(t(QString::fromUtf8("後")))));
+    const Reading reading = read(docx, dir);
+    QCOMPARE(WordBlockText::describe(reading.blocks), expected);
+    // Each picture left out is still told.
+    if (!expected.first().contains(QLatin1String("IMG")))
+        QCOMPARE(reading.warnings.size(), 1);
 }
 
 void TestWordRuns::drawings()

@@ -155,6 +155,8 @@ private:
     void finishParagraph(QList<ParagraphItem>& list, bool has_property);
     static bool isDropCap(const QDomElement& paragraph);
     void appendDrawingItem(const QList<ParagraphItem>& drawing, QList<ParagraphItem>& list);
+    // The words of a picture left out of the book, as text in its place.
+    static void appendDescription(const QString& description, QList<ParagraphItem>& list);
     void parseAlternateContent(const QDomElement& element, QList<ParagraphItem>& list);
     void appendHyperLinkStart(const FieldItem& field, QList<ParagraphItem>& list);
     void report(Document::ReportLevel level, const QString& message) const;

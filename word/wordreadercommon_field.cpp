@@ -2,9 +2,9 @@
 #include "wordreadercommon.h"
 
 #include <QCoreApplication>
-#include <QUrl>
 
 #include "document/documentreader.h"
+#include "document/urlrules.h"
 
 #include "eqfield.h"
 #include "wordxml.h"
@@ -20,11 +20,10 @@ QString unquoted(const QString& part)
     return WordReaderCommon::trimmedChar(part, QLatin1Char('"'));
 }
 
-// An address as it goes into an href: no quotes, no blanks at its ends, and
-// a blank inside written as %20.
+// An address as it goes into an href: no quotes, encoded as every link is.
 QString linkAddress(const QString& text)
 {
-    return QString(text).remove(QLatin1Char('"')).trimmed().replace(QLatin1Char(' '), QLatin1String("%20"));
+    return UrlRules::encoded(QString(text).remove(QLatin1Char('"')));
 }
 
 ParagraphItem linkItem(ParagraphItemType type)
@@ -267,12 +266,8 @@ void WordReaderCommon::parseParagraphHyperlink(const QDomElement& hyperlink, QLi
     const QString anchor = WordXml::attribute(hyperlink, QStringLiteral("anchor"));
     const QString id = WordXml::attribute(hyperlink, QStringLiteral("id"));
     if (!id.isEmpty()) {
-        const QString target = document_rels.getRelationshipInfo(id).target;
-        const QString decoded = QUrl::fromPercentEncoding(target.toLocal8Bit()).trimmed();
-        const QUrl url(decoded, QUrl::TolerantMode);
-        QString address = url.isValid() ? QString::fromUtf8(url.toEncoded(QUrl::FullyEncoded)) : QString();
-        if (!anchor.isEmpty())
-            address += QLatin1Char('#') + anchor;
+        const QString target = UrlRules::percentDecoded(document_rels.getRelationshipInfo(id).target).trimmed();
+        const QString address = UrlRules::encoded(anchor.isEmpty() ? target : target + QLatin1Char('#') + anchor);
         ParagraphItem start = linkItem(ParagraphItemType::HyperLinkStart);
         start.link_url = address;
         list.append(start);

@@ -8,6 +8,7 @@
 
 #include "document/documentreader.h"
 #include "document/supportfiletype.h"
+#include "document/textcleaner.h"
 #include "wordxml.h"
 
 using Document::ParagraphItemType;
@@ -157,10 +158,12 @@ void WordReaderCommon::appendDrawingItem(const QList<ParagraphItem>& drawing, QL
     } else {
         item.type = ParagraphItemType::Image;
         item.link_url = object.media_source;
-        // A picture without a file of the package (a linked one, which the
-        // drawing reader reports, or a shape) has nothing to show.
-        if (object.picture.path.isEmpty())
+        // A picture left out of the book (linked, missing or of a kind books
+        // do not carry, each reported) leaves its description in its place.
+        if (object.picture.path.isEmpty()) {
+            appendDescription(source.image_property.alt_text, list);
             return;
+        }
     }
     item.image_path = object.picture.path;
     item.image_property.alt_text = source.image_property.alt_text;
@@ -173,6 +176,16 @@ void WordReaderCommon::appendDrawingItem(const QList<ParagraphItem>& drawing, QL
     }
     item.drawing_size = source.drawing_size;
     calcCanvasRatio(item);
+    list.append(item);
+}
+
+void WordReaderCommon::appendDescription(const QString& description, QList<ParagraphItem>& list)
+{
+    if (description.isEmpty())
+        return;
+    ParagraphItem item;
+    item.type = ParagraphItemType::Text;
+    item.text = description;
     list.append(item);
 }
 
@@ -257,8 +270,10 @@ void WordReaderCommon::parseParagraphImage(const QDomElement& pict, QList<Paragr
         const QString target = getDocumentRelsTargetPath(WordXml::attribute(data, QStringLiteral("id")));
         const QString name = WordXml::attribute(data, QStringLiteral("title"), WordXml::attribute(child, QStringLiteral("alt")));
         const QString path = target.isEmpty() ? target : figure_reader.acceptPicture(target, name, true);
-        if (path.isEmpty())
+        if (path.isEmpty()) {
+            appendDescription(TextCleaner::label(WordXml::attribute(child, QStringLiteral("alt"))).simplified(), list);
             continue;
+        }
         ParagraphItem item;
         item.type = ParagraphItemType::Image;
         item.image_path = path;

@@ -99,6 +99,7 @@ void WordFigureReader::parseVmlTextBox(const QDomElement& textbox, QList<Paragra
     QList<ParagraphItem> paragraphs;
     if (!content.isNull())
         d->parseTextBoxContent(content, paragraphs);
+    d->box_descriptions.clear();
     for (const ParagraphItem& item : qAsConst(paragraphs)) {
         if (item.type == Document::ParagraphItemType::Property) {
             if (!first) {
@@ -222,8 +223,41 @@ QString WordFigureReader::Private::drawingText(const ParagraphItem& item)
         }
         if (!current.trimmed().isEmpty())
             paragraphs.append(current.simplified());
+        if (!object.description.isEmpty())
+            paragraphs.append(object.description);
     }
     return paragraphs.join(QLatin1Char(' '));
+}
+
+QString WordFigureReader::Private::nestedDrawingDescription(const QDomElement& drawing)
+{
+    QStringList descriptions;
+    for (QDomElement child = drawing.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (!WordXml::is(child, "inline") && !WordXml::is(child, "anchor"))
+            continue;
+        const QString own = descriptionText(
+                WordXml::attribute(WordXml::firstChild(child, QStringLiteral("docPr")), QStringLiteral("descr")));
+        if (!own.isEmpty()) {
+            descriptions.append(own);
+            continue;
+        }
+        // Its pictures in document order: the last one pushed is taken first.
+        QList<QDomElement> stack{child};
+        while (!stack.isEmpty()) {
+            const QDomElement element = stack.takeLast();
+            if (WordXml::is(element, "pic")) {
+                const QDomElement properties =
+                        WordXml::firstChild(WordXml::firstChild(element, QStringLiteral("nvPicPr")), QStringLiteral("cNvPr"));
+                const QString text = descriptionText(WordXml::attribute(properties, QStringLiteral("descr")));
+                if (!text.isEmpty())
+                    descriptions.append(text);
+                continue;
+            }
+            for (QDomElement below = element.lastChildElement(); !below.isNull(); below = below.previousSiblingElement())
+                stack.append(below);
+        }
+    }
+    return descriptions.join(QLatin1Char(' '));
 }
 
 QString WordFigureReader::Private::descriptionText(const QString& description)
@@ -256,8 +290,6 @@ void WordFigureReader::Private::parseDrawing(const QDomElement& drawing, QList<P
     drawing_name.clear();
     const QString description = drawing_description;
     drawing_description.clear();
-    const QStringList picture_texts = picture_descriptions;
-    picture_descriptions.clear();
     if (item.drawing_items.isEmpty()) {
         picture_names.clear();
         return;
@@ -269,9 +301,10 @@ void WordFigureReader::Private::parseDrawing(const QDomElement& drawing, QList<P
         DrawingItem& picture = item.drawing_items.first();
         if (picture.type == DrawingItemType::Picture && !picture.picture.path.isEmpty())
             picture.picture.path = q->acceptPicture(picture.picture.path, picture_names.value(0), true);
-        item.image_property.alt_text = description.isEmpty() ? picture_texts.value(0) : description;
+        item.image_property.alt_text = description.isEmpty() ? picture.description : description;
     } else {
-        // Painted into a picture, the words of its text boxes are its text.
+        // Painted into a picture, the words of its text boxes and the
+        // descriptions of its pictures are its text.
         item.image_property.alt_text = description.isEmpty() ? drawingText(item) : description;
     }
     picture_names.clear();
@@ -360,7 +393,7 @@ void WordFigureReader::Private::parseWsp(const QDomElement& shape, QList<Drawing
         else if (name == QLatin1String("style"))
             parseStyle(child, item.shape_style);
         else if (name == QLatin1String("txbx"))
-            parseTextBox(child, item.text_box);
+            parseTextBox(child, item);
         else if (name == QLatin1String("bodyPr"))
             parseBodyProperty(child, item.body_property);
     }
@@ -414,7 +447,7 @@ void WordFigureReader::Private::parsePicture(const QDomElement& pic, QList<Drawi
     if (!item.picture.path.isEmpty())
         item.picture.path = q->acceptPicture(item.picture.path, picture_name, false);
     picture_names.append(picture_name);
-    picture_descriptions.append(descriptionText(description));
+    item.description = descriptionText(description);
     items.append(item);
 }
 

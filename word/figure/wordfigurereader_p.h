@@ -31,8 +31,13 @@ public:
     QString getDocumentRelsTarget(const QString& id);
     // Folds the group transforms of items[first ...] into drawing pixels.
     void scaleGroupItems(QList<DrawingFigure::DrawingItem>& items, int first);
-    // The words of the drawing's text boxes, paragraphs apart by a blank.
+    // The text of a drawing painted whole: the words of its text boxes,
+    // paragraphs apart by a blank, and the descriptions of the pictures in
+    // it, in the order of its objects.
     static QString drawingText(const ParagraphItem& item);
+    // The description of a w:drawing inside a text box: its own, else those
+    // of its pictures.
+    static QString nestedDrawingDescription(const QDomElement& drawing);
     // A description as the alt text of a picture: one line; "movie::" names a medium, no text.
     static QString descriptionText(const QString& description);
     void warnPicture(const QString& name, const QString& reason);
@@ -57,7 +62,9 @@ public:
     // Shape style, body properties and text boxes.
     void parseStyle(const QDomElement& style, DrawingFigure::ShapeStyle& shape_style);
     void parseBodyProperty(const QDomElement& bodyPr, DrawingFigure::BodyProperty& body);
-    void parseTextBox(const QDomElement& txbx, QList<ParagraphItem>& list);
+    // The text box of a shape: its paragraphs, and the descriptions of the
+    // drawings in them.
+    void parseTextBox(const QDomElement& txbx, DrawingFigure::DrawingItem& item);
     void parseTextBoxContent(const QDomElement& txbxContent, QList<ParagraphItem>& list);
     void parseParagraph(const QDomElement& p, QList<ParagraphItem>& list);
     // The runs of p and of the run containers (hyperlink, field, content
@@ -87,7 +94,7 @@ public:
     QString drawing_name;        // wp:docPr name of the drawing being read
     QStringList picture_names;   // the names of its pictures, in order
     QString drawing_description; // wp:docPr descr of the drawing being read
-    QStringList picture_descriptions;  // pic:cNvPr descr of its pictures, in order
+    QStringList box_descriptions;  // of the drawings inside the text box being read
     QHash<QString, DrawingFigure::LineEndType> line_end_types;
     QHash<QString, DrawingFigure::ShapeType> shape_types;
 };

@@ -53,12 +53,16 @@ void WordFigureReader::Private::parseBodyProperty(const QDomElement& bodyPr, Dra
             == QLatin1String("square");
 }
 
-void WordFigureReader::Private::parseTextBox(const QDomElement& txbx, QList<ParagraphItem>& list)
+void WordFigureReader::Private::parseTextBox(const QDomElement& txbx, DrawingFigure::DrawingItem& item)
 {
+    box_descriptions.clear();
     for (QDomElement child = txbx.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (WordXml::is(child, "txbxContent"))
-            parseTextBoxContent(child, list);
+            parseTextBoxContent(child, item.text_box);
     }
+    box_descriptions.removeAll(QString());
+    item.description = box_descriptions.join(QLatin1Char(' '));
+    box_descriptions.clear();
 }
 
 void WordFigureReader::Private::parseTextBoxContent(const QDomElement& txbxContent, QList<ParagraphItem>& list)
@@ -135,6 +139,12 @@ void WordFigureReader::Private::parseParagraphRunContent(const QDomElement& r, Q
             item.type = ParagraphItemType::Text;
             item.text = QStringLiteral("-");
             list.append(item);
+        } else if (name == QLatin1String("drawing")) {
+            // A picture in a text box is not painted, but its words are kept.
+            box_descriptions.append(nestedDrawingDescription(child));
+        } else if (name == QLatin1String("AlternateContent")) {
+            const QDomElement choice = WordXml::firstChild(child, QStringLiteral("Choice"));
+            box_descriptions.append(nestedDrawingDescription(WordXml::firstChild(choice, QStringLiteral("drawing"))));
         }
     }
 }
