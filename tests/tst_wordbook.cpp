@@ -160,6 +160,8 @@ void TestWordBook::brokenPackagesMakeNoBook()
     // The reasons come first; the failed row points back to them.
     const int failed = lines.indexOf("Fail convert : " + source + " : it cannot be read, the lines before this one say why.");
     QVERIFY2(failed > lines.indexOf(reason), qPrintable(r.err));
+    // One broken package is one error, however many lines explain it.
+    QCOMPARE(lines.last(), QStringLiteral("Fail(error:1)"));
     if (kind != QLatin1String("nomain"))
         QVERIFY2(lines.contains("Don't extracted zip:" + source + (cause.isEmpty() ? QString() : ": " + cause)),
                  qPrintable(r.err));

@@ -442,6 +442,8 @@ void TestWordReader::brokenPackages()
     QCOMPARE(spy.at(0).at(1).toString(),
              QStringLiteral("Don't extracted zip:") + path + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause));
     QCOMPARE(spy.at(1).at(1).toString(), reason);
+    // One problem is one error: the reason explains the line before it.
+    QCOMPARE(spy.at(1).at(0).value<Document::ReportLevel>(), Document::ReportLevel::Normal);
     QVERIFY(reader.atEnd());
 }
 

@@ -110,7 +110,8 @@ bool WordReader::Private::setContent(const QString& path, const QString& work_fo
                 message += QLatin1Char(' ') + tr("It is an OLE compound file, as an older Word document (.doc) is; "
                                                  "save it as a Word Document (.docx).");
         }
-        emit owner->messageReported(Document::ReportLevel::Error, message);
+        // The line above is the one error; this one says why, so it does not count again.
+        emit owner->messageReported(Document::ReportLevel::Normal, message);
         return false;
     }
 
