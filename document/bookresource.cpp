@@ -453,6 +453,7 @@ QString pngFault(uchar* data, qint64 size, bool* too_large, QSize* declared, QSt
 struct JpegSegments
 {
     bool ended = false;        // runs to its end marker
+    bool scanned = false;      // a frame header, then a scan with its coded data
     bool stray_bytes = false;  // bytes between segments, which decoders skip
     // Whole-picture coefficient buffers the decoder holds: a progressive
     // picture, or one whose first scan does not hold every component.
@@ -500,7 +501,6 @@ JpegSegments jpegSegments(const uchar* bytes, qint64 size)
     quint64 height = 0;
     bool progressive = false;
     bool whole_buffers = false;
-    bool scanned = false;
     qint64 at = 2;
     while (true) {
         // To the next marker: a run of 0xFF and a byte neither 0 nor 0xFF.
@@ -549,9 +549,9 @@ JpegSegments jpegSegments(const uchar* bytes, qint64 size)
         }
         if (marker != 0xDA)
             continue;
-        if (!scanned && body_size >= 1)
+        if (!found.scanned && body_size >= 1)
             whole_buffers = progressive || int(body[0]) < int(components.size());
-        scanned = true;
+        found.scanned = found.scanned || !components.empty();
         // Coded data: FF 00 is a data byte and FF D0..D7 a restart; any other
         // marker ends the scan.
         while (at + 1 < size) {
@@ -616,8 +616,8 @@ BookResource checkedPicture(const QString& path, PictureScratch& scratch)
         return resource;
     }
 
-    // The whole file is read only once its first bytes name a kind that is
-    // checked to its end.
+    // The whole file is read only once its first bytes name a PNG, which is
+    // checked to its end in place; a JPEG's segments are walked mapped.
     QFile file(path);
     qint64 length = 0;
     uchar* bytes = nullptr;
@@ -639,14 +639,16 @@ BookResource checkedPicture(const QString& path, PictureScratch& scratch)
         const QString fault = pngFault(bytes, length, &too_large, &declared, &resource.repaired,
                                        &resource.decode_bytes, scratch);
         if (!fault.isEmpty()) {
-            resource.verdict = Verdict::Unreadable;
+            resource.verdict = too_large ? Verdict::TooLarge : Verdict::Unreadable;
             resource.why = fault;
             resource.repaired.clear();
             return resource;
         }
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
         resource.media_type = QStringLiteral("image/png");
         resource.suffix = QStringLiteral("png");
-        resource.size = declared;
+        resource.size = PictureLimit::shownSize(declared, reader);
         resource.verdict = Verdict::Accepted;
         return resource;
     }
@@ -661,51 +663,76 @@ BookResource checkedPicture(const QString& path, PictureScratch& scratch)
                                                   .arg(QString::fromLatin1(format.toUpper()));
         return resource;
     }
-    resource.verdict = Verdict::Unreadable;
     // The declared size is bounded before anything is decoded: a few bytes
     // may declare gigabytes.
     const QSize declared = reader.size();
     if (declared.isValid() && !PictureLimit::fits(declared)) {
+        resource.verdict = Verdict::TooLarge;
         resource.why = PictureLimit::tooLarge(declared);
         return resource;
     }
-    if (file.isOpen())
-        readWhole();
-    const JpegSegments segments = jpegSegments(bytes, length);
+    resource.verdict = Verdict::Unreadable;
+    // The segments are walked in the file mapped, not read into the thread's
+    // block: that block lives on, and a photo's file is tens of megabytes
+    // that its decode need not hold beside it.
+    JpegSegments segments;
+    if (file.isOpen()) {
+        const qint64 size = file.size();
+        uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+        if (mapped) {
+            segments = jpegSegments(mapped, size);
+            file.unmap(mapped);
+        } else {
+            readWhole();
+            segments = jpegSegments(bytes, length);
+        }
+        file.close();
+    }
+    const QSize shown = PictureLimit::shownSize(declared, reader);
     // A book must not carry a file that reading systems cannot show. A JPEG is
     // decoded at an eighth of its size: every coded byte is still read, but
     // the pixels are never made whole. A progressive one still needs its
     // coefficients whole, which the held room counts.
-    const QSize eighth = declared.isValid() ? QSize(qMax(1, declared.width() / 8), qMax(1, declared.height() / 8))
-                                            : QSize(1, 1);
+    const QSize eighth = shown.isValid() ? QSize(qMax(1, shown.width() / 8), qMax(1, shown.height() / 8))
+                                         : QSize(1, 1);
     // The decoder's picture, and its copy at the exact size asked.
-    resource.decode_bytes = segments.coefficient_bytes + 2 * quint64(eighth.width()) * quint64(eighth.height()) * 4;
-    {
-        PictureLimit::Hold hold(resource.decode_bytes);
-        if (!hold.granted()) {
-            resource.why = BookResource::tr("decoding it would hold more than %1 MiB")
-                                   .arg(PictureLimit::maxHeldBytes >> 20);
+    const quint64 decode_bytes = segments.coefficient_bytes + 2 * quint64(eighth.width()) * quint64(eighth.height()) * 4;
+    QStringList notes;
+    if (declared.isValid() && decode_bytes > PictureLimit::maxHeldBytes) {
+        // Past what the checks may hold, whatever the scale: what can be
+        // checked without the pixels is. The decoder read its headers
+        // already; every segment must follow, and the end.
+        if (!segments.scanned || !segments.ended) {
+            resource.why = BookResource::tr("cut off before its end, and too large to decode in the check: "
+                                            "decoding it would hold %1 MiB")
+                                   .arg(decode_bytes >> 20);
             return resource;
         }
+        resource.unchecked = BookResource::tr("decoding it would hold %1 MiB, more than the %2 MiB the check may; "
+                                              "only its segments and its end were checked")
+                                     .arg(decode_bytes >> 20)
+                                     .arg(PictureLimit::maxHeldBytes >> 20);
+    } else {
+        resource.decode_bytes = decode_bytes;
+        PictureLimit::Hold hold(resource.decode_bytes);
         if (declared.isValid())
             reader.setScaledSize(eighth);
-        if (!declared.isValid() || PictureLimit::read(reader).isNull()) {
+        if (!hold.granted() || !declared.isValid() || PictureLimit::read(reader).isNull()) {
             resource.why = segments.ended ? BookResource::tr("the JPEG decoder cannot read it")
                                           : BookResource::tr("cut off, and what is left cannot be decoded");
             return resource;
         }
+        if (!segments.ended)
+            notes << BookResource::tr("cut off before its end");
     }
-    QStringList notes;
     if (segments.stray_bytes)
-        notes << BookResource::tr("stray bytes between its segments");
-    if (!segments.ended)
-        notes << BookResource::tr("cut off before its end");
+        notes.prepend(BookResource::tr("stray bytes between its segments"));
     resource.repaired = notes.join(QStringLiteral("; "));
     const QString suffix = QFileInfo(path).suffix().toLower();
     resource.media_type = QStringLiteral("image/jpeg");
     resource.suffix = suffix == QLatin1String("jpeg") ? suffix : QStringLiteral("jpg");
-    if (!declared.isEmpty())
-        resource.size = declared;
+    if (!shown.isEmpty())
+        resource.size = shown;
     resource.verdict = Verdict::Accepted;
     return resource;
 }
@@ -715,6 +742,13 @@ BookResource checkedPicture(const QString& path, PictureScratch& scratch)
 QString BookResource::refusalReason() const
 {
     return why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why);
+}
+
+QString BookResource::refusal(const QString& name, const QString& unreadable) const
+{
+    if (verdict == Verdict::TooLarge)
+        return tr("Image file too large for a book:%1").arg(name) + refusalReason();
+    return unreadable.arg(name) + refusalReason();
 }
 
 BookResource BookResource::picture(const QString& path)

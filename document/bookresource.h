@@ -25,6 +25,7 @@ public:
         Missing,     // no regular file there
         NotCarried,  // not of a kind books carry
         Unreadable,  // of a kind books carry, but broken
+        TooLarge,    // a picture past PictureLimit's bound
     };
     enum class Kind { None, Picture, Audio, Video };
 
@@ -32,8 +33,9 @@ public:
     Kind kind = Kind::None;
     QString media_type;  // "image/png", "audio/mpeg", ...
     QString suffix;      // lower-case suffix the file takes in the book
-    // An accepted picture's size in pixels, as its header declares it; empty
-    // when the header does not say.
+    // An accepted picture's size in pixels as it is shown (its header's
+    // size, turned as its orientation says; see PictureLimit::shownSize);
+    // empty when the header does not say.
     QSize size;
     // Why a picture is refused, for the person who named it.
     QString why;
@@ -41,6 +43,11 @@ public:
     // before its end, a damaged ancillary PNG chunk, ...): the file goes in
     // unchanged, as they show it. Empty for a whole picture.
     QString repaired;
+    // What an accepted picture was not checked for, and why: a JPEG whose
+    // decoder would hold more than the checks may is carried after its
+    // segments and its end are checked, never decoded. Empty when it was
+    // decoded.
+    QString unchecked;
     // What checking the picture held for its decoder, in bytes.
     quint64 decode_bytes = 0;
 
@@ -48,6 +55,10 @@ public:
     // What a report of a refused file adds after its path: " (why)", or
     // nothing when there is no more to say than that it was refused.
     QString refusalReason() const;
+    // The report of a refused picture, named as given: one too large in the
+    // same words on every road, any other with the caller's own first words
+    // (unreadable, "%1" standing for the name) and why.
+    QString refusal(const QString& name, const QString& unreadable) const;
 
     // A picture: its content decides, never its name. A PNG or JPEG that
     // Qt's decoders show goes in under its real type, and what they refuse
@@ -55,8 +66,8 @@ public:
     // the type, else takes the type's own. A PNG is proved whole without
     // making its pixels, a JPEG decoded at an eighth of its size. One whose
     // declared size is past PictureLimit's bound is refused by its header,
-    // and so is one whose decoder would hold more than PictureLimit lets
-    // the checks hold.
+    // never decoded; a JPEG whose decoder would hold more than PictureLimit
+    // lets the checks hold is checked by its segments only.
     static BookResource picture(const QString& path);
     // Many pictures checked at once on worker threads: for each path, what
     // picture() says of it. The checks run on the pool given, ahead of what

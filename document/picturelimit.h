@@ -8,37 +8,59 @@
 
 class QImageReader;
 
-// The one bound on the pixels a decoded picture may hold. A picture file
-// declares its size in a few bytes, so a tiny file can ask for gigabytes;
-// every road that decodes a picture (pages, drawings, thumbnails, picture
-// checks) reads through here, which looks at the declared size first.
-// The picture checks also share one bound on what their decoders hold at
-// once, all threads together.
+// How large a picture may be, and how it is measured and decoded. A picture
+// file declares its size in a few bytes, so a tiny file can ask for
+// gigabytes; every road that decodes a picture (pages, drawings, thumbnails,
+// picture checks) reads through here, which looks at the declared size
+// first, and every road that sizes a page or a preview by a picture asks
+// here the size it is shown at. The picture checks also share one bound on
+// what their decoders hold at once, all threads together.
 class PictureLimit
 {
     Q_DECLARE_TR_FUNCTIONS(PictureLimit)
 
 public:
-    // 64 Mi pixels: 256 MiB at four bytes a pixel, larger than any page a
-    // fixed-layout book may have.
-    static constexpr qint64 maxPixels = qint64(64) * 1024 * 1024;
+    // The one bound on the pictures a book carries: 2^28 pixels, 16384 x
+    // 16384, past what reading systems show, while every photo and scan a
+    // camera or scanner makes (a 100-megapixel photo, an A4 page at 1200
+    // dpi) stays within it.
+    static constexpr qint64 maxPixels = qint64(1) << 28;
+    // What one decode here makes at most: 64 Mi pixels, 256 MiB at four
+    // bytes a pixel. A larger picture is decoded smaller where its format
+    // scales while decoding (a JPEG), else not at all.
+    static constexpr qint64 maxDecodedPixels = qint64(64) * 1024 * 1024;
     // What the picture checks' decoders hold at once: with the rest of a run
-    // it keeps a book of any pictures under 300 MB. The largest progressive
-    // JPEG of maxPixels in the usual 4:2:0 colour fits alone.
+    // it keeps a book of camera photos under 300 MB. A progressive JPEG of
+    // about 70 megapixels in the usual 4:2:0 colour fits alone; a larger one
+    // is checked without its pixels.
     static constexpr quint64 maxHeldBytes = quint64(208) * 1024 * 1024;
 
-    // Whether a picture of this size may be decoded whole.
+    // Whether a book may carry a picture of this size.
     static bool fits(const QSize& size);
-    // The largest size of the same shape that fits (size itself when it does).
-    static QSize fitted(const QSize& size);
-    // Why a picture of this declared size is not decoded: the one message
-    // every road gives.
+    // Why a picture of this declared size is not carried: the one message
+    // every road gives, with what to do about it.
     static QString tooLarge(const QSize& size);
+    // Whether one decode may make a picture of this size whole.
+    static bool decodable(const QSize& size);
+    // The largest size of the same shape one decode may make (size itself
+    // when it is decodable).
+    static QSize fitted(const QSize& size);
 
-    // Reads the picture the reader is set to, never holding more than
-    // maxPixels. A larger one is scaled at decode where its format can (a
-    // JPEG, an SVG), else it is not read: the result is null and why says so.
-    // A scaled size set on the reader beforehand is kept when it fits.
+    // The size a picture is shown at: its stored size, with the sides
+    // swapped when its orientation turns it by a quarter (a JPEG's EXIF
+    // orientations 5 to 8), as Qt's reader gives it with its
+    // transformations applied, and as reading systems show it. Invalid when
+    // the reader cannot tell the size.
+    static QSize shownSize(QImageReader& reader);
+    static QSize shownSize(const QString& path);
+    // The same for a picture whose stored size is known already.
+    static QSize shownSize(const QSize& stored, QImageReader& reader);
+
+    // Reads the picture the reader is set to as it is shown (turned as its
+    // orientation says), never making more than maxDecodedPixels. A larger
+    // one is scaled at decode where its format can (a JPEG, an SVG), else it
+    // is not read: the result is null and why says so. A scaled size set on
+    // the reader beforehand is the size as shown, kept when it is decodable.
     static QImage read(QImageReader& reader, QString* why = nullptr);
     static QImage read(const QString& path, QString* why = nullptr);
 

@@ -232,7 +232,8 @@ void Drawing2ImageConverter::Private::drawPicture(const DrawingItem& item, QPain
     const RelativeRect& crop = item.picture.src_rect;
     const QSize shown(qMax(1, int(target.width() * scale)), qMax(1, int(target.height() * scale)));
     QImageReader reader(path);
-    const QSize declared = reader.size();
+    // Cropped and fitted as Word shows it: turned as its orientation says.
+    const QSize declared = PictureLimit::shownSize(reader);
     const double kept_x = 1 - crop.left - crop.right;
     const double kept_y = 1 - crop.top - crop.bottom;
     if (declared.isValid() && kept_x > 0.01 && kept_y > 0.01) {
@@ -244,7 +245,7 @@ void Drawing2ImageConverter::Private::drawPicture(const DrawingItem& item, QPain
     QString why;
     const QImage source = PictureLimit::read(reader, &why);
     if (source.isNull()) {
-        if (declared.isValid() && !PictureLimit::fits(declared))
+        if (declared.isValid() && !PictureLimit::decodable(declared))
             report(Drawing2ImageConverter::tr("A picture in a drawing is left out: %1 (%2)")
                            .arg(QFileInfo(path).fileName(), why));
         return;

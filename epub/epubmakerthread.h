@@ -406,6 +406,9 @@ public:
     PlacedPicture placePicture(const QString& source, const BookResource& checked, const ImageProperty& turn);
     // The entry placed already for this file and turn; an empty name before its first use.
     PlacedPicture placedPicture(const QString& source, const ImageProperty& turn);
+    // The Warnings an accepted picture brings (what decoders pass over, what
+    // its check could not look at), naming it as given.
+    void reportCarriedPicture(const BookResource& picture, const QString& name);
     // Puts a source file into the book unchanged: linked when it outlives
     // the run, copied from the working folder; false when nothing is there.
     bool placeSourceFile(const QString& source, const QString& target);

@@ -6,13 +6,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
-#include <QImageReader>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QUrl>
 
 #include <algorithm>
 
+#include "document/picturelimit.h"
 #include "document/supportfiletype.h"
 #include "document/tools.h"
 
@@ -211,7 +211,7 @@ void EpubMakerThread::makeStandardOpf()
         const QString cover_file = run.item_folder + run.cover_image_path;
         addStandardOpfMetadata(metadata, doc, QStringLiteral("cover"), QFileInfo(cover_file).completeBaseName());
         if (book_info.book_layout == Document::BookLayout::PrePaginated) {
-            const QSize size = QImageReader(cover_file).size();
+            const QSize size = PictureLimit::shownSize(cover_file);
             addStandardOpfMetadata(metadata, doc, QStringLiteral("original-resolution"),
                                    QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
         }
@@ -337,7 +337,7 @@ void EpubMakerThread::makeStandardOpfSpine(QDomElement& package, PageProgression
             const DocumentItem& row = *found;
             if (row.content_type == Document::ContentType::Image) {
                 auto scroll_piece = [&row]() {
-                    const QSize size = QImageReader(row.path).size();
+                    const QSize size = PictureLimit::shownSize(row.path);
                     return size.width() > size.height()
                         ? QStringLiteral(" access:scroll-both access:orientation-portrait")
                         : QStringLiteral(" access:scroll-both access:orientation-landscape");

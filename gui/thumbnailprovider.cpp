@@ -25,8 +25,9 @@ QImage ThumbnailProvider::requestImage(const QString& id, QSize* size, const QSi
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     // Decoded at the size shown where the format can: a small file may
-    // declare a picture of gigabytes.
-    const QSize declared = reader.size();
+    // declare a picture of gigabytes. Turned as its orientation says, as the
+    // book shows it.
+    const QSize declared = PictureLimit::shownSize(reader);
     if (declared.isValid() && (declared.width() > box.width() || declared.height() > box.height()))
         reader.setScaledSize(declared.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     const QImage image = PictureLimit::read(reader);

@@ -102,13 +102,10 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
         return showAltText(path);
     if (!picture.accepted()) {
         emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                       tr("Unreadable image file:%1").arg(path) + picture.refusalReason());
+                                       picture.refusal(path, tr("Unreadable image file:%1")));
         return false;
     }
-    if (!picture.repaired.isEmpty())
-        emit makeReportMessageOccurred(Document::ReportLevel::Warning,
-                                       tr("Damaged image file carried as decoders show it:%1 (%2)")
-                                           .arg(path, picture.repaired));
+    reportCarriedPicture(picture, path);
 
     const QString name = placePicture(path, picture, ImageProperty()).name;
     if (name.isEmpty())

@@ -24,11 +24,12 @@
 
 namespace {
 
-// The pixel size of a picture, or an invalid size when it cannot be read.
+// The pixel size a picture is shown at, or an invalid size when it cannot be read.
 QSize pictureSize(const QString& path)
 {
     QImageReader reader(path);
-    QSize size = reader.size();
+    reader.setDecideFormatFromContent(true);
+    const QSize size = PictureLimit::shownSize(reader);
     if (size.isValid() && !size.isEmpty())
         return size;
     // Some readers cannot tell the size without decoding; never past the bound.
@@ -86,15 +87,12 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
         if (picture.accepted())
             size = picture.size.isEmpty() ? pictureSize(item.path) : picture.size;
         if (!size.isValid() || size.isEmpty()) {
-            emit makeReportMessageOccurred(Level::Error,
-                                           tr("Can't read a image file:%1").arg(item.path) + picture.refusalReason());
+            emit makeReportMessageOccurred(Level::Error, picture.refusal(item.path, tr("Can't read a image file:%1")));
             return QString();
         }
         picture.size = size;
     }
-    if (!picture.repaired.isEmpty())
-        emit makeReportMessageOccurred(Level::Warning, tr("Damaged image file carried as decoders show it:%1 (%2)")
-                                                               .arg(item.path, picture.repaired));
+    reportCarriedPicture(picture, item.path);
 
     return makePicturePage(item, file_name, page_number, size, [this, &item, &known, &picture]() -> QString {
         if (!known.name.isEmpty())
@@ -227,8 +225,9 @@ void EpubMakerThread::makeBlankPage(const DocumentItem& item)
         QSize size = pictureSize(run.item_folder + run.cover_image_path);
         if (run.cover_image_path.isEmpty() || !size.isValid() || size.isEmpty())
             size = QSize(100, 100);
-        // The cover's shape, never more pixels than a picture may hold.
-        QImage blank(PictureLimit::fitted(size), QImage::Format_ARGB32);
+        // The cover's shape, never more pixels than a decode may make; white
+        // needs one byte a pixel.
+        QImage blank(PictureLimit::fitted(size), QImage::Format_Grayscale8);
         blank.fill(QColor(QStringLiteral("#ffffff")));
         // A file of its own for each blank page: the book reads it only when packed.
         const QString path = QStringLiteral("%1/blank_page_%2.jpg").arg(getTempFolder()).arg(run.page_counter);

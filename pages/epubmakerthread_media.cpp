@@ -35,14 +35,11 @@ void EpubMakerThread::makeTextPageParagraphImage(QDomElement& parent, const Para
         const BookResource picture = BookResource::picture(item.image_path);
         if (!picture.accepted()) {
             emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                           tr("Unreadable image file:%1").arg(pictureName(item.image_path))
-                                               + picture.refusalReason());
+                                           picture.refusal(pictureName(item.image_path),
+                                                           tr("Unreadable image file:%1")));
             return;
         }
-        if (!picture.repaired.isEmpty())
-            emit makeReportMessageOccurred(Document::ReportLevel::Warning,
-                                           tr("Damaged image file carried as decoders show it:%1 (%2)")
-                                               .arg(pictureName(item.image_path), picture.repaired));
+        reportCarriedPicture(picture, pictureName(item.image_path));
         image_file = placePicture(item.image_path, picture, item.image_property).name;
         if (image_file.isEmpty())
             return;
@@ -109,6 +106,18 @@ EpubMakerThread::PlacedPicture EpubMakerThread::placedPicture(const QString& sou
     const QHash<QString, PlacedPicture>& placed =
             insideWorkFolder(source) ? run.placed_document_pictures : run.placed_pictures;
     return placed.value(placedPictureKey(source, turn));
+}
+
+void EpubMakerThread::reportCarriedPicture(const BookResource& picture, const QString& name)
+{
+    if (!picture.repaired.isEmpty())
+        emit makeReportMessageOccurred(Document::ReportLevel::Warning,
+                                       tr("Damaged image file carried as decoders show it:%1 (%2)")
+                                           .arg(name, picture.repaired));
+    if (!picture.unchecked.isEmpty())
+        emit makeReportMessageOccurred(Document::ReportLevel::Warning,
+                                       tr("Image file carried without decoding it:%1 (%2)")
+                                           .arg(name, picture.unchecked));
 }
 
 EpubMakerThread::PlacedPicture EpubMakerThread::placePicture(const QString& source, const BookResource& checked,

@@ -141,6 +141,10 @@ private slots:
     void leftOutFloodToldOnce();
     void picturesPastTheBoundRefused_data();
     void picturesPastTheBoundRefused();
+    void bigPhotosCarried_data();
+    void bigPhotosCarried();
+    void turnedPhotosTakeTheirShownSize_data();
+    void turnedPhotosTakeTheirShownSize();
     void pictureUsedManyTimes_data();
     void pictureUsedManyTimes();
     void workFolderGoesOnSignal_data();
@@ -732,54 +736,200 @@ void TestCliHardening::leftOutFloodToldOnce()
     TAVU_VERIFY_EPUBCHECK(book);
 }
 
+namespace {
+
+// A Word document of one inline picture, word/media/image1.jpeg, turned a
+// quarter when `turned`.
+bool writeWordPicture(const QString& path, const QByteArray& jpeg, bool turned)
+{
+    DocxBuilder docx;
+    docx.setPart(QStringLiteral("word/media/image1.jpeg"), jpeg);
+    docx.addRelationship(QStringLiteral("rIdImg"), QStringLiteral("image"), QStringLiteral("media/image1.jpeg"));
+    docx.setBody(QStringLiteral(
+            "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"952500\" cy=\"647700\"/><wp:docPr id=\"1\" name=\"p\"/>"
+            "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+            "<pic:pic><pic:nvPicPr><pic:cNvPr id=\"0\" name=\"large.jpeg\"/><pic:cNvPicPr/></pic:nvPicPr>"
+            "<pic:blipFill><a:blip r:embed=\"rIdImg\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+            "<pic:spPr><a:xfrm%1><a:off x=\"0\" y=\"0\"/><a:ext cx=\"952500\" cy=\"647700\"/></a:xfrm>"
+            "<a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic></a:graphicData></a:graphic>"
+            "</wp:inline></w:drawing></w:r></w:p>")
+                         .arg(turned ? QStringLiteral(" rot=\"5400000\"") : QString()));
+    return docx.write(path);
+}
+
+// The content arguments that put a picture into a book by one road; named
+// is the picture as reports name it.
+QStringList pictureRoad(const QString& road, const QTemporaryDir& dir, const QByteArray& jpeg, QString* named)
+{
+    const QString picture = dir.filePath(QStringLiteral("big.jpg"));
+    if (road == QLatin1String("word")) {
+        *named = QStringLiteral("word/media/image1.jpeg");
+        const QString docx = dir.filePath(QStringLiteral("turned.docx"));
+        return writeWordPicture(docx, jpeg, true) ? QStringList{docx} : QStringList();
+    }
+    *named = picture;
+    if (!writeBytes(picture, jpeg))
+        return QStringList();
+    if (road == QLatin1String("markdown")) {
+        const QString chapter = dir.filePath(QStringLiteral("chapter.md"));
+        return writeBytes(chapter, "# Photo\n\n![photo](big.jpg)\n") ? QStringList{chapter} : QStringList();
+    }
+    if (road == QLatin1String("cover")) {
+        return {QStringLiteral("--book-layout"), QStringLiteral("prepaginated"), QStringLiteral("--cover"), picture,
+                QStringLiteral("BLANK")};
+    }
+    return {QStringLiteral("--book-layout"), QStringLiteral("prepaginated"), picture};
+}
+
+}
+
 void TestCliHardening::picturesPastTheBoundRefused_data()
 {
     QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("message");  // %1: the picture as the user named it
 
-    // 10000 x 6800 pixels is more than the bound: a JPEG is refused by its
-    // header as a PNG is, on every road, with the bound's own message.
-    const QString bound = QStringLiteral(" (10000x6800 pixels is more than 67108864 pixels)");
-    QTest::newRow("turned Word picture") << "turned" << "Unreadable image file:%1" + bound;
-    QTest::newRow("large cover of a fixed-layout book") << "blank" << "Can't read a image file:%1" + bound;
+    // 20000 x 15000 pixels is more than the bound: the picture is refused by
+    // its header, on every road, in the bound's own words, which say what to
+    // do.
+    const QString bound = QStringLiteral(
+            "Image file too large for a book:%1 (20000x15000 pixels is 300.0 megapixels, more than the 268.4 "
+            "megapixels (16384x16384 pixels) a picture in a book may have; scale it down to make the book)");
+    QTest::newRow("picture row") << "row" << "JPEG" << bound;
+    QTest::newRow("png picture row") << "row" << "PNG" << bound;
+    QTest::newRow("picture of a Markdown chapter") << "markdown" << "JPEG" << bound;
+    QTest::newRow("turned Word picture") << "word" << "JPEG" << bound;
+    QTest::newRow("cover of a fixed-layout book with a blank page") << "cover" << "JPEG" << bound;
 }
 
 void TestCliHardening::picturesPastTheBoundRefused()
 {
     QFETCH(QString, road);
+    QFETCH(QString, format);
     QFETCH(QString, message);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QByteArray jpeg = TestSupport::pictureClaiming("JPEG", QSize(10000, 6800));
-    QVERIFY(!PictureLimit::fits(QSize(10000, 6800)));
+    QVERIFY(!PictureLimit::fits(QSize(20000, 15000)));
     const QString book = dir.filePath(QStringLiteral("book.epub"));
-    QStringList args = info() + QStringList{QStringLiteral("--output"), book};
     QString named;
-    if (road == QLatin1String("turned")) {
-        DocxBuilder docx;
-        docx.setPart(QStringLiteral("word/media/image1.jpeg"), jpeg);
-        docx.addRelationship(QStringLiteral("rIdImg"), QStringLiteral("image"), QStringLiteral("media/image1.jpeg"));
-        docx.setBody(QStringLiteral(
-                "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"952500\" cy=\"647700\"/><wp:docPr id=\"1\" name=\"p\"/>"
-                "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
-                "<pic:pic><pic:nvPicPr><pic:cNvPr id=\"0\" name=\"large.jpeg\"/><pic:cNvPicPr/></pic:nvPicPr>"
-                "<pic:blipFill><a:blip r:embed=\"rIdImg\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
-                "<pic:spPr><a:xfrm rot=\"5400000\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"952500\" cy=\"647700\"/></a:xfrm>"
-                "<a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic></a:graphicData></a:graphic>"
-                "</wp:inline></w:drawing></w:r></w:p>"));
-        QVERIFY(docx.write(dir.filePath(QStringLiteral("turned.docx"))));
-        args << dir.filePath(QStringLiteral("turned.docx"));
-        named = QStringLiteral("word/media/image1.jpeg");
-    } else {
-        named = dir.filePath(QStringLiteral("cover.jpg"));
-        QVERIFY(writeBytes(named, jpeg));
-        args << QStringLiteral("--book-layout") << QStringLiteral("prepaginated") << QStringLiteral("--cover") << named
-             << QStringLiteral("BLANK");
-    }
-    const auto r = TestSupport::runCli(args);
+    const QStringList content = pictureRoad(
+            road, dir, TestSupport::pictureClaiming(format.toLatin1().constData(), QSize(20000, 15000)), &named);
+    QVERIFY(!content.isEmpty());
+    const auto r = TestSupport::runCli(info() + QStringList{QStringLiteral("--output"), book} + content);
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(lines(r).contains(message.arg(named)), qPrintable(message.arg(named) + QLatin1Char('\n') + r.err));
     QVERIFY(!QFile::exists(book));
+}
+
+// Photos and scans as cameras and scanners make them go into the book, on
+// every road, however many megapixels they have within the bound.
+void TestCliHardening::bigPhotosCarried_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QByteArray>("jpeg");
+    QTest::addColumn<QString>("warning");  // %1: the picture as named; empty for none
+    QTest::addColumn<QSize>("page");       // the size of the picture's own page; invalid for none
+
+    QTest::newRow("10000x6800 photo of 265 KB in a Markdown chapter")
+        << "markdown" << TestSupport::greyJpeg(QSize(10000, 6800)) << "" << QSize();
+    QTest::newRow("scan of an A4 page at 1200 dpi as a picture row")
+        << "row" << TestSupport::greyJpeg(QSize(9921, 14031)) << "" << QSize(9921, 14031);
+    QTest::newRow("100 megapixel photo turned in a Word document")
+        << "word" << TestSupport::greyJpeg(QSize(12000, 8400)) << "" << QSize();
+    QTest::newRow("100 megapixel photo as the cover of a fixed-layout book with a blank page")
+        << "cover" << TestSupport::greyJpeg(QSize(12000, 8400)) << "" << QSize(12000, 8400);
+    QTest::newRow("progressive photo too large to decode in the check, carried with a warning")
+        << "row" << TestSupport::greyJpeg(QSize(16000, 12000), true)
+        << "Image file carried without decoding it:%1 (decoding it would hold 389 MiB, more than the 208 MiB the "
+           "check may; only its segments and its end were checked)"
+        << QSize(16000, 12000);
+}
+
+void TestCliHardening::bigPhotosCarried()
+{
+    QFETCH(QString, road);
+    QFETCH(QByteArray, jpeg);
+    QFETCH(QString, warning);
+    QFETCH(QSize, page);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+    QString named;
+    const QStringList content = pictureRoad(road, dir, jpeg, &named);
+    QVERIFY(!content.isEmpty());
+    const auto r = TestSupport::runCli(info() + QStringList{QStringLiteral("--output"), book} + content);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    if (!warning.isEmpty())
+        QVERIFY2(lines(r).contains(warning.arg(named)), qPrintable(warning.arg(named) + QLatin1Char('\n') + r.err));
+    else
+        QVERIFY2(!r.err.contains(QLatin1String("Image file carried without decoding it"))
+                         && !r.err.contains(QLatin1String("Damaged image file")),
+                 qPrintable(r.err));
+    if (page.isValid()) {
+        const QString first = road == QLatin1String("cover") ? QStringLiteral("item/xhtml/p-cover.xhtml")
+                                                             : QStringLiteral("item/xhtml/p-0001.xhtml");
+        QVERIFY2(readEntry(book, first).contains(QStringLiteral("content=\"width=%1, height=%2\"")
+                                                          .arg(page.width())
+                                                          .arg(page.height())
+                                                          .toUtf8()),
+                 readEntry(book, first).constData());
+    }
+    // The picture goes in unchanged, unless the document turns it.
+    int carried = 0;
+    for (const QString& name : entries(book)) {
+        if (name.startsWith(QLatin1String("item/image/")) && readEntry(book, name) == jpeg)
+            ++carried;
+    }
+    QCOMPARE(carried, road == QLatin1String("word") ? 0 : 1);
+    TAVU_VERIFY_EPUBCHECK(book);
+}
+
+// A fixed-layout book of phone photos: the cover's page and a photo's page
+// are the size each photo is shown at, turned by its EXIF orientation as
+// reading systems turn it, and so is the blank page that takes the cover's.
+void TestCliHardening::turnedPhotosTakeTheirShownSize_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("shown");  // of a photo stored 400 x 300
+    QTest::newRow("orientation 1, as stored") << 1 << QSize(400, 300);
+    QTest::newRow("orientation 3, upside down") << 3 << QSize(400, 300);
+    QTest::newRow("orientation 6, a quarter clockwise") << 6 << QSize(300, 400);
+    QTest::newRow("orientation 8, a quarter anticlockwise") << 8 << QSize(300, 400);
+}
+
+void TestCliHardening::turnedPhotosTakeTheirShownSize()
+{
+    QFETCH(int, orientation);
+    QFETCH(QSize, shown);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(image.save(&buffer, "JPEG"));
+    const QByteArray turned = TestSupport::jpegTurned(jpeg, orientation);
+    const QString cover = dir.filePath(QStringLiteral("cover.jpg"));
+    const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
+    QVERIFY(writeBytes(cover, turned));
+    QVERIFY(writeBytes(photo, turned));
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+    const auto r = TestSupport::runCli(info() + QStringList{QStringLiteral("--output"), book,
+                                                            QStringLiteral("--book-layout"),
+                                                            QStringLiteral("prepaginated"), QStringLiteral("--cover"),
+                                                            cover, photo, QStringLiteral("BLANK")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QByteArray size = QStringLiteral("width=%1, height=%2").arg(shown.width()).arg(shown.height()).toUtf8();
+    const QByteArray box = QStringLiteral("viewBox=\"0 0 %1 %2\"").arg(shown.width()).arg(shown.height()).toUtf8();
+    for (const char* page : {"item/xhtml/p-cover.xhtml", "item/xhtml/p-0001.xhtml", "item/xhtml/p-0002.xhtml"}) {
+        const QByteArray xhtml = readEntry(book, QLatin1String(page));
+        QVERIFY2(xhtml.contains(size) && xhtml.contains(box), xhtml.constData());
+    }
+    QVERIFY2(readEntry(book, QStringLiteral("item/standard.opf"))
+                     .contains(QStringLiteral("content=\"%1x%2\"").arg(shown.width()).arg(shown.height()).toUtf8()),
+             readEntry(book, QStringLiteral("item/standard.opf")).constData());
+    TAVU_VERIFY_EPUBCHECK(book);
 }
 
 void TestCliHardening::pictureUsedManyTimes_data()

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "common/drawingprobe.h"
+#include "common/testsupport.h"
 #include "document/tools.h"
 #include "drawing/drawing2imageconverter_p.h"
 
@@ -194,6 +195,8 @@ private slots:
     void penFromTheLine();
     void outlineWithoutLineIsNotStroked();
     void picturesAreCroppedAndDrawnAtTheirRect();
+    void turnedPicturesDrawnAsShown_data();
+    void turnedPicturesDrawnAsShown();
     void backgroundCoversWhatCameBefore();
 
     void calcTextLine_data();
@@ -501,6 +504,56 @@ void TestDrawing2ImageConverter::picturesAreCroppedAndDrawnAtTheirRect()
     const QImage rest = DrawingProbe::render(QList<DrawingItem>{missing, after}, QSizeF(300, 300));
     QVERIFY(isWhite(at(rest, {30, 20})));
     QVERIFY(DrawingProbe::near(at(rest, {5, 5}), Qt::green));
+}
+
+// A photo a phone turns by its EXIF orientation is drawn turned, as Word
+// and reading systems show it, filling the drawing's box as shown.
+void TestDrawing2ImageConverter::turnedPicturesDrawnAsShown_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QString>("quarters");  // the colours of the shown quarters: top left, top right, bottom left, bottom right
+    // Stored: red, blue above; green, black below.
+    QTest::newRow("orientation 1, as stored") << 1 << QSize(80, 40) << "rbgk";
+    QTest::newRow("orientation 3, upside down") << 3 << QSize(80, 40) << "kgbr";
+    QTest::newRow("orientation 6, a quarter clockwise") << 6 << QSize(40, 80) << "grkb";
+    QTest::newRow("orientation 8, a quarter anticlockwise") << 8 << QSize(40, 80) << "bkrg";
+}
+
+void TestDrawing2ImageConverter::turnedPicturesDrawnAsShown()
+{
+    QFETCH(int, orientation);
+    QFETCH(QSize, shown);
+    QFETCH(QString, quarters);
+    QImage stored(80, 40, QImage::Format_RGB32);
+    QPainter painter(&stored);
+    painter.fillRect(0, 0, 40, 20, Qt::red);
+    painter.fillRect(40, 0, 40, 20, Qt::blue);
+    painter.fillRect(0, 20, 40, 20, Qt::green);
+    painter.fillRect(40, 20, 40, 20, Qt::black);
+    painter.end();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(stored.save(&buffer, "JPEG", 100));
+    QTemporaryDir folder;
+    QFile file(folder.path() + QStringLiteral("/photo.jpg"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(TestSupport::jpegTurned(jpeg, orientation)) > 0);
+    file.close();
+
+    DrawingItem picture = DrawingProbe::shape(ShapeType::rect, QSizeF(shown), QColor());
+    picture.type = DrawingItemType::Picture;
+    picture.picture.path = file.fileName();
+    const QImage drawn = DrawingProbe::render(picture);
+    const QHash<QChar, QColor> colours{{'r', Qt::red}, {'b', Qt::blue}, {'g', Qt::green}, {'k', Qt::black}};
+    const Points probes{{shown.width() / 4.0, shown.height() / 4.0},
+                        {shown.width() * 3 / 4.0, shown.height() / 4.0},
+                        {shown.width() / 4.0, shown.height() * 3 / 4.0},
+                        {shown.width() * 3 / 4.0, shown.height() * 3 / 4.0}};
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2(DrawingProbe::near(at(drawn, probes.at(i)), colours.value(quarters.at(i)), 24),
+                 qPrintable(where(probes.at(i), at(drawn, probes.at(i)))));
 }
 
 void TestDrawing2ImageConverter::backgroundCoversWhatCameBefore()

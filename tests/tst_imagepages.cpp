@@ -638,6 +638,101 @@ private slots:
         QCOMPARE(entries, 0);
     }
 
+    // A phone stores a portrait photo as taken, landscape, and turns it by
+    // its EXIF orientation; reading systems show it turned. Every page sized
+    // by a picture takes the size it is shown at: its own page, the cover
+    // and the package's note of its size, a blank page and PDF pages after
+    // the cover, and the spine's orientation of a page that scrolls.
+    void turnedPhotos_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("shown");  // of a photo stored 800 x 600
+        QTest::newRow("orientation 1, as stored") << 1 << QSize(800, 600);
+        QTest::newRow("orientation 3, upside down") << 3 << QSize(800, 600);
+        QTest::newRow("orientation 6, a quarter clockwise") << 6 << QSize(600, 800);
+        QTest::newRow("orientation 8, a quarter anticlockwise") << 8 << QSize(600, 800);
+    }
+    void turnedPhotos()
+    {
+        QFETCH(int, orientation);
+        QFETCH(QSize, shown);
+        Run run;
+        const auto photo = [&run, orientation](const QString& name, const QSize& stored) {
+            QImage image(stored, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            QByteArray jpeg;
+            QBuffer buffer(&jpeg);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "JPEG");
+            QFile file(run.source(name));
+            if (!file.open(QIODevice::WriteOnly))
+                return QString();
+            file.write(TestSupport::jpegTurned(jpeg, orientation));
+            return file.fileName();
+        };
+        // The size a picture page gives its viewport, its svg's box and its
+        // picture, when all three agree.
+        const auto pageSize = [&run](const QString& page) {
+            const QDomDocument doc = run.page(page);
+            const QDomElement image = first(doc, "image");
+            const QSize size(image.attribute("width").toInt(), image.attribute("height").toInt());
+            const QString w = QString::number(size.width());
+            const QString h = QString::number(size.height());
+            if (viewport(doc) != QStringLiteral("width=%1, height=%2").arg(w, h)
+                || first(doc, "svg").attribute("viewBox") != QStringLiteral("0 0 %1 %2").arg(w, h))
+                return QSize();
+            return size;
+        };
+        const auto picture = [&run](const QString& page) {
+            const QString href = first(run.page(page), "image").attribute("xlink:href");
+            return QImage(runOf(run.worker).item_folder + href.mid(2)).size();
+        };
+
+        DocumentItem cover = imageRow(photo("cover.jpg", QSize(800, 600)));
+        cover.is_cover = true;
+        runOf(run.worker).cover_item = &cover;
+        QCOMPARE(run.worker.makeImageOnlyPage(cover, QString(), 1), QStringLiteral("/xhtml/p-cover.xhtml"));
+        QCOMPARE(pageSize("/xhtml/p-cover.xhtml"), shown);
+
+        DocumentItem tall = imageRow(photo("photo.jpg", QSize(80, 60)));
+        tall.image_handling = Document::ImageHandlingType::Scroll;
+        const QString photo_page = run.worker.makeImageOnlyPage(tall, QString(), 1);
+        QCOMPARE(pageSize(photo_page), shown / 10);
+
+        DocumentItem blank;
+        blank.content_type = Document::ContentType::Blank;
+        run.worker.makeBlankPage(blank);
+        const QString pdf = run.source("book.pdf");
+        QVERIFY(TestSupport::writePdf(pdf, {QSizeF(600, 800)}, Qt::gray));
+        QVERIFY(run.worker.makeImagePageFromPdf(pdfRow(pdf)));
+        runOf(run.worker).cover_item = nullptr;
+        QCOMPARE(run.errors(), QStringList());
+        const QStringList pages = run.pageFiles();
+        QCOMPARE(pages.size(), 4);
+        QCOMPARE(pageSize(pages.at(1)), shown);
+        QCOMPARE(picture(pages.at(1)), shown);
+        QCOMPARE(pageSize(pages.at(2)), shown);
+        QCOMPARE(picture(pages.at(2)), shown);
+
+        // The spine says which way a scrolling page runs; the package notes
+        // the cover's size.
+        QVERIFY2(run.spineProperties(photo_page)
+                     .endsWith(shown.width() > shown.height() ? "access:orientation-portrait"
+                                                              : "access:orientation-landscape"),
+                 qPrintable(run.spineProperties(photo_page)));
+        QFile opf(runOf(run.worker).item_folder + "/standard.opf");
+        QVERIFY(opf.open(QIODevice::ReadOnly));
+        QDomDocument package;
+        QVERIFY(package.setContent(&opf, false));
+        QString resolution;
+        const QDomNodeList metas = package.elementsByTagName(QStringLiteral("meta"));
+        for (int i = 0; i < metas.size(); ++i) {
+            if (metas.at(i).toElement().attribute("name") == QLatin1String("original-resolution"))
+                resolution = metas.at(i).toElement().attribute("content");
+        }
+        QCOMPARE(resolution, QStringLiteral("%1x%2").arg(shown.width()).arg(shown.height()));
+    }
+
     void otherContentTypeOnlyNamesThePage()
     {
         Run run;
@@ -693,10 +788,12 @@ private slots:
                                             << "Can't read a image file:%1 (neither a JPEG nor a PNG picture)";
         QTest::newRow("gif picture says which pictures are carried")
             << "image" << "gif" << "Can't read a image file:%1 (a GIF picture, and only JPEG and PNG pictures are carried)";
-        QTest::newRow("png past the pixel bound names the bound")
-            << "image" << "huge" << "Can't read a image file:%1 (9000x8000 pixels is more than 67108864 pixels)";
-        QTest::newRow("jpeg past the pixel bound names the same bound")
-            << "image" << "huge jpeg" << "Can't read a image file:%1 (60000x60000 pixels is more than 67108864 pixels)";
+        const QString bound = QStringLiteral("megapixels, more than the 268.4 megapixels (16384x16384 pixels) a "
+                                             "picture in a book may have; scale it down to make the book)");
+        QTest::newRow("png past the pixel bound is too large, with the bound and the remedy")
+            << "image" << "huge" << "Image file too large for a book:%1 (20000x15000 pixels is 300.0 " + bound;
+        QTest::newRow("jpeg past the pixel bound is too large in the same words")
+            << "image" << "huge jpeg" << "Image file too large for a book:%1 (60000x60000 pixels is 3600.0 " + bound;
         QTest::newRow("png of an empty palette says so")
             << "image" << "empty palette" << "Can't read a image file:%1 (an empty palette)";
         QTest::newRow("missing PDF") << "pdf" << "missing" << "Fail open pdf : File not found.";
@@ -718,7 +815,7 @@ private slots:
             if (file == QLatin1String("garbage"))
                 f.write("not a picture at all, just some text\n");
             if (file == QLatin1String("huge"))
-                f.write(TestSupport::pictureClaiming("PNG", QSize(9000, 8000)));
+                f.write(TestSupport::pictureClaiming("PNG", QSize(20000, 15000)));
             if (file == QLatin1String("huge jpeg"))
                 f.write(TestSupport::pictureClaiming("JPEG", QSize(60000, 60000)));
             if (file == QLatin1String("gif"))

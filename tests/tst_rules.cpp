@@ -17,9 +17,42 @@
 
 namespace {
 
+using TestSupport::greyJpeg;
 using TestSupport::jpegClaiming;
+using TestSupport::jpegTurned;
 using TestSupport::pictureClaiming;
 using TestSupport::pngChunk;
+
+// The words a picture past the bound is refused with.
+QString pastTheBound(int width, int height, const char* megapixels)
+{
+    return QStringLiteral("%1x%2 pixels is %3 megapixels, more than the 268.4 megapixels (16384x16384 pixels) a "
+                          "picture in a book may have; scale it down to make the book")
+            .arg(width)
+            .arg(height)
+            .arg(QLatin1String(megapixels));
+}
+
+// Pictures so large that the test does not ask the decoder to show them
+// whole; their rows say what the check does instead.
+bool tooLargeToShowHere(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize size = QImageReader(&buffer).size();
+    return size.isValid() && qint64(size.width()) * size.height() > 16 * 1000 * 1000;
+}
+
+// Writes bytes to a file of the folder.
+QString written(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
 
 // A small picture as Qt's writer makes it, baseline or progressive.
 QByteArray jpegOf(bool progressive)
@@ -453,9 +486,11 @@ private slots:
         QTest::newRow("png with a side longer than the decoder takes")
             << pngFile(pngHeader(1000001, 1, 1, 0, 0), zlibOf(QByteArray(1 + 125001, '\0'))) << false
             << "longer than a million pixels" << "";
-        QTest::newRow("png past the pixel bound is refused by its header")
-            << pictureClaiming("PNG", QSize(9000, 8000)) << false << "9000x8000 pixels is more than 67108864 pixels"
-            << "";
+        // 72 megapixels: more than one decode may make, far less than the bound.
+        QTest::newRow("png of a 9000x8000 scan is carried")
+            << pngFile(pngHeader(9000, 8000, 1, 0, 0), zlibOf(QByteArray(8000 * 1126, '\0'))) << true << "" << "";
+        QTest::newRow("png past the pixel bound is refused as too large by its header")
+            << pictureClaiming("PNG", QSize(20000, 15000)) << false << pastTheBound(20000, 15000, "300.0") << "";
     }
     void pngPictures()
     {
@@ -469,10 +504,15 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(bytes), qint64(bytes.size()));
         file.close();
-        // Carried exactly when Qt's decoder shows it.
-        QCOMPARE(!QImage::fromData(bytes).isNull(), accepted);
+        const bool too_large = why.contains(QLatin1String("scale it down"));
+        // Carried exactly when Qt's decoder shows it; past the pixel bound it
+        // is never asked.
+        if (!too_large)
+            QCOMPARE(!QImage::fromData(bytes).isNull(), accepted);
         const BookResource resource = BookResource::picture(path);
-        QCOMPARE(resource.verdict, accepted ? BookResource::Verdict::Accepted : BookResource::Verdict::Unreadable);
+        QCOMPARE(resource.verdict, accepted    ? BookResource::Verdict::Accepted
+                                   : too_large ? BookResource::Verdict::TooLarge
+                                               : BookResource::Verdict::Unreadable);
         QCOMPARE(resource.media_type, accepted ? QStringLiteral("image/png") : QString());
         QVERIFY2(why.isEmpty() ? resource.why.isEmpty() : resource.why.contains(why), qPrintable(resource.why));
         QVERIFY2(repaired.isEmpty() ? resource.repaired.isEmpty() : resource.repaired.contains(repaired),
@@ -513,12 +553,19 @@ private slots:
         QTest::newRow("jpeg with bytes after its end marker") << baseline + "trailing" << true << "" << "";
         QTest::newRow("jpeg cut off before its first scan") << baseline.left(baseline.indexOf("\xFF\xDA")) << false
                                                             << "cut off" << "";
-        QTest::newRow("jpeg claiming 60000x60000 is refused by its header")
-            << pictureClaiming("JPEG", QSize(60000, 60000)) << false << "60000x60000 pixels is more than 67108864 pixels"
-            << "";
-        QTest::newRow("progressive jpeg of 613 bytes claiming 49157x27397 is refused by its header")
-            << jpegClaiming(progressive, QSize(49157, 27397)) << false
-            << "49157x27397 pixels is more than 67108864 pixels" << "";
+        // Photos and scans as cameras and scanners make them, of one grey so
+        // that the files stay small.
+        QTest::newRow("jpeg photo of 10000x6800 is carried") << greyJpeg(QSize(10000, 6800)) << true << "" << "";
+        QTest::newRow("jpeg scan of an A4 page at 1200 dpi is carried")
+            << greyJpeg(QSize(9921, 14031)) << true << "" << "";
+        QTest::newRow("jpeg of 16384x16384, at the bound, is carried") << greyJpeg(QSize(16384, 16384)) << true << ""
+                                                                       << "";
+        QTest::newRow("jpeg one row past the bound is refused as too large by its header")
+            << pictureClaiming("JPEG", QSize(16384, 16385)) << false << pastTheBound(16384, 16385, "268.5") << "";
+        QTest::newRow("jpeg claiming 60000x60000 is refused as too large by its header")
+            << pictureClaiming("JPEG", QSize(60000, 60000)) << false << pastTheBound(60000, 60000, "3600.0") << "";
+        QTest::newRow("progressive jpeg of 613 bytes claiming 49157x27397 is refused as too large by its header")
+            << jpegClaiming(progressive, QSize(49157, 27397)) << false << pastTheBound(49157, 27397, "1346.8") << "";
     }
     void jpegPictures()
     {
@@ -532,19 +579,27 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(bytes), qint64(bytes.size()));
         file.close();
+        const bool too_large = why.contains(QLatin1String("scale it down"));
         // Carried exactly when Qt's decoder shows it; past the pixel bound it
         // is never asked.
-        if (!why.contains(QLatin1String("pixels is more than")))
+        if (!too_large && !tooLargeToShowHere(bytes))
             QCOMPARE(!QImage::fromData(bytes).isNull(), accepted);
         const BookResource resource = BookResource::picture(path);
-        QCOMPARE(resource.verdict, accepted ? BookResource::Verdict::Accepted : BookResource::Verdict::Unreadable);
+        QCOMPARE(resource.verdict, accepted    ? BookResource::Verdict::Accepted
+                                   : too_large ? BookResource::Verdict::TooLarge
+                                               : BookResource::Verdict::Unreadable);
         QCOMPARE(resource.media_type, accepted ? QStringLiteral("image/jpeg") : QString());
         QVERIFY2(why.isEmpty() ? resource.why.isEmpty() : resource.why.contains(why), qPrintable(resource.why));
         QVERIFY2(repaired.isEmpty() ? resource.repaired.isEmpty() : resource.repaired.contains(repaired),
                  qPrintable(resource.repaired));
-        // Refused by its header, nothing was held to decode it.
-        if (why.contains(QLatin1String("pixels is more than")))
+        // Refused by its header, nothing was held to decode it, and the one
+        // report every road gives says so.
+        if (too_large) {
             QCOMPARE(resource.decode_bytes, quint64(0));
+            QCOMPARE(resource.refusal(QStringLiteral("big.jpg"), QStringLiteral("Unreadable image file:%1")),
+                     QStringLiteral("Image file too large for a book:big.jpg (%1)").arg(why));
+        }
+        QCOMPARE(resource.unchecked, QString());
         const BookResource together = BookResource::pictures({path}, &sharedPool()).value(path);
         QCOMPARE(together.verdict, resource.verdict);
         QCOMPARE(together.repaired, resource.repaired);
@@ -552,30 +607,48 @@ private slots:
     }
 
     // What a check holds for its decoder, and how much all checks hold at
-    // once: a progressive JPEG keeps its coefficients whole.
+    // once: a progressive JPEG keeps its coefficients whole. One whose
+    // coefficients pass what the checks may hold is checked without its
+    // pixels, and one past the bound is refused before anything is held.
     void decodeHeld_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("accepted");
-        QTest::addColumn<quint64>("least");  // the decoder holds at least this
-        QTest::addColumn<quint64>("most");   // and the check counts no more
+        QTest::addColumn<quint64>("least");     // the decoder holds at least this
+        QTest::addColumn<quint64>("most");      // and the check counts no more
+        QTest::addColumn<QString>("unchecked"); // what the note of a picture not decoded says
+        QTest::addColumn<QString>("why");       // what a refusal says
         const QByteArray progressive = jpegOf(true);
         // 4:2:0: a block of luma for every 64 pixels, two of colour for every
         // 256, 128 bytes a block.
         QTest::newRow("progressive jpeg holds its coefficients whole")
             << jpegClaiming(progressive, QSize(3000, 2000)) << true << quint64(3000 * 2000 * 3)
-            << quint64(3000 * 2000 * 3 + 1024 * 1024);
+            << quint64(3000 * 2000 * 3 + 1024 * 1024) << "" << "";
         QTest::newRow("baseline jpeg holds an eighth of its pixels")
             << jpegClaiming(jpegOf(false), QSize(6000, 4000)) << true << quint64(750 * 500 * 4)
-            << quint64(2 * 750 * 500 * 4);
+            << quint64(2 * 750 * 500 * 4) << "" << "";
+        QTest::newRow("baseline jpeg of 100 megapixels holds an eighth of its pixels")
+            << greyJpeg(QSize(12000, 8400)) << true << quint64(1500 * 1050 * 4) << quint64(2 * 1500 * 1050 * 4) << ""
+            << "";
         QTest::newRow("png holds its rows, never its pixels")
             << pngFile(pngHeader(1000, 500, 8, 2, 0), zlibOf(rgbRows(1000, 500))) << true << quint64(1000 * 500 * 3)
-            << quint64(1000 * 500 * 3 + 500);
-        // The largest a progressive picture may be, in 4:4:4 colour, would
-        // hold 384 MiB: more than every check together may.
-        QTest::newRow("progressive jpeg whose coefficients pass the bound is refused unread")
-            << fullColour(jpegClaiming(progressive, QSize(8192, 8192))) << false << quint64(8192) * 8192 * 6
-            << quint64(8192) * 8192 * 6 + 8 * 1024 * 1024;
+            << quint64(1000 * 500 * 3 + 500) << "" << "";
+        // A progressive grey picture of 192 megapixels would hold 366 MiB
+        // of coefficients, one of 64 megapixels in 4:4:4 colour 384 MiB:
+        // more than every check together may.
+        const QString segments_only = QStringLiteral("only its segments and its end were checked");
+        QTest::newRow("progressive jpeg of 192 megapixels is carried, checked without its pixels")
+            << greyJpeg(QSize(16000, 12000), true) << true << quint64(0) << quint64(0)
+            << "decoding it would hold 389 MiB, more than the 208 MiB the check may; " + segments_only << "";
+        QTest::newRow("progressive jpeg whose coefficients pass what the checks hold is carried unread")
+            << fullColour(jpegClaiming(progressive, QSize(8192, 8192))) << true << quint64(0) << quint64(0)
+            << segments_only << "";
+        QTest::newRow("progressive jpeg too large to decode, cut off before its end, is refused unread")
+            << greyJpeg(QSize(16000, 12000), true).chopped(2) << false << quint64(0) << quint64(0) << ""
+            << "cut off before its end, and too large to decode in the check";
+        QTest::newRow("progressive jpeg of 613 bytes claiming 49157x27397 holds nothing")
+            << jpegClaiming(progressive, QSize(49157, 27397)) << false << quint64(0) << quint64(0) << ""
+            << pastTheBound(49157, 27397, "1346.8");
     }
     void decodeHeld()
     {
@@ -583,24 +656,22 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(quint64, least);
         QFETCH(quint64, most);
+        QFETCH(QString, unchecked);
+        QFETCH(QString, why);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("a.picture"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(bytes), qint64(bytes.size()));
-        file.close();
+        const QString path = written(dir, QStringLiteral("a.picture"), bytes);
+        QVERIFY(!path.isEmpty());
         PictureLimit::resetHeldPeak();
         const BookResource resource = BookResource::picture(path);
         QCOMPARE(resource.accepted(), accepted);
         QVERIFY2(resource.decode_bytes >= least && resource.decode_bytes <= most,
                  qPrintable(QString::number(resource.decode_bytes)));
-        if (accepted) {
-            QVERIFY(PictureLimit::heldPeak() >= resource.decode_bytes);
-            QVERIFY(PictureLimit::heldPeak() <= PictureLimit::maxHeldBytes);
-        } else {
-            QVERIFY2(resource.why.contains(QLatin1String("decoding it would hold more than")), qPrintable(resource.why));
-            QCOMPARE(PictureLimit::heldPeak(), quint64(0));
-        }
+        // The room the check took while it decoded is the room it counts, in
+        // whole KiB; none at all when it decoded nothing.
+        QCOMPARE(PictureLimit::heldPeak(), (resource.decode_bytes + 1023) / 1024 * 1024);
+        QVERIFY2(unchecked.isEmpty() ? resource.unchecked.isEmpty() : resource.unchecked.contains(unchecked),
+                 qPrintable(resource.unchecked));
+        QVERIFY2(why.isEmpty() ? resource.why.isEmpty() : resource.why.contains(why), qPrintable(resource.why));
     }
 
     // Pictures checked together never hold more than the bound at once. The
@@ -635,31 +706,47 @@ private slots:
                  qPrintable(QString::number(PictureLimit::heldPeak())));
     }
 
+    // One decode never makes more than PictureLimit lets it, whatever the
+    // picture declares, and makes the picture as it is shown.
     void pictureLimit_data()
     {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QSize>("claimed");
-        QTest::addColumn<QSize>("asked");     // a scaled size set beforehand, or invalid
+        QTest::addColumn<int>("orientation"); // of a JPEG's EXIF segment; 0 for none
+        QTest::addColumn<QSize>("asked");     // a scaled size set beforehand, as shown, or invalid
         QTest::addColumn<QSize>("expected");  // invalid: not decoded
-        QTest::newRow("png within the bound is read whole") << "PNG" << QSize(64, 48) << QSize() << QSize(64, 48);
-        QTest::newRow("png claiming 23000x23000 is not decoded") << "PNG" << QSize(23000, 23000) << QSize() << QSize();
+        QTest::newRow("png within the bound is read whole") << "PNG" << QSize(64, 48) << 0 << QSize() << QSize(64, 48);
+        QTest::newRow("png claiming 9000x8000 is not decoded") << "PNG" << QSize(9000, 8000) << 0 << QSize() << QSize();
+        QTest::newRow("png claiming 23000x23000 is not decoded") << "PNG" << QSize(23000, 23000) << 0 << QSize()
+                                                                 << QSize();
         // The PNG decoder decodes whole before it scales.
-        QTest::newRow("small size asked of a png past the bound is not decoded")
-            << "PNG" << QSize(23000, 23000) << QSize(100, 100) << QSize();
+        QTest::newRow("small size asked of a png past what a decode makes is not decoded")
+            << "PNG" << QSize(23000, 23000) << 0 << QSize(100, 100) << QSize();
         QTest::newRow("jpeg within the bound keeps the size asked")
-            << "JPEG" << QSize(64, 48) << QSize(32, 24) << QSize(32, 24);
-        QTest::newRow("jpeg past the bound is decoded at a quarter")
-            << "JPEG" << QSize(20000, 16000) << QSize() << QSize(5000, 4000);
+            << "JPEG" << QSize(64, 48) << 0 << QSize(32, 24) << QSize(32, 24);
+        QTest::newRow("jpeg past what a decode makes is decoded at a quarter")
+            << "JPEG" << QSize(20000, 16000) << 0 << QSize() << QSize(5000, 4000);
         QTest::newRow("jpeg claiming 60000x60000 is decoded at an eighth")
-            << "JPEG" << QSize(60000, 60000) << QSize() << QSize(7500, 7500);
+            << "JPEG" << QSize(60000, 60000) << 0 << QSize() << QSize(7500, 7500);
+        QTest::newRow("jpeg turned a quarter is read as shown") << "JPEG" << QSize(64, 48) << 6 << QSize()
+                                                               << QSize(48, 64);
+        QTest::newRow("jpeg turned upside down keeps its sides") << "JPEG" << QSize(64, 48) << 3 << QSize()
+                                                                 << QSize(64, 48);
+        QTest::newRow("size asked of a turned jpeg is the size as shown")
+            << "JPEG" << QSize(64, 48) << 8 << QSize(24, 32) << QSize(24, 32);
+        QTest::newRow("turned jpeg past what a decode makes is decoded at a quarter, as shown")
+            << "JPEG" << QSize(20000, 16000) << 6 << QSize() << QSize(4000, 5000);
     }
     void pictureLimit()
     {
         QFETCH(QString, format);
         QFETCH(QSize, claimed);
+        QFETCH(int, orientation);
         QFETCH(QSize, asked);
         QFETCH(QSize, expected);
         QByteArray bytes = pictureClaiming(format.toLatin1().constData(), claimed);
+        if (orientation)
+            bytes = jpegTurned(bytes, orientation);
         QBuffer buffer(&bytes);
         QVERIFY(buffer.open(QIODevice::ReadOnly));
         QImageReader reader(&buffer);
@@ -674,7 +761,84 @@ private slots:
             return;
         }
         QCOMPARE(image.size(), expected);
-        QVERIFY(PictureLimit::fits(image.size()));
+        QVERIFY(PictureLimit::decodable(image.size()));
+    }
+
+    // The size a picture is shown at, which every road sizes its page by: a
+    // phone stores a portrait photo as it was taken, landscape, and says in
+    // its EXIF orientation how to turn it, as Qt's reader and reading
+    // systems turn it.
+    void shownSize_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("orientation 1, as stored") << 1 << QSize(40, 30);
+        QTest::newRow("orientation 3, upside down") << 3 << QSize(40, 30);
+        QTest::newRow("orientation 6, a quarter clockwise") << 6 << QSize(30, 40);
+        QTest::newRow("orientation 8, a quarter anticlockwise") << 8 << QSize(30, 40);
+    }
+    void shownSize()
+    {
+        QFETCH(int, orientation);
+        QFETCH(QSize, shown);
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 10; ++x)
+                image.setPixel(x, y, qRgb(255, 0, 0));
+        }
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(image.save(&buffer, "JPEG"));
+        QTemporaryDir dir;
+        const QString path = written(dir, QStringLiteral("photo.jpg"), jpegTurned(jpeg, orientation));
+        QVERIFY(!path.isEmpty());
+        QCOMPARE(QImageReader(path).size(), QSize(40, 30));
+        QCOMPARE(PictureLimit::shownSize(path), shown);
+        const BookResource resource = BookResource::picture(path);
+        QVERIFY(resource.accepted());
+        QCOMPARE(resource.size, shown);
+        QCOMPARE(BookResource::pictures({path}).value(path).size, shown);
+        // Decoded as Qt's reader shows it with its transformations applied:
+        // the red corner where the turn puts it.
+        QImageReader reference(path);
+        reference.setAutoTransform(true);
+        const QImage expected = reference.read();
+        QCOMPARE(expected.size(), shown);
+        QCOMPARE(PictureLimit::read(path), expected);
+    }
+
+    // The pictures the tests make by hand, of any size, are whole JPEGs to
+    // Qt's decoder: it reads them without a word, every pixel the one grey.
+    void handMadeJpegsAreWhole_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("baseline") << greyJpeg(QSize(101, 67)) << QSize(101, 67);
+        QTest::newRow("progressive") << greyJpeg(QSize(101, 67), true) << QSize(101, 67);
+        QTest::newRow("turned a quarter") << jpegTurned(greyJpeg(QSize(101, 67)), 6) << QSize(67, 101);
+    }
+    void handMadeJpegsAreWhole()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, size);
+        static QStringList said;
+        said.clear();
+        const QtMessageHandler before = qInstallMessageHandler(
+                [](QtMsgType, const QMessageLogContext&, const QString& message) { said << message; });
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QImageReader reader(&buffer);
+        reader.setAutoTransform(true);
+        const QImage image = reader.read();
+        qInstallMessageHandler(before);
+        QCOMPARE(said, QStringList());
+        QCOMPARE(image.size(), size);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                QCOMPARE(qGray(image.pixel(x, y)), 128);
+        }
     }
 
     void media_data()

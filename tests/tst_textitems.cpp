@@ -3,7 +3,9 @@
 #include "testsupport.h"
 #include "workeraccess.h"
 
+#include <QBuffer>
 #include <QDomDocument>
+#include <QImageReader>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -184,6 +186,7 @@ private slots:
     void images();
     void imageTurns_data();
     void imageTurns();
+    void turnedPhotoTurnedAgain();
     void pictureUsedAgain_data();
     void pictureUsedAgain();
     void media_data();
@@ -762,6 +765,43 @@ void TestTextItems::imageTurns()
     QCOMPARE(QColor(copied.pixel(blue)).blue(), 255);
     QCOMPARE(QColor(copied.pixel(blue)).red(), 0);
     QCOMPARE(QImage(source).size(), QSize(8, 4));  // the manuscript's file stays as it was
+}
+
+// A photo its EXIF orientation turns, turned again by the document, is
+// turned from the way it is shown; the file in the book holds the pixels
+// turned both ways, and no orientation of its own.
+void TestTextItems::turnedPhotoTurnedAgain()
+{
+    // Stored 80 x 40, red left and blue right; shown a quarter clockwise, red above.
+    QImage stored(80, 40, QImage::Format_RGB32);
+    stored.fill(Qt::blue);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x)
+            stored.setPixel(x, y, qRgb(255, 0, 0));
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(stored.save(&buffer, "JPEG", 100));
+    QTemporaryDir sources;
+    const QString source = sources.path() + "/photo.jpg";
+    QFile file(source);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(TestSupport::jpegTurned(jpeg, 6)) > 0);
+    file.close();
+    ParagraphItem image = item(Type::Image);
+    image.image_path = source;
+    image.image_property.rotation = {90.0, true};
+
+    Writer writer(worker);
+    writer.write({image});
+    // A second quarter clockwise: red on the right.
+    QImageReader reader(runOf(*worker).item_folder + "/image/image-0001.jpg");
+    reader.setAutoTransform(true);
+    const QImage copied = reader.read();
+    QCOMPARE(copied.size(), QSize(80, 40));
+    QVERIFY2(qRed(copied.pixel(60, 20)) > 200 && qBlue(copied.pixel(60, 20)) < 60, "red on the right");
+    QVERIFY2(qBlue(copied.pixel(20, 20)) > 200 && qRed(copied.pixel(20, 20)) < 60, "blue on the left");
 }
 
 void TestTextItems::media_data()

@@ -63,6 +63,64 @@ QByteArray jpegClaiming(QByteArray jpeg, const QSize& claimed)
     return jpeg;
 }
 
+QByteArray greyJpeg(const QSize& size, bool progressive)
+{
+    const auto segment = [](char marker, const QByteArray& body) {
+        const int length = body.size() + 2;
+        return QByteArray("\xFF", 1) + marker + char(length >> 8) + char(length & 0xFF) + body;
+    };
+    QByteArray jpeg("\xFF\xD8", 2);
+    jpeg += segment('\xDB', QByteArray(1, '\0') + QByteArray(64, '\1'));
+    // Baseline frame: 8 bits, height, width, one component sampled 1x1.
+    QByteArray frame(1, '\x08');
+    frame += char(size.height() >> 8);
+    frame += char(size.height() & 0xFF);
+    frame += char(size.width() >> 8);
+    frame += char(size.width() & 0xFF);
+    frame += QByteArray("\x01\x01\x11\x00", 4);
+    jpeg += segment(progressive ? '\xC2' : '\xC0', frame);
+    // A DC table and an AC table of one code each, "0": no change of the
+    // block's average, and the end of the block.
+    QByteArray one_code(16, '\0');
+    one_code[0] = 1;
+    jpeg += segment('\xC4', QByteArray(1, '\x00') + one_code + QByteArray(1, '\0') + QByteArray(1, '\x10')
+                                + one_code + QByteArray(1, '\0'));
+    const qint64 blocks = qint64((size.width() + 7) / 8) * ((size.height() + 7) / 8);
+    // Coded data of bits bits a block, the last byte filled up with ones.
+    const auto coded = [blocks](int bits) {
+        const qint64 total = blocks * bits;
+        QByteArray data(int(total / 8), '\0');
+        if (total % 8)
+            data += char(0xFF >> (total % 8));
+        return data;
+    };
+    if (!progressive) {
+        jpeg += segment('\xDA', QByteArray("\x01\x01\x00\x00\x3F\x00", 6)) + coded(2);
+    } else {
+        // Every block's average first, then the rest of every block.
+        jpeg += segment('\xDA', QByteArray("\x01\x01\x00\x00\x00\x00", 6)) + coded(1);
+        jpeg += segment('\xDA', QByteArray("\x01\x01\x00\x01\x3F\x00", 6)) + coded(1);
+    }
+    jpeg += QByteArray("\xFF\xD9", 2);
+    return jpeg;
+}
+
+QByteArray jpegTurned(QByteArray jpeg, int orientation)
+{
+    // An EXIF segment as phones write it: a little-endian TIFF header and one
+    // directory holding the orientation tag (0x0112, a short).
+    QByteArray tiff("II\x2A\x00\x08\x00\x00\x00", 8);
+    tiff += QByteArray("\x01\x00", 2);
+    tiff += QByteArray("\x12\x01\x03\x00\x01\x00\x00\x00", 8);
+    tiff += char(orientation);
+    tiff += QByteArray(3, '\0');
+    tiff += QByteArray(4, '\0');
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = body.size() + 2;
+    jpeg.insert(2, QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + body);
+    return jpeg;
+}
+
 QByteArray pictureClaiming(const char* format, const QSize& claimed)
 {
     QImage image(64, 48, QImage::Format_RGB32);

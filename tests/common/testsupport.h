@@ -108,6 +108,13 @@ QByteArray pngWithPalette(const QByteArray& palette, const QByteArray& ancillary
 QByteArray pictureClaiming(const char* format, const QSize& claimed);
 // The same JPEG (baseline or progressive) with another size in its frame header.
 QByteArray jpegClaiming(QByteArray jpeg, const QSize& claimed);
+// A real JPEG of one grey, baseline or progressive, any size up to 65535 x
+// 65535, written by hand in two bits a block: a 10000 x 6800 photo's file
+// is 265 KB, and Qt's decoder reads it whole without a fault.
+QByteArray greyJpeg(const QSize& size, bool progressive = false);
+// The JPEG with an EXIF segment after its start marker giving the
+// orientation (1 to 8) a phone or camera writes.
+QByteArray jpegTurned(QByteArray jpeg, int orientation);
 
 // Every file and folder below root (folders as "name/"), with the files' bytes:
 // what a run must leave as it was.

@@ -2,6 +2,7 @@
 // choice of the control style, the job's graphical progress and end slots,
 // and the interface translation.
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -58,6 +59,18 @@ void TestGuiStartup::initTestCase()
     QVERIFY(GuiTest::writePng(tmp.filePath(QStringLiteral("tall.jpg")), QSize(300, 600), Qt::blue));
     QVERIFY(GuiTest::writePng(tmp.filePath(QStringLiteral("100% #1 表紙.png")), QSize(400, 200), Qt::green));
 
+    // A phone's portrait photo: stored 300 x 100, turned a quarter by its EXIF orientation.
+    QImage stored(300, 100, QImage::Format_RGB32);
+    stored.fill(Qt::darkCyan);
+    QByteArray photo;
+    QBuffer photo_buffer(&photo);
+    QVERIFY(photo_buffer.open(QIODevice::WriteOnly));
+    QVERIFY(stored.save(&photo_buffer, "JPEG"));
+    QFile turned(tmp.filePath(QStringLiteral("turned.jpg")));
+    QVERIFY(turned.open(QIODevice::WriteOnly));
+    QVERIFY(turned.write(TestSupport::jpegTurned(photo, 6)) > 0);
+    turned.close();
+
     // A JPEG of a few bytes whose frame header declares 60000 x 60000.
     QImage small(16, 16, QImage::Format_RGB32);
     small.fill(Qt::gray);
@@ -89,6 +102,8 @@ void TestGuiStartup::thumbnail_data()
     // The interface sends the path percent-encoded whole.
     QTest::newRow("encoded name with %, #, a space and Japanese")
         << "encoded:100% #1 表紙.png" << QSize(0, 0) << QSize(200, 100) << QSize(200, 120);
+    QTest::newRow("photo turned by its orientation previewed as shown")
+        << "turned.jpg" << QSize(0, 0) << QSize(40, 120) << QSize(200, 120);
     QTest::newRow("tiny jpeg declaring 60000x60000 decoded at the box")
         << "huge.jpg" << QSize(64, 64) << QSize(64, 64) << QSize(64, 64);
 }
