@@ -582,11 +582,11 @@ void TestTextPage::readerChoice()
     if (report.isEmpty()) {
         QCOMPARE(reports.size(), 0);
     } else {
-        // The reader's own line, then one line with the reason.
+        // The reader's own line, then one line with the reason; one problem, one error.
         QCOMPARE(reports.size(), 2);
         QCOMPARE(reports.first().at(0).value<Document::ReportLevel>(), Document::ReportLevel::Error);
         QCOMPARE(reports.first().at(1).toString(), report);
-        QCOMPARE(worker->makingErrorCount(), 2);
+        QCOMPARE(worker->makingErrorCount(), 1);
     }
 }
 

@@ -338,8 +338,9 @@ void TestWordParts::packageOpening_data()
         CompoundFileWriter encrypted;
         encrypted.addStream(QStringLiteral("EncryptionInfo"), QByteArray(200, '\x04'));
         encrypted.addStream(QStringLiteral("EncryptedPackage"), QByteArray(5000, '\x7f'));
+        // Why the package cannot be unpacked explains the one error before it.
         QTest::newRow("password-protected Word file")
-                << encrypted.bytes() << false << error
+                << encrypted.bytes() << false << normal
                 << QStringList{"The file is not a Word document", "encrypted with a password", "EncryptedPackage"};
     }
     {
