@@ -9,7 +9,9 @@
 #include <QQmlFileSelector>
 #include <QQmlProperty>
 #include <QSet>
+#include <QScreen>
 #include <QtDebug>
+#include <qpa/qwindowsysteminterface.h>
 
 #include "gui/guistartup.h"
 
@@ -61,6 +63,7 @@ QString Environment::path() const
 void prepare(bool style_chosen_at_launch)
 {
     MessageLog::install();
+    GuiStartup::installWindowRules(*qApp);
     GuiStartup::initResources();
     GuiStartup::setApplicationNames();
     GuiStartup::applyStoredStyle(style_chosen_at_launch);
@@ -190,6 +193,15 @@ bool MainWindow::click(const QString& name, QObject* from) const
         return false;
     click(target);
     return true;
+}
+
+bool setAvailableScreenArea(const QRect& area)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return false;
+    QWindowSystemInterface::handleScreenGeometryChange(screen, screen->geometry(), area);
+    return QTest::qWaitFor([screen, area] { return screen->availableGeometry() == area; }, 2000);
 }
 
 bool writeText(const QString& path, const QString& text)

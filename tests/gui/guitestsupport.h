@@ -93,6 +93,10 @@ bool waitFor(F condition, int ms = 5000)
     return QTest::qWaitFor(condition, ms);
 }
 
+// Gives the primary screen an available area, as a window manager's panels
+// and title bars leave it, and waits until the screen tells it.
+bool setAvailableScreenArea(const QRect& area);
+
 // Writes a small picture (`size`, one colour) as PNG.
 bool writePng(const QString& path, const QSize& size, const QColor& colour);
 // Writes a UTF-8 text file.

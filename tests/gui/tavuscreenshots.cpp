@@ -147,6 +147,7 @@ int main(int argc, char** argv)
     const QString out_dir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QDir().mkpath(out_dir);
 
+    GuiStartup::installWindowRules(app);
     GuiStartup::initResources();
     GuiStartup::setApplicationNames();
     const auto translators = GuiStartup::installTranslators(app, QLocale::system().name());

@@ -8,6 +8,7 @@
 #include <QJSValue>
 #include <QProcess>
 #include <QQmlProperty>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -155,8 +156,12 @@ void TestGuiMainWindow::programStarts()
     QVERIFY(!process.waitForFinished(3000));
     process.kill();
     process.waitForFinished();
-    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
-    QVERIFY2(err.isEmpty(), qPrintable(err));
+    // Only what the offscreen platform cannot do is said.
+    QStringList err = QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    err.erase(std::remove_if(err.begin(), err.end(),
+                             [](const QString& line) { return line.startsWith(QLatin1String("This plugin does not support ")); }),
+              err.end());
+    QVERIFY2(err.isEmpty(), qPrintable(err.join(QLatin1Char('\n'))));
 }
 
 void TestGuiMainWindow::windowLoadsWithoutWarnings()
@@ -165,7 +170,10 @@ void TestGuiMainWindow::windowLoadsWithoutWarnings()
     QVERIFY(w.load());
     QTest::qWait(300);
     QCOMPARE(w.window()->title(), QStringLiteral("Tavu"));
-    QVERIFY(w.window()->width() >= 800 && w.window()->height() >= 600);
+    // As large as it asks, 800 x 600, or as the screen leaves beside its frame.
+    const QRect area = w.window()->screen()->availableGeometry();
+    QTRY_VERIFY(area.contains(w.window()->frameGeometry()));
+    QCOMPARE(w.window()->size(), QSize(800, 600).boundedTo(area.marginsRemoved(w.window()->frameMargins()).size()));
     QCOMPARE(maker(w)->modified(), false);
     QCOMPARE(w.find(QStringLiteral("headerFile"))->property("text").toString(), QStringLiteral("(untitled.tavu)"));
     QCOMPARE(w.find(QStringLiteral("headerModified"))->property("visible").toBool(), false);
@@ -191,6 +199,9 @@ void TestGuiMainWindow::windowPlace()
     QSettings settings;
     settings.setValue(QStringLiteral("x"), x);
     settings.setValue(QStringLiteral("y"), y);
+    // A size that leaves the place where it was on the screen.
+    settings.setValue(QStringLiteral("width"), 600);
+    settings.setValue(QStringLiteral("height"), 400);
     settings.setValue(QStringLiteral("visibility"), int(QWindow::Minimized));
     settings.sync();
     GuiTest::MainWindow w;

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QQmlProperty>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -613,8 +614,9 @@ void TestGuiPages::spreadPreview()
     auto* window = qobject_cast<QQuickWindow*>(w.object("typesettingWindow"));
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QCOMPARE(window->width(), 840);
-    QCOMPARE(window->height(), 600);
+    // Four cells across, 840 x 600, as far as its screen allows.
+    const QSize room = window->screen()->availableGeometry().marginsRemoved(window->frameMargins()).size();
+    QCOMPARE(window->size(), QSize(840, 600).boundedTo(room));
     QVERIFY(window->title().startsWith(QStringLiteral("Tavu : ")));
     QObject* view = w.object("view", window);
     QCOMPARE(view->property("pageCount").toInt(), list(w)->typesSettingPageCount());
@@ -639,12 +641,14 @@ void TestGuiPages::spreadPreview()
 
     // Seven pages in three columns take three rows, and the scroll reaches the last.
     window->resize(640, 300);
+    QTRY_COMPARE(window->size(), QSize(640, 300));
     view->setProperty("pageCount", 7);
     QTRY_COMPARE(view->property("columns").toInt(), 3);
     QCOMPARE(view->property("gridHeight").toReal(), 3.0 * 135);
     QObject* bar = w.find(QStringLiteral("typesettingScrollBar"), window);
+    // The view takes the window's new height when the window next draws.
+    QTRY_VERIFY(bar->property("size").toReal() < 1.0);
     const qreal size = bar->property("size").toReal();
-    QVERIFY(size < 1.0);
     bar->setProperty("position", 1.0 - size);
     QQuickItem* seventh = nullptr;
     QTRY_VERIFY((seventh = w.item(QStringLiteral("spreadCell6"), window)) != nullptr);
