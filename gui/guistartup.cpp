@@ -10,6 +10,7 @@
 #include <QtQml>
 
 #include "document/document.h"
+#include "gui/completionpopupguard.h"
 #include "gui/windowfit.h"
 #include "gui/thumbnailprovider.h"
 #include "job/bookconvertinfo.h"
@@ -124,6 +125,7 @@ void GuiStartup::applyStoredStyle(bool chosen_at_launch)
 void GuiStartup::installWindowRules(QApplication& app)
 {
     app.installEventFilter(new WindowFit(&app));
+    app.installEventFilter(new CompletionPopupGuard(&app));
 }
 
 void GuiStartup::registerTypes()

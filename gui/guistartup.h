@@ -39,7 +39,8 @@ public:
     static void applyStoredStyle(bool chosen_at_launch);
 
     // What every window of the program keeps to, watched over the whole
-    // application: it fits its screen (WindowFit).
+    // application: it fits its screen (WindowFit), and a file dialog's
+    // completion goes with the dialog (CompletionPopupGuard).
     static void installWindowRules(QApplication& app);
 
     // The QML tree and pictures live in this static library's resources.

@@ -1,6 +1,8 @@
 // The main window: start-up without warnings, new/open/save/close of a
 // project file, the recent projects, the questions asked before a book is
 // dropped, and a book made from the window.
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -39,6 +41,8 @@ private slots:
     void saveMenuWritesTheProjectFile();
     void saveDialogsAddTheSuffix_data();
     void saveDialogsAddTheSuffix();
+    void typedPathLeavesNoCompletionBehind_data();
+    void typedPathLeavesNoCompletionBehind();
     void failedSaveIsShownAndKeepsRecentList();
     void failedLoadIsShownAndKeepsTheBook();
     void recentListKeepsTenNewestOnce();
@@ -361,6 +365,72 @@ void TestGuiMainWindow::saveDialogsAddTheSuffix()
         QTRY_COMPARE(field->property("text").toString(), file);
         QCOMPARE(maker(w)->outputFile(), file);
     }
+}
+
+void TestGuiMainWindow::typedPathLeavesNoCompletionBehind_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("project opened by its typed path") << "project" << "typed-project.tavu";
+    QTest::newRow("contents added by a typed path") << "contents" << "chapter.txt";
+    QTest::newRow("7-Zip program chosen by its typed path") << "tool" << "tools/7z";
+}
+
+// A path typed into a file dialog shows Qt's name completion; Enter takes
+// the path, and the completion goes with the dialog instead of eating the
+// next click.
+void TestGuiMainWindow::typedPathLeavesNoCompletionBehind()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, typed);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("Typed"));
+    if (dialog == QLatin1String("project")) {
+        QVERIFY(w.call("saveEbook", {path(typed)}).toBool());
+        w.call("newEbook", {3});
+        w.call("openDialog", {false});
+    } else if (dialog == QLatin1String("contents")) {
+        w.call(w.object("page1"), "openAddDialog");
+    } else {
+        QVERIFY(QDir().mkpath(path(QStringLiteral("tools"))));
+        QVERIFY(GuiTest::writeText(path(typed), QStringLiteral("#!/bin/sh\n")));
+        QObject* settings = w.object("settingDialog");
+        w.call(settings, "open");
+        QTRY_VERIFY(settings->property("opened").toBool());
+        QVERIFY(w.click(QStringLiteral("sevenZipPathButton"), settings));
+    }
+    QFileDialog* chooser = nullptr;
+    QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
+    QWindow* keys = chooser->windowHandle();
+    QVERIFY(QTest::qWaitForWindowExposed(keys));
+    // All but the last letter of the file's name: the completion offers it.
+    const QString whole = path(typed);
+    for (const QChar c : whole.left(whole.size() - 1))
+        QTest::keyClick(keys, c.toLatin1());
+    const auto completions = [chooser] {
+        QList<QWidget*> shown;
+        for (QCompleter* completer : chooser->findChildren<QCompleter*>()) {
+            if (completer->popup() && completer->popup()->isVisible())
+                shown << completer->popup();
+        }
+        return shown;
+    };
+    QTRY_VERIFY(!completions().isEmpty());
+    QTest::keyClick(keys, whole.back().toLatin1());
+    QTest::keyClick(keys, Qt::Key_Return);
+    QTRY_VERIFY(!chooser->isVisible());
+
+    QVERIFY(completions().isEmpty());
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    if (dialog == QLatin1String("project"))
+        QTRY_COMPARE(maker(w)->settingFilePath(), whole);
+    else if (dialog == QLatin1String("contents"))
+        QTRY_COMPARE(list(w)->count(), 3);
+    else
+        QTRY_COMPARE(w.find(QStringLiteral("sevenZipPathTextField"))->property("text").toString(), whole);
 }
 
 void TestGuiMainWindow::failedSaveIsShownAndKeepsRecentList()
