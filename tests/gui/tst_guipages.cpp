@@ -54,6 +54,8 @@ private slots:
     void imageMapEditorExplains_data();
     void imageMapEditorExplains();
     void pageNumberEditor();
+    void escapeClosesTheWindow_data();
+    void escapeClosesTheWindow();
     void busyDialogFollowsTheRun();
     void busyBarReachesItsEndWhenTheRunEnds_data();
     void busyBarReachesItsEndWhenTheRunEnds();
@@ -952,6 +954,64 @@ void TestGuiPages::pageNumberEditor()
     QCOMPARE(values.first().toObject().value(QStringLiteral("epub")).toString(), QStringLiteral("ii"));
     // Closing empties the editor's pages.
     QCOMPARE(pages->rowCount(), 0);
+}
+
+void TestGuiPages::escapeClosesTheWindow_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("before");  // what the person did in it first
+
+    QTest::newRow("spread preview") << "typesettingWindow" << "";
+    QTest::newRow("image-map editor") << "imageMapWindow" << "";
+    QTest::newRow("image-map editor, after a click on Add") << "imageMapWindow" << "add";
+    QTest::newRow("page-number editor") << "pageNumberWindow" << "";
+    QTest::newRow("page-number editor, its label dialog open") << "pageNumberWindow" << "label";
+}
+
+// Escape closes the secondary windows as it closes the dialogs; a dialog
+// open in the window is closed first.
+void TestGuiPages::escapeClosesTheWindow()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, before);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("wide.png"), QStringLiteral("pages.pdf")});
+    setPrePaginated(w, true);
+    if (window == QLatin1String("typesettingWindow")) {
+        w.call("openTypesetting");
+    } else if (window == QLatin1String("imageMapWindow")) {
+        w.call("openImageMap", {url(QStringLiteral("wide.png")).toString(), 0, QStringLiteral("[]"),
+                                list(w)->getFileListWithHeadingsSet()});
+    } else {
+        list(w)->select(1, DocumentListModel::NormalSelect);
+        w.call("openPageNumber");
+    }
+    auto* shown = qobject_cast<QQuickWindow*>(w.object(window.toLatin1().constData()));
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    shown->requestActivate();
+    QTRY_VERIFY(shown->isActive());
+    QObject* dialog = nullptr;
+    if (before == QLatin1String("add")) {
+        QVERIFY(w.click(QStringLiteral("addAreaButton"), shown));
+        QTRY_COMPARE(qobject_cast<CursorModel*>(w.object("cursorModel", w.object("editor", shown)))->rowCount(), 1);
+    } else if (before == QLatin1String("label")) {
+        auto* pages = qobject_cast<PdfPageListModel*>(w.object("pageModel", shown));
+        QTRY_VERIFY_WITH_TIMEOUT(!pages->running() && pages->rowCount() == 3, 20000);
+        dialog = w.object("labelDialog", shown);
+        w.call(dialog, "edit", {0});
+        QTRY_VERIFY(GuiTest::isOpen(dialog));
+        QTest::keyClick(shown, Qt::Key_Escape);
+        QTRY_VERIFY(!GuiTest::isOpen(dialog));
+        QVERIFY(shown->isVisible());
+    }
+    QTest::keyClick(shown, Qt::Key_Escape);
+    QTRY_VERIFY(!shown->isVisible());
+    // Nothing was taken from the editor: an image map closed by Escape is not written.
+    if (window == QLatin1String("imageMapWindow"))
+        QVERIFY(QJsonDocument::fromJson(list(w)->getImageMapByJSON(0).toUtf8()).array().isEmpty());
 }
 
 // ---- dialogs ----

@@ -36,6 +36,9 @@ ApplicationWindow {
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 5
+        // Escape closes the window without a result, as Cancel does.
+        focus: true
+        Keys.onEscapePressed: window.close()
 
         Label {
             objectName: "pageNumberHelp"
