@@ -28,6 +28,9 @@ ApplicationWindow {
     readonly property QtObject maker: page1.maker
     readonly property QtObject documentListModel: page1.documentListModel
     readonly property bool visibleTovalinde: settingDialog.tovalinde
+    // A run, or its report still on screen: no key and no menu entry acts
+    // behind it, and the book cannot be replaced under it.
+    readonly property bool busy: maker.running || busyDialog.visible
     // The folder last chosen in the project dialog, for this run.
     property url lastProjectFolder: ""
     property bool started: false
@@ -118,6 +121,8 @@ ApplicationWindow {
     }
 
     function openEbook(mode, path) {
+        if (busy)
+            return
         if (maker.modified) {
             confirm(mode === 4 ? qsTr("Book is modified.\nMake new book without saving?")
                                : qsTr("Book is modified.\nOpen other book without saving?"), mode, path)
@@ -127,6 +132,8 @@ ApplicationWindow {
     }
 
     function newEbook(type) {
+        if (busy)
+            return
         clear()
         maker.clear(type)
         feedbackEbook()
@@ -143,6 +150,8 @@ ApplicationWindow {
     }
 
     function loadEbook(path) {
+        if (busy)
+            return false
         var local = systemtools.pathUrl2Local(path)
         if (!systemtools.existFile(local)) {
             showMessage(qsTr("File is not found."))
@@ -204,6 +213,8 @@ ApplicationWindow {
     }
 
     function menuAction(index) {
+        if (busy)
+            return
         switch (index) {
         case 0:
             openEbook(4)
@@ -344,6 +355,11 @@ ApplicationWindow {
     }
 
     onClosing: function(close) {
+        // The run reads the book until it ends.
+        if (maker.running) {
+            close.accepted = false
+            return
+        }
         if (maker.modified) {
             close.accepted = false
             confirm(qsTr("Book is modified.\nClose without saving?"), 1)
@@ -454,10 +470,10 @@ ApplicationWindow {
         TabButton { objectName: "makeTab"; text: qsTr("Step3:Make") }
     }
 
-    Shortcut { sequence: "Ctrl+1"; onActivated: tabBar.currentIndex = 0 }
-    Shortcut { sequence: "Ctrl+2"; onActivated: tabBar.currentIndex = 1 }
-    Shortcut { sequence: "Ctrl+3"; onActivated: tabBar.currentIndex = 2 }
-    Shortcut { sequence: "Ctrl+4"; onActivated: tabBar.currentIndex = 3 }
+    Shortcut { sequence: "Ctrl+1"; enabled: !root.busy; onActivated: tabBar.currentIndex = 0 }
+    Shortcut { sequence: "Ctrl+2"; enabled: !root.busy; onActivated: tabBar.currentIndex = 1 }
+    Shortcut { sequence: "Ctrl+3"; enabled: !root.busy; onActivated: tabBar.currentIndex = 2 }
+    Shortcut { sequence: "Ctrl+4"; enabled: !root.busy; onActivated: tabBar.currentIndex = 3 }
     Shortcut {
         sequence: StandardKey.New
         context: Qt.ApplicationShortcut
@@ -486,6 +502,8 @@ ApplicationWindow {
     MenuDrawer {
         id: menuDrawer
         objectName: "menuDrawer"
+        enabled: !root.busy
+        interactive: !root.busy
         onClicked: function(index) { root.menuAction(index) }
     }
 

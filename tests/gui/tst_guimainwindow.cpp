@@ -53,6 +53,10 @@ private slots:
     void userStyleSheetNeedsProjectFile();
     void userStyleSheetTemplate();
     void makeWithMissingFileDoesNotRun();
+    void keysWaitForTheRun_data();
+    void keysWaitForTheRun();
+    void projectStaysDuringARun_data();
+    void projectStaysDuringARun();
     void bookFolderCheckedAgain_data();
     void bookFolderCheckedAgain();
     void makeFromWindow_data();
@@ -682,6 +686,127 @@ void TestGuiMainWindow::makeWithMissingFileDoesNotRun()
     QTRY_VERIFY(GuiTest::isOpen(w.object("messageView")));
     QCOMPARE(messageText(w, "messageView"), maker(w)->errorMessage().trimmed());
     QVERIFY(messageText(w, "messageView").startsWith(QStringLiteral("Missing files")));
+}
+
+void TestGuiMainWindow::keysWaitForTheRun_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("runOver");  // the run has ended, its dialog is still open
+
+    const int ctrl = int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+S while the run goes") << int(Qt::Key_S) << ctrl << false;
+    QTest::newRow("Ctrl+N while the run goes") << int(Qt::Key_N) << ctrl << false;
+    QTest::newRow("Ctrl+O while the run goes") << int(Qt::Key_O) << ctrl << false;
+    QTest::newRow("Ctrl+Shift+S while the run goes") << int(Qt::Key_S) << (ctrl | int(Qt::ShiftModifier)) << false;
+    QTest::newRow("Ctrl+2 while the run goes") << int(Qt::Key_2) << ctrl << false;
+    QTest::newRow("Ctrl+S after the run, its dialog open") << int(Qt::Key_S) << ctrl << true;
+    QTest::newRow("Ctrl+N after the run, its dialog open") << int(Qt::Key_N) << ctrl << true;
+}
+
+// The menu's keys do nothing behind a run or its busy dialog; once the
+// dialog is closed, the same key acts.
+void TestGuiMainWindow::keysWaitForTheRun()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, runOver);
+
+    const QString project = path(QStringLiteral("keys.tavu"));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("Keys"));
+    QVERIFY(w.call("saveEbook", {project}).toBool());
+    maker(w)->setTitle(QStringLiteral("Changed during the run"));
+    w.showTab(3);
+    w.window()->requestActivate();
+    QTRY_VERIFY(w.window()->isActive());
+
+    QObject* busy = w.object("busyDialog");
+    maker(w)->setRunning(true);
+    QTRY_VERIFY(GuiTest::isOpen(busy));
+    if (runOver) {
+        maker(w)->makeFinished(true);
+        QVERIFY(!maker(w)->running());
+    }
+    const auto press = [&] {
+        QTest::keyClick(w.window(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    };
+    const auto acted = [&] {
+        QFile file(project);
+        const bool saved = file.open(QIODevice::ReadOnly) && file.readAll().contains("Changed during the run");
+        return saved || GuiTest::isOpen(w.object("selectBookType")) || GuiTest::isOpen(w.object("confirmView"))
+            || GuiTest::visibleFileDialog() != nullptr
+            || w.object("tabBar")->property("currentIndex").toInt() != 3;
+    };
+    press();
+    QTest::qWait(100);
+    QVERIFY(!acted());
+    QVERIFY(GuiTest::isOpen(busy));
+    QVERIFY(maker(w)->modified());
+
+    if (!runOver)
+        maker(w)->makeFinished(true);
+    w.call(busy, "close");
+    QTRY_VERIFY(!GuiTest::isOpen(busy));
+    press();
+    QTRY_VERIFY(acted());
+    if (QFileDialog* chooser = GuiTest::visibleFileDialog()) {
+        QMetaObject::invokeMethod(chooser, "reject");
+        QTRY_VERIFY(!chooser->isVisible());
+    }
+}
+
+void TestGuiMainWindow::projectStaysDuringARun_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("new book from the start page") << "new";
+    QTest::newRow("project dialog") << "open";
+    QTest::newRow("recent project") << "recent";
+    QTest::newRow("project file loaded") << "load";
+    QTest::newRow("menu drawer and its entries") << "drawer";
+    QTest::newRow("window closed") << "close";
+}
+
+// While a run goes, no road makes a new book, opens another one or ends the
+// program under it.
+void TestGuiMainWindow::projectStaysDuringARun()
+{
+    QFETCH(QString, road);
+    const QString other = path(QStringLiteral("other.tavu"));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("Other"));
+    QVERIFY(w.call("saveEbook", {other}).toBool());
+    fillBook(w, QStringLiteral("Running"));
+    QSignalSpy exit(&w.engine(), &QQmlEngine::exit);
+    maker(w)->setRunning(true);
+    QTRY_VERIFY(GuiTest::isOpen(w.object("busyDialog")));
+
+    if (road == QLatin1String("new"))
+        w.call("openEbook", {4, QString()});
+    else if (road == QLatin1String("open"))
+        w.call("openEbook", {2, QString()});
+    else if (road == QLatin1String("recent"))
+        w.call("openEbook", {3, other});
+    else if (road == QLatin1String("load"))
+        QCOMPARE(w.call("loadEbook", {other}).toBool(), false);
+    else if (road == QLatin1String("drawer")) {
+        w.click(w.item(QStringLiteral("drawerButton")));
+        for (int entry : {0, 1, 3})
+            w.call("menuAction", {entry});
+    }
+    else
+        w.window()->close();
+    QTest::qWait(100);
+    QCOMPARE(maker(w)->title(), QStringLiteral("Running"));
+    QCOMPARE(list(w)->count(), 2);
+    for (const char* popup : {"selectBookType", "confirmView", "menuDrawer"})
+        QVERIFY2(!GuiTest::isOpen(w.object(popup)), popup);
+    QCOMPARE(GuiTest::visibleFileDialog(), nullptr);
+    QVERIFY(w.window()->isVisible());
+    QCOMPARE(exit.count(), 0);
+    maker(w)->makeFinished(true);
 }
 
 void TestGuiMainWindow::bookFolderCheckedAgain_data()
