@@ -475,7 +475,7 @@ Page {
                     WrapButton {
                         objectName: "insertTocButton"
                         Layout.fillWidth: true
-                        text: qsTr("Insert Title of Contents Page")
+                        text: qsTr("Insert Contents Page")
                         enabled: !documentListModel.containTocPage
                         onClicked: documentListModel.insertToc(documentListModel.currentSelectIndex)
                     }

@@ -114,6 +114,12 @@ ApplicationWindow {
         case 5:
             startUpdater()
             break
+        case 6:
+            page0.recentList.remove(path)
+            break
+        case 7:
+            openDialog(true)
+            break
         case 100:
             maker.makeUserCssFile()
             break
@@ -123,6 +129,12 @@ ApplicationWindow {
     function openEbook(mode, path) {
         if (busy)
             return
+        // A recent project that is gone: nothing to ask about the open book.
+        if (mode === 3 && !systemtools.existFile(systemtools.pathUrl2Local(path))) {
+            var gone = systemtools.pathUrl2Local(path)
+            confirm(qsTr("The project file is not found:\n%1\n\nRemove it from the recent list?").arg(gone), 6, gone)
+            return
+        }
         if (maker.modified) {
             confirm(mode === 4 ? qsTr("Book is modified.\nMake new book without saving?")
                                : qsTr("Book is modified.\nOpen other book without saving?"), mode, path)
@@ -141,12 +153,17 @@ ApplicationWindow {
     }
 
     // A project file is read once into a scratch job first: a file that is
-    // no project leaves the open book as it was.
-    function canLoad(path) {
+    // no project leaves the open book as it was. Why it is refused, or
+    // nothing when it loads.
+    function loadFailure(path) {
         var probe = probeComponent.createObject(root)
-        var ok = probe.load(path)
+        var failure = probe.load(path) ? "" : probe.loadFailure()
         probe.destroy()
-        return ok
+        return failure
+    }
+
+    function cannotLoad(local, failure) {
+        showMessage(qsTr("The book could not be loaded from this file:\n%1\n\n%2").arg(local).arg(failure))
     }
 
     function loadEbook(path) {
@@ -154,17 +171,18 @@ ApplicationWindow {
             return false
         var local = systemtools.pathUrl2Local(path)
         if (!systemtools.existFile(local)) {
-            showMessage(qsTr("File is not found."))
+            showMessage(qsTr("The project file is not found:\n%1").arg(local))
             return false
         }
-        if (!canLoad(path)) {
-            showMessage(qsTr("Fail to load the book."))
+        var failure = loadFailure(path)
+        if (failure.length > 0) {
+            cannotLoad(local, failure)
             return false
         }
         clear()
         if (!maker.load(path)) {
             feedbackEbook()
-            showMessage(qsTr("Fail to load the book."))
+            cannotLoad(local, maker.loadFailure())
             return false
         }
         feedbackEbook()
@@ -175,7 +193,11 @@ ApplicationWindow {
 
     function saveEbook(path) {
         if (!maker.save(path)) {
-            showMessage(qsTr("Fail to save the book."))
+            // Why, and the way on: another place.
+            var local = systemtools.pathUrl2Local(path)
+            confirm((systemtools.existFolder(local)
+                     ? qsTr("The book could not be saved: the file cannot be written.\n%1\n\nSave it in another place with Save as?")
+                     : qsTr("The book could not be saved: its folder is not found.\n%1\n\nSave it in another place with Save as?")).arg(local), 7)
             return false
         }
         page0.recentList.append(maker.title, systemtools.pathUrl2Local(path))
@@ -207,7 +229,9 @@ ApplicationWindow {
 
     function openDialog(isSave) {
         projectDialog.fileMode = isSave ? Platform.FileDialog.SaveFile : Platform.FileDialog.OpenFile
-        projectDialog.folder = lastProjectFolder.toString().length > 0
+        // A folder that went since (a book's folder deleted) is not offered.
+        var last = lastProjectFolder.toString()
+        projectDialog.folder = last.length > 0 && systemtools.existFile(systemtools.pathUrl2Local(last))
                 ? lastProjectFolder : systemtools.pathLocal2Url(systemtools.documentPath())
         projectDialog.open()
     }

@@ -336,10 +336,6 @@ Mainly, Four cell Manga etc...
         <translation>詳細メッセージを保存しました</translation>
     </message>
     <message>
-        <source>Don&apos;t save detail messages</source>
-        <translation>詳細メッセージを保存できませんでした</translation>
-    </message>
-    <message>
         <source>Show detail</source>
         <translation>詳細を表示</translation>
     </message>
@@ -366,6 +362,10 @@ Mainly, Four cell Manga etc...
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>The detail messages could not be saved.</source>
+        <translation>詳細メッセージを保存できませんでした。</translation>
     </message>
 </context>
 <context>
@@ -990,6 +990,22 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
     <message>
         <source>Fail(error:%1) : The book was written to %2, but the run failed.</source>
         <translation>失敗（エラー：%1） : 本は %2 に書き出されましたが、処理は失敗しました。</translation>
+    </message>
+    <message>
+        <source>It is not a Tavu project file.</source>
+        <translation>Tavu のプロジェクトファイルではありません。</translation>
+    </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>ファイルを読み取れません。</translation>
+    </message>
+    <message>
+        <source>The file is damaged: its text ends before the project does.</source>
+        <translation>ファイルが壊れています：プロジェクトの途中でテキストが終わっています。</translation>
+    </message>
+    <message>
+        <source>The file is damaged: its text is broken on line %1.</source>
+        <translation>ファイルが壊れています：%1 行目のテキストが壊れています。</translation>
     </message>
 </context>
 <context>
@@ -1925,10 +1941,6 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>編集</translation>
     </message>
     <message>
-        <source>Insert Title of Contents Page</source>
-        <translation>目次ページを挿入</translation>
-    </message>
-    <message>
         <source>Insert Blank Page</source>
         <translation>空白ページを挿入</translation>
     </message>
@@ -1939,6 +1951,10 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
     <message>
         <source>Detecting...</source>
         <translation>確認しています...</translation>
+    </message>
+    <message>
+        <source>Insert Contents Page</source>
+        <translation>目次ページを挿入</translation>
     </message>
 </context>
 <context>
@@ -2327,18 +2343,6 @@ Open other book without saving?</source>
 保存せずに別の書籍を開きますか？</translation>
     </message>
     <message>
-        <source>File is not found.</source>
-        <translation>ファイルが見つかりません。</translation>
-    </message>
-    <message>
-        <source>Fail to load the book.</source>
-        <translation>書籍を読み込めませんでした。</translation>
-    </message>
-    <message>
-        <source>Fail to save the book.</source>
-        <translation>書籍を保存できませんでした。</translation>
-    </message>
-    <message>
         <source>Book is modified.
 Close without saving?</source>
         <translation>書籍が変更されています。
@@ -2387,6 +2391,52 @@ Do you want to create a template file?</source>
 Change the book layout to Pre Paginated?</source>
         <translation>見開きプレビューは固定レイアウトの書籍でのみ使えます。
 書籍のレイアウトを固定レイアウトに変更しますか？</translation>
+    </message>
+    <message>
+        <source>The project file is not found:
+%1
+
+Remove it from the recent list?</source>
+        <translation>プロジェクトファイルが見つかりません：
+%1
+
+最近使ったファイルの一覧から削除しますか？</translation>
+    </message>
+    <message>
+        <source>The book could not be loaded from this file:
+%1
+
+%2</source>
+        <translation>次のファイルから書籍を読み込めませんでした：
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>The project file is not found:
+%1</source>
+        <translation>プロジェクトファイルが見つかりません：
+%1</translation>
+    </message>
+    <message>
+        <source>The book could not be saved: the file cannot be written.
+%1
+
+Save it in another place with Save as?</source>
+        <translation>書籍を保存できませんでした：ファイルを書き込めません。
+%1
+
+「名前を付けて保存」で別の場所に保存しますか？</translation>
+    </message>
+    <message>
+        <source>The book could not be saved: its folder is not found.
+%1
+
+Save it in another place with Save as?</source>
+        <translation>書籍を保存できませんでした：フォルダーが見つかりません。
+%1
+
+「名前を付けて保存」で別の場所に保存しますか？</translation>
     </message>
 </context>
 <context>

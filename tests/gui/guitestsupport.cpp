@@ -45,8 +45,11 @@ void handler(QtMsgType type, const QMessageLogContext& context, const QString& m
 Environment::Environment()
 {
     const QString base = dir.path();
-    for (const char* name : {"config", "data", "cache", "runtime"})
+    for (const char* name : {"config", "data", "cache", "runtime", "documents"})
         QDir(base).mkpath(QString::fromLatin1(name));
+    // The documents folder the dialogs start in, as the desktop names it.
+    writeText(base + QStringLiteral("/config/user-dirs.dirs"),
+              QStringLiteral("XDG_DOCUMENTS_DIR=\"%1/documents\"\n").arg(base));
     QFile::setPermissions(base + QStringLiteral("/runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(base + QStringLiteral("/config")));

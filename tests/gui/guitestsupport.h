@@ -21,8 +21,8 @@
 // and access to the QML objects by name.
 namespace GuiTest {
 
-// Points the settings, data, cache and runtime folders into a temporary
-// folder of this test program's own, before the application exists.
+// Points the settings, data, cache, runtime and documents folders into a
+// temporary folder of this test program's own, before the application exists.
 class Environment
 {
 public:

@@ -518,6 +518,13 @@ void TestGuiLayout::nothingCutOrCovered()
         popup = menu;
         frames = popupFrames(menu);
         scope = frames.last();
+        // The entries lie in the menu's list, which would scroll them: the
+        // last one must be seen whole, in the window.
+        QQuickItem* last = w.item(QStringLiteral("editImageMapMenuItem"), menu);
+        QVERIFY(last);
+        const QRectF room = seen(last).intersected(QRectF(QPointF(0, 0), w.window()->size()));
+        QVERIFY2(qFuzzyCompare(room.height(), last->height()), qPrintable(describe(last)));
+    } else if (place == QLatin1String("book page")) {
         onPage(2, -1);
     } else if (place == QLatin1String("make page")) {
         onPage(3, -1);
@@ -556,7 +563,10 @@ void TestGuiLayout::nothingCutOrCovered()
     } else if (place == QLatin1String("about dialog")) {
         onPopup(w.object("aboutDialog"));
     } else if (place == QLatin1String("message dialog")) {
-        w.call("showMessage", {QStringLiteral("File is not found.")});
+        // A long path has no word boundary to wrap at.
+        const QString project = path(QString(140, QLatin1Char('x')) + QStringLiteral(".tavu"));
+        QVERIFY(GuiTest::writeText(project, QStringLiteral("this is no project {")));
+        QCOMPARE(w.call("loadEbook", {project}).toBool(), false);
         onPopup(w.object("messageView"));
     } else if (place == QLatin1String("question dialog")) {
         w.call("confirm", {QStringLiteral("Book is modified.\nClose without saving?"), 1, QString()});

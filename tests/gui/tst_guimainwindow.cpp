@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,8 +44,11 @@ private slots:
     void saveDialogsAddTheSuffix();
     void typedPathLeavesNoCompletionBehind_data();
     void typedPathLeavesNoCompletionBehind();
-    void failedSaveIsShownAndKeepsRecentList();
-    void failedLoadIsShownAndKeepsTheBook();
+    void failedSaveSaysWhyAndOffersSaveAs_data();
+    void failedSaveSaysWhyAndOffersSaveAs();
+    void failedLoadSaysWhyAndKeepsTheBook_data();
+    void failedLoadSaysWhyAndKeepsTheBook();
+    void goneRecentProjectOffersRemoval();
     void recentListKeepsTenNewestOnce();
     void recentListSurvivesRestart();
     void brokenRecentSettingStartsEmpty();
@@ -437,40 +441,124 @@ void TestGuiMainWindow::typedPathLeavesNoCompletionBehind()
         QTRY_COMPARE(w.find(QStringLiteral("sevenZipPathTextField"))->property("text").toString(), whole);
 }
 
-void TestGuiMainWindow::failedSaveIsShownAndKeepsRecentList()
+void TestGuiMainWindow::failedSaveSaysWhyAndOffersSaveAs_data()
 {
-    const QString project = path(QStringLiteral("kept.tavu"));
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("Ctrl+S after the project's folder was deleted")
+        << "folder deleted" << "The book could not be saved: its folder is not found.";
+    QTest::newRow("saved into a folder that is not there")
+        << "no folder" << "The book could not be saved: its folder is not found.";
+    QTest::newRow("saved over a folder of that name")
+        << "over a folder" << "The book could not be saved: the file cannot be written.";
+}
+
+// A save that fails says which file and why, keeps the recent list and the
+// book's unsaved state, and offers Save as, whose dialog starts in a folder
+// that is there (the documents folder, when the last one went).
+void TestGuiMainWindow::failedSaveSaysWhyAndOffersSaveAs()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, reason);
+
+    const QString folder = path(QStringLiteral("save-") + how.left(4) + QStringLiteral("/"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString kept = path(QStringLiteral("kept-") + how.left(4) + QStringLiteral(".tavu"));
     GuiTest::MainWindow w;
     QVERIFY(w.load());
     fillBook(w, QStringLiteral("Kept"));
-    QVERIFY(w.call("saveEbook", {project}).toBool());
-    QCOMPARE(recentCount(w), 1);
+    QVERIFY(w.call("saveEbook", {kept}).toBool());
+    QString target;
+    if (how == QLatin1String("folder deleted")) {
+        target = folder + QStringLiteral("book.tavu");
+        QVERIFY(w.call("saveEbook", {target}).toBool());
+        w.root()->setProperty("lastProjectFolder", QUrl::fromLocalFile(folder));
+        QVERIFY(QDir(folder).removeRecursively());
+    } else if (how == QLatin1String("no folder")) {
+        target = folder + QStringLiteral("no/such/folder/book.tavu");
+    } else {
+        target = folder + QStringLiteral("taken.tavu");
+        QVERIFY(QDir().mkpath(target));
+    }
+    const int recent = recentCount(w);
+    const QString recentPath = recentEntry(w, 0, "path");
+    const QString editing = maker(w)->editingFile();
 
-    maker(w)->setTitle(QStringLiteral("Nowhere"));
-    const QString bad = path(QStringLiteral("no/such/folder/book.tavu"));
-    QCOMPARE(w.call("saveEbook", {bad}).toBool(), false);
-    QVERIFY(GuiTest::isOpen(w.object("messageView")));
-    QCOMPARE(messageText(w, "messageView"), QStringLiteral("Fail to save the book."));
-    QVERIFY(!QFile::exists(bad));
-    QCOMPARE(recentCount(w), 1);
-    QCOMPARE(recentEntry(w, 0, "path"), project);
-    QCOMPARE(recentEntry(w, 0, "name"), QStringLiteral("Kept"));
-    // The book still counts as not saved.
+    maker(w)->setTitle(QStringLiteral("Unsaved"));
+    if (how == QLatin1String("folder deleted")) {
+        w.window()->requestActivate();
+        QTRY_VERIFY(w.window()->isActive());
+        QTest::keyClick(w.window(), Qt::Key_S, Qt::ControlModifier);
+    } else {
+        QCOMPARE(w.call("saveEbook", {target}).toBool(), false);
+    }
+    QObject* confirm = w.object("confirmView");
+    QTRY_VERIFY(GuiTest::isOpen(confirm));
+    QCOMPARE(messageText(w, "confirmView"),
+             reason + QStringLiteral("\n%1\n\nSave it in another place with Save as?").arg(target));
+    QVERIFY(!QFileInfo(target).isFile());
+    QCOMPARE(recentCount(w), recent);
+    QCOMPARE(recentEntry(w, 0, "path"), recentPath);
     QVERIFY(maker(w)->modified());
-    QCOMPARE(maker(w)->editingFile(), QStringLiteral("kept.tavu"));
+    QCOMPARE(maker(w)->editingFile(), editing);
+
+    w.call(confirm, "accept");
+    QFileDialog* chooser = nullptr;
+    QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
+    QCOMPARE(chooser->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(chooser->directory().absolutePath(),
+             QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath());
+    QMetaObject::invokeMethod(chooser, "reject");
+    QTRY_VERIFY(!chooser->isVisible());
 }
 
-void TestGuiMainWindow::failedLoadIsShownAndKeepsTheBook()
+void TestGuiMainWindow::failedLoadSaysWhyAndKeepsTheBook_data()
 {
-    const QString garbage = path(QStringLiteral("garbage.tavu"));
-    QVERIFY(GuiTest::writeText(garbage, QStringLiteral("this is no project {")));
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("project cut short")
+        << "cut.tavu" << QByteArray("{\n  \"info.title\": \"Half\",\n  \"info.crea")
+        << "The file is damaged: its text ends before the project does.";
+    QTest::newRow("project broken on a line")
+        << "broken.tavu" << QByteArray("{\n  \"info.title\": \"Half\",\n  \"info.creator1\" \"Soseki\"\n}\n")
+        << "The file is damaged: its text is broken on line 3.";
+    QTest::newRow("text that is no project")
+        << "garbage.tavu" << QByteArray("this is no project {") << "It is not a Tavu project file.";
+    QTest::newRow("JSON that holds no book") << "list.tavu" << QByteArray("[1, 2, 3]\n")
+                                             << "It is not a Tavu project file.";
+    QTest::newRow("a folder named like a project") << "folder.tavu" << QByteArray() << "The file cannot be read.";
+    QTest::newRow("title longer than its bound")
+        << "long.tavu" << ("{\"info.title\": \"" + QByteArray(70000, 't') + "\"}")
+        << "The value of info.title is longer than 65536 bytes.";
+}
+
+// A project file that cannot be loaded is named with what is wrong with it,
+// and the open book stays as it was.
+void TestGuiMainWindow::failedLoadSaysWhyAndKeepsTheBook()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+
+    const QString project = path(name);
+    if (content.isEmpty()) {
+        QVERIFY(QDir().mkpath(project));
+    } else {
+        QFile file(project);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), qint64(content.size()));
+    }
     GuiTest::MainWindow w;
     QVERIFY(w.load());
     fillBook(w, QStringLiteral("Mine"));
 
-    QCOMPARE(w.call("loadEbook", {garbage}).toBool(), false);
+    QCOMPARE(w.call("loadEbook", {project}).toBool(), false);
     QVERIFY(GuiTest::isOpen(w.object("messageView")));
-    QCOMPARE(messageText(w, "messageView"), QStringLiteral("Fail to load the book."));
+    QCOMPARE(messageText(w, "messageView"),
+             QStringLiteral("The book could not be loaded from this file:\n%1\n\n%2").arg(project, reason));
     QCOMPARE(maker(w)->title(), QStringLiteral("Mine"));
     QCOMPARE(list(w)->count(), 2);
     QObject* info = w.object("bookInfo", w.object("page2"));
@@ -478,9 +566,51 @@ void TestGuiMainWindow::failedLoadIsShownAndKeepsTheBook()
     QCOMPARE(recentCount(w), 0);
     w.call(w.object("messageView"), "close");
 
-    QCOMPARE(w.call("loadEbook", {path(QStringLiteral("missing.tavu"))}).toBool(), false);
-    QCOMPARE(messageText(w, "messageView"), QStringLiteral("File is not found."));
+    const QString missing = path(QStringLiteral("missing.tavu"));
+    QCOMPARE(w.call("loadEbook", {missing}).toBool(), false);
+    QCOMPARE(messageText(w, "messageView"), QStringLiteral("The project file is not found:\n%1").arg(missing));
     QCOMPARE(list(w)->count(), 2);
+}
+
+// A recent project whose file is gone is named; its entry stays unless the
+// person chooses to remove it, and the open book is not asked about.
+void TestGuiMainWindow::goneRecentProjectOffersRemoval()
+{
+    const QString gone = path(QStringLiteral("gone.tavu"));
+    const QString kept = path(QStringLiteral("still-here.tavu"));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("Gone"));
+    QVERIFY(w.call("saveEbook", {gone}).toBool());
+    maker(w)->setTitle(QStringLiteral("Still here"));
+    QVERIFY(w.call("saveEbook", {kept}).toBool());
+    QVERIFY(QFile::remove(gone));
+    maker(w)->setTitle(QStringLiteral("Changed"));
+    QCOMPARE(recentCount(w), 2);
+    QCOMPARE(recentEntry(w, 1, "path"), gone);
+
+    QObject* confirm = w.object("confirmView");
+    const QString question = QStringLiteral("The project file is not found:\n%1\n\nRemove it from the recent list?").arg(gone);
+    QQuickItem* entry = nullptr;
+    QTRY_VERIFY((entry = w.item(QStringLiteral("recentItem1"))) != nullptr);
+    w.showTab(0);
+    w.click(entry);
+    QTRY_VERIFY(GuiTest::isOpen(confirm));
+    QCOMPARE(messageText(w, "confirmView"), question);
+    w.call(confirm, "reject");
+    QTRY_VERIFY(!GuiTest::isOpen(confirm));
+    QCOMPARE(recentCount(w), 2);
+    QCOMPARE(maker(w)->title(), QStringLiteral("Changed"));
+    QVERIFY(maker(w)->modified());
+
+    w.click(entry);
+    QTRY_VERIFY(GuiTest::isOpen(confirm));
+    QCOMPARE(messageText(w, "confirmView"), question);
+    w.call(confirm, "accept");
+    QTRY_COMPARE(recentCount(w), 1);
+    QCOMPARE(recentEntry(w, 0, "path"), kept);
+    QVERIFY(!QSettings().value(QStringLiteral("recentOpenFiles")).toString().contains(QStringLiteral("gone.tavu")));
+    QCOMPARE(maker(w)->title(), QStringLiteral("Changed"));
 }
 
 void TestGuiMainWindow::recentListKeepsTenNewestOnce()

@@ -1126,7 +1126,7 @@ void TestGuiPages::savedReportLeavesOkToTheFirstClick_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("said");
     QTest::newRow("report saved") << "save" << "Saved detail messages";
-    QTest::newRow("report not saved: its folder is gone") << "save failing" << "Don't save detail messages";
+    QTest::newRow("report not saved: its folder is gone") << "save failing" << "The detail messages could not be saved.";
     QTest::newRow("report copied") << "copy" << "Copied to clipboard";
 }
 
