@@ -39,6 +39,8 @@ private slots:
     void entrySettingsReachTheList();
     void severalRowsSelected();
     void rowButtonsAndInserts();
+    void contentsListByKeys_data();
+    void contentsListByKeys();
     void reorderByDrag();
     void bookSpecShowsItsChoices();
     void titleTypedReachesTheJob();
@@ -54,8 +56,12 @@ private slots:
     void imageMapEditorExplains_data();
     void imageMapEditorExplains();
     void pageNumberEditor();
+    void pageLabelByEnter_data();
+    void pageLabelByEnter();
     void escapeClosesTheWindow_data();
     void escapeClosesTheWindow();
+    void bookTypeByKeys_data();
+    void bookTypeByKeys();
     void busyDialogFollowsTheRun();
     void busyBarReachesItsEndWhenTheRunEnds_data();
     void busyBarReachesItsEndWhenTheRunEnds();
@@ -409,6 +415,52 @@ void TestGuiPages::rowButtonsAndInserts()
     QCOMPARE(list(w)->count(), 3);
     for (int row = 0; row < 3; row++)
         QVERIFY(list(w)->item(row, DocumentListModel::FileNameRole).toString() != removed);
+}
+
+void TestGuiPages::contentsListByKeys_data()
+{
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("current");
+
+    QTest::newRow("Down goes to the next row") << 0 << int(Qt::Key_Down) << 1;
+    QTest::newRow("Up goes to the row before") << 2 << int(Qt::Key_Up) << 1;
+    QTest::newRow("Up on the first row stays") << 0 << int(Qt::Key_Up) << 0;
+    QTest::newRow("Down on the last row stays") << 4 << int(Qt::Key_Down) << 4;
+    QTest::newRow("End goes to the last row") << 1 << int(Qt::Key_End) << 4;
+    QTest::newRow("Home goes to the first row") << 3 << int(Qt::Key_Home) << 0;
+}
+
+// After a click on a row of the contents list, the arrow keys, Home and End
+// move the current row, and the row's settings follow.
+void TestGuiPages::contentsListByKeys()
+{
+    QFETCH(int, clicked);
+    QFETCH(int, key);
+    QFETCH(int, current);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("chapter.txt"), QStringLiteral("notes.md"), QStringLiteral("tall.png"),
+                QStringLiteral("wide.png"), QStringLiteral("pages.pdf")});
+    w.showTab(1);
+    w.window()->requestActivate();
+    QTRY_VERIFY(w.window()->isActive());
+    QMetaObject::invokeMethod(w.item(QStringLiteral("documentListView")), "positionViewAtIndex",
+                              Q_ARG(int, clicked), Q_ARG(int, 1 /* ListView.Contain */));
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY((row = w.item(QStringLiteral("documentRow%1").arg(clicked))) != nullptr);
+    QTRY_VERIFY(row->isVisible());
+    // On the row's name, away from its buttons.
+    QTest::mouseClick(w.window(), Qt::LeftButton, Qt::NoModifier, row->mapToScene(QPointF(150, 20)).toPoint());
+    QTRY_COMPARE(list(w)->currentSelectIndex(), clicked);
+
+    QTest::keyClick(w.window(), Qt::Key(key));
+    QTRY_COMPARE(list(w)->currentSelectIndex(), current);
+    for (int i = 0; i < list(w)->count(); i++)
+        QCOMPARE(list(w)->item(i, DocumentListModel::SelectedRole).toBool(), i == current);
+    // The settings shown are the current row's: a PDF's first page spread.
+    QCOMPARE(w.item(QStringLiteral("firstPageSpreadComboBox"))->isVisible(), current == 4);
 }
 
 void TestGuiPages::reorderByDrag()
@@ -956,6 +1008,56 @@ void TestGuiPages::pageNumberEditor()
     QCOMPARE(pages->rowCount(), 0);
 }
 
+void TestGuiPages::pageLabelByEnter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("updated");
+
+    QTest::newRow("Return on a Roman numeral") << "xii" << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter on a number") << "7" << int(Qt::Key_Enter) << true;
+    QTest::newRow("Return on a text that is no label") << "7a" << int(Qt::Key_Return) << false;
+}
+
+// In the page label dialog, Enter presses Update, and only while Update may
+// be pressed.
+void TestGuiPages::pageLabelByEnter()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(bool, updated);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("pages.pdf")});
+    setPrePaginated(w, true);
+    w.call("openPageNumber");
+    auto* window = qobject_cast<QQuickWindow*>(w.object("pageNumberWindow"));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+    QTRY_VERIFY(window->isActive());
+    auto* pages = qobject_cast<PdfPageListModel*>(w.object("pageModel", window));
+    QTRY_VERIFY_WITH_TIMEOUT(!pages->running() && pages->rowCount() == 3, 20000);
+    QObject* dialog = w.object("labelDialog", window);
+    w.call(dialog, "edit", {1});
+    QTRY_VERIFY(GuiTest::isOpen(dialog));
+    QTRY_VERIFY(w.item(QStringLiteral("pageLabelTextField"), window)->hasActiveFocus());
+    GuiTest::typeText(window, typed);
+    QTest::keyClick(window, Qt::Key(key));
+    if (updated) {
+        QTRY_VERIFY(!GuiTest::isOpen(dialog));
+        QCOMPARE(pages->item(1, PdfPageListModel::NumberRole).toString(), typed);
+    } else {
+        QTest::qWait(100);
+        QVERIFY(GuiTest::isOpen(dialog));
+        QCOMPARE(pages->item(1, PdfPageListModel::NumberRole).toString(), QString());
+        w.call(dialog, "close");
+    }
+    w.call(window, "close");
+    QTRY_VERIFY(!window->isVisible());
+}
+
 void TestGuiPages::escapeClosesTheWindow_data()
 {
     QTest::addColumn<QString>("window");
@@ -1015,6 +1117,55 @@ void TestGuiPages::escapeClosesTheWindow()
 }
 
 // ---- dialogs ----
+
+void TestGuiPages::bookTypeByKeys_data()
+{
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("type");
+
+    QTest::newRow("Tab, then Enter") << 1 << int(Qt::Key_Enter) << "reflowVerticalTypeButton" << 3;
+    QTest::newRow("Tab twice, then Return") << 2 << int(Qt::Key_Return) << "reflowHorizontalTypeButton" << 2;
+    QTest::newRow("Tab four times, then Return") << 4 << int(Qt::Key_Return) << "fixHorizontalTypeButton" << 0;
+}
+
+// In "Select book type", Tab moves to a type, which shows that it has the
+// focus, and Enter or Return chooses it.
+void TestGuiPages::bookTypeByKeys()
+{
+    QFETCH(int, tabs);
+    QFETCH(int, key);
+    QFETCH(QString, button);
+    QFETCH(int, type);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    w.window()->requestActivate();
+    QTRY_VERIFY(w.window()->isActive());
+    QObject* dialog = w.object("selectBookType");
+    QSignalSpy selected(dialog, SIGNAL(selected(int)));
+    w.call("menuAction", {0});
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    for (int i = 0; i < tabs; i++)
+        QTest::keyClick(w.window(), Qt::Key_Tab);
+    QQuickItem* focused = w.window()->activeFocusItem();
+    QVERIFY(focused);
+    QCOMPARE(focused->objectName(), button);
+    QVERIFY(focused->property("visualFocus").toBool());
+    // Its frame tells it from the others.
+    QQuickItem* frame = w.item(QStringLiteral("focusFrame"), focused);
+    QVERIFY(frame);
+    QVERIFY(frame->isVisible());
+    QQuickItem* other = w.item(button == QLatin1String("fixHorizontalTypeButton") ? QStringLiteral("fixVerticalTypeButton")
+                                                                               : QStringLiteral("fixHorizontalTypeButton"));
+    QVERIFY(!w.item(QStringLiteral("focusFrame"), other)->isVisible());
+
+    QTest::keyClick(w.window(), Qt::Key(key));
+    QTRY_VERIFY(!GuiTest::isOpen(dialog));
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(selected.first().first().toInt(), type);
+}
 
 void TestGuiPages::busyDialogFollowsTheRun()
 {

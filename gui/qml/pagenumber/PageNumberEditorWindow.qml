@@ -132,6 +132,11 @@ ApplicationWindow {
                     objectName: "pageLabelTextField"
                     selectByMouse: true
                     onTextEdited: updateButton.enabled = pageModel.checkNotation(text)
+                    // Enter presses Update, while it may be pressed.
+                    onAccepted: {
+                        if (updateButton.enabled)
+                            updateButton.clicked()
+                    }
                 }
                 Button {
                     id: updateButton
