@@ -214,6 +214,35 @@ QStringList faults(QQuickItem* scope, const QList<QQuickItem*>& frames)
     return found;
 }
 
+// Where every item under `item` is drawn, and whether it is seen.
+void placement(const QQuickItem* item, QVector<QPair<QRectF, bool>>& out)
+{
+    out << qMakePair(sceneRect(item), item->isVisible() && item->opacity() > 0);
+    for (const QQuickItem* child : item->childItems())
+        placement(child, out);
+}
+
+// Frames are made until two in a row place every item under `scope` alike:
+// the layouts have placed their children and no transition moves them.
+bool settled(QQuickItem* scope)
+{
+    QQuickWindow* window = scope->window();
+    QVector<QPair<QRectF, bool>> before;
+    placement(scope, before);
+    for (int frames = 0; frames < 100; frames++) {
+        QSignalSpy frame(window, &QQuickWindow::frameSwapped);
+        window->update();
+        if (!frame.wait(2000))
+            return false;
+        QVector<QPair<QRectF, bool>> now;
+        placement(scope, now);
+        if (now == before)
+            return true;
+        before = now;
+    }
+    return false;
+}
+
 // The whole of a popup: its frame and its content area.
 QList<QQuickItem*> popupFrames(QObject* popup)
 {
@@ -606,11 +635,9 @@ void TestGuiLayout::nothingCutOrCovered()
         }
     }
     QVERIFY2(scope, qPrintable(place));
-    // Layouts and positioners place their children when the next frame is made.
-    QSignalSpy frame(scope->window(), &QQuickWindow::frameSwapped);
-    scope->window()->update();
-    QVERIFY(frame.wait(2000));
-    QTest::qWait(250);
+    // Layouts and positioners place their children when a frame is made,
+    // and transitions move them over several frames.
+    QVERIFY2(settled(scope), qPrintable(place));
 
     QStringList found = faults(scope, frames);
     // What a view must show whole, without scrolling.

@@ -803,7 +803,7 @@ void TestGuiMainWindow::makeWithMissingFileDoesNotRun()
     QSignalSpy running(maker(w), &EpubMaker::runningChanged);
     w.showTab(3);
     QVERIFY(w.click(QStringLiteral("makeButton")));
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     QCOMPARE(running.count(), 0);
     QVERIFY(!GuiTest::isOpen(w.object("busyDialog")));
     QCOMPARE(list(w)->item(2, DocumentListModel::ExistFileRole).toBool(), false);
@@ -870,7 +870,7 @@ void TestGuiMainWindow::keysWaitForTheRun()
             || w.object("tabBar")->property("currentIndex").toInt() != 3;
     };
     press();
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     QVERIFY(!acted());
     QVERIFY(GuiTest::isOpen(busy));
     QVERIFY(maker(w)->modified());
@@ -928,7 +928,7 @@ void TestGuiMainWindow::projectStaysDuringARun()
     }
     else
         w.window()->close();
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     QCOMPARE(maker(w)->title(), QStringLiteral("Running"));
     QCOMPARE(list(w)->count(), 2);
     for (const char* popup : {"selectBookType", "confirmView", "menuDrawer"})

@@ -1049,7 +1049,7 @@ void TestGuiPages::pageLabelByEnter()
         QTRY_VERIFY(!GuiTest::isOpen(dialog));
         QCOMPARE(pages->item(1, PdfPageListModel::NumberRole).toString(), typed);
     } else {
-        QTest::qWait(100);
+        QCoreApplication::processEvents();
         QVERIFY(GuiTest::isOpen(dialog));
         QCOMPARE(pages->item(1, PdfPageListModel::NumberRole).toString(), QString());
         w.call(dialog, "close");
