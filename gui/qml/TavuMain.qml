@@ -130,10 +130,12 @@ ApplicationWindow {
         if (busy)
             return
         // A recent project that is gone: nothing to ask about the open book.
-        if (mode === 3 && !systemtools.existFile(systemtools.pathUrl2Local(path))) {
-            var gone = systemtools.pathUrl2Local(path)
-            confirm(qsTr("The project file is not found:\n%1\n\nRemove it from the recent list?").arg(gone), 6, gone)
-            return
+        if (mode === 3) {
+            var local = systemtools.pathUrl2Local(path)
+            if (!systemtools.existFile(local)) {
+                confirm(qsTr("The project file is not found:\n%1\n\nRemove it from the recent list?").arg(local), 6, local)
+                return
+            }
         }
         if (maker.modified) {
             confirm(mode === 4 ? qsTr("Book is modified.\nMake new book without saving?")
