@@ -1,5 +1,6 @@
 #include "guistartup.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -9,6 +10,8 @@
 #include <QtQml>
 
 #include "document/document.h"
+#include "gui/completionpopupguard.h"
+#include "gui/windowfit.h"
 #include "gui/thumbnailprovider.h"
 #include "job/bookconvertinfo.h"
 #include "job/documentlistmodel.h"
@@ -117,6 +120,12 @@ void GuiStartup::applyStoredStyle(bool chosen_at_launch)
         return;
     const QSettings settings;
     QQuickStyle::setStyle(styleForSetting(settings.value(QStringLiteral("style"), QStringLiteral("default")).toString()));
+}
+
+void GuiStartup::installWindowRules(QApplication& app)
+{
+    app.installEventFilter(new WindowFit(&app));
+    app.installEventFilter(new CompletionPopupGuard(&app));
 }
 
 void GuiStartup::registerTypes()

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class QApplication;
 class QCoreApplication;
 class QQmlEngine;
 
@@ -36,6 +37,11 @@ public:
     // in other Qt Quick programs, the explicit choice wins. Must run before
     // any QML loads.
     static void applyStoredStyle(bool chosen_at_launch);
+
+    // What every window of the program keeps to, watched over the whole
+    // application: it fits its screen (WindowFit), and a file dialog's
+    // completion goes with the dialog (CompletionPopupGuard).
+    static void installWindowRules(QApplication& app);
 
     // The QML tree and pictures live in this static library's resources.
     static void initResources();

@@ -13,6 +13,7 @@ int main(int argc, char** argv)
     const bool style_chosen = GuiStartup::styleChosenAtLaunch(argc, argv);
     // The platform file dialogs and message boxes of the interface need widgets.
     QApplication app(argc, argv);
+    GuiStartup::installWindowRules(app);
     GuiStartup::initResources();
     GuiStartup::setApplicationNames();
     const auto translators = GuiStartup::installTranslators(app, QLocale::system().name());

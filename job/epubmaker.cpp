@@ -149,6 +149,11 @@ QString EpubMaker::loadError() const
     return m_loadError;
 }
 
+QString EpubMaker::loadFailure() const
+{
+    return m_loadFailure;
+}
+
 QString EpubMaker::editingFile() const
 {
     return m_editingFile;

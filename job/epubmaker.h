@@ -218,6 +218,9 @@ public:
     // Why the last load() refused a file that is a project: a text longer
     // than its bound, named by its key. Empty after any other end of load().
     Q_INVOKABLE QString loadError() const;
+    // Why the last load() refused its file, for a person: unreadable, not a
+    // project, damaged (where), or loadError(). Empty after a load that took it.
+    Q_INVOKABLE QString loadFailure() const;
     bool load_old(const QString& path);
     Q_INVOKABLE void clear(int book_type);
     Q_INVOKABLE void clear();
@@ -357,6 +360,7 @@ private:
     bool m_modified = false;
     bool m_loading = false;
     QString m_loadError;
+    QString m_loadFailure;
     bool m_runSucceeded = false;
     QString m_editingFile;
     QString m_settingFilePath;

@@ -276,6 +276,32 @@ DocumentItem rowFromJson(const QDir& folder, const QJsonObject& row)
     return item;
 }
 
+QString notAProject()
+{
+    return EpubMaker::tr("It is not a Tavu project file.");
+}
+
+QString unreadable()
+{
+    return EpubMaker::tr("The file cannot be read.");
+}
+
+// A text that opens as JSON is a damaged project of the current form, not one
+// of the older form: where it went wrong.
+QString damagedJson(const QByteArray& text, const QJsonParseError& error)
+{
+    const QByteArray trimmed = text.trimmed();
+    if (!trimmed.startsWith('{') && !trimmed.startsWith('['))
+        return notAProject();
+    int end = text.size();
+    while (end > 0 && QChar::isSpace(uchar(text.at(end - 1))))
+        end--;
+    if (error.offset >= end)
+        return EpubMaker::tr("The file is damaged: its text ends before the project does.");
+    const int line = text.left(error.offset).count('\n') + 1;
+    return EpubMaker::tr("The file is damaged: its text is broken on line %1.").arg(line);
+}
+
 // The spread is laid out by the list as if the row came last now.
 void appendRow(DocumentListModel* model, DocumentItem item)
 {
@@ -327,24 +353,36 @@ bool EpubMaker::save(QString path)
 bool EpubMaker::load(QString path)
 {
     m_loadError.clear();
+    m_loadFailure.clear();
     const QString local = Tools::pathUrl2Local(path);
     QFile file(local);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_loadFailure = unreadable();
         return false;
+    }
     const QByteArray text = file.readAll();
     file.close();
 
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError)
-        return load_old(path);
+    if (error.error != QJsonParseError::NoError) {
+        if (load_old(path))
+            return true;
+        if (m_loadError.isEmpty())
+            m_loadFailure = damagedJson(text, error);
+        return false;
+    }
     // Only an object is a project; loading anything else would leave a book of
     // defaults that the user could save over what they had.
-    if (!document.isObject() || !hasProjectKey(document.object()))
+    if (!document.isObject() || !hasProjectKey(document.object())) {
+        m_loadFailure = notAProject();
         return false;
+    }
     m_loadError = overLongJsonText(document.object());
-    if (!m_loadError.isEmpty())
+    if (!m_loadError.isEmpty()) {
+        m_loadFailure = m_loadError;
         return false;
+    }
 
     // Validated once when the load ends, not once for every row it appends.
     const ValidationBatch batch(*this);
@@ -407,16 +445,22 @@ bool EpubMaker::load_old(const QString& path)
     ini.setIniCodec("UTF-8");
     // Reading every key parses the whole text, so the status is final after it.
     const QStringList keys = ini.allKeys();
-    if (ini.status() != QSettings::NoError)
+    if (ini.status() != QSettings::NoError) {
+        m_loadFailure = ini.status() == QSettings::AccessError ? unreadable() : notAProject();
         return false;
+    }
     const QSet<QString> known = oldTopLevelKeys();
     const bool any_known = std::any_of(keys.cbegin(), keys.cend(),
                                        [&known](const QString& key) { return known.contains(key); });
-    if (!any_known)
+    if (!any_known) {
+        m_loadFailure = notAProject();
         return false;
+    }
     m_loadError = overLongIniText(ini);
-    if (!m_loadError.isEmpty())
+    if (!m_loadError.isEmpty()) {
+        m_loadFailure = m_loadError;
         return false;
+    }
     // Validated once when the load ends, not once for every row it appends.
     const ValidationBatch batch(*this);
 

@@ -2,7 +2,9 @@
 # Starts the graphical program under Xvfb, walks every page, dialog and window
 # with a small sample book, in English and in Japanese (and in English with
 # the Material style), and saves a picture of each into a folder (default
-# build/screenshots/en, .../ja and .../en-material).
+# build/screenshots/en, .../ja and .../en-material). The screen is 800 x 600
+# (SCREEN=WxH for another) with openbox framing the windows, so that the
+# "screen" pictures show each window with its title bar on the screen.
 # Usage: scripts/screenshots.sh [OUTPUT_FOLDER]
 # Needs a build (cmake --build build); SKIP_BUILD=1 uses it as it is.
 set -e
@@ -15,6 +17,10 @@ if [ -z "$SKIP_BUILD" ]; then
     cmake --build "$BUILD_DIR" -j"$(nproc)" --target Tavu tavu-screenshots >/dev/null
 fi
 TOUR="$ROOT/$BUILD_DIR/bin/tavu-screenshots"
+SCREEN="${SCREEN:-800x600}"
+if ! command -v openbox >/dev/null; then
+    echo "openbox is not installed (scripts/setup.sh installs it): the windows have no title bars" >&2
+fi
 
 for PASS in en ja en-material; do
     case "$PASS" in
@@ -33,7 +39,11 @@ for PASS in en ja en-material; do
     env -u LC_ALL -u LC_MESSAGES LANG="$LOCALE" LANGUAGE="$LANGUAGE_CODE" \
         XDG_CONFIG_HOME="$HOME_DIR/config" XDG_DATA_HOME="$HOME_DIR/data" \
         XDG_CACHE_HOME="$HOME_DIR/cache" XDG_RUNTIME_DIR="$HOME_DIR/runtime" \
-        xvfb-run -a -s "-screen 0 1280x1024x24" "$TOUR" "$OUT/$PASS"
+        xvfb-run -a -s "-screen 0 ${SCREEN}x24" sh -c '
+            if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & WM=$!; sleep 1; fi
+            "$0" "$1"; STATUS=$?
+            [ -n "$WM" ] && kill "$WM"
+            exit $STATUS' "$TOUR" "$OUT/$PASS"
     rm -rf "$HOME_DIR"
 done
 echo "Screenshots in $OUT"

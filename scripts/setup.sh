@@ -15,7 +15,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
     qml-module-qt-labs-platform qml-module-qtquick-layouts qml-module-qtquick-window2 \
     qml-module-qtquick-dialogs qml-module-qtquick2 qml-module-qtqml qml-module-qtqml-models2 \
     qml-module-qttest qttools5-dev qttools5-dev-tools libgumbo-dev libdeflate-dev zlib1g-dev libjemalloc-dev \
-    qttranslations5-l10n xvfb xauth x11-apps imagemagick \
+    qttranslations5-l10n xvfb xauth x11-apps imagemagick openbox qtbase5-private-dev \
     >/dev/null
 # The layout engine scripts/render-sample.sh shows the sample book's pages with.
 $SUDO apt-get install -y -qq --no-install-recommends chromium >/dev/null

@@ -239,10 +239,33 @@ Page {
                 // Where a dragged row would land (−1 while no row is dragged).
                 property int dropIndex: -1
 
+                // The arrow keys, Home and End move the current row (the
+                // list's own current item is not used: the rows show the
+                // selection).
+                Keys.onPressed: function(event) {
+                    var last = documentListModel.count - 1
+                    var row = documentListModel.currentSelectIndex
+                    var to
+                    if (event.key === Qt.Key_Up)
+                        to = Math.max(row - 1, 0)
+                    else if (event.key === Qt.Key_Down)
+                        to = Math.min(row + 1, last)
+                    else if (event.key === Qt.Key_Home)
+                        to = 0
+                    else if (event.key === Qt.Key_End)
+                        to = last
+                    else
+                        return
+                    event.accepted = true
+                    if (last >= 0)
+                        documentListModel.select(to, DocumentListModel.NormalSelect)
+                }
+
                 delegate: DocumentListDelegate {
                     width: listView.rowWidth
                     multiSelecting: documentListModel.multiSelecting
                     onRowClicked: function(row, modifiers) {
+                        listView.forceActiveFocus()
                         if (modifiers & Qt.ControlModifier)
                             documentListModel.select(row, DocumentListModel.SeparateSelect)
                         else if (modifiers & Qt.ShiftModifier)
@@ -475,7 +498,7 @@ Page {
                     WrapButton {
                         objectName: "insertTocButton"
                         Layout.fillWidth: true
-                        text: qsTr("Insert Title of Contents Page")
+                        text: qsTr("Insert Contents Page")
                         enabled: !documentListModel.containTocPage
                         onClicked: documentListModel.insertToc(documentListModel.currentSelectIndex)
                     }

@@ -28,6 +28,9 @@ ApplicationWindow {
     readonly property QtObject maker: page1.maker
     readonly property QtObject documentListModel: page1.documentListModel
     readonly property bool visibleTovalinde: settingDialog.tovalinde
+    // A run, or its report still on screen: no key and no menu entry acts
+    // behind it, and the book cannot be replaced under it.
+    readonly property bool busy: maker.running || busyDialog.visible
     // The folder last chosen in the project dialog, for this run.
     property url lastProjectFolder: ""
     property bool started: false
@@ -111,6 +114,12 @@ ApplicationWindow {
         case 5:
             startUpdater()
             break
+        case 6:
+            page0.recentList.remove(path)
+            break
+        case 7:
+            openDialog(true)
+            break
         case 100:
             maker.makeUserCssFile()
             break
@@ -118,6 +127,16 @@ ApplicationWindow {
     }
 
     function openEbook(mode, path) {
+        if (busy)
+            return
+        // A recent project that is gone: nothing to ask about the open book.
+        if (mode === 3) {
+            var local = systemtools.pathUrl2Local(path)
+            if (!systemtools.existFile(local)) {
+                confirm(qsTr("The project file is not found:\n%1\n\nRemove it from the recent list?").arg(local), 6, local)
+                return
+            }
+        }
         if (maker.modified) {
             confirm(mode === 4 ? qsTr("Book is modified.\nMake new book without saving?")
                                : qsTr("Book is modified.\nOpen other book without saving?"), mode, path)
@@ -127,6 +146,8 @@ ApplicationWindow {
     }
 
     function newEbook(type) {
+        if (busy)
+            return
         clear()
         maker.clear(type)
         feedbackEbook()
@@ -134,28 +155,36 @@ ApplicationWindow {
     }
 
     // A project file is read once into a scratch job first: a file that is
-    // no project leaves the open book as it was.
-    function canLoad(path) {
+    // no project leaves the open book as it was. Why it is refused, or
+    // nothing when it loads.
+    function loadFailure(path) {
         var probe = probeComponent.createObject(root)
-        var ok = probe.load(path)
+        var failure = probe.load(path) ? "" : probe.loadFailure()
         probe.destroy()
-        return ok
+        return failure
+    }
+
+    function cannotLoad(local, failure) {
+        showMessage(qsTr("The book could not be loaded from this file:\n%1\n\n%2").arg(local).arg(failure))
     }
 
     function loadEbook(path) {
+        if (busy)
+            return false
         var local = systemtools.pathUrl2Local(path)
         if (!systemtools.existFile(local)) {
-            showMessage(qsTr("File is not found."))
+            showMessage(qsTr("The project file is not found:\n%1").arg(local))
             return false
         }
-        if (!canLoad(path)) {
-            showMessage(qsTr("Fail to load the book."))
+        var failure = loadFailure(path)
+        if (failure.length > 0) {
+            cannotLoad(local, failure)
             return false
         }
         clear()
         if (!maker.load(path)) {
             feedbackEbook()
-            showMessage(qsTr("Fail to load the book."))
+            cannotLoad(local, maker.loadFailure())
             return false
         }
         feedbackEbook()
@@ -166,7 +195,11 @@ ApplicationWindow {
 
     function saveEbook(path) {
         if (!maker.save(path)) {
-            showMessage(qsTr("Fail to save the book."))
+            // Why, and the way on: another place.
+            var local = systemtools.pathUrl2Local(path)
+            confirm((systemtools.existFolder(local)
+                     ? qsTr("The book could not be saved: the file cannot be written.\n%1\n\nSave it in another place with Save as?")
+                     : qsTr("The book could not be saved: its folder is not found.\n%1\n\nSave it in another place with Save as?")).arg(local), 7)
             return false
         }
         page0.recentList.append(maker.title, systemtools.pathUrl2Local(path))
@@ -198,12 +231,16 @@ ApplicationWindow {
 
     function openDialog(isSave) {
         projectDialog.fileMode = isSave ? Platform.FileDialog.SaveFile : Platform.FileDialog.OpenFile
-        projectDialog.folder = lastProjectFolder.toString().length > 0
+        // A folder that went since (a book's folder deleted) is not offered.
+        var last = lastProjectFolder.toString()
+        projectDialog.folder = last.length > 0 && systemtools.existFile(systemtools.pathUrl2Local(last))
                 ? lastProjectFolder : systemtools.pathLocal2Url(systemtools.documentPath())
         projectDialog.open()
     }
 
     function menuAction(index) {
+        if (busy)
+            return
         switch (index) {
         case 0:
             openEbook(4)
@@ -344,6 +381,11 @@ ApplicationWindow {
     }
 
     onClosing: function(close) {
+        // The run reads the book until it ends.
+        if (maker.running) {
+            close.accepted = false
+            return
+        }
         if (maker.modified) {
             close.accepted = false
             confirm(qsTr("Book is modified.\nClose without saving?"), 1)
@@ -454,10 +496,10 @@ ApplicationWindow {
         TabButton { objectName: "makeTab"; text: qsTr("Step3:Make") }
     }
 
-    Shortcut { sequence: "Ctrl+1"; onActivated: tabBar.currentIndex = 0 }
-    Shortcut { sequence: "Ctrl+2"; onActivated: tabBar.currentIndex = 1 }
-    Shortcut { sequence: "Ctrl+3"; onActivated: tabBar.currentIndex = 2 }
-    Shortcut { sequence: "Ctrl+4"; onActivated: tabBar.currentIndex = 3 }
+    Shortcut { sequence: "Ctrl+1"; enabled: !root.busy; onActivated: tabBar.currentIndex = 0 }
+    Shortcut { sequence: "Ctrl+2"; enabled: !root.busy; onActivated: tabBar.currentIndex = 1 }
+    Shortcut { sequence: "Ctrl+3"; enabled: !root.busy; onActivated: tabBar.currentIndex = 2 }
+    Shortcut { sequence: "Ctrl+4"; enabled: !root.busy; onActivated: tabBar.currentIndex = 3 }
     Shortcut {
         sequence: StandardKey.New
         context: Qt.ApplicationShortcut
@@ -486,6 +528,8 @@ ApplicationWindow {
     MenuDrawer {
         id: menuDrawer
         objectName: "menuDrawer"
+        enabled: !root.busy
+        interactive: !root.busy
         onClicked: function(index) { root.menuAction(index) }
     }
 

@@ -9,7 +9,9 @@
 #include <QQmlFileSelector>
 #include <QQmlProperty>
 #include <QSet>
+#include <QScreen>
 #include <QtDebug>
+#include <qpa/qwindowsysteminterface.h>
 
 #include "gui/guistartup.h"
 
@@ -43,8 +45,11 @@ void handler(QtMsgType type, const QMessageLogContext& context, const QString& m
 Environment::Environment()
 {
     const QString base = dir.path();
-    for (const char* name : {"config", "data", "cache", "runtime"})
+    for (const char* name : {"config", "data", "cache", "runtime", "documents"})
         QDir(base).mkpath(QString::fromLatin1(name));
+    // The documents folder the dialogs start in, as the desktop names it.
+    writeText(base + QStringLiteral("/config/user-dirs.dirs"),
+              QStringLiteral("XDG_DOCUMENTS_DIR=\"%1/documents\"\n").arg(base));
     QFile::setPermissions(base + QStringLiteral("/runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(base + QStringLiteral("/config")));
@@ -61,6 +66,7 @@ QString Environment::path() const
 void prepare(bool style_chosen_at_launch)
 {
     MessageLog::install();
+    GuiStartup::installWindowRules(*qApp);
     GuiStartup::initResources();
     GuiStartup::setApplicationNames();
     GuiStartup::applyStoredStyle(style_chosen_at_launch);
@@ -190,6 +196,15 @@ bool MainWindow::click(const QString& name, QObject* from) const
         return false;
     click(target);
     return true;
+}
+
+bool setAvailableScreenArea(const QRect& area)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return false;
+    QWindowSystemInterface::handleScreenGeometryChange(screen, screen->geometry(), area);
+    return QTest::qWaitFor([screen, area] { return screen->availableGeometry() == area; }, 2000);
 }
 
 bool writeText(const QString& path, const QString& text)

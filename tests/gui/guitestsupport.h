@@ -21,8 +21,8 @@
 // and access to the QML objects by name.
 namespace GuiTest {
 
-// Points the settings, data, cache and runtime folders into a temporary
-// folder of this test program's own, before the application exists.
+// Points the settings, data, cache, runtime and documents folders into a
+// temporary folder of this test program's own, before the application exists.
 class Environment
 {
 public:
@@ -92,6 +92,10 @@ bool waitFor(F condition, int ms = 5000)
 {
     return QTest::qWaitFor(condition, ms);
 }
+
+// Gives the primary screen an available area, as a window manager's panels
+// and title bars leave it, and waits until the screen tells it.
+bool setAvailableScreenArea(const QRect& area);
 
 // Writes a small picture (`size`, one colour) as PNG.
 bool writePng(const QString& path, const QSize& size, const QColor& colour);

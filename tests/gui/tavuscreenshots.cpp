@@ -6,8 +6,10 @@
 // Usage: tavu-screenshots OUTPUT_FOLDER
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFont>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QLocale>
@@ -16,6 +18,7 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -96,6 +99,24 @@ public:
             qInfo().noquote() << path;
     }
 
+    // The whole screen, window frames and title bars included: whether each
+    // window is whole on it.
+    void screen(const QString& name)
+    {
+        QTest::qWait(500);
+        const QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        const QString path = QStringLiteral("%1/%2.png").arg(out_dir, name);
+        if (image.isNull() || !image.save(path))
+            qWarning().noquote() << "cannot save" << path;
+        else
+            qInfo().noquote() << path;
+    }
+
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QWindow* to = nullptr)
+    {
+        QTest::keyClick(to ? to : window, Qt::Key(key), modifiers);
+    }
+
     void popup(QObject* dialog, const QString& name)
     {
         call(dialog, "open");
@@ -147,6 +168,7 @@ int main(int argc, char** argv)
     const QString out_dir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QDir().mkpath(out_dir);
 
+    GuiStartup::installWindowRules(app);
     GuiStartup::initResources();
     GuiStartup::setApplicationNames();
     const auto translators = GuiStartup::installTranslators(app, QLocale::system().name());
@@ -182,6 +204,7 @@ int main(int argc, char** argv)
         return 1;
 
     tour.shot(QStringLiteral("01-start-page-empty"));
+    tour.screen(QStringLiteral("00-screen-main-window"));
 
     // The sample book, made and saved as a user would.
     tour.call(root, "newEbook", {3});
@@ -218,6 +241,13 @@ int main(int argc, char** argv)
     tour.shot(QStringLiteral("06-contents-picture-selected"));
     list->select(2, DocumentListModel::SelectMethodType(2));
     tour.shot(QStringLiteral("07-contents-two-selected"));
+    // A click on a row, then Down and Down: the current row moves by keys.
+    if (auto* row = qobject_cast<QQuickItem*>(tour.find(page1, QStringLiteral("documentRow1")))) {
+        QTest::mouseClick(tour.window, Qt::LeftButton, Qt::NoModifier, row->mapToScene(QPointF(150, 20)).toPoint());
+        tour.key(Qt::Key_Down);
+        tour.key(Qt::Key_Down);
+    }
+    tour.shot(QStringLiteral("07b-contents-moved-by-keys"));
     list->select(0, DocumentListModel::SelectMethodType(0));
     tour.call(page1, "openMenu", {0, QVariant::fromValue(tour.object(page1, "listView")), 200, 60});
     tour.shot(QStringLiteral("08-contents-menu"));
@@ -235,8 +265,15 @@ int main(int argc, char** argv)
     tour.shot(QStringLiteral("12-contents-pdf-prepaginated"));
     tour.call(root, "openTypesetting");
     QTest::qWait(1500);
-    tour.shot(QStringLiteral("13-spread-preview"), qobject_cast<QQuickWindow*>(tour.object("typesettingWindow")));
-    tour.call(tour.object("typesettingWindow"), "close");
+    auto* spreads = qobject_cast<QQuickWindow*>(tour.object("typesettingWindow"));
+    tour.shot(QStringLiteral("13-spread-preview"), spreads);
+    tour.screen(QStringLiteral("13b-screen-spread-preview"));
+    // Escape closes it.
+    spreads->requestActivate();
+    if (!QTest::qWaitForWindowActive(spreads))
+        qWarning("a window was not activated");
+    tour.key(Qt::Key_Escape, Qt::NoModifier, spreads);
+    tour.screen(QStringLiteral("13c-screen-spread-preview-closed-by-escape"));
 
     list->select(4, DocumentListModel::SelectMethodType(0));
     tour.call(root, "openImageMap", {QUrl::fromLocalFile(dir + QStringLiteral("/picture.png")).toString(), 4,
@@ -244,6 +281,7 @@ int main(int argc, char** argv)
                                      list->getFileListWithHeadingsSet()});
     auto* imageMap = qobject_cast<QQuickWindow*>(tour.object("imageMapWindow"));
     tour.shot(QStringLiteral("14-image-map-editor"), imageMap);
+    tour.screen(QStringLiteral("14c-screen-image-map-editor"));
     tour.call(imageMap, "close");
     // A reflowable book with no heading to link to: the editor says why.
     tour.set(tour.object(spec, "blReflowableRadioButton"), "checked", true);
@@ -264,9 +302,16 @@ int main(int argc, char** argv)
         pageModel->update(1, PdfPageListModel::NumberRole, QStringLiteral("ii"));
     }
     tour.shot(QStringLiteral("15-page-number-editor"), pageNumbers);
+    tour.screen(QStringLiteral("15b-screen-page-number-editor"));
     tour.call(tour.object(pageNumbers, "labelDialog"), "edit", {0});
     tour.shot(QStringLiteral("16-page-label-dialog"), pageNumbers);
-    tour.call(tour.object(pageNumbers, "labelDialog"), "close");
+    // "xiv" and Enter: Update is pressed, the first page has its label.
+    pageNumbers->requestActivate();
+    if (!QTest::qWaitForWindowActive(pageNumbers))
+        qWarning("a window was not activated");
+    GuiTest::typeText(pageNumbers, QStringLiteral("xiv"));
+    tour.key(Qt::Key_Return, Qt::NoModifier, pageNumbers);
+    tour.shot(QStringLiteral("16b-page-label-set-by-enter"), pageNumbers);
     tour.call(pageNumbers, "close");
 
     tour.set(tabs, "currentIndex", 3);
@@ -286,6 +331,10 @@ int main(int argc, char** argv)
     if (!QTest::qWaitFor([&] { return !maker->running(); }, 60000))
         qWarning("the book was not made in time");
     tour.shot(QStringLiteral("19-busy-dialog"));
+    // Ctrl+N and Ctrl+S behind the busy dialog do nothing.
+    tour.key(Qt::Key_N, Qt::ControlModifier);
+    tour.key(Qt::Key_S, Qt::ControlModifier);
+    tour.shot(QStringLiteral("19a-busy-dialog-ctrl-n-ctrl-s-pressed"));
     tour.call(busy, "openDetail");
     // Taken at once: the list must already show its last lines.
     tour.shot(QStringLiteral("20-busy-dialog-details"));
@@ -339,16 +388,72 @@ int main(int argc, char** argv)
     tour.call(settings, "close");
 
     tour.popup(tour.object("selectBookType"), QStringLiteral("24-book-type-dialog"));
+    // Tab shows the type that has the focus; Enter would choose it.
+    tour.call(tour.object("selectBookType"), "open");
+    QTest::qWait(300);
+    QTest::keyClick(tour.window, Qt::Key_Tab);
+    QTest::keyClick(tour.window, Qt::Key_Tab);
+    tour.shot(QStringLiteral("24b-book-type-dialog-tab"));
+    tour.call(tour.object("selectBookType"), "close");
+    QTest::qWait(300);
     MaintenanceTool* maintenance = root->findChild<MaintenanceTool*>();
     if (maintenance)
         maintenance->parseUpdateXml(QStringLiteral("<updates><update name=\"Tavu\" version=\"0.49.0\" size=\"52428800\"/></updates>"));
     tour.popup(tour.object("updateDetailsDialog"), QStringLiteral("25-update-dialog"));
     tour.popup(tour.object("aboutDialog"), QStringLiteral("26-about-dialog"));
-    tour.call(root, "showMessage", {QStringLiteral("File is not found.")});
-    tour.shot(QStringLiteral("27-message-dialog"));
+    // A damaged project: which file, and what is wrong with it.
+    writeText(dir + QStringLiteral("/damaged.tavu"), QStringLiteral("{\n  \"info.title\": \"吾輩は猫である\",\n  \"info.crea"));
+    tour.call(root, "loadEbook", {dir + QStringLiteral("/damaged.tavu")});
+    tour.shot(QStringLiteral("27-message-damaged-project"));
     tour.call(tour.object("messageView"), "close");
+    QTest::qWait(300);
     tour.call(root, "confirm", {QStringLiteral("Book is modified.\nClose without saving?"), 1, QString()});
     tour.shot(QStringLiteral("28-confirm-dialog"));
+    tour.call(tour.object("confirmView"), "close");
+
+    // A typed path in the project dialog: Enter opens it, and the name
+    // completion goes with the dialog.
+    maker->setModified(false);
+    tour.call(root, "openDialog", {false});
+    QFileDialog* opener = nullptr;
+    if (QTest::qWaitFor([&opener] { return (opener = GuiTest::visibleFileDialog()) != nullptr; }, 5000)) {
+        QWindow* keys = opener->windowHandle();
+        if (!QTest::qWaitForWindowActive(keys))
+            qWarning("a window was not activated");
+        const QString typed = dir + QStringLiteral("/sample.tav");
+        for (const QChar c : typed)
+            QTest::keyClick(keys, c.toLatin1());
+        QTest::qWait(1000);
+        tour.screen(QStringLiteral("29-screen-project-path-typed"));
+        QTest::keyClick(keys, 'u');
+        QTest::keyClick(keys, Qt::Key_Return);
+        tour.screen(QStringLiteral("29b-screen-project-opened-by-enter"));
+    } else {
+        qWarning("the project dialog did not open");
+    }
+
+    // A recent project whose file is gone: named, its removal offered.
+    maker->setModified(false);
+    QFile::copy(dir + QStringLiteral("/sample.tavu"), dir + QStringLiteral("/moved.tavu"));
+    tour.call(root, "loadEbook", {dir + QStringLiteral("/moved.tavu")});
+    QFile::remove(dir + QStringLiteral("/moved.tavu"));
+    tour.set(tabs, "currentIndex", 0);
+    // Once the start page has slid into its place.
+    QTest::qWait(800);
+    if (auto* entry = qobject_cast<QQuickItem*>(tour.find(root, QStringLiteral("recentItem0"))))
+        tour.click(entry);
+    tour.shot(QStringLiteral("30-message-recent-project-gone"));
+    tour.call(tour.object("confirmView"), "accept");
+    tour.shot(QStringLiteral("30b-recent-project-removed"));
+
+    // Ctrl+S once the project's folder is gone: why, and Save as offered.
+    const QString gone = dir + QStringLiteral("/gone-folder");
+    QDir().mkpath(gone);
+    tour.call(root, "saveEbook", {gone + QStringLiteral("/sample.tavu")});
+    QDir(gone).removeRecursively();
+    maker->setTitle(QStringLiteral("吾輩は猫である（改）"));
+    tour.key(Qt::Key_S, Qt::ControlModifier);
+    tour.shot(QStringLiteral("31-message-save-folder-gone"));
     tour.call(tour.object("confirmView"), "close");
 
     // Nothing is kept: the settings store of this tour is thrown away by the script.

@@ -1,10 +1,14 @@
-// Every page, dialog and editor window at the window's smallest size, in
-// English and in Japanese: no control is cut by a frame it lies in, reaches
-// out of its window or dialog, or lies under another control, and no text
-// runs out of its place or over a control. CTest runs the
+// Every window opens whole on an 800 x 600 screen whose window manager
+// takes 20 px above each window for its title bar; every page, dialog and
+// editor window at the size that leaves, in English and in Japanese: no
+// control is cut by a frame it lies in, reaches out of its window or dialog,
+// or lies under another control, and no text runs out of its place or over
+// a control. CTest runs the
 // program twice: in the default style, and as tst_guilayout_material in the
 // Material style chosen at launch by QT_QUICK_CONTROLS_STYLE, which wins
 // over the stored setting.
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickStyle>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "gui/guistartup.h"
+#include "gui/windowfit.h"
 #include "guitestsupport.h"
 #include "job/documentlistmodel.h"
 #include "job/epubmaker.h"
@@ -209,6 +214,35 @@ QStringList faults(QQuickItem* scope, const QList<QQuickItem*>& frames)
     return found;
 }
 
+// Where every item under `item` is drawn, and whether it is seen.
+void placement(const QQuickItem* item, QVector<QPair<QRectF, bool>>& out)
+{
+    out << qMakePair(sceneRect(item), item->isVisible() && item->opacity() > 0);
+    for (const QQuickItem* child : item->childItems())
+        placement(child, out);
+}
+
+// Frames are made until two in a row place every item under `scope` alike:
+// the layouts have placed their children and no transition moves them.
+bool settled(QQuickItem* scope)
+{
+    QQuickWindow* window = scope->window();
+    QVector<QPair<QRectF, bool>> before;
+    placement(scope, before);
+    for (int frames = 0; frames < 100; frames++) {
+        QSignalSpy frame(window, &QQuickWindow::frameSwapped);
+        window->update();
+        if (!frame.wait(2000))
+            return false;
+        QVector<QPair<QRectF, bool>> now;
+        placement(scope, now);
+        if (now == before)
+            return true;
+        before = now;
+    }
+    return false;
+}
+
 // The whole of a popup: its frame and its content area.
 QList<QQuickItem*> popupFrames(QObject* popup)
 {
@@ -220,6 +254,9 @@ QList<QQuickItem*> popupFrames(QObject* popup)
 
 }
 
+// The available area of an 800 x 600 screen under a 20 px title bar.
+const QRect kArea(0, 20, 800, 580);
+
 class TestGuiLayout : public QObject
 {
     Q_OBJECT
@@ -227,6 +264,10 @@ class TestGuiLayout : public QObject
 private slots:
     void initTestCase();
     void cleanup();
+    void fittedGeometry_data();
+    void fittedGeometry();
+    void windowsFitTheScreen_data();
+    void windowsFitTheScreen();
     void nothingCutOrCovered_data();
     void nothingCutOrCovered();
 
@@ -263,6 +304,10 @@ void TestGuiLayout::initTestCase()
                                   QColor(Qt::yellow)));
     // The mascot is shown: it narrows the pages it stands on.
     QSettings().setValue(QStringLiteral("tovalinde"), true);
+    // The offscreen screen is 800 x 600; a window manager's title bar of
+    // 20 px is taken from the area windows may have, and the offscreen
+    // frame adds its own 2 px around each window.
+    QVERIFY(GuiTest::setAvailableScreenArea(kArea));
 }
 
 void TestGuiLayout::cleanup()
@@ -283,7 +328,6 @@ GuiTest::MainWindow& TestGuiLayout::window(const QString& locale)
     GuiTest::MainWindow& w = *current;
     if (!w.load())
         return w;
-    w.window()->resize(800, 600);
     // A book of every kind of entry, pre-paginated so that every control shows.
     w.call("newEbook", {1});
     QVariantList files;
@@ -318,13 +362,115 @@ void TestGuiLayout::close(GuiTest::MainWindow& w, QObject* popup)
         QTest::qFail("the popup did not close", __FILE__, __LINE__);
 }
 
+void TestGuiLayout::fittedGeometry_data()
+{
+    QTest::addColumn<QRect>("wanted");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("fitted");
+
+    // Under the frame openbox gives: a 20 px title bar, 1 px borders, a 5 px handle.
+    const QRect screen(0, 0, 800, 600);
+    QTest::newRow("800 x 600 on an 800 x 600 screen: as large as the frame leaves")
+        << QRect(1, 20, 800, 600) << screen << QRect(1, 20, 798, 575);
+    QTest::newRow("placed at the corner: moved down under its title bar")
+        << QRect(0, 0, 798, 575) << screen << QRect(1, 20, 798, 575);
+    QTest::newRow("840 wide on an 800 wide screen: narrowed")
+        << QRect(1, 20, 840, 500) << screen << QRect(1, 20, 798, 500);
+    QTest::newRow("fits: kept where it is")
+        << QRect(100, 80, 600, 400) << screen << QRect(100, 80, 600, 400);
+    QTest::newRow("crosses the right and bottom edges: moved in")
+        << QRect(400, 300, 600, 400) << screen << QRect(199, 195, 600, 400);
+    QTest::newRow("1280 x 800 screen with a panel below: above the panel")
+        << QRect(200, 300, 1000, 600) << QRect(0, 0, 1280, 770) << QRect(200, 165, 1000, 600);
+    QTest::newRow("second screen to the right: whole on that screen")
+        << QRect(1300, 20, 800, 600) << QRect(1280, 0, 800, 600) << QRect(1281, 20, 798, 575);
+}
+
+// Where a window goes to be whole on its screen, title bar included.
+void TestGuiLayout::fittedGeometry()
+{
+    QFETCH(QRect, wanted);
+    QFETCH(QRect, area);
+    QFETCH(QRect, fitted);
+    const QMargins frame(1, 20, 1, 5);
+    const QRect result = WindowFit::fitted(wanted, frame, area);
+    QCOMPARE(result, fitted);
+    QVERIFY(area.contains(result.marginsAdded(frame)));
+}
+
+void TestGuiLayout::windowsFitTheScreen_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("main window") << "main window";
+    QTest::newRow("main window, stored as large as the screen") << "main window, stored";
+    QTest::newRow("spread preview") << "typesettingWindow";
+    QTest::newRow("image-map editor") << "imageMapWindow";
+    QTest::newRow("page-number editor") << "pageNumberWindow";
+}
+
+// Each window opens with its title bar and frame on the screen's available
+// area, as large as it asks or the area allows, and its minimum size does
+// not keep it larger than the area.
+void TestGuiLayout::windowsFitTheScreen()
+{
+    QFETCH(QString, name);
+    if (name.endsWith(QLatin1String("stored"))) {
+        QSettings settings;
+        settings.setValue(QStringLiteral("x"), 0);
+        settings.setValue(QStringLiteral("y"), 0);
+        settings.setValue(QStringLiteral("width"), 799);
+        settings.setValue(QStringLiteral("height"), 579);
+    }
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QSize wanted = name.endsWith(QLatin1String("stored")) ? QSize(799, 579) : QSize(800, 600);
+    QQuickWindow* shown = w.window();
+    if (!name.startsWith(QLatin1String("main window"))) {
+        w.call("newEbook", {1});
+        list(w)->appendMultiple(QVariantList{QUrl::fromLocalFile(path(QStringLiteral("wide.png"))),
+                                             QUrl::fromLocalFile(path(QStringLiteral("pages.pdf")))});
+        QObject* spec = w.object("bookSpec", w.object("page2"));
+        w.object("blPrePaginatedRadioButton", spec)->setProperty("checked", true);
+        if (name == QLatin1String("typesettingWindow")) {
+            w.call("openTypesetting");
+            wanted.setWidth(840);
+        } else if (name == QLatin1String("imageMapWindow")) {
+            list(w)->select(0, DocumentListModel::NormalSelect);
+            w.call("openImageMap", {QUrl::fromLocalFile(path(QStringLiteral("wide.png"))).toString(), 0,
+                                    QStringLiteral("[]"), list(w)->getFileListWithHeadingsSet()});
+        } else {
+            list(w)->select(1, DocumentListModel::NormalSelect);
+            w.call("openPageNumber");
+        }
+        shown = qobject_cast<QQuickWindow*>(w.object(name.toLatin1().constData()));
+        QVERIFY(shown);
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    const auto text = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QTRY_VERIFY2(kArea.contains(shown->frameGeometry()), qPrintable(text(shown->frameGeometry())));
+    const QRect room = kArea.marginsRemoved(shown->frameMargins());
+    QCOMPARE(shown->size(), wanted.boundedTo(room.size()));
+    QVERIFY2(shown->minimumWidth() <= room.width() && shown->minimumHeight() <= room.height(),
+             qPrintable(text(QRect(QPoint(), shown->minimumSize()))));
+    if (shown != w.window()) {
+        w.call(shown, "close");
+        QTRY_VERIFY(!shown->isVisible());
+    }
+    QSettings settings;
+    for (const char* key : {"x", "y", "width", "height"})
+        settings.remove(QLatin1String(key));
+}
+
 void TestGuiLayout::nothingCutOrCovered_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("place");
     const QStringList places{
         "start page", "menu drawer", "contents: text entry", "contents: picture entry", "contents: PDF entry",
-        "contents: contents page entry", "contents: list scrolled", "book page", "make page",
+        "contents: contents page entry", "contents: list scrolled", "contents: menu at the last row", "book page",
+        "make page",
         "make page: detail settings", "busy dialog: run over", "busy dialog: details", "settings dialog",
         "gothic font dialog", "book defaults dialog", "book type dialog", "update dialog", "about dialog",
         "message dialog", "question dialog", "sort dialog", "image-map editor", "page-number editor",
@@ -344,12 +490,13 @@ void TestGuiLayout::nothingCutOrCovered()
 
     GuiTest::MainWindow& w = window(locale);
     QVERIFY(w.window());
-    QTRY_COMPARE(w.window()->size(), QSize(800, 600));
+    QTRY_VERIFY(kArea.contains(w.window()->frameGeometry()));
     QQuickItem* scope = nullptr;
     QList<QQuickItem*> frames;
     QObject* popup = nullptr;
     QQuickWindow* other = nullptr;
     QQuickItem* whole = nullptr;
+    QQuickItem* reached = nullptr;
     QObject* page3 = w.object("page3");
     QObject* settings = w.object("settingDialog");
 
@@ -378,7 +525,8 @@ void TestGuiLayout::nothingCutOrCovered()
         onPage(1, 4);
     } else if (place == QLatin1String("contents: PDF entry")) {
         onPage(1, 5);
-        whole = w.item(QStringLiteral("contentSpecScroll"));
+        // Whole where the style leaves the room, else scrolled to its last control.
+        reached = w.item(QStringLiteral("editPageNumberButton"));
     } else if (place == QLatin1String("contents: contents page entry")) {
         onPage(1, 1);
         whole = w.item(QStringLiteral("contentSpecScroll"));
@@ -387,6 +535,24 @@ void TestGuiLayout::nothingCutOrCovered()
         QQuickItem* rows = w.item(QStringLiteral("documentListView"));
         QVERIFY(rows->property("contentHeight").toReal() > rows->height());
         QMetaObject::invokeMethod(rows, "positionViewAtEnd");
+    } else if (place == QLatin1String("contents: menu at the last row")) {
+        onPage(1, 5);
+        // Opened where a person right-clicks the last row, near the window's bottom.
+        QQuickItem* rows = w.item(QStringLiteral("documentListView"));
+        QMetaObject::invokeMethod(rows, "positionViewAtEnd");
+        QObject* page1 = w.object("page1");
+        w.call(page1, "openMenu", {5, QVariant::fromValue<QObject*>(rows), 40, rows->height() - 10});
+        QObject* menu = w.object("contextMenu", page1);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        popup = menu;
+        frames = popupFrames(menu);
+        scope = frames.last();
+        // The entries lie in the menu's list, which would scroll them: the
+        // last one must be seen whole, in the window.
+        QQuickItem* last = w.item(QStringLiteral("editImageMapMenuItem"), menu);
+        QVERIFY(last);
+        const QRectF room = seen(last).intersected(QRectF(QPointF(0, 0), w.window()->size()));
+        QVERIFY2(qFuzzyCompare(room.height(), last->height()), qPrintable(describe(last)));
     } else if (place == QLatin1String("book page")) {
         onPage(2, -1);
     } else if (place == QLatin1String("make page")) {
@@ -426,7 +592,10 @@ void TestGuiLayout::nothingCutOrCovered()
     } else if (place == QLatin1String("about dialog")) {
         onPopup(w.object("aboutDialog"));
     } else if (place == QLatin1String("message dialog")) {
-        w.call("showMessage", {QStringLiteral("File is not found.")});
+        // A long path has no word boundary to wrap at.
+        const QString project = path(QString(140, QLatin1Char('x')) + QStringLiteral(".tavu"));
+        QVERIFY(GuiTest::writeText(project, QStringLiteral("this is no project {")));
+        QCOMPARE(w.call("loadEbook", {project}).toBool(), false);
         onPopup(w.object("messageView"));
     } else if (place == QLatin1String("question dialog")) {
         w.call("confirm", {QStringLiteral("Book is modified.\nClose without saving?"), 1, QString()});
@@ -466,11 +635,9 @@ void TestGuiLayout::nothingCutOrCovered()
         }
     }
     QVERIFY2(scope, qPrintable(place));
-    // Layouts and positioners place their children when the next frame is made.
-    QSignalSpy frame(scope->window(), &QQuickWindow::frameSwapped);
-    scope->window()->update();
-    QVERIFY(frame.wait(2000));
-    QTest::qWait(250);
+    // Layouts and positioners place their children when a frame is made,
+    // and transitions move them over several frames.
+    QVERIFY2(settled(scope), qPrintable(place));
 
     QStringList found = faults(scope, frames);
     // What a view must show whole, without scrolling.
@@ -485,6 +652,19 @@ void TestGuiLayout::nothingCutOrCovered()
             if (item != whole && operated(item) && !holds(sceneRect(whole), sceneRect(item)))
                 found << QStringLiteral("%1: out of view in %2").arg(describe(item), describe(whole));
         }
+    }
+
+    if (reached) {
+        QQuickItem* view = w.item(QStringLiteral("contentSpecScroll"));
+        auto* bar = qvariant_cast<QQuickItem*>(QQmlProperty::read(view, QStringLiteral("ScrollBar.vertical"), qmlContext(view)));
+        QVERIFY(bar);
+        if (view->property("contentHeight").toReal() > view->property("availableHeight").toReal() + 0.5) {
+            if (!shown(bar) || bar->property("policy").toInt() != 2)  // ScrollBar.AlwaysOn
+                found << QStringLiteral("%1: scrolls without a bar shown").arg(describe(view));
+            QMetaObject::invokeMethod(bar, "setPosition", Q_ARG(qreal, 1.0 - bar->property("size").toReal()));
+        }
+        QTRY_VERIFY2(holds(sceneRect(view), sceneRect(reached)), qPrintable(describe(reached)));
+        QMetaObject::invokeMethod(bar, "setPosition", Q_ARG(qreal, 0.0));
     }
 
     if (popup)

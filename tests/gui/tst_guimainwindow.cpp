@@ -1,6 +1,8 @@
 // The main window: start-up without warnings, new/open/save/close of a
 // project file, the recent projects, the questions asked before a book is
 // dropped, and a book made from the window.
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -8,8 +10,10 @@
 #include <QJSValue>
 #include <QProcess>
 #include <QQmlProperty>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,8 +42,13 @@ private slots:
     void saveMenuWritesTheProjectFile();
     void saveDialogsAddTheSuffix_data();
     void saveDialogsAddTheSuffix();
-    void failedSaveIsShownAndKeepsRecentList();
-    void failedLoadIsShownAndKeepsTheBook();
+    void typedPathLeavesNoCompletionBehind_data();
+    void typedPathLeavesNoCompletionBehind();
+    void failedSaveSaysWhyAndOffersSaveAs_data();
+    void failedSaveSaysWhyAndOffersSaveAs();
+    void failedLoadSaysWhyAndKeepsTheBook_data();
+    void failedLoadSaysWhyAndKeepsTheBook();
+    void goneRecentProjectOffersRemoval();
     void recentListKeepsTenNewestOnce();
     void recentListSurvivesRestart();
     void brokenRecentSettingStartsEmpty();
@@ -48,6 +57,10 @@ private slots:
     void userStyleSheetNeedsProjectFile();
     void userStyleSheetTemplate();
     void makeWithMissingFileDoesNotRun();
+    void keysWaitForTheRun_data();
+    void keysWaitForTheRun();
+    void projectStaysDuringARun_data();
+    void projectStaysDuringARun();
     void bookFolderCheckedAgain_data();
     void bookFolderCheckedAgain();
     void makeFromWindow_data();
@@ -155,8 +168,12 @@ void TestGuiMainWindow::programStarts()
     QVERIFY(!process.waitForFinished(3000));
     process.kill();
     process.waitForFinished();
-    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
-    QVERIFY2(err.isEmpty(), qPrintable(err));
+    // Only what the offscreen platform cannot do is said.
+    QStringList err = QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    err.erase(std::remove_if(err.begin(), err.end(),
+                             [](const QString& line) { return line.startsWith(QLatin1String("This plugin does not support ")); }),
+              err.end());
+    QVERIFY2(err.isEmpty(), qPrintable(err.join(QLatin1Char('\n'))));
 }
 
 void TestGuiMainWindow::windowLoadsWithoutWarnings()
@@ -165,7 +182,10 @@ void TestGuiMainWindow::windowLoadsWithoutWarnings()
     QVERIFY(w.load());
     QTest::qWait(300);
     QCOMPARE(w.window()->title(), QStringLiteral("Tavu"));
-    QVERIFY(w.window()->width() >= 800 && w.window()->height() >= 600);
+    // As large as it asks, 800 x 600, or as the screen leaves beside its frame.
+    const QRect area = w.window()->screen()->availableGeometry();
+    QTRY_VERIFY(area.contains(w.window()->frameGeometry()));
+    QCOMPARE(w.window()->size(), QSize(800, 600).boundedTo(area.marginsRemoved(w.window()->frameMargins()).size()));
     QCOMPARE(maker(w)->modified(), false);
     QCOMPARE(w.find(QStringLiteral("headerFile"))->property("text").toString(), QStringLiteral("(untitled.tavu)"));
     QCOMPARE(w.find(QStringLiteral("headerModified"))->property("visible").toBool(), false);
@@ -191,6 +211,9 @@ void TestGuiMainWindow::windowPlace()
     QSettings settings;
     settings.setValue(QStringLiteral("x"), x);
     settings.setValue(QStringLiteral("y"), y);
+    // A size that leaves the place where it was on the screen.
+    settings.setValue(QStringLiteral("width"), 600);
+    settings.setValue(QStringLiteral("height"), 400);
     settings.setValue(QStringLiteral("visibility"), int(QWindow::Minimized));
     settings.sync();
     GuiTest::MainWindow w;
@@ -352,40 +375,190 @@ void TestGuiMainWindow::saveDialogsAddTheSuffix()
     }
 }
 
-void TestGuiMainWindow::failedSaveIsShownAndKeepsRecentList()
+void TestGuiMainWindow::typedPathLeavesNoCompletionBehind_data()
 {
-    const QString project = path(QStringLiteral("kept.tavu"));
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("project opened by its typed path") << "project" << "typed-project.tavu";
+    QTest::newRow("contents added by a typed path") << "contents" << "chapter.txt";
+    QTest::newRow("7-Zip program chosen by its typed path") << "tool" << "tools/7z";
+}
+
+// A path typed into a file dialog shows Qt's name completion; Enter takes
+// the path, and the completion goes with the dialog instead of eating the
+// next click.
+void TestGuiMainWindow::typedPathLeavesNoCompletionBehind()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, typed);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("Typed"));
+    if (dialog == QLatin1String("project")) {
+        QVERIFY(w.call("saveEbook", {path(typed)}).toBool());
+        w.call("newEbook", {3});
+        w.call("openDialog", {false});
+    } else if (dialog == QLatin1String("contents")) {
+        w.call(w.object("page1"), "openAddDialog");
+    } else {
+        QVERIFY(QDir().mkpath(path(QStringLiteral("tools"))));
+        QVERIFY(GuiTest::writeText(path(typed), QStringLiteral("#!/bin/sh\n")));
+        QObject* settings = w.object("settingDialog");
+        w.call(settings, "open");
+        QTRY_VERIFY(settings->property("opened").toBool());
+        QVERIFY(w.click(QStringLiteral("sevenZipPathButton"), settings));
+    }
+    QFileDialog* chooser = nullptr;
+    QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
+    QWindow* keys = chooser->windowHandle();
+    QVERIFY(QTest::qWaitForWindowExposed(keys));
+    // All but the last letter of the file's name: the completion offers it.
+    const QString whole = path(typed);
+    for (const QChar c : whole.left(whole.size() - 1))
+        QTest::keyClick(keys, c.toLatin1());
+    const auto completions = [chooser] {
+        QList<QWidget*> shown;
+        for (QCompleter* completer : chooser->findChildren<QCompleter*>()) {
+            if (completer->popup() && completer->popup()->isVisible())
+                shown << completer->popup();
+        }
+        return shown;
+    };
+    QTRY_VERIFY(!completions().isEmpty());
+    QTest::keyClick(keys, whole.back().toLatin1());
+    QTest::keyClick(keys, Qt::Key_Return);
+    QTRY_VERIFY(!chooser->isVisible());
+
+    QVERIFY(completions().isEmpty());
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    if (dialog == QLatin1String("project"))
+        QTRY_COMPARE(maker(w)->settingFilePath(), whole);
+    else if (dialog == QLatin1String("contents"))
+        QTRY_COMPARE(list(w)->count(), 3);
+    else
+        QTRY_COMPARE(w.find(QStringLiteral("sevenZipPathTextField"))->property("text").toString(), whole);
+}
+
+void TestGuiMainWindow::failedSaveSaysWhyAndOffersSaveAs_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("Ctrl+S after the project's folder was deleted")
+        << "folder deleted" << "The book could not be saved: its folder is not found.";
+    QTest::newRow("saved into a folder that is not there")
+        << "no folder" << "The book could not be saved: its folder is not found.";
+    QTest::newRow("saved over a folder of that name")
+        << "over a folder" << "The book could not be saved: the file cannot be written.";
+}
+
+// A save that fails says which file and why, keeps the recent list and the
+// book's unsaved state, and offers Save as, whose dialog starts in a folder
+// that is there (the documents folder, when the last one went).
+void TestGuiMainWindow::failedSaveSaysWhyAndOffersSaveAs()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, reason);
+
+    const QString folder = path(QStringLiteral("save-") + how.left(4) + QStringLiteral("/"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString kept = path(QStringLiteral("kept-") + how.left(4) + QStringLiteral(".tavu"));
     GuiTest::MainWindow w;
     QVERIFY(w.load());
     fillBook(w, QStringLiteral("Kept"));
-    QVERIFY(w.call("saveEbook", {project}).toBool());
-    QCOMPARE(recentCount(w), 1);
+    QVERIFY(w.call("saveEbook", {kept}).toBool());
+    QString target;
+    if (how == QLatin1String("folder deleted")) {
+        target = folder + QStringLiteral("book.tavu");
+        QVERIFY(w.call("saveEbook", {target}).toBool());
+        w.root()->setProperty("lastProjectFolder", QUrl::fromLocalFile(folder));
+        QVERIFY(QDir(folder).removeRecursively());
+    } else if (how == QLatin1String("no folder")) {
+        target = folder + QStringLiteral("no/such/folder/book.tavu");
+    } else {
+        target = folder + QStringLiteral("taken.tavu");
+        QVERIFY(QDir().mkpath(target));
+    }
+    const int recent = recentCount(w);
+    const QString recentPath = recentEntry(w, 0, "path");
+    const QString editing = maker(w)->editingFile();
 
-    maker(w)->setTitle(QStringLiteral("Nowhere"));
-    const QString bad = path(QStringLiteral("no/such/folder/book.tavu"));
-    QCOMPARE(w.call("saveEbook", {bad}).toBool(), false);
-    QVERIFY(GuiTest::isOpen(w.object("messageView")));
-    QCOMPARE(messageText(w, "messageView"), QStringLiteral("Fail to save the book."));
-    QVERIFY(!QFile::exists(bad));
-    QCOMPARE(recentCount(w), 1);
-    QCOMPARE(recentEntry(w, 0, "path"), project);
-    QCOMPARE(recentEntry(w, 0, "name"), QStringLiteral("Kept"));
-    // The book still counts as not saved.
+    maker(w)->setTitle(QStringLiteral("Unsaved"));
+    if (how == QLatin1String("folder deleted")) {
+        w.window()->requestActivate();
+        QTRY_VERIFY(w.window()->isActive());
+        QTest::keyClick(w.window(), Qt::Key_S, Qt::ControlModifier);
+    } else {
+        QCOMPARE(w.call("saveEbook", {target}).toBool(), false);
+    }
+    QObject* confirm = w.object("confirmView");
+    QTRY_VERIFY(GuiTest::isOpen(confirm));
+    QCOMPARE(messageText(w, "confirmView"),
+             reason + QStringLiteral("\n%1\n\nSave it in another place with Save as?").arg(target));
+    QVERIFY(!QFileInfo(target).isFile());
+    QCOMPARE(recentCount(w), recent);
+    QCOMPARE(recentEntry(w, 0, "path"), recentPath);
     QVERIFY(maker(w)->modified());
-    QCOMPARE(maker(w)->editingFile(), QStringLiteral("kept.tavu"));
+    QCOMPARE(maker(w)->editingFile(), editing);
+
+    w.call(confirm, "accept");
+    QFileDialog* chooser = nullptr;
+    QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
+    QCOMPARE(chooser->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(chooser->directory().absolutePath(),
+             QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath());
+    QMetaObject::invokeMethod(chooser, "reject");
+    QTRY_VERIFY(!chooser->isVisible());
 }
 
-void TestGuiMainWindow::failedLoadIsShownAndKeepsTheBook()
+void TestGuiMainWindow::failedLoadSaysWhyAndKeepsTheBook_data()
 {
-    const QString garbage = path(QStringLiteral("garbage.tavu"));
-    QVERIFY(GuiTest::writeText(garbage, QStringLiteral("this is no project {")));
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("project cut short")
+        << "cut.tavu" << QByteArray("{\n  \"info.title\": \"Half\",\n  \"info.crea")
+        << "The file is damaged: its text ends before the project does.";
+    QTest::newRow("project broken on a line")
+        << "broken.tavu" << QByteArray("{\n  \"info.title\": \"Half\",\n  \"info.creator1\" \"Soseki\"\n}\n")
+        << "The file is damaged: its text is broken on line 3.";
+    QTest::newRow("text that is no project")
+        << "garbage.tavu" << QByteArray("this is no project {") << "It is not a Tavu project file.";
+    QTest::newRow("JSON that holds no book") << "list.tavu" << QByteArray("[1, 2, 3]\n")
+                                             << "It is not a Tavu project file.";
+    QTest::newRow("a folder named like a project") << "folder.tavu" << QByteArray() << "The file cannot be read.";
+    QTest::newRow("title longer than its bound")
+        << "long.tavu" << ("{\"info.title\": \"" + QByteArray(70000, 't') + "\"}")
+        << "The value of info.title is longer than 65536 bytes.";
+}
+
+// A project file that cannot be loaded is named with what is wrong with it,
+// and the open book stays as it was.
+void TestGuiMainWindow::failedLoadSaysWhyAndKeepsTheBook()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+
+    const QString project = path(name);
+    if (content.isEmpty()) {
+        QVERIFY(QDir().mkpath(project));
+    } else {
+        QFile file(project);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), qint64(content.size()));
+    }
     GuiTest::MainWindow w;
     QVERIFY(w.load());
     fillBook(w, QStringLiteral("Mine"));
 
-    QCOMPARE(w.call("loadEbook", {garbage}).toBool(), false);
+    QCOMPARE(w.call("loadEbook", {project}).toBool(), false);
     QVERIFY(GuiTest::isOpen(w.object("messageView")));
-    QCOMPARE(messageText(w, "messageView"), QStringLiteral("Fail to load the book."));
+    QCOMPARE(messageText(w, "messageView"),
+             QStringLiteral("The book could not be loaded from this file:\n%1\n\n%2").arg(project, reason));
     QCOMPARE(maker(w)->title(), QStringLiteral("Mine"));
     QCOMPARE(list(w)->count(), 2);
     QObject* info = w.object("bookInfo", w.object("page2"));
@@ -393,9 +566,51 @@ void TestGuiMainWindow::failedLoadIsShownAndKeepsTheBook()
     QCOMPARE(recentCount(w), 0);
     w.call(w.object("messageView"), "close");
 
-    QCOMPARE(w.call("loadEbook", {path(QStringLiteral("missing.tavu"))}).toBool(), false);
-    QCOMPARE(messageText(w, "messageView"), QStringLiteral("File is not found."));
+    const QString missing = path(QStringLiteral("missing.tavu"));
+    QCOMPARE(w.call("loadEbook", {missing}).toBool(), false);
+    QCOMPARE(messageText(w, "messageView"), QStringLiteral("The project file is not found:\n%1").arg(missing));
     QCOMPARE(list(w)->count(), 2);
+}
+
+// A recent project whose file is gone is named; its entry stays unless the
+// person chooses to remove it, and the open book is not asked about.
+void TestGuiMainWindow::goneRecentProjectOffersRemoval()
+{
+    const QString gone = path(QStringLiteral("gone.tavu"));
+    const QString kept = path(QStringLiteral("still-here.tavu"));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("Gone"));
+    QVERIFY(w.call("saveEbook", {gone}).toBool());
+    maker(w)->setTitle(QStringLiteral("Still here"));
+    QVERIFY(w.call("saveEbook", {kept}).toBool());
+    QVERIFY(QFile::remove(gone));
+    maker(w)->setTitle(QStringLiteral("Changed"));
+    QCOMPARE(recentCount(w), 2);
+    QCOMPARE(recentEntry(w, 1, "path"), gone);
+
+    QObject* confirm = w.object("confirmView");
+    const QString question = QStringLiteral("The project file is not found:\n%1\n\nRemove it from the recent list?").arg(gone);
+    QQuickItem* entry = nullptr;
+    QTRY_VERIFY((entry = w.item(QStringLiteral("recentItem1"))) != nullptr);
+    w.showTab(0);
+    w.click(entry);
+    QTRY_VERIFY(GuiTest::isOpen(confirm));
+    QCOMPARE(messageText(w, "confirmView"), question);
+    w.call(confirm, "reject");
+    QTRY_VERIFY(!GuiTest::isOpen(confirm));
+    QCOMPARE(recentCount(w), 2);
+    QCOMPARE(maker(w)->title(), QStringLiteral("Changed"));
+    QVERIFY(maker(w)->modified());
+
+    w.click(entry);
+    QTRY_VERIFY(GuiTest::isOpen(confirm));
+    QCOMPARE(messageText(w, "confirmView"), question);
+    w.call(confirm, "accept");
+    QTRY_COMPARE(recentCount(w), 1);
+    QCOMPARE(recentEntry(w, 0, "path"), kept);
+    QVERIFY(!QSettings().value(QStringLiteral("recentOpenFiles")).toString().contains(QStringLiteral("gone.tavu")));
+    QCOMPARE(maker(w)->title(), QStringLiteral("Changed"));
 }
 
 void TestGuiMainWindow::recentListKeepsTenNewestOnce()
@@ -588,7 +803,7 @@ void TestGuiMainWindow::makeWithMissingFileDoesNotRun()
     QSignalSpy running(maker(w), &EpubMaker::runningChanged);
     w.showTab(3);
     QVERIFY(w.click(QStringLiteral("makeButton")));
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     QCOMPARE(running.count(), 0);
     QVERIFY(!GuiTest::isOpen(w.object("busyDialog")));
     QCOMPARE(list(w)->item(2, DocumentListModel::ExistFileRole).toBool(), false);
@@ -601,6 +816,127 @@ void TestGuiMainWindow::makeWithMissingFileDoesNotRun()
     QTRY_VERIFY(GuiTest::isOpen(w.object("messageView")));
     QCOMPARE(messageText(w, "messageView"), maker(w)->errorMessage().trimmed());
     QVERIFY(messageText(w, "messageView").startsWith(QStringLiteral("Missing files")));
+}
+
+void TestGuiMainWindow::keysWaitForTheRun_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("runOver");  // the run has ended, its dialog is still open
+
+    const int ctrl = int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+S while the run goes") << int(Qt::Key_S) << ctrl << false;
+    QTest::newRow("Ctrl+N while the run goes") << int(Qt::Key_N) << ctrl << false;
+    QTest::newRow("Ctrl+O while the run goes") << int(Qt::Key_O) << ctrl << false;
+    QTest::newRow("Ctrl+Shift+S while the run goes") << int(Qt::Key_S) << (ctrl | int(Qt::ShiftModifier)) << false;
+    QTest::newRow("Ctrl+2 while the run goes") << int(Qt::Key_2) << ctrl << false;
+    QTest::newRow("Ctrl+S after the run, its dialog open") << int(Qt::Key_S) << ctrl << true;
+    QTest::newRow("Ctrl+N after the run, its dialog open") << int(Qt::Key_N) << ctrl << true;
+}
+
+// The menu's keys do nothing behind a run or its busy dialog; once the
+// dialog is closed, the same key acts.
+void TestGuiMainWindow::keysWaitForTheRun()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, runOver);
+
+    const QString project = path(QStringLiteral("keys.tavu"));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("Keys"));
+    QVERIFY(w.call("saveEbook", {project}).toBool());
+    maker(w)->setTitle(QStringLiteral("Changed during the run"));
+    w.showTab(3);
+    w.window()->requestActivate();
+    QTRY_VERIFY(w.window()->isActive());
+
+    QObject* busy = w.object("busyDialog");
+    maker(w)->setRunning(true);
+    QTRY_VERIFY(GuiTest::isOpen(busy));
+    if (runOver) {
+        maker(w)->makeFinished(true);
+        QVERIFY(!maker(w)->running());
+    }
+    const auto press = [&] {
+        QTest::keyClick(w.window(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    };
+    const auto acted = [&] {
+        QFile file(project);
+        const bool saved = file.open(QIODevice::ReadOnly) && file.readAll().contains("Changed during the run");
+        return saved || GuiTest::isOpen(w.object("selectBookType")) || GuiTest::isOpen(w.object("confirmView"))
+            || GuiTest::visibleFileDialog() != nullptr
+            || w.object("tabBar")->property("currentIndex").toInt() != 3;
+    };
+    press();
+    QCoreApplication::processEvents();
+    QVERIFY(!acted());
+    QVERIFY(GuiTest::isOpen(busy));
+    QVERIFY(maker(w)->modified());
+
+    if (!runOver)
+        maker(w)->makeFinished(true);
+    w.call(busy, "close");
+    QTRY_VERIFY(!GuiTest::isOpen(busy));
+    press();
+    QTRY_VERIFY(acted());
+    if (QFileDialog* chooser = GuiTest::visibleFileDialog()) {
+        QMetaObject::invokeMethod(chooser, "reject");
+        QTRY_VERIFY(!chooser->isVisible());
+    }
+}
+
+void TestGuiMainWindow::projectStaysDuringARun_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("new book from the start page") << "new";
+    QTest::newRow("project dialog") << "open";
+    QTest::newRow("recent project") << "recent";
+    QTest::newRow("project file loaded") << "load";
+    QTest::newRow("menu drawer and its entries") << "drawer";
+    QTest::newRow("window closed") << "close";
+}
+
+// While a run goes, no road makes a new book, opens another one or ends the
+// program under it.
+void TestGuiMainWindow::projectStaysDuringARun()
+{
+    QFETCH(QString, road);
+    const QString other = path(QStringLiteral("other.tavu"));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("Other"));
+    QVERIFY(w.call("saveEbook", {other}).toBool());
+    fillBook(w, QStringLiteral("Running"));
+    QSignalSpy exit(&w.engine(), &QQmlEngine::exit);
+    maker(w)->setRunning(true);
+    QTRY_VERIFY(GuiTest::isOpen(w.object("busyDialog")));
+
+    if (road == QLatin1String("new"))
+        w.call("openEbook", {4, QString()});
+    else if (road == QLatin1String("open"))
+        w.call("openEbook", {2, QString()});
+    else if (road == QLatin1String("recent"))
+        w.call("openEbook", {3, other});
+    else if (road == QLatin1String("load"))
+        QCOMPARE(w.call("loadEbook", {other}).toBool(), false);
+    else if (road == QLatin1String("drawer")) {
+        w.click(w.item(QStringLiteral("drawerButton")));
+        for (int entry : {0, 1, 3})
+            w.call("menuAction", {entry});
+    }
+    else
+        w.window()->close();
+    QCoreApplication::processEvents();
+    QCOMPARE(maker(w)->title(), QStringLiteral("Running"));
+    QCOMPARE(list(w)->count(), 2);
+    for (const char* popup : {"selectBookType", "confirmView", "menuDrawer"})
+        QVERIFY2(!GuiTest::isOpen(w.object(popup)), popup);
+    QCOMPARE(GuiTest::visibleFileDialog(), nullptr);
+    QVERIFY(w.window()->isVisible());
+    QCOMPARE(exit.count(), 0);
+    maker(w)->makeFinished(true);
 }
 
 void TestGuiMainWindow::bookFolderCheckedAgain_data()

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QQmlProperty>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -38,6 +39,8 @@ private slots:
     void entrySettingsReachTheList();
     void severalRowsSelected();
     void rowButtonsAndInserts();
+    void contentsListByKeys_data();
+    void contentsListByKeys();
     void reorderByDrag();
     void bookSpecShowsItsChoices();
     void titleTypedReachesTheJob();
@@ -53,6 +56,12 @@ private slots:
     void imageMapEditorExplains_data();
     void imageMapEditorExplains();
     void pageNumberEditor();
+    void pageLabelByEnter_data();
+    void pageLabelByEnter();
+    void escapeClosesTheWindow_data();
+    void escapeClosesTheWindow();
+    void bookTypeByKeys_data();
+    void bookTypeByKeys();
     void busyDialogFollowsTheRun();
     void busyBarReachesItsEndWhenTheRunEnds_data();
     void busyBarReachesItsEndWhenTheRunEnds();
@@ -408,6 +417,52 @@ void TestGuiPages::rowButtonsAndInserts()
         QVERIFY(list(w)->item(row, DocumentListModel::FileNameRole).toString() != removed);
 }
 
+void TestGuiPages::contentsListByKeys_data()
+{
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("current");
+
+    QTest::newRow("Down goes to the next row") << 0 << int(Qt::Key_Down) << 1;
+    QTest::newRow("Up goes to the row before") << 2 << int(Qt::Key_Up) << 1;
+    QTest::newRow("Up on the first row stays") << 0 << int(Qt::Key_Up) << 0;
+    QTest::newRow("Down on the last row stays") << 4 << int(Qt::Key_Down) << 4;
+    QTest::newRow("End goes to the last row") << 1 << int(Qt::Key_End) << 4;
+    QTest::newRow("Home goes to the first row") << 3 << int(Qt::Key_Home) << 0;
+}
+
+// After a click on a row of the contents list, the arrow keys, Home and End
+// move the current row, and the row's settings follow.
+void TestGuiPages::contentsListByKeys()
+{
+    QFETCH(int, clicked);
+    QFETCH(int, key);
+    QFETCH(int, current);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("chapter.txt"), QStringLiteral("notes.md"), QStringLiteral("tall.png"),
+                QStringLiteral("wide.png"), QStringLiteral("pages.pdf")});
+    w.showTab(1);
+    w.window()->requestActivate();
+    QTRY_VERIFY(w.window()->isActive());
+    QMetaObject::invokeMethod(w.item(QStringLiteral("documentListView")), "positionViewAtIndex",
+                              Q_ARG(int, clicked), Q_ARG(int, 1 /* ListView.Contain */));
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY((row = w.item(QStringLiteral("documentRow%1").arg(clicked))) != nullptr);
+    QTRY_VERIFY(row->isVisible());
+    // On the row's name, away from its buttons.
+    QTest::mouseClick(w.window(), Qt::LeftButton, Qt::NoModifier, row->mapToScene(QPointF(150, 20)).toPoint());
+    QTRY_COMPARE(list(w)->currentSelectIndex(), clicked);
+
+    QTest::keyClick(w.window(), Qt::Key(key));
+    QTRY_COMPARE(list(w)->currentSelectIndex(), current);
+    for (int i = 0; i < list(w)->count(); i++)
+        QCOMPARE(list(w)->item(i, DocumentListModel::SelectedRole).toBool(), i == current);
+    // The settings shown are the current row's: a PDF's first page spread.
+    QCOMPARE(w.item(QStringLiteral("firstPageSpreadComboBox"))->isVisible(), current == 4);
+}
+
 void TestGuiPages::reorderByDrag()
 {
     GuiTest::MainWindow w;
@@ -613,8 +668,9 @@ void TestGuiPages::spreadPreview()
     auto* window = qobject_cast<QQuickWindow*>(w.object("typesettingWindow"));
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QCOMPARE(window->width(), 840);
-    QCOMPARE(window->height(), 600);
+    // Four cells across, 840 x 600, as far as its screen allows.
+    const QSize room = window->screen()->availableGeometry().marginsRemoved(window->frameMargins()).size();
+    QCOMPARE(window->size(), QSize(840, 600).boundedTo(room));
     QVERIFY(window->title().startsWith(QStringLiteral("Tavu : ")));
     QObject* view = w.object("view", window);
     QCOMPARE(view->property("pageCount").toInt(), list(w)->typesSettingPageCount());
@@ -639,12 +695,14 @@ void TestGuiPages::spreadPreview()
 
     // Seven pages in three columns take three rows, and the scroll reaches the last.
     window->resize(640, 300);
+    QTRY_COMPARE(window->size(), QSize(640, 300));
     view->setProperty("pageCount", 7);
     QTRY_COMPARE(view->property("columns").toInt(), 3);
     QCOMPARE(view->property("gridHeight").toReal(), 3.0 * 135);
     QObject* bar = w.find(QStringLiteral("typesettingScrollBar"), window);
+    // The view takes the window's new height when the window next draws.
+    QTRY_VERIFY(bar->property("size").toReal() < 1.0);
     const qreal size = bar->property("size").toReal();
-    QVERIFY(size < 1.0);
     bar->setProperty("position", 1.0 - size);
     QQuickItem* seventh = nullptr;
     QTRY_VERIFY((seventh = w.item(QStringLiteral("spreadCell6"), window)) != nullptr);
@@ -950,7 +1008,164 @@ void TestGuiPages::pageNumberEditor()
     QCOMPARE(pages->rowCount(), 0);
 }
 
+void TestGuiPages::pageLabelByEnter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("updated");
+
+    QTest::newRow("Return on a Roman numeral") << "xii" << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter on a number") << "7" << int(Qt::Key_Enter) << true;
+    QTest::newRow("Return on a text that is no label") << "7a" << int(Qt::Key_Return) << false;
+}
+
+// In the page label dialog, Enter presses Update, and only while Update may
+// be pressed.
+void TestGuiPages::pageLabelByEnter()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(bool, updated);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("pages.pdf")});
+    setPrePaginated(w, true);
+    w.call("openPageNumber");
+    auto* window = qobject_cast<QQuickWindow*>(w.object("pageNumberWindow"));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+    QTRY_VERIFY(window->isActive());
+    auto* pages = qobject_cast<PdfPageListModel*>(w.object("pageModel", window));
+    QTRY_VERIFY_WITH_TIMEOUT(!pages->running() && pages->rowCount() == 3, 20000);
+    QObject* dialog = w.object("labelDialog", window);
+    w.call(dialog, "edit", {1});
+    QTRY_VERIFY(GuiTest::isOpen(dialog));
+    QTRY_VERIFY(w.item(QStringLiteral("pageLabelTextField"), window)->hasActiveFocus());
+    GuiTest::typeText(window, typed);
+    QTest::keyClick(window, Qt::Key(key));
+    if (updated) {
+        QTRY_VERIFY(!GuiTest::isOpen(dialog));
+        QCOMPARE(pages->item(1, PdfPageListModel::NumberRole).toString(), typed);
+    } else {
+        QCoreApplication::processEvents();
+        QVERIFY(GuiTest::isOpen(dialog));
+        QCOMPARE(pages->item(1, PdfPageListModel::NumberRole).toString(), QString());
+        w.call(dialog, "close");
+    }
+    w.call(window, "close");
+    QTRY_VERIFY(!window->isVisible());
+}
+
+void TestGuiPages::escapeClosesTheWindow_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("before");  // what the person did in it first
+
+    QTest::newRow("spread preview") << "typesettingWindow" << "";
+    QTest::newRow("image-map editor") << "imageMapWindow" << "";
+    QTest::newRow("image-map editor, after a click on Add") << "imageMapWindow" << "add";
+    QTest::newRow("page-number editor") << "pageNumberWindow" << "";
+    QTest::newRow("page-number editor, its label dialog open") << "pageNumberWindow" << "label";
+}
+
+// Escape closes the secondary windows as it closes the dialogs; a dialog
+// open in the window is closed first.
+void TestGuiPages::escapeClosesTheWindow()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, before);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("wide.png"), QStringLiteral("pages.pdf")});
+    setPrePaginated(w, true);
+    if (window == QLatin1String("typesettingWindow")) {
+        w.call("openTypesetting");
+    } else if (window == QLatin1String("imageMapWindow")) {
+        w.call("openImageMap", {url(QStringLiteral("wide.png")).toString(), 0, QStringLiteral("[]"),
+                                list(w)->getFileListWithHeadingsSet()});
+    } else {
+        list(w)->select(1, DocumentListModel::NormalSelect);
+        w.call("openPageNumber");
+    }
+    auto* shown = qobject_cast<QQuickWindow*>(w.object(window.toLatin1().constData()));
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    shown->requestActivate();
+    QTRY_VERIFY(shown->isActive());
+    QObject* dialog = nullptr;
+    if (before == QLatin1String("add")) {
+        QVERIFY(w.click(QStringLiteral("addAreaButton"), shown));
+        QTRY_COMPARE(qobject_cast<CursorModel*>(w.object("cursorModel", w.object("editor", shown)))->rowCount(), 1);
+    } else if (before == QLatin1String("label")) {
+        auto* pages = qobject_cast<PdfPageListModel*>(w.object("pageModel", shown));
+        QTRY_VERIFY_WITH_TIMEOUT(!pages->running() && pages->rowCount() == 3, 20000);
+        dialog = w.object("labelDialog", shown);
+        w.call(dialog, "edit", {0});
+        QTRY_VERIFY(GuiTest::isOpen(dialog));
+        QTest::keyClick(shown, Qt::Key_Escape);
+        QTRY_VERIFY(!GuiTest::isOpen(dialog));
+        QVERIFY(shown->isVisible());
+    }
+    QTest::keyClick(shown, Qt::Key_Escape);
+    QTRY_VERIFY(!shown->isVisible());
+    // Nothing was taken from the editor: an image map closed by Escape is not written.
+    if (window == QLatin1String("imageMapWindow"))
+        QVERIFY(QJsonDocument::fromJson(list(w)->getImageMapByJSON(0).toUtf8()).array().isEmpty());
+}
+
 // ---- dialogs ----
+
+void TestGuiPages::bookTypeByKeys_data()
+{
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("type");
+
+    QTest::newRow("Tab, then Enter") << 1 << int(Qt::Key_Enter) << "reflowVerticalTypeButton" << 3;
+    QTest::newRow("Tab twice, then Return") << 2 << int(Qt::Key_Return) << "reflowHorizontalTypeButton" << 2;
+    QTest::newRow("Tab four times, then Return") << 4 << int(Qt::Key_Return) << "fixHorizontalTypeButton" << 0;
+}
+
+// In "Select book type", Tab moves to a type, which shows that it has the
+// focus, and Enter or Return chooses it.
+void TestGuiPages::bookTypeByKeys()
+{
+    QFETCH(int, tabs);
+    QFETCH(int, key);
+    QFETCH(QString, button);
+    QFETCH(int, type);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    w.window()->requestActivate();
+    QTRY_VERIFY(w.window()->isActive());
+    QObject* dialog = w.object("selectBookType");
+    QSignalSpy selected(dialog, SIGNAL(selected(int)));
+    w.call("menuAction", {0});
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    for (int i = 0; i < tabs; i++)
+        QTest::keyClick(w.window(), Qt::Key_Tab);
+    QQuickItem* focused = w.window()->activeFocusItem();
+    QVERIFY(focused);
+    QCOMPARE(focused->objectName(), button);
+    QVERIFY(focused->property("visualFocus").toBool());
+    // Its frame tells it from the others.
+    QQuickItem* frame = w.item(QStringLiteral("focusFrame"), focused);
+    QVERIFY(frame);
+    QVERIFY(frame->isVisible());
+    QQuickItem* other = w.item(button == QLatin1String("fixHorizontalTypeButton") ? QStringLiteral("fixVerticalTypeButton")
+                                                                               : QStringLiteral("fixHorizontalTypeButton"));
+    QVERIFY(!w.item(QStringLiteral("focusFrame"), other)->isVisible());
+
+    QTest::keyClick(w.window(), Qt::Key(key));
+    QTRY_VERIFY(!GuiTest::isOpen(dialog));
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(selected.first().first().toInt(), type);
+}
 
 void TestGuiPages::busyDialogFollowsTheRun()
 {
@@ -1062,7 +1277,7 @@ void TestGuiPages::savedReportLeavesOkToTheFirstClick_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("said");
     QTest::newRow("report saved") << "save" << "Saved detail messages";
-    QTest::newRow("report not saved: its folder is gone") << "save failing" << "Don't save detail messages";
+    QTest::newRow("report not saved: its folder is gone") << "save failing" << "The detail messages could not be saved.";
     QTest::newRow("report copied") << "copy" << "Copied to clipboard";
 }
 

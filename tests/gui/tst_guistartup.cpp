@@ -317,6 +317,9 @@ void TestGuiStartup::interfaceTextsSpelledAndTranslated_data()
     QTest::newRow("Fix layout") << QRegularExpression(QStringLiteral("\\bFix layout"));
     QTest::newRow("Type setting View") << QRegularExpression(QStringLiteral("Types? setting"));
     QTest::newRow("Ok beside OK") << QRegularExpression(QStringLiteral("^Ok$"));
+    QTest::newRow("Fail to load or save") << QRegularExpression(QStringLiteral("^Fail to (load|save)"));
+    QTest::newRow("Don't save for could not be saved") << QRegularExpression(QStringLiteral("^Don't save"));
+    QTest::newRow("Title of Contents Page") << QRegularExpression(QStringLiteral("Title of Contents"));
 }
 
 // Every text a person reads in the interface or the report, as the

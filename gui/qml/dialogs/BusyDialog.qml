@@ -74,7 +74,7 @@ Popup {
             if (reportModel.save(file.toString()))
                 dialog.tellReportAction(qsTr("Saved detail messages"), false)
             else
-                dialog.tellReportAction(qsTr("Don't save detail messages"), true)
+                dialog.tellReportAction(qsTr("The detail messages could not be saved."), true)
         }
     }
 

@@ -12,7 +12,6 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: parent ? parent.width - 40 : 760
-    // The type buttons need the height of the smallest window.
     height: parent ? parent.height - 16 : 584
     modal: true
     closePolicy: Popup.CloseOnEscape
@@ -76,81 +75,89 @@ Dialog {
         anchors.fill: parent
         spacing: 8
 
-        ColumnLayout {
-            Layout.alignment: Qt.AlignTop
-            Layout.maximumWidth: 260
-            spacing: 2
-            // The texts wrap within the column, beside the settings.
-            Label {
-                Layout.fillWidth: true
-                text: qsTr("The book is mainly text.")
-                font.pointSize: 10
-                font.bold: true
-                wrapMode: Text.WordWrap
-            }
-            Label {
-                Layout.fillWidth: true
-                text: qsTr("Novel, Practical book, etc\nReflowable layout (*.docx, *.txt, *.md)")
-                font.pointSize: 9
-                wrapMode: Text.WordWrap
-            }
-            ImageButtonL {
-                id: reflowVerticalButton
-                objectName: "reflowVertical"
-                readonly property int bookType: dialog.reflowVertical
-                Layout.fillWidth: true
-                checkable: true
-                ButtonGroup.group: typeGroup
-                text: qsTr("Vertical")
-                source: "../images/book_type_reflow_v.png"
-                onClicked: dialog.restore(bookType)
-            }
-            ImageButtonL {
-                id: reflowHorizontalButton
-                objectName: "reflowHorizontal"
-                readonly property int bookType: dialog.reflowHorizontal
-                Layout.fillWidth: true
-                checkable: true
-                ButtonGroup.group: typeGroup
-                text: qsTr("Horizontal")
-                source: "../images/book_type_reflow_h.png"
-                onClicked: dialog.restore(bookType)
-            }
-            Label {
-                Layout.topMargin: 4
-                text: qsTr("The book is mainly illustration, photos.")
-                font.pointSize: 10
-                font.bold: true
-                wrapMode: Text.WordWrap
-                Layout.fillWidth: true
-            }
-            Label {
-                Layout.fillWidth: true
-                text: qsTr("Manga, Picture book, Magazine, etc\nFixed layout (*.png, *.jpg, *.pdf)")
-                font.pointSize: 9
-                wrapMode: Text.WordWrap
-            }
-            ImageButtonL {
-                id: fixVerticalButton
-                objectName: "fixVertical"
-                readonly property int bookType: dialog.fixVertical
-                Layout.fillWidth: true
-                checkable: true
-                ButtonGroup.group: typeGroup
-                text: qsTr("Vertical")
-                source: "../images/book_type_fix_v.png"
-                onClicked: dialog.restore(bookType)
-            }
-            ImageButtonL {
-                id: fixHorizontalButton
-                objectName: "fixHorizontal"
-                readonly property int bookType: dialog.fixHorizontal
-                Layout.fillWidth: true
-                checkable: true
-                ButtonGroup.group: typeGroup
-                text: qsTr("Horizontal")
-                source: "../images/book_type_fix_h.png"
-                onClicked: dialog.restore(bookType)
+        // The types scroll too when the window is short.
+        ScrollView {
+            id: typeScroll
+            objectName: "bookTypeScroll"
+            Layout.fillHeight: true
+            Layout.preferredWidth: 260 + typeScroll.ScrollBar.vertical.width
+            contentWidth: availableWidth
+            clip: true
+            ColumnLayout {
+                width: typeScroll.availableWidth - typeScroll.ScrollBar.vertical.width
+                spacing: 2
+                // The texts wrap within the column, beside the settings.
+                Label {
+                    Layout.fillWidth: true
+                    text: qsTr("The book is mainly text.")
+                    font.pointSize: 10
+                    font.bold: true
+                    wrapMode: Text.WordWrap
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: qsTr("Novel, Practical book, etc\nReflowable layout (*.docx, *.txt, *.md)")
+                    font.pointSize: 9
+                    wrapMode: Text.WordWrap
+                }
+                ImageButtonL {
+                    id: reflowVerticalButton
+                    objectName: "reflowVertical"
+                    readonly property int bookType: dialog.reflowVertical
+                    Layout.fillWidth: true
+                    checkable: true
+                    ButtonGroup.group: typeGroup
+                    text: qsTr("Vertical")
+                    source: "../images/book_type_reflow_v.png"
+                    onClicked: dialog.restore(bookType)
+                }
+                ImageButtonL {
+                    id: reflowHorizontalButton
+                    objectName: "reflowHorizontal"
+                    readonly property int bookType: dialog.reflowHorizontal
+                    Layout.fillWidth: true
+                    checkable: true
+                    ButtonGroup.group: typeGroup
+                    text: qsTr("Horizontal")
+                    source: "../images/book_type_reflow_h.png"
+                    onClicked: dialog.restore(bookType)
+                }
+                Label {
+                    Layout.topMargin: 4
+                    text: qsTr("The book is mainly illustration, photos.")
+                    font.pointSize: 10
+                    font.bold: true
+                    wrapMode: Text.WordWrap
+                    Layout.fillWidth: true
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: qsTr("Manga, Picture book, Magazine, etc\nFixed layout (*.png, *.jpg, *.pdf)")
+                    font.pointSize: 9
+                    wrapMode: Text.WordWrap
+                }
+                ImageButtonL {
+                    id: fixVerticalButton
+                    objectName: "fixVertical"
+                    readonly property int bookType: dialog.fixVertical
+                    Layout.fillWidth: true
+                    checkable: true
+                    ButtonGroup.group: typeGroup
+                    text: qsTr("Vertical")
+                    source: "../images/book_type_fix_v.png"
+                    onClicked: dialog.restore(bookType)
+                }
+                ImageButtonL {
+                    id: fixHorizontalButton
+                    objectName: "fixHorizontal"
+                    readonly property int bookType: dialog.fixHorizontal
+                    Layout.fillWidth: true
+                    checkable: true
+                    ButtonGroup.group: typeGroup
+                    text: qsTr("Horizontal")
+                    source: "../images/book_type_fix_h.png"
+                    onClicked: dialog.restore(bookType)
+                }
             }
         }
 
@@ -190,6 +197,14 @@ Dialog {
                 }
             }
         }
+    }
+    ScrollViewGuide {
+        x: typeScroll.x
+        y: typeScroll.y
+        width: typeScroll.width
+        height: typeScroll.height
+        flickable: typeScroll.contentItem
+        scrollBar: typeScroll.ScrollBar.vertical
     }
     ScrollViewGuide {
         x: scroll.x

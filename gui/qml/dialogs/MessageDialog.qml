@@ -22,7 +22,8 @@ Dialog {
             objectName: "messageText"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
+            // Anywhere in a long path, at word boundaries elsewhere.
+            wrapMode: Text.Wrap
             textFormat: Text.PlainText
             font.pointSize: 12
         }

@@ -69,6 +69,9 @@ ApplicationWindow {
 
     ColumnLayout {
         anchors.fill: parent
+        // Escape closes the window without a result, as Cancel does.
+        focus: true
+        Keys.onEscapePressed: window.close()
         Label {
             objectName: "imageMapLayoutNote"
             Layout.fillWidth: true

@@ -36,6 +36,9 @@ ApplicationWindow {
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 5
+        // Escape closes the window without a result, as Cancel does.
+        focus: true
+        Keys.onEscapePressed: window.close()
 
         Label {
             objectName: "pageNumberHelp"
@@ -129,6 +132,11 @@ ApplicationWindow {
                     objectName: "pageLabelTextField"
                     selectByMouse: true
                     onTextEdited: updateButton.enabled = pageModel.checkNotation(text)
+                    // Enter presses Update, while it may be pressed.
+                    onAccepted: {
+                        if (updateButton.enabled)
+                            updateButton.clicked()
+                    }
                 }
                 Button {
                     id: updateButton

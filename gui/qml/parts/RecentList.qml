@@ -46,6 +46,17 @@ GroupBox {
             store()
     }
 
+    function remove(path) {
+        for (var i = 0; i < recentModel.count; i++) {
+            if (recentModel.get(i).path === path) {
+                recentModel.remove(i)
+                if (ready)
+                    store()
+                return
+            }
+        }
+    }
+
     function entry(row) {
         return recentModel.get(row)
     }

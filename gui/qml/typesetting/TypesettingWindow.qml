@@ -16,6 +16,9 @@ ApplicationWindow {
         id: view
         objectName: "typesettingView"
         anchors.fill: parent
+        // Escape closes the window, as it closes the dialogs.
+        focus: true
+        Keys.onEscapePressed: window.close()
         model: window.documentListModel
         pageCount: window.documentListModel ? window.documentListModel.typesSettingPageCount : 0
         rightToLeft: window.documentListModel ? window.documentListModel.pageProgressionDirection === "right" : true
