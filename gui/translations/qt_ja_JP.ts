@@ -193,6 +193,18 @@
         <source>cut off before its end</source>
         <translation>終わりの前で切れています</translation>
     </message>
+    <message>
+        <source>cut off before its end, and too large to decode in the check: decoding it would hold %1 MiB</source>
+        <translation>終端の前で途切れており、検査で読み込むには大きすぎます（読み込みに %1 MiB が必要）</translation>
+    </message>
+    <message>
+        <source>decoding it would hold %1 MiB, more than the %2 MiB the check may; only its segments and its end were checked</source>
+        <translation>読み込みに %1 MiB が必要で、検査に使える %2 MiB を超えるため、セグメントと終端のみを検査しました</translation>
+    </message>
+    <message>
+        <source>Image file too large for a book:%1</source>
+        <translation>本に収録するには大きすぎる画像ファイルです:%1</translation>
+    </message>
 </context>
 <context>
     <name>BookSpecView</name>
@@ -336,10 +348,6 @@ Mainly, Four cell Manga etc...
         <translation>詳細メッセージを保存しました</translation>
     </message>
     <message>
-        <source>Don&apos;t save detail messages</source>
-        <translation>詳細メッセージを保存できませんでした</translation>
-    </message>
-    <message>
         <source>Show detail</source>
         <translation>詳細を表示</translation>
     </message>
@@ -366,6 +374,10 @@ Mainly, Four cell Manga etc...
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>The detail messages could not be saved.</source>
+        <translation>詳細メッセージを保存できませんでした。</translation>
     </message>
 </context>
 <context>
@@ -616,10 +628,6 @@ Mainly, Four cell Manga etc...
         <translation>エントリ「%1」は別のエントリと衝突しています：一方がフォルダーを必要とする場所に、もう一方がファイルとしてあります</translation>
     </message>
     <message>
-        <source>the archive is damaged</source>
-        <translation>アーカイブが壊れています</translation>
-    </message>
-    <message>
         <source>the entry &quot;%1&quot; is damaged</source>
         <translation>エントリ「%1」が壊れています</translation>
     </message>
@@ -630,6 +638,18 @@ Mainly, Four cell Manga etc...
     <message>
         <source>the entry &quot;%1&quot; could not be written to the working folder</source>
         <translation>エントリ「%1」を作業フォルダーに書き込めませんでした</translation>
+    </message>
+    <message>
+        <source>the archive is damaged or cut short</source>
+        <translation>アーカイブが壊れているか、途中で切れています</translation>
+    </message>
+    <message>
+        <source>the entry &quot;%1&quot; is encrypted</source>
+        <translation>エントリ「%1」は暗号化されています</translation>
+    </message>
+    <message>
+        <source>the entry &quot;%1&quot; is compressed with %2, a method that is not read</source>
+        <translation>エントリ「%1」は読み込めない方式 %2 で圧縮されています</translation>
     </message>
 </context>
 <context>
@@ -995,6 +1015,22 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <source>External links are enabled. A store may reject them.</source>
         <translation>外部リンクが有効です。ストアで受け付けられないことがあります。</translation>
     </message>
+    <message>
+        <source>It is not a Tavu project file.</source>
+        <translation>Tavu のプロジェクトファイルではありません。</translation>
+    </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>ファイルを読み取れません。</translation>
+    </message>
+    <message>
+        <source>The file is damaged: its text ends before the project does.</source>
+        <translation>ファイルが壊れています：プロジェクトの途中でテキストが終わっています。</translation>
+    </message>
+    <message>
+        <source>The file is damaged: its text is broken on line %1.</source>
+        <translation>ファイルが壊れています：%1 行目のテキストが壊れています。</translation>
+    </message>
 </context>
 <context>
     <name>EpubMakerThread</name>
@@ -1191,14 +1227,6 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>メディアは本に入れず、代わりにリンクのテキストを表示します:%1</translation>
     </message>
     <message>
-        <source>Don&apos;t open additional css file.</source>
-        <translation>追加CSSファイルを開けません。</translation>
-    </message>
-    <message>
-        <source>Don&apos;t open book css file.</source>
-        <translation>本のCSSファイルを開けません。</translation>
-    </message>
-    <message>
         <source>Not a regular file; it is not read : %1</source>
         <translation>通常のファイルではないため、読み込みません : %1</translation>
     </message>
@@ -1277,6 +1305,34 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
     <message>
         <source>Image map : (%1, %2, %3, %4) : %5 : left out, as the book is not pre-paginated</source>
         <translation>イメージマップ : (%1, %2, %3, %4) : %5 : 固定レイアウトの書籍ではないため省きました</translation>
+    </message>
+    <message>
+        <source>%1 gave no answer within %2 seconds and was stopped. : %3</source>
+        <translation>%1 が %2 秒以内に応答しなかったため停止しました。 : %3</translation>
+    </message>
+    <message>
+        <source>A style sheet refers to a file the book does not hold: %1 (%2)</source>
+        <translation>本に含まれないファイルをスタイルシートが参照しています: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Image file carried without decoding it:%1 (%2)</source>
+        <translation>画像ファイルを読み込まずに収録しました:%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Cannot open the additional style sheet: %1</source>
+        <translation>追加のスタイルシートを開けません: %1</translation>
+    </message>
+    <message>
+        <source>Cannot open the book&apos;s style sheet: %1</source>
+        <translation>本のスタイルシートを開けません: %1</translation>
+    </message>
+    <message>
+        <source>Style sheet %1, line %2: &quot;%3&quot; lies outside the book, which fetches nothing; left out: %4</source>
+        <translation>スタイルシート %1、%2 行目:「%3」は本の外にあり、本は外から何も取得しないため省きました: %4</translation>
+    </message>
+    <message>
+        <source>Style sheet %1, line %2: the book holds no file &quot;%3&quot;; left out: %4</source>
+        <translation>スタイルシート %1、%2 行目: 本にファイル「%3」がないため省きました: %4</translation>
     </message>
 </context>
 <context>
@@ -1933,10 +1989,6 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>編集</translation>
     </message>
     <message>
-        <source>Insert Title of Contents Page</source>
-        <translation>目次ページを挿入</translation>
-    </message>
-    <message>
         <source>Insert Blank Page</source>
         <translation>空白ページを挿入</translation>
     </message>
@@ -1947,6 +1999,10 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
     <message>
         <source>Detecting...</source>
         <translation>確認しています...</translation>
+    </message>
+    <message>
+        <source>Insert Contents Page</source>
+        <translation>目次ページを挿入</translation>
     </message>
 </context>
 <context>
@@ -2048,12 +2104,16 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
 <context>
     <name>PictureLimit</name>
     <message>
-        <source>%1x%2 pixels is more than %3 pixels</source>
-        <translation>%1x%2 ピクセルは上限の %3 ピクセルを超えています</translation>
-    </message>
-    <message>
         <source>its size cannot be read</source>
         <translation>サイズを読み取れません</translation>
+    </message>
+    <message>
+        <source>decoding its %1x%2 pixels whole would hold more than %3 MiB</source>
+        <translation>%1x%2 ピクセル全体の読み込みには %3 MiB を超えるメモリが必要です</translation>
+    </message>
+    <message>
+        <source>%1x%2 pixels is %3 megapixels, more than the %4 megapixels (%5x%5 pixels) a picture in a book may have; scale it down to make the book</source>
+        <translation>%1x%2 ピクセル（%3 メガピクセル）は、本に収録できる画像の上限 %4 メガピクセル（%5x%5 ピクセル）を超えています。縮小すれば本を作成できます</translation>
     </message>
 </context>
 <context>
@@ -2335,18 +2395,6 @@ Open other book without saving?</source>
 保存せずに別の書籍を開きますか？</translation>
     </message>
     <message>
-        <source>File is not found.</source>
-        <translation>ファイルが見つかりません。</translation>
-    </message>
-    <message>
-        <source>Fail to load the book.</source>
-        <translation>書籍を読み込めませんでした。</translation>
-    </message>
-    <message>
-        <source>Fail to save the book.</source>
-        <translation>書籍を保存できませんでした。</translation>
-    </message>
-    <message>
         <source>Book is modified.
 Close without saving?</source>
         <translation>書籍が変更されています。
@@ -2395,6 +2443,52 @@ Do you want to create a template file?</source>
 Change the book layout to Pre Paginated?</source>
         <translation>見開きプレビューは固定レイアウトの書籍でのみ使えます。
 書籍のレイアウトを固定レイアウトに変更しますか？</translation>
+    </message>
+    <message>
+        <source>The project file is not found:
+%1
+
+Remove it from the recent list?</source>
+        <translation>プロジェクトファイルが見つかりません：
+%1
+
+最近使ったファイルの一覧から削除しますか？</translation>
+    </message>
+    <message>
+        <source>The book could not be loaded from this file:
+%1
+
+%2</source>
+        <translation>次のファイルから書籍を読み込めませんでした：
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>The project file is not found:
+%1</source>
+        <translation>プロジェクトファイルが見つかりません：
+%1</translation>
+    </message>
+    <message>
+        <source>The book could not be saved: the file cannot be written.
+%1
+
+Save it in another place with Save as?</source>
+        <translation>書籍を保存できませんでした：ファイルを書き込めません。
+%1
+
+「名前を付けて保存」で別の場所に保存しますか？</translation>
+    </message>
+    <message>
+        <source>The book could not be saved: its folder is not found.
+%1
+
+Save it in another place with Save as?</source>
+        <translation>書籍を保存できませんでした：フォルダーが見つかりません。
+%1
+
+「名前を付けて保存」で別の場所に保存しますか？</translation>
     </message>
 </context>
 <context>
@@ -2559,6 +2653,14 @@ Change the book layout to Pre Paginated?</source>
     <message>
         <source>the part %1 is no Word main document (no document with a body)</source>
         <translation>パーツ %1 は Word のメイン文書ではありません（body を持つ document がありません）</translation>
+    </message>
+    <message>
+        <source>The file is damaged or cut short: it starts as a Word document does, but its package cannot be read whole. Copying it again from where it came from may help.</source>
+        <translation>ファイルが壊れているか、途中で切れています: Word文書と同じ形で始まっていますが、パッケージ全体を読み込めません。元の場所からもう一度コピーすると直ることがあります。</translation>
+    </message>
+    <message>
+        <source>The package cannot be unpacked: %1.</source>
+        <translation>パッケージを展開できません：%1。</translation>
     </message>
 </context>
 <context>
