@@ -138,7 +138,11 @@ struct membuffer
     quint64 source_size = 0;
     QVector<QPair<int, int>>* unvouched = nullptr;
 
-    quint64 size() const { return quint64(data.size() - base); }
+    // Only where the output stands is wanted, not the output itself.
+    bool count_only = false;
+    quint64 counted = 0;
+
+    quint64 size() const { return count_only ? counted : quint64(data.size() - base); }
 };
 
 // Whether a piece of md4c's output may make the XML ill-formed. A piece of
@@ -176,6 +180,10 @@ void membuf_init(membuffer& buffer, const QByteArray& base, quint64 capacity)
 
 void membuf_append(membuffer& buffer, const char* text, quint64 len)
 {
+    if (buffer.count_only) {
+        buffer.counted += len;
+        return;
+    }
     // A page past this size could not be indexed.
     if (buffer.failed || quint64(buffer.data.size()) + len >= quint64(std::numeric_limits<int>::max() / 2)) {
         buffer.failed = true;
@@ -697,7 +705,7 @@ void MarkdownReader::Private::traceSource(const QByteArray& source, SourceTrace&
             trace.line_starts.append(quint64(k) + 1);
     }
     membuffer buffer;
-    membuf_init(buffer, QByteArray(), quint64(source.size()) + 64);
+    buffer.count_only = true;
     buffer.trace = &trace;
     md_html(source.constData(), MD_SIZE(source.size()), processOutput, &buffer, MD_DIALECT_GITHUB, kRenderFlags);
 }
