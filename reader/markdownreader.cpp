@@ -742,8 +742,9 @@ QList<int> MarkdownReader::Private::pictureLines(const QDomNode& node)
     QList<int> lines;
     if (next_picture >= picture_tags.size())
         return lines;
-    // A tag the tree left out (raw HTML dropped as no prose) is passed over
-    // when a later one matches; only so many are looked at for one element.
+    // A tag with no element of its own in the tree (the cleaning left it
+    // out, or HTML read as browsers read it made none) is passed over when
+    // a later one matches; only so many are looked at for one element.
     const int kLookAhead = 64;
     QDomNode current = node;
     while (true) {
