@@ -20,6 +20,11 @@ struct ParagraphItem
     QString ruby;                 // reading over text; empty: no ruby
     QString image_path;
     ImageProperty image_property;
+    // Where a manuscript names a picture, for the reports about it: the path
+    // as the author wrote it (percent-escapes decoded) and the manuscript's
+    // line, from 1; 0 when not known.
+    QString written_path;
+    int source_line = 0;
     QString media_path;           // audio or video file, or a URL
     QString media_title;
     int table_row = 0;            // counted from 1
@@ -37,6 +42,7 @@ struct ParagraphItem
     QSizeF drawing_size = QSizeF(-1, -1); // pixels at 192 per inch
     QSizeF drawing_ratio = QSizeF(-1, -1); // relative to the text area
     QDomNode dom_node;            // carried XHTML node
+    QList<int> picture_lines;     // of a carried node: the source_line of each img in it, in document order
     int page_number = 0;          // printed page number of a rendered page break
     QString page_label;
     ParagraphProperty property;

@@ -428,13 +428,23 @@ public:
 
     // ==== carried-node rewrite (pages/epubmakerthread_carriednode.cpp) ====
     // Rewrites a node carried from a Markdown document, and all below it, for the page it goes to.
-    void updateDomNode(const QDomNode& node, const QString& page_file, const QString& source_path);
+    // Reports name the document as manuscript does (source_path when empty) and each img below
+    // node by its line in picture_lines, in document order (none when not known).
+    void updateDomNode(const QDomNode& node, const QString& page_file, const QString& source_path,
+                       const QString& manuscript = QString(), const QList<int>& picture_lines = QList<int>());
     struct CarriedSource {
         QString file;    // the Markdown file's absolute path
         QString folder;  // and its folder
     };
+    // The pictures of one updateDomNode call, as they are met.
+    struct CarriedPictures {
+        QString manuscript;
+        const QList<int>* lines = nullptr;
+        int met = 0;
+    };
     // One node of updateDomNode; gives the first child to see next.
-    QDomNode updateCarriedNode(const QDomNode& node, const QString& page_file, const CarriedSource& source);
+    QDomNode updateCarriedNode(const QDomNode& node, const QString& page_file, const CarriedSource& source,
+                               CarriedPictures& pictures);
 
     // ==== link pass (epub/epubmakerthread_link.cpp) ====
     void updateBookmarkLink();
@@ -461,11 +471,12 @@ private:
     // The pages of the xhtml folder in reading order: the cover first, then by name.
     QStringList spinePageFiles();
     // Copies a carried image into the book; false (reported) when it cannot be used.
-    bool copyCarriedImage(QDomElement& element, const QString& source_folder);
+    bool copyCarriedImage(QDomElement& element, const QString& source_folder, const QString& manuscript, int line);
     // A picture a manuscript names (Markdown, or a plain-text picture line)
     // must be there: true, with an Error that refuses the book, when no
-    // regular file is at path.
-    bool manuscriptPictureMissing(const QString& path);
+    // regular file is at path. The Error names the manuscript as its content
+    // row does, the line (when known, from 1) and the path as written.
+    bool manuscriptPictureMissing(const QString& path, const QString& manuscript, int line, const QString& written);
     // Resolves the links of one parsed page; true when the page changed.
     bool updatePageLinks(QDomDocument& doc, const QString& page_name);
     // The Warning on a link that leads nowhere: its text and its target as

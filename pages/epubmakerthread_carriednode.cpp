@@ -68,7 +68,8 @@ ParagraphProperty gothicProperty()
 
 }
 
-bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& source_folder)
+bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& source_folder, const QString& manuscript,
+                                       int line)
 {
     const QString src = element.attribute(QStringLiteral("src"));
     // Nothing is fetched: a picture from elsewhere, or of a kind books do not
@@ -90,12 +91,13 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
         return showAltText(src);
 
     // md4c writes the bytes of non-ASCII names percent-encoded.
-    QString path = UrlRules::percentDecoded(src);
+    const QString written = UrlRules::percentDecoded(src);
+    QString path = written;
     if (QFileInfo(path).isRelative())
         path = QStringLiteral("%1/%2").arg(source_folder, path);
     // Any path may be named, so only a real picture of a kind books carry
     // may come in.
-    if (manuscriptPictureMissing(path))
+    if (manuscriptPictureMissing(path, manuscript, line, written))
         return false;
     const BookResource picture = BookResource::picture(path);
     if (picture.verdict == BookResource::Verdict::NotCarried)
@@ -114,16 +116,24 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
     return true;
 }
 
-bool EpubMakerThread::manuscriptPictureMissing(const QString& path)
+bool EpubMakerThread::manuscriptPictureMissing(const QString& path, const QString& manuscript, int line,
+                                               const QString& written)
 {
     // What BookResource counts as missing: nothing, a folder, a FIFO.
     if (QFileInfo(path).isFile())
         return false;
-    emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Don't exist a image file:%1").arg(path));
+    // Named as the author wrote it, where the author wrote it.
+    const QString named = written.isEmpty() ? path : written;
+    const QString document = QDir::toNativeSeparators(manuscript);
+    emit makeReportMessageOccurred(
+            Document::ReportLevel::Error,
+            line > 0 ? tr("Picture not found in %1, line %2: %3").arg(document, QString::number(line), named)
+                     : tr("Picture not found in %1: %2").arg(document, named));
     return true;
 }
 
-void EpubMakerThread::updateDomNode(const QDomNode& root, const QString& page_file, const QString& source_path)
+void EpubMakerThread::updateDomNode(const QDomNode& root, const QString& page_file, const QString& source_path,
+                                    const QString& manuscript, const QList<int>& picture_lines)
 {
     // The source's paths are worked out once for the whole tree, not per
     // node, and once per source while its blocks follow one another (a
@@ -136,13 +146,16 @@ void EpubMakerThread::updateDomNode(const QDomNode& root, const QString& page_fi
         known_path = source_path;
     }
     const CarriedSource source = known_source;
+    CarriedPictures pictures;
+    pictures.manuscript = manuscript.isEmpty() ? source_path : manuscript;
+    pictures.lines = &picture_lines;
     // Each node before its children, in document order; with a stack of
     // its own, as a chapter may nest deep. Each level keeps the sibling to
     // see next, taken before the node is rewritten.
     QVector<QDomNode> next_siblings;
     QDomNode node = root;
     while (true) {
-        const QDomNode first_child = updateCarriedNode(node, page_file, source);
+        const QDomNode first_child = updateCarriedNode(node, page_file, source, pictures);
         if (!first_child.isNull()) {
             next_siblings.append(first_child.nextSibling());
             node = first_child;
@@ -160,7 +173,8 @@ void EpubMakerThread::updateDomNode(const QDomNode& root, const QString& page_fi
         RawHtmlSanitizer::fitContentModel(root.toElement());
 }
 
-QDomNode EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString& page_file, const CarriedSource& source)
+QDomNode EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString& page_file, const CarriedSource& source,
+                                            CarriedPictures& pictures)
 {
     // An id the manuscript's HTML gives is a place a link may reach, from
     // this manuscript or another; a heading's leads to the contents' id the
@@ -238,7 +252,9 @@ QDomNode EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString&
                 }
             }
         } else if (tag == QLatin1String("img")) {
-            copyCarriedImage(element, source.folder);
+            const int picture = pictures.met++;
+            const int line = picture < pictures.lines->size() ? pictures.lines->at(picture) : 0;
+            copyCarriedImage(element, source.folder, pictures.manuscript, line);
         } else if (tag == QLatin1String("u")) {
             element.setTagName(QStringLiteral("span"));
             ParagraphProperty property;

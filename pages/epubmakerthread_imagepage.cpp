@@ -65,7 +65,7 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
 {
     using Level = Document::ReportLevel;
     if (!QFileInfo::exists(item.path)) {
-        emit makeReportMessageOccurred(Level::Error, tr("Don't exist a image file:%1").arg(item.path));
+        emit makeReportMessageOccurred(Level::Error, tr("Picture file not found: %1").arg(item.path));
         return QString();
     }
 

@@ -26,7 +26,7 @@ void EpubMakerThread::makeTextPageParagraphImage(QDomElement& parent, const Para
         // missing picture is left out; the rest of the book still stands.
         if (!QFileInfo(item.image_path).isFile()) {
             emit makeReportMessageOccurred(Document::ReportLevel::Warning,
-                                           tr("Don't exist a image file:%1").arg(pictureName(item.image_path)));
+                                           tr("Picture file not found: %1").arg(pictureName(item.image_path)));
             return;
         }
         // Pictures of other kinds (a Word document's EMF) are left out quietly.
@@ -167,7 +167,7 @@ void EpubMakerThread::writeDrawing(BlockWriting& block, const ParagraphItem& ent
     if (image.image_path.isEmpty()) {
         // Nothing to paint (no size, no items): the drawing is left out, the book goes on.
         emit makeReportMessageOccurred(Document::ReportLevel::Warning,
-                                       tr("Don't exist a image file:%1").arg(drawingName(entry, number)));
+                                       tr("Picture file not found: %1").arg(drawingName(entry, number)));
         return;
     }
     image.drawing_size = entry.drawing_size;

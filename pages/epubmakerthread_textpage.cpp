@@ -214,7 +214,7 @@ void EpubMakerThread::writeTextBlockItem(TextPageState& page, const QList<Paragr
     case ParagraphItemType::Image:
         // A plain-text picture line is judged as Markdown's pictures are.
         if (page.item.content_type == Document::ContentType::Text && !SupportFileType::isUrl(entry.image_path)
-            && manuscriptPictureMissing(entry.image_path))
+            && manuscriptPictureMissing(entry.image_path, page.item.path, entry.source_line, entry.written_path))
             break;
         if (page.item.image_handling != Document::ImageHandlingType::None && entry.link_url.isEmpty())
             writeOwnPageImage(page, list, index);
@@ -225,7 +225,7 @@ void EpubMakerThread::writeTextBlockItem(TextPageState& page, const QList<Paragr
         applyBlockProperty(page, entry);
         break;
     case ParagraphItemType::DomNode:
-        updateDomNode(entry.dom_node, page.page_file, page.source_path);
+        updateDomNode(entry.dom_node, page.page_file, page.source_path, page.item.path, entry.picture_lines);
         // The reader gave the node away: it moves onto the page rather than
         // being copied.
         page.content_parent.appendChild(entry.dom_node);

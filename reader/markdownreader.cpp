@@ -60,6 +60,26 @@ struct SourceTrace
     quint64 source_size = 0;
     QVector<Run> runs;
     QVector<quint64> line_starts;
+    // When set, only the runs that meet one of these ranges of the output
+    // ([begin, end), in order, apart) are kept.
+    const QVector<QPair<quint64, quint64>>* wanted = nullptr;
+    int next_wanted = 0;
+
+    void add(quint64 output, quint64 from, quint64 size)
+    {
+        if (wanted) {
+            while (next_wanted < wanted->size() && wanted->at(next_wanted).second <= output)
+                ++next_wanted;
+            if (next_wanted == wanted->size() || wanted->at(next_wanted).first >= output + size)
+                return;
+        }
+        runs.append(Run { output, from, size });
+    }
+
+    int lineAt(quint64 at) const
+    {
+        return int(std::upper_bound(line_starts.constBegin(), line_starts.constEnd(), at) - line_starts.constBegin());
+    }
 
     int lineOf(quint64 output) const
     {
@@ -70,8 +90,34 @@ struct SourceTrace
             --run;
             at = run->source + qMin(output - run->output, run->size);
         }
-        return int(std::upper_bound(line_starts.constBegin(), line_starts.constEnd(), at) - line_starts.constBegin());
+        return lineAt(at);
     }
+
+    // The line of the first of the manuscript's own bytes in [begin, end) of
+    // the output; 0 when md4c wrote every byte there itself.
+    int lineWithin(quint64 begin, quint64 end) const
+    {
+        auto run = std::upper_bound(runs.constBegin(), runs.constEnd(), begin,
+                                    [](quint64 offset, const Run& r) { return offset < r.output; });
+        if (run != runs.constBegin() && (run - 1)->output + (run - 1)->size > begin)
+            --run;
+        if (run == runs.constEnd() || run->output >= end)
+            return 0;
+        return lineAt(run->source + (begin > run->output ? begin - run->output : 0));
+    }
+};
+
+// One img start tag of md4c's output, the manuscript's raw HTML included:
+// its address as compared with the tree's (references decoded, blanks left
+// out), where the address stands in the output (after the page's start),
+// and the manuscript's line there.
+struct PictureTag
+{
+    QString key;
+    quint64 begin = 0;
+    quint64 end = 0;
+    int line = 0;
+    bool dropped = false;  // the cleaning left its element out of the page
 };
 
 // The buffer that receives md4c's output: the page's own bytes, written in
@@ -92,7 +138,11 @@ struct membuffer
     quint64 source_size = 0;
     QVector<QPair<int, int>>* unvouched = nullptr;
 
-    quint64 size() const { return quint64(data.size() - base); }
+    // Only where the output stands is wanted, not the output itself.
+    bool count_only = false;
+    quint64 counted = 0;
+
+    quint64 size() const { return count_only ? counted : quint64(data.size() - base); }
 };
 
 // Whether a piece of md4c's output may make the XML ill-formed. A piece of
@@ -130,6 +180,10 @@ void membuf_init(membuffer& buffer, const QByteArray& base, quint64 capacity)
 
 void membuf_append(membuffer& buffer, const char* text, quint64 len)
 {
+    if (buffer.count_only) {
+        buffer.counted += len;
+        return;
+    }
     // A page past this size could not be indexed.
     if (buffer.failed || quint64(buffer.data.size()) + len >= quint64(std::numeric_limits<int>::max() / 2)) {
         buffer.failed = true;
@@ -150,7 +204,7 @@ void processOutput(const MD_CHAR* text, MD_SIZE size, void* userdata)
             ranges.append(qMakePair(begin, int(buffer.size() + size)));
     }
     if (buffer.trace && text >= buffer.trace->source && text + size <= buffer.trace->source + buffer.trace->source_size)
-        buffer.trace->runs.append(SourceTrace::Run { buffer.size(), quint64(text - buffer.trace->source), size });
+        buffer.trace->add(buffer.size(), quint64(text - buffer.trace->source), size);
     if (size == sizeof(kTaskBox) - 1 && std::memcmp(text, kTaskBox, size) == 0) {
         membuf_append(buffer, kTaskBoxXml, sizeof(kTaskBoxXml) - 1);
         buffer.task_box = 1;
@@ -231,6 +285,151 @@ bool nestsDeeperThan(const QByteArray& xml, int limit)
         i = j + 1;
     }
     return false;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+}
+
+// An address as the tree and the tags are compared by: the tree's value
+// has its references decoded and may have lost blanks on the way.
+QString pictureKey(const QString& address)
+{
+    QString key;
+    key.reserve(address.size());
+    for (const QChar c : address) {
+        if (c.unicode() > ' ')
+            key.append(c);
+    }
+    return key;
+}
+
+// The value of an attribute as written, its character references decoded.
+QString attributeValue(const QByteArray& written, const QHash<QString, QString>& entities)
+{
+    const QString text = QString::fromUtf8(written);
+    QString value;
+    for (int k = 0; k < text.size(); ++k) {
+        const int semicolon = text.at(k) == QLatin1Char('&') ? text.indexOf(QLatin1Char(';'), k) : -1;
+        if (semicolon > k + 1 && semicolon - k <= 40) {
+            const QString reference = text.mid(k, semicolon - k + 1);
+            bool ok = false;
+            uint code = 0;
+            if (reference.startsWith(QLatin1String("&#x"), Qt::CaseInsensitive))
+                code = reference.mid(3, reference.size() - 4).toUInt(&ok, 16);
+            else if (reference.startsWith(QLatin1String("&#")))
+                code = reference.mid(2, reference.size() - 3).toUInt(&ok, 10);
+            if (ok && code > 0 && code <= 0x10FFFF) {
+                value.append(QString::fromUcs4(&code, 1));
+                k = semicolon;
+                continue;
+            }
+            const auto named = entities.constFind(reference);
+            if (named != entities.constEnd()) {
+                value.append(*named);
+                k = semicolon;
+                continue;
+            }
+        }
+        value.append(text.at(k));
+    }
+    return value;
+}
+
+// The img start tags of the page, in order, with a light scan of the
+// mark-up (comments, CDATA, processing instructions, quoted values).
+QVector<PictureTag> pictureTags(const QByteArray& html, int from, const QHash<QString, QString>& entities)
+{
+    QVector<PictureTag> tags;
+    const char* p = html.constData();
+    const int n = html.size();
+    auto skipPast = [&](const char* end, int at) {
+        const int found = html.indexOf(end, at);
+        return found < 0 ? n : found + int(std::strlen(end));
+    };
+    int i = from;
+    while (i < n) {
+        const char* lt = static_cast<const char*>(std::memchr(p + i, '<', size_t(n - i)));
+        if (!lt)
+            break;
+        i = int(lt - p) + 1;
+        if (i >= n)
+            break;
+        if (p[i] == '!') {
+            if (html.mid(i, 3) == "!--")
+                i = skipPast("-->", i + 3);
+            else if (html.mid(i, 8) == "![CDATA[")
+                i = skipPast("]]>", i + 8);
+            else
+                i = skipPast(">", i);
+            continue;
+        }
+        if (p[i] == '?') {
+            i = skipPast("?>", i);
+            continue;
+        }
+        if (p[i] == '/') {
+            i = skipPast(">", i);
+            continue;
+        }
+        int k = i;
+        while (k < n && !isBlank(p[k]) && p[k] != '>' && p[k] != '/')
+            ++k;
+        if (k == i)
+            continue;  // a "<" of text
+        // By the local name, as the XML parser names elements.
+        int local = k;
+        while (local > i && p[local - 1] != ':')
+            --local;
+        const bool picture = k - local == 3 && qstrnicmp(p + local, "img", 3) == 0;
+        int src_begin = -1;
+        int src_end = -1;
+        while (k < n && p[k] != '>') {
+            if (isBlank(p[k]) || p[k] == '/') {
+                ++k;
+                continue;
+            }
+            const int name = k;
+            while (k < n && !isBlank(p[k]) && p[k] != '=' && p[k] != '>' && p[k] != '/')
+                ++k;
+            const bool is_src = picture && k - name == 3 && qstrnicmp(p + name, "src", 3) == 0;
+            while (k < n && isBlank(p[k]))
+                ++k;
+            if (k >= n || p[k] != '=')
+                continue;
+            ++k;
+            while (k < n && isBlank(p[k]))
+                ++k;
+            int value_begin = k;
+            int value_end = k;
+            if (k < n && (p[k] == '"' || p[k] == '\'')) {
+                value_begin = k + 1;
+                const int close = html.indexOf(p[k], value_begin);
+                value_end = close < 0 ? n : close;
+                k = close < 0 ? n : close + 1;
+            } else {
+                while (k < n && !isBlank(p[k]) && p[k] != '>')
+                    ++k;
+                value_end = k;
+            }
+            if (is_src && src_begin < 0) {
+                src_begin = value_begin;
+                src_end = value_end;
+            }
+        }
+        i = k;
+        if (!picture)
+            continue;
+        PictureTag tag;
+        if (src_begin >= 0) {
+            tag.key = pictureKey(attributeValue(html.mid(src_begin, src_end - src_begin), entities));
+            tag.begin = quint64(src_begin - from);
+            tag.end = quint64(src_end - from);
+        }
+        tags.append(tag);
+    }
+    return tags;
 }
 
 bool isElement(const QDomNode& node, const char* name)
@@ -338,6 +537,10 @@ public:
     bool readHtml(const QByteArray& html);
     void reportFindings();
     void traceSource(const QByteArray& source, SourceTrace& trace) const;
+    QList<int> pictureLines(const QDomNode& node);
+    void findPictureLines();
+    QVector<QDomElement> pictureElements(const QDomElement& body) const;
+    void forgetDroppedPictures(const QVector<QDomElement>& pictures, const QDomElement& body);
 
     MarkdownReader* q;
     QFileInfo file_info;
@@ -351,6 +554,13 @@ public:
     std::unique_ptr<RawHtmlSanitizer> sanitizer;
     SourceTrace trace;
     QSet<QString> reported_kinds;
+    // The img tags of the page md4c wrote, with their lines (found when the
+    // first picture is handed out), and the first not yet matched with an
+    // element handed out.
+    QVector<PictureTag> picture_tags;
+    bool picture_lines_found = false;
+    int next_picture = 0;
+    int pictures_parsed = 0;  // img elements the XML parser built so far
     // The span parses of the text lines of the body (or run) being read,
     // made on every core when it is read; updateNodeSpan takes them from here.
     QHash<QString, QList<MdSpanItem>> span_cache;
@@ -394,6 +604,10 @@ bool MarkdownReader::Private::setContent(const QString& path)
     // The room left over goes back before the page is read.
     html.squeeze();
     converted_html = html;
+    picture_tags = pictureTags(html, int(sizeof(kHtmlHead) - 1), entity_table);
+    picture_lines_found = false;
+    next_picture = 0;
+    pictures_parsed = 0;
     // Kept for the lines of raw-HTML findings, which a large chapter's later
     // runs may bring only while pages are written.
     markdown_source = source;
@@ -437,7 +651,9 @@ bool MarkdownReader::Private::readHtml(const QByteArray& html)
         // Every body the XML parser builds, the whole document's or one
         // run's of a large chapter, is cleaned before a node of it is handed out.
         html_reader.setBodyFilter([this](QDomElement body) {
+            const QVector<QDomElement> pictures = pictureElements(body);
             sanitizer->sanitize(body);
+            forgetDroppedPictures(pictures, body);
             reportFindings();
             prepareSpans(body);
         });
@@ -489,7 +705,7 @@ void MarkdownReader::Private::traceSource(const QByteArray& source, SourceTrace&
             trace.line_starts.append(quint64(k) + 1);
     }
     membuffer buffer;
-    membuf_init(buffer, QByteArray(), quint64(source.size()) + 64);
+    buffer.count_only = true;
     buffer.trace = &trace;
     md_html(source.constData(), MD_SIZE(source.size()), processOutput, &buffer, MD_DIALECT_GITHUB, kRenderFlags);
 }
@@ -508,11 +724,118 @@ void MarkdownReader::Private::readParagraph(QList<ParagraphItem>& list)
     }
     QDomNode node = list.first().dom_node;
     updateNodeSpan(node);
+    list.first().picture_lines = pictureLines(node);
     if (isElement(node, "h1") && format.page_break_before_h1) {
         ParagraphItem page_break;
         page_break.type = Document::ParagraphItemType::Property;
         page_break.property.page_break_before = makeBool(true, true);
         list.insert(0, page_break);
+    }
+}
+
+// The manuscript's line of each img of the node, in document order: the
+// line of the tag whose address it has, met in the same order; 0 where no
+// tag has it (an element the page's own marks made) or md4c wrote the
+// address itself (a destination with escapes or references).
+QList<int> MarkdownReader::Private::pictureLines(const QDomNode& node)
+{
+    QList<int> lines;
+    if (next_picture >= picture_tags.size())
+        return lines;
+    // A tag with no element of its own in the tree (the cleaning left it
+    // out, or HTML read as browsers read it made none) is passed over when
+    // a later one matches; only so many are looked at for one element.
+    const int kLookAhead = 64;
+    QDomNode current = node;
+    while (true) {
+        if (isElement(current, "img")) {
+            if (!picture_lines_found)
+                findPictureLines();
+            const QString key = pictureKey(current.toElement().attribute(QStringLiteral("src")));
+            int line = 0;
+            const int last = qMin(picture_tags.size(), next_picture + kLookAhead);
+            for (int k = next_picture; k < last; ++k) {
+                if (!picture_tags.at(k).dropped && picture_tags.at(k).key == key) {
+                    line = picture_tags.at(k).line;
+                    next_picture = k + 1;
+                    break;
+                }
+            }
+            lines.append(line);
+        }
+        QDomNode next = current.firstChild();
+        if (next.isNull()) {
+            while (current != node && current.nextSibling().isNull())
+                current = current.parentNode();
+            if (current == node)
+                break;
+            next = current.nextSibling();
+        }
+        current = next;
+    }
+    return lines;
+}
+
+// The img elements of a body as the XML parser built it, in document order:
+// one for each img tag of its part of the page.
+QVector<QDomElement> MarkdownReader::Private::pictureElements(const QDomElement& body) const
+{
+    QVector<QDomElement> pictures;
+    if (pictures_parsed >= picture_tags.size())
+        return pictures;
+    QDomNode current = body;
+    while (true) {
+        if (current.isElement()
+            && current.toElement().tagName().compare(QLatin1String("img"), Qt::CaseInsensitive) == 0)
+            pictures.append(current.toElement());
+        QDomNode next = current.firstChild();
+        if (next.isNull()) {
+            while (current != body && current.nextSibling().isNull())
+                current = current.parentNode();
+            if (current == body)
+                break;
+            next = current.nextSibling();
+        }
+        current = next;
+    }
+    return pictures;
+}
+
+// A picture the cleaning left out (with the element that held it) names no
+// line: a later picture of the same address must not take its line.
+void MarkdownReader::Private::forgetDroppedPictures(const QVector<QDomElement>& pictures, const QDomElement& body)
+{
+    for (const QDomElement& picture : pictures) {
+        const int k = pictures_parsed++;
+        if (k >= picture_tags.size())
+            break;
+        QDomNode up = picture;
+        while (!up.isNull() && up != body)
+            up = up.parentNode();
+        if (up.isNull() || !isElement(picture, "img"))
+            picture_tags[k].dropped = true;
+    }
+}
+
+// md4c is run once more, keeping only where the addresses of the pictures
+// came from.
+void MarkdownReader::Private::findPictureLines()
+{
+    picture_lines_found = true;
+    QVector<QPair<quint64, quint64>> wanted;
+    wanted.reserve(picture_tags.size());
+    for (const PictureTag& tag : qAsConst(picture_tags)) {
+        if (tag.end > tag.begin)
+            wanted.append(qMakePair(tag.begin, tag.end));
+    }
+    if (wanted.isEmpty())
+        return;
+    SourceTrace places;
+    places.wanted = &wanted;
+    traceSource(markdown_source, places);
+    for (PictureTag& tag : picture_tags) {
+        if (tag.end > tag.begin)
+            tag.line = places.lineWithin(tag.begin, tag.end);
     }
 }
 
@@ -1094,18 +1417,18 @@ void ParagraphRuns::linkInsideImage(const MdSpanItem& span, bool closing)
 void ParagraphRuns::startImage(const MdSpanItem& span)
 {
     newRun();
-    QString path = span.destination;
-    if (!SupportFileType::isUrl(path)) {
-        path = UrlRules::percentDecoded(path);
-        if (QFileInfo(path).isRelative())
-            path = QStringLiteral("%1/%2").arg(folder, path);
-    }
+    const bool url = SupportFileType::isUrl(span.destination);
+    const QString written = url ? span.destination : UrlRules::percentDecoded(span.destination);
+    QString path = written;
+    if (!url && QFileInfo(path).isRelative())
+        path = QStringLiteral("%1/%2").arg(folder, path);
     if (SupportFileType::isSupportAudioFile(path) || SupportFileType::isSupportVideoFile(path)) {
         items.last().type = Document::ParagraphItemType::Multimedia;
         items.last().media_path = path;
     } else {
         items.last().type = Document::ParagraphItemType::Image;
         items.last().image_path = path;
+        items.last().written_path = written;
     }
     items.last().text.clear();
     image_depth = 1;

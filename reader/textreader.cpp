@@ -112,7 +112,8 @@ public:
     void readParagraph(QList<ParagraphItem>& items);
     bool atEnd() const;
 
-    bool takeNextLine(QString& line);
+    bool takeNextLine(QString& line, int& line_number);
+    void placePictures(QList<ParagraphItem>& items, int line_number) const;
     void readLookAhead();
     bool isHeadline(const QString& line) const;
     bool parseHeadline(QString& line, QList<ParagraphItem>& items);
@@ -140,6 +141,8 @@ public:
     MarkdownReader markdown_reader;
     bool first_read = true;
     QString next_line;
+    int lines_read = 0;       // lines taken from the stream so far
+    int next_line_number = 0; // next_line's line of the file, from 1
     bool stream_exhausted = true;
     ReadingTextFormat format;
     bool blank_dropped = false;
@@ -300,6 +303,8 @@ bool TextReader::Private::setContent(const QString& path)
 
     first_read = true;
     next_line = QString();
+    lines_read = 0;
+    next_line_number = 0;
     blank_dropped = false;
     after_headline = false;
     border_position = -1;
@@ -324,17 +329,19 @@ void TextReader::Private::readLookAhead()
         next_line = QString();
     } else {
         next_line = stream.readLine();
+        next_line_number = ++lines_read;
         removeControls(next_line);
     }
 }
 
 // The line after the current one. A command line that yields nothing hands
 // over to the look-ahead line, so every line of the file is read exactly once.
-bool TextReader::Private::takeNextLine(QString& line)
+bool TextReader::Private::takeNextLine(QString& line, int& line_number)
 {
     if (stream_exhausted)
         return false;
     line = next_line;
+    line_number = next_line_number;
     readLookAhead();
     return true;
 }
@@ -379,11 +386,14 @@ void TextReader::Private::readParagraph(QList<ParagraphItem>& items)
         return;
 
     QString line;
+    int line_number = 0;
     if (first_read) {
         line = stream.readLine();
+        line_number = ++lines_read;
         removeControls(line);
     } else {
         line = next_line;
+        line_number = next_line_number;
     }
     readLookAhead();
 
@@ -406,13 +416,13 @@ void TextReader::Private::readParagraph(QList<ParagraphItem>& items)
 
         blank_dropped = false;
         if (format.paragraph_indent && parseTextIndent(line)) {
-            if (!takeNextLine(line))
+            if (!takeNextLine(line, line_number))
                 break;
             first_read = false;
             continue;
         }
         if (format.border && parseTextBorder(line)) {
-            if (!takeNextLine(line))
+            if (!takeNextLine(line, line_number))
                 break;
             first_read = false;
             continue;
@@ -474,6 +484,7 @@ void TextReader::Private::readParagraph(QList<ParagraphItem>& items)
             if (format.em_mark2)
                 parseTextFormat(items, EmMark2);
         }
+        placePictures(items, line_number);
         showUncarriedPictures(items);
 
         setIndentProperty(items);
@@ -704,6 +715,15 @@ void TextReader::Private::parseImage(QList<ParagraphItem>& items)
     });
 }
 
+// Reports about a picture name the line that names it.
+void TextReader::Private::placePictures(QList<ParagraphItem>& items, int line_number) const
+{
+    for (ParagraphItem& item : items) {
+        if (item.type == ParagraphItemType::Image)
+            item.source_line = line_number;
+    }
+}
+
 // A picture of a kind books do not carry is shown as its alternative text,
 // under every image handling, as Markdown's pictures are; the check is the
 // one every road asks. Missing and broken pictures are the page writer's to
@@ -859,6 +879,7 @@ bool TextReader::Private::parseImageItem(const QString& text, QList<ParagraphIte
         } else {
             item.type = ParagraphItemType::Image;
             item.image_path = path;
+            item.written_path = parts.at(1);
             item.image_property.alt_text = parts.at(0);
         }
         pieces.append(item);

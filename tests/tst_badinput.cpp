@@ -75,7 +75,7 @@ void TestBadInput::badInput_data()
             << QStringList{"@gone.txt"} << "@book.epub"
             << "Fail convert : @gone.txt : it cannot be read, the file does not exist." << false;
     QTest::newRow("picture that does not exist")
-            << QStringList{"@gone.png"} << "@book.epub" << "Don't exist a image file:@gone.png" << false;
+            << QStringList{"@gone.png"} << "@book.epub" << "Picture file not found: @gone.png" << false;
     QTest::newRow("PDF that does not exist")
             << QStringList{"@gone.pdf"} << "@book.epub" << "Fail open pdf : File not found." << false;
     QTest::newRow("damaged PDF")

@@ -318,7 +318,7 @@ void tst_footnote::updateDomNode_data()
             << "<p><img alt=\"\" src=\"../image/image-0001.jpg\"/></p>" << QStringList() << QStringList();
     QTest::newRow("missing image is reported and kept")
             << "<p><img src=\"none.png\" alt=\"\"/></p>" << false << "<p><img alt=\"\" src=\"none.png\"/></p>"
-            << QStringList() << QStringList{"Error:Don't exist a image file:{dir}/none.png"};
+            << QStringList() << QStringList{"Error:Picture not found in {dir}/ch1.md: none.png"};
     // What the book does not carry is shown as its words, as a web picture is.
     QTest::newRow("file that is no picture is replaced by its alt text")
             << "<p><img src=\"fake.png\" alt=\"a cat\"/></p>" << false << "<p><span>a cat</span></p>"

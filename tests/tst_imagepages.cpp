@@ -781,7 +781,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("file");     // created by the test unless "missing"
         QTest::addColumn<QString>("message");  // %1: the source path
-        QTest::newRow("missing picture") << "image" << "missing" << "Don't exist a image file:%1";
+        QTest::newRow("missing picture") << "image" << "missing" << "Picture file not found: %1";
         QTest::newRow("picture that cannot be read names the file and why")
             << "image" << "garbage" << "Can't read a image file:%1 (neither a JPEG nor a PNG picture)";
         QTest::newRow("empty picture file") << "image" << "empty"

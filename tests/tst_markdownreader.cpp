@@ -169,6 +169,8 @@ private slots:
     void oneLine();
     void referenceDefinedOnEarlierLine();
     void spanListWithEmptyLinkText();
+    void picturesKnowTheirLines_data();
+    void picturesKnowTheirLines();
     void endToEnd_data();
     void endToEnd();
 
@@ -607,6 +609,85 @@ void TestMarkdownReader::oneLine()
     QList<ParagraphItem> list;
     reader.parseOneline(line, list);
     QCOMPARE(describe(list), items);
+}
+
+// Each picture a carried node shows knows the manuscript's line that names
+// its file, for the report when the file is not there; 0 when the line
+// cannot be known.
+void TestMarkdownReader::picturesKnowTheirLines_data()
+{
+    QTest::addColumn<QByteArray>("markdown");
+    QTest::addColumn<QList<int>>("lines");  // one per img handed out, in order
+
+    QTest::newRow("picture after a heading and blank lines")
+        << QByteArray("# 章\n\n前の行\n\n\n\n![猫](gone.png)\n") << QList<int>{7};
+    QTest::newRow("two pictures on one line") << QByteArray("前\n\n![a](a.png) と ![b](b.png)\n") << QList<int>{3, 3};
+    QTest::newRow("picture on the second line of a paragraph")
+        << QByteArray("前の行\n後の行 ![a](a.png)\n") << QList<int>{2};
+    QTest::newRow("the same picture named twice")
+        << QByteArray("![a](a.png)\n\n本文\n\n![a](a.png)\n") << QList<int>{1, 5};
+    QTest::newRow("Japanese name, which md4c writes percent-encoded")
+        << QByteArray("本文\n\n![猫](画像/猫.png)\n") << QList<int>{3};
+    QTest::newRow("name in angle brackets with a space")
+        << QByteArray("本文\n![a](<images/a b.png>)\n") << QList<int>{2};
+    QTest::newRow("line ends CR LF") << QByteArray("前\r\n\r\n![a](a.png)\r\n") << QList<int>{3};
+    QTest::newRow("reference picture: the line of its definition")
+        << QByteArray("![a][pic]\n\n本文\n\n[pic]: a.png\n") << QList<int>{5};
+    QTest::newRow("pictures in a list and a table")
+        << QByteArray("- ![a](a.png)\n- ![b](b.png)\n\n| x |\n|---|\n| ![c](c.png) |\n") << QList<int>{1, 2, 6};
+    QTest::newRow("a picture inside code is no picture")
+        << QByteArray("```\n![c](a.png)\n```\n\n![a](a.png)\n") << QList<int>{5};
+    QTest::newRow("well-formed raw HTML picture inside a paragraph")
+        << QByteArray("前\n\n本文 <img src=\"a.png\" alt=\"x\"/> 続き\n") << QList<int>{3};
+    QTest::newRow("raw HTML picture block read as browsers read it")
+        << QByteArray("前\n\n<img src=\"a.png\" alt=\"x\">\n\n本文\n\n![a](a.png)\n") << QList<int>{3, 7};
+    QTest::newRow("raw HTML picture whose address is on the tag's second line")
+        << QByteArray("前\n\n本文 <img alt=\"x\"\n  src=\"a.png\"/>\n") << QList<int>{4};
+    QTest::newRow("a picture the cleaning leaves out lends its line to no other")
+        << QByteArray("<form><img src=\"a.png\"/></form>\n\n![x](a.png)\n") << QList<int>{3};
+    // md4c writes such an address itself: no byte of it is the manuscript's.
+    QTest::newRow("address with a backslash escape has no known line")
+        << QByteArray("前\n\n![a](a\\_1.png)\n") << QList<int>{0};
+
+    QByteArray large;
+    int large_lines = 0;
+    while (large.size() < 1024 * 1024) {
+        large += "本文の段落です。これは長い文章の一部です。\n\n";
+        large_lines += 2;
+    }
+    QTest::newRow("picture in a later run of a large manuscript")
+        << large + "![a](a.png)\n" << QList<int>{large_lines + 1};
+}
+
+void TestMarkdownReader::picturesKnowTheirLines()
+{
+    QFETCH(QByteArray, markdown);
+    QFETCH(QList<int>, lines);
+    MarkdownReader reader(fileFormat());
+    QVERIFY(reader.setContent(writeFile(QStringLiteral("pictures.md"), markdown), m_dir.path()));
+    QList<int> found;
+    int guard = 0;
+    while (!reader.atEnd() && guard++ < 100000) {
+        QList<ParagraphItem> list;
+        reader.readParagraph(list);
+        for (const ParagraphItem& item : qAsConst(list)) {
+            if (item.type != Document::ParagraphItemType::DomNode)
+                continue;
+            // The img elements in the order the page writer meets them.
+            QList<QDomNode> pending{item.dom_node};
+            int picture = 0;
+            while (!pending.isEmpty()) {
+                const QDomNode node = pending.takeFirst();
+                if (node.isElement() && node.toElement().tagName() == QLatin1String("img"))
+                    found << item.picture_lines.value(picture++, 0);
+                QList<QDomNode> children;
+                for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+                    children << child;
+                pending = children + pending;
+            }
+        }
+    }
+    QCOMPARE(found, lines);
 }
 
 void TestMarkdownReader::referenceDefinedOnEarlierLine()

@@ -83,13 +83,16 @@ QString xmlProblem(const QString& text)
 }
 
 // Reports are Warnings at most, but for the Error that names a picture which
-// is not there; that one must come when missing is set.
-QString reportProblem(const QList<QPair<Document::ReportLevel, QString>>& reports, const QString& missing)
+// is not there, with the chapter and the line; that one must come when
+// missing is set.
+QString reportProblem(const QList<QPair<Document::ReportLevel, QString>>& reports, const QString& missing,
+                      const QString& chapter)
 {
     bool named = missing.isEmpty();
+    const QString picture_error = QStringLiteral("Picture not found in %1, line ").arg(QDir::toNativeSeparators(chapter));
     for (const auto& report : reports) {
-        const bool missing_picture = !missing.isEmpty() && report.second.startsWith(QLatin1String("Don't exist a image file:"))
-                                     && report.second.endsWith(QLatin1Char('/') + missing);
+        const bool missing_picture = !missing.isEmpty() && report.second.startsWith(picture_error)
+                                     && report.second.endsWith(QStringLiteral(": ") + missing);
         named = named || missing_picture;
         if (report.first > Document::ReportLevel::Warning && !missing_picture)
             return report.second;
@@ -205,7 +208,7 @@ void TestRawHtmlMarkdown::commonMarkExamples()
         const QString problem = xmlProblem(page);
         QVERIFY2(problem.isEmpty(), qPrintable(problem + QLatin1Char('\n') + page));
     }
-    const QString problem = reportProblem(reports, missing);
+    const QString problem = reportProblem(reports, missing, dir.filePath(QStringLiteral("chapter.md")));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
@@ -233,7 +236,7 @@ void TestRawHtmlMarkdown::browserHtmlCases()
     text.remove(QLatin1String("\r\n"));
     for (const QString& part : expected)
         QVERIFY2(text.contains(part), qPrintable(text));
-    const QString problem = reportProblem(reports, missing);
+    const QString problem = reportProblem(reports, missing, dir.filePath(QStringLiteral("chapter.md")));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 

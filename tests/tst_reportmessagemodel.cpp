@@ -233,7 +233,7 @@ private slots:
         QTest::newRow("shape kinds whose names end in digits stay apart")
                 << QStringList{shape.arg("gear6"), shape.arg("gear9")} << 1
                 << QStringList{shape.arg("gear6"), shape.arg("gear9")};
-        const QString missing = QStringLiteral("Don't exist a image file:%1");
+        const QString missing = QStringLiteral("Picture file not found: %1");
         QTest::newRow("pictures named with numbers stay apart")
                 << QStringList{missing.arg("/books/image1.png"), missing.arg("/books/image2.png"),
                                missing.arg(QStringLiteral("/books/第1章.png"))}

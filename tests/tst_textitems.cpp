@@ -486,7 +486,7 @@ void TestTextItems::cellsHoldWhatTheBodyHolds_data()
     QTest::newRow("drawing with nothing to paint is left out with a warning")
             << Block{text("a"), drawing, nothing} << false
             << "<p>a<img alt=\"\" src=\"../image/image-0001.png\"/></p>" << QStringList()
-            << "Don't exist a image file:drawing 2";
+            << "Picture file not found: drawing 2";
 }
 
 void TestTextItems::cellsHoldWhatTheBodyHolds()
@@ -565,12 +565,12 @@ void TestTextItems::images_data()
     QTest::newRow("other placement copies without an element")
             << "pic.png" << "" << false << 1 << "<p/>" << "" << true;
     QTest::newRow("missing file is left out with a warning")
-            << "absent.png" << "" << false << 0 << "<p/>" << "Warning:Don't exist a image file:" << false;
+            << "absent.png" << "" << false << 0 << "<p/>" << "Warning:Picture file not found: " << false;
     QTest::newRow("missing picture of a Word package is named as the package names it")
             << "{work}/inputword/word/media/image9.png" << "" << false << 0 << "<p/>"
-            << "Warning:Don't exist a image file:word/media/image9.png" << false;
+            << "Warning:Picture file not found: word/media/image9.png" << false;
     QTest::newRow("web address is never fetched")
-            << "https://example.com/pic.png" << "" << false << 0 << "<p/>" << "Warning:Don't exist a image file:"
+            << "https://example.com/pic.png" << "" << false << 0 << "<p/>" << "Warning:Picture file not found: "
             << false;
     QTest::newRow("unsupported picture kind is skipped silently")
             << "drawing.emf" << "" << false << 0 << "<p/>" << "" << false;

@@ -896,38 +896,87 @@ void TestTextReader::uncarriedPicturesShowTheirWords()
 }
 
 // A picture line naming nothing, a folder or a FIFO refuses the book, as the
-// same line does in Markdown: an Error names the file.
+// same line does in Markdown: an Error names the manuscript as its content
+// row does, the line, and the file as the author wrote it.
 void TestTextReader::missingPicturesRefuseTheBook_data()
 {
     QTest::addColumn<QString>("manuscript");  // the file's name: its suffix chooses the reader
     QTest::addColumn<QString>("handling");
-    QTest::addColumn<QString>("picture");     // "gone.png" is not there; "folder.png" a folder; "fifo.png" a FIFO
+    QTest::addColumn<QString>("text");        // "gone.png" is not there; "folder.png" a folder; "fifo.png" a FIFO
     QTest::addColumn<bool>("advance");
+    QTest::addColumn<QStringList>("errors");  // {m}: the manuscript's path
 
+    const QString between = QStringLiteral("前の行\n\n![猫の絵](%1)\n\n後の行\n");
+    const QString third = QStringLiteral("Picture not found in {m}, line 3: %1");
     for (const char* handling : {"none", "fix", "scroll"}) {
         QTest::addRow("file that is not there, image handling %s", handling)
-            << "chapter.txt" << handling << "gone.png" << false;
+            << "chapter.txt" << handling << between.arg("gone.png") << false << QStringList{third.arg("gone.png")};
     }
-    QTest::newRow("folder") << "chapter.txt" << "none" << "folder.png" << false;
-    QTest::newRow("FIFO") << "chapter.txt" << "none" << "fifo.png" << false;
-    QTest::newRow("file that is not there, advance mode") << "chapter.txt" << "none" << "gone.png" << true;
-    QTest::newRow("folder, advance mode, image handling fix") << "chapter.txt" << "fix" << "folder.png" << true;
-    QTest::newRow("the same line in Markdown") << "chapter.md" << "none" << "gone.png" << false;
+    QTest::newRow("folder") << "chapter.txt" << "none" << between.arg("folder.png") << false
+                            << QStringList{third.arg("folder.png")};
+    QTest::newRow("FIFO") << "chapter.txt" << "none" << between.arg("fifo.png") << false
+                          << QStringList{third.arg("fifo.png")};
+    QTest::newRow("file that is not there, advance mode")
+        << "chapter.txt" << "none" << between.arg("gone.png") << true << QStringList{third.arg("gone.png")};
+    QTest::newRow("folder, advance mode, image handling fix")
+        << "chapter.txt" << "fix" << between.arg("folder.png") << true << QStringList{third.arg("folder.png")};
+
+    const QString late = QStringLiteral("# 見出し\n\n前の行\n\n\n\n![猫の絵](%1)\n");
+    const QString seventh = QStringLiteral("Picture not found in {m}, line 7: %1");
+    QTest::newRow("picture after a heading and blank lines")
+        << "chapter.txt" << "none" << late.arg("gone.png") << false << QStringList{seventh.arg("gone.png")};
+    QTest::newRow("picture after a heading and blank lines, advance mode")
+        << "chapter.txt" << "none" << late.arg("gone.png") << true << QStringList{seventh.arg("gone.png")};
+    QTest::newRow("picture after command lines")
+        << "chapter.txt" << "fix" << QStringLiteral("!I2,1\n前の行\n!PB\n!BD,TB\n![猫の絵](gone.png)\n!BD\n")
+        << false << QStringList{QStringLiteral("Picture not found in {m}, line 5: gone.png")};
+    QTest::newRow("folder and a space in the name, as written")
+        << "chapter.txt" << "none" << between.arg("images/a b.png") << false
+        << QStringList{third.arg("images/a b.png")};
+    QTest::newRow("two pictures on one line")
+        << "chapter.txt" << "none" << QStringLiteral("前の行\n\n![猫](gone.png)と![犬](lost.png)\n") << false
+        << QStringList{third.arg("gone.png"), third.arg("lost.png")};
+    QTest::newRow("percent-encoded name in advance mode, decoded")
+        << "chapter.txt" << "none" << between.arg("a%20b.png") << true << QStringList{third.arg("a b.png")};
+
+    QTest::newRow("the same line in Markdown")
+        << "chapter.md" << "none" << between.arg("gone.png") << false << QStringList{third.arg("gone.png")};
+    QTest::newRow("Markdown picture after a heading and blank lines")
+        << "chapter.md" << "none" << late.arg("gone.png") << false << QStringList{seventh.arg("gone.png")};
+    QTest::newRow("Markdown picture with a Japanese name")
+        << "chapter.md" << "none" << between.arg(QStringLiteral("画像/ない猫.png")) << false
+        << QStringList{third.arg(QStringLiteral("画像/ない猫.png"))};
+    QTest::newRow("Markdown picture with a space in its name")
+        << "chapter.md" << "fix" << between.arg("<images/a b.png>") << false
+        << QStringList{third.arg("images/a b.png")};
+    QTest::newRow("raw HTML picture in Markdown")
+        << "chapter.md" << "none" << QStringLiteral("前の行\n\n後の行\n\n<img src=\"gone.png\" alt=\"猫\">\n")
+        << false << QStringList{QStringLiteral("Picture not found in {m}, line 5: gone.png")};
+    QTest::newRow("well-formed raw HTML picture inside a Markdown paragraph")
+        << "chapter.md" << "none" << QStringLiteral("前の行\n\n本文 <img src=\"gone.png\" alt=\"猫\"/> 続き\n")
+        << false << QStringList{third.arg("gone.png")};
+    QTest::newRow("the same missing picture twice in Markdown")
+        << "chapter.md" << "none" << between.arg("gone.png") + late.arg("gone.png") << false
+        << QStringList{third.arg("gone.png"), QStringLiteral("Picture not found in {m}, line 12: gone.png")};
+    QTest::newRow("Markdown address whose line cannot be known")
+        << "chapter.md" << "none" << between.arg("gone\\_1.png") << false
+        << QStringList{QStringLiteral("Picture not found in {m}: gone_1.png")};
 }
 
 void TestTextReader::missingPicturesRefuseTheBook()
 {
     QFETCH(QString, manuscript);
     QFETCH(QString, handling);
-    QFETCH(QString, picture);
+    QFETCH(QString, text);
     QFETCH(bool, advance);
+    QFETCH(QStringList, errors);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("folder.png"))));
     QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.png"))).constData(), 0600), 0);
     const QString manuscript_path = dir.filePath(manuscript);
-    QVERIFY(writeBytes(manuscript_path, QStringLiteral("前の行\n\n![猫の絵](%1)\n\n後の行\n").arg(picture).toUtf8()));
+    QVERIFY(writeBytes(manuscript_path, text.toUtf8()));
     const QString epub = dir.filePath(QStringLiteral("book.epub"));
     const int handling_value = handling == QLatin1String("fix")      ? int(Document::ImageHandlingType::Fix)
                                : handling == QLatin1String("scroll") ? int(Document::ImageHandlingType::Scroll)
@@ -951,9 +1000,15 @@ void TestTextReader::missingPicturesRefuseTheBook()
     const TestSupport::ProcessResult r = TestSupport::runCli({QStringLiteral("--tavu-file"), project_path});
     QVERIFY2(r.started, "tavu-cli did not start");
     QVERIFY2(r.exitCode == 1, qPrintable(r.out + r.err));
-    const QString error = QStringLiteral("Don't exist a image file:%1")
-                                  .arg(QFileInfo(dir.filePath(picture)).absoluteFilePath());
-    QCOMPARE(r.errLines().count(error), 1);
+    QStringList expected;
+    for (const QString& error : qAsConst(errors))
+        expected << QString(error).replace(QLatin1String("{m}"), QDir::toNativeSeparators(manuscript_path));
+    QStringList reported;
+    for (const QString& line : r.errLines()) {
+        if (line.startsWith(QLatin1String("Picture not found")))
+            reported << line;
+    }
+    QCOMPARE(reported, expected);
     QVERIFY2(!QFileInfo::exists(epub), qPrintable(r.err));
 }
 

@@ -574,7 +574,7 @@ void TestWordBook::nothingLostAndTheBookStands_data()
     QTest::newRow("horizontal line never stops the run")
             << "<w:p>" + run("線の上") + "</w:p><w:p>" + horizontalLine() + "</w:p><w:p>" + run("線の下") + "</w:p>"
             << "" << QStringList{"線の上", "線の下"} << QStringList()
-            << "Don't exist a image file:drawing 1" << true << QString();
+            << "Picture file not found: drawing 1" << true << QString();
 }
 
 void TestWordBook::nothingLostAndTheBookStands()
