@@ -1187,10 +1187,6 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>画像は本に入れず、代わりに代替テキストを表示します:%1</translation>
     </message>
     <message>
-        <source>Don&apos;t exist a image file:%1</source>
-        <translation>画像ファイルがありません:%1</translation>
-    </message>
-    <message>
         <source>Unreadable image file:%1</source>
         <translation>画像ファイルを読み込めません:%1</translation>
     </message>
@@ -1333,6 +1329,18 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
     <message>
         <source>Style sheet %1, line %2: the book holds no file &quot;%3&quot;; left out: %4</source>
         <translation>スタイルシート %1、%2 行目: 本にファイル「%3」がないため省きました: %4</translation>
+    </message>
+    <message>
+        <source>Picture not found in %1, line %2: %3</source>
+        <translation>%1 の %2 行目の画像ファイルがありません: %3</translation>
+    </message>
+    <message>
+        <source>Picture not found in %1: %2</source>
+        <translation>%1 の画像ファイルがありません: %2</translation>
+    </message>
+    <message>
+        <source>Picture file not found: %1</source>
+        <translation>画像ファイルがありません: %1</translation>
     </message>
 </context>
 <context>
