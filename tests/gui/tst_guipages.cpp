@@ -53,6 +53,8 @@ private slots:
     void thumbnailOfAnyFileName();
     void imageMapDragsOnScaledPicture();
     void imageMapLinks();
+    void imageMapOnTurnedPhoto_data();
+    void imageMapOnTurnedPhoto();
     void imageMapEditorExplains_data();
     void imageMapEditorExplains();
     void pageNumberEditor();
@@ -825,6 +827,42 @@ void TestGuiPages::imageMapDragsOnScaledPicture()
     drag(topLeft, QPointF(6, 6), QPointF(20, 0));
     QCOMPARE(rect().right(), sized.right());
     QVERIFY(qAbs(rect().x() - (sized.x() + 20 / scale)) <= 1.0);
+    w.call(window, "close");
+}
+
+void TestGuiPages::imageMapOnTurnedPhoto_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("upright") << 1 << QSize(400, 300);
+    QTest::newRow("upside down") << 3 << QSize(400, 300);
+    QTest::newRow("phone held upright, turned right") << 6 << QSize(300, 400);
+    QTest::newRow("turned left") << 8 << QSize(300, 400);
+}
+
+// Areas are drawn in the picture's pixels as the book's page shows them: a
+// phone's portrait photo stands upright in the editor, as it does on its page.
+void TestGuiPages::imageMapOnTurnedPhoto()
+{
+    QFETCH(int, orientation);
+    QFETCH(QSize, shown);
+    const QString name = QStringLiteral("turned-%1.jpg").arg(orientation);
+    QFile file(path(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(TestSupport::jpegTurned(TestSupport::greyJpeg(QSize(400, 300)), orientation)) > 0);
+    file.close();
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {name});
+    w.call("openImageMap", {url(name).toString(), 0, QStringLiteral("[]"), list(w)->getFileListWithHeadingsSet()});
+    auto* window = qobject_cast<QQuickWindow*>(w.object("imageMapWindow"));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QQuickItem* picture = w.item(QStringLiteral("imageMapPicture"), window);
+    QVERIFY(picture);
+    QTRY_COMPARE(picture->property("status").toInt(), 1);
+    QCOMPARE(picture->property("sourceSize").toSize(), shown);
     w.call(window, "close");
 }
 

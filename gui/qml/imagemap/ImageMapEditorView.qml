@@ -57,6 +57,8 @@ Item {
                 objectName: "imageMapPicture"
                 anchors.fill: parent
                 fillMode: Image.PreserveAspectFit
+                // Turned as its page shows it, so areas are in the page's pixels.
+                autoTransform: true
                 smooth: true
                 mipmap: true
             }
