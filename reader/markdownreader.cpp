@@ -229,12 +229,15 @@ void processOutput(const MD_CHAR* text, MD_SIZE size, void* userdata)
 // would read them. Quoted attribute values, comments, CDATA sections and
 // processing instructions are passed over; a scan that is not XML at all
 // only errs towards deeper.
-bool nestsDeeperThan(const QByteArray& xml, int limit)
+enum class TagKind { None, Start, End };
+
+// The next tag of a light scan of mark-up from i, past comments, CDATA
+// sections and processing instructions. A start tag leaves i on the
+// character after its "<"; an end tag is passed over whole.
+TagKind nextTag(const QByteArray& xml, int& i)
 {
     const char* p = xml.constData();
     const int n = xml.size();
-    int depth = 0;
-    int i = 0;
     auto skipPast = [&](const char* end, int from) {
         const int at = xml.indexOf(end, from);
         return at < 0 ? n : at + int(std::strlen(end));
@@ -260,8 +263,24 @@ bool nestsDeeperThan(const QByteArray& xml, int limit)
             continue;
         }
         if (p[i] == '/') {
-            --depth;
             i = skipPast(">", i);
+            return TagKind::End;
+        }
+        return TagKind::Start;
+    }
+    i = n;
+    return TagKind::None;
+}
+
+bool nestsDeeperThan(const QByteArray& xml, int limit)
+{
+    const char* p = xml.constData();
+    const int n = xml.size();
+    int depth = 0;
+    int i = 0;
+    for (TagKind kind; (kind = nextTag(xml, i)) != TagKind::None;) {
+        if (kind == TagKind::End) {
+            --depth;
             continue;
         }
         // A start tag: to its ">", over quoted values.
@@ -344,35 +363,10 @@ QVector<PictureTag> pictureTags(const QByteArray& html, int from, const QHash<QS
     QVector<PictureTag> tags;
     const char* p = html.constData();
     const int n = html.size();
-    auto skipPast = [&](const char* end, int at) {
-        const int found = html.indexOf(end, at);
-        return found < 0 ? n : found + int(std::strlen(end));
-    };
     int i = from;
-    while (i < n) {
-        const char* lt = static_cast<const char*>(std::memchr(p + i, '<', size_t(n - i)));
-        if (!lt)
-            break;
-        i = int(lt - p) + 1;
-        if (i >= n)
-            break;
-        if (p[i] == '!') {
-            if (html.mid(i, 3) == "!--")
-                i = skipPast("-->", i + 3);
-            else if (html.mid(i, 8) == "![CDATA[")
-                i = skipPast("]]>", i + 8);
-            else
-                i = skipPast(">", i);
+    for (TagKind kind; (kind = nextTag(html, i)) != TagKind::None;) {
+        if (kind == TagKind::End)
             continue;
-        }
-        if (p[i] == '?') {
-            i = skipPast("?>", i);
-            continue;
-        }
-        if (p[i] == '/') {
-            i = skipPast(">", i);
-            continue;
-        }
         int k = i;
         while (k < n && !isBlank(p[k]) && p[k] != '>' && p[k] != '/')
             ++k;

@@ -160,6 +160,11 @@ private slots:
 
 private:
     QString file(const QString& name) const { return m_dir.filePath(name); }
+    // Starts a book of a long PDF with its own temporary folder ("tmp" in
+    // dir), through a shell script when one is given, and waits until it
+    // converts, its working folder full: the moment a signal is sent.
+    void startLongRun(const QTemporaryDir& dir, QProcess& process, const QString& script, const QStringList& extra,
+                      QByteArray& printed) const;
     QStringList info() const
     {
         return {QStringLiteral("--title"), QStringLiteral("Book"), QStringLiteral("--creator1"),
@@ -1039,10 +1044,9 @@ void TestCliHardening::workFolderGoesOnSignal_data()
     QTest::newRow("abort, as a crash ends") << int(SIGABRT);
 }
 
-void TestCliHardening::workFolderGoesOnSignal()
+void TestCliHardening::startLongRun(const QTemporaryDir& dir, QProcess& process, const QString& script,
+                                    const QStringList& extra, QByteArray& printed) const
 {
-    QFETCH(int, signalNumber);
-    QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString temp = dir.filePath(QStringLiteral("tmp"));
     QVERIFY(QDir().mkdir(temp));
@@ -1050,29 +1054,46 @@ void TestCliHardening::workFolderGoesOnSignal()
     for (int i = 0; i < 80; ++i)
         pages << QSizeF(300, 400);
     QVERIFY(TestSupport::writePdf(dir.filePath(QStringLiteral("long.pdf")), pages, Qt::gray));
-    const QString book = dir.filePath(QStringLiteral("book.epub"));
 
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TMPDIR"), temp);
     process.setProcessEnvironment(env);
     process.setReadChannel(QProcess::StandardError);
-    process.start(TestSupport::cliPath(),
-                  info() + QStringList{QStringLiteral("--output"), book, dir.filePath(QStringLiteral("long.pdf"))});
+    const QStringList args = info() + extra
+                             + QStringList{QStringLiteral("--output"), dir.filePath(QStringLiteral("book.epub")),
+                                           dir.filePath(QStringLiteral("long.pdf"))};
+    if (script.isEmpty())
+        process.start(TestSupport::cliPath(), args);
+    else
+        process.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"), script, TestSupport::cliPath()} + args);
     QVERIFY(process.waitForStarted(30000));
-    // Stopped while it converts: the manuscript is unpacked by then.
-    QByteArray printed;
-    while (!printed.contains("Start convert...") && process.waitForReadyRead(60000))
+    // No clock: the wait ends with the line or with the process (CTest bounds a hang).
+    while (!printed.contains("Start convert...") && process.state() == QProcess::Running) {
+        process.waitForReadyRead(50);
         printed += process.readAllStandardError();
+    }
     QVERIFY2(printed.contains("Start convert..."), printed.constData());
-    QVERIFY2(process.state() == QProcess::Running, "the run ended before it could be stopped");
+    QVERIFY2(process.state() == QProcess::Running, "the run ended before the signal");
+}
+
+void TestCliHardening::workFolderGoesOnSignal()
+{
+    QFETCH(int, signalNumber);
+    QTemporaryDir dir;
+    QProcess process;
+    QByteArray printed;
+    startLongRun(dir, process, QString(), QStringList(), printed);
+    if (QTest::currentTestFailed())
+        return;
     ::kill(pid_t(process.processId()), signalNumber);
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);
 
-    QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
-    QVERIFY(!QFile::exists(book));
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                                 | QDir::NoDotAndDotDot),
+             QStringList());
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("book.epub"))));
 }
 
 void TestCliHardening::ignoredSignalStaysIgnored_data()
@@ -1091,37 +1112,15 @@ void TestCliHardening::ignoredSignalStaysIgnored()
     QFETCH(int, signalNumber);
     QFETCH(bool, ignored);
     QTemporaryDir dir;
-    QVERIFY(dir.isValid());
     const QString temp = dir.filePath(QStringLiteral("tmp"));
-    QVERIFY(QDir().mkdir(temp));
-    QList<QSizeF> pages;
-    for (int i = 0; i < 60; ++i)
-        pages << QSizeF(300, 400);
-    QVERIFY(TestSupport::writePdf(dir.filePath(QStringLiteral("long.pdf")), pages, Qt::gray));
     const QString book = dir.filePath(QStringLiteral("book.epub"));
-
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("TMPDIR"), temp);
-    process.setProcessEnvironment(env);
-    process.setReadChannel(QProcess::StandardError);
     const QString script = ignored ? QStringLiteral("trap '' %1; exec \"$0\" \"$@\"").arg(signalNumber)
                                    : QStringLiteral("exec \"$0\" \"$@\"");
-    process.start(QStringLiteral("/bin/sh"),
-                  QStringList{QStringLiteral("-c"), script, TestSupport::cliPath()} + info()
-                          + QStringList{QStringLiteral("--pdf-image-size"), QStringLiteral("0"),
-                                        QStringLiteral("--output"), book, dir.filePath(QStringLiteral("long.pdf"))});
-    QVERIFY(process.waitForStarted(30000));
-    // Sent while it converts, with its working folder full. No clock: the
-    // wait ends with the line or with the process (CTest bounds a hang).
+    QProcess process;
     QByteArray printed;
-    while (!printed.contains("Start convert...") && process.state() == QProcess::Running) {
-        process.waitForReadyRead(50);
-        printed += process.readAllStandardError();
-    }
-    QVERIFY2(printed.contains("Start convert..."), printed.constData());
-    QVERIFY2(process.state() == QProcess::Running, "the run ended before the signal");
+    startLongRun(dir, process, script, {QStringLiteral("--pdf-image-size"), QStringLiteral("0")}, printed);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
     QVERIFY(process.waitForFinished(-1));
     printed += process.readAllStandardError();
