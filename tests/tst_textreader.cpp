@@ -27,6 +27,33 @@ using Document::ParagraphItemType;
 
 namespace {
 
+// A project of one manuscript row under the image handling named
+// ("none", "fix" or "scroll"), making book.epub beside it; its path.
+QString pictureProject(const QTemporaryDir& dir, const QString& manuscript, const QString& handling, bool advance)
+{
+    const int handling_value = handling == QLatin1String("fix")      ? int(Document::ImageHandlingType::Fix)
+                               : handling == QLatin1String("scroll") ? int(Document::ImageHandlingType::Scroll)
+                                                                     : int(Document::ImageHandlingType::None);
+    const QJsonObject project{
+        {QStringLiteral("info.title"), QStringLiteral("絵")},
+        {QStringLiteral("info.creator1"), QStringLiteral("著者")},
+        {QStringLiteral("info.publisher"), QStringLiteral("出版社")},
+        {QStringLiteral("info.language"), QStringLiteral("ja")},
+        {QStringLiteral("making.epubPath"), dir.filePath(QStringLiteral("book.epub"))},
+        {QStringLiteral("making.format.text.advanceMode"), advance},
+        {QStringLiteral("contents"),
+         QJsonArray{QJsonObject{{QStringLiteral("path"), manuscript},
+                                {QStringLiteral("type"), int(manuscript.endsWith(QLatin1String(".md"))
+                                                                 ? Document::ContentType::Markdown
+                                                                 : Document::ContentType::Text)},
+                                {QStringLiteral("imageHandling"), handling_value}}}}};
+    const QString path = dir.filePath(QStringLiteral("book.tavu"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(project).toJson()) <= 0)
+        return QString();
+    return path;
+}
+
 // "all" switches on every mark-up switch but the blank-line rule and advance
 // mode; other words switch one on, a leading "-" switches it off.
 ReadingTextFormat formatFrom(const QString& switches)
@@ -855,22 +882,8 @@ void TestTextReader::uncarriedPicturesShowTheirWords()
     const QString manuscript = dir.filePath(QStringLiteral("chapter.txt"));
     QVERIFY(writeBytes(manuscript, QStringLiteral("前の行\n![猫の絵](%1)\n後の行\n").arg(picture).toUtf8()));
     const QString epub = dir.filePath(QStringLiteral("book.epub"));
-    const int handling_value = handling == QLatin1String("fix")      ? int(Document::ImageHandlingType::Fix)
-                               : handling == QLatin1String("scroll") ? int(Document::ImageHandlingType::Scroll)
-                                                                     : int(Document::ImageHandlingType::None);
-    const QJsonObject project{
-        {QStringLiteral("info.title"), QStringLiteral("絵")},
-        {QStringLiteral("info.creator1"), QStringLiteral("著者")},
-        {QStringLiteral("info.publisher"), QStringLiteral("出版社")},
-        {QStringLiteral("info.language"), QStringLiteral("ja")},
-        {QStringLiteral("making.epubPath"), epub},
-        {QStringLiteral("making.format.text.advanceMode"), advance},
-        {QStringLiteral("contents"),
-         QJsonArray{QJsonObject{{QStringLiteral("path"), manuscript},
-                                {QStringLiteral("type"), int(Document::ContentType::Text)},
-                                {QStringLiteral("imageHandling"), handling_value}}}}};
-    const QString project_path = dir.filePath(QStringLiteral("book.tavu"));
-    QVERIFY(writeBytes(project_path, QJsonDocument(project).toJson()));
+    const QString project_path = pictureProject(dir, manuscript, handling, advance);
+    QVERIFY(!project_path.isEmpty());
 
     const TestSupport::ProcessResult r = TestSupport::runCli({QStringLiteral("--tavu-file"), project_path});
     QVERIFY2(r.started, "tavu-cli did not start");
@@ -978,24 +991,8 @@ void TestTextReader::missingPicturesRefuseTheBook()
     const QString manuscript_path = dir.filePath(manuscript);
     QVERIFY(writeBytes(manuscript_path, text.toUtf8()));
     const QString epub = dir.filePath(QStringLiteral("book.epub"));
-    const int handling_value = handling == QLatin1String("fix")      ? int(Document::ImageHandlingType::Fix)
-                               : handling == QLatin1String("scroll") ? int(Document::ImageHandlingType::Scroll)
-                                                                     : int(Document::ImageHandlingType::None);
-    const QJsonObject project{
-        {QStringLiteral("info.title"), QStringLiteral("絵")},
-        {QStringLiteral("info.creator1"), QStringLiteral("著者")},
-        {QStringLiteral("info.publisher"), QStringLiteral("出版社")},
-        {QStringLiteral("info.language"), QStringLiteral("ja")},
-        {QStringLiteral("making.epubPath"), epub},
-        {QStringLiteral("making.format.text.advanceMode"), advance},
-        {QStringLiteral("contents"),
-         QJsonArray{QJsonObject{{QStringLiteral("path"), manuscript_path},
-                                {QStringLiteral("type"), int(manuscript.endsWith(QLatin1String(".md"))
-                                                                 ? Document::ContentType::Markdown
-                                                                 : Document::ContentType::Text)},
-                                {QStringLiteral("imageHandling"), handling_value}}}}};
-    const QString project_path = dir.filePath(QStringLiteral("book.tavu"));
-    QVERIFY(writeBytes(project_path, QJsonDocument(project).toJson()));
+    const QString project_path = pictureProject(dir, manuscript_path, handling, advance);
+    QVERIFY(!project_path.isEmpty());
 
     const TestSupport::ProcessResult r = TestSupport::runCli({QStringLiteral("--tavu-file"), project_path});
     QVERIFY2(r.started, "tavu-cli did not start");
