@@ -198,6 +198,16 @@ bool MainWindow::click(const QString& name, QObject* from) const
     return true;
 }
 
+bool activate(QWindow* window)
+{
+    window->requestActivate();
+    const auto focused = [window] { return QGuiApplication::focusWindow() == window; };
+    if (QTest::qWaitFor(focused, 2000))
+        return true;
+    QWindowSystemInterface::handleWindowActivated(window, Qt::ActiveWindowFocusReason);
+    return QTest::qWaitFor(focused, 2000);
+}
+
 bool setAvailableScreenArea(const QRect& area)
 {
     QScreen* screen = QGuiApplication::primaryScreen();

@@ -93,6 +93,10 @@ bool waitFor(F condition, int ms = 5000)
     return QTest::qWaitFor(condition, ms);
 }
 
+// Makes `window` the one that takes the keys. A window manager may keep the
+// focus on a window that has just closed; Qt is then told directly.
+bool activate(QWindow* window);
+
 // Gives the primary screen an available area, as a window manager's panels
 // and title bars leave it, and waits until the screen tells it.
 bool setAvailableScreenArea(const QRect& area);

@@ -4,7 +4,9 @@
 // as the program does (translations by the system locale, stored style).
 //
 // Usage: tavu-screenshots OUTPUT_FOLDER
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -87,11 +89,32 @@ public:
         QQmlProperty::write(target, QString::fromLatin1(property), value);
     }
 
+    // Waits until four pictures in a row, taken some frames apart, are alike:
+    // the animations have ended and the window manager has drawn its frames.
+    template <typename Grab>
+    QImage settled(Grab grab) const
+    {
+        QImage last = grab();
+        QImage image;
+        int alike = 0;
+        const bool still = QTest::qWaitFor([&] {
+            image = grab();
+            alike = image == last ? alike + 1 : 0;
+            last = image;
+            return alike >= 3;
+        }, 5000);
+        if (!still)
+            qWarning("the picture did not settle; taken as it stands");
+        return image;
+    }
+
     void shot(const QString& name, QQuickWindow* from = nullptr)
     {
-        QTest::qWait(500);
         QQuickWindow* w = from ? from : window;
-        const QImage image = w->grabWindow();
+        // A window not yet on the screen cannot be grabbed.
+        if (!QTest::qWaitForWindowExposed(w))
+            qWarning("a window did not come on the screen");
+        const QImage image = settled([w] { return w->grabWindow(); });
         const QString path = QStringLiteral("%1/%2.png").arg(out_dir, name);
         if (image.isNull() || !image.save(path))
             qWarning().noquote() << "cannot save" << path;
@@ -103,8 +126,7 @@ public:
     // window is whole on it.
     void screen(const QString& name)
     {
-        QTest::qWait(500);
-        const QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        const QImage image = settled([] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); });
         const QString path = QStringLiteral("%1/%2.png").arg(out_dir, name);
         if (image.isNull() || !image.save(path))
             qWarning().noquote() << "cannot save" << path;
@@ -117,12 +139,41 @@ public:
         QTest::keyClick(to ? to : window, Qt::Key(key), modifiers);
     }
 
+    // Shows the page of the tab `index` and waits until it has slid into its place.
+    void turnTo(int index) const
+    {
+        set(object("tabBar"), "currentIndex", index);
+        auto* page = qobject_cast<QQuickItem*>(object(QStringLiteral("page%1").arg(index).toLatin1().constData()));
+        if (!page || !QTest::qWaitFor([page] { return qFuzzyIsNull(page->mapToScene(QPointF(0, 0)).x()); }, 5000))
+            qWarning("a page did not slide into its place");
+    }
+
+    // Opens a popup and waits until it stands open (its enter transition done).
+    void open(QObject* popup) const
+    {
+        call(popup, "open");
+        waitOpened(popup);
+    }
+
+    void waitOpened(QObject* popup) const
+    {
+        if (!QTest::qWaitFor([popup] { return QQmlProperty::read(popup, QStringLiteral("opened")).toBool(); }, 5000))
+            qWarning("a popup did not open");
+    }
+
+    // Closes a popup and waits until it has gone from the window.
+    void close(QObject* popup) const
+    {
+        call(popup, "close");
+        if (!QTest::qWaitFor([popup] { return !QQmlProperty::read(popup, QStringLiteral("visible")).toBool(); }, 5000))
+            qWarning("a popup did not close");
+    }
+
     void popup(QObject* dialog, const QString& name)
     {
-        call(dialog, "open");
+        open(dialog);
         shot(name);
-        call(dialog, "close");
-        QTest::qWait(300);
+        close(dialog);
     }
 
     QQmlApplicationEngine& engine;
@@ -197,7 +248,6 @@ int main(int argc, char** argv)
     QObject* page1 = tour.object("page1");
     QObject* page2 = tour.object("page2");
     QObject* page3 = tour.object("page3");
-    QObject* tabs = tour.object("tabBar");
     auto* list = qobject_cast<DocumentListModel*>(tour.object("documentListModel"));
     auto* maker = qobject_cast<EpubMaker*>(tour.object("maker"));
     if (!list || !maker)
@@ -226,13 +276,13 @@ int main(int argc, char** argv)
     tour.set(tour.object(page3, "pathTextField"), "text", dir + QStringLiteral("/sample.epub"));
     tour.call(root, "saveEbook", {dir + QStringLiteral("/sample.tavu")});
 
-    tour.set(tabs, "currentIndex", 0);
+    tour.turnTo(0);
     tour.shot(QStringLiteral("02-start-page-recent"));
     tour.call(tour.object("menuDrawer"), "open");
     tour.shot(QStringLiteral("03-menu-drawer"));
     tour.call(tour.object("menuDrawer"), "close");
 
-    tour.set(tabs, "currentIndex", 1);
+    tour.turnTo(1);
     list->select(1, DocumentListModel::SelectMethodType(0));
     tour.shot(QStringLiteral("04-contents-toc-selected"));
     list->select(3, DocumentListModel::SelectMethodType(0));
@@ -254,23 +304,23 @@ int main(int argc, char** argv)
     tour.call(tour.object(page1, "contextMenu"), "close");
     tour.popup(tour.object(page1, "sortCautionDialog"), QStringLiteral("09-sort-dialog"));
 
-    tour.set(tabs, "currentIndex", 2);
+    tour.turnTo(2);
     tour.shot(QStringLiteral("10-book-page-reflowable"));
     QObject* spec = tour.object(page2, "bookSpec");
     tour.set(tour.object(spec, "blPrePaginatedRadioButton"), "checked", true);
     tour.shot(QStringLiteral("11-book-page-prepaginated"));
 
-    tour.set(tabs, "currentIndex", 1);
+    tour.turnTo(1);
     list->select(5, DocumentListModel::SelectMethodType(0));
     tour.shot(QStringLiteral("12-contents-pdf-prepaginated"));
     tour.call(root, "openTypesetting");
-    QTest::qWait(1500);
     auto* spreads = qobject_cast<QQuickWindow*>(tour.object("typesettingWindow"));
+    if (!spreads || !QTest::qWaitForWindowExposed(spreads))
+        qWarning("the spread preview did not open");
     tour.shot(QStringLiteral("13-spread-preview"), spreads);
     tour.screen(QStringLiteral("13b-screen-spread-preview"));
     // Escape closes it.
-    spreads->requestActivate();
-    if (!QTest::qWaitForWindowActive(spreads))
+    if (!GuiTest::activate(spreads))
         qWarning("a window was not activated");
     tour.key(Qt::Key_Escape, Qt::NoModifier, spreads);
     tour.screen(QStringLiteral("13c-screen-spread-preview-closed-by-escape"));
@@ -306,15 +356,14 @@ int main(int argc, char** argv)
     tour.call(tour.object(pageNumbers, "labelDialog"), "edit", {0});
     tour.shot(QStringLiteral("16-page-label-dialog"), pageNumbers);
     // "xiv" and Enter: Update is pressed, the first page has its label.
-    pageNumbers->requestActivate();
-    if (!QTest::qWaitForWindowActive(pageNumbers))
+    if (!GuiTest::activate(pageNumbers))
         qWarning("a window was not activated");
     GuiTest::typeText(pageNumbers, QStringLiteral("xiv"));
     tour.key(Qt::Key_Return, Qt::NoModifier, pageNumbers);
     tour.shot(QStringLiteral("16b-page-label-set-by-enter"), pageNumbers);
     tour.call(pageNumbers, "close");
 
-    tour.set(tabs, "currentIndex", 3);
+    tour.turnTo(3);
     // The error text shown, then gone: the Make button keeps its place.
     tour.set(tour.object(page3, "pathTextField"), "text", dir + QStringLiteral("/missing/sample.epub"));
     tour.shot(QStringLiteral("17a-make-page-folder-missing"));
@@ -349,8 +398,7 @@ int main(int argc, char** argv)
         chooser->setDirectory(dir);
         if (auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
             name->setText(QStringLiteral("report"));
-        QTest::qWait(500);
-        const QImage picture = chooser->grab().toImage();
+        const QImage picture = tour.settled([chooser] { return chooser->grab().toImage(); });
         const QString path = QStringLiteral("%1/20b-report-file-dialog.png").arg(out_dir);
         if (picture.save(path))
             qInfo().noquote() << path;
@@ -389,13 +437,13 @@ int main(int argc, char** argv)
 
     tour.popup(tour.object("selectBookType"), QStringLiteral("24-book-type-dialog"));
     // Tab shows the type that has the focus; Enter would choose it.
-    tour.call(tour.object("selectBookType"), "open");
-    QTest::qWait(300);
+    if (!GuiTest::activate(tour.window))
+        qWarning("a window was not activated");
+    tour.open(tour.object("selectBookType"));
     QTest::keyClick(tour.window, Qt::Key_Tab);
     QTest::keyClick(tour.window, Qt::Key_Tab);
     tour.shot(QStringLiteral("24b-book-type-dialog-tab"));
-    tour.call(tour.object("selectBookType"), "close");
-    QTest::qWait(300);
+    tour.close(tour.object("selectBookType"));
     MaintenanceTool* maintenance = root->findChild<MaintenanceTool*>();
     if (maintenance)
         maintenance->parseUpdateXml(QStringLiteral("<updates><update name=\"Tavu\" version=\"0.49.0\" size=\"52428800\"/></updates>"));
@@ -404,10 +452,11 @@ int main(int argc, char** argv)
     // A damaged project: which file, and what is wrong with it.
     writeText(dir + QStringLiteral("/damaged.tavu"), QStringLiteral("{\n  \"info.title\": \"吾輩は猫である\",\n  \"info.crea"));
     tour.call(root, "loadEbook", {dir + QStringLiteral("/damaged.tavu")});
+    tour.waitOpened(tour.object("messageView"));
     tour.shot(QStringLiteral("27-message-damaged-project"));
-    tour.call(tour.object("messageView"), "close");
-    QTest::qWait(300);
+    tour.close(tour.object("messageView"));
     tour.call(root, "confirm", {QStringLiteral("Book is modified.\nClose without saving?"), 1, QString()});
+    tour.waitOpened(tour.object("confirmView"));
     tour.shot(QStringLiteral("28-confirm-dialog"));
     tour.call(tour.object("confirmView"), "close");
 
@@ -418,12 +467,17 @@ int main(int argc, char** argv)
     QFileDialog* opener = nullptr;
     if (QTest::qWaitFor([&opener] { return (opener = GuiTest::visibleFileDialog()) != nullptr; }, 5000)) {
         QWindow* keys = opener->windowHandle();
-        if (!QTest::qWaitForWindowActive(keys))
+        if (!GuiTest::activate(keys))
             qWarning("a window was not activated");
         const QString typed = dir + QStringLiteral("/sample.tav");
         for (const QChar c : typed)
             QTest::keyClick(keys, c.toLatin1());
-        QTest::qWait(1000);
+        // The shot is of the name completion standing open.
+        auto* name = opener->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!QTest::qWaitFor([name] {
+                return name && name->completer() && name->completer()->popup()->isVisible();
+            }, 5000))
+            qWarning("the name completion did not open");
         tour.screen(QStringLiteral("29-screen-project-path-typed"));
         QTest::keyClick(keys, 'u');
         QTest::keyClick(keys, Qt::Key_Return);
@@ -437,11 +491,10 @@ int main(int argc, char** argv)
     QFile::copy(dir + QStringLiteral("/sample.tavu"), dir + QStringLiteral("/moved.tavu"));
     tour.call(root, "loadEbook", {dir + QStringLiteral("/moved.tavu")});
     QFile::remove(dir + QStringLiteral("/moved.tavu"));
-    tour.set(tabs, "currentIndex", 0);
-    // Once the start page has slid into its place.
-    QTest::qWait(800);
+    tour.turnTo(0);
     if (auto* entry = qobject_cast<QQuickItem*>(tour.find(root, QStringLiteral("recentItem0"))))
         tour.click(entry);
+    tour.waitOpened(tour.object("confirmView"));
     tour.shot(QStringLiteral("30-message-recent-project-gone"));
     tour.call(tour.object("confirmView"), "accept");
     tour.shot(QStringLiteral("30b-recent-project-removed"));
@@ -453,6 +506,7 @@ int main(int argc, char** argv)
     QDir(gone).removeRecursively();
     maker->setTitle(QStringLiteral("吾輩は猫である（改）"));
     tour.key(Qt::Key_S, Qt::ControlModifier);
+    tour.waitOpened(tour.object("confirmView"));
     tour.shot(QStringLiteral("31-message-save-folder-gone"));
     tour.call(tour.object("confirmView"), "close");
 
