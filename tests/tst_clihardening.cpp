@@ -908,13 +908,7 @@ void TestCliHardening::turnedPhotosTakeTheirShownSize()
     QFETCH(QSize, shown);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QImage image(400, 300, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    QVERIFY(buffer.open(QIODevice::WriteOnly));
-    QVERIFY(image.save(&buffer, "JPEG"));
-    const QByteArray turned = TestSupport::jpegTurned(jpeg, orientation);
+    const QByteArray turned = TestSupport::jpegTurned(TestSupport::greyJpeg(QSize(400, 300)), orientation);
     const QString cover = dir.filePath(QStringLiteral("cover.jpg"));
     const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
     QVERIFY(writeBytes(cover, turned));

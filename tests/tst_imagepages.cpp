@@ -658,16 +658,10 @@ private slots:
         QFETCH(QSize, shown);
         Run run;
         const auto photo = [&run, orientation](const QString& name, const QSize& stored) {
-            QImage image(stored, QImage::Format_RGB32);
-            image.fill(Qt::darkCyan);
-            QByteArray jpeg;
-            QBuffer buffer(&jpeg);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "JPEG");
             QFile file(run.source(name));
             if (!file.open(QIODevice::WriteOnly))
                 return QString();
-            file.write(TestSupport::jpegTurned(jpeg, orientation));
+            file.write(TestSupport::jpegTurned(TestSupport::greyJpeg(stored), orientation));
             return file.fileName();
         };
         // The size a picture page gives its viewport, its svg's box and its

@@ -2,7 +2,6 @@
 // choice of the control style, the job's graphical progress and end slots,
 // and the interface translation.
 #include <QApplication>
-#include <QBuffer>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -60,15 +59,9 @@ void TestGuiStartup::initTestCase()
     QVERIFY(GuiTest::writePng(tmp.filePath(QStringLiteral("100% #1 表紙.png")), QSize(400, 200), Qt::green));
 
     // A phone's portrait photo: stored 300 x 100, turned a quarter by its EXIF orientation.
-    QImage stored(300, 100, QImage::Format_RGB32);
-    stored.fill(Qt::darkCyan);
-    QByteArray photo;
-    QBuffer photo_buffer(&photo);
-    QVERIFY(photo_buffer.open(QIODevice::WriteOnly));
-    QVERIFY(stored.save(&photo_buffer, "JPEG"));
     QFile turned(tmp.filePath(QStringLiteral("turned.jpg")));
     QVERIFY(turned.open(QIODevice::WriteOnly));
-    QVERIFY(turned.write(TestSupport::jpegTurned(photo, 6)) > 0);
+    QVERIFY(turned.write(TestSupport::jpegTurned(TestSupport::greyJpeg(QSize(300, 100)), 6)) > 0);
     turned.close();
 
     // A JPEG of a few bytes whose frame header declares 60000 x 60000.
