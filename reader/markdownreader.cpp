@@ -426,6 +426,25 @@ QVector<PictureTag> pictureTags(const QByteArray& html, int from, const QHash<QS
     return tags;
 }
 
+// Calls visit on top and every node below it, in document order.
+template <typename Visit>
+void eachNodeOf(const QDomNode& top, Visit visit)
+{
+    QDomNode current = top;
+    while (true) {
+        visit(current);
+        QDomNode next = current.firstChild();
+        if (next.isNull()) {
+            while (current != top && current.nextSibling().isNull())
+                current = current.parentNode();
+            if (current == top)
+                break;
+            next = current.nextSibling();
+        }
+        current = next;
+    }
+}
+
 bool isElement(const QDomNode& node, const char* name)
 {
     return node.isElement() && node.toElement().tagName() == QLatin1String(name);
@@ -740,8 +759,7 @@ QList<int> MarkdownReader::Private::pictureLines(const QDomNode& node)
     // out, or HTML read as browsers read it made none) is passed over when
     // a later one matches; only so many are looked at for one element.
     const int kLookAhead = 64;
-    QDomNode current = node;
-    while (true) {
+    eachNodeOf(node, [&](const QDomNode& current) {
         if (isElement(current, "img")) {
             if (!picture_lines_found)
                 findPictureLines();
@@ -757,16 +775,7 @@ QList<int> MarkdownReader::Private::pictureLines(const QDomNode& node)
             }
             lines.append(line);
         }
-        QDomNode next = current.firstChild();
-        if (next.isNull()) {
-            while (current != node && current.nextSibling().isNull())
-                current = current.parentNode();
-            if (current == node)
-                break;
-            next = current.nextSibling();
-        }
-        current = next;
-    }
+    });
     return lines;
 }
 
@@ -777,21 +786,11 @@ QVector<QDomElement> MarkdownReader::Private::pictureElements(const QDomElement&
     QVector<QDomElement> pictures;
     if (pictures_parsed >= picture_tags.size())
         return pictures;
-    QDomNode current = body;
-    while (true) {
+    eachNodeOf(body, [&pictures](const QDomNode& current) {
         if (current.isElement()
             && current.toElement().tagName().compare(QLatin1String("img"), Qt::CaseInsensitive) == 0)
             pictures.append(current.toElement());
-        QDomNode next = current.firstChild();
-        if (next.isNull()) {
-            while (current != body && current.nextSibling().isNull())
-                current = current.parentNode();
-            if (current == body)
-                break;
-            next = current.nextSibling();
-        }
-        current = next;
-    }
+    });
     return pictures;
 }
 
