@@ -78,6 +78,9 @@ private:
     static EpubMaker* maker(GuiTest::MainWindow& w) { return qobject_cast<EpubMaker*>(w.maker()); }
     static QObject* recent(GuiTest::MainWindow& w) { return w.object("recentList", w.object("page0")); }
     static int recentCount(GuiTest::MainWindow& w) { return recent(w)->property("count").toInt(); }
+    // What the settings store holds of the recent list, which the program
+    // writes a moment after the list changes.
+    static QString storedRecent() { return QSettings().value(QStringLiteral("recentOpenFiles")).toString(); }
     static QString recentEntry(GuiTest::MainWindow& w, int row, const char* key)
     {
         const QVariant entry = w.call(recent(w), "entry", {row});
@@ -588,6 +591,8 @@ void TestGuiMainWindow::goneRecentProjectOffersRemoval()
     maker(w)->setTitle(QStringLiteral("Changed"));
     QCOMPARE(recentCount(w), 2);
     QCOMPARE(recentEntry(w, 1, "path"), gone);
+    // The list is stored a moment after it changes: wait for the store.
+    QTRY_VERIFY(storedRecent().contains(QStringLiteral("gone.tavu")));
 
     QObject* confirm = w.object("confirmView");
     const QString question = QStringLiteral("The project file is not found:\n%1\n\nRemove it from the recent list?").arg(gone);
@@ -609,7 +614,8 @@ void TestGuiMainWindow::goneRecentProjectOffersRemoval()
     w.call(confirm, "accept");
     QTRY_COMPARE(recentCount(w), 1);
     QCOMPARE(recentEntry(w, 0, "path"), kept);
-    QVERIFY(!QSettings().value(QStringLiteral("recentOpenFiles")).toString().contains(QStringLiteral("gone.tavu")));
+    QTRY_VERIFY(!storedRecent().contains(QStringLiteral("gone.tavu")));
+    QVERIFY(storedRecent().contains(QStringLiteral("still-here.tavu")));
     QCOMPARE(maker(w)->title(), QStringLiteral("Changed"));
 }
 

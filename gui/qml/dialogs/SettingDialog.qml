@@ -39,6 +39,7 @@ Dialog {
 
     Settings {
         id: settings
+        objectName: "toolSettings"
         property string epubCheckerPath: ""
         property string kindleGenPath: ""
         property string sevenZipPath: ""
