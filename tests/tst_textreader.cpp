@@ -546,6 +546,11 @@ void TestTextReader::advanceMode_data()
         << "advance" << "{東京都|とう|きょう}に行く。" << "\"東京都\"{とうきょう} \"に行く。\"";
     QTest::newRow("the simple marks are not used") << "advance tcy -ruby" << "|東京《とうきょう》"
                                                    << "\"東京\"{とうきょう}";
+    // Links take the URL rule the simple mark-up's links take.
+    QTest::newRow("link keeps its escapes, a stray percent sign is encoded")
+        << "advance" << "[検索](https://example.com/s?q=tom%26jerry&x=a%2Fb&p=100%)"
+        << "link(https://example.com/s?q=tom%26jerry&x=a%2Fb&p=100%25) \"検索\"[u] "
+           "/link(https://example.com/s?q=tom%26jerry&x=a%2Fb&p=100%25)";
 }
 
 void TestTextReader::advanceMode()
