@@ -649,7 +649,7 @@ void tst_linkpass::markdownBookPassesEpubcheck_data()
             << QStringList{"--enable-hyperlink"}
             << QStringList{"p-0003.xhtml", "#TOC00000001", "p-0003.xhtml#TOC00000002", "https://example.com/",
                            "https://example.com/s?q=tom%26jerry&x=a%2Fb&u=https%3A%2F%2Fx.org%2F",
-                           "#x",
+                           "https://xn--r8jz45g.jp/100%25", "#x",
                            "p-0003.xhtml#TOC00000003", "p-0001.xhtml#TOC00000001", "p-0001.xhtml#%E6%AE%B5%E8%90%BD",
                            "#TOC00000003"}
             << QStringList{"Link written as plain text:javascript:alert(1)",
