@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+#include <cstring>
+
 QString UrlRules::scheme(const QString& address)
 {
     const QString scheme = QUrl(address, QUrl::TolerantMode).scheme();
@@ -36,6 +38,39 @@ bool isHexDigit(QChar c)
         || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 
+bool beginsEscape(const QString& text, int i)
+{
+    return text.at(i) == QLatin1Char('%') && i + 2 < text.size() && isHexDigit(text.at(i + 1))
+        && isHexDigit(text.at(i + 2));
+}
+
+// What a URL holds raw outside its host: the unreserved characters and the
+// delimiters, brackets aside.
+bool standsRaw(QChar c)
+{
+    if (c.unicode() >= 0x80)
+        return false;
+    const char a = char(c.unicode());
+    return (a >= 'a' && a <= 'z') || (a >= 'A' && a <= 'Z') || (a >= '0' && a <= '9')
+        || std::strchr("-._~!$&'()*+,;=:@/?", a) != nullptr;
+}
+
+// The address as QUrl reads it. Tolerant parsing takes every "%" for a sign
+// once one begins no escape; so that the escapes stay, the stray ones are
+// written as escapes first.
+QUrl parsed(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('%') && !beginsEscape(text, i))
+            escaped += QLatin1String("%25");
+        else
+            escaped += text.at(i);
+    }
+    return QUrl(escaped, QUrl::TolerantMode);
+}
+
 }
 
 QString UrlRules::encoded(const QString& address)
@@ -43,37 +78,54 @@ QString UrlRules::encoded(const QString& address)
     const QString text = address.trimmed();
     if (text.isEmpty())
         return QString();
-    // Tolerant parsing takes every "%" for a sign once one begins no escape;
-    // so that the escapes stay, the stray ones are written as escapes first.
-    QString escaped;
-    escaped.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        if (text.at(i) == QLatin1Char('%')
-            && !(i + 2 < text.size() && isHexDigit(text.at(i + 1)) && isHexDigit(text.at(i + 2))))
-            escaped += QLatin1String("%25");
-        else
-            escaped += text.at(i);
-    }
-    const QUrl url(escaped, QUrl::TolerantMode);
-    if (!url.isValid())
-        return QString();
-    QString result = QString::fromLatin1(url.toEncoded(QUrl::FullyEncoded));
-    // Brackets may only enclose an address in the host; the URL keeps them
-    // raw in the path, query and fragment too.
+    QString result;
+    result.reserve(text.size());
     int from = 0;
-    const int slashes = result.indexOf(QLatin1String("//"));
-    if (url.scheme().isEmpty() ? result.startsWith(QLatin1String("//"))
-                               : slashes == url.scheme().size() + 1) {
-        from = slashes + 2;
-        while (from < result.size() && result.at(from) != QLatin1Char('/') && result.at(from) != QLatin1Char('?')
-               && result.at(from) != QLatin1Char('#'))
-            ++from;
+    const QUrl url = parsed(text);
+    if (url.isValid()) {
+        // Scheme and authority as QUrl writes them: a host in another script
+        // in its ASCII form. One letter before a colon is a drive.
+        const QString scheme = url.scheme();
+        if (scheme.size() > 1 && text.startsWith(scheme + QLatin1Char(':'), Qt::CaseInsensitive)) {
+            result = scheme + QLatin1Char(':');
+            from = scheme.size() + 1;
+        }
+        if (text.midRef(from).startsWith(QLatin1String("//"))) {
+            int end = from + 2;
+            while (end < text.size() && text.at(end) != QLatin1Char('/') && text.at(end) != QLatin1Char('?')
+                   && text.at(end) != QLatin1Char('#'))
+                ++end;
+            result += QLatin1String("//") + url.authority(QUrl::FullyEncoded);
+            from = end;
+        }
     }
-    for (int i = result.size() - 1; i >= from; --i) {
-        if (result.at(i) == QLatin1Char('['))
-            result.replace(i, 1, QLatin1String("%5B"));
-        else if (result.at(i) == QLatin1Char(']'))
-            result.replace(i, 1, QLatin1String("%5D"));
+    // The rest as written, but for what may not stand raw.
+    bool fragment = false;
+    for (int i = from; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (beginsEscape(text, i)) {
+            result += text.midRef(i, 3);
+            i += 2;
+        } else if (c == QLatin1Char('#') && !fragment) {
+            fragment = true;
+            result += c;
+        } else if (standsRaw(c)) {
+            result += c;
+        } else {
+            // A character beyond the basic plane is one character in two units.
+            const int units = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+            result += QString::fromLatin1(text.mid(i, units).toUtf8().toPercentEncoding());
+            i += units - 1;
+        }
     }
     return result;
+}
+
+bool UrlRules::isFollowable(const QString& address)
+{
+    const QString kind = scheme(address);
+    if (!isAllowedScheme(kind))
+        return false;
+    const QUrl url = parsed(address.trimmed());
+    return url.isValid() && (kind == QLatin1String("mailto") || !url.host().isEmpty());
 }

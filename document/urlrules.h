@@ -5,9 +5,10 @@
 
 // The rules for link addresses, in one place for every road that writes or
 // checks a link (the link pass, the rewrite of carried XHTML, the Markdown
-// reader and the Word reader): what counts as a scheme, which schemes a book
-// keeps as links, and how percent-encoding is undone. Whether a text is a web
-// address to be referred to, never fetched, is SupportFileType::isUrl.
+// reader, the plain-text reader and the Word reader): what counts as a scheme,
+// which schemes a book keeps as links, how an address is percent-encoded and
+// how that is undone. Whether a text is a web address to be referred to,
+// never fetched, is SupportFileType::isUrl.
 class UrlRules
 {
 public:
@@ -27,13 +28,20 @@ public:
     // has one ("a%20b.md#x" gives "a b.md#x").
     static QString decodedPath(const QString& address, bool with_fragment = false);
 
-    // An address as an href holds it: trimmed, and every character a URL may
-    // not hold raw (blanks, { } | ^ < > " ` and backslashes, brackets outside
-    // the host, anything not ASCII) percent-encoded as UTF-8. Escapes already
-    // there stay; a "%" that begins none is a percent sign; a host name in
-    // another script takes its ASCII form. Empty when no URL can be made of
-    // it (a blank in the host name).
+    // An address as an href holds it: trimmed, every escape it holds kept
+    // as written, and every character a URL may not hold raw (blanks,
+    // { } | ^ < > " ` and backslashes, brackets outside the host, a "#" after
+    // the first, anything not ASCII) percent-encoded as UTF-8; a "%" that
+    // begins no escape is a percent sign. A host name in another script takes
+    // its ASCII form. An address no URL can be made of (a blank in its host,
+    // a bracket left open) is encoded character by character all the same,
+    // so that it still names what was written; isFollowable refuses it.
     static QString encoded(const QString& address);
+
+    // Whether a reading system may follow a link to this address: its scheme
+    // is one a book keeps, it makes a URL, and a web address names its host
+    // ("http://" alone leads nowhere).
+    static bool isFollowable(const QString& address);
 };
 
 #endif // URLRULES_H

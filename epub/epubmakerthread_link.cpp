@@ -64,9 +64,9 @@ void unlink(QDomElement& element)
 }
 
 // Whether the link pass would leave every link of a page as it is, judged
-// from the page's text: each a has content and an href of an allowed scheme
-// that no page was made from. Anything less plain (no href, a reference, an
-// entity, an empty or unusual tag) is left to the full pass.
+// from the page's text: each a has content and an href a reading system may
+// follow that no page was made from. Anything less plain (no href, a
+// reference, an entity, an empty or unusual tag) is left to the full pass.
 bool linksStayAsTheyAre(const QString& text, const QHash<QString, QString>& base2xhtml)
 {
     static const QRegularExpression tag(QStringLiteral("<a(?=[\\s/>])((?:[^>\"']|\"[^\"]*\"|'[^']*')*)>"));
@@ -99,8 +99,7 @@ bool linksStayAsTheyAre(const QString& text, const QHash<QString, QString>& base
         if (href.isEmpty() || href.contains(QLatin1Char('&')) || href.startsWith(kPlaceholder)
             || base2xhtml.contains(href))
             return false;
-        const QString scheme = UrlRules::scheme(href);
-        if (scheme.isEmpty() || !UrlRules::isAllowedScheme(scheme))
+        if (!UrlRules::isFollowable(href))
             return false;
     }
     return true;
@@ -372,7 +371,7 @@ bool EpubMakerThread::updatePageLinks(QDomDocument& doc, const QString& page_nam
                 changed = true;
             } else if (!scheme.isEmpty()) {
                 // Only addresses a reading system may follow stay links.
-                resolved = UrlRules::isAllowedScheme(scheme);
+                resolved = UrlRules::isFollowable(href);
             } else if (!QFileInfo(href).isRelative()) {
                 // A source path that no page was made from leads nowhere.
                 resolved = false;

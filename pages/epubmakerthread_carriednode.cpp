@@ -249,6 +249,10 @@ QDomNode EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString&
                                                    tr("Link written as plain text:%1").arg(href));
                     removeAllAttributes(element);
                     element.setTagName(QStringLiteral("span"));
+                } else {
+                    // As every link's href holds its address: a stray "%" or
+                    // a host in another script would make no URL.
+                    element.setAttribute(QStringLiteral("href"), UrlRules::encoded(href));
                 }
             }
         } else if (tag == QLatin1String("img")) {

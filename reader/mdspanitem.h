@@ -15,7 +15,7 @@ struct MdSpanItem
     int ruby_form = 0;            // inside a ruby: 1 bar forms, 3 curly form
     QString reading;              // inside a ruby: the reading of this text
     int link_form = 0;            // 0 inline, 1 full, 2 collapsed, 3 shortcut reference, 4 definition
-    QString destination;          // percent-encoded while collected
+    QString destination;          // as written while collected, encoded by the URL rule once whole
     QString title;
     QString label;                // reference label of a reference link or definition
     bool is_image = false;

@@ -50,7 +50,6 @@ public:
     // The reference at text[i] ("&"): length 0 when there is none; otherwise
     // its replacement in first (and second, for two UTF-16 units).
     void convertEntity(const QString& text, int i, QChar& first, QChar& second, int& length) const;
-    static QString percentEncoding(QChar c);
     static QString normalizeLinkLabel(const QString& label);
     static bool isEmailAddress(const QString& address);
     bool replaceReferenceLink(MdSpanItem& item) const;

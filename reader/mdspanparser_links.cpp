@@ -1,7 +1,6 @@
 // The link machines of the span parser (inline links and references, link
 // reference definitions, autolinks), fed one character at a time by the scan,
-// and the rules of destinations and labels: percent-encoding, label
-// normalisation, reference replacement.
+// and the rules of labels: normalisation, reference replacement.
 #include "reader/mdspanparser.h"
 
 #include <QRegularExpression>
@@ -14,13 +13,6 @@ namespace {
 
 const QChar kNbsp(0x00A0);
 
-}
-
-QString MdSpanParser::percentEncoding(QChar c)
-{
-    if (c == QLatin1Char('~'))
-        return QStringLiteral("%7E");
-    return QString::fromLatin1(QString(c).toUtf8().toPercentEncoding("/():#?=%&;*@+,!$", "~"));
 }
 
 QString MdSpanParser::normalizeLinkLabel(const QString& label)

@@ -8,6 +8,8 @@
 
 #include <QVector>
 
+#include "document/urlrules.h"
+
 using namespace MdSpanKind;
 
 namespace {
@@ -43,23 +45,6 @@ struct MdRubyData
 };
 
 enum class RubyAction { NotRuby, Opener, Base, Separator, Reading, Closer, Abort };
-
-void appendPercentEncoded(QString& destination, QChar c)
-{
-    // A character above U+FFFF arrives as two units; encode it once whole.
-    if (c.isHighSurrogate()) {
-        destination.append(c);
-        return;
-    }
-    if (c.isLowSurrogate() && !destination.isEmpty() && destination.at(destination.size() - 1).isHighSurrogate()) {
-        const QChar high = destination.at(destination.size() - 1);
-        destination.chop(1);
-        const QChar pair[2] = { high, c };
-        destination.append(QString::fromLatin1(QString(pair, 2).toUtf8().toPercentEncoding("/():#?=%&;*@+,!$", "~")));
-        return;
-    }
-    destination.append(MdSpanParser::percentEncoding(c));
-}
 
 // What the scan keeps per position of its text, and the character classes.
 struct Positions
@@ -650,9 +635,9 @@ bool MdSpanParser::SpanScan::stepLinkDefinition(int& i, const Char& x, Flow& flo
             if (definition.state == MdLinkData::InDefinitionLabel) {
                 item.label.append(x.ch);
             } else if (definition.state == MdLinkData::InDefinitionDestination) {
-                appendPercentEncoded(item.destination, x.ch);
+                item.destination.append(x.ch);
                 if (!x.ch2.isNull())
-                    appendPercentEncoded(item.destination, x.ch2);
+                    item.destination.append(x.ch2);
             } else if (definition.state == MdLinkData::InDefinitionTitle) {
                 item.title.append(x.ch);
             }
@@ -684,7 +669,8 @@ MdSpanParser::SpanScan::Flow MdSpanParser::SpanScan::linkDefinitionCompleted(int
     MdSpanItem& item = items.last();
     item.link_form = MdLinkData::Definition;
     if (definition.state == MdLinkData::InDefinitionDestination)
-        appendPercentEncoded(item.destination, x.ch);
+        item.destination.append(x.ch);
+    item.destination = UrlRules::encoded(item.destination);
     int resume = -1;
     if (definition.ends_before) {
         // The title line held more than a title: it is text.
@@ -724,9 +710,9 @@ bool MdSpanParser::SpanScan::stepLink(int& i, const Char& x, Flow& flow)
         if (items.last().kind == Link) {
             MdSpanItem& item = items.last();
             if (link.state == MdLinkData::InDestination) {
-                appendPercentEncoded(item.destination, x.ch);
+                item.destination.append(x.ch);
                 if (!x.ch2.isNull())
-                    appendPercentEncoded(item.destination, x.ch2);
+                    item.destination.append(x.ch2);
             } else if (link.state == MdLinkData::BeforeLabel || link.state == MdLinkData::InLabel) {
                 item.label.append(x.ch);
             } else if (link.state == MdLinkData::InTitle) {
@@ -822,6 +808,9 @@ MdSpanParser::SpanScan::Flow MdSpanParser::SpanScan::linkCompleted(int i)
     items[index].link_form = link.form;
     if (!parser.replaceReferenceLink(items[index]))
         return Flow::Abandon;
+    // A reference brings its definition's address, encoded already.
+    if (link.form == MdLinkData::Inline)
+        items[index].destination = UrlRules::encoded(items[index].destination);
     const int form = link.form;
     const MdSpanItem opener = items[index];
     addCloser(Link, i, &opener);
@@ -866,9 +855,9 @@ bool MdSpanParser::SpanScan::stepAutoLink(int i, const Char& x, Flow& flow)
     switch (autolink.result) {
     case MdMachine::NoEvent:
         if (items.last().kind == AutoLink) {
-            appendPercentEncoded(items.last().destination, x.ch);
+            items.last().destination.append(x.ch);
             if (!x.ch2.isNull())
-                appendPercentEncoded(items.last().destination, x.ch2);
+                items.last().destination.append(x.ch2);
         }
         break;
     case MdMachine::Opened:
@@ -886,6 +875,7 @@ bool MdSpanParser::SpanScan::stepAutoLink(int i, const Char& x, Flow& flow)
             break;
         }
         item.is_email = autolink.form == MdAutoLinkData::Email;
+        item.destination = UrlRules::encoded(item.destination);
         const MdSpanItem opener = item;
         MdSpanItem address;
         address.text = autolink.text;

@@ -899,8 +899,9 @@ bool TextReader::Private::parseHyperLinkItem(const QString& text, QList<Paragrap
         inner.remove(target_tail);
         const QStringList parts = inner.split(target_separator);
         // The address as an href holds it, as every link's is; one that no
-        // URL can be made of stays words.
+        // link may lead to (no host, no URL) stays words.
         const QString address = parts.size() == 2 && SupportFileType::isUrl(parts.at(1))
+                        && UrlRules::isFollowable(parts.at(1))
                 ? UrlRules::encoded(parts.at(1)) : QString();
         if (address.isEmpty()) {
             pieces.append(textPiece(matched));

@@ -266,6 +266,20 @@ void tst_linkpass::linkForms_data()
             << "p-0001.xhtml" << "<p><a href=\"file:///etc/hostname\">f</a></p>" << QStringList()
             << "<p><span>f</span></p>"
             << QStringList{"1:Found invalid link: \"f\" to file:///etc/hostname (xhtml/p-0001.xhtml)"} << true;
+    QTest::newRow("web address with no host becomes text")
+            << "p-0001.xhtml" << "<p><a href=\"http://\">n</a><a href=\"https:\">s</a></p>" << QStringList()
+            << "<p><span>n</span><span>s</span></p>"
+            << QStringList{"1:Found invalid link: \"n\" to http:// (xhtml/p-0001.xhtml)",
+                           "1:Found invalid link: \"s\" to https: (xhtml/p-0001.xhtml)"}
+            << true;
+    QTest::newRow("web address with a blank in its host becomes text, named as written")
+            << "p-0001.xhtml" << "<p><a href=\"http://exa%20mple.com/\">b</a></p>"
+            << QStringList{"written:http://exa%20mple.com/=http://exa mple.com/"} << "<p><span>b</span></p>"
+            << QStringList{"1:Found invalid link: \"b\" to http://exa mple.com/ (xhtml/p-0001.xhtml)"} << true;
+    QTest::newRow("web address whose host bracket is left open becomes text")
+            << "p-0001.xhtml" << "<p><a href=\"http://%5B::1/x\">v</a></p>" << QStringList()
+            << "<p><span>v</span></p>"
+            << QStringList{"1:Found invalid link: \"v\" to http://%5B::1/x (xhtml/p-0001.xhtml)"} << true;
 
     // Pages whose links all stay are not parsed; each of these must still be.
     QTest::newRow("script link after a web address becomes text")
@@ -396,8 +410,9 @@ void tst_linkpass::unresolvedLinksPassEpubcheck_data()
             << false
             << "<p id=\"top\"><a href=\"/books/a/missing.md\">absolute</a> <a href=\"other.docx\">file</a> "
                "<a href=\"#gone\">fragment</a> <a href=\"javascript:alert(1)\">script</a> "
-               "<a href=\"XHTML_FILE#nowhere\" rel=\"footnote\">bookmark</a> <a href=\"#top\">top</a></p>"
-            << 5;
+               "<a href=\"XHTML_FILE#nowhere\" rel=\"footnote\">bookmark</a> <a href=\"#top\">top</a> "
+               "<a href=\"http://\">no host</a></p>"
+            << 6;
 }
 
 // What the pass leaves of links it cannot resolve is still a valid book.
@@ -632,10 +647,14 @@ void tst_linkpass::markdownBookPassesEpubcheck_data()
     };
     QTest::newRow("links between manuscripts, hyperlinks on")
             << QStringList{"--enable-hyperlink"}
-            << QStringList{"p-0003.xhtml", "#TOC00000001", "p-0003.xhtml#TOC00000002", "https://example.com/", "#x",
+            << QStringList{"p-0003.xhtml", "#TOC00000001", "p-0003.xhtml#TOC00000002", "https://example.com/",
+                           "https://example.com/s?q=tom%26jerry&x=a%2Fb&u=https%3A%2F%2Fx.org%2F",
+                           "https://xn--r8jz45g.jp/100%25", "#x",
                            "p-0003.xhtml#TOC00000003", "p-0001.xhtml#TOC00000001", "p-0001.xhtml#%E6%AE%B5%E8%90%BD",
                            "#TOC00000003"}
-            << QStringList{"Link written as plain text:javascript:alert(1)"} + unresolved;
+            << QStringList{"Link written as plain text:javascript:alert(1)",
+                           "Found invalid link: \"\u5B9B\u5148\u306E\u306A\u3044\" to http:// (xhtml/p-0001.xhtml)"}
+                       + unresolved;
     QTest::newRow("links between manuscripts, hyperlinks off")
             << QStringList()
             << QStringList{"p-0003.xhtml", "#TOC00000001", "p-0003.xhtml#TOC00000002", "#x", "p-0003.xhtml#TOC00000003",

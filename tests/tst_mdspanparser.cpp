@@ -102,8 +102,6 @@ private slots:
     void referenceDefinitions();
     void entities_data();
     void entities();
-    void percentEncoding_data();
-    void percentEncoding();
     void normalizeLinkLabel();
     void autoLinkMachine_data();
     void autoLinkMachine();
@@ -162,8 +160,16 @@ void TestMdSpanParser::lineRoad_data()
     QTest::newRow("inline link") << "[サイト](dest)" << "<link dest=\"dest\">サイト</link>";
     QTest::newRow("inline link with title") << "[a](b \"t\")" << "<link dest=\"b\" title=\"t\">a</link>";
     QTest::newRow("link destination in angles") << "[a](<b c>)" << "<link dest=\"b%20c\">a</link>";
+    // Destinations take the URL rule every link takes.
     QTest::newRow("link destination percent-encoded")
-        << "[a](あ~b)" << "<link dest=\"%E3%81%82%7Eb\">a</link>";
+        << "[a](あ~b/c's)" << "<link dest=\"%E3%81%82~b/c's\">a</link>";
+    QTest::newRow("escapes in a destination stay")
+        << "[a](https://example.com/search?q=tom%26jerry&x=a%2Fb&u=https%3A%2F%2Fx.org%2F)"
+        << "<link dest=\"https://example.com/search?q=tom%26jerry&x=a%2Fb&u=https%3A%2F%2Fx.org%2F\">a</link>";
+    QTest::newRow("percent sign that begins no escape")
+        << "[a](https://example.com/100%)" << "<link dest=\"https://example.com/100%25\">a</link>";
+    QTest::newRow("host name in another script")
+        << "[a](http://例え.jp/頁)" << "<link dest=\"http://xn--r8jz45g.jp/%E9%A0%81\">a</link>";
     QTest::newRow("image") << "![挿絵](a%20b.png)" << "<img dest=\"a%20b.png\">挿絵</img>";
     QTest::newRow("image without text") << "![](a.png)" << "<img dest=\"a.png\"></img>";
     QTest::newRow("empty link text stays text") << "[](a)" << "[](a)";
@@ -174,6 +180,8 @@ void TestMdSpanParser::lineRoad_data()
     QTest::newRow("marks inside link text") << "[^1^](d)" << "<link dest=\"d\"><tcy>1</tcy></link>";
     QTest::newRow("autolink url") << "<http://a.b/c>" << "<auto dest=\"http://a.b/c\">http://a.b/c</auto>";
     QTest::newRow("autolink e-mail") << "<ab@c.de>" << "<auto dest=\"ab@c.de\" email>ab@c.de</auto>";
+    QTest::newRow("autolink keeps its escapes")
+        << "<http://a.b/c%2Fd?e=%26>" << "<auto dest=\"http://a.b/c%2Fd?e=%26\">http://a.b/c%2Fd?e=%26</auto>";
     QTest::newRow("autolink abandons at a blank") << "<http://a b>" << "<http://a b>";
     QTest::newRow("autolink resets at non-ascii") << "<http://aあ>" << "<http://aあ>";
     QTest::newRow("autolink scheme too short") << "<a:b>" << "<a:b>";
@@ -242,9 +250,14 @@ void TestMdSpanParser::referenceDefinitions()
         QList<MdSpanItem> items;
         parser.parseMdSpan(QStringLiteral("[Foo  Bar]: /url 'the title'"), items);
         QCOMPARE(serialize(items), QString());
+        // A definition's address takes the URL rule too.
+        parser.parseMdSpan(QStringLiteral("[other]: /画像?q=a%26b&x=100%"), items);
+        QCOMPARE(serialize(items), QString());
     }
     QVERIFY(references.contains(QStringLiteral("foo bar")));
     QCOMPARE(references.value(QStringLiteral("foo bar")).destination, QStringLiteral("/url"));
+    QCOMPARE(references.value(QStringLiteral("other")).destination,
+             QStringLiteral("/%E7%94%BB%E5%83%8F?q=a%26b&x=100%25"));
     QCOMPARE(references.value(QStringLiteral("foo bar")).title, QStringLiteral("the title"));
 
     // A first definition of a label wins within one text... and a later text replaces it.
@@ -298,24 +311,6 @@ void TestMdSpanParser::entities()
             decoded += second;
         QCOMPARE(decoded, replacement);
     }
-}
-
-void TestMdSpanParser::percentEncoding_data()
-{
-    QTest::addColumn<QString>("character");
-    QTest::addColumn<QString>("encoded");
-    QTest::newRow("blank") << " " << "%20";
-    QTest::newRow("slash") << "/" << "/";
-    QTest::newRow("tilde") << "~" << "%7E";
-    QTest::newRow("hiragana") << "あ" << "%E3%81%82";
-    QTest::newRow("percent kept") << "%" << "%";
-}
-
-void TestMdSpanParser::percentEncoding()
-{
-    QFETCH(QString, character);
-    QFETCH(QString, encoded);
-    QCOMPARE(MdSpanParser::percentEncoding(character.at(0)), encoded);
 }
 
 void TestMdSpanParser::normalizeLinkLabel()

@@ -203,21 +203,32 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("scheme");
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("web address in capitals") << "HTTPS://example.com/" << "https" << true;
-        QTest::newRow("mail address") << "mailto:a@example.com" << "mailto" << true;
-        QTest::newRow("script") << "javascript:alert(1)" << "javascript" << false;
-        QTest::newRow("local file") << "file:///etc/passwd" << "file" << false;
-        QTest::newRow("drive letter is no scheme") << "C:/books/a.md" << "" << false;
-        QTest::newRow("relative path") << "other.md#Intro" << "" << false;
-        QTest::newRow("fragment alone") << "#Intro" << "" << false;
+        QTest::addColumn<bool>("followable");
+        QTest::newRow("web address in capitals") << "HTTPS://example.com/" << "https" << true << true;
+        QTest::newRow("mail address") << "mailto:a@example.com" << "mailto" << true << true;
+        QTest::newRow("script") << "javascript:alert(1)" << "javascript" << false << false;
+        QTest::newRow("local file") << "file:///etc/passwd" << "file" << false << false;
+        QTest::newRow("drive letter is no scheme") << "C:/books/a.md" << "" << false << false;
+        QTest::newRow("relative path") << "other.md#Intro" << "" << false << false;
+        QTest::newRow("fragment alone") << "#Intro" << "" << false << false;
+        QTest::newRow("web address with escapes") << "https://example.com/a%20b?q=tom%26jerry" << "https" << true << true;
+        QTest::newRow("address in brackets as the host") << "http://[::1]/x" << "http" << true << true;
+        QTest::newRow("web address with no host") << "http://" << "http" << true << false;
+        QTest::newRow("scheme alone") << "https:" << "https" << true << false;
+        QTest::newRow("path with no host") << "http:///a" << "http" << true << false;
+        QTest::newRow("blank in the host name") << "http://exa mple.com/" << "http" << true << false;
+        QTest::newRow("blank in the host name, encoded") << "http://exa%20mple.com/" << "http" << true << false;
+        QTest::newRow("bracket left open in the host") << "http://[::1/x" << "http" << true << false;
     }
     void linkAddresses()
     {
         QFETCH(QString, address);
         QFETCH(QString, scheme);
         QFETCH(bool, allowed);
+        QFETCH(bool, followable);
         QCOMPARE(UrlRules::scheme(address), scheme);
         QCOMPARE(UrlRules::isAllowedScheme(UrlRules::scheme(address)), allowed);
+        QCOMPARE(UrlRules::isFollowable(address), followable);
     }
 
     void encodedAddresses_data()
@@ -237,6 +248,17 @@ private slots:
                 << QString::fromUtf8("http://例え.jp/") << "http://xn--r8jz45g.jp/";
         QTest::newRow("escapes already there stay")
                 << "http://example.com/a%20b/%E7%94%BB" << "http://example.com/a%20b/%E7%94%BB";
+        QTest::newRow("escaped delimiters in a query stay")
+                << "https://example.com/search?q=tom%26jerry&x=a%2Fb"
+                << "https://example.com/search?q=tom%26jerry&x=a%2Fb";
+        QTest::newRow("escaped delimiters in path, query and fragment stay")
+                << "http://example.com/a%2F%3F%23%3D%25%20b?q=%3F%23%3D%25%20#f%23%25%20"
+                << "http://example.com/a%2F%3F%23%3D%25%20b?q=%3F%23%3D%25%20#f%23%25%20";
+        QTest::newRow("encoded address inside a query stays")
+                << "https://example.com/share?u=https%3A%2F%2Fx.org%2F&t=a%20b"
+                << "https://example.com/share?u=https%3A%2F%2Fx.org%2F&t=a%20b";
+        QTest::newRow("escapes of characters that need none stay")
+                << "http://example.com/%7Euser/%41%2d" << "http://example.com/%7Euser/%41%2d";
         QTest::newRow("percent sign that begins no escape, beside one that does")
                 << "http://example.com/a%20b/100%/%zz" << "http://example.com/a%20b/100%25/%25zz";
         QTest::newRow("brackets outside the host")
@@ -250,7 +272,12 @@ private slots:
                 << "https://example.com/a'b!$&()*+,;=:@~-_.?x=1&y=2#f/?"
                 << "https://example.com/a'b!$&()*+,;=:@~-_.?x=1&y=2#f/?";
         QTest::newRow("blanks around are dropped") << "  https://example.com/\t" << "https://example.com/";
-        QTest::newRow("blank in the host name makes no address") << "http://exa mple.com/" << "";
+        // isFollowable refuses these; the href still names what was written.
+        QTest::newRow("blank in the host name, character by character")
+                << "http://exa mple.com/a b" << "http://exa%20mple.com/a%20b";
+        QTest::newRow("bracket left open in the host, character by character")
+                << "http://[::1/x" << "http://%5B::1/x";
+        QTest::newRow("web address with no host") << "http://" << "http://";
         QTest::newRow("nothing") << "  " << "";
     }
     void encodedAddresses()

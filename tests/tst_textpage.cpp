@@ -409,6 +409,17 @@ void TestTextPage::pages_data()
                 << QStringList{page("p-0001.xhtml", "hltr", "<div class=\"carried\"><p>x</p></div><p>a</p>")}
                 << QStringList{} << 3u;
     }
+    {
+        // md4c leaves a stray "%" and encodes a host name as a path.
+        QDomDocument source;
+        source.setContent(QStringLiteral("<p><a href=\"https://%E4%BE%8B%E3%81%88.jp/100%?q=%26\">w</a></p>"));
+        ParagraphItem carried = item(Type::DomNode);
+        carried.dom_node = source.documentElement();
+        QTest::newRow("carried web link takes the URL rule")
+                << QList<Block>{{carried}} << none << 0 << horizontal << true
+                << QStringList{page("p-0001.xhtml", "hltr", "<p><a href=\"https://xn--r8jz45g.jp/100%25?q=%26\">w</a></p>")}
+                << QStringList{} << 3u;
+    }
 }
 
 void TestTextPage::pages()

@@ -246,6 +246,8 @@ private slots:
     void uncarriedPicturesShowTheirWords();
     void missingPicturesRefuseTheBook_data();
     void missingPicturesRefuseTheBook();
+    void linksKeepTheirEscapes_data();
+    void linksKeepTheirEscapes();
 
 private:
     QTemporaryDir m_dir;
@@ -498,8 +500,12 @@ void TestTextReader::inlineMarks_data()
            "#%E8%A6%8B%E5%87%BA%E3%81%97) \"記号\"[u] /link";
     QTest::newRow("escapes already in the address stay")
         << "image" << "[空白](https://example.com/a%20b)" << "link(https://example.com/a%20b) \"空白\"[u] /link";
+    QTest::newRow("escapes standing for delimiters stay")
+        << "image" << "[検索](https://example.com/s?q=tom%26jerry&x=a%2Fb%3F%23%3D%25&u=https%3A%2F%2Fx.org%2F)"
+        << "link(https://example.com/s?q=tom%26jerry&x=a%2Fb%3F%23%3D%25&u=https%3A%2F%2Fx.org%2F) \"検索\"[u] /link";
     QTest::newRow("address no URL can be made of stays text")
         << "image" << "[名](http://exa mple.com/)" << "\"[名](http://exa mple.com/)\"";
+    QTest::newRow("address with no host stays text") << "image" << "[空](http://)" << "\"[空](http://)\"";
     QTest::newRow("link to a file stays text") << "image" << "[サイト](file.html)" << "\"[サイト](file.html)\"";
     QTest::newRow("empty link text shows the address")
         << "image" << "[](https://example.com/)" << "link(https://example.com/) \"https://example.com/\"[u] /link";
@@ -540,6 +546,11 @@ void TestTextReader::advanceMode_data()
         << "advance" << "{東京都|とう|きょう}に行く。" << "\"東京都\"{とうきょう} \"に行く。\"";
     QTest::newRow("the simple marks are not used") << "advance tcy -ruby" << "|東京《とうきょう》"
                                                    << "\"東京\"{とうきょう}";
+    // Links take the URL rule the simple mark-up's links take.
+    QTest::newRow("link keeps its escapes, a stray percent sign is encoded")
+        << "advance" << "[検索](https://example.com/s?q=tom%26jerry&x=a%2Fb&p=100%)"
+        << "link(https://example.com/s?q=tom%26jerry&x=a%2Fb&p=100%25) \"検索\"[u] "
+           "/link(https://example.com/s?q=tom%26jerry&x=a%2Fb&p=100%25)";
 }
 
 void TestTextReader::advanceMode()
@@ -1007,6 +1018,52 @@ void TestTextReader::missingPicturesRefuseTheBook()
     }
     QCOMPARE(reported, expected);
     QVERIFY2(!QFileInfo::exists(epub), qPrintable(r.err));
+}
+
+// Both mark-ups take a link's address as written, escapes and all; one
+// with no host links nowhere.
+void TestTextReader::linksKeepTheirEscapes_data()
+{
+    QTest::addColumn<bool>("advance");
+    QTest::addColumn<QString>("unlinked");  // what the page shows of the link with no host
+    QTest::addColumn<QString>("warning");
+
+    QTest::newRow("simple mark-up: the line stays words") << false << "[宛先のない](http://)" << "";
+    QTest::newRow("advance mode: the text stays, a Warning names the address")
+        << true << "<span>宛先のない</span>"
+        << "Found invalid link: \"宛先のない\" to http:// (xhtml/p-0001.xhtml)";
+}
+
+void TestTextReader::linksKeepTheirEscapes()
+{
+    QFETCH(bool, advance);
+    QFETCH(QString, unlinked);
+    QFETCH(QString, warning);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString manuscript = dir.filePath(QStringLiteral("chapter.txt"));
+    QVERIFY(writeBytes(manuscript, QByteArrayLiteral(
+        "[検索](https://example.com/s?q=tom%26jerry&x=a%2Fb&u=https%3A%2F%2Fx.org%2F)\n[宛先のない](http://)\n")));
+    const QString epub = dir.filePath(QStringLiteral("book.epub"));
+    const QString project_path = pictureProject(dir, manuscript, QStringLiteral("none"), advance);
+    QVERIFY(!project_path.isEmpty());
+
+    const TestSupport::ProcessResult r =
+            TestSupport::runCli({QStringLiteral("--tavu-file"), project_path, QStringLiteral("--enable-hyperlink")});
+    QVERIFY2(r.started, "tavu-cli did not start");
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    TAVU_VERIFY_EPUBCHECK(epub);
+    if (warning.isEmpty())
+        QVERIFY2(!r.err.contains(QLatin1String("invalid link")), qPrintable(r.err));
+    else
+        QVERIFY2(r.errLines().contains(warning), qPrintable(warning + QLatin1Char('\n') + r.err));
+
+    const QString page = QString::fromUtf8(TestSupport::readBook(epub).value(QStringLiteral("item/xhtml/p-0001.xhtml")));
+    QVERIFY2(page.contains(QStringLiteral("<a href=\"https://example.com/s?q=tom%26jerry&amp;x=a%2Fb&amp;"
+                                          "u=https%3A%2F%2Fx.org%2F\">検索</a>")),
+             qPrintable(page));
+    QVERIFY2(page.contains(unlinked), qPrintable(page));
 }
 
 QTEST_MAIN(TestTextReader)

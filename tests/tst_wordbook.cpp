@@ -571,6 +571,23 @@ void TestWordBook::nothingLostAndTheBookStands_data()
             << "<w:p>" + field(QString::fromUtf8(" HYPERLINK \"資料 一.docx\" "), run("資料")) + "</w:p>"
             << "" << QStringList{"<p><span>資料</span></p>"} << QStringList()
             << QString::fromUtf8("Found invalid link: \"資料\" to 資料 一.docx (xhtml/p-0001.xhtml)") << false << QString();
+    const auto literally = [](const QString& text) { return QRegularExpression::escape(text); };
+    QTest::newRow("links keep the escapes their addresses hold")
+            << "<w:p><w:hyperlink r:id=\"rIdEscapes\" w:anchor=\"a%20b\" w:history=\"1\">" + run("検索") + "</w:hyperlink>"
+               + field(" HYPERLINK \"https://example.com/share?u=https%3A%2F%2Fx.org%2F&amp;t=%3F%23%3D%25%20\" ", run("共有"))
+               + field(" HYPERLINK \"https://example.com/a\\\"q\\\" b\" ", run("引用")) + "</w:p>"
+            << "" << QStringList{literally("<a href=\"https://example.com/s?q=tom%26jerry&amp;x=a%2Fb%3F%23%3D%25%20"
+                                           "&amp;u=https%3A%2F%2Fx.org%2F#a%20b\">検索</a>"),
+                                 literally("<a href=\"https://example.com/share?u=https%3A%2F%2Fx.org%2F&amp;"
+                                           "t=%3F%23%3D%25%20\">共有</a>"),
+                                 literally("<a href=\"https://example.com/a%22q%22%20b\">引用</a>")}
+            << QStringList() << "" << false << QString();
+    QTest::newRow("link to an address no link can lead to keeps its text")
+            << "<w:p>" + field(" HYPERLINK \"http://\" ", run("空")) + field(" HYPERLINK \"https:\" ", run("枠"))
+               + field(" HYPERLINK \"http://exa mple.com/\" ", run("空白"))
+               + field(" HYPERLINK \"http://[::1/x\" ", run("括弧")) + "</w:p>"
+            << "" << QStringList{"<p><span>空</span><span>枠</span><span>空白</span><span>括弧</span></p>"}
+            << QStringList() << "Found invalid link: \"空\" to http:// (xhtml/p-0001.xhtml)" << false << QString();
     QTest::newRow("horizontal line never stops the run")
             << "<w:p>" + run("線の上") + "</w:p><w:p>" + horizontalLine() + "</w:p><w:p>" + run("線の下") + "</w:p>"
             << "" << QStringList{"線の上", "線の下"} << QStringList()
@@ -600,6 +617,8 @@ void TestWordBook::nothingLostAndTheBookStands()
             + endnotes));
     docx.addRelationship("rIdWeb", "hyperlink", "https://example.com/", true);
     docx.addRelationship("rIdJapanese", "hyperlink", QString::fromUtf8("https://example.jp/日本/[1]"), true);
+    docx.addRelationship("rIdEscapes", "hyperlink",
+                         "https://example.com/s?q=tom%26jerry&x=a%2Fb%3F%23%3D%25%20&u=https%3A%2F%2Fx.org%2F", true);
     // The relationship is there, its part is not: a package cut short.
     docx.addRelationship("rIdGone", "image", "media/gone.png");
     // A 1x1 GIF, as Word keeps a picture pasted from the web.

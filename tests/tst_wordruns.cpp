@@ -153,6 +153,21 @@ void TestWordRuns::items_data()
             << p(field(QString::fromUtf8("HYPERLINK \"http://example.com/頁 一\" \\l \"節\""), r(t("x"))))
             << QStringList{"P HS(http://example.com/%E9%A0%81%20%E4%B8%80#%E7%AF%80) T(x) "
                            "HE(http://example.com/%E9%A0%81%20%E4%B8%80)"};
+    // Escapes stay as written; inside quotes \" is a quote and \\ a backslash.
+    QTest::newRow("address whose escapes stand for delimiters")
+            << p(field("HYPERLINK \"https://example.com/s?q=tom%26jerry&amp;u=https%3A%2F%2Fx.org%2F\" \\l \"a%20b\"",
+                       r(t("x"))))
+            << QStringList{"P HS(https://example.com/s?q=tom%26jerry&u=https%3A%2F%2Fx.org%2F#a%20b) T(x) "
+                           "HE(https://example.com/s?q=tom%26jerry&u=https%3A%2F%2Fx.org%2F)"};
+    QTest::newRow("quotes written with backslashes")
+            << p(field("HYPERLINK \"https://example.com/a\\\"q\\\"\"", r(t("x"))))
+            << QStringList{"P HS(https://example.com/a%22q%22) T(x) HE(https://example.com/a%22q%22)"};
+    QTest::newRow("quote written with a backslash before a blank")
+            << p(field("HYPERLINK \"https://example.com/a\\\" b\"", r(t("x"))))
+            << QStringList{"P HS(https://example.com/a%22%20b) T(x) HE(https://example.com/a%22%20b)"};
+    QTest::newRow("backslashes written twice")
+            << p(field("HYPERLINK \"C:\\\\docs\\\\a.pdf\" \\l \"x\"", r(t("x"))))
+            << QStringList{"P HS(C:%5Cdocs%5Ca.pdf#x) T(x) HE(C:%5Cdocs%5Ca.pdf)"};
     QTest::newRow("blanks and a tab around a bookmark switch")
             << p(field(" HYPERLINK \\l  \"_Toc1\"\t", r(t("x")))) << QStringList{"P BLS(#1) T(x) BLE(#1)"};
     QTest::newRow("reference with \\h")
@@ -210,6 +225,10 @@ void TestWordRuns::items_data()
     QTest::newRow("hyperlink to a target Word stored encoded")
             << p("<w:hyperlink r:id=\"rIdEncoded\">" + r(t("x")) + "</w:hyperlink>")
             << QStringList{"P HS(http://example.com/a%20b%7Bc%7D) T(x) HE(http://example.com/a%20b%7Bc%7D)"};
+    QTest::newRow("hyperlink to a target whose escapes stand for delimiters")
+            << p("<w:hyperlink r:id=\"rIdEscapes\" w:anchor=\"a%20b\">" + r(t("x")) + "</w:hyperlink>")
+            << QStringList{"P HS(https://example.com/s?q=tom%26jerry&x=a%2Fb%3F%23%3D%25%20&u=https%3A%2F%2Fx.org%2F#a%20b) "
+                           "T(x) HE(https://example.com/s?q=tom%26jerry&x=a%2Fb%3F%23%3D%25%20&u=https%3A%2F%2Fx.org%2F#a%20b)"};
     QTest::newRow("hyperlink without target reads its runs") << p("<w:hyperlink>" + r(t("x")) + "</w:hyperlink>")
                                                              << QStringList{"P T(x)"};
     // A link never holds a link: the outer one stays, the inner text stays in it.
@@ -239,6 +258,8 @@ void TestWordRuns::items()
     docx.addRelationship("rIdBraces", "hyperlink", "http://example.com/{a}|^", true);
     docx.addRelationship("rIdJapanese", "hyperlink", QString::fromUtf8("https://example.jp/日本 語"), true);
     docx.addRelationship("rIdEncoded", "hyperlink", "http://example.com/a%20b%7Bc%7D", true);
+    docx.addRelationship("rIdEscapes", "hyperlink",
+                         "https://example.com/s?q=tom%26jerry&x=a%2Fb%3F%23%3D%25%20&u=https%3A%2F%2Fx.org%2F", true);
     const Reading reading = read(docx, dir);
     QVERIFY(reading.opened);
     QCOMPARE(WordBlockText::describe(reading.blocks), expected);
@@ -582,6 +603,10 @@ void TestWordRuns::splitInstruction_data()
                                              << QStringList{"HYPERLINK", "\"my file.pdf\"", "\\o", "\"a tip\""};
     QTest::newRow("a run of blanks is one break") << "HYPERLINK  \"x\" \t\\l" << QStringList{"HYPERLINK", "\"x\"", "\\l"};
     QTest::newRow("unclosed quote runs to the end") << "HYPERLINK \"a b" << QStringList{"HYPERLINK", "\"a b"};
+    QTest::newRow("escaped quote keeps the part open")
+            << "HYPERLINK \"a\\\" b\" \\l \"x\"" << QStringList{"HYPERLINK", "\"a\\\" b\"", "\\l", "\"x\""};
+    QTest::newRow("escaped backslash before the closing quote")
+            << "HYPERLINK \"C:\\\\\" \\o \"a tip\"" << QStringList{"HYPERLINK", "\"C:\\\\\"", "\\o", "\"a tip\""};
 }
 
 void TestWordRuns::splitInstruction()

@@ -92,7 +92,7 @@ public:
                                       const ParagraphProperty& property);
     void parseParagraphHyperlink(const QDomElement& hyperlink, QList<ParagraphItem>& list);
     // A field instruction cut into its parts: at blanks, but a quoted part
-    // stays whole (its quotes kept).
+    // stays whole (its quotes kept, and the \" and \\ inside it as written).
     static QStringList splitInstruction(const QString& instruction);
     // Drops every link that starts inside another link (its text stays).
     static void removeNestedLinks(QList<ParagraphItem>& list);

@@ -15,15 +15,28 @@ using Document::ParagraphItemType;
 
 namespace {
 
-QString unquoted(const QString& part)
+// Inside quotes \" stands for a quote and \\ for a backslash: whether a
+// backslash that begins one is at i.
+bool escapeAt(const QString& text, int i)
 {
-    return WordReaderCommon::trimmedChar(part, QLatin1Char('"'));
+    return text.at(i) == QLatin1Char('\\') && i + 1 < text.size()
+        && (text.at(i + 1) == QLatin1Char('"') || text.at(i + 1) == QLatin1Char('\\'));
 }
 
-// An address as it goes into an href: no quotes, encoded as every link is.
-QString linkAddress(const QString& text)
+// A part of an instruction as Word reads it, without its quotes.
+QString argument(const QString& part)
 {
-    return UrlRules::encoded(QString(text).remove(QLatin1Char('"')));
+    const QString text = part.trimmed();
+    const bool quoted = text.startsWith(QLatin1Char('"'));
+    QString value;
+    value.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (quoted && escapeAt(text, i))
+            value += text.at(++i);
+        else if (text.at(i) != QLatin1Char('"'))
+            value += text.at(i);
+    }
+    return value;
 }
 
 ParagraphItem linkItem(ParagraphItemType type)
@@ -60,7 +73,14 @@ QStringList WordReaderCommon::splitInstruction(const QString& instruction)
     QString part;
     bool quoted = false;
     // A run of blanks is one break: Word writes two after a keyword as often as one.
-    for (const QChar c : text) {
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        // An escaped quote ends nothing; the part keeps it as written.
+        if (quoted && escapeAt(text, i)) {
+            part.append(c);
+            part.append(text.at(++i));
+            continue;
+        }
         if (c == QLatin1Char('"'))
             quoted = !quoted;
         if (c.isSpace() && !quoted) {
@@ -106,26 +126,26 @@ void WordReaderCommon::appendHyperLinkStart(const FieldItem& field, QList<Paragr
 {
     const QStringList parts = splitInstruction(field.instruction);
     if (parts.size() >= 2 && parts.at(0) == QLatin1String("HYPERLINK")) {
-        QString url = unquoted(parts.at(1));
+        QString url = argument(parts.at(1));
         const int l = parts.indexOf(QStringLiteral("\\l"));
         const bool has_location = l >= 0 && l + 1 < parts.size();
         if (parts.at(1).startsWith(QLatin1Char('\\'))) {
             if (has_location) {
                 ParagraphItem item = linkItem(ParagraphItemType::BookmarkLinkStart);
-                item.anchor = getLinkdId(unquoted(parts.at(l + 1)));
+                item.anchor = getLinkdId(argument(parts.at(l + 1)));
                 list.append(item);
                 return;
             }
         } else if (has_location) {
-            url += QLatin1Char('#') + unquoted(parts.at(l + 1));
+            url += QLatin1Char('#') + argument(parts.at(l + 1));
         }
         ParagraphItem item = linkItem(ParagraphItemType::HyperLinkStart);
-        item.link_url = linkAddress(url);
+        item.link_url = UrlRules::encoded(url);
         list.append(item);
         return;
     }
     ParagraphItem item = linkItem(ParagraphItemType::HyperLinkStart);
-    item.link_url = linkAddress(field.instruction);
+    item.link_url = UrlRules::encoded(QString(field.instruction).remove(QLatin1Char('"')));
     list.append(item);
 }
 
@@ -139,7 +159,7 @@ void WordReaderCommon::parseParagraphFieldCode(const QDomElement& instrText, QLi
             && parts.contains(QStringLiteral("\\h"))) {
         FieldItem& field = field_stack.last();
         field.type = FieldItemType::Reference;
-        field.instruction = unquoted(parts.at(1));
+        field.instruction = argument(parts.at(1));
         ParagraphItem item = linkItem(ParagraphItemType::BookmarkLinkStart);
         item.anchor = getLinkdId(field.instruction);
         list.append(item);
@@ -192,13 +212,13 @@ void WordReaderCommon::closeParagraphFieldCharactor(const FieldItem& field, QLis
         ParagraphItem end = linkItem(ParagraphItemType::HyperLinkEnd);
         ParagraphItemType start_type = ParagraphItemType::HyperLinkStart;
         bool external = true;
-        QString url = field.instruction;
+        QString url = QString(field.instruction).remove(QLatin1Char('"'));
         if (parts.size() >= 2 && parts.at(0) == QLatin1String("HYPERLINK")) {
-            url = unquoted(parts.at(1));
+            url = argument(parts.at(1));
             const int l = parts.indexOf(QStringLiteral("\\l"));
             if (parts.at(1).startsWith(QLatin1Char('\\')) && l >= 0 && l + 1 < parts.size()) {
                 end.type = ParagraphItemType::BookmarkLinkEnd;
-                end.anchor = getLinkdId(unquoted(parts.at(l + 1)));
+                end.anchor = getLinkdId(argument(parts.at(l + 1)));
                 start_type = ParagraphItemType::BookmarkLinkStart;
                 external = false;
             }
@@ -215,7 +235,7 @@ void WordReaderCommon::closeParagraphFieldCharactor(const FieldItem& field, QLis
         if (open <= 0) {
             ParagraphItem start = linkItem(start_type);
             if (external)
-                start.link_url = linkAddress(url);
+                start.link_url = UrlRules::encoded(url);
             else
                 start.anchor = end.anchor;
             // Before the paragraph's content: behind its property item, or
@@ -226,7 +246,7 @@ void WordReaderCommon::closeParagraphFieldCharactor(const FieldItem& field, QLis
             list.insert(at, start);
         }
         if (external)
-            end.link_url = linkAddress(url);
+            end.link_url = UrlRules::encoded(url);
         list.append(end);
         break;
     }
@@ -266,7 +286,8 @@ void WordReaderCommon::parseParagraphHyperlink(const QDomElement& hyperlink, QLi
     const QString anchor = WordXml::attribute(hyperlink, QStringLiteral("anchor"));
     const QString id = WordXml::attribute(hyperlink, QStringLiteral("id"));
     if (!id.isEmpty()) {
-        const QString target = UrlRules::percentDecoded(document_rels.getRelationshipInfo(id).target).trimmed();
+        // The target keeps the escapes it holds; the anchor joins it as written.
+        const QString target = document_rels.getRelationshipInfo(id).target.trimmed();
         const QString address = UrlRules::encoded(anchor.isEmpty() ? target : target + QLatin1Char('#') + anchor);
         ParagraphItem start = linkItem(ParagraphItemType::HyperLinkStart);
         start.link_url = address;
