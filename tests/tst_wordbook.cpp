@@ -10,6 +10,7 @@
 
 #include "docxbuilder.h"
 #include "testsupport.h"
+#include "wordgraphics.h"
 
 namespace {
 
@@ -542,6 +543,30 @@ void TestWordBook::nothingLostAndTheBookStands_data()
             << "The picture \"Picture 3\" is left out of the book: GIF pictures are not carried, only JPEG and PNG "
                "pictures are."
             << false << QString();
+    QTest::newRow("emoji saved for newer Word keeps its character")
+            << "<w:p>" + run("Cat:") + "<w:r><mc:AlternateContent xmlns:w16se=\"http://schemas.microsoft.com/office/word/2015/"
+               "wordml/symex\"><mc:Choice Requires=\"w16se\"><w16se:symEx w16se:font=\"Segoe UI Emoji\" "
+               "w16se:char=\"1F431\"/></mc:Choice><mc:Fallback><w:t>🐱</w:t></mc:Fallback></mc:AlternateContent></w:r>"
+               + run("end") + "</w:p>"
+            << "" << QStringList{"<p>Cat:🐱end</p>"} << QStringList() << "" << false << QString();
+    QString symbols;
+    for (const char* code : {"F027", "F0A6", "F0C0", "F0C1", "F0C2", "F0C3", "F0C6", "F0B7", "F05E", "F0A1", "F0E0",
+                             "F0E1", "F0F1", "F0A0"})
+        symbols += QStringLiteral("<w:sym w:font=\"Symbol\" w:char=\"%1\"/>").arg(QLatin1String(code));
+    QTest::newRow("Symbol characters show what the font shows")
+            << "<w:p><w:r>" + symbols + "</w:r></w:p>" << "" << QStringList{"<p>∋ƒℵℑℜ℘∅•⊥ϒ◊⟨⟩€</p>"} << QStringList()
+            << "" << false << QString();
+    QTest::newRow("chart is told with its title, its description stays")
+            << "<w:p>" + run("前") + WordGraphics::chartRun("rIdChart", "Chart 1", "売上のグラフ") + run("後") + "</w:p>"
+            << "" << QStringList{"<p>前売上のグラフ後</p>"} << QStringList()
+            << "The chart \"Chart 1\" in paragraph 1 is left out of the book: charts are not carried. Its title: \"売上の推移\"."
+            << false << QString();
+    QTest::newRow("SmartArt is told with its words")
+            << "<w:p>" + run("図の前") + "</w:p><w:p>" + WordGraphics::diagramRun("rIdList", "Diagram 1") + "</w:p>"
+            << "" << QStringList{"<p>図の前</p>"} << QStringList()
+            << "The SmartArt diagram \"Diagram 1\" in paragraph 2 is left out of the book: SmartArt is not carried. "
+               "Its text: \"top / middle / bottom\"."
+            << false << QString();
     QTest::newRow("link to a bookmark the document lacks is named by its text")
             << "<w:p><w:hyperlink w:anchor=\"_Toc1234\" w:history=\"1\">" + run("第三章へ") + "</w:hyperlink></w:p>"
             << "" << QStringList{"<p><span>第三章へ</span></p>"} << QStringList()
@@ -624,6 +649,8 @@ void TestWordBook::nothingLostAndTheBookStands()
     // A 1x1 GIF, as Word keeps a picture pasted from the web.
     docx.setPart("word/media/badge.gif", QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw=="));
     docx.addRelationship("rIdGif", "image", "media/badge.gif");
+    WordGraphics::addChart(docx, "rIdChart", 1, WordGraphics::typedTitle("売上の推移"));
+    WordGraphics::addDiagram(docx, "rIdList", 1, {"top", "middle", "bottom"});
     docx.setBody(body + "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
                  "<w:pgMar w:top=\"1985\" w:right=\"1701\" w:bottom=\"1701\" w:left=\"1701\"/></w:sectPr>");
     const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));

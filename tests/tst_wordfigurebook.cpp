@@ -11,7 +11,9 @@
 #include <quazipfile.h>
 
 #include "docxbuilder.h"
+#include "compoundfilewriter.h"
 #include "testsupport.h"
+#include "wordgraphics.h"
 
 namespace {
 
@@ -388,6 +390,27 @@ void TestWordFigureBook::drawingKinds_data()
                                              .arg(inner(QString::fromUtf8("一枚目")), inner(QString::fromUtf8("二枚目")),
                                                   inner(QString::fromUtf8("三枚目"))))))
             << 1 << QStringList{QString::fromUtf8("alt=\"Hello 一枚目 二枚目 三枚目\"")} << QStringList();
+    QTest::newRow("newer chart goes in as the picture Word keeps for it")
+            << QStringLiteral("<w:p>%1</w:p>").arg(WordGraphics::newerChartRun(QStringLiteral("rIdBox"), QStringLiteral("rIdBoxPicture"),
+                                                                               QStringLiteral("Chart 3"), QString::fromUtf8("箱ひげ図")))
+            << 1 << QStringList{QString::fromUtf8("alt=\"箱ひげ図\"")} << QStringList();
+    QTest::newRow("worksheet object shows its preview and is told")
+            << QStringLiteral("<w:p>%1</w:p>").arg(WordGraphics::objectRun(QStringLiteral("Excel.Sheet.12"), QStringLiteral("rIdSheet"),
+                                                                           QStringLiteral("rIdSheetPreview")))
+            << 1 << QStringList() << QStringList{QStringLiteral("Excel worksheet (Excel.Sheet.12)"), QStringLiteral("shows the picture")};
+    QTest::newRow("formula object with a WMF preview is told and left out")
+            << QStringLiteral("<w:p>%1</w:p>").arg(WordGraphics::objectRun(QStringLiteral("Equation.3"), QStringLiteral("rIdFormula"),
+                                                                           QStringLiteral("rIdFormulaPreview")))
+            << 0 << QStringList() << QStringList{QStringLiteral("Equation Editor formula (Equation.3)"), QStringLiteral("left out")};
+    QTest::newRow("picture in a text box is told, the box painted with its words")
+            << QStringLiteral("<w:p>%1</w:p>").arg(anchoredRun(
+                       "wps", shapeUri, 2 * kInch, kInch,
+                       shape(placed, QStringLiteral("<wps:txbx><w:txbxContent><w:p><w:r><w:t>The image is below.</w:t></w:r>"
+                                                    "</w:p><w:p>%1</w:p><w:p><w:r><w:t>The image is above.</w:t></w:r></w:p>"
+                                                    "</w:txbxContent></wps:txbx>")
+                                             .arg(inner(QString())))))
+            << 1 << QStringList{QStringLiteral("alt=\"The image is below. The image is above.\"")}
+            << QStringList{QStringLiteral("\"Picture 3\""), QStringLiteral("pictures in a text box are not carried")};
     QTest::newRow("SVG in a canvas that reads a local file")
             << plainDrawing("http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas",
                             QStringLiteral("<wpc:wpc><wpc:bg/><wpc:whole/>%1%2</wpc:wpc>")
@@ -437,6 +460,16 @@ void TestWordFigureBook::drawingKinds()
     docx.addRelationship(QStringLiteral("rIdEmf"), QStringLiteral("image"), QStringLiteral("media/image3.emf"));
     docx.addRelationship(QStringLiteral("rIdTiff"), QStringLiteral("image"), QStringLiteral("media/image4.tiff"));
     docx.addRelationship(QStringLiteral("rIdSvg"), QStringLiteral("image"), QStringLiteral("media/image5.svg"));
+    WordGraphics::addNewerChart(docx, QStringLiteral("rIdBox"), QStringLiteral("rIdBoxPicture"), 1, png(Qt::blue));
+    WordGraphics::addObject(docx, QStringLiteral("rIdSheet"), QStringLiteral("Microsoft_Excel_Worksheet.xlsx"),
+                            QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'), QStringLiteral("rIdSheetPreview"),
+                            QStringLiteral("sheet.png"), png(Qt::green));
+    CompoundFileWriter formula;
+    formula.addStream(QStringLiteral("\x01Ole"), QByteArray(20, '\0'));
+    formula.addStream(QStringLiteral("Equation Native"), QByteArray(200, 'e'));
+    WordGraphics::addObject(docx, QStringLiteral("rIdFormula"), QStringLiteral("oleObject1.bin"), formula.bytes(),
+                            QStringLiteral("rIdFormulaPreview"), QStringLiteral("formula.wmf"),
+                            QByteArray("\xd7\xcd\xc6\x9a\x00\x00", 6));
     docx.setBody(DocxBuilder::paragraph(QStringLiteral("Kinds")) + body);
 
     QString book;

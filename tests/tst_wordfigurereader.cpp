@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "docxbuilder.h"
+#include "wordgraphics.h"
 #include "document/drawingfigure.h"
 #include "document/paragraphitem.h"
 #include "platform/qdomdocumentcompat.h"
@@ -36,6 +37,12 @@ public:
         QDir(dir.path()).mkpath(QStringLiteral("word/media"));
         QDir(dir.path()).mkpath(QStringLiteral("word/_rels"));
         QDir(dir.path()).mkpath(QStringLiteral("word/theme"));
+        QDir(dir.path()).mkpath(QStringLiteral("word/charts"));
+        QDir(dir.path()).mkpath(QStringLiteral("word/diagrams"));
+        write(QStringLiteral("word/charts/chart1.xml"),
+              WordGraphics::chartPart(WordGraphics::typedTitle(QString::fromUtf8("売上"))).toUtf8());
+        write(QStringLiteral("word/charts/chartEx1.xml"), WordGraphics::newerChartPart(QStringLiteral("Box")).toUtf8());
+        write(QStringLiteral("word/diagrams/data1.xml"), WordGraphics::diagramData({"top", "middle", "bottom"}).toUtf8());
         write(QStringLiteral("word/media/image1.png"), "png");
         write(QStringLiteral("word/media/image2.tmp"), "png");
         write(QStringLiteral("[Content_Types].xml"),
@@ -55,6 +62,9 @@ public:
         rel("rIdRenamed", "image", "media/image2.tmp", false);
         rel("rIdLinked", "image", "file:///etc/hostname", true);
         rel("rIdEscaping", "image", "../../outside.png", false);
+        rel("rIdChart", "chart", "charts/chart1.xml", false);
+        rel("rIdChartEx", "chartEx", "charts/chartEx1.xml", false);
+        rel("rIdData", "diagramData", "diagrams/data1.xml", false);
         rels += QStringLiteral("</Relationships>");
         write(QStringLiteral("word/_rels/document.xml.rels"), rels.toUtf8());
         write(QStringLiteral("word/theme/theme1.xml"), theme().toUtf8());
@@ -282,6 +292,10 @@ private slots:
     void paintedDrawingTexts_data();
     void paintedDrawingTexts();
     void nothingDrawable();
+    void leftOutGraphics_data();
+    void leftOutGraphics();
+    void textBoxPictures_data();
+    void textBoxPictures();
     void mediaDescription_data();
     void mediaDescription();
     void onlineVideo_data();
@@ -573,6 +587,161 @@ void TestWordFigureReader::nothingDrawable()
     QVERIFY(parse(package.reader, QStringLiteral("<w:drawing/>")).isEmpty());
     // A canvas holding only its background and frame.
     QVERIFY(parse(package.reader, inlineDrawing(kInch, kInch, graphic(kWpcUri, QStringLiteral("<wpc:wpc><wpc:bg/><wpc:whole/></wpc:wpc>")))).isEmpty());
+}
+
+namespace {
+
+const char* kChartUri = "http://schemas.openxmlformats.org/drawingml/2006/chart";
+
+QString chart(const QString& id)
+{
+    return graphic(kChartUri, QStringLiteral("<c:chart xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+                                             "r:id=\"%1\"/>").arg(id));
+}
+
+// A chart as a member of a group or a canvas.
+QString chartFrame(const QString& prefix, const QString& name)
+{
+    return QStringLiteral("<%1:graphicFrame><%1:cNvPr id=\"5\" name=\"%2\"/><%1:cNvFrPr/><%1:xfrm><a:off x=\"0\" y=\"0\"/>"
+                          "<a:ext cx=\"%3\" cy=\"%3\"/></%1:xfrm>%4</%1:graphicFrame>")
+            .arg(prefix, name).arg(kInch).arg(chart(QStringLiteral("rIdChart")));
+}
+
+}
+
+void TestWordFigureReader::leftOutGraphics_data()
+{
+    QTest::addColumn<QString>("drawing");
+    QTest::addColumn<bool>("drawn");
+    QTest::addColumn<bool>("isChart");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("description");
+
+    const QString placed = xfrm(QString(), 0, 0, kInch, kInch) + QStringLiteral("<a:prstGeom prst=\"rect\"/>");
+    QTest::newRow("chart with its title") << inlineDrawing(kInch, kInch, chart("rIdChart")) << false << true << "d"
+                                          << QString::fromUtf8("売上") << QString();
+    QTest::newRow("chart alone keeps the drawing's description")
+            << inlineDrawing(kInch, kInch, chart("rIdChart")).replace(QLatin1String("name=\"d\""),
+                                                                     QString::fromUtf8("name=\"d\" descr=\"売上の&#10;グラフ\""))
+            << false << true << "d" << QString::fromUtf8("売上") << QString::fromUtf8("売上の グラフ");
+    QTest::newRow("newer chart in a plain drawing")
+            << inlineDrawing(kInch, kInch, graphic("http://schemas.microsoft.com/office/drawing/2014/chartex",
+                                                   QStringLiteral("<cx:chart xmlns:cx=\"http://schemas.microsoft.com/office/"
+                                                                  "drawing/2014/chartex\" r:id=\"rIdChartEx\"/>")))
+            << false << true << "d" << "Box" << QString();
+    QTest::newRow("diagram with its words in order")
+            << anchoredDrawing(kInch, kInch, graphic("http://schemas.openxmlformats.org/drawingml/2006/diagram", QStringLiteral(
+                       "<dgm:relIds xmlns:dgm=\"http://schemas.openxmlformats.org/drawingml/2006/diagram\" r:dm=\"rIdData\" "
+                       "r:lo=\"rIdLayout\" r:qs=\"rIdStyle\" r:cs=\"rIdColors\"/>")))
+            << false << false << "a" << "top / middle / bottom" << QString();
+    QTest::newRow("chart in a group goes by its frame's name")
+            << anchoredDrawing(2 * kInch, kInch, graphic(kWpgUri, QStringLiteral(
+                       "<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr>%1</wpg:grpSpPr>%2%3</wpg:wgp>")
+                       .arg(groupXfrm(0, 0, 2 * kInch, kInch, 0, 0, 2 * kInch, kInch), shape(placed),
+                            chartFrame(QStringLiteral("wpg"), QStringLiteral("Chart 5")))))
+            << true << true << "Chart 5" << QString::fromUtf8("売上") << QString();
+    QTest::newRow("chart in a canvas")
+            << inlineDrawing(2 * kInch, kInch, graphic(kWpcUri, QStringLiteral("<wpc:wpc><wpc:bg/><wpc:whole/>%1%2</wpc:wpc>")
+                                                       .arg(shape(placed), chartFrame(QStringLiteral("wpc"), QStringLiteral("Chart 6")))))
+            << true << true << "Chart 6" << QString::fromUtf8("売上") << QString();
+    QTest::newRow("chart inside a text box")
+            << anchoredDrawing(2 * kInch, kInch, graphic(kWpsUri, QStringLiteral(
+                       "<wps:wsp><wps:cNvSpPr txBox=\"1\"/><wps:spPr>%1</wps:spPr><wps:txbx><w:txbxContent><w:p><w:r>%2</w:r>"
+                       "</w:p></w:txbxContent></wps:txbx><wps:bodyPr/></wps:wsp>")
+                       .arg(placed, inlineDrawing(kInch, kInch, chart("rIdChart"))
+                                            .replace(QLatin1String("name=\"d\""), QStringLiteral("name=\"Chart 8\"")))))
+            << true << true << "Chart 8" << QString::fromUtf8("売上") << QString();
+    QTest::newRow("chart without a name goes by its part")
+            << inlineDrawing(kInch, kInch, chart("rIdChart")).replace(QLatin1String("name=\"d\""), QStringLiteral("name=\"\""))
+            << false << true << "charts/chart1.xml" << QString::fromUtf8("売上") << QString();
+    QTest::newRow("chart whose part is missing")
+            << inlineDrawing(kInch, kInch, chart("rIdNone")) << false << true << "d" << QString() << QString();
+}
+
+void TestWordFigureReader::leftOutGraphics()
+{
+    QFETCH(QString, drawing);
+    QFETCH(bool, drawn);
+    QFETCH(bool, isChart);
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, description);
+    Package package;
+    QCOMPARE(parse(package.reader, drawing).size(), drawn ? 1 : 0);
+    const QList<WordFigureReader::LeftOutGraphic> graphics = package.reader.takeLeftOutGraphics();
+    QCOMPARE(graphics.size(), 1);
+    const WordFigureReader::LeftOutGraphic& graphic = graphics.first();
+    QCOMPARE(graphic.kind == WordFigureReader::LeftOutGraphic::Kind::Chart, isChart);
+    QCOMPARE(graphic.name, name);
+    QCOMPARE(graphic.text, text);
+    QCOMPARE(graphic.description, description);
+    // Taken once.
+    QVERIFY(package.reader.takeLeftOutGraphics().isEmpty());
+}
+
+void TestWordFigureReader::textBoxPictures_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::addColumn<QString>("text");
+
+    const QString placed = xfrm(QString(), 0, 0, kInch / 2, kInch / 2) + QStringLiteral("<a:prstGeom prst=\"rect\"/>");
+    const auto inner = [&](const QString& docPr, const QString& cNvPr) {
+        return inlineDrawing(kInch / 2, kInch / 2, graphic(kPicUri, picture(QStringLiteral("rIdPicture"), placed)))
+                .replace(QLatin1String("name=\"d\""), docPr)
+                .replace(QLatin1String("name=\"p\" descr=\"\""), cNvPr);
+    };
+    const auto around = [](const QString& run) {
+        return QStringLiteral("<w:p><w:r><w:t>The image is below.</w:t></w:r></w:p><w:p><w:r>%1</w:r></w:p>"
+                              "<w:p><w:r><w:t>The image is above.</w:t></w:r></w:p>").arg(run);
+    };
+    const QString told = QStringLiteral("The picture \"%1\" is left out of the book: pictures in a text box are not carried.");
+    QTest::newRow("picture without a description is told")
+            << around(inner(QStringLiteral("name=\"Picture 2\""), QStringLiteral("name=\"Picture 2\" descr=\"\"")))
+            << QStringList{told.arg("Picture 2")} << "The image is below. The image is above.";
+    QTest::newRow("described picture is told, its description kept")
+            << around(inner(QString::fromUtf8("name=\"Picture 2\" descr=\"赤い四角\""),
+                            QStringLiteral("name=\"Picture 2\" descr=\"\"")))
+            << QStringList{told.arg("Picture 2")} << QString::fromUtf8("The image is below. The image is above. 赤い四角");
+    QTest::newRow("picture without any name goes by its file")
+            << around(inner(QStringLiteral("name=\"\""), QStringLiteral("name=\"\" descr=\"\"")))
+            << QStringList{told.arg("image1.png")} << "The image is below. The image is above.";
+    QTest::newRow("VML picture goes by its title")
+            << around(QStringLiteral("<w:pict><v:shape id=\"i1\" type=\"#_x0000_t75\" style=\"width:36pt;height:36pt\">"
+                                     "<v:imagedata r:id=\"rIdPicture\" o:title=\"old photo\"/></v:shape></w:pict>"))
+            << QStringList{told.arg("old photo")} << "The image is below. The image is above.";
+    QTest::newRow("picture in alternate content is told once")
+            << around(QStringLiteral("<mc:AlternateContent><mc:Choice Requires=\"wps\">%1</mc:Choice><mc:Fallback>"
+                                     "<w:pict><v:shape id=\"i1\"><v:imagedata r:id=\"rIdPicture\" o:title=\"\"/></v:shape>"
+                                     "</w:pict></mc:Fallback></mc:AlternateContent>")
+                              .arg(inner(QStringLiteral("name=\"Picture 3\""), QStringLiteral("name=\"Picture 3\" descr=\"\""))))
+            << QStringList{told.arg("Picture 3")} << "The image is below. The image is above.";
+    QTest::newRow("emoji in a text box keeps its character")
+            << QString::fromUtf8("<w:p><w:r><w:t>Cat:</w:t></w:r><w:r><mc:AlternateContent "
+                                 "xmlns:w16se=\"http://schemas.microsoft.com/office/word/2015/wordml/symex\">"
+                                 "<mc:Choice Requires=\"w16se\"><w16se:symEx w16se:font=\"Segoe UI Emoji\" "
+                                 "w16se:char=\"1F431\"/></mc:Choice><mc:Fallback><w:t>🐱</w:t></mc:Fallback>"
+                                 "</mc:AlternateContent></w:r></w:p>")
+            << QStringList() << QString::fromUtf8("Cat:🐱");
+}
+
+void TestWordFigureReader::textBoxPictures()
+{
+    QFETCH(QString, content);
+    QFETCH(QStringList, warnings);
+    QFETCH(QString, text);
+    Package package;
+    QStringList reports;
+    connect(&package.reader, &WordFigureReader::messageReported,
+            [&](Document::ReportLevel, const QString& message) { reports.append(message); });
+    const QString wsp = QStringLiteral("<wps:wsp><wps:cNvSpPr txBox=\"1\"/><wps:spPr>%1<a:prstGeom prst=\"rect\"/></wps:spPr>"
+                                       "<wps:txbx><w:txbxContent>%2</w:txbxContent></wps:txbx><wps:bodyPr/></wps:wsp>")
+            .arg(xfrm(QString(), 0, 0, 2 * kInch, kInch), content);
+    const QList<ParagraphItem> list = parse(package.reader, anchoredDrawing(2 * kInch, kInch, graphic(kWpsUri, wsp)));
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list.first().image_property.alt_text, text);
+    QCOMPARE(reports, warnings);
 }
 
 void TestWordFigureReader::mediaDescription_data()

@@ -19,6 +19,7 @@
 #include "word/sevenzipextractor.h"
 #include "word/wordreader.h"
 #include "wordblocktext.h"
+#include "wordgraphics.h"
 
 namespace {
 
@@ -94,14 +95,21 @@ struct Reading {
     QStringList media_files; // contents of the written media files, read before the reader goes
 };
 
+Reading readDocument(const DocxBuilder& docx, const QString& seven_zip);
+
 Reading readObject(const QByteArray& compound, const QString& seven_zip, const QString& prog_id = QStringLiteral("Package"))
 {
-    Reading reading;
-    QTemporaryDir dir;
     DocxBuilder docx;
     docx.setPart("word/embeddings/oleObject1.bin", compound);
     docx.addRelationship("rIdOle", "oleObject", "embeddings/oleObject1.bin");
     docx.setBody(object(prog_id));
+    return readDocument(docx, seven_zip);
+}
+
+Reading readDocument(const DocxBuilder& docx, const QString& seven_zip)
+{
+    Reading reading;
+    QTemporaryDir dir;
     if (!docx.write(dir.filePath("ole.docx")))
         return reading;
     Tools::uuidClear();
@@ -143,6 +151,8 @@ private slots:
     void realSevenZipGivesMedia();
     void objectsWithoutMedia_data();
     void objectsWithoutMedia();
+    void objectPreviews_data();
+    void objectPreviews();
     void compoundDirectory_data();
     void compoundDirectory();
     void fakeSevenZip_data();
@@ -257,21 +267,25 @@ void TestWordOle::objectsWithoutMedia_data()
     truncated.addStream(QStringLiteral("\x01Ole10Native"),
                         CompoundFileWriter::ole10Native("song.mp3", song(), 900000).left(5000));
     const QStringList warning{"The embedded object word/embeddings/oleObject1.bin could not be read."};
+    const QString left_out = QStringLiteral("The embedded %1 in paragraph 1 is left out of the book: embedded objects are not carried.");
 
-    QTest::newRow("embedded document has no stream") << document.bytes() << kRealSevenZip << "Word.Document.8" << QStringList();
-    QTest::newRow("carried picture is no medium") << picture.bytes() << kRealSevenZip << "Package" << QStringList();
+    QTest::newRow("embedded document has no stream") << document.bytes() << kRealSevenZip << "Word.Document.8"
+                                                     << QStringList{left_out.arg("Word document (Word.Document.8)")};
+    QTest::newRow("carried picture is no medium") << picture.bytes() << kRealSevenZip << "Package"
+                                                  << QStringList{left_out.arg("packaged file (Package)")};
     // What is missing is named, so the user knows what to install or set.
     QTest::newRow("no 7-Zip path") << packaged.bytes() << "" << "Package"
                                    << QStringList{"The embedded object word/embeddings/oleObject1.bin is left out: "
                                                   "no 7-Zip program was found; set its path."};
     QTest::newRow("not a compound file") << QByteArray("PK\x03\x04 no compound") << kRealSevenZip << "Package" << warning;
     QTest::newRow("not a compound file, other object") << QByteArray("PK\x03\x04 no compound") << kRealSevenZip
-                                                       << "Excel.Sheet.12" << QStringList();
+                                                       << "Excel.Sheet.12" << QStringList{left_out.arg("Excel worksheet (Excel.Sheet.12)")};
     QTest::newRow("stream ends early") << truncated.bytes() << kRealSevenZip << "Package" << warning;
     QTest::newRow("7-Zip path names no program") << packaged.bytes() << "/nonexistent/7z" << "Package"
                                                  << QStringList{"The embedded object word/embeddings/oleObject1.bin is left out: "
                                                                 "the 7-Zip program /nonexistent/7z is not there."};
-    QTest::newRow("no 7-Zip path, other object") << document.bytes() << "" << "Word.Document.8" << QStringList();
+    QTest::newRow("no 7-Zip path, other object") << document.bytes() << "" << "Word.Document.8"
+                                                 << QStringList{left_out.arg("Word document (Word.Document.8)")};
 }
 
 void TestWordOle::objectsWithoutMedia()
@@ -282,6 +296,92 @@ void TestWordOle::objectsWithoutMedia()
     QFETCH(QStringList, warnings);
     const Reading reading = readObject(compound, sevenZip, progId);
     QCOMPARE(reading.blocks, QStringList{"P T()"});
+    QCOMPARE(reading.warnings, warnings);
+}
+
+// An object that is not carried shows the picture Word shows for it, when a
+// book can carry that, and is told by its kind.
+void TestWordOle::objectPreviews_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("progId");
+    QTest::addColumn<QString>("preview");
+    QTest::addColumn<QByteArray>("previewData");
+    QTest::addColumn<bool>("drawingMl");
+    QTest::addColumn<QStringList>("blocks");
+    QTest::addColumn<QStringList>("warnings");
+
+    const QByteArray office_file("PK\x05\x06" + QByteArray(18, '\0'));
+    const QByteArray wmf("\xd7\xcd\xc6\x9a\x00\x00", 6);
+    const QByteArray emf(" EMF\x01\x00\x00\x00", 8);
+    const QString shown = QStringLiteral("The embedded %1 in paragraph 1 is not carried: the book shows the picture Word shows for it.");
+    const QString left_out = QStringLiteral("The embedded %1 in paragraph 1 is left out of the book: embedded objects are not carried.");
+    const QString refused = QStringLiteral("The picture \"%1\" is left out of the book: %2 pictures are not carried, only JPEG and "
+                                           "PNG pictures are.");
+    CompoundFileWriter paint;
+    paint.addStream(QStringLiteral("\x01Ole"), QByteArray(20, '\0'));
+    paint.addStream(QStringLiteral("CONTENTS"), QByteArray(300, 'b'));
+    CompoundFileWriter photo;
+    photo.addStream(QStringLiteral("\x01Ole10Native"), CompoundFileWriter::ole10Native("photo.png", song()));
+
+    QTest::newRow("Equation Editor formula with a WMF preview")
+            << "oleObject1.bin" << equationObject() << "Equation.3" << "image1.wmf" << wmf << false << QStringList{"P T()"}
+            << QStringList{refused.arg("Equation Editor formula (Equation.3)", "WMF"),
+                           left_out.arg("Equation Editor formula (Equation.3)")};
+    QTest::newRow("Excel worksheet shows its PNG preview")
+            << "Microsoft_Excel_Worksheet.xlsx" << office_file << "Excel.Sheet.12" << "image1.png" << WordGraphics::preview("PNG") << false
+            << QStringList{"P IMG T()"} << QStringList{shown.arg("Excel worksheet (Excel.Sheet.12)")};
+    QTest::newRow("PowerPoint slide with an EMF preview")
+            << "Microsoft_PowerPoint_Slide.sldx" << office_file << "PowerPoint.Slide.12" << "image1.emf" << emf << false
+            << QStringList{"P T()"}
+            << QStringList{refused.arg("PowerPoint slide (PowerPoint.Slide.12)", "EMF"),
+                           left_out.arg("PowerPoint slide (PowerPoint.Slide.12)")};
+    QTest::newRow("Visio drawing shows its PNG preview")
+            << "Microsoft_Visio_Drawing.vsdx" << office_file << "Visio.Drawing.15" << "image1.png" << WordGraphics::preview("PNG") << false
+            << QStringList{"P IMG T()"} << QStringList{shown.arg("Visio drawing (Visio.Drawing.15)")};
+    QTest::newRow("Paint picture shows its JPEG preview")
+            << "oleObject1.bin" << paint.bytes() << "Paint.Picture" << "image1.jpeg" << WordGraphics::preview("JPEG") << false
+            << QStringList{"P IMG T()"} << QStringList{shown.arg("Paint picture (Paint.Picture)")};
+    QTest::newRow("object of a program not named goes by its name")
+            << "oleObject1.bin" << paint.bytes() << "Foo.Bar.1" << "image1.png" << WordGraphics::preview("PNG") << false
+            << QStringList{"P IMG T()"} << QStringList{shown.arg("object (Foo.Bar.1)")};
+    QTest::newRow("packaged picture shows its icon")
+            << "oleObject1.bin" << photo.bytes() << "Package" << "image1.png" << WordGraphics::preview("PNG") << false
+            << QStringList{"P IMG T()"} << QStringList{shown.arg("packaged file (Package)")};
+    QTest::newRow("preview in DrawingML")
+            << "Microsoft_Excel_Worksheet.xlsx" << office_file << "Excel.Sheet.12" << "image1.png" << WordGraphics::preview("PNG") << true
+            << QStringList{"P IMG T()"} << QStringList{shown.arg("Excel worksheet (Excel.Sheet.12)")};
+}
+
+void TestWordOle::objectPreviews()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, data);
+    QFETCH(QString, progId);
+    QFETCH(QString, preview);
+    QFETCH(QByteArray, previewData);
+    QFETCH(bool, drawingMl);
+    QFETCH(QStringList, blocks);
+    QFETCH(QStringList, warnings);
+    DocxBuilder docx;
+    WordGraphics::addObject(docx, "rIdOle", file, data, "rIdPreview", preview, previewData);
+    QString run = WordGraphics::objectRun(progId, "rIdOle", "rIdPreview");
+    if (drawingMl) {
+        // Newer writers keep the preview as a DrawingML picture.
+        const int start = run.indexOf(QLatin1String("<v:shapetype"));
+        const int end = run.indexOf(QLatin1String("<o:OLEObject"));
+        run.replace(start, end - start, QStringLiteral(
+            "<w:drawing><wp:inline><wp:extent cx=\"927100\" cy=\"203200\"/><wp:docPr id=\"1\" name=\"Object 1\"/>"
+            "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic>"
+            "<pic:nvPicPr><pic:cNvPr id=\"0\" name=\"\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill>"
+            "<a:blip r:embed=\"rIdPreview\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr>"
+            "<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"927100\" cy=\"203200\"/></a:xfrm><a:prstGeom prst=\"rect\"/>"
+            "</pic:spPr></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing>"));
+    }
+    docx.setBody("<w:p>" + run + "</w:p>");
+    const Reading reading = readDocument(docx, kRealSevenZip);
+    QCOMPARE(reading.blocks, blocks);
     QCOMPARE(reading.warnings, warnings);
 }
 
@@ -340,10 +440,11 @@ void TestWordOle::fakeSevenZip_data()
     QTest::addColumn<int>("warnings");
 
     QTest::newRow("7-Zip fails") << "" << 2 << QStringList{"P T()"} << 1;
+    // An object that gives no file is told as left out.
     QTest::newRow("stream as a symbolic link is not followed")
-            << "mkdir -p \"$out\" && ln -s \"$STREAM\" \"$out/[1]Ole10Native\"" << 0 << QStringList{"P T()"} << 0;
+            << "mkdir -p \"$out\" && ln -s \"$STREAM\" \"$out/[1]Ole10Native\"" << 0 << QStringList{"P T()"} << 1;
     QTest::newRow("stream in a sub-folder is not taken")
-            << "mkdir -p \"$out/sub\" && cp \"$STREAM\" \"$out/sub/[1]Ole10Native\"" << 0 << QStringList{"P T()"} << 0;
+            << "mkdir -p \"$out/sub\" && cp \"$STREAM\" \"$out/sub/[1]Ole10Native\"" << 0 << QStringList{"P T()"} << 1;
     QTest::newRow("stream written by the tool is read")
             << "mkdir -p \"$out\" && cp \"$STREAM\" \"$out/[1]Ole10Native\"" << 0 << QStringList{"P MM T()"} << 0;
 }
@@ -382,16 +483,17 @@ void TestWordOle::sevenZipOnlyWhereAFileCanCome_data()
     CompoundFileWriter shouting;
     shouting.addStream(QStringLiteral("\x01OLE10NATIVE"), CompoundFileWriter::ole10Native("song.mp3", song()));
 
-    QTest::newRow("Equation Editor formula") << equationObject() << "Equation.3" << false << 0;
-    QTest::newRow("MathType formula") << equationObject() << "Equation.DSMT4" << false << 0;
-    QTest::newRow("embedded spreadsheet") << sheet.bytes() << "Excel.Sheet.8" << false << 0;
-    QTest::newRow("embedded Word 97 document") << document.bytes() << "Word.Document.8" << false << 0;
+    // Each object that gives no file is told once (this 7-Zip writes nothing).
+    QTest::newRow("Equation Editor formula") << equationObject() << "Equation.3" << false << 1;
+    QTest::newRow("MathType formula") << equationObject() << "Equation.DSMT4" << false << 1;
+    QTest::newRow("embedded spreadsheet") << sheet.bytes() << "Excel.Sheet.8" << false << 1;
+    QTest::newRow("embedded Word 97 document") << document.bytes() << "Word.Document.8" << false << 1;
     QTest::newRow("package part that is no compound file") << QByteArray("PK\x03\x04 no compound") << "Package"
                                                            << false << 1;
-    QTest::newRow("package object") << packageObject() << "Package" << true << 0;
-    QTest::newRow("package stream named in capitals") << shouting.bytes() << "Package" << true << 0;
+    QTest::newRow("package object") << packageObject() << "Package" << true << 1;
+    QTest::newRow("package stream named in capitals") << shouting.bytes() << "Package" << true << 1;
     // A directory that cannot be read may still be 7-Zip's to open.
-    QTest::newRow("package object with a damaged directory") << packageObject().left(512) << "Package" << true << 0;
+    QTest::newRow("package object with a damaged directory") << packageObject().left(512) << "Package" << true << 1;
 }
 
 void TestWordOle::sevenZipOnlyWhereAFileCanCome()

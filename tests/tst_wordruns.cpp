@@ -6,12 +6,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 #include "docxbuilder.h"
 #include "document/tools.h"
 #include "word/wordnotereader.h"
 #include "word/wordreader.h"
 #include "word/wordreadercommon.h"
 #include "wordblocktext.h"
+#include "wordgraphics.h"
 
 using Document::ParagraphItemType;
 
@@ -77,7 +80,14 @@ class TestWordRuns : public QObject
 private slots:
     void items_data();
     void items();
+    void symbolTable_data();
     void symbolTable();
+    void symbolHelpers();
+    void symbolDocument();
+    void alternateContent_data();
+    void alternateContent();
+    void chartsAndDiagrams_data();
+    void chartsAndDiagrams();
     void runSizes();
     void canvasRatio_data();
     void canvasRatio();
@@ -110,9 +120,18 @@ void TestWordRuns::items_data()
     // Symbol characters.
     const QString sym = QStringLiteral("<w:r><w:sym %1 w:char=\"%2\"/></w:r>");
     QTest::newRow("symbol alpha") << p(sym.arg("w:font=\"Symbol\"", "F061")) << QStringList{"P T(α)"};
-    QTest::newRow("symbol without a font") << p(sym.arg(QString(), "F0E5")) << QStringList{"P T(Σ)"};
-    QTest::newRow("symbol code with no entry") << p(sym.arg("w:font=\"Symbol\"", "F0E0")) << QStringList{QString::fromUtf8("P T(\uF0E0)")};
-    QTest::newRow("symbol code that is no table key") << p(sym.arg("w:font=\"Symbol\"", "0041")) << QStringList{"P T(A)"};
+    QTest::newRow("symbol without a font") << p(sym.arg(QString(), "F0E5")) << QStringList{"P T(∑)"};
+    QTest::newRow("Symbol bullet as Word writes it") << p(sym.arg("w:font=\"Symbol\"", "F0B7")) << QStringList{"P T(•)"};
+    QTest::newRow("symbol code the font lacks stays")
+            << p(sym.arg("w:font=\"Symbol\"", "F080")) << QStringList{QString::fromUtf8("P T(\uF080)")};
+    QTest::newRow("Symbol code without the high byte") << p(sym.arg("w:font=\"Symbol\"", "B7")) << QStringList{"P T(•)"};
+    QTest::newRow("Symbol code with leading zeros") << p(sym.arg("w:font=\"Symbol\"", "0041")) << QStringList{"P T(Α)"};
+    QTest::newRow("Symbol named by the run, not the symbol")
+            << p("<w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\" w:eastAsia=\"ＭＳ 明朝\"/></w:rPr>"
+                 "<w:sym w:char=\"61\"/></w:r>")
+            << QStringList{"P T(α)"};
+    QTest::newRow("low code in no font stays") << p(sym.arg(QString(), "61")) << QStringList{"P T(a)"};
+    QTest::newRow("low code in another font stays") << p(sym.arg("w:font=\"Wingdings\"", "61")) << QStringList{"P T(a)"};
     QTest::newRow("Wingdings character stays") << p(sym.arg("w:font=\"Wingdings\"", "F061")) << QStringList{QString::fromUtf8("P T(\uF061)")};
     QTest::newRow("symbol without code") << p(sym.arg("w:font=\"Symbol\"", "")) << QStringList{"P T()"};
     QTest::newRow("symbol code that does not parse") << p(sym.arg("w:font=\"Symbol\"", "zz")) << QStringList{"P T()"};
@@ -265,22 +284,97 @@ void TestWordRuns::items()
     QCOMPARE(WordBlockText::describe(reading.blocks), expected);
 }
 
+namespace {
+
+// What the Symbol font shows at each of its codes, by runs of codes from the
+// first one; the codes in no run (0x7F to 0x9F, 0xF0, 0xFF) show nothing.
+const QList<QPair<int, QString>>& symbolFont()
+{
+    static const QList<QPair<int, QString>> runs = {
+        {0x20, QString::fromUtf8(" !∀#∃%&∋()∗+,−./0123456789:;<=>?")},
+        {0x40, QString::fromUtf8("≅ΑΒΧΔΕΦΓΗΙϑΚΛΜΝΟΠΘΡΣΤΥςΩΞΨΖ[∴]⊥_")},
+        {0x60, QString::fromUtf8("‾αβχδεφγηιϕκλμνοπθρστυϖωξψζ{|}∼")},
+        {0xA0, QString::fromUtf8("€ϒ′≤⁄∞ƒ♣♦♥♠↔←↑→↓°±″≥×∝∂•÷≠≡≈…⏐⎯↵")},
+        {0xC0, QString::fromUtf8("ℵℑℜ℘⊗⊕∅∩∪⊃⊇⊄⊂⊆∈∉∠∇®©™∏√⋅¬∧∨⇔⇐⇑⇒⇓")},
+        {0xE0, QString::fromUtf8("◊⟨®©™∑⎛⎜⎝⎡⎢⎣⎧⎨⎩⎪")},
+        {0xF1, QString::fromUtf8("⟩∫⌠⎮⌡⎞⎟⎠⎤⎥⎦⎫⎬⎭")},
+    };
+    return runs;
+}
+
+// What a Symbol character of the code comes out as: the character shown, or
+// the private-use character itself where the font has none.
+QString symbolShown(int code)
+{
+    for (const auto& run : symbolFont()) {
+        if (code >= run.first && code < run.first + run.second.size())
+            return run.second.mid(code - run.first, 1);
+    }
+    return QString(QChar(0xF000 | code));
+}
+
+}
+
+void TestWordRuns::symbolTable_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("shown");
+    for (int code = 0x20; code <= 0xFF; ++code) {
+        const QString shown = symbolShown(code);
+        const QString hex = QString::number(0xF000 | code, 16).toUpper();
+        const QString name = shown.at(0).unicode() >= 0xF000 ? hex + QStringLiteral(" the font has none")
+                                                             : hex + QLatin1Char(' ') + shown;
+        QTest::newRow(name.toUtf8().constData()) << (0xF000 | code) << shown;
+    }
+}
+
 void TestWordRuns::symbolTable()
+{
+    QFETCH(int, code);
+    QFETCH(QString, shown);
+    WordNoteReader owner;
+    WordReaderCommon common(&owner);
+    QCOMPARE(QString(QChar(common.symbolCode2Unicode(ushort(code)))), shown);
+    // Text set in the Symbol font comes out the same.
+    QString text = QStringLiteral("x") + QChar(code);
+    common.convertSymbolCode2Unicode(text);
+    QCOMPARE(text, QStringLiteral("x") + shown);
+}
+
+void TestWordRuns::symbolHelpers()
 {
     WordNoteReader owner;
     WordReaderCommon common(&owner);
-    QCOMPARE(common.symbol_table.size(), 159);
-    const QList<QPair<ushort, ushort>> samples = {
-        {0xF020, 0x0020}, {0xF03F, 0x003F}, {0xF022, 0x2200}, {0xF027, 0x044D}, {0xF041, 0x0391},
-        {0xF056, 0x03C2}, {0xF07A, 0x03B6}, {0xF0B0, 0x00B0}, {0xF0C1, 0x25A1}, {0xF0D8, 0xFFE2},
-        {0xF0E5, 0x03A3}, {0xF0F2, 0x222B}, {0xF05E, 0xF05E}, {0xF0FF, 0xF0FF}, {0x0041, 0x0041}};
-    for (const auto& sample : samples)
-        QCOMPARE(common.symbolCode2Unicode(sample.first), sample.second);
-    QString text = QString::fromUtf8("x\uF0D6\uF0E0");
+    QCOMPARE(common.symbol_table.size(), 189);
+    QCOMPARE(common.symbolCode2Unicode(0x0041), ushort(0x0041));
+    QString text = QString::fromUtf8("x\uF0D6\uF080");
     common.convertSymbolCode2Unicode(text);
-    QCOMPARE(text, QString::fromUtf8("x√\uF0E0"));
+    QCOMPARE(text, QString::fromUtf8("x√\uF080"));
     QCOMPARE(WordReaderCommon::trimmedChar(" \"a b\" ", QLatin1Char('"')), QStringLiteral("a b"));
     QCOMPARE(WordReaderCommon::trimmedChar("\"", QLatin1Char('"')), QString());
+}
+
+// Every code of the font as Word writes it, with and without the private-use
+// high byte, as in a document listing the whole font.
+void TestWordRuns::symbolDocument()
+{
+    QString high;
+    QString low;
+    QString shown;
+    for (int code = 0x20; code <= 0xFF; ++code) {
+        const QString hex = QString::number(code, 16).toUpper();
+        high += QStringLiteral("<w:sym w:font=\"Symbol\" w:char=\"F0%1\"/>").arg(hex);
+        low += QStringLiteral("<w:sym w:font=\"Symbol\" w:char=\"%1\"/>").arg(hex);
+        shown += symbolShown(code);
+    }
+    const Reading reading = read(p("<w:r>" + high + "</w:r>") + p("<w:r>" + low + "</w:r>"));
+    QCOMPARE(reading.blocks.size(), 2);
+    for (const QList<ParagraphItem>& block : reading.blocks) {
+        QString text;
+        for (const ParagraphItem& item : block)
+            text += item.text;
+        QCOMPARE(text, shown);
+    }
 }
 
 void TestWordRuns::runSizes()
@@ -509,6 +603,152 @@ void TestWordRuns::drawings()
     const ParagraphItem drawing = reading.blocks.at(3).at(1);
     QCOMPARE(drawing.drawing_items.size(), 1);
     QCOMPARE(drawing.drawing_ratio, QSizeF(200.0 / 384, 200.0 / 384));
+}
+
+void TestWordRuns::alternateContent_data()
+{
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("warnings");
+
+    QTest::newRow("emoji saved as a symbol extension keeps its character")
+            << QString::fromUtf8("<w:r><w:rPr><w:rFonts w:ascii=\"Segoe UI Emoji\" w:hAnsi=\"Segoe UI Emoji\"/></w:rPr>"
+                                 "<mc:AlternateContent><mc:Choice Requires=\"w16se\"><w16se:symEx "
+                                 "w16se:font=\"Segoe UI Emoji\" w16se:char=\"1F431\"/></mc:Choice><mc:Fallback>"
+                                 "<w:t>🐱</w:t></mc:Fallback></mc:AlternateContent></w:r>")
+            << QStringList{QString::fromUtf8("P T(Cat:) T(🐱) T(end)")} << QStringList();
+    QTest::newRow("newer chart shows the picture Word keeps for it")
+            << WordGraphics::newerChartRun("rIdBox", "rIdBoxPicture", "Chart 3") << QStringList{"P T(Cat:) IMG T(end)"}
+            << QStringList();
+    QTest::newRow("newer chart whose picture is gone leaves its description")
+            << WordGraphics::newerChartRun("rIdBox", "rIdGone", "Chart 3", QString::fromUtf8("箱ひげ図"))
+            << QStringList{QString::fromUtf8("P T(Cat:) T(箱ひげ図) T(end)")}
+            << QStringList{"The picture \"Chart 3\" is left out of the book: the package does not hold its file gone.png."};
+    QTest::newRow("choice that is drawn is read, not its fallback")
+            << QStringLiteral("<w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:t>drawn</w:t></mc:Choice>"
+                              "<mc:Fallback><w:t>fallback</w:t></mc:Fallback></mc:AlternateContent></w:r>")
+            << QStringList{"P T(Cat:) T(end)"} << QStringList();
+    QTest::newRow("choice needing what is not read as well takes the fallback")
+            << QStringLiteral("<w:r><mc:AlternateContent><mc:Choice Requires=\"wps cx1\"><w:t>drawn</w:t></mc:Choice>"
+                              "<mc:Fallback><w:t>fallback</w:t></mc:Fallback></mc:AlternateContent></w:r>")
+            << QStringList{"P T(Cat:) T(fallback) T(end)"} << QStringList();
+    QTest::newRow("choice without a fallback gives nothing")
+            << QStringLiteral("<w:r><mc:AlternateContent><mc:Choice Requires=\"w16se\"><w:t>new</w:t></mc:Choice>"
+                              "</mc:AlternateContent></w:r>")
+            << QStringList{"P T(Cat:) T(end)"} << QStringList();
+}
+
+void TestWordRuns::alternateContent()
+{
+    QFETCH(QString, run);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, warnings);
+    QTemporaryDir dir;
+    DocxBuilder docx;
+    WordGraphics::addNewerChart(docx, "rIdBox", "rIdBoxPicture", 1, WordGraphics::preview("PNG"));
+    docx.addRelationship("rIdGone", "image", "media/gone.png");
+    docx.setPart("word/document.xml", WordGraphics::document(p(r(t("Cat:")) + run + r(t("end")))));
+    const Reading reading = read(docx, dir);
+    QVERIFY(reading.opened);
+    // The section's end, as Word writes it, is a block of its own.
+    QCOMPARE(WordBlockText::describe(reading.blocks), expected + QStringList{QString()});
+    QCOMPARE(reading.warnings, warnings);
+    for (const ParagraphItem& item : reading.blocks.first()) {
+        if (item.type == ParagraphItemType::Image)
+            QCOMPARE(item.image_path, dir.filePath("inputword/word/media/chart1.png"));
+    }
+}
+
+void TestWordRuns::chartsAndDiagrams_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("warnings");
+
+    QTest::newRow("chart with a typed title")
+            << p(WordGraphics::chartRun("rIdTyped", "Chart 1")) << QStringList{"P T()"}
+            << QStringList{QString::fromUtf8("The chart \"Chart 1\" in paragraph 1 is left out of the book: charts are not "
+                                             "carried. Its title: \"売上の推移\".")};
+    QTest::newRow("chart titled from a cell, after a paragraph")
+            << p(r(t("intro"))) + p(WordGraphics::chartRun("rIdCell", QString::fromUtf8("グラフ 2")))
+            << QStringList{"P T(intro)", "P T()"}
+            << QStringList{QString::fromUtf8("The chart \"グラフ 2\" in paragraph 2 is left out of the book: charts are not "
+                                             "carried. Its title: \"2020年度\".")};
+    QTest::newRow("chart whose title was deleted")
+            << p(WordGraphics::chartRun("rIdUntitled", "Chart 3")) << QStringList{"P T()"}
+            << QStringList{"The chart \"Chart 3\" in paragraph 1 is left out of the book: charts are not carried."};
+    QTest::newRow("chart's description stays in its place")
+            << p(r(t(QString::fromUtf8("前"))) + WordGraphics::chartRun("rIdTyped", "Chart 1", QString::fromUtf8("売上のグラフ"))
+                 + r(t(QString::fromUtf8("後"))))
+            << QStringList{QString::fromUtf8("P T(前) T(売上のグラフ) T(後)")}
+            << QStringList{QString::fromUtf8("The chart \"Chart 1\" in paragraph 1 is left out of the book: charts are not "
+                                             "carried. Its title: \"売上の推移\".")};
+    QTest::newRow("SmartArt diagram names its words")
+            << p(WordGraphics::diagramRun("rIdList", "Diagram 1")) << QStringList{"P T()"}
+            << QStringList{"The SmartArt diagram \"Diagram 1\" in paragraph 1 is left out of the book: SmartArt is not "
+                           "carried. Its text: \"top / middle / bottom\"."};
+    QStringList many;
+    for (int i = 1; i <= 20; ++i)
+        many << QStringLiteral("step %1").arg(i);
+    QTest::newRow("SmartArt diagram of many words is cut short")
+            << p(WordGraphics::diagramRun("rIdLong", "Diagram 2")) << QStringList{"P T()"}
+            << QStringList{"The SmartArt diagram \"Diagram 2\" in paragraph 1 is left out of the book: SmartArt is not "
+                           "carried. Its text: \""
+                           + many.join(" / ").left(79) + QString::fromUtf8("…\".")};
+    QTest::newRow("chart in a group is told, the group drawn")
+            << p(QStringLiteral(
+                   "<w:r><mc:AlternateContent><mc:Choice Requires=\"wpg\"><w:drawing><wp:anchor><wp:extent cx=\"1828800\" "
+                   "cy=\"914400\"/><wp:docPr id=\"4\" name=\"Group 4\"/><a:graphic><a:graphicData "
+                   "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\"><wpg:wgp><wpg:cNvGrpSpPr/>"
+                   "<wpg:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1828800\" cy=\"914400\"/>"
+                   "<a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"1828800\" cy=\"914400\"/></a:xfrm></wpg:grpSpPr>"
+                   "<wps:wsp><wps:cNvSpPr/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/>"
+                   "</a:xfrm><a:prstGeom prst=\"rect\"/></wps:spPr><wps:bodyPr/></wps:wsp>"
+                   "<wpg:graphicFrame><wpg:cNvPr id=\"5\" name=\"Chart 5\"/><wpg:cNvFrPr/><wpg:xfrm><a:off x=\"914400\" "
+                   "y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/></wpg:xfrm><a:graphic><a:graphicData "
+                   "uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart "
+                   "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" r:id=\"rIdUntitled\"/></a:graphicData>"
+                   "</a:graphic></wpg:graphicFrame></wpg:wgp></a:graphicData></a:graphic></wp:anchor></w:drawing></mc:Choice>"
+                   "<mc:Fallback><w:pict/></mc:Fallback></mc:AlternateContent></w:r>"))
+            << QStringList{"P DRAW T()"}
+            << QStringList{"The chart \"Chart 5\" in paragraph 1 is left out of the book: charts are not carried."};
+    QTest::newRow("chart in a footnote names the note")
+            << p(r(t("text")) + "<w:r><w:footnoteReference w:id=\"1\"/></w:r>") << QStringList{"P T(text) FN(foot,1 #1)"}
+            << QStringList{QString::fromUtf8("The chart \"Chart 6\" in a footnote is left out of the book: charts are not "
+                                             "carried. Its title: \"売上の推移\".")};
+}
+
+void TestWordRuns::chartsAndDiagrams()
+{
+    QFETCH(QString, body);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, warnings);
+    QTemporaryDir dir;
+    DocxBuilder docx;
+    WordGraphics::addChart(docx, "rIdTyped", 1, WordGraphics::typedTitle(QString::fromUtf8("売上の推移")));
+    WordGraphics::addChart(docx, "rIdCell", 2, WordGraphics::cellTitle(QString::fromUtf8("2020年度")));
+    WordGraphics::addChart(docx, "rIdUntitled", 3, QString());
+    WordGraphics::addDiagram(docx, "rIdList", 1, {"top", "middle", "bottom"});
+    QStringList many;
+    for (int i = 1; i <= 20; ++i)
+        many << QStringLiteral("step %1").arg(i);
+    WordGraphics::addDiagram(docx, "rIdLong", 2, many);
+    // A note holding the first chart, related from the notes part.
+    docx.setPart("word/footnotes.xml", DocxBuilder::part("w:footnotes",
+        "<w:footnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p></w:footnote>"
+        "<w:footnote w:id=\"1\"><w:p>" + WordGraphics::chartRun("rIdNoteChart", "Chart 6") + "</w:p></w:footnote>"));
+    docx.addRelationship("rIdNoteChart", "chart", "charts/chart1.xml", false, "word/footnotes.xml");
+    docx.setBody(body);
+    const Reading reading = read(docx, dir);
+    QVERIFY(reading.opened);
+    QCOMPARE(WordBlockText::describe(reading.blocks), expected);
+    // The note's chart is told whether or not the body refers to the note.
+    QStringList told = reading.warnings;
+    const QString note = QStringLiteral("in a footnote");
+    if (!warnings.join(QString()).contains(note))
+        told.erase(std::remove_if(told.begin(), told.end(), [&](const QString& line) { return line.contains(note); }),
+                   told.end());
+    QCOMPARE(told, warnings);
 }
 
 void TestWordRuns::tocDepth_data()

@@ -55,6 +55,7 @@ bool WordNoteReader::Private::setContent(const QString& path, const QString& pac
     }
     if (note_tag.isEmpty())
         return false;
+    common.note_kind = note_tag;
     const QList<RelationshipInfo> rels = common.document_rels.getRelationshipInfo(kind);
     if (rels.isEmpty())
         return false;

@@ -74,8 +74,11 @@ public:
     void parseParagraphBreak(const QDomElement& br, QList<ParagraphItem>& list);
     void parseParagraphTab(const QDomElement& tab, QList<ParagraphItem>& list);
     void parseParagraphRuby(const QDomElement& ruby, QList<ParagraphItem>& list, ParagraphProperty& property);
-    void parseParagraphImage(const QDomElement& pict, QList<ParagraphItem>& list);
-    void parseParagraphSymbolCharactor(const QDomElement& sym, QList<ParagraphItem>& list);
+    // name: what a warning calls a picture that has no title of its own.
+    void parseParagraphImage(const QDomElement& pict, QList<ParagraphItem>& list, const QString& name = QString());
+    // property: the run's formatting so far, whose font a w:sym without one takes.
+    void parseParagraphSymbolCharactor(const QDomElement& sym, QList<ParagraphItem>& list,
+                                       const ParagraphProperty& property);
     void parseParagraphObject(const QDomElement& object, QList<ParagraphItem>& list);
     void calcCanvasRatio(ParagraphItem& item);
     void initSymbolCodeTable();
@@ -111,8 +114,10 @@ public:
                           const ParagraphProperty& row_property, const TableExtProperty& regions);
     void tableVMergeCheckAndCommit(QList<ParagraphItem>& list, int row, int column);
 
-    // Embedded objects.
-    void parseParagraphOleObject(const QDomElement& object, QList<ParagraphItem>& list);
+    // Embedded objects. A packaged sound or film becomes a medium; what
+    // became of the object tells whether anything more is to be said of it.
+    enum class ObjectResult { Carried, Told, NotCarried };
+    ObjectResult parseParagraphOleObject(const QDomElement& object, QList<ParagraphItem>& list);
 
     // What the document names but the book never reads: imported content
     // (a block), a subdocument (in a paragraph), a field's included file.
@@ -122,10 +127,15 @@ public:
     // A simple field's instruction: its result is read as the paragraph's runs.
     void parseSimpleField(const QDomElement& fldSimple);
     void reportLeftOut(WordLeftOut::Kind kind, const QString& name);
+    // Where the paragraph being read stands, for reports: "paragraph 12",
+    // or a footnote or an endnote.
+    QString place() const;
 
     QString part_folder;          // "/word/": the main part's folder as a part-name prefix
     QString document_folder;      // the folder of the Word file; media named by a drawing lie there
     QString seven_zip_path;
+    // The notes part a note reader reads ("footnote", "endnote"); empty for the body.
+    QString note_kind;
     QDomElement cursor;           // the block the next read starts at; null at the end
     SectionProperty current_section;
     WordStyleReader style_reader;
@@ -157,7 +167,15 @@ private:
     void appendDrawingItem(const QList<ParagraphItem>& drawing, QList<ParagraphItem>& list);
     // The words of a picture left out of the book, as text in its place.
     static void appendDescription(const QString& description, QList<ParagraphItem>& list);
-    void parseAlternateContent(const QDomElement& element, QList<ParagraphItem>& list);
+    void parseRunChild(const QDomElement& child, QList<ParagraphItem>& list, ParagraphProperty& property);
+    void parseRunDrawing(const QDomElement& drawing, QList<ParagraphItem>& list);
+    void parseAlternateContent(const QDomElement& element, QList<ParagraphItem>& list, ParagraphProperty& property);
+    // Tells of the charts and diagrams the figure reader left out; the
+    // description of one that stood alone stays as text in its place.
+    void reportLeftOutGraphics(QList<ParagraphItem>& list);
+    // An embedded object that is not carried: the picture Word shows for it
+    // in its place, when the book can carry that, and a Warning naming its kind.
+    void parseObjectPreview(const QDomElement& object, const QDomElement& ole, QList<ParagraphItem>& list, bool told);
     void appendHyperLinkStart(const FieldItem& field, QList<ParagraphItem>& list);
     void report(Document::ReportLevel level, const QString& message) const;
     void reportRefusedTargets(const WordRelationshipsReader& reader) const;

@@ -1,8 +1,10 @@
 // What a document names but the book never reads: imported content,
 // subdocuments, the files of INCLUDEPICTURE and INCLUDETEXT fields and
-// linked objects. Nothing of them is opened; each kind is told once.
+// linked objects. Nothing of them is opened; each kind is told once. Charts
+// and diagrams, which are not drawn, are told one by one, with their place.
 #include "wordreadercommon.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include "document/documentreader.h"
@@ -43,4 +45,38 @@ void WordReaderCommon::reportIncludedFile(FieldItem& field)
                                                                    : WordLeftOut::Kind::IncludedText,
                   name);
     field.include.clear();
+}
+
+QString WordReaderCommon::place() const
+{
+    if (note_kind == QLatin1String("footnote"))
+        return QCoreApplication::translate("WordReaderCommon", "a footnote");
+    if (note_kind == QLatin1String("endnote"))
+        return QCoreApplication::translate("WordReaderCommon", "an endnote");
+    return QCoreApplication::translate("WordReaderCommon", "paragraph %1").arg(paragraph_count);
+}
+
+void WordReaderCommon::reportLeftOutGraphics(QList<ParagraphItem>& list)
+{
+    const QList<WordFigureReader::LeftOutGraphic> graphics = figure_reader.takeLeftOutGraphics();
+    for (const WordFigureReader::LeftOutGraphic& graphic : graphics) {
+        const bool chart = graphic.kind == WordFigureReader::LeftOutGraphic::Kind::Chart;
+        QString message = chart ? QCoreApplication::translate("WordReaderCommon",
+                                                              "The chart \"%1\" in %2 is left out of the book: "
+                                                              "charts are not carried.")
+                                : QCoreApplication::translate("WordReaderCommon",
+                                                              "The SmartArt diagram \"%1\" in %2 is left out of the book: "
+                                                              "SmartArt is not carried.");
+        message = message.arg(graphic.name, place());
+        // Enough of the words to know the graphic by.
+        QString text = graphic.text;
+        if (text.size() > 80)
+            text = text.left(79) + QChar(0x2026);
+        if (!text.isEmpty())
+            message += QLatin1Char(' ')
+                    + (chart ? QCoreApplication::translate("WordReaderCommon", "Its title: \"%1\".")
+                             : QCoreApplication::translate("WordReaderCommon", "Its text: \"%1\".")).arg(text);
+        report(Document::ReportLevel::Warning, message);
+        appendDescription(graphic.description, list);
+    }
 }

@@ -50,60 +50,8 @@ void WordReaderCommon::parseParagraphRunContent(const QDomElement& run, QList<Pa
     const int start = list.size();
     ParagraphProperty property;
 
-    for (QDomElement child = run.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString name = WordXml::localName(child);
-        if (name == QLatin1String("t")) {
-            ParagraphItem item;
-            item.type = ParagraphItemType::Text;
-            item.text = child.text();
-            item.property = property;
-            list.append(item);
-        } else if (name == QLatin1String("br") || name == QLatin1String("cr")) {
-            parseParagraphBreak(child, list);
-        } else if (name == QLatin1String("ruby")) {
-            parseParagraphRuby(child, list, property);
-        } else if (name == QLatin1String("noBreakHyphen")) {
-            ParagraphItem item;
-            item.type = ParagraphItemType::Text;
-            item.text = QStringLiteral("-");
-            list.append(item);
-        } else if (name == QLatin1String("drawing")) {
-            QList<ParagraphItem> drawing;
-            figure_reader.parseDrawing(child, drawing);
-            // Shapes, groups and canvases are painted whole, as when wrapped.
-            if (!drawing.isEmpty() && !WordFigureReader::isPlainPicture(drawing.first())) {
-                calcCanvasRatio(drawing.first());
-                list.append(drawing.first());
-            } else {
-                appendDrawingItem(drawing, list);
-            }
-        } else if (name == QLatin1String("AlternateContent")) {
-            parseAlternateContent(child, list);
-        } else if (name == QLatin1String("pict")) {
-            parseParagraphImage(child, list);
-        } else if (name == QLatin1String("fldChar")) {
-            parseParagraphFieldCharactor(child, list, property);
-        } else if (name == QLatin1String("instrText")) {
-            parseParagraphFieldCode(child, list);
-        } else if (name == QLatin1String("tab")) {
-            parseParagraphTab(child, list);
-        } else if (name == QLatin1String("footnoteReference")) {
-            parseParagraphNote(child, list, true);
-        } else if (name == QLatin1String("endnoteReference")) {
-            parseParagraphNote(child, list, false);
-        } else if (name == QLatin1String("rPr")) {
-            style_reader.parseParagraphRunProperty(child, property);
-            // Any script of the run set in Symbol makes its text Symbol text.
-            if (namesSymbolFont(child))
-                property.font_name = QStringLiteral("Symbol");
-        } else if (name == QLatin1String("sym")) {
-            parseParagraphSymbolCharactor(child, list);
-        } else if (name == QLatin1String("object")) {
-            parseParagraphObject(child, list);
-        } else if (!ignoredRunTags().contains(name)) {
-            reportCurrentTag(child);
-        }
-    }
+    for (QDomElement child = run.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        parseRunChild(child, list, property);
 
     // Sizes of new runs relative to a paragraph that has a size of its own.
     if (list.size() >= 2 && list.first().type == ParagraphItemType::Property
@@ -124,19 +72,85 @@ void WordReaderCommon::parseParagraphRunContent(const QDomElement& run, QList<Pa
     }
 }
 
-void WordReaderCommon::parseAlternateContent(const QDomElement& element, QList<ParagraphItem>& list)
+void WordReaderCommon::parseRunChild(const QDomElement& child, QList<ParagraphItem>& list, ParagraphProperty& property)
 {
-    // Shapes, groups and canvases are painted whole; other choices and the
-    // fallback are not read.
-    const QDomElement choice = WordXml::firstChild(element, QStringLiteral("Choice"));
-    const QString requires = WordXml::attribute(choice, QStringLiteral("Requires"));
-    if (choice.isNull()
-            || (requires != QLatin1String("wpc") && requires != QLatin1String("wps") && requires != QLatin1String("wpg")))
+    const QString name = WordXml::localName(child);
+    if (name == QLatin1String("t")) {
+        ParagraphItem item;
+        item.type = ParagraphItemType::Text;
+        item.text = child.text();
+        item.property = property;
+        list.append(item);
+    } else if (name == QLatin1String("br") || name == QLatin1String("cr")) {
+        parseParagraphBreak(child, list);
+    } else if (name == QLatin1String("ruby")) {
+        parseParagraphRuby(child, list, property);
+    } else if (name == QLatin1String("noBreakHyphen")) {
+        ParagraphItem item;
+        item.type = ParagraphItemType::Text;
+        item.text = QStringLiteral("-");
+        list.append(item);
+    } else if (name == QLatin1String("drawing")) {
+        parseRunDrawing(child, list);
+    } else if (name == QLatin1String("AlternateContent")) {
+        parseAlternateContent(child, list, property);
+    } else if (name == QLatin1String("pict")) {
+        parseParagraphImage(child, list);
+    } else if (name == QLatin1String("fldChar")) {
+        parseParagraphFieldCharactor(child, list, property);
+    } else if (name == QLatin1String("instrText")) {
+        parseParagraphFieldCode(child, list);
+    } else if (name == QLatin1String("tab")) {
+        parseParagraphTab(child, list);
+    } else if (name == QLatin1String("footnoteReference")) {
+        parseParagraphNote(child, list, true);
+    } else if (name == QLatin1String("endnoteReference")) {
+        parseParagraphNote(child, list, false);
+    } else if (name == QLatin1String("rPr")) {
+        style_reader.parseParagraphRunProperty(child, property);
+        // Any script of the run set in Symbol makes its text Symbol text.
+        if (namesSymbolFont(child))
+            property.font_name = QStringLiteral("Symbol");
+    } else if (name == QLatin1String("sym")) {
+        parseParagraphSymbolCharactor(child, list, property);
+    } else if (name == QLatin1String("object")) {
+        parseParagraphObject(child, list);
+    } else if (!ignoredRunTags().contains(name)) {
+        reportCurrentTag(child);
+    }
+}
+
+void WordReaderCommon::parseRunDrawing(const QDomElement& drawing, QList<ParagraphItem>& list)
+{
+    QList<ParagraphItem> read;
+    figure_reader.parseDrawing(drawing, read);
+    // Shapes, groups and canvases are painted whole, as when wrapped.
+    if (!read.isEmpty() && !WordFigureReader::isPlainPicture(read.first())) {
+        calcCanvasRatio(read.first());
+        list.append(read.first());
+    } else {
+        appendDrawingItem(read, list);
+    }
+    reportLeftOutGraphics(list);
+}
+
+void WordReaderCommon::parseAlternateContent(const QDomElement& element, QList<ParagraphItem>& list,
+                                             ParagraphProperty& property)
+{
+    const QDomElement branch = WordXml::alternateBranch(element);
+    if (WordXml::is(branch, "Choice")) {
+        // Shapes, groups and canvases are painted whole.
+        const int before = list.size();
+        figure_reader.parseDrawing(WordXml::firstChild(branch, QStringLiteral("drawing")), list);
+        if (list.size() > before && list.last().type == ParagraphItemType::Drawing)
+            calcCanvasRatio(list.last());
+        reportLeftOutGraphics(list);
         return;
-    const int before = list.size();
-    figure_reader.parseDrawing(WordXml::firstChild(choice, QStringLiteral("drawing")), list);
-    if (list.size() > before && list.last().type == ParagraphItemType::Drawing)
-        calcCanvasRatio(list.last());
+    }
+    // What Word shows where it does not know the choice: a picture for a
+    // newer chart or ink, the character for an emoji.
+    for (QDomElement child = branch.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        parseRunChild(child, list, property);
 }
 
 void WordReaderCommon::appendDrawingItem(const QList<ParagraphItem>& drawing, QList<ParagraphItem>& list)
@@ -253,13 +267,14 @@ void WordReaderCommon::parseParagraphRuby(const QDomElement& ruby, QList<Paragra
     list.append(item);
 }
 
-void WordReaderCommon::parseParagraphImage(const QDomElement& pict, QList<ParagraphItem>& list)
+void WordReaderCommon::parseParagraphImage(const QDomElement& pict, QList<ParagraphItem>& list, const QString& name)
 {
     for (QDomElement child = pict.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         // A text box's words stand at its place.
         const QDomElement textbox = WordXml::firstChild(child, QStringLiteral("textbox"));
         if (!textbox.isNull()) {
             figure_reader.parseVmlTextBox(textbox, list);
+            reportLeftOutGraphics(list);
             continue;
         }
         if (WordXml::localName(child) != QLatin1String("shape"))
@@ -268,8 +283,10 @@ void WordReaderCommon::parseParagraphImage(const QDomElement& pict, QList<Paragr
         if (data.isNull())
             continue;
         const QString target = getDocumentRelsTargetPath(WordXml::attribute(data, QStringLiteral("id")));
-        const QString name = WordXml::attribute(data, QStringLiteral("title"), WordXml::attribute(child, QStringLiteral("alt")));
-        const QString path = target.isEmpty() ? target : figure_reader.acceptPicture(target, name, true);
+        QString shown = WordXml::attribute(data, QStringLiteral("title"), WordXml::attribute(child, QStringLiteral("alt")));
+        if (shown.isEmpty())
+            shown = name;
+        const QString path = target.isEmpty() ? target : figure_reader.acceptPicture(target, shown, true);
         if (path.isEmpty()) {
             appendDescription(TextCleaner::label(WordXml::attribute(child, QStringLiteral("alt"))).simplified(), list);
             continue;
@@ -282,7 +299,8 @@ void WordReaderCommon::parseParagraphImage(const QDomElement& pict, QList<Paragr
     }
 }
 
-void WordReaderCommon::parseParagraphSymbolCharactor(const QDomElement& sym, QList<ParagraphItem>& list)
+void WordReaderCommon::parseParagraphSymbolCharactor(const QDomElement& sym, QList<ParagraphItem>& list,
+                                                     const ParagraphProperty& property)
 {
     const QString code_text = WordXml::attribute(sym, QStringLiteral("char"));
     if (code_text.isEmpty())
@@ -291,7 +309,14 @@ void WordReaderCommon::parseParagraphSymbolCharactor(const QDomElement& sym, QLi
     // A code that does not parse gives no character (U+0000 cannot stand in a page).
     if (code == 0)
         return;
-    const QString font = WordXml::attribute(sym, QStringLiteral("font"));
+    QString font = WordXml::attribute(sym, QStringLiteral("font"));
+    // Without a font of its own the character is in the run's.
+    if (font.isEmpty() && isSymbolFontName(property.font_name))
+        font = property.font_name;
+    // Word writes a Symbol character by its code in the font, with or
+    // without the private-use high byte.
+    if (isSymbolFontName(font) && code >= 0x20 && code <= 0xFF)
+        code = ushort(code | 0xF000);
     if (font.isEmpty() || isSymbolFontName(font))
         code = symbolCode2Unicode(code);
     ParagraphItem item;
@@ -310,10 +335,13 @@ void WordReaderCommon::parseParagraphObject(const QDomElement& object, QList<Par
         // A linked object's file lies outside the package: never read.
         const QString id = WordXml::attribute(child, QStringLiteral("id"));
         if (WordXml::attribute(child, QStringLiteral("Type")) == QLatin1String("Link")
-                || document_rels.getRelationshipInfo(id).external)
+                || document_rels.getRelationshipInfo(id).external) {
             reportLeftOut(WordLeftOut::Kind::LinkedObject, targetName(id));
-        else
-            parseParagraphOleObject(child, list);
+            continue;
+        }
+        const ObjectResult result = parseParagraphOleObject(child, list);
+        if (result != ObjectResult::Carried)
+            parseObjectPreview(object, child, list, result == ObjectResult::Told);
     }
 }
 

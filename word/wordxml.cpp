@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QDomNamedNodeMap>
 #include <QFile>
+#include <QStringList>
+
+#include <algorithm>
 
 #include "platform/qdomdocumentcompat.h"
 
@@ -48,6 +51,34 @@ QDomElement WordXml::firstChild(const QDomElement& element, const QString& local
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         if (localName(child) == local_name)
+            return child;
+    }
+    return QDomElement();
+}
+
+QDomElement WordXml::firstDescendant(const QDomElement& element, const char* local_name)
+{
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (is(child, local_name))
+            return child;
+        const QDomElement found = firstDescendant(child, local_name);
+        if (!found.isNull())
+            return found;
+    }
+    return QDomElement();
+}
+
+QDomElement WordXml::alternateBranch(const QDomElement& alternate)
+{
+    static const QStringList drawn{QStringLiteral("wps"), QStringLiteral("wpg"), QStringLiteral("wpc")};
+    for (QDomElement child = alternate.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (localName(child) == QLatin1String("Fallback"))
+            return child;
+        if (localName(child) != QLatin1String("Choice"))
+            continue;
+        const QStringList required = attribute(child, QStringLiteral("Requires")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (!required.isEmpty() && std::all_of(required.cbegin(), required.cend(),
+                                               [](const QString& prefix) { return drawn.contains(prefix); }))
             return child;
     }
     return QDomElement();

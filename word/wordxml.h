@@ -23,6 +23,16 @@ public:
     // The first child element with that local name, or a null element.
     static QDomElement firstChild(const QDomElement& element, const QString& local_name);
 
+    // The first element below element, in document order, with that local
+    // name, or a null element.
+    static QDomElement firstDescendant(const QDomElement& element, const char* local_name);
+
+    // The branch of an mc:AlternateContent that is read: the first Choice
+    // all of whose required prefixes name markup the reader draws (shapes,
+    // groups, canvases), else the Fallback, which is what Word shows where
+    // it does not know the Choice; a null element when there is neither.
+    static QDomElement alternateBranch(const QDomElement& alternate);
+
     // The largest part that is read into memory, in bytes: a part unpacks
     // to many times its packed size, and its text must fit in one QString.
     static constexpr qint64 maxPartSize = Q_INT64_C(256) * 1024 * 1024;

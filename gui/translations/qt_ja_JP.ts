@@ -2569,6 +2569,10 @@ Save it in another place with Save as?</source>
         <source>The medium &quot;%1&quot; of the picture &quot;%2&quot; is left out of the book: a document names only files beside it, inside its folder.</source>
         <translation>画像「%2」のメディア「%1」を本から省きました: 文書から参照できるのは、文書と同じフォルダーの中のファイルだけです。</translation>
     </message>
+    <message>
+        <source>pictures in a text box are not carried</source>
+        <translation>テキストボックスの中の画像は本に入りません</translation>
+    </message>
 </context>
 <context>
     <name>WordLeftOut</name>
@@ -2700,6 +2704,90 @@ Save it in another place with Save as?</source>
     <message>
         <source>The embedded object %1 is left out: the 7-Zip program %2 is not there.</source>
         <translation>埋め込みオブジェクト %1 を省きました: 7-Zip のプログラム %2 がありません。</translation>
+    </message>
+    <message>
+        <source>a footnote</source>
+        <translation>脚注</translation>
+    </message>
+    <message>
+        <source>an endnote</source>
+        <translation>文末脚注</translation>
+    </message>
+    <message>
+        <source>paragraph %1</source>
+        <translation>%1 段落目</translation>
+    </message>
+    <message>
+        <source>The chart &quot;%1&quot; in %2 is left out of the book: charts are not carried.</source>
+        <translation>%2のグラフ「%1」を本から省きました: グラフは本に入りません。</translation>
+    </message>
+    <message>
+        <source>Its title: &quot;%1&quot;.</source>
+        <translation>タイトル:「%1」。</translation>
+    </message>
+    <message>
+        <source>The SmartArt diagram &quot;%1&quot; in %2 is left out of the book: SmartArt is not carried.</source>
+        <translation>%2の SmartArt「%1」を本から省きました: SmartArt は本に入りません。</translation>
+    </message>
+    <message>
+        <source>Its text: &quot;%1&quot;.</source>
+        <translation>文字:「%1」。</translation>
+    </message>
+    <message>
+        <source>MathType formula</source>
+        <translation>MathType の数式</translation>
+    </message>
+    <message>
+        <source>Equation Editor formula</source>
+        <translation>数式エディターの数式</translation>
+    </message>
+    <message>
+        <source>Excel chart</source>
+        <translation>Excel のグラフ</translation>
+    </message>
+    <message>
+        <source>Excel worksheet</source>
+        <translation>Excel のワークシート</translation>
+    </message>
+    <message>
+        <source>PowerPoint slide</source>
+        <translation>PowerPoint のスライド</translation>
+    </message>
+    <message>
+        <source>PowerPoint presentation</source>
+        <translation>PowerPoint のプレゼンテーション</translation>
+    </message>
+    <message>
+        <source>Visio drawing</source>
+        <translation>Visio の図面</translation>
+    </message>
+    <message>
+        <source>Paint picture</source>
+        <translation>ペイントの画像</translation>
+    </message>
+    <message>
+        <source>Word document</source>
+        <translation>Word 文書</translation>
+    </message>
+    <message>
+        <source>PDF document</source>
+        <translation>PDF 文書</translation>
+    </message>
+    <message>
+        <source>packaged file</source>
+        <translation>パッケージされたファイル</translation>
+    </message>
+    <message>
+        <source>object</source>
+        <translation>オブジェクト</translation>
+    </message>
+    <message>
+        <source>The embedded %1 in %2 is not carried: the book shows the picture Word shows for it.</source>
+        <translation>%2にある埋め込みオブジェクト %1 は本に入りません: Word が表示する画像を代わりに載せました。</translation>
+    </message>
+    <message>
+        <source>The embedded %1 in %2 is left out of the book: embedded objects are not carried.</source>
+        <translation>%2にある埋め込みオブジェクト %1 を本から省きました: 埋め込みオブジェクトは本に入りません。</translation>
     </message>
 </context>
 <context>

@@ -138,6 +138,18 @@ DocxBuilder& DocxBuilder::addRelationship(const QString& id, const QString& type
     return *this;
 }
 
+DocxBuilder& DocxBuilder::setContentType(const QString& name, const QString& type)
+{
+    for (auto& entry : m_content_types) {
+        if (entry.first == name) {
+            entry.second = type;
+            return *this;
+        }
+    }
+    m_content_types.append(qMakePair(name, type));
+    return *this;
+}
+
 DocxBuilder& DocxBuilder::withoutDefault(const QString& name)
 {
     m_without.append(name);
@@ -165,6 +177,11 @@ QByteArray DocxBuilder::contentTypes() const
                 : QStringLiteral("application/vnd.openxmlformats-officedocument.theme+xml");
         xml += QStringLiteral("<Override PartName=\"/%1\" ContentType=\"%2\"/>")
                        .arg(QLatin1String(known.name), type);
+    }
+    for (const auto& entry : m_content_types) {
+        xml += entry.first.startsWith(QLatin1Char('/'))
+                ? QStringLiteral("<Override PartName=\"%1\" ContentType=\"%2\"/>").arg(entry.first, entry.second)
+                : QStringLiteral("<Default Extension=\"%1\" ContentType=\"%2\"/>").arg(entry.first, entry.second);
     }
     xml += QStringLiteral("</Types>");
     return xml.toUtf8();

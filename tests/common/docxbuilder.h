@@ -41,6 +41,10 @@ public:
                                  bool external = false,
                                  const QString& source = QStringLiteral("word/document.xml"));
 
+    // A content type for the default "[Content_Types].xml": for a part when
+    // the name starts with "/" (an Override), else for an extension (a Default).
+    DocxBuilder& setContentType(const QString& name, const QString& type);
+
     // Leaves out a default part that would otherwise be written.
     DocxBuilder& withoutDefault(const QString& name);
     // Writes the entry name encrypted with the password, as "zip -e" does.
@@ -83,6 +87,7 @@ private:
     QList<QString> m_without;
     QMap<QString, QByteArray> m_passwords;
     QByteArray m_comment;
+    QList<QPair<QString, QString>> m_content_types;  // name, type; in the order given
 };
 
 #endif // DOCXBUILDER_H

@@ -22,23 +22,6 @@
 using DrawingFigure::DrawingItem;
 using DrawingFigure::DrawingItemType;
 
-namespace {
-
-// The first element below element, in document order, with that local name.
-QDomElement firstDescendant(const QDomElement& element, const char* local_name)
-{
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (WordXml::is(child, local_name))
-            return child;
-        const QDomElement found = firstDescendant(child, local_name);
-        if (!found.isNull())
-            return found;
-    }
-    return QDomElement();
-}
-
-}
-
 WordFigureReader::WordFigureReader(QObject* parent)
     : QObject(parent)
     , d(new Private(this))
@@ -90,6 +73,13 @@ void WordFigureReader::parseDrawing(const QDomElement& drawing, QList<ParagraphI
 bool WordFigureReader::isPlainPicture(const ParagraphItem& drawing)
 {
     return drawing.drawing_items.size() == 1 && drawing.drawing_items.first().type != DrawingItemType::Shape;
+}
+
+QList<WordFigureReader::LeftOutGraphic> WordFigureReader::takeLeftOutGraphics()
+{
+    QList<LeftOutGraphic> taken;
+    taken.swap(d->left_out_graphics);
+    return taken;
 }
 
 void WordFigureReader::parseVmlTextBox(const QDomElement& textbox, QList<ParagraphItem>& list)
@@ -229,37 +219,6 @@ QString WordFigureReader::Private::drawingText(const ParagraphItem& item)
     return paragraphs.join(QLatin1Char(' '));
 }
 
-QString WordFigureReader::Private::nestedDrawingDescription(const QDomElement& drawing)
-{
-    QStringList descriptions;
-    for (QDomElement child = drawing.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (!WordXml::is(child, "inline") && !WordXml::is(child, "anchor"))
-            continue;
-        const QString own = descriptionText(
-                WordXml::attribute(WordXml::firstChild(child, QStringLiteral("docPr")), QStringLiteral("descr")));
-        if (!own.isEmpty()) {
-            descriptions.append(own);
-            continue;
-        }
-        // Its pictures in document order: the last one pushed is taken first.
-        QList<QDomElement> stack{child};
-        while (!stack.isEmpty()) {
-            const QDomElement element = stack.takeLast();
-            if (WordXml::is(element, "pic")) {
-                const QDomElement properties =
-                        WordXml::firstChild(WordXml::firstChild(element, QStringLiteral("nvPicPr")), QStringLiteral("cNvPr"));
-                const QString text = descriptionText(WordXml::attribute(properties, QStringLiteral("descr")));
-                if (!text.isEmpty())
-                    descriptions.append(text);
-                continue;
-            }
-            for (QDomElement below = element.lastChildElement(); !below.isNull(); below = below.previousSiblingElement())
-                stack.append(below);
-        }
-    }
-    return descriptions.join(QLatin1Char(' '));
-}
-
 QString WordFigureReader::Private::descriptionText(const QString& description)
 {
     if (description.startsWith(QLatin1String("movie::")))
@@ -278,6 +237,7 @@ void WordFigureReader::Private::parseDrawing(const QDomElement& drawing, QList<P
 {
     ParagraphItem item;
     item.type = Document::ParagraphItemType::Drawing;
+    const int left_out = left_out_graphics.size();
     for (QDomElement child = drawing.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString name = WordXml::localName(child);
         if (name == QLatin1String("inline") || name == QLatin1String("anchor")) {
@@ -292,6 +252,9 @@ void WordFigureReader::Private::parseDrawing(const QDomElement& drawing, QList<P
     drawing_description.clear();
     if (item.drawing_items.isEmpty()) {
         picture_names.clear();
+        // A chart or a diagram alone: its description is all that stays.
+        if (left_out_graphics.size() > left_out)
+            left_out_graphics[left_out].description = description;
         return;
     }
     // The author's description of the drawing is its text; a picture's own
@@ -365,6 +328,8 @@ void WordFigureReader::Private::parseGraphicData(const QDomElement& graphicData,
             parsePicture(child, items);
         else if (name == QLatin1String("wgp"))
             parseWgp(child, items);
+        else
+            leaveOutGraphic(child, drawing_name);
     }
     scaleGroupItems(items, first);
 }
@@ -379,6 +344,8 @@ void WordFigureReader::Private::parseWpc(const QDomElement& canvas, QList<Drawin
             parseWsp(child, items);
         else if (name == QLatin1String("wgp"))
             parseWgp(child, items);
+        else if (name == QLatin1String("graphicFrame"))
+            leaveOutFrame(child);
     }
 }
 
@@ -465,6 +432,8 @@ void WordFigureReader::Private::parseWgp(const QDomElement& group, QList<Drawing
             parsePicture(child, items);
         else if (name == QLatin1String("grpSp"))
             parseWgp(child, items);
+        else if (name == QLatin1String("graphicFrame"))
+            leaveOutFrame(child);
         else
             continue;
         // Every member takes the group's transform in front of its own chain;
@@ -550,7 +519,7 @@ void WordFigureReader::Private::parseBlipFill(const QDomElement& blipFill, Drawi
             else if (!link.isEmpty())
                 getDocumentRelsTarget(link); // only linked: reported, never read
             // An online video: the address of its player.
-            const QDomElement video = firstDescendant(child, "webVideoPr");
+            const QDomElement video = WordXml::firstDescendant(child, "webVideoPr");
             const QString html = WordXml::attribute(video, QStringLiteral("embeddedHtml"));
             if (html.isEmpty())
                 continue;

@@ -54,6 +54,17 @@ public:
     // picture itself; shapes, groups and canvases are painted whole.
     static bool isPlainPicture(const ParagraphItem& drawing);
 
+    // A chart or a SmartArt diagram met in a drawing: neither is drawn.
+    struct LeftOutGraphic {
+        enum class Kind { Chart, Diagram };
+        Kind kind = Kind::Chart;
+        QString name;         // what Word calls it ("Chart 1"), else its part
+        QString text;         // a chart's title, a diagram's words
+        QString description;  // the author's, of a drawing that holds nothing else
+    };
+    // The charts and diagrams left out of the drawings read since the last call.
+    QList<LeftOutGraphic> takeLeftOutGraphics();
+
     // The paragraphs of a VML text box (v:textbox) as Text items, a line
     // break between paragraphs, appended to list at the place of its run.
     void parseVmlTextBox(const QDomElement& textbox, QList<ParagraphItem>& list);

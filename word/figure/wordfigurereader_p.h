@@ -35,9 +35,18 @@ public:
     // paragraphs apart by a blank, and the descriptions of the pictures in
     // it, in the order of its objects.
     static QString drawingText(const ParagraphItem& item);
-    // The description of a w:drawing inside a text box: its own, else those
-    // of its pictures.
-    static QString nestedDrawingDescription(const QDomElement& drawing);
+    // A w:drawing inside a text box, where nothing of it is drawn: its
+    // pictures told as left out, its charts and diagrams recorded; gives its
+    // description, else those of its pictures.
+    QString leaveOutNestedDrawing(const QDomElement& drawing);
+    // A chart or a SmartArt diagram (the c:chart or dgm:relIds of graphic
+    // data) recorded as left out, with its words.
+    void leaveOutGraphic(const QDomElement& element, const QString& name);
+    // The charts and diagrams of a graphic frame inside a group or a canvas.
+    void leaveOutFrame(const QDomElement& frame);
+    // The title of a chart part; the words of a diagram's data part.
+    static QString chartTitle(const QString& path);
+    static QString diagramText(const QString& path);
     // A description as the alt text of a picture: one line; "movie::" names a medium, no text.
     static QString descriptionText(const QString& description);
     void warnPicture(const QString& name, const QString& reason);
@@ -71,6 +80,13 @@ public:
     // control, insertion, move) inside it, at any depth.
     void parseParagraphRuns(const QDomElement& parent, QList<ParagraphItem>& list, bool& had_property);
     void parseParagraphRunContent(const QDomElement& r, QList<ParagraphItem>& list);
+    void parseRunChild(const QDomElement& child, QList<ParagraphItem>& list, ParagraphProperty& property);
+    // A VML picture inside a text box: told as left out; gives its alternative text.
+    QString leaveOutNestedPict(const QDomElement& pict);
+    // Tells a picture inside a text box is left out: text boxes are drawn with their words only.
+    void warnBoxPicture(const QString& name);
+    // The file name of a relationship's target, to name a picture that has no name.
+    QString partFileName(const QString& id) const;
     void parseParagraphProperty(const QDomElement& pPr, QList<ParagraphItem>& list);
 
     // Units and colours.
@@ -95,6 +111,7 @@ public:
     QStringList picture_names;   // the names of its pictures, in order
     QString drawing_description; // wp:docPr descr of the drawing being read
     QStringList box_descriptions;  // of the drawings inside the text box being read
+    QList<WordFigureReader::LeftOutGraphic> left_out_graphics;  // not yet taken
     QHash<QString, DrawingFigure::LineEndType> line_end_types;
     QHash<QString, DrawingFigure::ShapeType> shape_types;
 };

@@ -1,7 +1,11 @@
+#include <QCoreApplication>
+#include <QFileInfo>
+
 #include "document/documentreader.h"
 #include "word/figure/wordfigurereader_p.h"
 
 #include "word/figure/wordthemereader.h"
+#include "word/wordrelationshipsreader.h"
 #include "word/wordstylereader.h"
 #include "word/wordxml.h"
 
@@ -123,30 +127,115 @@ void WordFigureReader::Private::parseParagraphRuns(const QDomElement& parent, QL
 void WordFigureReader::Private::parseParagraphRunContent(const QDomElement& r, QList<ParagraphItem>& list)
 {
     ParagraphProperty property;
-    for (QDomElement child = r.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString name = WordXml::localName(child);
-        if (name == QLatin1String("rPr")) {
-            if (style_reader)
-                style_reader->parseParagraphRunProperty(child, property);
-        } else if (name == QLatin1String("t")) {
-            ParagraphItem item;
-            item.type = ParagraphItemType::Text;
-            item.text = child.text();
-            item.property = property;
-            list.append(item);
-        } else if (name == QLatin1String("noBreakHyphen")) {
-            ParagraphItem item;
-            item.type = ParagraphItemType::Text;
-            item.text = QStringLiteral("-");
-            list.append(item);
-        } else if (name == QLatin1String("drawing")) {
-            // A picture in a text box is not painted, but its words are kept.
-            box_descriptions.append(nestedDrawingDescription(child));
-        } else if (name == QLatin1String("AlternateContent")) {
-            const QDomElement choice = WordXml::firstChild(child, QStringLiteral("Choice"));
-            box_descriptions.append(nestedDrawingDescription(WordXml::firstChild(choice, QStringLiteral("drawing"))));
+    for (QDomElement child = r.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        parseRunChild(child, list, property);
+}
+
+void WordFigureReader::Private::parseRunChild(const QDomElement& child, QList<ParagraphItem>& list,
+                                              ParagraphProperty& property)
+{
+    const QString name = WordXml::localName(child);
+    if (name == QLatin1String("rPr")) {
+        if (style_reader)
+            style_reader->parseParagraphRunProperty(child, property);
+    } else if (name == QLatin1String("t")) {
+        ParagraphItem item;
+        item.type = ParagraphItemType::Text;
+        item.text = child.text();
+        item.property = property;
+        list.append(item);
+    } else if (name == QLatin1String("noBreakHyphen")) {
+        ParagraphItem item;
+        item.type = ParagraphItemType::Text;
+        item.text = QStringLiteral("-");
+        list.append(item);
+    } else if (name == QLatin1String("drawing")) {
+        // A drawing in a text box is not painted, but its words are kept.
+        box_descriptions.append(leaveOutNestedDrawing(child));
+    } else if (name == QLatin1String("pict")) {
+        box_descriptions.append(leaveOutNestedPict(child));
+    } else if (name == QLatin1String("AlternateContent")) {
+        const QDomElement branch = WordXml::alternateBranch(child);
+        if (WordXml::is(branch, "Choice")) {
+            box_descriptions.append(leaveOutNestedDrawing(WordXml::firstChild(branch, QStringLiteral("drawing"))));
+            return;
         }
+        for (QDomElement fallback = branch.firstChildElement(); !fallback.isNull();
+             fallback = fallback.nextSiblingElement())
+            parseRunChild(fallback, list, property);
     }
+}
+
+QString WordFigureReader::Private::leaveOutNestedDrawing(const QDomElement& drawing)
+{
+    QStringList descriptions;
+    for (QDomElement child = drawing.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (!WordXml::is(child, "inline") && !WordXml::is(child, "anchor"))
+            continue;
+        const QDomElement properties = WordXml::firstChild(child, QStringLiteral("docPr"));
+        const QString name = WordXml::attribute(properties, QStringLiteral("name"));
+        const QString own = descriptionText(WordXml::attribute(properties, QStringLiteral("descr")));
+        QStringList pictures;
+        // Its objects in document order: the last one pushed is taken first.
+        QList<QDomElement> stack{child};
+        while (!stack.isEmpty()) {
+            const QDomElement element = stack.takeLast();
+            if (WordXml::is(element, "chart") || WordXml::is(element, "relIds")) {
+                leaveOutGraphic(element, name);
+                continue;
+            }
+            if (WordXml::is(element, "pic")) {
+                const QDomElement picture =
+                        WordXml::firstChild(WordXml::firstChild(element, QStringLiteral("nvPicPr")), QStringLiteral("cNvPr"));
+                // A picture on its own goes by the drawing's name, the one Word shows.
+                QString shown = WordXml::attribute(picture, QStringLiteral("name"));
+                if ((shown.isEmpty() || WordXml::is(element.parentNode(), "graphicData")) && !name.isEmpty())
+                    shown = name;
+                if (shown.isEmpty())
+                    shown = partFileName(WordXml::attribute(WordXml::firstDescendant(element, "blip"), QStringLiteral("embed")));
+                warnBoxPicture(shown);
+                const QString text = descriptionText(WordXml::attribute(picture, QStringLiteral("descr")));
+                if (!text.isEmpty())
+                    pictures.append(text);
+                continue;
+            }
+            for (QDomElement below = element.lastChildElement(); !below.isNull(); below = below.previousSiblingElement())
+                stack.append(below);
+        }
+        descriptions.append(own.isEmpty() ? pictures.join(QLatin1Char(' ')) : own);
+    }
+    descriptions.removeAll(QString());
+    return descriptions.join(QLatin1Char(' '));
+}
+
+void WordFigureReader::Private::warnBoxPicture(const QString& name)
+{
+    warnPicture(name, QCoreApplication::translate("WordFigureReader", "pictures in a text box are not carried"));
+}
+
+QString WordFigureReader::Private::partFileName(const QString& id) const
+{
+    if (!document_rels || id.isEmpty())
+        return QString();
+    return QFileInfo(document_rels->getRelationshipInfo(id).target).fileName();
+}
+
+QString WordFigureReader::Private::leaveOutNestedPict(const QDomElement& pict)
+{
+    QStringList descriptions;
+    for (QDomElement shape = pict.firstChildElement(); !shape.isNull(); shape = shape.nextSiblingElement()) {
+        const QDomElement data = WordXml::firstChild(shape, QStringLiteral("imagedata"));
+        if (data.isNull())
+            continue;
+        const QString alt = WordXml::attribute(shape, QStringLiteral("alt"));
+        QString name = WordXml::attribute(data, QStringLiteral("title"), alt);
+        if (name.isEmpty())
+            name = partFileName(WordXml::attribute(data, QStringLiteral("id")));
+        warnBoxPicture(name);
+        descriptions.append(descriptionText(alt));
+    }
+    descriptions.removeAll(QString());
+    return descriptions.join(QLatin1Char(' '));
 }
 
 void WordFigureReader::Private::parseParagraphProperty(const QDomElement& pPr, QList<ParagraphItem>& list)
