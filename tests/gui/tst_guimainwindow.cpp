@@ -51,6 +51,8 @@ private slots:
     void goneRecentProjectOffersRemoval();
     void recentListKeepsTenNewestOnce();
     void recentListSurvivesRestart();
+    void recentProjectsByKeys_data();
+    void recentProjectsByKeys();
     void brokenRecentSettingStartsEmpty();
     void closeAsksWhenModified();
     void updateAsksBeforeQuitting();
@@ -666,6 +668,58 @@ void TestGuiMainWindow::recentListSurvivesRestart()
     QCOMPARE(maker(w)->editingFile(), QStringLiteral("quoted.tavu"));
 }
 
+void TestGuiMainWindow::recentProjectsByKeys_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Tab to the newest, Return opens it") << "recentItem0" << "Return" << "Newer";
+    QTest::newRow("Tab to the older one, Space opens it") << "recentItem1" << "Space" << "Older";
+}
+
+// Tab goes round the start page, the recent projects included (and no
+// control of a page not shown), and a key opens the project reached.
+void TestGuiMainWindow::recentProjectsByKeys()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, key);
+    QFETCH(QString, title);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("Older"));
+    QVERIFY(w.call("saveEbook", {path(QStringLiteral("older.tavu"))}).toBool());
+    maker(w)->setTitle(QStringLiteral("Newer"));
+    QVERIFY(w.call("saveEbook", {path(QStringLiteral("newer.tavu"))}).toBool());
+    w.call("newEbook", {3});
+    w.showTab(0);
+    QVERIFY(GuiTest::activate(w.window()));
+
+    QObject* shown = w.object("page0");
+    QQuickItem* focused = nullptr;
+    QStringList reached;
+    for (int i = 0; i < 30 && !(focused && focused->objectName() == entry); i++) {
+        QTest::keyClick(w.window(), Qt::Key_Tab);
+        focused = w.window()->activeFocusItem();
+        QVERIFY(focused);
+        reached << focused->objectName();
+        for (const char* page : {"page1", "page2", "page3"}) {
+            for (QQuickItem* up = focused; up; up = up->parentItem())
+                QVERIFY2(up != w.object(page), qPrintable(reached.join(QLatin1String(", "))));
+        }
+    }
+    QVERIFY2(focused->objectName() == entry, qPrintable(reached.join(QLatin1String(", "))));
+    bool onPage = false;
+    for (QQuickItem* up = focused; up; up = up->parentItem())
+        onPage = onPage || up == shown;
+    QVERIFY(onPage);
+    QVERIFY(w.item(QStringLiteral("focusFrame"), focused));
+
+    QTest::keyClick(w.window(), key == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Space);
+    QTRY_COMPARE(maker(w)->title(), title);
+    QCOMPARE(w.object("tabBar")->property("currentIndex").toInt(), 1);
+}
+
 void TestGuiMainWindow::brokenRecentSettingStartsEmpty()
 {
     QSettings().setValue(QStringLiteral("recentOpenFiles"), QStringLiteral("[{\"name\": \"x\", "));
@@ -929,6 +983,12 @@ void TestGuiMainWindow::projectStaysDuringARun()
     else
         w.window()->close();
     QCoreApplication::processEvents();
+    // The window stays, and says why.
+    if (road == QLatin1String("close")) {
+        QTRY_VERIFY(GuiTest::isOpen(w.object("messageView")));
+        QCOMPARE(messageText(w, "messageView"),
+                 QStringLiteral("The book is still being made.\nClose Tavu once the run has ended."));
+    }
     QCOMPARE(maker(w)->title(), QStringLiteral("Running"));
     QCOMPARE(list(w)->count(), 2);
     for (const char* popup : {"selectBookType", "confirmView", "menuDrawer"})
