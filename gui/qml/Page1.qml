@@ -133,7 +133,9 @@ Page {
         fileMode: Platform.FileDialog.OpenFiles
         nameFilters: [qsTr("Support files (%1)").arg(systemtools.contentFilePatterns()), qsTr("All files (*)")]
         onAccepted: {
-            page.lastAddFolder = folder
+            // Where the files are, also when their path was typed in another folder.
+            if (files.length > 0)
+                page.lastAddFolder = systemtools.pathLocal2Url(systemtools.absoluteDir(systemtools.pathUrl2Local(files[0])))
             documentListModel.appendMultiple(files)
         }
     }

@@ -44,6 +44,9 @@ private slots:
     void saveDialogsAddTheSuffix();
     void typedPathLeavesNoCompletionBehind_data();
     void typedPathLeavesNoCompletionBehind();
+    void typedFolderOpensWithoutCompletion_data();
+    void typedFolderOpensWithoutCompletion();
+    void addDialogReopensWhereItLeft();
     void failedSaveSaysWhyAndOffersSaveAs_data();
     void failedSaveSaysWhyAndOffersSaveAs();
     void failedLoadSaysWhyAndKeepsTheBook_data();
@@ -90,6 +93,22 @@ private:
     static QString messageText(GuiTest::MainWindow& w, const char* dialog)
     {
         return w.object(dialog)->property("text").toString();
+    }
+    // The name completions a file dialog shows.
+    static QList<QWidget*> completions(QFileDialog* chooser)
+    {
+        QList<QWidget*> shown;
+        for (QCompleter* completer : chooser->findChildren<QCompleter*>()) {
+            if (completer->popup() && completer->popup()->isVisible())
+                shown << completer->popup();
+        }
+        return shown;
+    }
+    // Types text into a file dialog, key by key, as a person does.
+    static void typeInto(QFileDialog* chooser, const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(chooser->windowHandle(), c.toLatin1());
     }
 
     QTemporaryDir tmp;
@@ -418,22 +437,13 @@ void TestGuiMainWindow::typedPathLeavesNoCompletionBehind()
     QVERIFY(QTest::qWaitForWindowExposed(keys));
     // All but the last letter of the file's name: the completion offers it.
     const QString whole = path(typed);
-    for (const QChar c : whole.left(whole.size() - 1))
-        QTest::keyClick(keys, c.toLatin1());
-    const auto completions = [chooser] {
-        QList<QWidget*> shown;
-        for (QCompleter* completer : chooser->findChildren<QCompleter*>()) {
-            if (completer->popup() && completer->popup()->isVisible())
-                shown << completer->popup();
-        }
-        return shown;
-    };
-    QTRY_VERIFY(!completions().isEmpty());
+    typeInto(chooser, whole.left(whole.size() - 1));
+    QTRY_VERIFY(!completions(chooser).isEmpty());
     QTest::keyClick(keys, whole.back().toLatin1());
     QTest::keyClick(keys, Qt::Key_Return);
     QTRY_VERIFY(!chooser->isVisible());
 
-    QVERIFY(completions().isEmpty());
+    QVERIFY(completions(chooser).isEmpty());
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     if (dialog == QLatin1String("project"))
         QTRY_COMPARE(maker(w)->settingFilePath(), whole);
@@ -441,6 +451,92 @@ void TestGuiMainWindow::typedPathLeavesNoCompletionBehind()
         QTRY_COMPARE(list(w)->count(), 3);
     else
         QTRY_COMPARE(w.find(QStringLiteral("sevenZipPathTextField"))->property("text").toString(), whole);
+}
+
+void TestGuiMainWindow::typedFolderOpensWithoutCompletion_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("folder typed into the add dialog") << "contents";
+    QTest::newRow("folder typed into the project dialog") << "project";
+}
+
+// A folder typed into a file dialog and Enter: the dialog shows that folder,
+// the name completion is gone with the typed text, and the next click
+// reaches the file list.
+void TestGuiMainWindow::typedFolderOpensWithoutCompletion()
+{
+    QFETCH(QString, dialog);
+    const QString folder = path(QStringLiteral("typed-folder-") + dialog);
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = dialog == QLatin1String("project") ? QStringLiteral("inside.tavu") : QStringLiteral("inside.txt");
+    QVERIFY(GuiTest::writeText(folder + QLatin1Char('/') + file, QStringLiteral("text\n")));
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    if (dialog == QLatin1String("project"))
+        w.call("openDialog", {false});
+    else
+        w.call(w.object("page1"), "openAddDialog");
+    QFileDialog* chooser = nullptr;
+    QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(chooser->windowHandle()));
+    typeInto(chooser, folder.left(folder.size() - 1));
+    QTRY_VERIFY(!completions(chooser).isEmpty());
+    QTest::keyClick(chooser->windowHandle(), folder.back().toLatin1());
+    QTest::keyClick(chooser->windowHandle(), Qt::Key_Return);
+    QTRY_COMPARE(chooser->directory().absolutePath(), folder);
+    QVERIFY(chooser->isVisible());
+    QTRY_VERIFY(completions(chooser).isEmpty());
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+
+    // A click on the file in the list selects it.
+    auto* files = chooser->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    QVERIFY(files);
+    QModelIndex index;
+    QTRY_VERIFY((index = files->model()->index(0, 0, files->rootIndex())).isValid());
+    QCOMPARE(index.data().toString(), file);
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualRect(index).center());
+    QTRY_COMPARE(chooser->selectedFiles(), QStringList{folder + QLatin1Char('/') + file});
+    QMetaObject::invokeMethod(chooser, "reject");
+    QTRY_VERIFY(!chooser->isVisible());
+}
+
+// The add dialog opens again in the folder of the last contents added, its
+// name field offering nothing that a new name would be added to.
+void TestGuiMainWindow::addDialogReopensWhereItLeft()
+{
+    const QString folder = path(QStringLiteral("added-elsewhere"));
+    QVERIFY(QDir().mkpath(folder));
+    for (const char* name : {"one.txt", "two.md"})
+        QVERIFY(GuiTest::writeText(folder + QLatin1Char('/') + QLatin1String(name), QStringLiteral("text\n")));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    w.call("newEbook", {3});
+    QObject* page1 = w.object("page1");
+
+    // Chosen by its whole path, typed.
+    w.call(page1, "openAddDialog");
+    QFileDialog* chooser = nullptr;
+    QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(chooser->windowHandle()));
+    typeInto(chooser, folder + QStringLiteral("/one.txt"));
+    QTest::keyClick(chooser->windowHandle(), Qt::Key_Return);
+    QTRY_COMPARE(list(w)->count(), 1);
+    QTRY_VERIFY(!chooser->isVisible());
+
+    w.call(page1, "openAddDialog");
+    QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(chooser->windowHandle()));
+    QCOMPARE(chooser->directory().absolutePath(), folder);
+    // The name alone, typed over what the field holds.
+    typeInto(chooser, QStringLiteral("two.md"));
+    auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    QCOMPARE(name->text(), QStringLiteral("two.md"));
+    QTest::keyClick(chooser->windowHandle(), Qt::Key_Return);
+    QTRY_COMPARE(list(w)->count(), 2);
+    QTRY_VERIFY(!chooser->isVisible());
+    QCOMPARE(list(w)->item(1, DocumentListModel::FilePathRole).toString(), folder + QStringLiteral("/two.md"));
 }
 
 void TestGuiMainWindow::failedSaveSaysWhyAndOffersSaveAs_data()
