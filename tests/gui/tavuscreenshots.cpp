@@ -166,6 +166,16 @@ public:
         return chooser;
     }
 
+    // The screen with Qt's own file dialog that has just been asked for; the
+    // dialog is then cancelled.
+    void screenFileDialog(const QString& name)
+    {
+        if (QFileDialog* chooser = fileDialog()) {
+            screen(name);
+            QMetaObject::invokeMethod(chooser, "reject");
+        }
+    }
+
     // Types into Qt's own file dialog, key by key.
     static void typeInto(QFileDialog* chooser, const QString& text)
     {
@@ -512,10 +522,7 @@ int main(int argc, char** argv)
     tour.key(Qt::Key_Tab);
     tour.shot(QStringLiteral("21b-settings-dialog-tab-tab"));
     tour.key(Qt::Key_Space);
-    if (QFileDialog* chooser = Tour::fileDialog()) {
-        tour.screen(QStringLiteral("21c-screen-settings-tab-tab-space"));
-        QMetaObject::invokeMethod(chooser, "reject");
-    }
+    tour.screenFileDialog(QStringLiteral("21c-screen-settings-tab-tab-space"));
     tour.popup(tour.object(settings, "gothicFontDialog"), QStringLiteral("22-gothic-font-dialog"));
     tour.popup(tour.object(settings, "bookDefaultsDialog"), QStringLiteral("23-book-defaults-dialog"));
     // Over the settings: Tab three times, Space chooses a book type, and the
@@ -612,10 +619,7 @@ int main(int argc, char** argv)
         if (!QTest::qWaitFor([adder] { return !adder->isVisible(); }, 5000))
             qWarning("the add dialog did not close");
         tour.call(page1, "openAddDialog");
-        if (QFileDialog* again = Tour::fileDialog()) {
-            tour.screen(QStringLiteral("32c-screen-add-dialog-again-in-its-folder"));
-            QMetaObject::invokeMethod(again, "reject");
-        }
+        tour.screenFileDialog(QStringLiteral("32c-screen-add-dialog-again-in-its-folder"));
     }
 
     // A recent project whose file is gone: named, its removal offered.
@@ -647,10 +651,7 @@ int main(int argc, char** argv)
     tour.key(Qt::Key_Tab);
     tour.shot(QStringLiteral("31b-message-save-folder-gone-tab"));
     tour.key(Qt::Key_Space);
-    if (QFileDialog* chooser = Tour::fileDialog()) {
-        tour.screen(QStringLiteral("31c-screen-save-as-by-space"));
-        QMetaObject::invokeMethod(chooser, "reject");
-    }
+    tour.screenFileDialog(QStringLiteral("31c-screen-save-as-by-space"));
     if (maker->running())
         qWarning("a run was started");
 
