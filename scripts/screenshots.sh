@@ -1,10 +1,11 @@
 #!/bin/sh
 # Starts the graphical program under Xvfb, walks every page, dialog and window
-# with a small sample book, in English and in Japanese (and in English with
-# the Material style), and saves a picture of each into a folder (default
-# build/screenshots/en, .../ja and .../en-material). The screen is 800 x 600
-# (SCREEN=WxH for another) with openbox framing the windows, so that the
-# "screen" pictures show each window with its title bar on the screen.
+# with a small sample book, in English and in Japanese, in the default and the
+# Material style, and saves a picture of each into a folder (default
+# build/screenshots/en, .../ja, .../en-material and .../ja-material). The
+# screen is 800 x 600 (SCREEN=WxH for another) with openbox framing the
+# windows, so that the "screen" pictures show each window with its title bar
+# on the screen.
 # Usage: scripts/screenshots.sh [OUTPUT_FOLDER]
 # Needs a build (cmake --build build); SKIP_BUILD=1 uses it as it is.
 set -e
@@ -22,10 +23,10 @@ if ! command -v openbox >/dev/null; then
     echo "openbox is not installed (scripts/setup.sh installs it): the windows have no title bars" >&2
 fi
 
-for PASS in en ja en-material; do
+for PASS in en ja en-material ja-material; do
     case "$PASS" in
         en*) LOCALE=en_US.UTF-8; LANGUAGE_CODE=en ;;
-        ja) LOCALE=ja_JP.UTF-8; LANGUAGE_CODE=ja ;;
+        ja*) LOCALE=ja_JP.UTF-8; LANGUAGE_CODE=ja ;;
     esac
     # A settings store of its own, thrown away afterwards.
     HOME_DIR="$(mktemp -d)"

@@ -133,7 +133,9 @@ Page {
         fileMode: Platform.FileDialog.OpenFiles
         nameFilters: [qsTr("Support files (%1)").arg(systemtools.contentFilePatterns()), qsTr("All files (*)")]
         onAccepted: {
-            page.lastAddFolder = folder
+            // Where the files are, also when their path was typed in another folder.
+            if (files.length > 0)
+                page.lastAddFolder = systemtools.pathLocal2Url(systemtools.absoluteDir(systemtools.pathUrl2Local(files[0])))
             documentListModel.appendMultiple(files)
         }
     }
@@ -146,6 +148,16 @@ Page {
     Menu {
         id: contextMenu
         objectName: "contentsContextMenu"
+        // As wide as its longest entry, in any language and style.
+        width: {
+            var widest = 0
+            for (var i = 0; i < count; i++) {
+                var entry = itemAt(i)
+                if (entry)
+                    widest = Math.max(widest, entry.implicitWidth)
+            }
+            return Math.max(implicitWidth, widest + leftPadding + rightPadding)
+        }
         readonly property bool fileEntry: !documentListModel.multiSelecting
                                           && [1, 2, 3, 6, 7].indexOf(page.menuContentType) >= 0
         MenuItem {
@@ -351,151 +363,163 @@ Page {
             // The spec of the selected row takes the room the buttons below
             // leave, and scrolls when it needs more; the buttons keep their
             // places whatever it shows.
-            ScrollView {
-                id: specScroll
-                objectName: "contentSpecScroll"
+            Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                contentWidth: availableWidth
-                clip: true
-                ScrollBar.vertical.policy: contentHeight > availableHeight ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+                ScrollView {
+                    id: specScroll
+                    objectName: "contentSpecScroll"
+                    anchors.fill: parent
+                    contentWidth: availableWidth
+                    clip: true
+                    ScrollBar.vertical.policy: contentHeight > availableHeight ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
 
-                // Narrow frames: at the smallest window the settings of a PDF
-                // entry show whole above the buttons, in any style.
-                GroupBox {
-                    title: qsTr("Content Spec")
-                    padding: 6
-                    topPadding: padding + implicitLabelHeight + spacing
-                    bottomPadding: padding
-                    width: specScroll.availableWidth
-                           - (specScroll.ScrollBar.vertical.visible ? specScroll.ScrollBar.vertical.width : 0)
-                    ColumnLayout {
-                        anchors.fill: parent
-                        spacing: 2
+                    // Narrow frames: at the smallest window the settings of a PDF
+                    // entry show whole above the buttons, in any style.
+                    GroupBox {
+                        title: qsTr("Content Spec")
+                        padding: 6
+                        topPadding: padding + implicitLabelHeight + spacing
+                        bottomPadding: padding
+                        width: specScroll.availableWidth
+                               - (specScroll.ScrollBar.vertical.visible ? specScroll.ScrollBar.vertical.width : 0)
+                        ColumnLayout {
+                            anchors.fill: parent
+                            spacing: 2
 
-                        CheckBox {
-                            id: isCoverCheckBox
-                            objectName: "isCoverCheckBox"
-                            text: qsTr("Is Cover")
-                            visible: page.contentType === 3 || page.contentType === 6
-                            enabled: !documentListModel.multiSelecting
-                            onCheckedChanged: page.update(DocumentListModel.IsCoverRole, checked)
-                        }
-                        Label {
-                            text: qsTr("Heading Level")
-                            visible: headingLevelComboBox.visible
-                        }
-                        ComboBox {
-                            id: headingLevelComboBox
-                            objectName: "headingLevelComboBox"
-                            Layout.fillWidth: true
-                            visible: [1, 2, 3, 7].indexOf(page.contentType) >= 0
-                            enabled: !isCoverCheckBox.checked
-                            model: [qsTr("body"), qsTr("Level 1"), qsTr("Level 2"), qsTr("Level 3"),
-                                qsTr("Level 4"), qsTr("Level 5"), qsTr("Level 6")]
-                            onCurrentIndexChanged: page.update(DocumentListModel.HeadingLevelRole, currentIndex)
-                        }
-                        Label {
-                            text: qsTr("Heading Text")
-                            visible: headingTextField.visible
-                        }
-                        TextField {
-                            id: headingTextField
-                            objectName: "headingTextField"
-                            Layout.fillWidth: true
-                            selectByMouse: true
-                            visible: headingLevelComboBox.visible
-                            enabled: !isCoverCheckBox.checked && headingLevelComboBox.currentIndex > 0
-                                     && !documentListModel.multiSelecting
-                            onTextChanged: page.update(DocumentListModel.HeadingTextRole, text)
-                        }
-                        Label {
-                            text: qsTr("Image Handling")
-                            visible: imageHandlingComboBox.visible || imageHandlingPictureComboBox.visible
-                        }
-                        ComboBox {
-                            id: imageHandlingComboBox
-                            objectName: "imageHandlingComboBox"
-                            Layout.fillWidth: true
-                            visible: page.contentType === 1 || page.contentType === 2
-                            enabled: !isCoverCheckBox.checked
-                            model: [qsTr("Embed"), qsTr("Fix"), qsTr("Scroll")]
-                            onCurrentIndexChanged: page.update(DocumentListModel.ImageHandlingRole, currentIndex)
-                        }
-                        ComboBox {
-                            id: imageHandlingPictureComboBox
-                            objectName: "imageHandlingPictureComboBox"
-                            Layout.fillWidth: true
-                            visible: page.contentType === 3
-                            enabled: !isCoverCheckBox.checked
-                            model: [qsTr("Auto"), qsTr("Center"), qsTr("Scroll")]
-                            onCurrentIndexChanged: {
-                                if (page.enableItemUpdate)
-                                    imageHandlingComboBox.currentIndex = currentIndex
+                            CheckBox {
+                                id: isCoverCheckBox
+                                objectName: "isCoverCheckBox"
+                                text: qsTr("Is Cover")
+                                visible: page.contentType === 3 || page.contentType === 6
+                                enabled: !documentListModel.multiSelecting
+                                onCheckedChanged: page.update(DocumentListModel.IsCoverRole, checked)
                             }
-                        }
-                        Label {
-                            text: qsTr("Heading Level in TOC")
-                            visible: tocLevelComboBox.visible
-                        }
-                        ComboBox {
-                            id: tocLevelComboBox
-                            objectName: "tocLevelComboBox"
-                            Layout.fillWidth: true
-                            visible: page.contentType === 4 || page.contentType === 6
-                            model: [qsTr("Up to level 1"), qsTr("Up to level 2"), qsTr("Up to level 3"),
-                                qsTr("Up to level 4"), qsTr("Up to level 5"), qsTr("Up to level 6")]
-                            onCurrentIndexChanged: page.update(DocumentListModel.TocLevelRole, currentIndex + 1)
-                        }
-                        Label {
-                            text: qsTr("First page spread")
-                            visible: firstPageSpreadComboBox.visible
-                        }
-                        ComboBox {
-                            id: firstPageSpreadComboBox
-                            objectName: "firstPageSpreadComboBox"
-                            Layout.fillWidth: true
-                            visible: page.contentType === 6
-                            model: [qsTr("Odd"), qsTr("Even")]
-                            onCurrentIndexChanged: page.update(DocumentListModel.FirstPagePositionRole, currentIndex)
-                        }
-                        Label {
-                            objectName: "pageNumberLabel"
-                            text: qsTr("Page number")
-                            visible: page.prePaginated && (page.contentType === 3 || page.contentType === 6)
-                        }
-                        RowLayout {
-                            Layout.fillWidth: true
-                            visible: page.prePaginated && (page.contentType === 3 || page.contentType === 6)
+                            Label {
+                                text: qsTr("Heading Level")
+                                visible: headingLevelComboBox.visible
+                            }
+                            ComboBox {
+                                id: headingLevelComboBox
+                                objectName: "headingLevelComboBox"
+                                Layout.fillWidth: true
+                                visible: [1, 2, 3, 7].indexOf(page.contentType) >= 0
+                                enabled: !isCoverCheckBox.checked
+                                model: [qsTr("body"), qsTr("Level 1"), qsTr("Level 2"), qsTr("Level 3"),
+                                    qsTr("Level 4"), qsTr("Level 5"), qsTr("Level 6")]
+                                onCurrentIndexChanged: page.update(DocumentListModel.HeadingLevelRole, currentIndex)
+                            }
+                            Label {
+                                text: qsTr("Heading Text")
+                                visible: headingTextField.visible
+                            }
                             TextField {
-                                id: pageNumberTextField
-                                objectName: "pageNumberTextField"
+                                id: headingTextField
+                                objectName: "headingTextField"
                                 Layout.fillWidth: true
                                 selectByMouse: true
-                                visible: page.prePaginated && page.contentType === 3
-                                onTextChanged: page.update(DocumentListModel.PageNumberRole, text)
+                                visible: headingLevelComboBox.visible
+                                enabled: !isCoverCheckBox.checked && headingLevelComboBox.currentIndex > 0
+                                         && !documentListModel.multiSelecting
+                                onTextChanged: page.update(DocumentListModel.HeadingTextRole, text)
                             }
-                            Button {
-                                id: editPageNumberButton
-                                objectName: "editPageNumberButton"
-                                text: qsTr("Edit")
-                                visible: page.prePaginated && page.contentType === 6
+                            Label {
+                                text: qsTr("Image Handling")
+                                visible: imageHandlingComboBox.visible || imageHandlingPictureComboBox.visible
+                            }
+                            ComboBox {
+                                id: imageHandlingComboBox
+                                objectName: "imageHandlingComboBox"
+                                Layout.fillWidth: true
+                                visible: page.contentType === 1 || page.contentType === 2
+                                enabled: !isCoverCheckBox.checked
+                                model: [qsTr("Embed"), qsTr("Fix"), qsTr("Scroll")]
+                                onCurrentIndexChanged: page.update(DocumentListModel.ImageHandlingRole, currentIndex)
+                            }
+                            ComboBox {
+                                id: imageHandlingPictureComboBox
+                                objectName: "imageHandlingPictureComboBox"
+                                Layout.fillWidth: true
+                                visible: page.contentType === 3
+                                enabled: !isCoverCheckBox.checked
+                                model: [qsTr("Auto"), qsTr("Center"), qsTr("Scroll")]
+                                onCurrentIndexChanged: {
+                                    if (page.enableItemUpdate)
+                                        imageHandlingComboBox.currentIndex = currentIndex
+                                }
+                            }
+                            Label {
+                                text: qsTr("Heading Level in TOC")
+                                visible: tocLevelComboBox.visible
+                            }
+                            ComboBox {
+                                id: tocLevelComboBox
+                                objectName: "tocLevelComboBox"
+                                Layout.fillWidth: true
+                                visible: page.contentType === 4 || page.contentType === 6
+                                model: [qsTr("Up to level 1"), qsTr("Up to level 2"), qsTr("Up to level 3"),
+                                    qsTr("Up to level 4"), qsTr("Up to level 5"), qsTr("Up to level 6")]
+                                onCurrentIndexChanged: page.update(DocumentListModel.TocLevelRole, currentIndex + 1)
+                            }
+                            Label {
+                                text: qsTr("First page spread")
+                                visible: firstPageSpreadComboBox.visible
+                            }
+                            ComboBox {
+                                id: firstPageSpreadComboBox
+                                objectName: "firstPageSpreadComboBox"
+                                Layout.fillWidth: true
+                                visible: page.contentType === 6
+                                model: [qsTr("Odd"), qsTr("Even")]
+                                onCurrentIndexChanged: page.update(DocumentListModel.FirstPagePositionRole, currentIndex)
+                            }
+                            Label {
+                                objectName: "pageNumberLabel"
+                                text: qsTr("Page number")
+                                visible: page.prePaginated && (page.contentType === 3 || page.contentType === 6)
+                            }
+                            RowLayout {
+                                Layout.fillWidth: true
+                                visible: page.prePaginated && (page.contentType === 3 || page.contentType === 6)
+                                TextField {
+                                    id: pageNumberTextField
+                                    objectName: "pageNumberTextField"
+                                    Layout.fillWidth: true
+                                    selectByMouse: true
+                                    visible: page.prePaginated && page.contentType === 3
+                                    onTextChanged: page.update(DocumentListModel.PageNumberRole, text)
+                                }
+                                Button {
+                                    id: editPageNumberButton
+                                    objectName: "editPageNumberButton"
+                                    text: qsTr("Edit")
+                                    visible: page.prePaginated && page.contentType === 6
+                                }
                             }
                         }
                     }
                 }
+                // What lies below the fold is told, as in the other views that scroll.
+                ScrollViewGuide {
+                    anchors.fill: specScroll
+                    flickable: specScroll.contentItem
+                    scrollBar: specScroll.ScrollBar.vertical
+                }
             }
 
+            // The buttons' own margins, where the style gives them some, are
+            // part of the frames' padding.
             GroupBox {
                 title: qsTr("Edit")
                 padding: 6
-                topPadding: padding + implicitLabelHeight + spacing
-                bottomPadding: padding
+                topPadding: padding + implicitLabelHeight + spacing - insertTocButton.topInset
+                bottomPadding: padding - insertBlankButton.bottomInset
                 Layout.fillWidth: true
                 ColumnLayout {
                     anchors.fill: parent
                     spacing: viewConst.spacing
                     WrapButton {
+                        id: insertTocButton
                         objectName: "insertTocButton"
                         Layout.fillWidth: true
                         text: qsTr("Insert Contents Page")
@@ -503,6 +527,7 @@ Page {
                         onClicked: documentListModel.insertToc(documentListModel.currentSelectIndex)
                     }
                     WrapButton {
+                        id: insertBlankButton
                         objectName: "insertBlankButton"
                         Layout.fillWidth: true
                         text: qsTr("Insert Blank Page")
@@ -514,7 +539,8 @@ Page {
             Frame {
                 Layout.fillWidth: true
                 padding: 6
-                verticalPadding: padding
+                topPadding: padding - openTypesettingButton.topInset
+                bottomPadding: padding - openTypesettingButton.bottomInset
                 Button {
                     id: openTypesettingButton
                     objectName: "openTypesettingButton"

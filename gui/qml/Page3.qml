@@ -109,6 +109,8 @@ Page {
     Column {
         id: makeColumn
         objectName: "makeColumn"
+        // Under the open detail panel, out of reach of the keys as of the pointer.
+        enabled: !detailPanel.opened
         x: (parent.width - width) / 2
         y: Math.max((parent.height - height) / 2, messageColumn.height + 8)
         width: Math.max(200, Math.min(parent.width - 120, 560))
@@ -208,6 +210,13 @@ Page {
             enabled: detailPanel.opened
             onClicked: detailPanel.opened = false
         }
+    }
+
+    // Escape closes the detail panel, as a click beside it does.
+    Shortcut {
+        sequence: "Escape"
+        enabled: detailPanel.opened && page.activeView
+        onActivated: detailPanel.opened = false
     }
 
     Rectangle {

@@ -31,6 +31,15 @@ ApplicationWindow {
     // A run, or its report still on screen: no key and no menu entry acts
     // behind it, and the book cannot be replaced under it.
     readonly property bool busy: maker.running || busyDialog.visible
+    // A dialog open over the window holds the keys: the menu's keys and the
+    // tab keys wait until it is closed.
+    readonly property bool dialogHoldsKeys: {
+        for (var item = activeFocusItem; item; item = item.parent) {
+            if (item === overlay)
+                return true
+        }
+        return false
+    }
     // The folder last chosen in the project dialog, for this run.
     property url lastProjectFolder: ""
     property bool started: false
@@ -384,6 +393,7 @@ ApplicationWindow {
         // The run reads the book until it ends.
         if (maker.running) {
             close.accepted = false
+            showMessage(qsTr("The book is still being made.\nClose Tavu once the run has ended."))
             return
         }
         if (maker.modified) {
@@ -441,9 +451,18 @@ ApplicationWindow {
         }
     }
 
+    TabFocus {
+        target: root.activeFocusItem
+        pageItems: [page0, page1, page2, page3]
+        shownPage: pages.currentItem
+    }
+
     SwipeView {
         id: pages
         objectName: "pageView"
+        // The pages' controls take the keys, not the view around them.
+        focusPolicy: Qt.NoFocus
+        activeFocusOnTab: false
         anchors.fill: parent
         interactive: false
         clip: true
@@ -496,32 +515,32 @@ ApplicationWindow {
         TabButton { objectName: "makeTab"; text: qsTr("Step3:Make") }
     }
 
-    Shortcut { sequence: "Ctrl+1"; enabled: !root.busy; onActivated: tabBar.currentIndex = 0 }
-    Shortcut { sequence: "Ctrl+2"; enabled: !root.busy; onActivated: tabBar.currentIndex = 1 }
-    Shortcut { sequence: "Ctrl+3"; enabled: !root.busy; onActivated: tabBar.currentIndex = 2 }
-    Shortcut { sequence: "Ctrl+4"; enabled: !root.busy; onActivated: tabBar.currentIndex = 3 }
+    Shortcut { sequence: "Ctrl+1"; enabled: !root.busy && !root.dialogHoldsKeys; onActivated: tabBar.currentIndex = 0 }
+    Shortcut { sequence: "Ctrl+2"; enabled: !root.busy && !root.dialogHoldsKeys; onActivated: tabBar.currentIndex = 1 }
+    Shortcut { sequence: "Ctrl+3"; enabled: !root.busy && !root.dialogHoldsKeys; onActivated: tabBar.currentIndex = 2 }
+    Shortcut { sequence: "Ctrl+4"; enabled: !root.busy && !root.dialogHoldsKeys; onActivated: tabBar.currentIndex = 3 }
     Shortcut {
         sequence: StandardKey.New
         context: Qt.ApplicationShortcut
-        enabled: menuDrawer.enabled
+        enabled: menuDrawer.enabled && !root.dialogHoldsKeys
         onActivated: root.menuAction(0)
     }
     Shortcut {
         sequence: StandardKey.Open
         context: Qt.ApplicationShortcut
-        enabled: menuDrawer.enabled
+        enabled: menuDrawer.enabled && !root.dialogHoldsKeys
         onActivated: root.menuAction(1)
     }
     Shortcut {
         sequence: StandardKey.Save
         context: Qt.ApplicationShortcut
-        enabled: menuDrawer.enabled
+        enabled: menuDrawer.enabled && !root.dialogHoldsKeys
         onActivated: root.menuAction(2)
     }
     Shortcut {
         sequence: "Ctrl+Shift+S"
         context: Qt.ApplicationShortcut
-        enabled: menuDrawer.enabled
+        enabled: menuDrawer.enabled && !root.dialogHoldsKeys
         onActivated: root.menuAction(3)
     }
 

@@ -2498,6 +2498,12 @@ Save it in another place with Save as?</source>
 
 「名前を付けて保存」で別の場所に保存しますか？</translation>
     </message>
+    <message>
+        <source>The book is still being made.
+Close Tavu once the run has ended.</source>
+        <translation>書籍を作成中です。
+作成が終わってから Tavu を閉じてください。</translation>
+    </message>
 </context>
 <context>
     <name>TextLimit</name>

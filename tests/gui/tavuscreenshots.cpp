@@ -139,6 +139,60 @@ public:
         QTest::keyClick(to ? to : window, Qt::Key(key), modifiers);
     }
 
+    // Makes the main window take the keys.
+    void activate() const
+    {
+        if (!GuiTest::activate(window))
+            qWarning("a window was not activated");
+    }
+
+    // Presses Tab until the control named `name` has the keys.
+    void tabTo(const QString& name)
+    {
+        for (int i = 0; i < 40; i++) {
+            if (window->activeFocusItem() && window->activeFocusItem()->objectName() == name)
+                return;
+            key(Qt::Key_Tab);
+        }
+        qWarning().noquote() << "Tab did not reach" << name;
+    }
+
+    // Waits for Qt's own file dialog and returns it, or null.
+    static QFileDialog* fileDialog()
+    {
+        QFileDialog* chooser = nullptr;
+        if (!QTest::qWaitFor([&chooser] { return (chooser = GuiTest::visibleFileDialog()) != nullptr; }, 5000))
+            qWarning("a file dialog did not open");
+        return chooser;
+    }
+
+    // The screen with Qt's own file dialog that has just been asked for; the
+    // dialog is then cancelled.
+    void screenFileDialog(const QString& name)
+    {
+        if (QFileDialog* chooser = fileDialog()) {
+            screen(name);
+            QMetaObject::invokeMethod(chooser, "reject");
+        }
+    }
+
+    // Types into Qt's own file dialog, key by key.
+    static void typeInto(QFileDialog* chooser, const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(chooser->windowHandle(), c.toLatin1());
+    }
+
+    // Waits until the name completion of a file dialog stands open, or is gone.
+    static void waitCompletion(QFileDialog* chooser, bool shown)
+    {
+        auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!QTest::qWaitFor([name, shown] {
+                return name && name->completer() && name->completer()->popup()->isVisible() == shown;
+            }, 5000))
+            qWarning(shown ? "the name completion did not open" : "the name completion did not close");
+    }
+
     // Shows the page of the tab `index` and waits until it has slid into its place.
     void turnTo(int index) const
     {
@@ -278,6 +332,10 @@ int main(int argc, char** argv)
 
     tour.turnTo(0);
     tour.shot(QStringLiteral("02-start-page-recent"));
+    // Tab goes round the start page to the recent project, framed.
+    tour.activate();
+    tour.tabTo(QStringLiteral("recentItem0"));
+    tour.shot(QStringLiteral("02b-start-page-recent-reached-by-tab"));
     tour.call(tour.object("menuDrawer"), "open");
     tour.shot(QStringLiteral("03-menu-drawer"));
     tour.call(tour.object("menuDrawer"), "close");
@@ -300,6 +358,7 @@ int main(int argc, char** argv)
     tour.shot(QStringLiteral("07b-contents-moved-by-keys"));
     list->select(0, DocumentListModel::SelectMethodType(0));
     tour.call(page1, "openMenu", {0, QVariant::fromValue(tour.object(page1, "listView")), 200, 60});
+    tour.waitOpened(tour.object(page1, "contextMenu"));
     tour.shot(QStringLiteral("08-contents-menu"));
     tour.call(tour.object(page1, "contextMenu"), "close");
     tour.popup(tour.object(page1, "sortCautionDialog"), QStringLiteral("09-sort-dialog"));
@@ -313,6 +372,11 @@ int main(int argc, char** argv)
     tour.turnTo(1);
     list->select(5, DocumentListModel::SelectMethodType(0));
     tour.shot(QStringLiteral("12-contents-pdf-prepaginated"));
+    list->select(4, DocumentListModel::SelectMethodType(0));
+    tour.shot(QStringLiteral("12b-contents-picture-prepaginated"));
+    list->select(0, DocumentListModel::SelectMethodType(0));
+    tour.shot(QStringLiteral("12c-contents-cover-prepaginated"));
+    list->select(5, DocumentListModel::SelectMethodType(0));
     tour.call(root, "openTypesetting");
     auto* spreads = qobject_cast<QQuickWindow*>(tour.object("typesettingWindow"));
     if (!spreads || !QTest::qWaitForWindowExposed(spreads))
@@ -371,7 +435,9 @@ int main(int argc, char** argv)
     tour.shot(QStringLiteral("17-make-page"));
     tour.set(page3, "detailOpened", true);
     tour.shot(QStringLiteral("18-make-page-details"));
-    tour.set(page3, "detailOpened", false);
+    tour.activate();
+    tour.key(Qt::Key_Escape);
+    tour.shot(QStringLiteral("18b-make-page-details-closed-by-escape"));
 
     // A run from the window and its report.
     tour.set(tour.object(spec, "blReflowableRadioButton"), "checked", true);
@@ -407,7 +473,24 @@ int main(int argc, char** argv)
         qWarning("the report's file dialog did not open");
     }
     tour.shot(QStringLiteral("20c-busy-dialog-report-saved"));
-    tour.call(busy, "close");
+    // Escape closes the report of a run that is over.
+    tour.activate();
+    tour.key(Qt::Key_Escape);
+    tour.shot(QStringLiteral("20d-busy-dialog-closed-by-escape"));
+    tour.close(busy);
+
+    // The window asked to close while a run goes: it stays, and says why.
+    maker->setRunning(true);
+    tour.waitOpened(busy);
+    tour.window->close();
+    tour.waitOpened(tour.object("messageView"));
+    tour.shot(QStringLiteral("19c-message-close-during-run"));
+    tour.activate();
+    // Enter presses its OK.
+    tour.key(Qt::Key_Return);
+    tour.shot(QStringLiteral("19d-message-closed-by-enter"));
+    maker->makeFinished(true);
+    tour.close(busy);
 
     // A run whose check fails ends with the bar at its end.
     writeText(dir + QStringLiteral("/not-a-checker.jar"), QStringLiteral("no jar\n"));
@@ -429,11 +512,32 @@ int main(int argc, char** argv)
     tour.call(tour.object("messageView"), "close");
     list->remove(list->count() - 1);
 
-    tour.call(settings, "open");
+    tour.turnTo(0);
+    tour.open(settings);
     tour.shot(QStringLiteral("21-settings-dialog"));
+    // Tab, Tab, Space: the keys stay in the dialog, and Space presses its
+    // first "..." (not the New button of the page under it).
+    tour.activate();
+    tour.key(Qt::Key_Tab);
+    tour.key(Qt::Key_Tab);
+    tour.shot(QStringLiteral("21b-settings-dialog-tab-tab"));
+    tour.key(Qt::Key_Space);
+    tour.screenFileDialog(QStringLiteral("21c-screen-settings-tab-tab-space"));
     tour.popup(tour.object(settings, "gothicFontDialog"), QStringLiteral("22-gothic-font-dialog"));
     tour.popup(tour.object(settings, "bookDefaultsDialog"), QStringLiteral("23-book-defaults-dialog"));
-    tour.call(settings, "close");
+    // Over the settings: Tab three times, Space chooses a book type, and the
+    // settings stay under it.
+    QObject* defaults = tour.object(settings, "bookDefaultsDialog");
+    tour.open(defaults);
+    tour.activate();
+    for (int i = 0; i < 3; i++)
+        tour.key(Qt::Key_Tab);
+    tour.shot(QStringLiteral("23b-book-defaults-dialog-tab-3"));
+    tour.key(Qt::Key_Space);
+    tour.shot(QStringLiteral("23c-book-defaults-dialog-type-by-space"));
+    tour.key(Qt::Key_Escape);
+    tour.shot(QStringLiteral("23d-book-defaults-closed-by-escape-settings-stay"));
+    tour.close(settings);
 
     tour.popup(tour.object("selectBookType"), QStringLiteral("24-book-type-dialog"));
     // Tab shows the type that has the focus; Enter would choose it.
@@ -458,7 +562,13 @@ int main(int argc, char** argv)
     tour.call(root, "confirm", {QStringLiteral("Book is modified.\nClose without saving?"), 1, QString()});
     tour.waitOpened(tour.object("confirmView"));
     tour.shot(QStringLiteral("28-confirm-dialog"));
-    tour.call(tour.object("confirmView"), "close");
+    // Tab reaches Yes, framed; Tab again No, and Enter presses it.
+    tour.activate();
+    tour.key(Qt::Key_Tab);
+    tour.shot(QStringLiteral("28b-confirm-dialog-tab"));
+    tour.key(Qt::Key_Tab);
+    tour.key(Qt::Key_Return);
+    tour.shot(QStringLiteral("28c-confirm-dialog-no-by-enter"));
 
     // A typed path in the project dialog: Enter opens it, and the name
     // completion goes with the dialog.
@@ -486,6 +596,32 @@ int main(int argc, char** argv)
         qWarning("the project dialog did not open");
     }
 
+    // A folder typed into the add dialog and Enter: the folder opens with no
+    // name completion left over its files; a name typed there adds the file,
+    // and the dialog opens again in that folder with the old name selected.
+    QDir().mkpath(dir + QStringLiteral("/more"));
+    writeText(dir + QStringLiteral("/more/chapter3.txt"), QStringLiteral("第三章\n\n本文。\n"));
+    tour.turnTo(1);
+    tour.call(page1, "openAddDialog");
+    if (QFileDialog* adder = Tour::fileDialog()) {
+        QWindow* keys = adder->windowHandle();
+        if (!GuiTest::activate(keys))
+            qWarning("a window was not activated");
+        Tour::typeInto(adder, dir + QStringLiteral("/mor"));
+        Tour::waitCompletion(adder, true);
+        tour.screen(QStringLiteral("32-screen-add-dialog-folder-typed"));
+        QTest::keyClick(keys, 'e');
+        QTest::keyClick(keys, Qt::Key_Return);
+        Tour::waitCompletion(adder, false);
+        tour.screen(QStringLiteral("32b-screen-add-dialog-folder-opened-by-enter"));
+        Tour::typeInto(adder, QStringLiteral("chapter3.txt"));
+        QTest::keyClick(keys, Qt::Key_Return);
+        if (!QTest::qWaitFor([adder] { return !adder->isVisible(); }, 5000))
+            qWarning("the add dialog did not close");
+        tour.call(page1, "openAddDialog");
+        tour.screenFileDialog(QStringLiteral("32c-screen-add-dialog-again-in-its-folder"));
+    }
+
     // A recent project whose file is gone: named, its removal offered.
     maker->setModified(false);
     QFile::copy(dir + QStringLiteral("/sample.tavu"), dir + QStringLiteral("/moved.tavu"));
@@ -505,10 +641,19 @@ int main(int argc, char** argv)
     tour.call(root, "saveEbook", {gone + QStringLiteral("/sample.tavu")});
     QDir(gone).removeRecursively();
     maker->setTitle(QStringLiteral("吾輩は猫である（改）"));
+    tour.turnTo(3);
+    tour.activate();
     tour.key(Qt::Key_S, Qt::ControlModifier);
     tour.waitOpened(tour.object("confirmView"));
     tour.shot(QStringLiteral("31-message-save-folder-gone"));
-    tour.call(tour.object("confirmView"), "close");
+    // On the make page of a ready book, Tab and Space press the question's
+    // Yes (Save as), not the Make button under it.
+    tour.key(Qt::Key_Tab);
+    tour.shot(QStringLiteral("31b-message-save-folder-gone-tab"));
+    tour.key(Qt::Key_Space);
+    tour.screenFileDialog(QStringLiteral("31c-screen-save-as-by-space"));
+    if (maker->running())
+        qWarning("a run was started");
 
     // Nothing is kept: the settings store of this tour is thrown away by the script.
     maker->setModified(false);

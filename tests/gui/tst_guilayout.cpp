@@ -521,12 +521,12 @@ void TestGuiLayout::nothingCutOrCovered()
         onPage(1, 2);
         whole = w.item(QStringLiteral("contentSpecScroll"));
     } else if (place == QLatin1String("contents: picture entry")) {
-        // The most settings of any entry: they may scroll.
+        // The most settings of any entry: they may scroll, and say so.
         onPage(1, 4);
+        reached = w.item(QStringLiteral("pageNumberTextField"));
     } else if (place == QLatin1String("contents: PDF entry")) {
         onPage(1, 5);
-        // Whole where the style leaves the room, else scrolled to its last control.
-        reached = w.item(QStringLiteral("editPageNumberButton"));
+        whole = w.item(QStringLiteral("contentSpecScroll"));
     } else if (place == QLatin1String("contents: contents page entry")) {
         onPage(1, 1);
         whole = w.item(QStringLiteral("contentSpecScroll"));
@@ -553,6 +553,7 @@ void TestGuiLayout::nothingCutOrCovered()
         QVERIFY(last);
         const QRectF room = seen(last).intersected(QRectF(QPointF(0, 0), w.window()->size()));
         QVERIFY2(qFuzzyCompare(room.height(), last->height()), qPrintable(describe(last)));
+
     } else if (place == QLatin1String("book page")) {
         onPage(2, -1);
     } else if (place == QLatin1String("make page")) {
@@ -640,6 +641,15 @@ void TestGuiLayout::nothingCutOrCovered()
     QVERIFY2(settled(scope), qPrintable(place));
 
     QStringList found = faults(scope, frames);
+    // A menu's entries show their words whole, not shortened.
+    if (popup && popup->inherits("QQuickMenu")) {
+        QList<QQuickItem*> texts;
+        collectTexts(scope, texts);
+        for (QQuickItem* text : texts) {
+            if (text->property("truncated").toBool())
+                found << QStringLiteral("%1: shortened").arg(describe(text));
+        }
+    }
     // What a view must show whole, without scrolling.
     if (whole) {
         const qreal content = whole->property("contentHeight").toReal();
@@ -661,6 +671,10 @@ void TestGuiLayout::nothingCutOrCovered()
         if (view->property("contentHeight").toReal() > view->property("availableHeight").toReal() + 0.5) {
             if (!shown(bar) || bar->property("policy").toInt() != 2)  // ScrollBar.AlwaysOn
                 found << QStringLiteral("%1: scrolls without a bar shown").arg(describe(view));
+            // An arrow at the fold tells what lies below it.
+            QQuickItem* below = w.item(QStringLiteral("scrollDownGuide"), view->parentItem());
+            if (!below || !shown(below))
+                found << QStringLiteral("%1: more below the fold without an arrow").arg(describe(view));
             QMetaObject::invokeMethod(bar, "setPosition", Q_ARG(qreal, 1.0 - bar->property("size").toReal()));
         }
         QTRY_VERIFY2(holds(sceneRect(view), sceneRect(reached)), qPrintable(describe(reached)));

@@ -44,6 +44,9 @@ private slots:
     void saveDialogsAddTheSuffix();
     void typedPathLeavesNoCompletionBehind_data();
     void typedPathLeavesNoCompletionBehind();
+    void typedFolderOpensWithoutCompletion_data();
+    void typedFolderOpensWithoutCompletion();
+    void addDialogReopensWhereItLeft();
     void failedSaveSaysWhyAndOffersSaveAs_data();
     void failedSaveSaysWhyAndOffersSaveAs();
     void failedLoadSaysWhyAndKeepsTheBook_data();
@@ -51,6 +54,8 @@ private slots:
     void goneRecentProjectOffersRemoval();
     void recentListKeepsTenNewestOnce();
     void recentListSurvivesRestart();
+    void recentProjectsByKeys_data();
+    void recentProjectsByKeys();
     void brokenRecentSettingStartsEmpty();
     void closeAsksWhenModified();
     void updateAsksBeforeQuitting();
@@ -91,6 +96,22 @@ private:
     static QString messageText(GuiTest::MainWindow& w, const char* dialog)
     {
         return w.object(dialog)->property("text").toString();
+    }
+    // The name completions a file dialog shows.
+    static QList<QWidget*> completions(QFileDialog* chooser)
+    {
+        QList<QWidget*> shown;
+        for (QCompleter* completer : chooser->findChildren<QCompleter*>()) {
+            if (completer->popup() && completer->popup()->isVisible())
+                shown << completer->popup();
+        }
+        return shown;
+    }
+    // Types text into a file dialog, key by key, as a person does.
+    static void typeInto(QFileDialog* chooser, const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(chooser->windowHandle(), c.toLatin1());
     }
 
     QTemporaryDir tmp;
@@ -419,22 +440,13 @@ void TestGuiMainWindow::typedPathLeavesNoCompletionBehind()
     QVERIFY(QTest::qWaitForWindowExposed(keys));
     // All but the last letter of the file's name: the completion offers it.
     const QString whole = path(typed);
-    for (const QChar c : whole.left(whole.size() - 1))
-        QTest::keyClick(keys, c.toLatin1());
-    const auto completions = [chooser] {
-        QList<QWidget*> shown;
-        for (QCompleter* completer : chooser->findChildren<QCompleter*>()) {
-            if (completer->popup() && completer->popup()->isVisible())
-                shown << completer->popup();
-        }
-        return shown;
-    };
-    QTRY_VERIFY(!completions().isEmpty());
+    typeInto(chooser, whole.left(whole.size() - 1));
+    QTRY_VERIFY(!completions(chooser).isEmpty());
     QTest::keyClick(keys, whole.back().toLatin1());
     QTest::keyClick(keys, Qt::Key_Return);
     QTRY_VERIFY(!chooser->isVisible());
 
-    QVERIFY(completions().isEmpty());
+    QVERIFY(completions(chooser).isEmpty());
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     if (dialog == QLatin1String("project"))
         QTRY_COMPARE(maker(w)->settingFilePath(), whole);
@@ -442,6 +454,92 @@ void TestGuiMainWindow::typedPathLeavesNoCompletionBehind()
         QTRY_COMPARE(list(w)->count(), 3);
     else
         QTRY_COMPARE(w.find(QStringLiteral("sevenZipPathTextField"))->property("text").toString(), whole);
+}
+
+void TestGuiMainWindow::typedFolderOpensWithoutCompletion_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("folder typed into the add dialog") << "contents";
+    QTest::newRow("folder typed into the project dialog") << "project";
+}
+
+// A folder typed into a file dialog and Enter: the dialog shows that folder,
+// the name completion is gone with the typed text, and the next click
+// reaches the file list.
+void TestGuiMainWindow::typedFolderOpensWithoutCompletion()
+{
+    QFETCH(QString, dialog);
+    const QString folder = path(QStringLiteral("typed-folder-") + dialog);
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = dialog == QLatin1String("project") ? QStringLiteral("inside.tavu") : QStringLiteral("inside.txt");
+    QVERIFY(GuiTest::writeText(folder + QLatin1Char('/') + file, QStringLiteral("text\n")));
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    if (dialog == QLatin1String("project"))
+        w.call("openDialog", {false});
+    else
+        w.call(w.object("page1"), "openAddDialog");
+    QFileDialog* chooser = nullptr;
+    QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(chooser->windowHandle()));
+    typeInto(chooser, folder.left(folder.size() - 1));
+    QTRY_VERIFY(!completions(chooser).isEmpty());
+    QTest::keyClick(chooser->windowHandle(), folder.back().toLatin1());
+    QTest::keyClick(chooser->windowHandle(), Qt::Key_Return);
+    QTRY_COMPARE(chooser->directory().absolutePath(), folder);
+    QVERIFY(chooser->isVisible());
+    QTRY_VERIFY(completions(chooser).isEmpty());
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+
+    // A click on the file in the list selects it.
+    auto* files = chooser->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    QVERIFY(files);
+    QModelIndex index;
+    QTRY_VERIFY((index = files->model()->index(0, 0, files->rootIndex())).isValid());
+    QCOMPARE(index.data().toString(), file);
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualRect(index).center());
+    QTRY_COMPARE(chooser->selectedFiles(), QStringList{folder + QLatin1Char('/') + file});
+    QMetaObject::invokeMethod(chooser, "reject");
+    QTRY_VERIFY(!chooser->isVisible());
+}
+
+// The add dialog opens again in the folder of the last contents added, its
+// name field offering nothing that a new name would be added to.
+void TestGuiMainWindow::addDialogReopensWhereItLeft()
+{
+    const QString folder = path(QStringLiteral("added-elsewhere"));
+    QVERIFY(QDir().mkpath(folder));
+    for (const char* name : {"one.txt", "two.md"})
+        QVERIFY(GuiTest::writeText(folder + QLatin1Char('/') + QLatin1String(name), QStringLiteral("text\n")));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    w.call("newEbook", {3});
+    QObject* page1 = w.object("page1");
+
+    // Chosen by its whole path, typed.
+    w.call(page1, "openAddDialog");
+    QFileDialog* chooser = nullptr;
+    QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(chooser->windowHandle()));
+    typeInto(chooser, folder + QStringLiteral("/one.txt"));
+    QTest::keyClick(chooser->windowHandle(), Qt::Key_Return);
+    QTRY_COMPARE(list(w)->count(), 1);
+    QTRY_VERIFY(!chooser->isVisible());
+
+    w.call(page1, "openAddDialog");
+    QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(chooser->windowHandle()));
+    QCOMPARE(chooser->directory().absolutePath(), folder);
+    // The name alone, typed over what the field holds.
+    typeInto(chooser, QStringLiteral("two.md"));
+    auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    QCOMPARE(name->text(), QStringLiteral("two.md"));
+    QTest::keyClick(chooser->windowHandle(), Qt::Key_Return);
+    QTRY_COMPARE(list(w)->count(), 2);
+    QTRY_VERIFY(!chooser->isVisible());
+    QCOMPARE(list(w)->item(1, DocumentListModel::FilePathRole).toString(), folder + QStringLiteral("/two.md"));
 }
 
 void TestGuiMainWindow::failedSaveSaysWhyAndOffersSaveAs_data()
@@ -670,6 +768,58 @@ void TestGuiMainWindow::recentListSurvivesRestart()
     w.click(entry);
     QTRY_COMPARE(maker(w)->title(), title);
     QCOMPARE(maker(w)->editingFile(), QStringLiteral("quoted.tavu"));
+}
+
+void TestGuiMainWindow::recentProjectsByKeys_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Tab to the newest, Return opens it") << "recentItem0" << "Return" << "Newer";
+    QTest::newRow("Tab to the older one, Space opens it") << "recentItem1" << "Space" << "Older";
+}
+
+// Tab goes round the start page, the recent projects included (and no
+// control of a page not shown), and a key opens the project reached.
+void TestGuiMainWindow::recentProjectsByKeys()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, key);
+    QFETCH(QString, title);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("Older"));
+    QVERIFY(w.call("saveEbook", {path(QStringLiteral("older.tavu"))}).toBool());
+    maker(w)->setTitle(QStringLiteral("Newer"));
+    QVERIFY(w.call("saveEbook", {path(QStringLiteral("newer.tavu"))}).toBool());
+    w.call("newEbook", {3});
+    w.showTab(0);
+    QVERIFY(GuiTest::activate(w.window()));
+
+    QObject* shown = w.object("page0");
+    QQuickItem* focused = nullptr;
+    QStringList reached;
+    for (int i = 0; i < 30 && !(focused && focused->objectName() == entry); i++) {
+        QTest::keyClick(w.window(), Qt::Key_Tab);
+        focused = w.window()->activeFocusItem();
+        QVERIFY(focused);
+        reached << focused->objectName();
+        for (const char* page : {"page1", "page2", "page3"}) {
+            for (QQuickItem* up = focused; up; up = up->parentItem())
+                QVERIFY2(up != w.object(page), qPrintable(reached.join(QLatin1String(", "))));
+        }
+    }
+    QVERIFY2(focused->objectName() == entry, qPrintable(reached.join(QLatin1String(", "))));
+    bool onPage = false;
+    for (QQuickItem* up = focused; up; up = up->parentItem())
+        onPage = onPage || up == shown;
+    QVERIFY(onPage);
+    QVERIFY(w.item(QStringLiteral("focusFrame"), focused));
+
+    QTest::keyClick(w.window(), key == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Space);
+    QTRY_COMPARE(maker(w)->title(), title);
+    QCOMPARE(w.object("tabBar")->property("currentIndex").toInt(), 1);
 }
 
 void TestGuiMainWindow::brokenRecentSettingStartsEmpty()
@@ -935,6 +1085,12 @@ void TestGuiMainWindow::projectStaysDuringARun()
     else
         w.window()->close();
     QCoreApplication::processEvents();
+    // The window stays, and says why.
+    if (road == QLatin1String("close")) {
+        QTRY_VERIFY(GuiTest::isOpen(w.object("messageView")));
+        QCOMPARE(messageText(w, "messageView"),
+                 QStringLiteral("The book is still being made.\nClose Tavu once the run has ended."));
+    }
     QCOMPARE(maker(w)->title(), QStringLiteral("Running"));
     QCOMPARE(list(w)->count(), 2);
     for (const char* popup : {"selectBookType", "confirmView", "menuDrawer"})

@@ -47,6 +47,8 @@ private slots:
     void advanceModeDisablesInlineFormats();
     void pdfSizeChoice();
     void detailPanel();
+    void detailPanelByKeys_data();
+    void detailPanelByKeys();
     void spreadPreview();
     void spreadPreviewNeedsPrePaginated();
     void thumbnailOfAnyFileName_data();
@@ -64,6 +66,12 @@ private slots:
     void escapeClosesTheWindow();
     void bookTypeByKeys_data();
     void bookTypeByKeys();
+    void dialogHoldsTheKeys_data();
+    void dialogHoldsTheKeys();
+    void keysBehindADialogDoNothing_data();
+    void keysBehindADialogDoNothing();
+    void enterAndEscapeInDialogs_data();
+    void enterAndEscapeInDialogs();
     void busyDialogFollowsTheRun();
     void busyBarReachesItsEndWhenTheRunEnds_data();
     void busyBarReachesItsEndWhenTheRunEnds();
@@ -89,6 +97,14 @@ private:
     static EpubMaker* maker(GuiTest::MainWindow& w) { return qobject_cast<EpubMaker*>(w.maker()); }
     // Presses at `from` in an item, moves in small steps by `by` and releases.
     static void drag(QQuickItem* item, QPointF from, QPointF by, int steps = 8);
+    // Opens a dialog the way a person does and returns it once it stands open.
+    QObject* openDialog(GuiTest::MainWindow& w, const QString& dialog);
+    // Presses keys written as "Tab,Tab,Space" or "Ctrl+N" on the window.
+    static void press(QWindow* window, const QString& keys);
+    // Whether `item` lies in the popup `dialog`.
+    static bool within(QQuickItem* item, QObject* dialog);
+    // A control by its objectName, or else by its text.
+    static QString nameOf(QQuickItem* item);
 
     QTemporaryDir tmp;
 };
@@ -658,6 +674,58 @@ void TestGuiPages::detailPanel()
     QCOMPARE(page3->property("detailOpened").toBool(), false);
 }
 
+void TestGuiPages::detailPanelByKeys_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("message");  // a message stands over the panel
+    QTest::newRow("Escape closes it") << "Esc" << false;
+    QTest::newRow("Escape with a message over it closes the message only") << "Esc" << true;
+    QTest::newRow("Tab goes round it, not the page under it") << "Tab" << false;
+}
+
+void TestGuiPages::detailPanelByKeys()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, message);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    w.showTab(3);
+    QObject* page3 = w.object("page3");
+    QVERIFY(GuiTest::activate(w.window()));
+    QVERIFY(w.click(QStringLiteral("detailToggleButton")));
+    QVERIFY(page3->property("detailOpened").toBool());
+    QObject* shown = message ? w.object("messageView") : nullptr;
+    if (message) {
+        w.call("showMessage", {QStringLiteral("Over the panel.")});
+        QTRY_VERIFY(shown->property("opened").toBool());
+    }
+
+    if (keys == QLatin1String("Tab")) {
+        QQuickItem* behind = w.item(QStringLiteral("makeColumn"));
+        QQuickItem* panel = w.item(QStringLiteral("detailPanel"));
+        bool inPanel = false;
+        for (int i = 0; i < 80; i++) {
+            press(w.window(), keys);
+            QQuickItem* focused = w.window()->activeFocusItem();
+            for (QQuickItem* up = focused; up; up = up->parentItem()) {
+                QVERIFY2(up != behind, qPrintable(nameOf(focused)));
+                inPanel = inPanel || up == panel;
+            }
+        }
+        QVERIFY(inPanel);
+        QVERIFY(page3->property("detailOpened").toBool());
+        return;
+    }
+    press(w.window(), keys);
+    if (message) {
+        QTRY_VERIFY(!GuiTest::isOpen(shown));
+        QVERIFY(page3->property("detailOpened").toBool());
+        press(w.window(), keys);
+    }
+    QTRY_VERIFY(!page3->property("detailOpened").toBool());
+}
+
 // ---- spread preview ----
 
 void TestGuiPages::spreadPreview()
@@ -1197,12 +1265,280 @@ void TestGuiPages::bookTypeByKeys()
     QVERIFY(frame->isVisible());
     QQuickItem* other = w.item(button == QLatin1String("fixHorizontalTypeButton") ? QStringLiteral("fixVerticalTypeButton")
                                                                                : QStringLiteral("fixHorizontalTypeButton"));
-    QVERIFY(!w.item(QStringLiteral("focusFrame"), other)->isVisible());
+    QCOMPARE(w.item(QStringLiteral("focusFrame"), other), nullptr);
 
     QTest::keyClick(w.window(), Qt::Key(key));
     QTRY_VERIFY(!GuiTest::isOpen(dialog));
     QCOMPARE(selected.count(), 1);
     QCOMPARE(selected.first().first().toInt(), type);
+}
+
+QObject* TestGuiPages::openDialog(GuiTest::MainWindow& w, const QString& dialog)
+{
+    QObject* opened = nullptr;
+    QObject* settings = w.object("settingDialog");
+    if (dialog == QLatin1String("settings")) {
+        w.call("menuAction", {4});
+        opened = settings;
+    } else if (dialog == QLatin1String("book defaults") || dialog == QLatin1String("gothic font")) {
+        w.call("menuAction", {4});
+        if (!QTest::qWaitFor([settings] { return settings->property("opened").toBool(); }, 5000))
+            return nullptr;
+        const bool defaults = dialog == QLatin1String("book defaults");
+        w.click(defaults ? QStringLiteral("bookDefaultsEditButton") : QStringLiteral("gothicFontEditButton"), settings);
+        opened = w.object(defaults ? "bookDefaultsDialog" : "gothicFontDialog", settings);
+    } else if (dialog == QLatin1String("question")) {
+        // The spread preview of a reflowable book asks to change the layout.
+        w.call("openTypesetting");
+        opened = w.find(QStringLiteral("typesettingQuestion"));
+    } else if (dialog == QLatin1String("message")) {
+        w.call("showMessage", {QStringLiteral("Something to say.")});
+        opened = w.object("messageView");
+    } else if (dialog == QLatin1String("about")) {
+        w.call("menuAction", {6});
+        opened = w.object("aboutDialog");
+    } else if (dialog == QLatin1String("book type")) {
+        w.call("menuAction", {0});
+        opened = w.object("selectBookType");
+    } else if (dialog == QLatin1String("sort")) {
+        opened = w.object("sortCautionDialog", w.object("page1"));
+        w.call(opened, "open");
+    } else if (dialog == QLatin1String("update")) {
+        opened = w.object("updateDetailsDialog");
+        w.call(opened, "open");
+    } else if (dialog.startsWith(QLatin1String("run report"))) {
+        maker(w)->setRunning(true);
+        if (dialog == QLatin1String("run report"))
+            maker(w)->makeFinished(true);
+        opened = w.object("busyDialog");
+    }
+    if (!opened || !QTest::qWaitFor([opened] { return opened->property("opened").toBool(); }, 5000))
+        return nullptr;
+    return opened;
+}
+
+void TestGuiPages::press(QWindow* window, const QString& keys)
+{
+    for (const QString& key : keys.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const int code = QKeySequence(key.trimmed())[0];
+        QTest::keyClick(window, Qt::Key(code & ~Qt::KeyboardModifierMask),
+                        Qt::KeyboardModifiers(code & Qt::KeyboardModifierMask));
+    }
+}
+
+bool TestGuiPages::within(QQuickItem* item, QObject* dialog)
+{
+    auto* content = qvariant_cast<QQuickItem*>(dialog->property("contentItem"));
+    QQuickItem* popupItem = content ? content->parentItem() : nullptr;
+    for (QQuickItem* up = item; up && popupItem; up = up->parentItem()) {
+        if (up == popupItem)
+            return true;
+    }
+    return false;
+}
+
+QString TestGuiPages::nameOf(QQuickItem* item)
+{
+    if (!item)
+        return QString();
+    return item->objectName().isEmpty() ? item->property("text").toString() : item->objectName();
+}
+
+void TestGuiPages::dialogHoldsTheKeys_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("first");  // the control the first Tab reaches
+
+    QTest::newRow("settings") << "settings" << "epubCheckPathTextField";
+    QTest::newRow("book defaults over the settings") << "book defaults" << "reflowVertical";
+    QTest::newRow("font list over the settings") << "gothic font" << "fontNameTextField";
+    QTest::newRow("question") << "question" << "Yes";
+    QTest::newRow("message") << "message" << "okButton";
+    QTest::newRow("about") << "about" << "OK";
+    QTest::newRow("book type") << "book type" << "reflowVerticalTypeButton";
+    QTest::newRow("sort") << "sort" << "ascending";
+    QTest::newRow("update") << "update" << "Yes";
+    QTest::newRow("report of a run that is over") << "run report" << "showDetailButton";
+}
+
+// A dialog takes the keys when it opens: the first Tab goes to its first
+// control, every Tab after it stays among its own controls, round to the
+// first again, and the control reached shows a frame.
+void TestGuiPages::dialogHoldsTheKeys()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, first);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QVERIFY(GuiTest::activate(w.window()));
+    QObject* opened = openDialog(w, dialog);
+    QVERIFY(opened);
+    QTRY_VERIFY(within(w.window()->activeFocusItem(), opened));
+
+    press(w.window(), QStringLiteral("Tab"));
+    QQuickItem* start = w.window()->activeFocusItem();
+    QCOMPARE(nameOf(start), first);
+    QStringList reached;
+    QQuickItem* focused = start;
+    do {
+        QVERIFY2(within(focused, opened), qPrintable(nameOf(focused)));
+        QQuickItem* frame = w.item(QStringLiteral("focusFrame"), focused);
+        QVERIFY2(frame && frame->isVisible() && frame->width() > 0, qPrintable(nameOf(focused)));
+        reached << nameOf(focused);
+        press(w.window(), QStringLiteral("Tab"));
+        focused = w.window()->activeFocusItem();
+    } while (focused != start && reached.size() < 60);
+    QVERIFY2(focused == start, qPrintable(reached.join(QLatin1String(", "))));
+    // Backtab goes the other way round.
+    press(w.window(), QStringLiteral("Shift+Tab"));
+    QCOMPARE(nameOf(w.window()->activeFocusItem()), reached.last());
+
+    if (dialog.startsWith(QLatin1String("run report")))
+        w.call(opened, "close");
+}
+
+void TestGuiPages::keysBehindADialogDoNothing_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("keys");
+
+    QTest::newRow("settings, Tab, Tab, Space") << "settings" << "Tab,Tab,Space";
+    QTest::newRow("question over a ready book's make page, Tab, Space") << "save question" << "Tab,Space";
+    QTest::newRow("book defaults over the settings, Tab three times, Space") << "book defaults" << "Tab,Tab,Tab,Space";
+    QTest::newRow("settings, Ctrl+N") << "settings" << "Ctrl+N";
+    QTest::newRow("settings, Ctrl+3") << "settings" << "Ctrl+3";
+    QTest::newRow("message, Ctrl+O") << "message" << "Ctrl+O";
+}
+
+// Keys pressed while a dialog is open act in the dialog: no button of the
+// page behind it is pressed, no menu key acts, and the dialog under another
+// one stays.
+void TestGuiPages::keysBehindADialogDoNothing()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, keys);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("chapter.txt")});
+    maker(w)->setTitle(QStringLiteral("Ready"));
+    maker(w)->setCreator1(QStringLiteral("Author"));
+    maker(w)->setPublisher(QStringLiteral("Press"));
+    w.item(QStringLiteral("pathTextField"))->setProperty("text", path(QStringLiteral("ready.epub")));
+    w.showTab(3);
+    QTRY_VERIFY(w.item(QStringLiteral("makeButton"))->isEnabled());
+    QVERIFY(GuiTest::activate(w.window()));
+    // The keys were on the page, at its Make button.
+    w.item(QStringLiteral("makeButton"))->forceActiveFocus(Qt::TabFocusReason);
+
+    QObject* opened = nullptr;
+    if (dialog == QLatin1String("save question")) {
+        // Ctrl+S once the project's folder is gone: a question.
+        const QString folder = path(QStringLiteral("gone-before-save"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(w.call("saveEbook", {folder + QStringLiteral("/ready.tavu")}).toBool());
+        QVERIFY(QDir(folder).removeRecursively());
+        press(w.window(), QStringLiteral("Ctrl+S"));
+        opened = w.object("confirmView");
+        QTRY_VERIFY(opened->property("opened").toBool());
+    } else {
+        opened = openDialog(w, dialog);
+    }
+    QVERIFY(opened);
+    QObject* under = dialog == QLatin1String("book defaults") ? w.object("settingDialog") : nullptr;
+    QSignalSpy running(maker(w), &EpubMaker::runningChanged);
+    const bool modified = maker(w)->modified();
+
+    const QStringList each = keys.split(QLatin1Char(','));
+    press(w.window(), each.mid(0, each.size() - 1).join(QLatin1Char(',')));
+    // What the last key reaches is in the dialog.
+    QVERIFY2(within(w.window()->activeFocusItem(), opened), qPrintable(nameOf(w.window()->activeFocusItem())));
+    press(w.window(), each.last());
+    QCoreApplication::processEvents();
+
+    QCOMPARE(running.count(), 0);
+    QVERIFY(!maker(w)->running());
+    QVERIFY(!GuiTest::isOpen(w.object("selectBookType")));
+    QCOMPARE(w.object("tabBar")->property("currentIndex").toInt(), 3);
+    QCOMPARE(maker(w)->modified(), modified);
+    if (under)
+        QVERIFY(GuiTest::isOpen(under));
+    if (dialog == QLatin1String("message"))
+        QCOMPARE(GuiTest::visibleFileDialog(), nullptr);
+    // What the dialog's own button opened, if anything.
+    if (QFileDialog* chooser = GuiTest::visibleFileDialog()) {
+        QMetaObject::invokeMethod(chooser, "reject");
+        QTRY_VERIFY(!chooser->isVisible());
+    }
+}
+
+void TestGuiPages::enterAndEscapeInDialogs_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("message, Return: closed") << "message" << "Return" << "closed";
+    QTest::newRow("message, Enter on the keypad: closed") << "message" << "Enter" << "closed";
+    QTest::newRow("question, Return: Yes") << "question" << "Return" << "yes";
+    QTest::newRow("question, Tab to No, Return: No") << "question" << "Tab,Tab,Return" << "no";
+    QTest::newRow("question, Escape: no answer") << "question" << "Esc" << "no";
+    QTest::newRow("settings, Return: stored as by OK") << "settings" << "Return" << "stored";
+    QTest::newRow("settings, Return in a path field: stored as by OK") << "settings" << "Tab,Return" << "stored";
+    QTest::newRow("settings, Tab to Cancel, Return: nothing stored") << "settings" << "Shift+Tab,Return" << "not stored";
+    QTest::newRow("font list, Return on a typed name: added") << "gothic font" << "Return" << "font added";
+    QTest::newRow("report of a run that is over, Return: closed") << "run report" << "Return" << "closed";
+    QTest::newRow("report of a run that is over, Escape: closed") << "run report" << "Esc" << "closed";
+    QTest::newRow("report of a run that is over, OK focused, Return: closed")
+        << "run report" << "Shift+Tab,Return" << "closed";
+    QTest::newRow("report of a run still going, Return and Escape: open") << "run report going" << "Return,Esc"
+                                                                           << "open";
+}
+
+// Enter presses the default button, or the button Tab has reached; Escape
+// closes a dialog, and a run's report once the run is over.
+void TestGuiPages::enterAndEscapeInDialogs()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, keys);
+    QFETCH(QString, result);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QVERIFY(GuiTest::activate(w.window()));
+    QObject* opened = openDialog(w, dialog);
+    QVERIFY(opened);
+    QObject* fonts = w.object("fontModel", w.object("gothicFontDialog", w.object("settingDialog")));
+    const int fontCount = qobject_cast<QAbstractItemModel*>(fonts)->rowCount();
+    if (dialog == QLatin1String("settings"))
+        w.find(QStringLiteral("tovalindeCheckBox"), opened)->setProperty("checked", true);
+    else if (dialog == QLatin1String("gothic font"))
+        w.typeInto(w.item(QStringLiteral("fontNameTextField"), opened), QStringLiteral("Typed Sans"));
+    QVERIFY(GuiTest::activate(w.window()));
+    press(w.window(), keys);
+
+    if (result == QLatin1String("open")) {
+        QCoreApplication::processEvents();
+        QVERIFY(GuiTest::isOpen(opened));
+        maker(w)->makeFinished(true);
+        w.call(opened, "close");
+        return;
+    }
+    if (result == QLatin1String("font added")) {
+        QTRY_COMPARE(qobject_cast<QAbstractItemModel*>(fonts)->rowCount(), fontCount + 1);
+        QVERIFY(GuiTest::isOpen(opened));
+        QCOMPARE(w.find(QStringLiteral("fontNameTextField"), opened)->property("text").toString(), QString());
+        return;
+    }
+    QTRY_VERIFY(!GuiTest::isOpen(opened));
+    QObject* prePaginated = w.object("blPrePaginatedRadioButton", w.object("bookSpec", w.object("page2")));
+    if (result == QLatin1String("yes"))
+        QVERIFY(prePaginated->property("checked").toBool());
+    else if (result == QLatin1String("no"))
+        QVERIFY(!prePaginated->property("checked").toBool());
+    else if (result == QLatin1String("stored") || result == QLatin1String("not stored"))
+        QCOMPARE(opened->property("tovalinde").toBool(), result == QLatin1String("stored"));
 }
 
 void TestGuiPages::busyDialogFollowsTheRun()

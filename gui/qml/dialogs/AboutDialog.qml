@@ -3,11 +3,9 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import jp.kuvan.plugin.systemtools 1.0
 
-Dialog {
+ModalDialog {
     id: dialog
-    parent: Overlay.overlay
     anchors.centerIn: parent
-    modal: true
     standardButtons: Dialog.Ok
 
     SystemTools { id: systemtools }

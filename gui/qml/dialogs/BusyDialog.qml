@@ -32,7 +32,17 @@ Popup {
                                                    + okButton.implicitHeight)
     y: parent ? (parent.height - height) / 2 : 0
     modal: true
-    closePolicy: Popup.NoAutoClose
+    // Only its own buttons close it, and Escape once the run is over.
+    closePolicy: finished ? Popup.CloseOnEscape : Popup.NoAutoClose
+
+    // Enter presses the focused button, or else OK once the run is over.
+    DialogKeys {
+        dialog: dialog
+        onEnterPressed: {
+            if (dialog.finished)
+                dialog.close()
+        }
+    }
 
     ViewConst { id: viewConst }
     ReportMessageModel { id: reportModel }

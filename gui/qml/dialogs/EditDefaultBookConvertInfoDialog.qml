@@ -6,15 +6,15 @@ import "../view"
 import "../parts"
 
 // The stored settings each book type starts from.
-Dialog {
+ModalDialog {
     id: dialog
     title: qsTr("Edit book defaults")
-    parent: Overlay.overlay
     anchors.centerIn: parent
     width: parent ? parent.width - 40 : 760
     height: parent ? parent.height - 16 : 584
-    modal: true
     closePolicy: Popup.CloseOnEscape
+    // No button is the default one here: Enter presses only a focused button.
+    acceptOnEnter: false
     // The dialog gives its standard button to its footer.
     standardButtons: Dialog.Close
 

@@ -6,12 +6,10 @@ import "../view"
 
 // The font names that Word import treats as sans-serif; the user's own
 // names are saved on OK.
-Dialog {
+ModalDialog {
     id: dialog
     title: qsTr("Font name to judge as Sans-serif (Word only)")
-    parent: Overlay.overlay
     anchors.centerIn: parent
-    modal: true
     closePolicy: Popup.CloseOnEscape
     standardButtons: Dialog.Ok | Dialog.Cancel
 
@@ -82,12 +80,20 @@ Dialog {
                 Layout.fillWidth: true
                 selectByMouse: true
                 placeholderText: qsTr("Sans-serif font name(full or part of)")
+                // Enter on a typed name adds it, instead of closing the dialog.
+                Keys.onShortcutOverride: function(event) {
+                    event.accepted = text.length > 0 && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                }
+                onAccepted: addFontButton.clicked()
             }
             Button {
+                id: addFontButton
                 objectName: "addFontButton"
                 text: qsTr("Add")
                 enabled: fontNameTextField.text.length > 0
                 onClicked: {
+                    if (fontNameTextField.text.length === 0)
+                        return
                     fontModel.append(fontNameTextField.text, false)
                     fontNameTextField.text = ""
                 }

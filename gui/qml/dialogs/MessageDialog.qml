@@ -3,15 +3,13 @@ import QtQuick.Controls 2.15
 
 // A message with an "OK" button, or a question with the standard buttons
 // given (the confirmation dialog keeps its mode and path for the answer).
-Dialog {
+ModalDialog {
     id: dialog
     property alias text: messageText.text
     property int mode: 0
     property string path: ""
 
-    parent: Overlay.overlay
     anchors.centerIn: parent
-    modal: true
     width: Math.min(Math.max(messageText.implicitWidth + 60, 320), parent ? parent.width - 40 : 480)
 
     Column {

@@ -3,18 +3,15 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 
 // Asks the type a new book starts from.
-Dialog {
+ModalDialog {
     id: dialog
     property bool visibleTovalinde: false
     signal selected(int type)
 
-    parent: Overlay.overlay
     x: parent ? (parent.width - width) / 2 - (visibleTovalinde ? 60 : 0) : 0
     y: parent ? (parent.height - height) / 2 : 0
-    modal: true
-    // The keys stay in the dialog: Tab goes from type to type, then to Cancel.
-    focus: true
-    onOpened: types.forceActiveFocus()
+    // Tab goes from type to type, then to Cancel; Enter chooses the focused type.
+    acceptOnEnter: false
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     standardButtons: Dialog.Cancel
 
@@ -30,11 +27,7 @@ Dialog {
     }
 
     GridLayout {
-        id: types
         columns: 2
-        // The dialog's own chain starts at its footer: the first Tab goes to
-        // the first type instead.
-        Keys.onTabPressed: reflowVerticalButton.forceActiveFocus(Qt.TabFocusReason)
         columnSpacing: 20
         rowSpacing: 6
 
@@ -54,7 +47,6 @@ Dialog {
         }
         RowLayout {
             BookTypeButton {
-                id: reflowVerticalButton
                 objectName: "reflowVerticalTypeButton"
                 text: qsTr("vertical")
                 source: "../images/book_type_reflow_v.png"

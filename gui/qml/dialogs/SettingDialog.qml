@@ -6,12 +6,10 @@ import Qt.labs.platform 1.1 as Platform
 import jp.kuvan.plugin.systemtools 1.0
 
 // Tool paths, control style and mascot switch, stored on OK.
-Dialog {
+ModalDialog {
     id: dialog
     title: qsTr("Settings")
-    parent: Overlay.overlay
     anchors.centerIn: parent
-    modal: true
     closePolicy: Popup.CloseOnEscape
     standardButtons: Dialog.Ok | Dialog.Cancel
 

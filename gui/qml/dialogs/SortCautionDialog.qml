@@ -3,12 +3,10 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 
 // Sorts the contents by path after a warning about what sorting removes.
-Dialog {
+ModalDialog {
     id: dialog
     title: qsTr("Sort")
-    parent: Overlay.overlay
     anchors.centerIn: parent
-    modal: true
     standardButtons: Dialog.Yes | Dialog.Cancel
 
     signal sortAccepted(int order)

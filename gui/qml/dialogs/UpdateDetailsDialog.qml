@@ -3,13 +3,11 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 
 // Lists the updates found and asks whether to start the updater.
-Dialog {
+ModalDialog {
     id: dialog
     property var updateModel: null
 
-    parent: Overlay.overlay
     anchors.centerIn: parent
-    modal: true
     closePolicy: Popup.CloseOnEscape
     standardButtons: Dialog.Yes | Dialog.No
 

@@ -108,18 +108,21 @@ GroupBox {
         clip: true
         model: recentModel
         ScrollBar.vertical: ScrollBar { }
-        delegate: Rectangle {
+        // Each entry is reached by Tab and opened by Enter or Space, as by a click.
+        delegate: ItemDelegate {
             id: row
             objectName: "recentItem" + index
             width: recentList.width
-            height: column.implicitHeight + 8
-            color: mouse.pressed ? "#d0d0d0" : mouse.containsMouse ? "#eeeeee" : "transparent"
-            Column {
-                id: column
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                anchors.leftMargin: 4
+            focusPolicy: Qt.StrongFocus
+            hoverEnabled: true
+            padding: 4
+            Keys.onReturnPressed: row.clicked()
+            Keys.onEnterPressed: row.clicked()
+            onClicked: recent.openRequested(model.path)
+            background: Rectangle {
+                color: row.down ? "#d0d0d0" : row.hovered ? "#eeeeee" : "transparent"
+            }
+            contentItem: Column {
                 Label {
                     width: parent.width
                     text: (index + 1) + " : " + model.name
@@ -134,12 +137,6 @@ GroupBox {
                     color: viewConst.suppressColor
                     elide: Text.ElideMiddle
                 }
-            }
-            MouseArea {
-                id: mouse
-                anchors.fill: parent
-                hoverEnabled: true
-                onClicked: recent.openRequested(model.path)
             }
         }
     }
