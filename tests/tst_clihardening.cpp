@@ -139,6 +139,8 @@ private slots:
     void floodReportedOncePerKind();
     void leftOutFloodToldOnce_data();
     void leftOutFloodToldOnce();
+    void pageFloodReportedOncePerKind_data();
+    void pageFloodReportedOncePerKind();
     void picturesPastTheBoundRefused_data();
     void picturesPastTheBoundRefused();
     void bigPhotosCarried_data();
@@ -738,6 +740,49 @@ void TestCliHardening::leftOutFloodToldOnce()
         telling += line.contains(told) ? 1 : 0;
     QCOMPARE(telling, 1);
     QVERIFY2(!r.err.contains(QLatin1String("Repeated")), qPrintable(r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+}
+
+void TestCliHardening::pageFloodReportedOncePerKind_data()
+{
+    QTest::addColumn<QString>("paragraph");  // of a Markdown manuscript, written 2,000 times
+    QTest::addColumn<QString>("first");      // the line shown for the kind; {m}: the manuscript
+    QTest::addColumn<bool>("made");          // the book is made
+
+    QTest::newRow("two thousand missing pictures")
+            << "![p](nope.png)" << "Picture not found in {m}, line 1: nope.png" << false;
+    QTest::newRow("two thousand web pictures")
+            << "![p](http://example.com/a.png)"
+            << "Image not taken into the book, its alt text is shown instead:http://example.com/a.png" << true;
+}
+
+// What the page writer finds in a manuscript is told as its reader's
+// findings are: once per kind, the repeats counted, every error too.
+void TestCliHardening::pageFloodReportedOncePerKind()
+{
+    QFETCH(QString, paragraph);
+    QFETCH(QString, first);
+    QFETCH(bool, made);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString manuscript = dir.filePath(QStringLiteral("flood.md"));
+    QFile file(manuscript);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write((paragraph + QStringLiteral("\n\n")).repeated(2000).toUtf8());
+    file.close();
+    const QString book = dir.filePath(QStringLiteral("flood.epub"));
+    const auto r = TestSupport::runCli(info() + QStringList{QStringLiteral("--output"), book, manuscript});
+    QCOMPARE(r.exitCode, made ? 0 : 1);
+    const QStringList printed = lines(r);
+    QVERIFY2(printed.size() < 100, qPrintable(QStringLiteral("%1 lines, %2 bytes").arg(printed.size()).arg(r.err.size())));
+    first.replace(QLatin1String("{m}"), QDir::toNativeSeparators(manuscript));
+    QVERIFY2(printed.contains(first), qPrintable(r.err.left(4000)));
+    QVERIFY2(printed.contains(QStringLiteral("Repeated 1999 more times: ") + first), qPrintable(r.err.left(4000)));
+    if (!made) {
+        QVERIFY2(printed.contains(QStringLiteral("Fail(error:2000)")), qPrintable(r.err.left(4000)));
+        QVERIFY(!QFile::exists(book));
+        return;
+    }
     TAVU_VERIFY_EPUBCHECK(book);
 }
 

@@ -1331,6 +1331,42 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>スタイルシート %1、%2 行目: 本にファイル「%3」がないため省きました: %4</translation>
     </message>
     <message>
+        <source>Style sheet %1, line %2: a comment is never closed; left out: %3</source>
+        <translation>スタイルシート %1、%2 行目: コメントが閉じられていないため省きました: %3</translation>
+    </message>
+    <message>
+        <source>Style sheet %1, line %2: a string is not closed on its line; left out: %3</source>
+        <translation>スタイルシート %1、%2 行目: 文字列がその行で閉じられていないため省きました: %3</translation>
+    </message>
+    <message>
+        <source>Style sheet %1, line %2: &quot;url(&quot; is never closed; left out: %3</source>
+        <translation>スタイルシート %1、%2 行目:「url(」が閉じられていないため省きました: %3</translation>
+    </message>
+    <message>
+        <source>Style sheet %1, line %2: a &quot;{&quot; is never closed; left out: %3</source>
+        <translation>スタイルシート %1、%2 行目:「{」が閉じられていないため省きました: %3</translation>
+    </message>
+    <message>
+        <source>Style sheet %1, line %2: a &quot;}&quot; closes nothing; left out: %3</source>
+        <translation>スタイルシート %1、%2 行目:「}」に対応する「{」がないため省きました: %3</translation>
+    </message>
+    <message>
+        <source>Style sheet %1, line %2: the control character %3 is left out</source>
+        <translation>スタイルシート %1、%2 行目: 制御文字 %3 を省きました</translation>
+    </message>
+    <message>
+        <source>Style sheet %1, line %2: text between rules that makes no rule; left out: %3</source>
+        <translation>スタイルシート %1、%2 行目: ルールの間にあってルールにならない記述を省きました: %3</translation>
+    </message>
+    <message>
+        <source>Style sheet %1, line %2: &quot;%3&quot; names a place inside a file, which the book&apos;s check cannot find; left out: %4</source>
+        <translation>スタイルシート %1、%2 行目:「%3」はファイルの中の位置を指しており、本の検査ではその位置を見つけられないため省きました: %4</translation>
+    </message>
+    <message>
+        <source>Style sheet %1, line %2: &quot;%3&quot; is written with CSS escapes, which the book&apos;s check does not read; left out: %4</source>
+        <translation>スタイルシート %1、%2 行目:「%3」は CSS のエスケープで書かれており、本の検査はこれを読まないため省きました: %4</translation>
+    </message>
+    <message>
         <source>Picture not found in %1, line %2: %3</source>
         <translation>%1 の %2 行目の画像ファイルがありません: %3</translation>
     </message>
