@@ -628,6 +628,14 @@ Mainly, Four cell Manga etc...
         <translation>エントリ「%1」は別のエントリと衝突しています：一方がフォルダーを必要とする場所に、もう一方がファイルとしてあります</translation>
     </message>
     <message>
+        <source>two entries are named &quot;%1&quot;</source>
+        <translation>「%1」という名前のエントリが 2 つあります</translation>
+    </message>
+    <message>
+        <source>the entries &quot;%1&quot; and &quot;%2&quot; unpack to the same file</source>
+        <translation>エントリ「%1」と「%2」は展開すると同じファイルになります</translation>
+    </message>
+    <message>
         <source>the entry &quot;%1&quot; is damaged</source>
         <translation>エントリ「%1」が壊れています</translation>
     </message>
