@@ -2647,6 +2647,10 @@ Save it in another place with Save as?</source>
 <context>
     <name>WordReader</name>
     <message>
+        <source>Cannot unpack the Word file: %1</source>
+        <translation>Word ファイルを展開できません: %1</translation>
+    </message>
+    <message>
         <source>The package is damaged or holds entries that cannot be unpacked safely.</source>
         <translation>パッケージが壊れているか、安全に展開できない項目を含んでいます。</translation>
     </message>
