@@ -39,12 +39,12 @@ public:
             UnclosedBlock,    // a "{" never closed: the rule goes to the end
             StrayClose,       // a "}" that closes nothing
             Control,          // a control character outside strings and comments
-            NoRule,           // text outside every rule that makes no rule ("};")
+            NoRule,           // text between rules that makes no rule (a ";" after a "}")
         };
         Kind kind = NoRule;
         int line = 0;
         Range held;      // what goes
-        QString shown;   // as Reference::shown; the character for Control
+        QString shown;   // as Reference::shown; for Control, the character's code ("U+0000")
     };
 
     explicit StyleSheetReading(const QString& css);
