@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <quazip.h>
@@ -127,6 +128,186 @@ bool refuse(DocumentReader::ZipRefusal& refusal, DocumentReader::ZipRefusal::Cau
     return false;
 }
 
+// One archive being unpacked into one folder, step by step: the listing
+// judged before anything is written, the folder made, then each entry
+// placed and written. Every step that refuses notes why in the refusal.
+class ZipUnpacking
+{
+public:
+    using Refusal = DocumentReader::ZipRefusal;
+
+    ZipUnpacking(QuaZip& zip, Refusal& refusal, qint64 max_unpacked_size)
+        : zip(zip), refusal(refusal), max_unpacked_size(max_unpacked_size)
+    {
+    }
+
+    // A bomb, or entries that would land on one file, are refused before
+    // anything is written: the declared sizes must fit (the bytes really
+    // written are counted again, since they can lie).
+    bool listingFits(int max_entry_count, ZipArchiveFile::Start start, Refusal::Cause unreadable)
+    {
+        const int entry_count = zip.getEntriesCount();
+        if (entry_count < 0)
+            return refuse(refusal, unreadable);
+        if (entry_count > max_entry_count) {
+            refusal.count = entry_count;
+            return refuse(refusal, Refusal::TooManyEntries, QString(), max_entry_count);
+        }
+        qint64 declared = 0;
+        int listed = 0;
+        QHash<QString, QString> files;  // by the file each lands on: the entry's name
+        for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+            QuaZipFileInfo64 info;
+            if (!zip.getCurrentFileInfo(&info))
+                return refuse(refusal, Refusal::CutShort);
+            ++listed;
+            if (info.uncompressedSize > quint64(max_unpacked_size))
+                return refuse(refusal, Refusal::EntryTooLarge, info.name, max_unpacked_size);
+            declared += qint64(info.uncompressedSize);
+            if (declared > max_unpacked_size)
+                return refuse(refusal, Refusal::TooLarge, info.name, max_unpacked_size);
+            // The later of two would replace the earlier without a word.
+            const QString name = outputName(info);
+            if (name.endsWith(QLatin1Char('/')))
+                continue;
+            const QString file = QDir::cleanPath(name);
+            const auto earlier = files.constFind(file);
+            if (earlier != files.constEnd()) {
+                if (refusal.cause == Refusal::None)
+                    refusal.other = *earlier;
+                return refuse(refusal, Refusal::DuplicateName, info.name);
+            }
+            files.insert(file, info.name);
+        }
+        // An end record read from a cut file may claim no entries, or entries
+        // its directory does not hold.
+        if (zip.getZipError() != UNZ_OK || listed != entry_count
+            || (listed == 0 && start == ZipArchiveFile::Start::Entries))
+            return refuse(refusal, Refusal::CutShort);
+        return true;
+    }
+
+    bool openTarget(const QString& target_folder)
+    {
+        if (!QDir().mkpath(target_folder))
+            return refuse(refusal, Refusal::NotWritten);
+        root = QFileInfo(target_folder).canonicalFilePath();
+        if (root.isEmpty())
+            return refuse(refusal, Refusal::NotWritten);
+        return true;
+    }
+
+    // The entry the archive stands on; false when it was not written.
+    bool unpackCurrent()
+    {
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info))
+            return refuse(refusal, Refusal::CutShort);
+        QString out_path;
+        if (!placeEntry(info, out_path))
+            return false;
+        return out_path.isEmpty() || writeEntry(info, out_path);
+    }
+
+    // Unpacking ends here: the entries written passed the size bound.
+    bool stopped = false;
+
+private:
+    static QString outputName(const QuaZipFileInfo64& info)
+    {
+        return QString(info.name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    }
+
+    // Where a file entry goes, inside the folder and nowhere else: its path
+    // in out_path, every folder above it made. A folder entry is made here
+    // and leaves out_path empty.
+    bool placeEntry(const QuaZipFileInfo64& info, QString& out_path)
+    {
+        const QString name = outputName(info);
+        if (isUnsafeEntryName(name))
+            return refuse(refusal, Refusal::UnsafeName, info.name);
+        if (isSymlinkEntry(info))
+            return refuse(refusal, Refusal::Symlink, info.name);
+        const QString path = QDir::cleanPath(root + QLatin1Char('/') + name);
+        if (!isInside(path, root))
+            return refuse(refusal, Refusal::UnsafeName, info.name);
+        auto notWritten = [&](const QString& at) {
+            return refuse(refusal, fileStandsInTheWay(at, root) ? Refusal::NameClash : Refusal::NotWritten,
+                          info.name);
+        };
+        if (name.endsWith(QLatin1Char('/')))
+            return QDir().mkpath(path) || notWritten(path);
+        const QString out_folder = QFileInfo(path).absolutePath();
+        if (!QDir().mkpath(out_folder))
+            return notWritten(out_folder);
+        // A symlink already in the folder must not lead the entry elsewhere.
+        const QString real_folder = QFileInfo(out_folder).canonicalFilePath();
+        if ((real_folder != root && !isInside(real_folder, root)) || QFileInfo(path).isSymLink())
+            return refuse(refusal, Refusal::NotWritten, info.name);
+        if (QFileInfo(path).isDir())
+            return refuse(refusal, Refusal::NameClash, info.name);
+        out_path = path;
+        return true;
+    }
+
+    // The entry's bytes into out_path, counted against the size bound; a
+    // file that did not come out whole is removed again.
+    bool writeEntry(const QuaZipFileInfo64& info, const QString& out_path)
+    {
+        // Read without its password, an encrypted entry would come out as noise.
+        if ((info.flags & kEncryptedFlag) || info.method == kAesMethod)
+            return refuse(refusal, Refusal::Encrypted, info.name);
+        QuaZipFile in(&zip);
+        if (!in.open(QIODevice::ReadOnly)) {
+            if (info.method == 0 || info.method == Z_DEFLATED)
+                return refuse(refusal, Refusal::Damaged, info.name);
+            if (refusal.cause == Refusal::None)
+                refusal.method = info.method;
+            return refuse(refusal, Refusal::UnreadMethod, info.name);
+        }
+        QFile out(out_path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            in.close();
+            return refuse(refusal, Refusal::NotWritten, info.name);
+        }
+        bool read_ok = true;
+        bool write_ok = true;
+        char buffer[64 * 1024];
+        for (;;) {
+            const qint64 n = in.read(buffer, sizeof(buffer));
+            if (n <= 0) {
+                read_ok = n == 0;
+                break;
+            }
+            written += n;
+            if (written > max_unpacked_size) {
+                out.close();
+                out.remove();
+                in.close();
+                stopped = true;
+                return refuse(refusal, Refusal::TooLarge, info.name, max_unpacked_size);
+            }
+            if (out.write(buffer, n) != n) {
+                write_ok = false;
+                break;
+            }
+        }
+        out.close();
+        in.close();
+        // A bad checksum shows only once the entry is closed.
+        if (read_ok && write_ok && in.getZipError() == UNZ_OK)
+            return true;
+        out.remove();
+        return refuse(refusal, write_ok ? Refusal::Damaged : Refusal::NotWritten, info.name);
+    }
+
+    QuaZip& zip;
+    Refusal& refusal;
+    const qint64 max_unpacked_size;
+    QString root;
+    qint64 written = 0;
+};
+
 }
 
 QString DocumentReader::ZipRefusal::text() const
@@ -153,6 +334,11 @@ QString DocumentReader::ZipRefusal::text() const
         return QCoreApplication::translate("DocumentReader",
                                            "the entry \"%1\" clashes with another entry: one needs a folder "
                                            "where the other is a file").arg(name);
+    case DuplicateName:
+        if (other == entry)
+            return QCoreApplication::translate("DocumentReader", "two entries are named \"%1\"").arg(name);
+        return QCoreApplication::translate("DocumentReader", "the entries \"%1\" and \"%2\" unpack to the same file")
+                .arg(visibleName(other), name);
     case Damaged:
         return QCoreApplication::translate("DocumentReader", "the entry \"%1\" is damaged").arg(name);
     case NotWritten:
@@ -196,143 +382,14 @@ bool DocumentReader::extractZip(const QString& archive_path, const QString& targ
     if (!zip.open(QuaZip::mdUnzip))
         return refuse(refusal, unreadable);
 
-    // Refuse a bomb before writing anything: the declared sizes must fit, and
-    // the bytes really written are counted again below since they can lie.
-    const int entry_count = zip.getEntriesCount();
-    if (entry_count < 0)
-        return refuse(refusal, unreadable);
-    if (entry_count > max_entry_count) {
-        refusal.count = entry_count;
-        return refuse(refusal, ZipRefusal::TooManyEntries, QString(), max_entry_count);
-    }
-    qint64 declared = 0;
-    int listed = 0;
-    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
-        QuaZipFileInfo64 info;
-        if (!zip.getCurrentFileInfo(&info))
-            return refuse(refusal, ZipRefusal::CutShort);
-        ++listed;
-        if (info.uncompressedSize > quint64(max_unpacked_size))
-            return refuse(refusal, ZipRefusal::EntryTooLarge, info.name, max_unpacked_size);
-        declared += qint64(info.uncompressedSize);
-        if (declared > max_unpacked_size)
-            return refuse(refusal, ZipRefusal::TooLarge, info.name, max_unpacked_size);
-    }
-    // An end record read from a cut file may claim no entries, or entries
-    // its directory does not hold.
-    if (zip.getZipError() != UNZ_OK || listed != entry_count || (listed == 0 && start == ZipArchiveFile::Start::Entries))
-        return refuse(refusal, ZipRefusal::CutShort);
-
-    if (!QDir().mkpath(target_folder))
-        return refuse(refusal, ZipRefusal::NotWritten);
-    const QString root = QFileInfo(target_folder).canonicalFilePath();
-    if (root.isEmpty())
-        return refuse(refusal, ZipRefusal::NotWritten);
-
+    ZipUnpacking unpacking(zip, refusal, max_unpacked_size);
+    if (!unpacking.listingFits(max_entry_count, start, unreadable) || !unpacking.openTarget(target_folder))
+        return false;
     bool result = true;
-    qint64 written = 0;
-    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
-        QuaZipFileInfo64 info;
-        if (!zip.getCurrentFileInfo(&info)) {
-            result = refuse(refusal, ZipRefusal::CutShort);
-            continue;
-        }
-        const QString name = QString(info.name).replace(QLatin1Char('\\'), QLatin1Char('/'));
-        if (isUnsafeEntryName(name)) {
-            result = refuse(refusal, ZipRefusal::UnsafeName, info.name);
-            continue;
-        }
-        if (isSymlinkEntry(info)) {
-            result = refuse(refusal, ZipRefusal::Symlink, info.name);
-            continue;
-        }
-        const QString out_path = QDir::cleanPath(root + QLatin1Char('/') + name);
-        if (!isInside(out_path, root)) {
-            result = refuse(refusal, ZipRefusal::UnsafeName, info.name);
-            continue;
-        }
-        auto notWritten = [&](const QString& path) {
-            return refuse(refusal, fileStandsInTheWay(path, root) ? ZipRefusal::NameClash : ZipRefusal::NotWritten,
-                          info.name);
-        };
-        if (name.endsWith(QLatin1Char('/'))) {
-            if (!QDir().mkpath(out_path))
-                result = notWritten(out_path);
-            continue;
-        }
-        const QString out_folder = QFileInfo(out_path).absolutePath();
-        if (!QDir().mkpath(out_folder)) {
-            result = notWritten(out_folder);
-            continue;
-        }
-        // A symlink already in the folder must not lead the entry elsewhere.
-        const QString real_folder = QFileInfo(out_folder).canonicalFilePath();
-        if (real_folder != root && !isInside(real_folder, root)) {
-            result = refuse(refusal, ZipRefusal::NotWritten, info.name);
-            continue;
-        }
-        if (QFileInfo(out_path).isSymLink()) {
-            result = refuse(refusal, ZipRefusal::NotWritten, info.name);
-            continue;
-        }
-        if (QFileInfo(out_path).isDir()) {
-            result = refuse(refusal, ZipRefusal::NameClash, info.name);
-            continue;
-        }
-
-        // Read without its password, an encrypted entry would come out as noise.
-        if ((info.flags & kEncryptedFlag) || info.method == kAesMethod) {
-            result = refuse(refusal, ZipRefusal::Encrypted, info.name);
-            continue;
-        }
-        QuaZipFile in(&zip);
-        if (!in.open(QIODevice::ReadOnly)) {
-            if (info.method != 0 && info.method != Z_DEFLATED) {
-                if (refusal.cause == ZipRefusal::None)
-                    refusal.method = info.method;
-                result = refuse(refusal, ZipRefusal::UnreadMethod, info.name);
-            } else {
-                result = refuse(refusal, ZipRefusal::Damaged, info.name);
-            }
-            continue;
-        }
-        QFile out(out_path);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            in.close();
-            result = refuse(refusal, ZipRefusal::NotWritten, info.name);
-            continue;
-        }
-        bool read_ok = true;
-        bool write_ok = true;
-        char buffer[64 * 1024];
-        for (;;) {
-            const qint64 n = in.read(buffer, sizeof(buffer));
-            if (n < 0) {
-                read_ok = false;
-                break;
-            }
-            if (n == 0)
-                break;
-            written += n;
-            if (written > max_unpacked_size) {
-                out.close();
-                out.remove();
-                in.close();
-                return refuse(refusal, ZipRefusal::TooLarge, info.name, max_unpacked_size);
-            }
-            if (out.write(buffer, n) != n) {
-                write_ok = false;
-                break;
-            }
-        }
-        out.close();
-        in.close();
-        // A bad checksum shows only once the entry is closed.
-        if (!read_ok || !write_ok || in.getZipError() != UNZ_OK) {
-            out.remove();
-            result = refuse(refusal, write_ok ? ZipRefusal::Damaged : ZipRefusal::NotWritten, info.name);
-        }
-    }
+    for (bool more = zip.goToFirstFile(); more && !unpacking.stopped; more = zip.goToNextFile())
+        result = unpacking.unpackCurrent() && result;
+    if (unpacking.stopped)
+        return false;
     if (zip.getZipError() != UNZ_OK)
         result = refuse(refusal, ZipRefusal::CutShort);
     zip.close();

@@ -44,6 +44,7 @@ public:
             UnsafeName,      // absolute, a drive letter, "..", or a NUL character
             Symlink,         // a symbolic link entry
             NameClash,       // a file where another entry needs a folder, or the reverse
+            DuplicateName,   // a second entry unpacking to the file of an earlier one
             Damaged,         // an entry of unreadable data, a bad checksum or a false size
             NotWritten,      // the target folder would not take the file
             CutShort,        // it starts as a ZIP archive but its directory cannot be read whole
@@ -52,6 +53,7 @@ public:
         };
         Cause cause = None;
         QString entry;
+        QString other;     // the earlier entry of the same file (DuplicateName)
         qint64 count = 0;  // the entries held (TooManyEntries)
         qint64 bound = 0;  // the bound passed (entries, or bytes)
         int method = 0;    // the entry's compression method (UnreadMethod)
@@ -65,7 +67,8 @@ public:
     // archive cannot be opened or any entry was not written: entries that
     // would land outside the folder (absolute names, drive letters, "..",
     // a NUL character, symlinks) are refused, and unpacking stops once the
-    // limits are passed.
+    // limits are passed. An archive of two entries that would land on one
+    // file is refused before anything is written.
     static bool extractZip(const QString& archive_path, const QString& target_folder,
                            qint64 max_unpacked_size = defaultMaxUnpackedSize,
                            int max_entry_count = defaultMaxEntryCount);

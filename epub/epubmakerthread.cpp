@@ -284,16 +284,22 @@ bool EpubMakerThread::checkBeforeRun(const DocumentListModel* target_list, const
     return fine;
 }
 
-void EpubMakerThread::readerReported(Document::ReportLevel level, const QString& message)
+void EpubMakerThread::reportFinding(Document::ReportLevel level, const QString& message)
 {
-    // A document's findings come once per kind; the rest still count as errors.
-    if (reader_digest.admit(level, message))
+    // Folded findings come once per kind; the rest still count as errors.
+    if (!folding_findings || finding_digest.admit(level, message))
         emit makeReportMessageOccurred(level, ReportDigest::bounded(message));
 }
 
-void EpubMakerThread::reportReaderRepeats()
+void EpubMakerThread::startFoldingFindings()
 {
-    for (const ReportDigest::Repeat& repeat : reader_digest.take()) {
+    folding_findings = true;
+}
+
+void EpubMakerThread::reportRepeatedFindings()
+{
+    folding_findings = false;
+    for (const ReportDigest::Repeat& repeat : finding_digest.take()) {
         // Every repeated error counts; the line that tells of them is one.
         if (repeat.level == Document::ReportLevel::Error || repeat.level == Document::ReportLevel::Fatal)
             making_error_count += repeat.more - 1;

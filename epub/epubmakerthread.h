@@ -28,12 +28,14 @@
 #include "document/paragraphproperty.h"
 #include "document/reportdigest.h"
 #include "epub/archiveentries.h"
+#include "epub/stylesheetreading.h"
 #include "job/documentitem.h"
 #include "job/documentlistmodel.h"
 #include "pages/mathmlmaker.h"
 #include "reader/readingmarkdownformat.h"
 #include "reader/readingtextformat.h"
 
+class QFile;
 class QFileInfo;
 class QProcess;
 class QTemporaryDir;
@@ -247,14 +249,19 @@ signals:
 
 public slots:
     void makeStart(const DocumentListModel* target_list, const QString& output_file);
-    void readerReported(Document::ReportLevel level, const QString& message);
+    // A finding of a document being read (its reader's, or the page
+    // writer's) or of the additional style sheet: while findings are
+    // folded, each kind is told once and its repeats only counted.
+    void reportFinding(Document::ReportLevel level, const QString& message);
 
 private slots:
     void countReport(Document::ReportLevel level, const QString& message);
 
 public:
-    // Tells how often the findings of the document just read repeated.
-    void reportReaderRepeats();
+    // Between these two, findings are folded; the second tells how often
+    // each kind repeated.
+    void startFoldingFindings();
+    void reportRepeatedFindings();
 
 public:
     // ==== page skeleton and page writer (pages/epubmakerthread_page.cpp) ====
@@ -530,6 +537,18 @@ private:
     // names it, and its text is in timed_out.
     bool waitForChecker(QProcess& process, const QString& program, const QString& path, QString& timed_out);
 
+    // The steps of copyAdditionalCssFile (pages/epubmakerthread_style.cpp):
+    // the sheet read whole; what of it stays out of the book, each part
+    // told with a Warning; what stays, appended to the book's sheet.
+    bool readAdditionalCss(const QString& source_path, QString& css);
+    std::vector<StyleSheetReading::Range> additionalCssLeftOut(const StyleSheetReading& reading, const QString& sheet,
+                                                                const QString& folder);
+    // The Warning that leaves a reference out; empty when it stays.
+    QString additionalCssRefusal(const StyleSheetReading::Reference& reference, const QString& sheet,
+                                 const QString& folder);
+    void writeAdditionalCss(QFile& target, const QString& css, const StyleSheetReading& reading,
+                            const std::vector<StyleSheetReading::Range>& left_out);
+
     // The steps of makeTextPageFromReader (pages/epubmakerthread_textpage.cpp).
     struct TextPageState;
     void startTextDocument(TextPageState& page);
@@ -562,7 +581,8 @@ private:
 
     // The last run's results, kept until the next run starts.
     int making_error_count = 0;
-    ReportDigest reader_digest;  // the findings of the document being read
+    ReportDigest finding_digest;  // the findings of the document or sheet being read
+    bool folding_findings = false;
     QString making_error_message;
     bool book_written = false;
     bool summary_uncounted = false;  // the report being sent sums up counted ones

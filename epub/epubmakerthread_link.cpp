@@ -18,7 +18,7 @@
 #include "document/tools.h"
 #include "document/urlrules.h"
 #include "epub/pagereferences.h"
-#include "epub/stylesheetreferences.h"
+#include "epub/stylesheetreading.h"
 #include "platform/qdomdocumentcompat.h"
 #include "reader/rawhtmlsanitizer.h"
 
@@ -267,9 +267,9 @@ bool EpubMakerThread::checkBookReferences()
         QFile file(item_dir.filePath(name));
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        for (const StyleSheetReferences::Reference& reference :
-             StyleSheetReferences::scan(QString::fromUtf8(file.readAll())))
-            made.push_back(Made{reference.address, name, true});
+        const StyleSheetReading reading(QString::fromUtf8(file.readAll()));
+        for (const StyleSheetReading::Reference& reference : reading.references())
+            made.push_back(Made{RawHtmlSanitizer::urlAsRead(reference.address), name, true});
     }
 
     const QString book_root = QDir::cleanPath(QFileInfo(run.output_folder).absoluteFilePath()) + QLatin1Char('/');

@@ -5,17 +5,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTextStream>
-#include <QVector>
 
 #include <algorithm>
 #include <cmath>
 
-#include "document/reportdigest.h"
+#include "document/textcleaner.h"
 #include "document/tools.h"
 #include "document/urlrules.h"
 #include "epub/pagereferences.h"
-#include "epub/stylesheetreferences.h"
 #include "reader/rawhtmlsanitizer.h"
 
 namespace {
@@ -429,80 +428,145 @@ void EpubMakerThread::copyAdditionalCssFile(const QString& path)
 {
     const QString source_path = make_setting.enable_user_css ? make_setting.user_css_path
                                                               : getAdditionalCssFilePath();
-    QFile source(source_path);
-    if (!source.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                       tr("Cannot open the additional style sheet: %1")
-                                           .arg(QDir::toNativeSeparators(source_path)));
+    QString css;
+    if (!readAdditionalCss(source_path, css))
         return;
-    }
     QFile target(path);
     if (!target.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
         emit makeReportMessageOccurred(Document::ReportLevel::Error,
                                        tr("Cannot open the book's style sheet: %1").arg(QDir::toNativeSeparators(path)));
         return;
     }
+    const StyleSheetReading reading(css);
+    // A sheet broken in one place can be so in a hundred thousand.
+    startFoldingFindings();
+    const std::vector<StyleSheetReading::Range> left_out =
+            additionalCssLeftOut(reading, QFileInfo(source_path).fileName(), QFileInfo(path).absolutePath());
+    reportRepeatedFindings();
+    writeAdditionalCss(target, css, reading, left_out);
+}
 
+bool EpubMakerThread::readAdditionalCss(const QString& source_path, QString& css)
+{
+    QFile source(source_path);
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        emit makeReportMessageOccurred(Document::ReportLevel::Error,
+                                       tr("Cannot open the additional style sheet: %1")
+                                           .arg(QDir::toNativeSeparators(source_path)));
+        return false;
+    }
     QTextStream in(&source);
     in.setCodec("UTF-8");
-    const QString whole = in.readAll();
-    QStringList lines = whole.isEmpty() ? QStringList() : whole.split(QLatin1Char('\n'));
+    css = in.readAll();
+    return true;
+}
+
+// The sheet joins the book's, and must leave it valid: what breaks the
+// sheet's structure goes, and so does what holds a reference a reading
+// system would fetch from outside the book, or one the book's checker
+// would look for in vain.
+std::vector<StyleSheetReading::Range> EpubMakerThread::additionalCssLeftOut(const StyleSheetReading& reading,
+                                                                            const QString& sheet,
+                                                                            const QString& folder)
+{
+    using Fault = StyleSheetReading::Fault;
+    std::vector<StyleSheetReading::Range> left_out;
+    for (const Fault& fault : reading.faults()) {
+        const QString line = QString::number(fault.line);
+        QString message;
+        switch (fault.kind) {
+        case Fault::UnclosedComment:
+            message = tr("Style sheet %1, line %2: a comment is never closed; left out: %3");
+            break;
+        case Fault::UnclosedString:
+            message = tr("Style sheet %1, line %2: a string is not closed on its line; left out: %3");
+            break;
+        case Fault::UnclosedUrl:
+            message = tr("Style sheet %1, line %2: \"url(\" is never closed; left out: %3");
+            break;
+        case Fault::UnclosedBlock:
+            message = tr("Style sheet %1, line %2: a \"{\" is never closed; left out: %3");
+            break;
+        case Fault::StrayClose:
+            message = tr("Style sheet %1, line %2: a \"}\" closes nothing; left out: %3");
+            break;
+        case Fault::Control:
+            message = tr("Style sheet %1, line %2: the control character %3 is left out");
+            break;
+        case Fault::NoRule:
+            message = tr("Style sheet %1, line %2: text between rules that makes no rule; left out: %3");
+            break;
+        }
+        reportFinding(Document::ReportLevel::Warning, message.arg(sheet, line, fault.shown));
+        left_out.push_back(fault.held);
+    }
+    for (const StyleSheetReading::Reference& reference : reading.references()) {
+        const QString refusal = additionalCssRefusal(reference, sheet, folder);
+        if (refusal.isEmpty())
+            continue;
+        reportFinding(Document::ReportLevel::Warning, refusal);
+        left_out.push_back(reference.held);
+    }
+    for (const StyleSheetReading::Range& rule : reading.charsets())
+        left_out.push_back(rule);
+    return left_out;
+}
+
+// A reference leads where it leads from the book's sheet. Data addresses
+// and places within a page stay.
+QString EpubMakerThread::additionalCssRefusal(const StyleSheetReading::Reference& reference, const QString& sheet,
+                                              const QString& folder)
+{
+    const QString read = RawHtmlSanitizer::urlAsRead(reference.address);
+    if (read.isEmpty() || read.startsWith(QLatin1Char('#')) || UrlRules::scheme(read) == QLatin1String("data"))
+        return QString();
+    const QString line = QString::number(reference.line);
+    const QString address = TextCleaner::label(reference.address);
+    if (!RawHtmlSanitizer::defaultUrlRule(read, RawHtmlSanitizer::UrlUse::Resource)) {
+        return tr("Style sheet %1, line %2: \"%3\" lies outside the book, which fetches nothing; left out: %4")
+                .arg(sheet, line, address, reference.shown);
+    }
+    // The checker passes over blanks around an address, as a reading
+    // system does, but reads no other spelling of it the same way.
+    const QString item_root = QDir::cleanPath(QFileInfo(run.item_folder).absoluteFilePath()) + QLatin1Char('/');
+    const QString target = read == reference.address.trimmed() ? PageReferences::target(read, folder) : QString();
+    if (target.isEmpty() || run.item_folder.isEmpty() || !target.startsWith(item_root) || !QFileInfo(target).isFile()) {
+        return tr("Style sheet %1, line %2: the book holds no file \"%3\"; left out: %4")
+                .arg(sheet, line, address, reference.shown);
+    }
+    const int hash = read.indexOf(QLatin1Char('#'));
+    if (hash >= 0 && hash + 1 < read.size()) {
+        return tr("Style sheet %1, line %2: \"%3\" names a place inside a file, which the book's check cannot "
+                  "find; left out: %4")
+                .arg(sheet, line, address, reference.shown);
+    }
+    if (reference.escaped) {
+        return tr("Style sheet %1, line %2: \"%3\" is written with CSS escapes, which the book's check does not "
+                  "read; left out: %4")
+                .arg(sheet, line, address, reference.shown);
+    }
+    return QString();
+}
+
+void EpubMakerThread::writeAdditionalCss(QFile& target, const QString& css, const StyleSheetReading& reading,
+                                         const std::vector<StyleSheetReading::Range>& left_out)
+{
+    // Line ends stay where parts go, so the lines are the sheet's; a line
+    // that held nothing but an @charset rule goes with it.
+    QSet<int> charset_lines;
+    for (const StyleSheetReading::Range& rule : reading.charsets())
+        charset_lines.insert(reading.lineOf(rule.first) - 1);
+    QStringList lines = css.isEmpty() ? QStringList()
+                                      : StyleSheetReading::without(css, left_out).split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    // "@charset" lines go; blank in their place, every line keeps its
-    // number for the warnings.
-    QVector<bool> charset(lines.size(), false);
-    for (int k = 0; k < lines.size(); ++k) {
-        if (lines.at(k).startsWith(QLatin1String("@charset"))) {
-            charset[k] = true;
-            lines[k].clear();
-        }
-    }
-    QString css = lines.join(QLatin1Char('\n'));
-
-    // The sheet joins the book's: a reference leads where it leads from
-    // there. One a reading system would fetch from outside the book, or one
-    // to a file the book does not hold, goes with what holds it. Data
-    // addresses and places within a page stay.
-    const QString sheet = QFileInfo(source_path).fileName();
-    const QString folder = QFileInfo(path).absolutePath();
-    const QString item_root = QDir::cleanPath(QFileInfo(run.item_folder).absoluteFilePath()) + QLatin1Char('/');
-    QList<StyleSheetReferences::Reference> left_out;
-    for (const StyleSheetReferences::Reference& reference : StyleSheetReferences::scan(css)) {
-        const QString& address = reference.address;
-        if (UrlRules::scheme(address) == QLatin1String("data") || address.isEmpty()
-            || address.startsWith(QLatin1Char('#')))
-            continue;
-        const QString line = QString::number(reference.line);
-        const QString held = css.mid(reference.begin, reference.end - reference.begin).simplified();
-        if (!RawHtmlSanitizer::defaultUrlRule(address, RawHtmlSanitizer::UrlUse::Resource)) {
-            emit makeReportMessageOccurred(
-                    Document::ReportLevel::Warning,
-                    ReportDigest::bounded(tr("Style sheet %1, line %2: \"%3\" lies outside the book, which fetches "
-                                             "nothing; left out: %4")
-                                              .arg(sheet, line, address, held)));
-            left_out.append(reference);
-            continue;
-        }
-        const QString target = PageReferences::target(address, folder);
-        if (!target.isEmpty() && !run.item_folder.isEmpty() && target.startsWith(item_root)
-            && QFileInfo(target).isFile())
-            continue;
-        emit makeReportMessageOccurred(
-                Document::ReportLevel::Warning,
-                ReportDigest::bounded(tr("Style sheet %1, line %2: the book holds no file \"%3\"; left out: %4")
-                                          .arg(sheet, line, address, held)));
-        left_out.append(reference);
-    }
-    if (!left_out.isEmpty())
-        lines = StyleSheetReferences::without(css, left_out).split(QLatin1Char('\n'));
 
     QTextStream out(&target);
     out.setCodec("UTF-8");
     if (make_setting.enable_user_css)
         out << "/* User CSS\n" << QString(64, QLatin1Char('-')) << " */\n";
     for (int k = 0; k < lines.size(); ++k) {
-        if (!charset.value(k))
+        if (!charset_lines.contains(k) || !lines.at(k).trimmed().isEmpty())
             out << lines.at(k) << '\n';
     }
     out.flush();

@@ -57,12 +57,13 @@ bool EpubMakerThread::makeTextPage(const DocumentItem& item)
         return false;
     }
 
-    connect(reader, &DocumentReader::messageReported, this, &EpubMakerThread::readerReported);
+    startFoldingFindings();
+    connect(reader, &DocumentReader::messageReported, this, &EpubMakerThread::reportFinding);
     const bool accepted = reader->setContent(item.path, getTempFolder());
     if (accepted)
         makeTextPageFromReader(item, reader);
-    disconnect(reader, &DocumentReader::messageReported, this, &EpubMakerThread::readerReported);
-    reportReaderRepeats();
+    disconnect(reader, &DocumentReader::messageReported, this, &EpubMakerThread::reportFinding);
+    reportRepeatedFindings();
     delete reader;
     return accepted;
 }
@@ -134,7 +135,7 @@ void EpubMakerThread::startTextDocument(TextPageState& page)
     run.inside_hyperlink = false;
     page.drawing_converter.clearWorkFolder(getTempFolder());
     connect(&page.drawing_converter, &Drawing2ImageConverter::messageReported, this,
-            &EpubMakerThread::readerReported, Qt::UniqueConnection);
+            &EpubMakerThread::reportFinding, Qt::UniqueConnection);
 
     run.current_flow_direction = getTextFlowDirection(page.reader->currentTextFlowDirection());
     if (run.first_flow_direction == Document::TextFlowDirection::None)

@@ -464,12 +464,17 @@ QString RawHtmlSanitizer::reportText(const Finding& finding, const QString& chap
     return tr("Raw HTML in %1: %2").arg(chapter, finding.message);
 }
 
+QString RawHtmlSanitizer::urlAsRead(const QString& url)
+{
+    return effectiveUrl(url).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
 bool RawHtmlSanitizer::defaultUrlRule(const QString& url, UrlUse use)
 {
-    const QString scheme = UrlRules::scheme(url);
+    const QString read = urlAsRead(url);
+    const QString scheme = UrlRules::scheme(read);
     // "//host/path" leaves the book as surely as a scheme does.
-    const bool local = scheme.isEmpty() && !url.startsWith(QLatin1String("//"))
-                       && !url.startsWith(QLatin1String("\\\\"));
+    const bool local = scheme.isEmpty() && !read.startsWith(QLatin1String("//"));
     switch (use) {
     case UrlUse::Link:
         return local || UrlRules::isAllowedScheme(scheme);

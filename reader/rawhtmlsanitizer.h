@@ -101,8 +101,15 @@ public:
 
     // Links: the schemes UrlRules allows and references without a
     // scheme. Pictures and other resources: references without a scheme.
-    // Outside references: http, https and mailto addresses.
+    // Outside references: http, https and mailto addresses. Judged on the
+    // address as a reading system reads it (urlAsRead).
     static bool defaultUrlRule(const QString& url, UrlUse use);
+    // An address as a reading system reads it, whatever the page or sheet
+    // that holds it: tabs and line ends dropped, controls and blanks at
+    // either end trimmed, and a backslash read as a slash; so a blank
+    // before "http:", a tab inside it or backslashes for its slashes
+    // change nothing.
+    static QString urlAsRead(const QString& url);
 
 private:
     class Private;

@@ -662,9 +662,11 @@ void TestCliHardening::irregularFileRefused()
 
 void TestCliHardening::floodReportedOncePerKind_data()
 {
-    QTest::addColumn<QString>("body");
-    QTest::addColumn<QString>("first");   // the line shown for the kind
+    QTest::addColumn<QString>("suffix");  // of the manuscript: "docx" (content is its body) or "md"
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("first");   // the line shown for the kind; {m}: the manuscript
     QTest::addColumn<int>("more");        // how many more the count tells of
+    QTest::addColumn<bool>("errors");     // they are errors, each counted: no book
 
     // A few kilobytes once packed; every element is a finding of one kind.
     QString flat = QStringLiteral("<w:p><w:r><w:t>Text.</w:t></w:r>");
@@ -672,7 +674,7 @@ void TestCliHardening::floodReportedOncePerKind_data()
         flat += QStringLiteral("<w:foo/>");
     flat += QStringLiteral("</w:p>");
     QTest::newRow("a hundred thousand unknown elements")
-            << flat << QStringLiteral("unsupport tag : document->body->p->foo") << 99999;
+            << "docx" << flat << QStringLiteral("unsupport tag : document->body->p->foo") << 99999 << false;
 
     // Each finding one level deeper: its line carries a longer path.
     const int depth = 300;
@@ -683,23 +685,51 @@ void TestCliHardening::floodReportedOncePerKind_data()
         nested += QStringLiteral("</w:customXml>");
     nested += QStringLiteral("</w:p>");
     QTest::newRow("unknown elements ever deeper")
-            << nested << QStringLiteral("unsupport tag : document->body->p->customXml->foo") << depth - 1;
+            << "docx" << nested << QStringLiteral("unsupport tag : document->body->p->customXml->foo") << depth - 1
+            << false;
+
+    // What the page writer finds is told as the reader's findings are.
+    QTest::newRow("two thousand missing pictures")
+            << "md" << QStringLiteral("![p](nope.png)\n\n").repeated(2000)
+            << "Picture not found in {m}, line 1: nope.png" << 1999 << true;
+    QTest::newRow("two thousand web pictures")
+            << "md" << QStringLiteral("![p](http://example.com/a.png)\n\n").repeated(2000)
+            << "Image not taken into the book, its alt text is shown instead:http://example.com/a.png" << 1999
+            << false;
 }
 
 void TestCliHardening::floodReportedOncePerKind()
 {
-    QFETCH(QString, body);
+    QFETCH(QString, suffix);
+    QFETCH(QString, content);
     QFETCH(QString, first);
     QFETCH(int, more);
+    QFETCH(bool, errors);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString book = dir.filePath(QStringLiteral("flood.epub"));
-    const auto r = convertWordBody(body, dir.filePath(QStringLiteral("flood.docx")), book);
-    QVERIFY2(r.exitCode == 0, qPrintable(r.err.left(4000)));
+    const QString manuscript = dir.filePath(QStringLiteral("flood.") + suffix);
+    TestSupport::ProcessResult r;
+    if (suffix == QLatin1String("docx")) {
+        r = convertWordBody(content, manuscript, book);
+    } else {
+        QFile file(manuscript);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content.toUtf8()) > 0);
+        file.close();
+        r = TestSupport::runCli(info() + QStringList{QStringLiteral("--output"), book, manuscript});
+    }
+    QVERIFY2(r.exitCode == (errors ? 1 : 0), qPrintable(r.err.left(4000)));
     const QStringList printed = lines(r);
     QVERIFY2(printed.size() < 100, qPrintable(QStringLiteral("%1 lines, %2 bytes").arg(printed.size()).arg(r.err.size())));
-    QVERIFY2(printed.contains(first), qPrintable(r.err));
-    QVERIFY2(printed.contains(QStringLiteral("Repeated %1 more times: %2").arg(more).arg(first)), qPrintable(r.err));
+    first.replace(QLatin1String("{m}"), QDir::toNativeSeparators(manuscript));
+    QVERIFY2(printed.contains(first), qPrintable(r.err.left(4000)));
+    QVERIFY2(printed.contains(QStringLiteral("Repeated %1 more times: %2").arg(more).arg(first)),
+             qPrintable(r.err.left(4000)));
+    if (errors) {
+        QVERIFY2(printed.contains(QStringLiteral("Fail(error:%1)").arg(more + 1)), qPrintable(r.err.left(4000)));
+        QVERIFY(!QFile::exists(book));
+        return;
+    }
     TAVU_VERIFY_EPUBCHECK(book);
 }
 

@@ -22,6 +22,7 @@
 #include "document/documentreader.h"
 #include "epub/archiveentries.h"
 #include "epub/epubmakerthread.h"
+#include "epub/stylesheetreading.h"
 #include "job/documentitem.h"
 #include "testsupport.h"
 #include "workeraccess.h"
@@ -147,6 +148,8 @@ private slots:
     void cliBooks();
     void userStyleSheetReferences_data();
     void userStyleSheetReferences();
+    void styleSheetReadingWork_data();
+    void styleSheetReadingWork();
 
 private:
     // A book tree unpacked from the real template, as a run has it.
@@ -987,7 +990,7 @@ void TestContainer::cliBooks()
 void TestContainer::userStyleSheetReferences_data()
 {
     QTest::addColumn<QByteArray>("sheet");      // the project's style sheet
-    QTest::addColumn<QStringList>("warnings");  // in order
+    QTest::addColumn<QStringList>("warnings");  // in order; one ending in "..." is the start of its line
     QTest::addColumn<QStringList>("kept");      // in the book's style sheet
     QTest::addColumn<QStringList>("gone");      // nowhere in it
 
@@ -1028,6 +1031,99 @@ void TestContainer::userStyleSheetReferences_data()
         << QByteArray("@import url(style-tavu.css);\nhr { background-image: url(data:image/png;base64,"
                       "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==); }\n")
         << QStringList() << QStringList{"@import url(style-tavu.css);", "url(data:image/png;base64,"} << QStringList();
+    QTest::newRow("the book's own sheet named with blanks around it")
+        << QByteArray("@import url(\" style-tavu.css \");\nh1 { margin: 0; }\n") << QStringList()
+        << QStringList{"@import url(\" style-tavu.css \");", "h1 { margin: 0; }"} << QStringList();
+
+    // A web address spelt so that it looks like a path of the book, which
+    // the book holds once ".." climbs back: a reading system reads it as
+    // the address it is.
+    const QByteArray climb("evil.example/../../style-tavu.css\");\nh1 { margin: 0; }\n");
+    const QString climbed = QStringLiteral("evil.example/../../style-tavu.css");
+    const auto spelt = [&](const QString& address, const QString& written) {
+        return QStringList{outside.arg(1).arg(address + climbed, "@import url(\"" + written + climbed + "\");")};
+    };
+    QTest::newRow("web address behind a blank")
+        << QByteArray("@import url(\" http://") + climb << spelt(" http://", " http://")
+        << QStringList{"h1 { margin: 0; }"} << QStringList{"evil.example"};
+    QTest::newRow("web address with an escaped tab in its scheme")
+        << QByteArray("@import url(\"h\\9 ttp://") + climb << spelt("h\tttp://", "h\\9 ttp://")
+        << QStringList{"h1 { margin: 0; }"} << QStringList{"evil.example"};
+    QTest::newRow("web address with a tab in its scheme")
+        << QByteArray("@import url(\"h\tttp://") + climb << spelt("h\tttp://", "h ttp://")
+        << QStringList{"h1 { margin: 0; }"} << QStringList{"evil.example"};
+    QTest::newRow("web address with an escaped line end in its scheme")
+        << QByteArray("@import url(\"ht\\a tp://") + climb << spelt("ht tp://", "ht\\a tp://")
+        << QStringList{"h1 { margin: 0; }"} << QStringList{"evil.example"};
+    QTest::newRow("web address behind an escaped control character")
+        << QByteArray("@import url(\"\\1 http://") + climb << spelt(" http://", "\\1 http://")
+        << QStringList{"h1 { margin: 0; }"} << QStringList{"evil.example"};
+    QTest::newRow("address of another host with a backslash for a slash")
+        << QByteArray("@import url(\"\\\\/") + climb << spelt("\\/", "\\\\/")
+        << QStringList{"h1 { margin: 0; }"} << QStringList{"evil.example"};
+
+    // What breaks the sheet goes, each part told with its line; every rule
+    // around it stays.
+    const QString fault = QStringLiteral("Style sheet book.css, line %1: %2; left out: %3");
+    QTest::newRow("comment never closed")
+        << QByteArray("p.a { color: red; }\n/* the end\nh1 { color: blue; }\n")
+        << QStringList{fault.arg(2).arg("a comment is never closed", "/* the end h1 { color: blue; }")}
+        << QStringList{"p.a { color: red; }"} << QStringList{"the end", "h1"};
+    QTest::newRow("string not closed on its line")
+        << QByteArray("p.a { color: red; }\nh1 { content: \"abc\n}\nh2 { color: blue; }\n")
+        << QStringList{fault.arg(2).arg("a string is not closed on its line", "content: \"abc")}
+        << QStringList{"p.a { color: red; }", "h1 {", "h2 { color: blue; }"} << QStringList{"abc"};
+    QTest::newRow("url( never closed, the rest of the sheet its address")
+        << QByteArray("@import url(style-tavu.css;\np.a { color: red; }\n")
+        << QStringList{fault.arg(1).arg("\"url(\" is never closed", "@import url(style-tavu.css; p.a { color: red; }")}
+        << QStringList() << QStringList{"@import", "p.a"};
+    QTest::newRow("brace that closes nothing")
+        << QByteArray("p.a { color: red; }\n}\nh2 { color: blue; }\n")
+        << QStringList{fault.arg(2).arg("a \"}\" closes nothing", "}")}
+        << QStringList{"p.a { color: red; }", "h2 { color: blue; }"} << QStringList{"}\n}"};
+    QTest::newRow("rule never closed")
+        << QByteArray("p.a { color: red; }\nh2 { color: blue;\n")
+        << QStringList{fault.arg(2).arg("a \"{\" is never closed", "h2 { color: blue;")}
+        << QStringList{"p.a { color: red; }"} << QStringList{"h2"};
+    QTest::newRow("NUL between rules")
+        << QByteArray("p.a { color: red; }\n") + QByteArray(1, '\0') + "\nh2 { color: blue; }\n"
+        << QStringList{"Style sheet book.css, line 2: the control character U+0000 is left out"}
+        << QStringList{"p.a { color: red; }", "h2 { color: blue; }"} << QStringList{QString(QChar(0))};
+    QTest::newRow("semicolon after a rule")
+        << QByteArray("p.a { color: red; };\nh2 { color: blue; }\n")
+        << QStringList{fault.arg(1).arg("text between rules that makes no rule", ";")}
+        << QStringList{"p.a { color: red; }", "h2 { color: blue; }"} << QStringList{"};"};
+    QTest::newRow("the book's own sheet written with escapes")
+        << QByteArray("@import url(style-tav\\75 .css);\np.a { color: red; }\n")
+        << QStringList{QStringLiteral("Style sheet book.css, line 1: \"style-tavu.css\" is written with CSS escapes, "
+                                      "which the book's check does not read; left out: @import url(style-tav\\75 .css);")}
+        << QStringList{"p.a { color: red; }"} << QStringList{"@import"};
+    QTest::newRow("place inside the book's sheet")
+        << QByteArray("p.a { color: red; background: url(\"../style/book-style.css#x\"); }\n")
+        << QStringList{QStringLiteral("Style sheet book.css, line 1: \"../style/book-style.css#x\" names a place inside "
+                                      "a file, which the book's check cannot find; left out: background: "
+                                      "url(\"../style/book-style.css#x\");")}
+        << QStringList{"p.a { color: red;  }"} << QStringList{"background"};
+    QTest::newRow("charset rule on the line of a rule")
+        << QByteArray("@charset \"UTF-8\"; p.a { color: red; }\n") << QStringList()
+        << QStringList{"p.a { color: red; }"} << QStringList{"@charset"};
+
+    // However often it is broken, one line tells of each kind.
+    const QString stray = fault.arg(2).arg("a \"}\" closes nothing", "}");
+    QTest::newRow("a hundred thousand braces that close nothing")
+        << QByteArray("p.a { color: red; }\n") + QByteArray("}\n").repeated(100000)
+        << QStringList{stray, QStringLiteral("Repeated 99999 more times: ") + stray}
+        << QStringList{"p.a { color: red; }"} << QStringList{"}\n}"};
+    QTest::newRow("two hundred thousand braces never closed")
+        << QByteArray("p.a { color: red; }\n") + QByteArray(200000, '{')
+        << QStringList{fault.arg(2).arg("a \"{\" is never closed", "{{{{{{{{{{...")}
+        << QStringList{"p.a { color: red; }"} << QStringList{"{{"};
+    QByteArray pictures("p.a { color: red; background: url(http://example.com/a.png)");
+    pictures += QByteArray(", url(http://example.com/a.png)").repeated(19999) + "; }\n";
+    const QString web = outside.arg(1).arg("http://example.com/a.png", "background: url(http://example.com/a.png), ...");
+    QTest::newRow("twenty thousand web pictures in one declaration")
+        << pictures << QStringList{web, QStringLiteral("Repeated 19999 more times: ") + web}
+        << QStringList{"p.a { color: red;  }"} << QStringList{"example.com"};
 }
 
 // The project's style sheet is read, not copied blind: what a reading
@@ -1059,10 +1155,18 @@ void TestContainer::userStyleSheetReferences()
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QStringList told;
     for (const QString& line : r.errLines()) {
-        if (line.startsWith(QLatin1String("Style sheet ")))
+        if (line.startsWith(QLatin1String("Style sheet "))
+            || (line.startsWith(QLatin1String("Repeated ")) && line.contains(QLatin1String(": Style sheet "))))
             told << line;
     }
-    QCOMPARE(told, warnings);
+    QCOMPARE(told.size(), warnings.size());
+    for (int k = 0; k < told.size(); ++k) {
+        const QString& wanted = warnings.at(k);
+        if (wanted.endsWith(QLatin1String("...")))
+            QVERIFY2(told.at(k).startsWith(wanted.chopped(3)), qPrintable(told.at(k)));
+        else
+            QCOMPARE(told.at(k), wanted);
+    }
 
     const QString book = dir.filePath(QStringLiteral("book.epub"));
     TAVU_VERIFY_EPUBCHECK(book);
@@ -1073,6 +1177,40 @@ void TestContainer::userStyleSheetReferences()
         QVERIFY2(added.contains(text), qPrintable(text + QStringLiteral("\n---\n") + added));
     for (const QString& text : gone)
         QVERIFY2(!added.contains(text), qPrintable(text + QStringLiteral("\n---\n") + added));
+}
+
+void TestContainer::styleSheetReadingWork_data()
+{
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<int>("references");
+    QTest::addColumn<int>("faults");
+
+    QString urls = QStringLiteral("p { background: url(a.png)");
+    urls += QStringLiteral(", url(a.png)").repeated(19999) + QStringLiteral("; }\n");
+    QTest::newRow("twenty thousand url() in one declaration") << urls << 20000 << 0;
+    QString prelude = QStringLiteral("@media print");
+    prelude += QStringLiteral(" url(a.png)").repeated(20000) + QStringLiteral(" {\n");
+    prelude += QStringLiteral("p { color: red; }\n").repeated(20000) + QStringLiteral("}\n");
+    QTest::newRow("twenty thousand url() before a block of twenty thousand rules") << prelude << 20000 << 0;
+    QTest::newRow("two hundred thousand braces never closed")
+        << QStringLiteral("p { color: red; }\n") + QString(200000, QLatin1Char('{')) << 0 << 1;
+    QTest::newRow("a hundred thousand braces that close nothing")
+        << QStringLiteral("p { color: red; }\n") + QStringLiteral("}\n").repeated(100000) << 0 << 100000;
+}
+
+// However a sheet nests, and however many references one statement holds,
+// reading it takes a few steps per character.
+void TestContainer::styleSheetReadingWork()
+{
+    QFETCH(QString, css);
+    QFETCH(int, references);
+    QFETCH(int, faults);
+
+    const StyleSheetReading reading(css);
+    QCOMPARE(reading.references().size(), references);
+    QCOMPARE(reading.faults().size(), faults);
+    QVERIFY2(reading.work() <= 8 * qint64(css.size()),
+             qPrintable(QStringLiteral("%1 steps for %2 characters").arg(reading.work()).arg(css.size())));
 }
 
 int main(int argc, char** argv)

@@ -456,6 +456,56 @@ private slots:
                                                 "where the other is a file").arg(refused));
     }
 
+    // Two entries that land on one file: the later would replace the
+    // earlier without a word, so the archive is refused before anything is
+    // written, both named as the archive names them.
+    void duplicateNamesRefused_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("cause");  // the refusal's text; empty: unpacked whole
+
+        QTest::newRow("main part twice")
+                << QStringList{"word/document.xml", "word/styles.xml", "word/document.xml"}
+                << "two entries are named \"word/document.xml\"";
+        QTest::newRow("main part again with backslashes")
+                << QStringList{"word/document.xml", "word\\document.xml"}
+                << "the entries \"word/document.xml\" and \"word\\document.xml\" unpack to the same file";
+        QTest::newRow("main part again through a dot folder")
+                << QStringList{"word/document.xml", "word/./document.xml"}
+                << "the entries \"word/document.xml\" and \"word/./document.xml\" unpack to the same file";
+        QTest::newRow("main part again with a doubled slash")
+                << QStringList{"word/document.xml", "word//document.xml"}
+                << "the entries \"word/document.xml\" and \"word//document.xml\" unpack to the same file";
+        QTest::newRow("folder entry twice is harmless")
+                << QStringList{"word/", "word/", "word/document.xml"} << "";
+    }
+    void duplicateNamesRefused()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, cause);
+        QTemporaryDir dir;
+        QList<ZipEntry> entries;
+        for (int k = 0; k < names.size(); ++k) {
+            const bool folder = names.at(k).endsWith('/');
+            entries.append({names.at(k), folder ? QByteArray() : QStringLiteral("<x%1/>").arg(k).toUtf8(),
+                            folder ? 040755u : 0100644u});
+        }
+        const QString zip = dir.filePath("twice.docx");
+        QVERIFY(writeZip(zip, entries));
+        const QString out = dir.filePath("out");
+        DocumentReader::ZipRefusal refusal;
+        const bool unpacked = DocumentReader::extractZip(zip, out, refusal);
+        QCOMPARE(refusal.text(), cause);
+        if (cause.isEmpty()) {
+            QVERIFY(unpacked);
+            QCOMPARE(readFile(out + "/word/document.xml"), QByteArray("<x2/>"));
+            return;
+        }
+        QVERIFY(!unpacked);
+        QCOMPARE(refusal.cause, DocumentReader::ZipRefusal::DuplicateName);
+        QVERIFY(filesUnder(out).isEmpty());
+    }
+
     // A symlink already in the target folder must not carry an entry outside.
     void existingSymlinkNotFollowed()
     {

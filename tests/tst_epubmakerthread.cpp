@@ -302,12 +302,12 @@ void TestEpubMakerThread::errorCounting()
 {
     EpubMakerThread worker;
     QSignalSpy reports(&worker, &EpubMakerThread::makeReportMessageOccurred);
-    worker.readerReported(Document::ReportLevel::Normal, QStringLiteral("fine"));
-    worker.readerReported(Document::ReportLevel::Warning, QStringLiteral("unresolved link"));
+    worker.reportFinding(Document::ReportLevel::Normal, QStringLiteral("fine"));
+    worker.reportFinding(Document::ReportLevel::Warning, QStringLiteral("unresolved link"));
     QCOMPARE(worker.makingErrorCount(), 0);
-    worker.readerReported(Document::ReportLevel::Error, QStringLiteral("broken"));
-    worker.readerReported(Document::ReportLevel::Fatal, QStringLiteral("worse"));
-    worker.readerReported(Document::ReportLevel::Warning, QStringLiteral("later warning"));
+    worker.reportFinding(Document::ReportLevel::Error, QStringLiteral("broken"));
+    worker.reportFinding(Document::ReportLevel::Fatal, QStringLiteral("worse"));
+    worker.reportFinding(Document::ReportLevel::Warning, QStringLiteral("later warning"));
     QCOMPARE(worker.makingErrorCount(), 2);
     QCOMPARE(worker.makingErrorMessage(), QStringLiteral("worse"));
     QCOMPARE(reports.count(), 5);
@@ -337,7 +337,7 @@ void TestEpubMakerThread::unknownRowStopsBeforePackaging()
     notes.close();
     list.append(row(Document::ContentType::Unknown, path));
     EpubMakerThread worker;
-    worker.readerReported(Document::ReportLevel::Error, QStringLiteral("left over from before"));
+    worker.reportFinding(Document::ReportLevel::Error, QStringLiteral("left over from before"));
     QString folder;
     connect(&worker, &EpubMakerThread::makeProgressChanged, this, [&](uint, const QString& text) {
         if (text == QLatin1String("Making mimetype file..."))

@@ -501,6 +501,19 @@ void TestRawHtmlSanitizer::defaultUrlRule_data()
     QTest::newRow("data picture") << "data:image/png;base64,AAAA" << image << false;
     QTest::newRow("local resource") << "a.mp4" << resource << true;
     QTest::newRow("web resource") << "http://example.com/a.mp4" << resource << false;
+    // Read as a reading system reads an address, these all leave the book.
+    QTest::newRow("web picture behind a blank") << " http://example.com/a.png" << image << false;
+    QTest::newRow("web resource with a tab inside its scheme") << "h\tttp://example.com/a.mp4" << resource << false;
+    QTest::newRow("web resource with a line end inside its scheme") << "ht\ntp://example.com/a.mp4" << resource
+                                                                   << false;
+    QTest::newRow("web resource behind a control character") << "\x01http://example.com/a.mp4" << resource
+                                                              << false;
+    QTest::newRow("resource without scheme, backslash before the slash") << "\\/example.com/a.mp4" << resource
+                                                                        << false;
+    QTest::newRow("resource without scheme, backslash after the slash") << "/\\example.com/a.mp4" << resource
+                                                                       << false;
+    QTest::newRow("link without scheme to another host, backslashes") << "\\\\example.com/x" << link << false;
+    QTest::newRow("local picture in a folder named with a backslash") << "pictures\\a.png" << image << true;
     QTest::newRow("web reference") << "https://example.com/" << reference << true;
     QTest::newRow("relative reference") << "x.html" << reference << false;
 }

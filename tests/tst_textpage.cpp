@@ -564,9 +564,9 @@ void TestTextPage::readerChoice_data()
 
     // Two bytes are no Word package: the Word reader says so.
     QTest::newRow("word document that is no package is refused")
-            << "story.docx" << false << "Don't extracted zip:@path";
+            << "story.docx" << false << "Cannot unpack the Word file: @path";
     QTest::newRow("upper-case word suffix is still a word document")
-            << "STORY.DOCM" << false << "Don't extracted zip:@path";
+            << "STORY.DOCM" << false << "Cannot unpack the Word file: @path";
     QTest::newRow("file no reader takes fails silently") << "story.odt" << false << "";
     QTest::newRow("picture is no text page and fails silently") << "scan.png" << false << "";
 }

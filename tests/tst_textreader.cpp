@@ -979,9 +979,9 @@ void TestTextReader::missingPicturesRefuseTheBook_data()
     QTest::newRow("well-formed raw HTML picture inside a Markdown paragraph")
         << "chapter.md" << "none" << QStringLiteral("前の行\n\n本文 <img src=\"gone.png\" alt=\"猫\"/> 続き\n")
         << false << QStringList{third.arg("gone.png")};
-    QTest::newRow("the same missing picture twice in Markdown")
+    QTest::newRow("the same missing picture twice in Markdown, told once and counted")
         << "chapter.md" << "none" << between.arg("gone.png") + late.arg("gone.png") << false
-        << QStringList{third.arg("gone.png"), QStringLiteral("Picture not found in {m}, line 12: gone.png")};
+        << QStringList{third.arg("gone.png"), QStringLiteral("Repeated 1 more times: ") + third.arg("gone.png")};
     QTest::newRow("Markdown address whose line cannot be known")
         << "chapter.md" << "none" << between.arg("gone\\_1.png") << false
         << QStringList{QStringLiteral("Picture not found in {m}: gone_1.png")};
@@ -1013,7 +1013,8 @@ void TestTextReader::missingPicturesRefuseTheBook()
         expected << QString(error).replace(QLatin1String("{m}"), QDir::toNativeSeparators(manuscript_path));
     QStringList reported;
     for (const QString& line : r.errLines()) {
-        if (line.startsWith(QLatin1String("Picture not found")))
+        if (line.startsWith(QLatin1String("Picture not found"))
+            || (line.startsWith(QLatin1String("Repeated ")) && line.contains(QLatin1String(": Picture not found"))))
             reported << line;
     }
     QCOMPARE(reported, expected);

@@ -164,7 +164,7 @@ void TestWordBook::brokenPackagesMakeNoBook()
     // One broken package is one error, however many lines explain it.
     QCOMPARE(lines.last(), QStringLiteral("Fail(error:1)"));
     if (kind != QLatin1String("nomain"))
-        QVERIFY2(lines.contains("Don't extracted zip:" + source + (cause.isEmpty() ? QString() : ": " + cause)),
+        QVERIFY2(lines.contains("Cannot unpack the Word file: " + source + (cause.isEmpty() ? QString() : ": " + cause)),
                  qPrintable(r.err));
 }
 

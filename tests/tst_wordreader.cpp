@@ -419,6 +419,16 @@ void TestWordReader::brokenPackages_data()
                                                "one needs a folder where the other is a file");
     QTest::newRow("entry using the main part's name as a folder") << clash.bytes() << clash_cause
                                                                   << unsafe.arg(clash_cause);
+    // A second main part would replace the first, its text lost without a word.
+    DocxBuilder twice;
+    twice.setBody(DocxBuilder::paragraph("first"));
+    twice.setPart("word/document.xmX", DocxBuilder::document(DocxBuilder::paragraph("second")));
+    QVERIFY(twice.write(dir.filePath("twice.docx")));
+    QVERIFY(DocxBuilder::renameEntry(dir.filePath("twice.docx"), "word/document.xmX", "word/document.xml"));
+    QFile twice_file(dir.filePath("twice.docx"));
+    QVERIFY(twice_file.open(QIODevice::ReadOnly));
+    const QString twice_cause = QStringLiteral("two entries are named \"word/document.xml\"");
+    QTest::newRow("main part twice") << twice_file.readAll() << twice_cause << unsafe.arg(twice_cause);
 }
 
 void TestWordReader::brokenPackages()
@@ -440,7 +450,8 @@ void TestWordReader::brokenPackages()
     QCOMPARE(spy.size(), 2);
     QCOMPARE(spy.at(0).at(0).value<Document::ReportLevel>(), Document::ReportLevel::Error);
     QCOMPARE(spy.at(0).at(1).toString(),
-             QStringLiteral("Don't extracted zip:") + path + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause));
+             QStringLiteral("Cannot unpack the Word file: ") + path
+                     + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause));
     QCOMPARE(spy.at(1).at(1).toString(), reason);
     // One problem is one error: the reason explains the line before it.
     QCOMPARE(spy.at(1).at(0).value<Document::ReportLevel>(), Document::ReportLevel::Normal);

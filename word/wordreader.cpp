@@ -84,7 +84,7 @@ bool WordReader::Private::setContent(const QString& path, const QString& work_fo
         // The entry is named as the package names it, never by its place in the working folder.
         const QString cause = refusal.text();
         emit owner->messageReported(Document::ReportLevel::Error,
-                                    QStringLiteral("Don't extracted zip:") + path
+                                    tr("Cannot unpack the Word file: %1").arg(path)
                                             + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause));
         using Refusal = DocumentReader::ZipRefusal;
         const bool is_zip = refusal.cause != Refusal::NoArchive;

@@ -628,6 +628,14 @@ Mainly, Four cell Manga etc...
         <translation>エントリ「%1」は別のエントリと衝突しています：一方がフォルダーを必要とする場所に、もう一方がファイルとしてあります</translation>
     </message>
     <message>
+        <source>two entries are named &quot;%1&quot;</source>
+        <translation>「%1」という名前のエントリが 2 つあります</translation>
+    </message>
+    <message>
+        <source>the entries &quot;%1&quot; and &quot;%2&quot; unpack to the same file</source>
+        <translation>エントリ「%1」と「%2」は展開すると同じファイルになります</translation>
+    </message>
+    <message>
         <source>the entry &quot;%1&quot; is damaged</source>
         <translation>エントリ「%1」が壊れています</translation>
     </message>
@@ -1329,6 +1337,42 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
     <message>
         <source>Style sheet %1, line %2: the book holds no file &quot;%3&quot;; left out: %4</source>
         <translation>スタイルシート %1、%2 行目: 本にファイル「%3」がないため省きました: %4</translation>
+    </message>
+    <message>
+        <source>Style sheet %1, line %2: a comment is never closed; left out: %3</source>
+        <translation>スタイルシート %1、%2 行目: コメントが閉じられていないため省きました: %3</translation>
+    </message>
+    <message>
+        <source>Style sheet %1, line %2: a string is not closed on its line; left out: %3</source>
+        <translation>スタイルシート %1、%2 行目: 文字列がその行で閉じられていないため省きました: %3</translation>
+    </message>
+    <message>
+        <source>Style sheet %1, line %2: &quot;url(&quot; is never closed; left out: %3</source>
+        <translation>スタイルシート %1、%2 行目:「url(」が閉じられていないため省きました: %3</translation>
+    </message>
+    <message>
+        <source>Style sheet %1, line %2: a &quot;{&quot; is never closed; left out: %3</source>
+        <translation>スタイルシート %1、%2 行目:「{」が閉じられていないため省きました: %3</translation>
+    </message>
+    <message>
+        <source>Style sheet %1, line %2: a &quot;}&quot; closes nothing; left out: %3</source>
+        <translation>スタイルシート %1、%2 行目:「}」に対応する「{」がないため省きました: %3</translation>
+    </message>
+    <message>
+        <source>Style sheet %1, line %2: the control character %3 is left out</source>
+        <translation>スタイルシート %1、%2 行目: 制御文字 %3 を省きました</translation>
+    </message>
+    <message>
+        <source>Style sheet %1, line %2: text between rules that makes no rule; left out: %3</source>
+        <translation>スタイルシート %1、%2 行目: ルールの間にあってルールにならない記述を省きました: %3</translation>
+    </message>
+    <message>
+        <source>Style sheet %1, line %2: &quot;%3&quot; names a place inside a file, which the book&apos;s check cannot find; left out: %4</source>
+        <translation>スタイルシート %1、%2 行目:「%3」はファイルの中の位置を指しており、本の検査ではその位置を見つけられないため省きました: %4</translation>
+    </message>
+    <message>
+        <source>Style sheet %1, line %2: &quot;%3&quot; is written with CSS escapes, which the book&apos;s check does not read; left out: %4</source>
+        <translation>スタイルシート %1、%2 行目:「%3」は CSS のエスケープで書かれており、本の検査はこれを読まないため省きました: %4</translation>
     </message>
     <message>
         <source>Picture not found in %1, line %2: %3</source>
@@ -2612,6 +2656,10 @@ Close Tavu once the run has ended.</source>
 </context>
 <context>
     <name>WordReader</name>
+    <message>
+        <source>Cannot unpack the Word file: %1</source>
+        <translation>Word ファイルを展開できません: %1</translation>
+    </message>
     <message>
         <source>The package is damaged or holds entries that cannot be unpacked safely.</source>
         <translation>パッケージが壊れているか、安全に展開できない項目を含んでいます。</translation>

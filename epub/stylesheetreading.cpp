@@ -1,0 +1,508 @@
+#include "epub/stylesheetreading.h"
+
+#include <algorithm>
+
+#include "document/reportdigest.h"
+#include "document/textcleaner.h"
+
+namespace {
+
+bool isNameStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('-') || c.unicode() >= 0x80;
+}
+
+bool isNameChar(QChar c)
+{
+    return isNameStart(c) || c.isDigit();
+}
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
+           || c == QLatin1Char('\f');
+}
+
+// A control character no sheet holds outside its strings and comments;
+// tab, line ends and form feed are blanks to CSS.
+bool isControl(QChar c)
+{
+    return TextCleaner::isControl(c, TextCleaner::KeepLineEnds | TextCleaner::KeepFormFeed);
+}
+
+// The value of a hexadecimal digit; -1 for any other character.
+int hexValue(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+// A backslash that starts an escape: one before a line end does not.
+bool startsEscape(const QString& s, int at)
+{
+    return at + 1 < s.size() && s.at(at) == QLatin1Char('\\') && s.at(at + 1) != QLatin1Char('\n');
+}
+
+}
+
+struct StyleSheetReading::Token {
+    enum Kind { AtKeyword, Semicolon, Open, Close, Reference, Other };
+    Kind kind = Other;
+    int begin = 0;
+    int end = 0;
+    int depth = 0;         // braces open around it; an Open or Close counts the outer side
+    bool stray = false;    // a Close that closes nothing
+    bool escaped = false;  // a Reference written with escapes
+    int fault = -1;        // the Fault::Kind of a string or url( left open
+    int statement = -1;
+    QString text;          // the at-keyword's name, lower-cased; the reference's address
+};
+
+// Reads the sheet as CSS tokenises it, keeping only what the structure, the
+// references and the faults need.
+class StyleSheetReading::Tokenizer
+{
+public:
+    explicit Tokenizer(const QString& css)
+        : s(css)
+    {
+    }
+
+    std::vector<Token> tokens;
+    std::vector<Range> control_runs;
+    int comment_left_open = -1;  // where a comment without end begins
+
+    void run()
+    {
+        QString last_at;          // the at-keyword the statement began with, while nothing else came
+        bool at_first = false;    // the token just read is that at-keyword
+        std::vector<QString> functions;  // the open parentheses, by function name
+        while (i < s.size()) {
+            const QChar c = s.at(i);
+            if (isBlank(c)) {
+                ++i;
+                continue;
+            }
+            if (isControl(c)) {
+                const int begin = i;
+                while (i < s.size() && isControl(s.at(i)))
+                    ++i;
+                control_runs.emplace_back(begin, i);
+                continue;
+            }
+            if (c == QLatin1Char('/') && i + 1 < s.size() && s.at(i + 1) == QLatin1Char('*')) {
+                const int close = s.indexOf(QLatin1String("*/"), i + 2);
+                if (close < 0)
+                    comment_left_open = i;
+                i = close < 0 ? s.size() : close + 2;
+                continue;
+            }
+            const int begin = i;
+            const bool after_import = at_first && last_at == QLatin1String("import");
+            at_first = false;
+            if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                escaped = false;
+                QString text;
+                const bool closed = readString(text);
+                const bool in_image_set = !functions.empty()
+                                          && (functions.back() == QLatin1String("image-set")
+                                              || functions.back() == QLatin1String("-webkit-image-set"));
+                add(after_import || in_image_set ? Token::Reference : Token::Other, begin, text);
+                if (!closed)
+                    tokens.back().fault = Fault::UnclosedString;
+                continue;
+            }
+            if (c == QLatin1Char('@') && i + 1 < s.size() && (isNameStart(s.at(i + 1)) || startsEscape(s, i + 1))) {
+                ++i;
+                last_at = readName().toLower();
+                at_first = true;
+                add(Token::AtKeyword, begin, last_at);
+                continue;
+            }
+            if (isNameStart(c) || startsEscape(s, i)) {
+                const QString name = readName().toLower();
+                if (i < s.size() && s.at(i) == QLatin1Char('(')) {
+                    ++i;
+                    if (name == QLatin1String("url")) {
+                        escaped = false;
+                        QString address;
+                        const int fault = readUrl(address);
+                        add(Token::Reference, begin, address);
+                        tokens.back().fault = fault;
+                        continue;
+                    }
+                    functions.push_back(name);
+                }
+                add(Token::Other, begin);
+                continue;
+            }
+            ++i;
+            if (c == QLatin1Char(';')) {
+                add(Token::Semicolon, begin);
+            } else if (c == QLatin1Char('{')) {
+                add(Token::Open, begin);
+                ++depth;
+            } else if (c == QLatin1Char('}')) {
+                const bool stray = depth == 0;
+                depth = qMax(0, depth - 1);
+                add(Token::Close, begin);
+                tokens.back().stray = stray;
+            } else {
+                if (c == QLatin1Char('('))
+                    functions.push_back(QString());
+                else if (c == QLatin1Char(')') && !functions.empty())
+                    functions.pop_back();
+                add(Token::Other, begin);
+            }
+        }
+    }
+
+private:
+    void add(Token::Kind kind, int begin, const QString& text = QString())
+    {
+        Token token;
+        token.kind = kind;
+        token.begin = begin;
+        token.end = i;
+        token.depth = depth;
+        token.text = text;
+        token.escaped = kind == Token::Reference && escaped;
+        tokens.push_back(token);
+    }
+
+    // After a backslash: the character it stands for, or nothing for an
+    // escaped line end.
+    QString readEscape()
+    {
+        escaped = true;
+        if (i >= s.size())
+            return QString();
+        if (s.at(i) == QLatin1Char('\n')) {
+            ++i;
+            return QString();
+        }
+        if (hexValue(s.at(i)) < 0)
+            return QString(s.at(i++));
+        uint code = 0;
+        int digits = 0;
+        while (i < s.size() && digits < 6 && hexValue(s.at(i)) >= 0) {
+            code = code * 16 + uint(hexValue(s.at(i)));
+            ++i;
+            ++digits;
+        }
+        if (i < s.size() && isBlank(s.at(i)))
+            ++i;
+        if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            code = 0xFFFD;
+        const char32_t point = code;
+        return QString::fromUcs4(&point, 1);
+    }
+
+    QString readName()
+    {
+        QString name;
+        while (i < s.size()) {
+            const QChar c = s.at(i);
+            if (startsEscape(s, i)) {
+                ++i;
+                name += readEscape();
+            } else if (isNameChar(c)) {
+                name += c;
+                ++i;
+            } else {
+                break;
+            }
+        }
+        return name;
+    }
+
+    // A string from its opening quote; false when a line end or the end of
+    // the sheet comes before its closing quote.
+    bool readString(QString& text)
+    {
+        const QChar quote = s.at(i++);
+        while (i < s.size()) {
+            const QChar c = s.at(i);
+            if (c == quote) {
+                ++i;
+                return true;
+            }
+            if (c == QLatin1Char('\n'))
+                return false;
+            ++i;
+            if (c == QLatin1Char('\\'))
+                text += readEscape();
+            else
+                text += c;
+        }
+        return false;
+    }
+
+    // What follows "url(": a string, or the bare address up to ")". The
+    // fault it leaves, or -1.
+    int readUrl(QString& address)
+    {
+        while (i < s.size() && isBlank(s.at(i)))
+            ++i;
+        bool string_closed = true;
+        if (i < s.size() && (s.at(i) == QLatin1Char('"') || s.at(i) == QLatin1Char('\''))) {
+            string_closed = readString(address);
+        } else {
+            while (i < s.size() && s.at(i) != QLatin1Char(')') && !isBlank(s.at(i))) {
+                const QChar c = s.at(i++);
+                if (c == QLatin1Char('\\'))
+                    address += readEscape();
+                else
+                    address += c;
+            }
+        }
+        // Blanks, then the closing parenthesis (what else stands there makes
+        // a bad address, which a reading system drops with its statement).
+        while (i < s.size() && s.at(i) != QLatin1Char(')')) {
+            if (s.at(i) == QLatin1Char('\\'))
+                ++i;
+            ++i;
+        }
+        const bool closed = i < s.size();
+        i = qMin(i + 1, s.size());
+        if (!string_closed)
+            return Fault::UnclosedString;
+        return closed ? -1 : Fault::UnclosedUrl;
+    }
+
+    const QString& s;
+    int i = 0;
+    int depth = 0;
+    bool escaped = false;  // an escape was read since the last reset
+};
+
+StyleSheetReading::StyleSheetReading(const QString& sheet)
+    : css(sheet)
+{
+    line_starts.push_back(0);
+    for (int k = 0; k < css.size(); ++k) {
+        if (css.at(k) == QLatin1Char('\n'))
+            line_starts.push_back(k + 1);
+    }
+    Tokenizer tokenizer(css);
+    tokenizer.run();
+    std::vector<Token>& tokens = tokenizer.tokens;
+    steps += qint64(tokens.size());
+    control_runs = std::move(tokenizer.control_runs);
+    if (tokenizer.comment_left_open >= 0) {
+        Fault fault;
+        fault.kind = Fault::UnclosedComment;
+        fault.held = Range(tokenizer.comment_left_open, css.size());
+        found_faults.append(fault);
+    }
+    readStatements(tokens);
+    findFaults(tokens);
+    findReferences(tokens);
+}
+
+int StyleSheetReading::lineOf(int offset) const
+{
+    return int(std::upper_bound(line_starts.begin(), line_starts.end(), offset) - line_starts.begin());
+}
+
+// One pass, keeping the statement open at each depth: a statement ends with
+// its ";", before the "}" of the block holding it, or, for a rule, with the
+// "}" of its own block.
+void StyleSheetReading::readStatements(std::vector<Token>& tokens)
+{
+    std::vector<int> open;  // by depth: the statement being read, or -1
+    for (size_t t = 0; t < tokens.size(); ++t) {
+        ++steps;
+        Token& token = tokens[t];
+        if (token.stray)
+            continue;
+        const size_t depth = size_t(token.depth);
+        if (open.size() < depth + 2)
+            open.resize(depth + 2, -1);
+        if (token.kind == Token::Close) {
+            if (open[depth + 1] >= 0)
+                statements[size_t(open[depth + 1])].end = token.begin;
+            open[depth + 1] = -1;
+            if (open[depth] >= 0)
+                statements[size_t(open[depth])].end = token.end;
+            open[depth] = -1;
+            continue;
+        }
+        if (open[depth] < 0) {
+            Statement statement;
+            statement.begin = token.begin;
+            statement.end = css.size();
+            statement.first_token = int(t);
+            statement.depth = int(depth);
+            statements.push_back(statement);
+            open[depth] = int(statements.size()) - 1;
+        }
+        Statement& statement = statements[size_t(open[depth])];
+        token.statement = open[depth];
+        if (token.fault >= 0)
+            statement.faulty = true;
+        if (token.kind == Token::Semicolon) {
+            statement.end = token.end;
+            open[depth] = -1;
+        } else if (token.kind == Token::Open && statement.open_token < 0) {
+            statement.open_token = int(t);
+        }
+    }
+    // A rule whose block is still open at the end holds the rest.
+    if (!open.empty() && open[0] >= 0 && statements[size_t(open[0])].open_token >= 0) {
+        const Statement& rule = statements[size_t(open[0])];
+        Fault fault;
+        fault.kind = Fault::UnclosedBlock;
+        fault.line = lineOf(tokens[size_t(rule.open_token)].begin);
+        fault.held = Range(rule.begin, rule.end);
+        found_faults.append(fault);
+    }
+}
+
+void StyleSheetReading::findFaults(const std::vector<Token>& tokens)
+{
+    // One line for a statement, however many strings in it are left open.
+    std::vector<bool> told(statements.size(), false);
+    for (size_t t = 0; t < tokens.size(); ++t) {
+        ++steps;
+        const Token& token = tokens[t];
+        Fault fault;
+        if (token.stray) {
+            fault.kind = Fault::StrayClose;
+            fault.held = Range(token.begin, token.end);
+        } else if (token.fault >= 0 && !told[size_t(token.statement)]) {
+            const Statement& statement = statements[size_t(token.statement)];
+            told[size_t(token.statement)] = true;
+            fault.kind = Fault::Kind(token.fault);
+            fault.held = Range(statement.begin, statement.end);
+        } else {
+            continue;
+        }
+        fault.line = lineOf(token.begin);
+        found_faults.append(fault);
+    }
+
+    for (size_t k = 0; k < statements.size(); ++k) {
+        ++steps;
+        const Statement& statement = statements[k];
+        if (statement.depth != 0 || statement.faulty)
+            continue;
+        const Token& head = tokens[size_t(statement.first_token)];
+        if (head.kind != Token::AtKeyword) {
+            // At the top stand rules with a block and at-rules only.
+            if (statement.open_token >= 0)
+                continue;
+            Fault fault;
+            fault.kind = Fault::NoRule;
+            fault.line = lineOf(statement.begin);
+            fault.held = Range(statement.begin, statement.end);
+            found_faults.append(fault);
+        } else if (head.text == QLatin1String("charset") && statement.open_token < 0
+                   && statement.end > statement.begin && css.at(statement.end - 1) == QLatin1Char(';')) {
+            charset_rules.emplace_back(statement.begin, statement.end);
+        }
+    }
+
+    for (const Range& run : control_runs) {
+        ++steps;
+        Fault fault;
+        fault.kind = Fault::Control;
+        fault.line = lineOf(run.first);
+        fault.held = run;
+        fault.shown = QStringLiteral("U+%1").arg(css.at(run.first).unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        found_faults.append(fault);
+    }
+
+    std::stable_sort(found_faults.begin(), found_faults.end(),
+                     [](const Fault& a, const Fault& b) { return a.held.first < b.held.first; });
+    for (Fault& fault : found_faults) {
+        if (fault.kind == Fault::UnclosedComment)
+            fault.line = lineOf(fault.held.first);
+        if (fault.kind != Fault::Control)
+            fault.shown = shownText(fault.held);
+    }
+}
+
+void StyleSheetReading::findReferences(const std::vector<Token>& tokens)
+{
+    // What the faults leave out, joined where they overlap.
+    std::vector<Range> gone;
+    for (const Fault& fault : qAsConst(found_faults)) {
+        if (!gone.empty() && fault.held.first <= gone.back().second)
+            gone.back().second = qMax(gone.back().second, fault.held.second);
+        else
+            gone.push_back(fault.held);
+    }
+    size_t next_gone = 0;
+    for (size_t t = 0; t < tokens.size(); ++t) {
+        ++steps;
+        const Token& token = tokens[t];
+        if (token.kind != Token::Reference || token.fault >= 0)
+            continue;
+        while (next_gone < gone.size() && gone[next_gone].second <= token.begin)
+            ++next_gone;
+        if (next_gone < gone.size() && gone[next_gone].first <= token.begin)
+            continue;
+        const Token& head = tokens[size_t(statements[size_t(token.statement)].first_token)];
+        if (head.kind == Token::AtKeyword && head.text == QLatin1String("namespace"))
+            continue;
+        const Statement& statement = statements[size_t(token.statement)];
+        Reference reference;
+        reference.address = token.text;
+        reference.escaped = token.escaped;
+        reference.line = lineOf(token.begin);
+        reference.held = Range(statement.begin, statement.end);
+        reference.shown = shownOf(token.statement);
+        found_references.append(reference);
+    }
+}
+
+QString StyleSheetReading::shownOf(int statement)
+{
+    Statement& held = statements[size_t(statement)];
+    if (!held.shown_made) {
+        held.shown = shownText(Range(held.begin, held.end));
+        held.shown_made = true;
+    }
+    return held.shown;
+}
+
+// On one line; a long part keeps its start and its end, as a report line does.
+QString StyleSheetReading::shownText(Range range)
+{
+    const int keep = ReportDigest::maxLineLength;
+    const int length = range.second - range.first;
+    const QString text = length <= 2 * keep
+            ? css.mid(range.first, length)
+            : css.mid(range.first, keep) + QStringLiteral(" ... ") + css.mid(range.second - keep, keep);
+    steps += text.size();
+    return TextCleaner::label(text).simplified();
+}
+
+QString StyleSheetReading::without(const QString& css, std::vector<Range> left_out)
+{
+    for (Range& range : left_out)
+        range = Range(qBound(0, range.first, css.size()), qBound(0, range.second, css.size()));
+    std::sort(left_out.begin(), left_out.end());
+    QString text;
+    text.reserve(css.size());
+    int at = 0;
+    for (const Range& range : left_out) {
+        if (range.first > at) {
+            text += css.midRef(at, range.first - at);
+            at = range.first;
+        }
+        for (; at < range.second; ++at) {
+            if (css.at(at) == QLatin1Char('\n'))
+                text += QLatin1Char('\n');
+        }
+    }
+    text += css.midRef(at);
+    return text;
+}

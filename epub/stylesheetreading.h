@@ -1,0 +1,100 @@
+#ifndef STYLESHEETREADING_H
+#define STYLESHEETREADING_H
+
+#include <QList>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+// A style sheet read as CSS reads it, for what a book may take of it: the
+// addresses it makes a reading system fetch (each url(), the string of an
+// @import, the strings of an image-set(); comments and the insides of
+// strings are no references, quotes and escapes are undone; the name in an
+// @namespace rule is never fetched and is passed over), what breaks its
+// structure so that a checker refuses the sheet, and its @charset rules.
+// Each comes with its line and what goes when it is left out.
+class StyleSheetReading
+{
+public:
+    // Part of the sheet, from begin up to end.
+    using Range = std::pair<int, int>;
+
+    struct Reference {
+        QString address;       // as CSS reads it
+        bool escaped = false;  // written with CSS escapes, which a checker does not undo
+        int line = 0;          // where it stands, from 1
+        // What goes when it is left out: the declaration holding it with its
+        // ";", or the whole rule (an @import; a rule whose prelude holds it,
+        // with its block).
+        Range held;
+        QString shown;  // what held holds, on one line and cut short when long
+    };
+
+    struct Fault {
+        enum Kind {
+            UnclosedComment,  // "/*" without "*/": the rest of the sheet is comment
+            UnclosedString,   // a string its line or the sheet ends in
+            UnclosedUrl,      // "url(" without ")": the rest of the sheet is address
+            UnclosedBlock,    // a "{" never closed: the rule goes to the end
+            StrayClose,       // a "}" that closes nothing
+            Control,          // a control character outside strings and comments
+            NoRule,           // text between rules that makes no rule (a ";" after a "}")
+        };
+        Kind kind = NoRule;
+        int line = 0;
+        Range held;      // what goes
+        QString shown;   // as Reference::shown; for Control, the character's code ("U+0000")
+    };
+
+    explicit StyleSheetReading(const QString& css);
+
+    // The references outside what the faults leave out, in the order they stand.
+    const QList<Reference>& references() const { return found_references; }
+    // In the order they begin.
+    const QList<Fault>& faults() const { return found_faults; }
+    // The @charset rules, each with its ";".
+    const std::vector<Range>& charsets() const { return charset_rules; }
+    // The steps the reading took: a few per token, however the sheet nests
+    // or however many references one declaration holds.
+    qint64 work() const { return steps; }
+
+    // The line an offset stands on, from 1.
+    int lineOf(int offset) const;
+
+    // The sheet without the ranges given, line ends kept, so every line
+    // keeps its number. Ranges may overlap.
+    static QString without(const QString& css, std::vector<Range> left_out);
+
+private:
+    struct Token;
+    class Tokenizer;
+    // A declaration, or a rule with its prelude and block, or an at-rule.
+    struct Statement {
+        int begin = 0;
+        int end = 0;
+        int first_token = 0;
+        int open_token = -1;  // the "{" of its block
+        int depth = 0;
+        bool faulty = false;  // it holds a string or url( left open
+        bool shown_made = false;
+        QString shown;
+    };
+
+    void readStatements(std::vector<Token>& tokens);
+    void findFaults(const std::vector<Token>& tokens);
+    void findReferences(const std::vector<Token>& tokens);
+    QString shownOf(int statement);
+    QString shownText(Range range);
+
+    const QString css;
+    std::vector<int> line_starts;
+    std::vector<Statement> statements;
+    std::vector<Range> control_runs;
+    QList<Reference> found_references;
+    QList<Fault> found_faults;
+    std::vector<Range> charset_rules;
+    qint64 steps = 0;
+};
+
+#endif // STYLESHEETREADING_H
