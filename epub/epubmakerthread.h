@@ -28,6 +28,7 @@
 #include "document/paragraphproperty.h"
 #include "document/reportdigest.h"
 #include "epub/archiveentries.h"
+#include "epub/checkerrun.h"
 #include "job/documentitem.h"
 #include "job/documentlistmodel.h"
 #include "pages/mathmlmaker.h"
@@ -35,7 +36,6 @@
 #include "reader/readingtextformat.h"
 
 class QFileInfo;
-class QProcess;
 class QTemporaryDir;
 class DocumentReader;
 class Drawing2ImageConverter;
@@ -249,10 +249,10 @@ public slots:
     void makeStart(const DocumentListModel* target_list, const QString& output_file);
     void readerReported(Document::ReportLevel level, const QString& message);
 
-private slots:
-    void countReport(Document::ReportLevel level, const QString& message);
-
 public:
+    // Every report of the run goes out here, and its Errors and Fatals are
+    // counted here, whichever thread the job listens on.
+    void report(Document::ReportLevel level, const QString& message);
     // Tells how often the findings of the document just read repeated.
     void reportReaderRepeats();
 
@@ -524,11 +524,23 @@ private:
     bool packEpub(const QString& archive_path, const QStringList& entries, QString& failure);
     bool replaceOutputFile(const QString& part_path, const QString& output_file);
 
-    // Waits for an outside checker (epubcheck, KindleGen; named as program,
-    // found at path) within the time bound (epub/epubmakerthread_checker.cpp):
-    // true when it finished. One that outlasts the bound is killed, an Error
-    // names it, and its text is in timed_out.
-    bool waitForChecker(QProcess& process, const QString& program, const QString& path, QString& timed_out);
+    // An outside checker's run (epub/epubmakerthread_checker.cpp).
+    struct CheckerCall {
+        QString name;        // as reports name it: "epubcheck", "KindleGen"
+        QString path;        // the jar or program the user named
+        QString program;
+        QStringList arguments;
+        bool utf8 = false;   // its output's encoding; else the system's
+        QString line_end;    // after each line of the log
+        QString start_failure;  // the Error when it cannot be started, "%1" its reason
+        // Each line once, in order, as it comes: its level (it may change the line).
+        std::function<Document::ReportLevel(QString& line)> read_line;
+    };
+    // Runs the checker; its lines are shown (reported and logged in log)
+    // from the start and the end of its output. True when it ran to its
+    // end; else an Error, also in log and message, says it could not be
+    // started or outlasted the time bound.
+    bool runChecker(CheckerRun& checker, const CheckerCall& call, QString& log, QString& message);
 
     // The steps of makeTextPageFromReader (pages/epubmakerthread_textpage.cpp).
     struct TextPageState;
@@ -565,7 +577,6 @@ private:
     ReportDigest reader_digest;  // the findings of the document being read
     QString making_error_message;
     bool book_written = false;
-    bool summary_uncounted = false;  // the report being sent sums up counted ones
 
     // What the job hands over before a run.
     QString epub_checker_path;

@@ -75,9 +75,8 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
     // Nothing is fetched: a picture from elsewhere, or of a kind books do not
     // carry, is shown as its words.
     auto showAltText = [this, &element](const QString& named) {
-        emit makeReportMessageOccurred(
-                Document::ReportLevel::Warning,
-                tr("Image not taken into the book, its alt text is shown instead:%1").arg(named));
+        report(Document::ReportLevel::Warning,
+               tr("Image not taken into the book, its alt text is shown instead:%1").arg(named));
         const QString alt = element.attribute(QStringLiteral("alt"));
         removeAllAttributes(element);
         element.setTagName(QStringLiteral("span"));
@@ -103,8 +102,7 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
     if (picture.verdict == BookResource::Verdict::NotCarried)
         return showAltText(path);
     if (!picture.accepted()) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                       picture.refusal(path, tr("Unreadable image file:%1")));
+        report(Document::ReportLevel::Error, picture.refusal(path, tr("Unreadable image file:%1")));
         return false;
     }
     reportCarriedPicture(picture, path);
@@ -125,10 +123,9 @@ bool EpubMakerThread::manuscriptPictureMissing(const QString& path, const QStrin
     // Named as the author wrote it, where the author wrote it.
     const QString named = written.isEmpty() ? path : written;
     const QString document = QDir::toNativeSeparators(manuscript);
-    emit makeReportMessageOccurred(
-            Document::ReportLevel::Error,
-            line > 0 ? tr("Picture not found in %1, line %2: %3").arg(document, QString::number(line), named)
-                     : tr("Picture not found in %1: %2").arg(document, named));
+    report(Document::ReportLevel::Error,
+           line > 0 ? tr("Picture not found in %1, line %2: %3").arg(document, QString::number(line), named)
+                    : tr("Picture not found in %1: %2").arg(document, named));
     return true;
 }
 
@@ -245,8 +242,7 @@ QDomNode EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString&
                     element.setTagName(QStringLiteral("span"));
                 } else if (!UrlRules::isAllowedScheme(scheme)) {
                     // Links that would run code or reach local files stay words.
-                    emit makeReportMessageOccurred(Document::ReportLevel::Warning,
-                                                   tr("Link written as plain text:%1").arg(href));
+                    report(Document::ReportLevel::Warning, tr("Link written as plain text:%1").arg(href));
                     removeAllAttributes(element);
                     element.setTagName(QStringLiteral("span"));
                 }

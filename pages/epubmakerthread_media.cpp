@@ -25,8 +25,7 @@ void EpubMakerThread::makeTextPageParagraphImage(QDomElement& parent, const Para
         // A web address is no file here: it is reported, never fetched. One
         // missing picture is left out; the rest of the book still stands.
         if (!QFileInfo(item.image_path).isFile()) {
-            emit makeReportMessageOccurred(Document::ReportLevel::Warning,
-                                           tr("Picture file not found: %1").arg(pictureName(item.image_path)));
+            report(Document::ReportLevel::Warning, tr("Picture file not found: %1").arg(pictureName(item.image_path)));
             return;
         }
         // Pictures of other kinds (a Word document's EMF) are left out quietly.
@@ -34,9 +33,9 @@ void EpubMakerThread::makeTextPageParagraphImage(QDomElement& parent, const Para
             return;
         const BookResource picture = BookResource::picture(item.image_path);
         if (!picture.accepted()) {
-            emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                           picture.refusal(pictureName(item.image_path),
-                                                           tr("Unreadable image file:%1")));
+            report(Document::ReportLevel::Error,
+                   picture.refusal(pictureName(item.image_path),
+                                   tr("Unreadable image file:%1")));
             return;
         }
         reportCarriedPicture(picture, pictureName(item.image_path));
@@ -111,13 +110,13 @@ EpubMakerThread::PlacedPicture EpubMakerThread::placedPicture(const QString& sou
 void EpubMakerThread::reportCarriedPicture(const BookResource& picture, const QString& name)
 {
     if (!picture.repaired.isEmpty())
-        emit makeReportMessageOccurred(Document::ReportLevel::Warning,
-                                       tr("Damaged image file carried as decoders show it:%1 (%2)")
-                                           .arg(name, picture.repaired));
+        report(Document::ReportLevel::Warning,
+               tr("Damaged image file carried as decoders show it:%1 (%2)")
+                   .arg(name, picture.repaired));
     if (!picture.unchecked.isEmpty())
-        emit makeReportMessageOccurred(Document::ReportLevel::Warning,
-                                       tr("Image file carried without decoding it:%1 (%2)")
-                                           .arg(name, picture.unchecked));
+        report(Document::ReportLevel::Warning,
+               tr("Image file carried without decoding it:%1 (%2)")
+                   .arg(name, picture.unchecked));
 }
 
 EpubMakerThread::PlacedPicture EpubMakerThread::placePicture(const QString& source, const BookResource& checked,
@@ -137,17 +136,16 @@ EpubMakerThread::PlacedPicture EpubMakerThread::placePicture(const QString& sour
     // What is to be turned is a copy of its own.
     const bool turned = turnAsked(turn);
     if (!(turned ? QFile::copy(source, target) : placeSourceFile(source, target))) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                       tr("Can't copy a image file into the book:%1").arg(pictureName(source)));
+        report(Document::ReportLevel::Error, tr("Can't copy a image file into the book:%1").arg(pictureName(source)));
         return PlacedPicture();
     }
     run.carried_source_paths.append(source);
     if (turned) {
         QString why;
         if (!rotateImage(target, turn, &why)) {
-            emit makeReportMessageOccurred(Document::ReportLevel::Warning,
-                                           tr("A picture is kept unturned, it cannot be decoded (%2):%1")
-                                               .arg(source, why));
+            report(Document::ReportLevel::Warning,
+                   tr("A picture is kept unturned, it cannot be decoded (%2):%1")
+                       .arg(source, why));
         }
         // Turned, its sides need not be the source's.
         picture.size = QSize();
@@ -166,8 +164,7 @@ void EpubMakerThread::writeDrawing(BlockWriting& block, const ParagraphItem& ent
     image.image_path = block.drawings->makeImage(entry.drawing_items, entry.drawing_size);
     if (image.image_path.isEmpty()) {
         // Nothing to paint (no size, no items): the drawing is left out, the book goes on.
-        emit makeReportMessageOccurred(Document::ReportLevel::Warning,
-                                       tr("Picture file not found: %1").arg(drawingName(entry, number)));
+        report(Document::ReportLevel::Warning, tr("Picture file not found: %1").arg(drawingName(entry, number)));
         return;
     }
     image.drawing_size = entry.drawing_size;
@@ -243,9 +240,9 @@ void EpubMakerThread::makeTextPageParagraphMultimedia(QDomElement& parent, const
     const BookResource medium = BookResource::medium(item.media_path);
     if (!medium.accepted()) {
         // Only what its name says it is goes in; otherwise the words of the link stay.
-        emit makeReportMessageOccurred(Document::ReportLevel::Warning,
-                                       tr("Media not taken into the book, its link text is shown instead:%1")
-                                           .arg(item.media_path));
+        report(Document::ReportLevel::Warning,
+               tr("Media not taken into the book, its link text is shown instead:%1")
+                   .arg(item.media_path));
         if (!item.media_title.isEmpty())
             parent.appendChild(doc.createTextNode(item.media_title));
         return;

@@ -431,15 +431,15 @@ void EpubMakerThread::copyAdditionalCssFile(const QString& path)
                                                               : getAdditionalCssFilePath();
     QFile source(source_path);
     if (!source.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                       tr("Cannot open the additional style sheet: %1")
-                                           .arg(QDir::toNativeSeparators(source_path)));
+        report(Document::ReportLevel::Error,
+               tr("Cannot open the additional style sheet: %1")
+                   .arg(QDir::toNativeSeparators(source_path)));
         return;
     }
     QFile target(path);
     if (!target.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                       tr("Cannot open the book's style sheet: %1").arg(QDir::toNativeSeparators(path)));
+        report(Document::ReportLevel::Error,
+               tr("Cannot open the book's style sheet: %1").arg(QDir::toNativeSeparators(path)));
         return;
     }
 
@@ -476,11 +476,10 @@ void EpubMakerThread::copyAdditionalCssFile(const QString& path)
         const QString line = QString::number(reference.line);
         const QString held = css.mid(reference.begin, reference.end - reference.begin).simplified();
         if (!RawHtmlSanitizer::defaultUrlRule(address, RawHtmlSanitizer::UrlUse::Resource)) {
-            emit makeReportMessageOccurred(
-                    Document::ReportLevel::Warning,
-                    ReportDigest::bounded(tr("Style sheet %1, line %2: \"%3\" lies outside the book, which fetches "
-                                             "nothing; left out: %4")
-                                              .arg(sheet, line, address, held)));
+            report(Document::ReportLevel::Warning,
+                   ReportDigest::bounded(tr("Style sheet %1, line %2: \"%3\" lies outside the book, which fetches "
+                                            "nothing; left out: %4")
+                                             .arg(sheet, line, address, held)));
             left_out.append(reference);
             continue;
         }
@@ -488,10 +487,9 @@ void EpubMakerThread::copyAdditionalCssFile(const QString& path)
         if (!target.isEmpty() && !run.item_folder.isEmpty() && target.startsWith(item_root)
             && QFileInfo(target).isFile())
             continue;
-        emit makeReportMessageOccurred(
-                Document::ReportLevel::Warning,
-                ReportDigest::bounded(tr("Style sheet %1, line %2: the book holds no file \"%3\"; left out: %4")
-                                          .arg(sheet, line, address, held)));
+        report(Document::ReportLevel::Warning,
+               ReportDigest::bounded(tr("Style sheet %1, line %2: the book holds no file \"%3\"; left out: %4")
+                                         .arg(sheet, line, address, held)));
         left_out.append(reference);
     }
     if (!left_out.isEmpty())
