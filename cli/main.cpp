@@ -7,12 +7,14 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QTranslator>
 #include <QtDebug>
 
 #include "document/document.h"
 #include "document/supportfiletype.h"
 #include "document/tools.h"
+#include "epub/checkerrun.h"
 #include "epub/epubmakerthread.h"
 #include "job/bookswitch.h"
 #include "job/booktext.h"
@@ -84,7 +86,7 @@ QCommandLineOption switchOption(bool BookConvertInfo::*member, const QString& he
 QCommandLineOption pdfImageSizeOption()
 {
     QStringList indexes;
-    QStringList lines = {trc("Set a image size when converting from PDF")};
+    QStringList lines = {trc("Set the image size when converting from PDF")};
     for (int index = 0; index < BookConvertInfo::pdfImageSizeCount(); index++) {
         const QSize size = BookConvertInfo::pdfImageIndex2Size(index);
         indexes << QString::number(index);
@@ -127,19 +129,15 @@ bool append_item(EpubMaker& maker, const QString& path, Document::ImageHandlingT
     return true;
 }
 
-// False when an option cannot be taken; what is wrong has been printed.
-// Values the options do not take are added to `refused`, one line each:
-// they keep the book from being made, and are told with the job's errors.
-bool setup_options(const QStringList& arguments, EpubMaker& maker, QStringList& refused)
+namespace {
+
+// Every option and the content arguments, as the help lists them.
+void defineOptions(QCommandLineParser& parser)
 {
-    // The book is validated once all options and rows are in, not per row.
-    const EpubMaker::ValidationBatch batch(maker);
-    QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tavu"));
     parser.addHelpOption();
     parser.addVersionOption();
-
-    const QList<QCommandLineOption> options = {
+    parser.addOptions({
         textOption(&BookConvertInfo::title, trc("Book title."), "title"),
         textOption(&BookConvertInfo::titleKana, trc("Book title(kana)."), "title(kana)"),
         textOption(&BookConvertInfo::creator1, trc("Creator name(1st)."), "author1"),
@@ -169,14 +167,13 @@ bool setup_options(const QStringList& arguments, EpubMaker& maker, QStringList& 
         {QStringLiteral("kindlegen"), trc("Set a KindleGen path."), QStringLiteral("path")},
         {QStringLiteral("7zip"), trc("Set a 7zip path."), QStringLiteral("path")},
         {QStringLiteral("tavu-file"), trc("Set a Tavu file(*.tavu) path."), QStringLiteral("path")},
-        {QStringLiteral("cover"), trc("Set a image file for cover."), QStringLiteral("path")},
+        {QStringLiteral("cover"), trc("Set an image file for the cover."), QStringLiteral("path")},
         withDefault({QStringLiteral("image-handling"),
-                     trLines({"Set a image handling.", "none: None operation", "fix: Full screen",
+                     trLines({"Set the image handling.", "none: None operation", "fix: Full screen",
                               "scroll: Tall illustration that scrolls (BookWalker only)"}),
                      QStringLiteral("none|fix|scroll")},
                     QStringLiteral("none")),
-    };
-    parser.addOptions(options);
+    });
     QStringList patterns;
     for (const QString& suffix : SupportFileType::contentSuffixes())
         patterns << QStringLiteral("*.") + suffix;
@@ -187,13 +184,18 @@ bool setup_options(const QStringList& arguments, EpubMaker& maker, QStringList& 
                     .join(QLatin1Char('\n')));
     parser.addPositionalArgument(QStringLiteral("file2"), trc("any content files."),
                                  QStringLiteral("[file2...]"));
+}
 
-    parser.process(arguments);
+// The options of a parsed command line by name.
+struct Options {
+    const QCommandLineParser& parser;
+    QString value(const char* name) const { return parser.value(QLatin1String(name)); }
+    bool given(const char* name) const { return parser.isSet(QLatin1String(name)); }
+};
 
-    auto value = [&parser](const char* name) { return parser.value(QLatin1String(name)); };
-    auto given = [&parser](const char* name) { return parser.isSet(QLatin1String(name)); };
-
-    const QString project = value("tavu-file");
+void loadProject(const Options& options, EpubMaker& maker)
+{
+    const QString project = options.value("tavu-file");
     // Only a regular file is opened: reading a FIFO would wait for ever.
     const QFileInfo project_info(project);
     if (!project.isEmpty() && ((project_info.exists() && !project_info.isFile()) || !maker.load(project))) {
@@ -201,74 +203,86 @@ bool setup_options(const QStringList& arguments, EpubMaker& maker, QStringList& 
         if (!maker.loadError().isEmpty())
             print(maker.loadError());
     }
+}
 
-    // The texts go the road of a project's texts, and are bound alike.
+// The texts go the road of a project's texts, and are bound alike: one line
+// for each that is too long.
+QStringList textsTooLong(const Options& options)
+{
     QStringList too_long;
     for (const BookText& entry : BookText::all()) {
-        if (entry.cli_option && !TextLimit::fits(value(entry.cli_option), entry.maxBytes()))
+        if (entry.cli_option && !TextLimit::fits(options.value(entry.cli_option), entry.maxBytes()))
             too_long << TextLimit::tooLong(QStringLiteral("--") + QLatin1String(entry.cli_option), entry.maxBytes());
     }
-    if (!TextLimit::fits(value("cover"), TextLimit::maxPathBytes))
+    if (!TextLimit::fits(options.value("cover"), TextLimit::maxPathBytes))
         too_long << TextLimit::tooLong(QStringLiteral("--cover"), TextLimit::maxPathBytes);
-    const QStringList files = parser.positionalArguments();
+    const QStringList files = options.parser.positionalArguments();
     for (int i = 0; i < files.size(); i++) {
         if (!TextLimit::fits(files.at(i), TextLimit::maxPathBytes))
             too_long << TextLimit::tooLong(QStringLiteral("file%1").arg(i + 1), TextLimit::maxPathBytes);
     }
-    if (!too_long.isEmpty()) {
-        print(too_long.join(QLatin1Char('\n')));
-        return false;
-    }
+    return too_long;
+}
 
+// The book's texts, switches, PDF page size and tool paths.
+void applyBookOptions(const Options& options, EpubMaker& maker, QStringList& refused)
+{
     // Only what the user typed may override a loaded project; the defaults
     // the help shows never do, and neither does an empty value.
     for (const BookText& entry : BookText::all()) {
-        if (entry.cli_option && given(entry.cli_option) && !value(entry.cli_option).isEmpty())
-            (maker.*entry.set)(value(entry.cli_option));
+        if (entry.cli_option && options.given(entry.cli_option) && !options.value(entry.cli_option).isEmpty())
+            (maker.*entry.set)(options.value(entry.cli_option));
     }
     // A switch not given leaves what a loaded project said.
     for (const BookSwitch& entry : BookSwitch::all()) {
-        if (entry.cli_option && given(entry.cli_option))
+        if (entry.cli_option && options.given(entry.cli_option))
             maker.setSwitch(entry, entry.cli_value);
     }
 
-    if (given("pdf-image-size") && !value("pdf-image-size").isEmpty()) {
+    const QString size = options.value("pdf-image-size");
+    if (options.given("pdf-image-size") && !size.isEmpty()) {
         bool ok = false;
-        const int index = value("pdf-image-size").toInt(&ok);
+        const int index = size.toInt(&ok);
         if (ok && index >= 0 && index < BookConvertInfo::pdfImageSizeCount()) {
             maker.setUseCustomSizeOfPdfImage(true);
             maker.setPdfImageSizeIndex(index);
         } else {
-            refused << trc("PDF image size : '%1' is invalid value.").arg(value("pdf-image-size")) + QLatin1Char(' ')
+            refused << trc("PDF image size : '%1' is not a valid value.").arg(size) + QLatin1Char(' ')
                             + trc("Set a value from 0 to %1.").arg(BookConvertInfo::pdfImageSizeCount() - 1);
         }
     }
 
-    if (!value("epubcheck").isEmpty())
-        maker.setEpubCheckerPath(value("epubcheck"));
-    if (!value("kindlegen").isEmpty())
-        maker.setKindleGenPath(value("kindlegen"));
-    if (!value("7zip").isEmpty())
-        maker.setSevenZipPath(value("7zip"));
+    if (!options.value("epubcheck").isEmpty())
+        maker.setEpubCheckerPath(options.value("epubcheck"));
+    if (!options.value("kindlegen").isEmpty())
+        maker.setKindleGenPath(options.value("kindlegen"));
+    if (!options.value("7zip").isEmpty())
+        maker.setSevenZipPath(options.value("7zip"));
+}
 
-    DocumentListModel* model = maker.model();
-    if (!value("cover").isEmpty()) {
-        // A project's cover row is told by its number in the project, which
-        // the cover's row, put first, would shift.
-        int project_cover = -1;
-        for (int row = 0; row < model->count() && project_cover < 0; row++) {
-            if (model->at(row).is_cover)
-                project_cover = row;
-        }
-        if (project_cover >= 0)
-            refused << trc("Cover : --cover and row %1 of the project are both covers.").arg(project_cover + 1)
-                            + QLatin1Char(' ')
+// The cover's row, put first; refused when a loaded project has a cover row.
+void appendCover(const Options& options, EpubMaker& maker, QStringList& refused)
+{
+    const QString cover = options.value("cover");
+    if (cover.isEmpty())
+        return;
+    // A project's cover row is told by its number in the project, which
+    // the cover's row, put first, would shift.
+    const DocumentListModel* model = maker.model();
+    for (int row = 0; row < model->count(); row++) {
+        if (model->at(row).is_cover) {
+            refused << trc("Cover : --cover and row %1 of the project are both covers.").arg(row + 1) + QLatin1Char(' ')
                             + trc("A book has one cover; leave out --cover or unset the cover of that row.");
-        else
-            append_item(maker, value("cover"), Document::ImageHandlingType::None, true);
+            return;
+        }
     }
+    append_item(maker, cover, Document::ImageHandlingType::None, true);
+}
 
-    const QString handling_name = value("image-handling");
+// The content arguments' rows, and the image handling of every row.
+void appendRows(const Options& options, EpubMaker& maker, QStringList& refused)
+{
+    const QString handling_name = options.value("image-handling");
     Document::ImageHandlingType handling = Document::ImageHandlingType::None;
     bool handling_known = true;
     if (handling_name == QLatin1String("fix"))
@@ -279,12 +293,13 @@ bool setup_options(const QStringList& arguments, EpubMaker& maker, QStringList& 
         handling_known = false;
     // Told once, as typed, not once for every row it would reach.
     if (!handling_known)
-        refused << trc("Image handling : '%1' is invalid value.").arg(handling_name) + QLatin1Char(' ')
+        refused << trc("Image handling : '%1' is not a valid value.").arg(handling_name) + QLatin1Char(' ')
                         + trc("Set a value of 'none' or 'fix' or 'scroll'.");
 
-    for (const QString& argument : files)
+    for (const QString& argument : options.parser.positionalArguments())
         append_item(maker, argument, handling, false);
 
+    DocumentListModel* model = maker.model();
     // The desktop program finds 7-Zip itself; without it the objects that
     // Word documents embed would be left out.
     if (maker.sevenZipPath().isEmpty()) {
@@ -295,14 +310,39 @@ bool setup_options(const QStringList& arguments, EpubMaker& maker, QStringList& 
             }
         }
     }
-    if (given("image-handling") && handling_known) {
+    if (options.given("image-handling") && handling_known) {
         for (int row = 0; row < model->count(); row++) {
             if (model->at(row).content_type != Document::ContentType::Image)
                 model->update(row, DocumentListModel::ImageHandlingRole, QVariant::fromValue(int(handling)));
         }
     }
-    model->setPageProgressionDirection(maker.pageProgressionDirection());
-    model->setAllowSpread(maker.allowSpread());
+}
+
+}
+
+// False when an option cannot be taken; what is wrong has been printed.
+// Values the options do not take are added to `refused`, one line each:
+// they keep the book from being made, and are told with the job's errors.
+bool setup_options(const QStringList& arguments, EpubMaker& maker, QStringList& refused)
+{
+    // The book is validated once all options and rows are in, not per row.
+    const EpubMaker::ValidationBatch batch(maker);
+    QCommandLineParser parser;
+    defineOptions(parser);
+    parser.process(arguments);
+    const Options options{parser};
+
+    loadProject(options, maker);
+    const QStringList too_long = textsTooLong(options);
+    if (!too_long.isEmpty()) {
+        print(too_long.join(QLatin1Char('\n')));
+        return false;
+    }
+    applyBookOptions(options, maker, refused);
+    appendCover(options, maker, refused);
+    appendRows(options, maker, refused);
+    maker.model()->setPageProgressionDirection(maker.pageProgressionDirection());
+    maker.model()->setAllowSpread(maker.allowSpread());
     return true;
 }
 
@@ -347,9 +387,9 @@ void filterMessages(QtMsgType type, const QMessageLogContext& context, const QSt
 
 // Every temporary file and folder of the run (the unpacked manuscripts, the
 // book's tree, page pictures) lies in one folder of this process, which goes
-// on every way out that can be caught: a normal end, exit(), and the
-// signals of an interrupt, a termination or a crash. Kept as bytes, for the
-// signal handler can use nothing else.
+// on every way out that can be caught: a normal end, exit(), and every
+// signal whose default would end the process. Kept as bytes, for the signal
+// handler can use nothing else.
 namespace {
 
 char scratch_path[4096] = {0};
@@ -399,12 +439,21 @@ void emptyFolderOnSignal(int folder_fd, int depth)
     }
 }
 
-// Only async-signal-safe calls: the book's part file beside the output goes
-// (an earlier book there stays as it was), then the scratch folder, then the
-// signal does what it would have done.
-void removeScratchOnSignal(int signal_number)
+// Only async-signal-safe calls: the checker and all it started end, the
+// book's part file beside the output goes (an earlier book there stays as
+// it was), then the scratch folder, then the signal does what it would have
+// done.
+void cleanUpOnSignal(int signal_number, siginfo_t* info, void*)
 {
     const int saved_errno = errno;
+    // A write to a pipe whose reader has gone (`tavu-cli ... | head`) ends
+    // nothing: the write fails, and the run goes on to its end. Only a
+    // SIGPIPE that another process sends ends the run.
+    if (signal_number == SIGPIPE && info && (info->si_code == SI_KERNEL || info->si_pid == ::getpid())) {
+        errno = saved_errno;
+        return;
+    }
+    CheckerRun::stopOnSignal();
     EpubMakerThread::removePartFileOnSignal();
     if (scratch_path[0]) {
         const int folder_fd = ::open(scratch_path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -443,23 +492,93 @@ void makeScratch()
         std::atexit(removeScratch);
     }
 
+    // Every signal whose default ends the process; the ones a crash sends
+    // only where no sanitizer reports crashes from handlers of its own.
+    QList<int> signals_caught = {SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2,
+                                 SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS, SIGSTKFLT};
+    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number)
+        signals_caught << signal_number;
+    if (!sanitizedBuild())
+        signals_caught << SIGSEGV << SIGBUS << SIGFPE << SIGILL << SIGTRAP;
+
     struct sigaction action;
     std::memset(&action, 0, sizeof(action));
-    action.sa_handler = removeScratchOnSignal;
+    action.sa_sigaction = cleanUpOnSignal;
+    // A handler that returns (a write to a closed pipe) must not break the
+    // call it interrupted; while one cleans up, no other comes in between.
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
     sigemptyset(&action.sa_mask);
-    QList<int> signals_caught = {SIGINT, SIGTERM, SIGHUP, SIGABRT};
-    // The sanitizers report crashes from handlers of their own.
-    if (!sanitizedBuild())
-        signals_caught << SIGSEGV << SIGBUS << SIGFPE << SIGILL;
-    for (int signal_number : signals_caught) {
-        // A signal ignored from the start stays so: nohup ignores the hang-up
-        // of a closing terminal, a shell the interrupt of a background job.
+    for (int signal_number : qAsConst(signals_caught))
+        sigaddset(&action.sa_mask, signal_number);
+    for (int signal_number : qAsConst(signals_caught)) {
+        // Only a signal left to its default is taken over. One ignored from
+        // the start stays so: nohup ignores the hang-up of a closing
+        // terminal, a shell the interrupt of a background job; one that
+        // another has a handler for (a profiler) stays theirs.
         struct sigaction inherited;
-        if (sigaction(signal_number, nullptr, &inherited) == 0 && !(inherited.sa_flags & SA_SIGINFO)
-                && inherited.sa_handler == SIG_IGN)
+        if (sigaction(signal_number, nullptr, &inherited) != 0 || (inherited.sa_flags & SA_SIGINFO)
+                || inherited.sa_handler != SIG_DFL)
             continue;
         sigaction(signal_number, &action, nullptr);
     }
+}
+
+// Bytes as a user can find them: UTF-8 as it reads, every other byte as \xFF.
+QString shownBytes(const QByteArray& bytes)
+{
+    QString shown;
+    int i = 0;
+    while (i < bytes.size()) {
+        const uchar lead = uchar(bytes.at(i));
+        int length = lead < 0x80                    ? 1
+                     : lead >= 0xC2 && lead <= 0xDF ? 2
+                     : lead >= 0xE0 && lead <= 0xEF ? 3
+                     : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                    : 0;
+        if (i + length > bytes.size())
+            length = 0;
+        for (int k = 1; k < length; ++k) {
+            const uchar next = uchar(bytes.at(i + k));
+            // The second byte also rules out overlong forms, surrogates and code points past U+10FFFF.
+            const uchar low = k > 1 ? 0x80 : lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+            const uchar high = k > 1 ? 0xBF : lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+            if (next < low || next > high)
+                length = 0;
+        }
+        if (length == 0) {
+            shown += QStringLiteral("\\x") + QString::number(lead, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+            ++i;
+        } else {
+            shown += QString::fromUtf8(bytes.constData() + i, length);
+            i += length;
+        }
+    }
+    return shown;
+}
+
+// An argument whose bytes are not valid in the system's encoding would be
+// read with U+FFFD in their place: a manuscript that is there would be
+// "missing", a book written under another name. Such arguments are refused,
+// each named with its other bytes written as \xFF; false then.
+bool argumentsReadable(int argc, char** argv)
+{
+    const QString encoding = QString::fromLatin1(QTextCodec::codecForLocale()->name());
+    QStringList refused;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        if (QFile::encodeName(QFile::decodeName(bytes)) == bytes)
+            continue;
+        refused << trc("Argument %1 is not valid %2, the system's encoding: %3")
+                           .arg(i)
+                           .arg(encoding, shownBytes(bytes));
+    }
+    if (refused.isEmpty())
+        return true;
+    refused << trc("A file of such a name can be neither found nor written under it: rename the file, or give the "
+                   "argument in %1.")
+                       .arg(encoding);
+    print(refused.join(QLatin1Char('\n')));
+    return false;
 }
 
 }
@@ -493,7 +612,7 @@ int main(int argc, char** argv)
     if (cmd_locale.load(QStringLiteral("qt_cmd_%1").arg(locale), folder))
         app.installTranslator(&cmd_locale);
 
-    const int status = main_cli(arguments);
+    const int status = argumentsReadable(argc, argv) ? main_cli(arguments) : 1;
     // The run is over and its files are closed. Tearing the application down
     // would only make the offscreen platform load every font configuration to
     // release it, a good part of a small book's time; so the process ends

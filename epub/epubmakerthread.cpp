@@ -19,7 +19,6 @@ EpubMakerThread::EpubMakerThread(QObject* parent)
 {
     clearBookInfo();
     clearMakeSetting();
-    connect(this, &EpubMakerThread::makeReportMessageOccurred, this, &EpubMakerThread::countReport);
 }
 
 EpubMakerThread::~EpubMakerThread() = default;
@@ -262,7 +261,7 @@ bool EpubMakerThread::checkBeforeRun(const DocumentListModel* target_list, const
         const QFileInfo info(item.path);
         if (!info.exists() || info.isFile())
             continue;
-        emit makeReportMessageOccurred(Level::Error, tr("Not a regular file; it is not read : %1").arg(item.path));
+        report(Level::Error, tr("Not a regular file; it is not read : %1").arg(item.path));
         fine = false;
     }
 
@@ -270,15 +269,14 @@ bool EpubMakerThread::checkBeforeRun(const DocumentListModel* target_list, const
         return fine;
     const QFileInfo output(Tools::pathUrl2Local(output_file));
     if (output.exists() && !output.isFile()) {
-        emit makeReportMessageOccurred(Level::Error, tr("The output is not a regular file : %1").arg(output_file));
+        report(Level::Error, tr("The output is not a regular file : %1").arg(output_file));
         return false;
     }
     // Permissions say little (root writes anywhere but on a read-only file
     // system); a file made and removed again says it all.
     QTemporaryFile probe(QStringLiteral("%1/.tavu-XXXXXX").arg(output.absolutePath()));
     if (!probe.open()) {
-        emit makeReportMessageOccurred(Level::Error,
-                                       tr("The output folder cannot be written : %1").arg(output.absolutePath()));
+        report(Level::Error, tr("The output folder cannot be written : %1").arg(output.absolutePath()));
         fine = false;
     }
     return fine;
@@ -288,7 +286,7 @@ void EpubMakerThread::reportFinding(Document::ReportLevel level, const QString& 
 {
     // Folded findings come once per kind; the rest still count as errors.
     if (!folding_findings || finding_digest.admit(level, message))
-        emit makeReportMessageOccurred(level, ReportDigest::bounded(message));
+        report(level, ReportDigest::bounded(message));
 }
 
 void EpubMakerThread::startFoldingFindings()
@@ -303,16 +301,15 @@ void EpubMakerThread::reportRepeatedFindings()
         // Every repeated error counts; the line that tells of them is one.
         if (repeat.level == Document::ReportLevel::Error || repeat.level == Document::ReportLevel::Fatal)
             making_error_count += repeat.more - 1;
-        emit makeReportMessageOccurred(repeat.level, ReportDigest::repeatLine(repeat.first, repeat.more));
+        report(repeat.level, ReportDigest::repeatLine(repeat.first, repeat.more));
     }
 }
 
-void EpubMakerThread::countReport(Document::ReportLevel level, const QString& message)
+void EpubMakerThread::report(Document::ReportLevel level, const QString& message)
 {
-    if (summary_uncounted)
-        return;
     if (level == Document::ReportLevel::Error || level == Document::ReportLevel::Fatal) {
         ++making_error_count;
         making_error_message = message;
     }
+    emit makeReportMessageOccurred(level, message);
 }

@@ -29,6 +29,7 @@
 #include "document/reportdigest.h"
 #include "epub/archiveentries.h"
 #include "epub/stylesheetreading.h"
+#include "epub/checkerrun.h"
 #include "job/documentitem.h"
 #include "job/documentlistmodel.h"
 #include "pages/mathmlmaker.h"
@@ -37,7 +38,6 @@
 
 class QFile;
 class QFileInfo;
-class QProcess;
 class QTemporaryDir;
 class DocumentReader;
 class Drawing2ImageConverter;
@@ -254,14 +254,14 @@ public slots:
     // folded, each kind is told once and its repeats only counted.
     void reportFinding(Document::ReportLevel level, const QString& message);
 
-private slots:
-    void countReport(Document::ReportLevel level, const QString& message);
-
 public:
     // Between these two, findings are folded; the second tells how often
     // each kind repeated.
     void startFoldingFindings();
     void reportRepeatedFindings();
+    // Every report of the run goes out here, and its Errors and Fatals are
+    // counted here, whichever thread the job listens on.
+    void report(Document::ReportLevel level, const QString& message);
 
 public:
     // ==== page skeleton and page writer (pages/epubmakerthread_page.cpp) ====
@@ -531,11 +531,23 @@ private:
     bool packEpub(const QString& archive_path, const QStringList& entries, QString& failure);
     bool replaceOutputFile(const QString& part_path, const QString& output_file);
 
-    // Waits for an outside checker (epubcheck, KindleGen; named as program,
-    // found at path) within the time bound (epub/epubmakerthread_checker.cpp):
-    // true when it finished. One that outlasts the bound is killed, an Error
-    // names it, and its text is in timed_out.
-    bool waitForChecker(QProcess& process, const QString& program, const QString& path, QString& timed_out);
+    // An outside checker's run (epub/epubmakerthread_checker.cpp).
+    struct CheckerCall {
+        QString name;        // as reports name it: "epubcheck", "KindleGen"
+        QString path;        // the jar or program the user named
+        QString program;
+        QStringList arguments;
+        bool utf8 = false;   // its output's encoding; else the system's
+        QString line_end;    // after each line of the log
+        QString start_failure;  // the Error when it cannot be started, "%1" its reason
+        // Each line once, in order, as it comes: its level (it may change the line).
+        std::function<Document::ReportLevel(QString& line)> read_line;
+    };
+    // Runs the checker; its lines are shown (reported and logged in log)
+    // from the start and the end of its output. True when it ran to its
+    // end; else an Error, also in log and message, says it could not be
+    // started or outlasted the time bound.
+    bool runChecker(CheckerRun& checker, const CheckerCall& call, QString& log, QString& message);
 
     // The steps of copyAdditionalCssFile (pages/epubmakerthread_style.cpp):
     // the sheet read whole; what of it stays out of the book, each part
@@ -585,7 +597,6 @@ private:
     bool folding_findings = false;
     QString making_error_message;
     bool book_written = false;
-    bool summary_uncounted = false;  // the report being sent sums up counted ones
 
     // What the job hands over before a run.
     QString epub_checker_path;

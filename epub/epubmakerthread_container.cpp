@@ -52,6 +52,133 @@ QString systemReason(const QString& error, const QString& path)
     return QStringLiteral("%1 (%2)").arg(error, QDir::toNativeSeparators(path));
 }
 
+// The first failure of a packing, told with the system's reason: the
+// book's own file (a full disk) before a source that could not be read.
+class PackFailure
+{
+public:
+    PackFailure(const QFile& archive, const QString& folder, QString& text)
+        : archive(archive)
+        , folder(folder)
+        , text(text)
+    {
+    }
+
+    // Records the failure, unless one is told already; always false.
+    bool operator()(const QFileDevice* source = nullptr) const
+    {
+        if (text.isEmpty()) {
+            if (archive.error() != QFileDevice::NoError)
+                text = systemReason(archive.errorString(), folder);
+            else if (source && source->error() != QFileDevice::NoError)
+                text = systemReason(source->errorString(), source->fileName());
+        }
+        return false;
+    }
+
+private:
+    const QFile& archive;
+    const QString folder;
+    QString& text;
+};
+
+// One entry of the container and how it goes in.
+struct PackEntry {
+    QString name;
+    QString full_path;
+    QString info_path;  // whose date and permissions the entry takes
+    bool folder = false;
+    bool stored = false;  // streamed as it is
+    bool compressed_kind = false;
+    bool pooled = false;  // read and deflated ahead on the pool
+    ArchiveEntries::Job job;
+};
+
+std::vector<PackEntry> planEntries(const QStringList& entries, const QString& output_folder, ArchiveEntries& pool)
+{
+    std::vector<PackEntry> list;
+    list.reserve(size_t(entries.size()));
+    for (const QString& name : entries) {
+        PackEntry entry;
+        entry.name = name;
+        entry.full_path = QDir(output_folder).filePath(name);
+        entry.folder = name.endsWith(QLatin1Char('/'));
+        // A source file placed by a link: the entry is that file, never a link.
+        const QFileInfo placed(entry.full_path);
+        entry.info_path = placed.isSymLink() ? placed.canonicalFilePath() : entry.full_path;
+        if (!entry.folder) {
+            entry.compressed_kind = ArchiveEntries::compressedKind(name);
+            // The mimetype entry must be stored; so is a compressed kind too
+            // large to hold in memory.
+            const bool large = QFileInfo(entry.full_path).size() > ArchiveEntries::largestHeldEntry();
+            entry.stored = QFileInfo(name).fileName() == QLatin1String("mimetype") || (entry.compressed_kind && large);
+            entry.pooled = !entry.stored && !large;
+            if (entry.pooled && placed.isSymLink())
+                entry.job = pool.takeAhead(entry.info_path, entry.compressed_kind);
+        }
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+bool closeEntry(QuaZipFile& zip_file)
+{
+    zip_file.close();
+    return zip_file.getZipError() == 0;
+}
+
+bool writeFolderEntry(QuaZip& zip, const PackEntry& entry)
+{
+    QuaZipFile zip_file(&zip);
+    const QuaZipNewInfo info(entry.name, entry.info_path);
+    return zip_file.open(QIODevice::WriteOnly, info, nullptr, 0, 0, 0, false, -15, 8, 0) && closeEntry(zip_file);
+}
+
+// An entry deflated (or found incompressible) on the pool.
+bool writeDeflatedEntry(QuaZip& zip, PackEntry& entry)
+{
+    const ArchiveEntries::Deflated deflated = entry.job.wait();
+    if (!deflated.ok)
+        return false;
+    QuaZipFile zip_file(&zip);
+    QuaZipNewInfo info(entry.name, entry.info_path);
+    info.uncompressedSize = deflated.size;
+    // Written raw: the checksum is known already, whether deflated or stored.
+    if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, deflated.crc, deflated.stored ? 0 : Z_DEFLATED,
+                       deflated.stored ? 0 : deflated.level, true, -15, 8, 0))
+        return false;
+    const bool written = zip_file.write(deflated.data) == deflated.data.size();
+    return closeEntry(zip_file) && written;
+}
+
+// Stored entries, and the rare text file too large to hold deflated in
+// memory, are streamed here.
+bool writeStreamedEntry(QuaZip& zip, const PackEntry& entry, const PackFailure& failed)
+{
+    QFile source(entry.full_path);
+    if (!source.open(QIODevice::ReadOnly))
+        return failed(&source);
+    QuaZipFile zip_file(&zip);
+    const QuaZipNewInfo info(entry.name, entry.info_path);
+    if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, 0, entry.stored ? 0 : Z_DEFLATED,
+                       entry.stored ? 0 : Z_DEFAULT_COMPRESSION, false, -15, 8, 0))
+        return false;
+    bool written = true;
+    QByteArray buffer(kCopyChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = source.read(buffer.data(), buffer.size());
+        if (read < 0)
+            written = failed(&source);
+        if (read <= 0)
+            break;
+        if (zip_file.write(buffer.constData(), read) != read) {
+            written = false;
+            break;
+        }
+    }
+    return closeEntry(zip_file) && written;
+}
+
 void publishPartFile(const QString& path)
 {
     pending_part_set.store(false);
@@ -146,9 +273,9 @@ bool EpubMakerThread::outputIsRunInput(const QString& output_file)
     const QString output_key = Tools::sameFileKey(output_file);
     for (const QString& input : runInputFiles()) {
         if (!input.isEmpty() && QFileInfo::exists(input) && Tools::sameFileKey(input) == output_key) {
-            emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                           tr("The output file is one of the source files : %1")
-                                               .arg(QDir::toNativeSeparators(output_file)));
+            report(Document::ReportLevel::Error,
+                   tr("The output file is one of the source files : %1")
+                       .arg(QDir::toNativeSeparators(output_file)));
             return true;
         }
     }
@@ -189,8 +316,12 @@ QString EpubMakerThread::reservePartFile(const QString& output_file, QString* fa
     publishPartFile(candidate);
     for (int attempt = 0; attempt < 2; ++attempt) {
         QFile probe(candidate);
-        if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            // A stale file replaced is no failure: what goes wrong later must be told in its own words.
+            if (failure)
+                failure->clear();
             return candidate;
+        }
         if (failure)
             *failure = systemReason(probe.errorString(), output_info.absolutePath());
         const QFileInfo stale(candidate);
@@ -207,23 +338,12 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
     // The reserved file is empty already. Opened without truncating, for a
     // truncated file is flushed to the disk whole when it is closed.
     QFile archive(archive_path);
-    const QString folder = QFileInfo(archive_path).absolutePath();
-    // The first failure is told with the system's reason: the book's own
-    // file (a full disk) before a source that could not be read.
-    auto failed = [&](const QFileDevice* file) {
-        if (failure.isEmpty()) {
-            if (archive.error() != QFileDevice::NoError)
-                failure = systemReason(archive.errorString(), folder);
-            else if (file && file->error() != QFileDevice::NoError)
-                failure = systemReason(file->errorString(), file->fileName());
-        }
-        return false;
-    };
+    const PackFailure failed(archive, QFileInfo(archive_path).absolutePath(), failure);
     if (!archive.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        return failed(nullptr);
+        return failed();
     QuaZip zip(&archive);
     if (!zip.open(QuaZip::mdCreate))
-        return failed(nullptr);
+        return failed();
 
     // Entries are read and deflated on a pool while the archive is written here,
     // entry after entry in list order: the book's bytes never depend on which
@@ -232,129 +352,32 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
     std::shared_ptr<ArchiveEntries> pool = run.archive_entries;
     if (!pool)
         pool = std::make_shared<ArchiveEntries>();
-    const int window = qBound(4, QThread::idealThreadCount() * 4, 64);
-
-    struct Entry {
-        QString name;
-        QString full_path;
-        QString info_path;  // whose date and permissions the entry takes
-        bool folder = false;
-        bool stored = false;  // streamed as it is
-        bool compressed_kind = false;
-        bool pooled = false;  // read and deflated ahead on the pool
-        ArchiveEntries::Job job;
-    };
-    std::vector<Entry> list;
-    list.reserve(size_t(entries.size()));
-    for (const QString& name : entries) {
-        Entry entry;
-        entry.name = name;
-        entry.full_path = QDir(run.output_folder).filePath(name);
-        entry.folder = name.endsWith(QLatin1Char('/'));
-        // A source file placed by a link: the entry is that file, never a link.
-        const QFileInfo placed(entry.full_path);
-        entry.info_path = placed.isSymLink() ? placed.canonicalFilePath() : entry.full_path;
-        if (!entry.folder) {
-            entry.compressed_kind = ArchiveEntries::compressedKind(name);
-            // The mimetype entry must be stored; so is a compressed kind too
-            // large to hold in memory.
-            const bool large = QFileInfo(entry.full_path).size() > ArchiveEntries::largestHeldEntry();
-            entry.stored = QFileInfo(name).fileName() == QLatin1String("mimetype") || (entry.compressed_kind && large);
-            entry.pooled = !entry.stored && !large;
-            if (entry.pooled && placed.isSymLink())
-                entry.job = pool->takeAhead(entry.info_path, entry.compressed_kind);
-        }
-        list.push_back(std::move(entry));
-    }
-
+    std::vector<PackEntry> list = planEntries(entries, run.output_folder, *pool);
+    const size_t window = size_t(qBound(4, QThread::idealThreadCount() * 4, 64));
     size_t next_job = 0;
-    auto submitUpTo = [&](size_t limit) {
-        for (; next_job < list.size() && next_job < limit; ++next_job) {
-            Entry& entry = list[next_job];
-            if (entry.pooled && !entry.job.valid())
-                entry.job = pool->start(entry.full_path, entry.compressed_kind);
-        }
-    };
 
     bool result = true;
     for (size_t i = 0; i < list.size(); ++i) {
-        submitUpTo(i + size_t(window));
-        Entry& entry = list[i];
-        QuaZipFile zip_file(&zip);
-        if (entry.folder) {
-            const QuaZipNewInfo info(entry.name, entry.info_path);
-            if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, 0, 0, 0, false, -15, 8, 0)) {
-                result = failed(nullptr);
-                continue;
-            }
-            zip_file.close();
-            if (zip_file.getZipError() != 0)
-                result = failed(nullptr);
-            continue;
+        for (; next_job < list.size() && next_job < i + window; ++next_job) {
+            PackEntry& ahead = list[next_job];
+            if (ahead.pooled && !ahead.job.valid())
+                ahead.job = pool->start(ahead.full_path, ahead.compressed_kind);
         }
-
-        if (entry.pooled) {
-            const ArchiveEntries::Deflated deflated = entry.job.wait();
-            if (!deflated.ok) {
-                result = failed(nullptr);
-                continue;
-            }
-            QuaZipNewInfo info(entry.name, entry.info_path);
-            info.uncompressedSize = deflated.size;
-            // Written raw: the checksum is known already, whether deflated or stored.
-            if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, deflated.crc, deflated.stored ? 0 : Z_DEFLATED,
-                               deflated.stored ? 0 : deflated.level, true, -15, 8, 0)) {
-                result = failed(nullptr);
-                continue;
-            }
-            if (zip_file.write(deflated.data) != deflated.data.size())
-                result = failed(nullptr);
-            zip_file.close();
-            if (zip_file.getZipError() != 0)
-                result = failed(nullptr);
-            continue;
-        }
-
-        // Stored entries, and the rare text file too large to hold deflated
-        // in memory, are streamed here.
-        QFile source(entry.full_path);
-        if (!source.open(QIODevice::ReadOnly)) {
-            result = failed(&source);
-            continue;
-        }
-        const QuaZipNewInfo info(entry.name, entry.info_path);
-        if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, 0, entry.stored ? 0 : Z_DEFLATED,
-                           entry.stored ? 0 : Z_DEFAULT_COMPRESSION, false, -15, 8, 0)) {
-            result = failed(nullptr);
-            continue;
-        }
-        QByteArray buffer(kCopyChunk, Qt::Uninitialized);
-        for (;;) {
-            const qint64 read = source.read(buffer.data(), buffer.size());
-            if (read < 0) {
-                result = failed(&source);
-                break;
-            }
-            if (read == 0)
-                break;
-            if (zip_file.write(buffer.constData(), read) != read) {
-                result = failed(nullptr);
-                break;
-            }
-        }
-        zip_file.close();
-        if (zip_file.getZipError() != 0)
-            result = failed(nullptr);
-        source.close();
+        PackEntry& entry = list[i];
+        const bool written = entry.folder   ? writeFolderEntry(zip, entry)
+                             : entry.pooled ? writeDeflatedEntry(zip, entry)
+                                            : writeStreamedEntry(zip, entry, failed);
+        if (!written)
+            result = failed();
     }
     zip.close();
     if (zip.getZipError() != 0)
-        result = failed(nullptr);
+        result = failed();
     // QuaZip leaves open a file it was given: what the file still buffers
     // must reach it before the book counts as made. A write the file
     // refused (a full disk) QuaZip does not always pass on: the file tells.
     if (!archive.flush() || archive.error() != QFileDevice::NoError)
-        result = failed(nullptr);
+        result = failed();
     archive.close();
     return result;
 }
@@ -369,12 +392,12 @@ bool EpubMakerThread::replaceOutputFile(const QString& part_path, const QString&
     }
     if (QFileInfo::exists(output_file) || QFileInfo(output_file).isSymLink()) {
         if (!QFile::remove(output_file)) {
-            emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Can't remove output file before making."));
+            report(Document::ReportLevel::Error, tr("Can't remove output file before making."));
             return false;
         }
     }
     if (!QFile::rename(part_path, output_file)) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Can't remove output file before making."));
+        report(Document::ReportLevel::Error, tr("Can't remove output file before making."));
         return false;
     }
     pending_part_set.store(false);

@@ -292,11 +292,11 @@ bool EpubMakerThread::checkBookReferences()
         whole = false;
         const QString shown = target.startsWith(item_root + QLatin1Char('/')) ? target.mid(item_root.size() + 1)
                                                                               : reference.reference;
-        emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                       (reference.sheet ? tr("A style sheet refers to a file the book does not "
-                                                             "hold: %1 (%2)")
-                                                        : tr("A page refers to a file the book does not hold: %1 (%2)"))
-                                           .arg(shown, reference.file));
+        report(Document::ReportLevel::Error,
+               (reference.sheet ? tr("A style sheet refers to a file the book does not "
+                                     "hold: %1 (%2)")
+                                : tr("A page refers to a file the book does not hold: %1 (%2)"))
+                   .arg(shown, reference.file));
     }
     return whole;
 }
@@ -309,7 +309,7 @@ void EpubMakerThread::reportInvalidLink(const QDomElement& link, const QString& 
     const QString message = target.isEmpty()
             ? tr("Found invalid link: \"%1\" (xhtml/%2)").arg(text, page_name)
             : tr("Found invalid link: \"%1\" to %2 (xhtml/%3)").arg(text, target, page_name);
-    emit makeReportMessageOccurred(Document::ReportLevel::Warning, message);
+    report(Document::ReportLevel::Warning, message);
 }
 
 bool EpubMakerThread::updatePageLinks(QDomDocument& doc, const QString& page_name)

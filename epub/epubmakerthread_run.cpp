@@ -100,7 +100,7 @@ void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QStr
     book_written = false;
 
     if (!target_list) {
-        emit makeReportMessageOccurred(Level::Error, tr("Fatal : The content is empty."));
+        report(Level::Error, tr("Fatal : The content is empty."));
         emit makeFinished(false);
         return;
     }
@@ -145,7 +145,7 @@ void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QStr
         case 3: message = tr("Can't remove working folder."); break;
         default: message = tr("Fail. Please reinstall Tavu."); break;
         }
-        emit makeReportMessageOccurred(Level::Fatal, message);
+        report(Level::Fatal, message);
         emit makeFinished(false);
         return;
     }
@@ -186,9 +186,11 @@ void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QStr
 
 void EpubMakerThread::reportSummary(const QString& message, int counted_before)
 {
-    summary_uncounted = making_error_count > counted_before;
-    emit makeReportMessageOccurred(Document::ReportLevel::Error, message);
-    summary_uncounted = false;
+    // What it sums up is counted already: it goes out uncounted.
+    if (making_error_count > counted_before)
+        emit makeReportMessageOccurred(Document::ReportLevel::Error, message);
+    else
+        report(Document::ReportLevel::Error, message);
 }
 
 void EpubMakerThread::reportProgress(uint step, int row_count, const QString& message)
@@ -198,9 +200,7 @@ void EpubMakerThread::reportProgress(uint step, int row_count, const QString& me
 
 void EpubMakerThread::convertRow(const DocumentItem& item, int row, TocReservation& toc)
 {
-    auto report = [this](const QString& message) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Normal, message);
-    };
+    auto tell = [this](const QString& message) { report(Document::ReportLevel::Normal, message); };
     run.current_flow_direction = book_info.text_flow_direction == Document::TextFlowDirection::Vertical
             ? Document::TextFlowDirection::Vertical : Document::TextFlowDirection::Horizontal;
 
@@ -209,12 +209,12 @@ void EpubMakerThread::convertRow(const DocumentItem& item, int row, TocReservati
         makeBlankPage(item);
         break;
     case Document::ContentType::Image:
-        report(tr("Cover : %1").arg(item.is_cover ? 1 : 0));
+        tell(tr("Cover : %1").arg(item.is_cover ? 1 : 0));
         if (!item.is_cover) {
-            report(tr("Heading level : %1").arg(item.heading_level));
+            tell(tr("Heading level : %1").arg(item.heading_level));
             if (item.heading_level != 0)
-                report(tr("Heading text : %1").arg(ReportDigest::bounded(item.heading_text)));
-            report(tr("Image handling : %1").arg(keyName(item.image_handling)));
+                tell(tr("Heading text : %1").arg(ReportDigest::bounded(item.heading_text)));
+            tell(tr("Image handling : %1").arg(keyName(item.image_handling)));
             // Only a pre-paginated page keeps its areas; the report says what the book holds.
             const bool maps_kept = book_info.book_layout == Document::BookLayout::PrePaginated;
             for (const ImageMapItem& area : item.image_map) {
@@ -222,33 +222,33 @@ void EpubMakerThread::convertRow(const DocumentItem& item, int row, TocReservati
                 const QString line = maps_kept
                         ? tr("Image map : (%1, %2, %3, %4) : %5")
                         : tr("Image map : (%1, %2, %3, %4) : %5 : left out, as the book is not pre-paginated");
-                report(line.arg(r.left()).arg(r.top())
-                           .arg(r.right() - r.left() + 1).arg(r.bottom() - r.top() + 1)
-                           .arg(area.link_path));
+                tell(line.arg(r.left()).arg(r.top())
+                         .arg(r.right() - r.left() + 1).arg(r.bottom() - r.top() + 1)
+                         .arg(area.link_path));
             }
         }
-        report(tr("Page spread : %1").arg(keyName(item.page_spread)));
+        tell(tr("Page spread : %1").arg(keyName(item.page_spread)));
         makeImageOnlyPage(item, QString(), 1);
         break;
     case Document::ContentType::Pdf:
-        report(tr("Cover : %1").arg(item.is_cover ? 1 : 0));
-        report(tr("First page position : %1").arg(keyName(item.first_page_position)));
+        tell(tr("Cover : %1").arg(item.is_cover ? 1 : 0));
+        tell(tr("First page position : %1").arg(keyName(item.first_page_position)));
         makeImagePageFromPdf(item);
         break;
     default:
         if (item.content_type == Document::ContentType::Toc && toc.row < 0) {
             // The contents page takes its place now and is written at the end.
-            report(tr("Toc level : %1").arg(item.toc_level));
+            tell(tr("Toc level : %1").arg(item.toc_level));
             toc.page_file = getNextContentPageFile();
             toc.row = row;
             toc.level = uint(qMax(0, item.toc_level));
             appendTocItem(toc.page_file, getTocText(), 1, QString(), true);
             break;
         }
-        report(tr("Heading level : %1").arg(item.heading_level));
+        tell(tr("Heading level : %1").arg(item.heading_level));
         if (item.heading_level != 0)
-            report(tr("Heading text : %1").arg(ReportDigest::bounded(item.heading_text)));
-        report(tr("Image handling : %1").arg(keyName(item.image_handling)));
+            tell(tr("Heading text : %1").arg(ReportDigest::bounded(item.heading_text)));
+        tell(tr("Image handling : %1").arg(keyName(item.image_handling)));
         if (make_setting.make_foot_note_for_each_file)
             run.note_list.clear();
         const int counted_before = making_error_count;
@@ -299,10 +299,9 @@ bool EpubMakerThread::finishBook(const DocumentListModel* target_list, const QSt
     const QString part_path = packPartFile(output_file, failure);
     if (part_path.isEmpty()) {
         // The system's reason says what the words cannot: a full disk, say.
-        QString text = tr("Fail file compress. Folder is not writable or exist.");
-        if (!failure.isEmpty())
-            text += QStringLiteral(" : ") + failure;
-        emit makeReportMessageOccurred(Level::Error, text);
+        report(Level::Error, failure.isEmpty()
+                       ? tr("The book could not be written: its folder cannot be written to or does not exist.")
+                       : tr("The book could not be written : %1").arg(failure));
         return false;
     }
 
@@ -335,6 +334,6 @@ bool EpubMakerThread::finishBook(const DocumentListModel* target_list, const QSt
     if (making_error_count > 0)
         return false;
 
-    emit makeReportMessageOccurred(Level::Normal, tr("Complete"));
+    report(Level::Normal, tr("Complete"));
     return true;
 }

@@ -721,30 +721,30 @@ void EpubMaker::checkBookInfo()
         if (m_model->missingFiles()) {
             // Named as the user named them, so each can be found in the list.
             const QStringList missing = m_model->missingFilePaths();
-            errors += (missing.isEmpty() ? tr("Missing files in your contents list.")
-                                         : tr("Missing files in your contents list. : %1").arg(rowNames(missing)))
+            errors += (missing.isEmpty() ? tr("Missing files in the contents list.")
+                                         : tr("Missing files in the contents list: %1").arg(rowNames(missing)))
                     + QLatin1Char('\n');
         }
     }
 
     if (!BookConvertInfo::validPageProgressionDirection(convert_info.pageProgressionDirection))
-        block2(tr("Page progression direction : '%1' is invalid value.").arg(convert_info.pageProgressionDirection),
+        block2(tr("Page progression direction : '%1' is not a valid value.").arg(convert_info.pageProgressionDirection),
                tr("Set a value of 'left' or 'right'."));
     if (!BookConvertInfo::validTextFlowDirection(convert_info.textFlowDirection))
-        block2(tr("Character layout direction : '%1' is invalid value.").arg(convert_info.textFlowDirection),
+        block2(tr("Character layout direction : '%1' is not a valid value.").arg(convert_info.textFlowDirection),
                tr("Set a value of 'auto' or 'vertical' or 'horizontal'."));
     if (!BookConvertInfo::validBookLayout(convert_info.bookLayout))
-        block2(tr("Book layout : '%1' is invalid value.").arg(convert_info.bookLayout),
+        block2(tr("Book layout : '%1' is not a valid value.").arg(convert_info.bookLayout),
                tr("Set a value of 'reflowable' or 'prepaginated'."));
     if (!BookConvertInfo::validPrimaryWritingMode(convert_info.primaryWritingMode))
-        block2(tr("Writing mode : '%1' is invalid value.").arg(convert_info.primaryWritingMode),
+        block2(tr("Writing mode : '%1' is not a valid value.").arg(convert_info.primaryWritingMode),
                tr("Set a value of 'horizontal-rl' or 'horizontal-lr' or 'vertical-rl' or 'vertical-lr'."));
     if (!BookConvertInfo::validPdfImageSize(convert_info.pdfImageSize))
-        block2(tr("PDF image size : '%1x%2' is invalid value.")
+        block2(tr("PDF image size : '%1x%2' is not a valid value.")
                        .arg(convert_info.pdfImageSize.width()).arg(convert_info.pdfImageSize.height()),
                tr("Set a value in the range 1000x625 ~ 10000x10000."));
     if (!BookConvertInfo::validLanguage(convert_info.language))
-        block(tr("Language : '%1' is invalid value.").arg(convert_info.language));
+        block(tr("Language : '%1' is not a valid value.").arg(convert_info.language));
 
     if (m_model) {
         bool cover_seen = false;

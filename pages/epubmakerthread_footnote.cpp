@@ -124,7 +124,7 @@ void EpubMakerThread::makeFootnotePage()
 {
     if (run.note_list.isEmpty())
         return;
-    emit makeReportMessageOccurred(Document::ReportLevel::Normal, tr("Making a footnote page..."));
+    report(Document::ReportLevel::Normal, tr("Making a footnote page..."));
 
     QString page_file;
     Document::TextFlowDirection direction;

@@ -65,7 +65,7 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
 {
     using Level = Document::ReportLevel;
     if (!QFileInfo::exists(item.path)) {
-        emit makeReportMessageOccurred(Level::Error, tr("Picture file not found: %1").arg(item.path));
+        report(Level::Error, tr("Picture file not found: %1").arg(item.path));
         return QString();
     }
 
@@ -87,7 +87,7 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
         if (picture.accepted())
             size = picture.size.isEmpty() ? pictureSize(item.path) : picture.size;
         if (!size.isValid() || size.isEmpty()) {
-            emit makeReportMessageOccurred(Level::Error, picture.refusal(item.path, tr("Can't read a image file:%1")));
+            report(Level::Error, picture.refusal(item.path, tr("Can't read a image file:%1")));
             return QString();
         }
         picture.size = size;
@@ -101,8 +101,8 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
             return placePicture(item.path, picture, ImageProperty()).name;
         const QString name = pagePictureName(item, picture.suffix);
         if (!placeSourceFile(item.path, run.item_folder + name)) {
-            emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                           tr("Can't copy a image file into the book:%1").arg(pictureName(item.path)));
+            report(Document::ReportLevel::Error,
+                   tr("Can't copy a image file into the book:%1").arg(pictureName(item.path)));
             return QString();
         }
         return name;
@@ -277,7 +277,7 @@ bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
     converter->setWorkFolder(getTempFolder());
     QString error;
     if (!converter->setContent(item.path, error)) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Error, tr("Fail open pdf : %1").arg(error));
+        report(Document::ReportLevel::Error, tr("Fail open pdf : %1").arg(error));
         return false;
     }
 
@@ -373,12 +373,10 @@ bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
     }
     settle(0);
     for (const QString& target : qAsConst(failed))
-        emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                       tr("Can't write file : %1").arg(QDir::toNativeSeparators(target)));
+        report(Document::ReportLevel::Error, tr("Can't write file : %1").arg(QDir::toNativeSeparators(target)));
     // A book without the pages of one of its rows would be an empty spine at worst.
     if (!page_made) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                       tr("No page could be made from the PDF file : %1").arg(item.path));
+        report(Document::ReportLevel::Error, tr("No page could be made from the PDF file : %1").arg(item.path));
         return false;
     }
     return true;
@@ -388,9 +386,9 @@ QSize EpubMakerThread::pdfPageSizeFromCover(const QSize& cover_size)
 {
     const QSize size = boundedPdfPageSize(cover_size);
     if (size != cover_size)
-        emit makeReportMessageOccurred(Document::ReportLevel::Warning,
-                                       tr("The cover's size %1x%2 does not suit PDF pages; they are made %3x%4.")
-                                           .arg(cover_size.width()).arg(cover_size.height())
-                                           .arg(size.width()).arg(size.height()));
+        report(Document::ReportLevel::Warning,
+               tr("The cover's size %1x%2 does not suit PDF pages; they are made %3x%4.")
+                   .arg(cover_size.width()).arg(cover_size.height())
+                   .arg(size.width()).arg(size.height()));
     return size;
 }

@@ -325,8 +325,7 @@ bool EpubMakerThread::writePageFile(const QString& path, const QDomDocument& doc
 
 void EpubMakerThread::reportUnwrittenFile(const QString& path)
 {
-    emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                   tr("Can't write file : %1").arg(QDir::toNativeSeparators(path)));
+    report(Document::ReportLevel::Error, tr("Can't write file : %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void EpubMakerThread::recordWrittenFile(const QString& path, const DocumentItem& item)

@@ -433,8 +433,8 @@ void EpubMakerThread::copyAdditionalCssFile(const QString& path)
         return;
     QFile target(path);
     if (!target.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                       tr("Cannot open the book's style sheet: %1").arg(QDir::toNativeSeparators(path)));
+        report(Document::ReportLevel::Error,
+               tr("Cannot open the book's style sheet: %1").arg(QDir::toNativeSeparators(path)));
         return;
     }
     const StyleSheetReading reading(css);
@@ -450,9 +450,8 @@ bool EpubMakerThread::readAdditionalCss(const QString& source_path, QString& css
 {
     QFile source(source_path);
     if (!source.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        emit makeReportMessageOccurred(Document::ReportLevel::Error,
-                                       tr("Cannot open the additional style sheet: %1")
-                                           .arg(QDir::toNativeSeparators(source_path)));
+        report(Document::ReportLevel::Error,
+               tr("Cannot open the additional style sheet: %1").arg(QDir::toNativeSeparators(source_path)));
         return false;
     }
     QTextStream in(&source);

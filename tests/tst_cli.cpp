@@ -19,6 +19,7 @@
 #include "docxbuilder.h"
 #include "testsupport.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,8 @@ private slots:
     void badOption();
     void validation_data();
     void validation();
+    void namesOutsideTheSystemsEncodingRefused_data();
+    void namesOutsideTheSystemsEncodingRefused();
     void runsWithoutDisplay();
     void tocTwiceMakesOneContentsPage();
     void reportHeader();
@@ -153,16 +156,16 @@ void TestCli::help_data()
     QTest::newRow("footnotes per file") << "--footnotes-for-each-file" << "Make footnotes for each file.";
     QTest::newRow("pdf image size")
             << "--pdf-image-size <0|1|2|3|4|5>"
-            << "Set a image size when converting from PDF\n0 : 910x1280\n1 : 1360x1920\n2 : 1815x2560\n"
+            << "Set the image size when converting from PDF\n0 : 910x1280\n1 : 1360x1920\n2 : 1815x2560\n"
                "3 : 1280x910\n4 : 1920x1360\n5 : 2560x1815 [default: 1]";
     QTest::newRow("epubcheck") << "--epubcheck <path>" << "Set an epubcheck path.";
     QTest::newRow("kindlegen") << "--kindlegen <path>" << "Set a KindleGen path.";
     QTest::newRow("7zip") << "--7zip <path>" << "Set a 7zip path.";
     QTest::newRow("project file") << "--tavu-file <path>" << "Set a Tavu file(*.tavu) path.";
-    QTest::newRow("cover") << "--cover <path>" << "Set a image file for cover.";
+    QTest::newRow("cover") << "--cover <path>" << "Set an image file for the cover.";
     QTest::newRow("image handling")
             << "--image-handling <none|fix|scroll>"
-            << "Set a image handling.\nnone: None operation\nfix: Full screen\nscroll: Tall illustration that scrolls (BookWalker only) "
+            << "Set the image handling.\nnone: None operation\nfix: Full screen\nscroll: Tall illustration that scrolls (BookWalker only) "
                "[default: none]";
     QTest::newRow("first content file")
             << "file1"
@@ -236,44 +239,51 @@ void TestCli::validation_data()
             << "Epub file path is a folder.\n";
     QTest::newRow("page direction not a direction")
             << with({QStringLiteral("--page-direction"), QStringLiteral("up"), sample()})
-            << "Page progression direction : 'up' is invalid value. Set a value of 'left' or 'right'.\n";
+            << "Page progression direction : 'up' is not a valid value. Set a value of 'left' or 'right'.\n";
     QTest::newRow("page direction in capitals")
             << with({QStringLiteral("--page-direction"), QStringLiteral("Right"), sample()})
-            << "Page progression direction : 'Right' is invalid value. Set a value of 'left' or 'right'.\n";
+            << "Page progression direction : 'Right' is not a valid value. Set a value of 'left' or 'right'.\n";
     QTest::newRow("char direction unknown")
             << with({QStringLiteral("--char-direction"), QStringLiteral("diagonal"), sample()})
-            << "Character layout direction : 'diagonal' is invalid value. "
+            << "Character layout direction : 'diagonal' is not a valid value. "
                "Set a value of 'auto' or 'vertical' or 'horizontal'.\n";
     QTest::newRow("book layout unknown")
             << with({QStringLiteral("--book-layout"), QStringLiteral("fixed"), sample()})
-            << "Book layout : 'fixed' is invalid value. Set a value of 'reflowable' or 'prepaginated'.\n";
+            << "Book layout : 'fixed' is not a valid value. Set a value of 'reflowable' or 'prepaginated'.\n";
     QTest::newRow("writing mode unknown")
             << with({QStringLiteral("--writing-mode"), QStringLiteral("vertical"), sample()})
-            << "Writing mode : 'vertical' is invalid value. "
+            << "Writing mode : 'vertical' is not a valid value. "
                "Set a value of 'horizontal-rl' or 'horizontal-lr' or 'vertical-rl' or 'vertical-lr'.\n";
     QTest::newRow("language not in the list")
             << with({QStringLiteral("--language"), QStringLiteral("xx"), sample()})
-            << "Language : 'xx' is invalid value.\n";
+            << "Language : 'xx' is not a valid value.\n";
     // An option's value is told once, as typed, not once per row it would reach.
     QTest::newRow("image handling unknown")
             << with({QStringLiteral("--image-handling"), QStringLiteral("zoom"), sample()})
-            << "Image handling : 'zoom' is invalid value. Set a value of 'none' or 'fix' or 'scroll'.\n";
+            << "Image handling : 'zoom' is not a valid value. Set a value of 'none' or 'fix' or 'scroll'.\n";
     QTest::newRow("image handling unknown after an image row")
             << with({QStringLiteral("--image-handling"), QStringLiteral("Fix"), picture(), sample()})
-            << "Image handling : 'Fix' is invalid value. Set a value of 'none' or 'fix' or 'scroll'.\n";
+            << "Image handling : 'Fix' is not a valid value. Set a value of 'none' or 'fix' or 'scroll'.\n";
     QTest::newRow("image handling unknown over a contents page and two chapters, told once")
             << with({QStringLiteral("--image-handling"), QStringLiteral("fit"), QStringLiteral("TOC"), sample(),
                      sample()})
-            << "Image handling : 'fit' is invalid value. Set a value of 'none' or 'fix' or 'scroll'.\n";
+            << "Image handling : 'fit' is not a valid value. Set a value of 'none' or 'fix' or 'scroll'.\n";
     QTest::newRow("PDF image size past the presets")
             << with({QStringLiteral("--pdf-image-size"), QStringLiteral("9"), sample()})
-            << "PDF image size : '9' is invalid value. Set a value from 0 to 5.\n";
+            << "PDF image size : '9' is not a valid value. Set a value from 0 to 5.\n";
     QTest::newRow("PDF image size that is no number")
             << with({QStringLiteral("--pdf-image-size"), QStringLiteral("large"), sample()})
-            << "PDF image size : 'large' is invalid value. Set a value from 0 to 5.\n";
+            << "PDF image size : 'large' is not a valid value. Set a value from 0 to 5.\n";
+    QTest::newRow("PDF image size one past the last preset")
+            << with({QStringLiteral("--pdf-image-size"), QStringLiteral("6"), sample()})
+            << "PDF image size : '6' is not a valid value. Set a value from 0 to 5.\n";
+    // Taken: only the missing title is told.
+    QTest::newRow("PDF image size of the last preset")
+            << without(QStringLiteral("--title"), {QStringLiteral("--pdf-image-size"), QStringLiteral("5"), sample()})
+            << "Book information is missing. : Title\n";
     QTest::newRow("PDF image size below the presets")
             << with({QStringLiteral("--pdf-image-size"), QStringLiteral("-1"), sample()})
-            << "PDF image size : '-1' is invalid value. Set a value from 0 to 5.\n";
+            << "PDF image size : '-1' is not a valid value. Set a value from 0 to 5.\n";
     // The book is packed beside its place under a longer name first.
     auto named = [this, &out](int bytes) {
         return QStringList{QStringLiteral("--title"), QStringLiteral("B"), QStringLiteral("--creator1"),
@@ -298,7 +308,7 @@ void TestCli::validation_data()
             << without(QStringLiteral("--title"), {tmp.path() + QStringLiteral("/missing.txt"), sample(),
                                                    QStringLiteral("gone.md")})
             << QStringLiteral("Book information is missing. : Title\n"
-                              "Missing files in your contents list. : %1/missing.txt, gone.md\n").arg(tmp.path());
+                              "Missing files in the contents list: %1/missing.txt, gone.md\n").arg(tmp.path());
     QTest::newRow("everything missing")
             << QStringList{}
             << "The contents list is empty.\nBook information is missing. : Title, Creator1, Publisher\n"
@@ -316,6 +326,66 @@ void TestCli::validation()
     QCOMPARE(lines.first(), QStringLiteral("Tavu " TAVU_VERSION));
     // The whole error text is one message, so its last line end is followed by the message's own.
     QCOMPARE(lines.mid(1).join(QLatin1Char('\n')), errors);
+}
+
+void TestCli::namesOutsideTheSystemsEncodingRefused_data()
+{
+    QTest::addColumn<QString>("option");  // the odd argument's option; none: a content file
+    QTest::addColumn<QByteArray>("name");  // in the test's folder, as the file system holds it
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("manuscript whose name is not UTF-8, though it is there")
+            << QString() << QByteArray("ch\xff.txt") << "ch\\xFF.txt";
+    QTest::newRow("output named with the byte 0xFF")
+            << QStringLiteral("--output") << QByteArray("out/book\xff.epub") << "out/book\\xFF.epub";
+    QTest::newRow("cover whose name is Latin-1, not UTF-8")
+            << QStringLiteral("--cover") << QByteArray("caf\xe9.png") << "caf\\xE9.png";
+}
+
+// Names are read as the file system holds them or refused, saying why: none
+// is taken with U+FFFD in place of its bytes, to be "missing" or written
+// under another name.
+void TestCli::namesOutsideTheSystemsEncodingRefused()
+{
+    QFETCH(QString, option);
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("out")));
+    const QByteArray odd = QFile::encodeName(dir.path()) + '/' + name;
+    if (option != QLatin1String("--output")) {
+        QFile source(sample());
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll();
+        const int fd = ::open(odd.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+    }
+    // The odd bytes cannot pass through a QString: the shell writes them.
+    QString escaped;
+    for (char byte : name)
+        escaped += uchar(byte) < 0x80 ? QString(QLatin1Char(byte)) : QStringLiteral("\\%1").arg(uchar(byte), 3, 8, QLatin1Char('0'));
+    const QStringList wrapper = {QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                                 QStringLiteral("exec \"$0\" \"$@\" %1 \"$(printf '%s/%2' \"$TAVU_TEST_DIR\")\"")
+                                         .arg(option, escaped)};
+    QStringList args = baseArgs();
+    if (option == QLatin1String("--output"))
+        args = args.mid(0, args.indexOf(option));
+    args << sample();
+    const auto r = TestSupport::runCliThrough(
+            wrapper, args, {QStringLiteral("LC_ALL=C.UTF-8"), QStringLiteral("TAVU_TEST_DIR=") + dir.path()});
+    QCOMPARE(r.exitCode, 1);
+    const int index = args.size() + (option.isEmpty() ? 1 : 2);
+    QCOMPARE(printed(r),
+             (QStringList{QStringLiteral("Argument %1 is not valid UTF-8, the system's encoding: %2/%3")
+                                  .arg(index)
+                                  .arg(dir.path(), shown),
+                          QStringLiteral("A file of such a name can be neither found nor written under it: rename "
+                                         "the file, or give the argument in UTF-8.")}));
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void TestCli::runsWithoutDisplay()
@@ -480,7 +550,7 @@ void TestCli::loadedValueNotOverriddenByDefault()
                                              outputPath(), sample()});
     QVERIFY2(!joined(loaded).contains(QStringLiteral("Invalid tavu file : ")), qPrintable(loaded.err));
     QCOMPARE(loaded.exitCode, 1);
-    QVERIFY2(joined(loaded).contains(QStringLiteral("Page progression direction : 'up' is invalid value.")),
+    QVERIFY2(joined(loaded).contains(QStringLiteral("Page progression direction : 'up' is not a valid value.")),
              qPrintable(loaded.err));
 
     // An option the user typed does override it.

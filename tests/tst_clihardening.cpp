@@ -156,6 +156,7 @@ private slots:
     void partFileGoesOnSignal_data();
     void partFileGoesOnSignal();
     void partFilesOfEarlierRunsTakeNoName();
+    void reportReaderGoneBookStillMade();
     void longTextsCutInTheReport();
 
 private:
@@ -188,7 +189,8 @@ void TestCliHardening::initTestCase()
     QVERIFY(m_dir.isValid());
     // A signal this test was started with ignored would stay ignored in the
     // programs it starts; the signal tests choose that for themselves.
-    for (int signal_number : {SIGHUP, SIGINT, SIGTERM}) {
+    for (int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2, SIGXCPU,
+                              int(SIGRTMIN + 2)}) {
         struct sigaction inherited;
         if (sigaction(signal_number, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
             std::signal(signal_number, SIG_DFL);
@@ -372,7 +374,7 @@ void TestCliHardening::failsWithoutBook()
     QCOMPARE(r.exitCode, 1);
     const QStringList printed = lines(r);
     QVERIFY2(printed.contains(message), qPrintable(r.err));
-    QVERIFY2(!printed.contains(QStringLiteral("Fail file compress. Folder is not writable or exist.")), qPrintable(r.err));
+    QVERIFY2(printed.filter(QStringLiteral("The book could not be written")).isEmpty(), qPrintable(r.err));
     QVERIFY2(!printed.contains(QStringLiteral("Complete")), qPrintable(r.err));
     QCOMPARE(TestSupport::snapshot(m_dir.path()), before);
 }
@@ -1066,6 +1068,13 @@ void TestCliHardening::workFolderGoesOnSignal_data()
     QTest::newRow("termination") << int(SIGTERM);
     QTest::newRow("hang-up") << int(SIGHUP);
     QTest::newRow("abort, as a crash ends") << int(SIGABRT);
+    QTest::newRow("quit (Ctrl+\\)") << int(SIGQUIT);
+    QTest::newRow("alarm clock") << int(SIGALRM);
+    QTest::newRow("user signal 1") << int(SIGUSR1);
+    QTest::newRow("user signal 2") << int(SIGUSR2);
+    QTest::newRow("broken pipe sent by another process") << int(SIGPIPE);
+    QTest::newRow("processor time limit, as a batch system sends") << int(SIGXCPU);
+    QTest::newRow("real-time signal") << int(SIGRTMIN + 2);
 }
 
 void TestCliHardening::startLongRun(const QTemporaryDir& dir, QProcess& process, const QString& script,
@@ -1183,7 +1192,12 @@ void TestCliHardening::runEndsAsItsBookSays_data()
                            "The book did not pass the check and was not written : %1", "Fail(error:1)"};
     QTest::newRow("disk full while the book is packed: the system's reason, the earlier one stays")
             << "full disk" << false
-            << QStringList{"Fail file compress. Folder is not writable or exist. : No space left on device (%2/full)",
+            << QStringList{"The book could not be written : No space left on device (%2/full)",
+                           "Fail(error:1)"};
+    // Left by an ended process of the same number, and replaced.
+    QTest::newRow("disk full after a part file of an earlier run was replaced: the system's reason")
+            << "full disk over a part file" << false
+            << QStringList{"The book could not be written : No space left on device (%2/full)",
                            "Fail(error:1)"};
     QTest::newRow("Kindle file failing after the book was written: the last line names the book")
             << "kindle" << true
@@ -1205,7 +1219,7 @@ void TestCliHardening::runEndsAsItsBookSays()
     QVERIFY(QFile::copy(file(QStringLiteral("ch.txt")), dir.filePath(QStringLiteral("ch.txt"))));
     // The chapter's picture goes along: one it names that is not there refuses the book.
     QVERIFY(QFile::copy(file(QStringLiteral("pic.png")), dir.filePath(QStringLiteral("pic.png"))));
-    const bool full_disk = failure == QLatin1String("full disk");
+    const bool full_disk = failure.startsWith(QLatin1String("full disk"));
     // A full disk is a file system of two pages, mounted over the folder
     // of the book for the run alone (in a namespace of its own, as any
     // user may), so the earlier book waits beneath it.
@@ -1213,9 +1227,15 @@ void TestCliHardening::runEndsAsItsBookSays()
     if (full_disk) {
         const QString full = dir.filePath(QStringLiteral("full"));
         QVERIFY(QDir().mkdir(full));
+        // The part file this process would take first, left by an ended
+        // process of the same number: the shell's number is the program's.
+        const QString stale = failure == QLatin1String("full disk over a part file")
+                ? QStringLiteral(" && : > \"$0/.book.epub.$$-1.part.epub\"")
+                : QString();
         wrapper = QStringList{QStringLiteral("unshare"), QStringLiteral("-rm"), QStringLiteral("sh"),
                               QStringLiteral("-c"),
-                              QStringLiteral("mount -t tmpfs -o size=8k tavu-full \"$0\" && exec \"$@\""), full};
+                              QStringLiteral("mount -t tmpfs -o size=8k tavu-full \"$0\"%1 && exec \"$@\"").arg(stale),
+                              full};
         QProcess probe;
         probe.start(wrapper.first(), wrapper.mid(1) + QStringList{QStringLiteral("true")});
         if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
@@ -1302,10 +1322,14 @@ void TestCliHardening::partFileGoesOnSignal_data()
     QTest::newRow("interrupt (Ctrl+C) while the book is packed") << int(SIGINT) << true;
     QTest::newRow("interrupt while the book is checked beside its place") << int(SIGINT) << false;
     QTest::newRow("termination while the book is checked beside its place") << int(SIGTERM) << false;
+    QTest::newRow("hang-up while the book is checked beside its place") << int(SIGHUP) << false;
+    QTest::newRow("quit while the book is checked beside its place") << int(SIGQUIT) << false;
+    QTest::newRow("user signal 1 while the book is checked beside its place") << int(SIGUSR1) << false;
 }
 
 // The signal arrives while the book is in its part file beside the output:
-// the part goes with the run, and the earlier book stays whole.
+// the part goes with the run, and the earlier book stays whole. A checker
+// running then ends with the run, and so does all it started.
 void TestCliHardening::partFileGoesOnSignal()
 {
     QFETCH(int, signalNumber);
@@ -1321,7 +1345,9 @@ void TestCliHardening::partFileGoesOnSignal()
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("TMPDIR"), temp);
     const QString checker_pid = dir.filePath(QStringLiteral("checker.pid"));
+    const QString child_pid = dir.filePath(QStringLiteral("child.pid"));
     TestSupport::FakePrograms bin;
+    const TestSupport::OrphansTakenIn orphans;
 
     if (whilePacked) {
         // Pictures too large to be held in memory are streamed into the book
@@ -1338,11 +1364,14 @@ void TestCliHardening::partFileGoesOnSignal()
         }
         args << QStringLiteral("--book-layout") << QStringLiteral("prepaginated");
     } else {
-        // A stand-in checker that tells it has started, then holds the run
-        // while the whole book waits in its part file.
-        QVERIFY(bin.addScript(QStringLiteral("java"), QStringLiteral("echo $$ > '%1.new'\nmv '%1.new' '%1'\nexec sleep 60\n")
-                                                              .arg(checker_pid)
-                                                              .toUtf8()));
+        // A stand-in checker that starts a child and tells both numbers,
+        // then holds the run while the whole book waits in its part file.
+        // Once the child runs it calls no other program: a shell waiting
+        // for one might reap the child, whose end the test must see.
+        QVERIFY(bin.addScript(QStringLiteral("java"),
+                              QStringLiteral("echo $$ > '%1'\nsleep 3600 &\necho $! > '%2'\nexec sleep 3600\n")
+                                      .arg(checker_pid, child_pid)
+                                      .toUtf8()));
         QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), "jar"));
         args << QStringLiteral("--epubcheck") << dir.filePath(QStringLiteral("checker.jar"))
              << file(QStringLiteral("ch.txt"));
@@ -1371,8 +1400,8 @@ void TestCliHardening::partFileGoesOnSignal()
         QVERIFY2(printed.contains(awaited), printed.constData());
 
         if (!whilePacked) {
-            // The checker runs: the book waits whole in its part file.
-            while (!QFile::exists(checker_pid) && process.state() == QProcess::Running)
+            // The checker and its child run: the book waits whole in its part file.
+            while (!readAllBytes(child_pid).endsWith('\n') && process.state() == QProcess::Running)
                 QThread::usleep(1000);
             QCOMPARE(partFiles(dir.path()).size(), 1);
             caught = true;
@@ -1397,11 +1426,12 @@ void TestCliHardening::partFileGoesOnSignal()
             ::kill(pid_t(pid), SIGCONT);
         }
         QVERIFY(process.waitForFinished(60000));
-        if (!whilePacked)
-            ::kill(pid_t(readAllBytes(checker_pid).trimmed().toLongLong()), SIGKILL);
         if (!caught)
             continue;
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        if (!whilePacked)
+            QVERIFY(TestSupport::killedOutright(readAllBytes(child_pid).trimmed().toLongLong(),
+                                                readAllBytes(checker_pid).trimmed().toLongLong()));
 
         QCOMPARE(partFiles(dir.path()), QStringList());
         QFile output(book);
@@ -1438,6 +1468,49 @@ void TestCliHardening::partFilesOfEarlierRunsTakeNoName()
     QStringList left = partFiles(dir.path());
     left.sort();
     QCOMPARE(left, stale);
+}
+
+// `tavu-cli ... 2>&1 | head -n 1`: once the reader of the report has gone,
+// a line written to it is lost, and the run goes on to make its book.
+void TestCliHardening::reportReaderGoneBookStillMade()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString temp = dir.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkdir(temp));
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+    // The stand-in checker answers once the reader has gone, so the lines
+    // after it find no reader.
+    TestSupport::FakePrograms bin;
+    QVERIFY(bin.addScript(QStringLiteral("java"),
+                          "while [ ! -e \"$TAVU_TEST_READER_GONE\" ]; do sleep 0.01; done\n"
+                          "echo 'Messages: 0 fatals / 0 errors / 0 warnings / 0 infos'\n"));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), "jar"));
+    const QString gone = dir.filePath(QStringLiteral("gone"));
+    const QString status = dir.filePath(QStringLiteral("status"));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TMPDIR"), temp);
+    env.insert(QStringLiteral("PATH"), bin.searchPath());
+    env.insert(QStringLiteral("TAVU_TEST_READER_GONE"), gone);
+    // The reader takes the first line and goes, as `head -n 1` does.
+    const QString script = QStringLiteral("{ \"$0\" \"$@\" 2>&1; echo $? > '%1'; } | "
+                                          "{ IFS= read -r line; printf '%s\\n' \"$line\" >&2; : > '%2'; }")
+                                   .arg(status, gone);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral("/bin/sh"),
+                  QStringList{QStringLiteral("-c"), script, TestSupport::cliPath()} + info()
+                          + QStringList{QStringLiteral("--epubcheck"), dir.filePath(QStringLiteral("checker.jar")),
+                                        QStringLiteral("--output"), book, file(QStringLiteral("ch.txt"))});
+    QVERIFY(process.waitForFinished(-1));
+    QCOMPARE(process.readAllStandardError().trimmed(), QByteArray("Tavu " TAVU_VERSION));
+
+    QCOMPARE(readAllBytes(status).trimmed(), QByteArray("0"));
+    TAVU_VERIFY_EPUBCHECK(book);
+    QCOMPARE(partFiles(dir.path()), QStringList());
+    QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
 }
 
 // Texts as long as a project may hold are written into the book, but a line

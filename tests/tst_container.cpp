@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <csignal>
 
+
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
@@ -105,6 +106,29 @@ QList<Entry> readEntries(const QString& path)
     return entries;
 }
 
+// What this process holds at its peak, from now on: the peak is set back
+// to what it holds now. Null when the system cannot tell.
+struct PeakMemory {
+    PeakMemory() : start(reset()) {}
+    static qint64 field(const char* name)
+    {
+        const QByteArray status = readAll(QStringLiteral("/proc/self/status"));
+        const int at = status.indexOf(QByteArray(name) + ':');
+        return at < 0 ? -1 : status.mid(at + int(qstrlen(name)) + 1, 32).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    static qint64 reset()
+    {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+            return -1;
+        clear.close();
+        return field("VmRSS");
+    }
+    // Bytes the peak grew by since; -1 when not known.
+    qint64 growth() const { return start < 0 ? -1 : field("VmHWM") - start; }
+    const qint64 start;
+};
+
 QString describeReports(const QSignalSpy& spy)
 {
     QStringList lines;
@@ -136,6 +160,8 @@ private slots:
     void partLeftUnderThisProcesssNameGoes();
     void epubcheckOutput_data();
     void epubcheckOutput();
+    void checkerOutputHeldWithinBounds_data();
+    void checkerOutputHeldWithinBounds();
     void epubcheckMissingJar();
     void epubcheckWithoutJava();
     void checkerPastItsTimeIsStopped_data();
@@ -577,7 +603,7 @@ void TestContainer::partLeftUnderThisProcesssNameGoes()
 void TestContainer::epubcheckOutput_data()
 {
     QTest::addColumn<QString>("output");   // what the stand-in checker prints
-    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("exitCode");  // negative: ended by that signal
     QTest::addColumn<bool>("result");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("reports");  // level:text
@@ -618,6 +644,15 @@ void TestContainer::epubcheckOutput_data()
     QTest::newRow("checker crashing before any output fails")
         << "" << 134 << false << "The checker finished without its summary; the book was not checked."
         << QStringList{"2:The checker finished without its summary; the book was not checked."};
+    // How it ended has the last word over lines that look like a pass.
+    QTest::newRow("checker exiting with an error code after a clean summary fails")
+        << "No errors or warnings detected.\n" + summary0 + "\n" << 1 << false
+        << "The checker ended with exit code 1; the check failed."
+        << QStringList{"0:No errors or warnings detected.", "0:" + summary0,
+                       "2:The checker ended with exit code 1; the check failed."};
+    QTest::newRow("checker killed after a clean summary fails")
+        << summary0 + "\n" << -int(SIGKILL) << false << "The checker crashed; the check failed."
+        << QStringList{"0:" + summary0, "2:The checker crashed; the check failed."};
 }
 
 void TestContainer::epubcheckOutput()
@@ -633,10 +668,11 @@ void TestContainer::epubcheckOutput()
     // "java" on the path is a stand-in that prints the row's lines and records its arguments.
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("out.txt")), output.toUtf8()));
     TestSupport::FakePrograms bin;
+    // A negative exit code: ended by that signal.
+    const QString ending = exitCode < 0 ? QStringLiteral("kill -%1 $$").arg(-exitCode) : QStringLiteral("exit %1").arg(exitCode);
     QVERIFY(bin.addScript(QStringLiteral("java"),
-                          QStringLiteral("printf '%s\\n' \"$@\" > '%1'\ncat '%2'\nexit %3\n")
-                              .arg(dir.filePath(QStringLiteral("args.txt")), dir.filePath(QStringLiteral("out.txt")))
-                              .arg(exitCode)
+                          QStringLiteral("printf '%s\\n' \"$@\" > '%1'\ncat '%2'\n%3\n")
+                              .arg(dir.filePath(QStringLiteral("args.txt")), dir.filePath(QStringLiteral("out.txt")), ending)
                               .toUtf8()));
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), "jar"));
     bin.putOnPath();
@@ -657,6 +693,81 @@ void TestContainer::epubcheckOutput()
                                                                                          Qt::SkipEmptyParts),
              (QStringList{"-Xss1024k", "-jar", dir.filePath(QStringLiteral("checker.jar")), "/books/book.epub",
                           "--version"}));
+}
+
+void TestContainer::checkerOutputHeldWithinBounds_data()
+{
+    QTest::addColumn<QByteArray>("script");     // the stand-in checker's body
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<int>("shown");              // lines reported
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QStringList>("last");
+
+    const QByteArray summary1 = "Messages: 0 fatals / 1 error / 0 warnings / 0 infos";
+    const QByteArray info = "INFO(CSS-028): book.epub/item/style/book-style.css(1,1): a line of the kind a checker "
+                            "prints by the thousand";
+    // Some 64 MB of lines: the first 2000 are shown, then a line that
+    // counts the rest, then the last 20; the error among the rest counts.
+    QTest::newRow("six hundred thousand lines with one error among them")
+        << "yes '" + info + "' | head -n 300000\n"
+           "echo 'ERROR(RSC-005): book.epub/item/standard.opf(2,3): the one error'\n"
+           "yes '" + info + "' | head -n 300000\n"
+           "echo '" + summary1 + "'\n"
+        << false << 2000 + 1 + 20 << QString::fromLatin1(info)
+        << (QStringList{"0:597982 lines of the output of epubcheck are not shown, 1 of them errors."}
+            + QVector<QString>(19, "0:" + QString::fromLatin1(info)).toList()
+            + QStringList{"0:" + QString::fromLatin1(summary1)});
+    // One line of 64 MB is cut to its start.
+    const QString cut = QString(4096, QLatin1Char('x')) + QStringLiteral("...");
+    QTest::newRow("one line of 64 MB")
+        << QByteArray("head -c 67108864 /dev/zero | tr '\\0' x\necho\n"
+                      "echo 'Messages: 0 fatals / 0 errors / 0 warnings / 0 infos'\n")
+        << true << 2 << cut
+        << QStringList{"0:" + cut, "0:Messages: 0 fatals / 0 errors / 0 warnings / 0 infos"};
+}
+
+// However much a checker prints, the run holds only what it shows, and
+// shows its start and its end.
+void TestContainer::checkerOutputHeldWithinBounds()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(bool, result);
+    QFETCH(int, shown);
+    QFETCH(QString, first);
+    QFETCH(QStringList, last);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TestSupport::FakePrograms bin;
+    QVERIFY(bin.addScript(QStringLiteral("java"), script));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), "jar"));
+    bin.putOnPath();
+    EpubMakerThread worker;
+    worker.setEpubCheckerPath(dir.filePath(QStringLiteral("checker.jar")));
+    // Counted, not kept: the test holds no more than the run should.
+    int reports = 0;
+    QString first_report;
+    QStringList last_reports;
+    connect(&worker, &EpubMakerThread::makeReportMessageOccurred, this,
+            [&](Document::ReportLevel level, const QString& text) {
+                if (++reports == 1)
+                    first_report = text;
+                last_reports << QStringLiteral("%1:%2").arg(int(level)).arg(text);
+                if (last_reports.size() > last.size())
+                    last_reports.removeFirst();
+            });
+
+    const PeakMemory peak;
+    QString text;
+    QCOMPARE(worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text), result);
+    const qint64 growth = peak.growth();
+
+    QCOMPARE(reports, shown);
+    QCOMPARE(first_report, first);
+    QCOMPARE(last_reports, last);
+    // The checker printed 64 MB; the run held a small part of it at most.
+    if (growth >= 0)
+        QVERIFY2(growth < 16 * 1024 * 1024, qPrintable(QStringLiteral("peak grew by %1 bytes").arg(growth)));
 }
 
 void TestContainer::epubcheckMissingJar()
@@ -707,11 +818,15 @@ void TestContainer::checkerPastItsTimeIsStopped()
     QFETCH(QString, program);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    // It tells its number, then waits far longer than any test runs.
+    // It starts a child, tells both numbers, then waits far longer than
+    // any test runs. Once the child runs it calls no other program: a
+    // shell waiting for one might reap the child, whose end the test must see.
     const QString pid_file = dir.filePath(QStringLiteral("checker.pid"));
-    const QByteArray hang = QStringLiteral("echo $$ > '%1.new'\nmv '%1.new' '%1'\nexec sleep 3600\n")
-                                    .arg(pid_file)
+    const QString child_file = dir.filePath(QStringLiteral("child.pid"));
+    const QByteArray hang = QStringLiteral("echo $$ > '%1'\nsleep 3600 &\necho $! > '%2'\nexec sleep 3600\n")
+                                    .arg(pid_file, child_file)
                                     .toUtf8();
+    const TestSupport::OrphansTakenIn orphans;
     TestSupport::FakePrograms bin;
     EpubMakerThread worker;
     QString path;
@@ -746,6 +861,8 @@ void TestContainer::checkerPastItsTimeIsStopped()
     QVERIFY(pid > 0);
     QCOMPARE(::kill(pid_t(pid), 0), -1);
     QCOMPARE(errno, ESRCH);
+    // And so is all it started.
+    QVERIFY(TestSupport::killedOutright(readAll(child_file).trimmed().toLongLong()));
 }
 
 void TestContainer::kindleGen_data()

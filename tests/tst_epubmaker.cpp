@@ -175,7 +175,7 @@ void TestEpubMaker::validation_data()
     missing.exist_file = false;
     QTest::newRow("missing file only keeps making")
             << QList<DocumentItem>{missing} << out << true
-            << QStringLiteral("Missing files in your contents list. : %1/a.txt\n").arg(tmp.path());
+            << QStringLiteral("Missing files in the contents list: %1/a.txt\n").arg(tmp.path());
 
     // A list of thousands would bury every other line.
     QList<DocumentItem> many_missing;
@@ -189,7 +189,7 @@ void TestEpubMaker::validation_data()
     }
     QTest::newRow("many missing files, the first ten named")
             << many_missing << out << true
-            << QStringLiteral("Missing files in your contents list. : %1 and 2 more\n")
+            << QStringLiteral("Missing files in the contents list: %1 and 2 more\n")
                    .arg(first_ten.join(QStringLiteral(", ")));
 
     QTest::newRow("blank and toc rows never mismatch")

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -36,6 +37,7 @@ private slots:
     void textFlowDirection_data();
     void textFlowDirection();
     void bookLanguageTexts();
+    void errorCounting_data();
     void errorCounting();
     void noContentList();
     void unknownRowStopsBeforePackaging();
@@ -298,9 +300,22 @@ void TestEpubMakerThread::bookLanguageTexts()
              QStringLiteral("%1/TavuTemp").arg(QStandardPaths::writableLocation(QStandardPaths::TempLocation)));
 }
 
+void TestEpubMakerThread::errorCounting_data()
+{
+    QTest::addColumn<bool>("elsewhere");
+    QTest::newRow("worker on the thread that reports") << false;
+    // As in the desktop program, whose job listens from a thread of its own:
+    // the count may not wait for an event loop.
+    QTest::newRow("worker living on another thread, never started") << true;
+}
+
 void TestEpubMakerThread::errorCounting()
 {
+    QFETCH(bool, elsewhere);
+    QThread thread;
     EpubMakerThread worker;
+    if (elsewhere)
+        worker.moveToThread(&thread);
     QSignalSpy reports(&worker, &EpubMakerThread::makeReportMessageOccurred);
     worker.reportFinding(Document::ReportLevel::Normal, QStringLiteral("fine"));
     worker.reportFinding(Document::ReportLevel::Warning, QStringLiteral("unresolved link"));
@@ -312,6 +327,24 @@ void TestEpubMakerThread::errorCounting()
     QCOMPARE(worker.makingErrorMessage(), QStringLiteral("worse"));
     QCOMPARE(reports.count(), 5);
     QCOMPARE(reports.at(2).at(1).toString(), QStringLiteral("broken"));
+
+    // A row no reader takes stops the run before packaging, counted as one
+    // problem, with the line that sums it up.
+    DocumentListModel list;
+    const QString notes = tmp.filePath(QStringLiteral("counted.xyz"));
+    QFile file(notes);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("notes\n");
+    file.close();
+    list.append(row(Document::ContentType::Unknown, notes));
+    QSignalSpy finished(&worker, &EpubMakerThread::makeFinished);
+    const QString output = tmp.filePath(QStringLiteral("counted.epub"));
+    worker.makeStart(&list, output);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toBool(), false);
+    QCOMPARE(worker.makingErrorCount(), 1);
+    QCOMPARE(reports.last().at(1).toString(), QStringLiteral("Detected a problem(s) during the conversion."));
+    QVERIFY(!QFile::exists(output));
 }
 
 void TestEpubMakerThread::noContentList()
@@ -568,7 +601,7 @@ void TestEpubMakerThread::outputNeverReplacesARow()
     // Said once, and only that: the folder is fine, the path is not.
     QVERIFY2(!errors.isEmpty(), "no error reported");
     QCOMPARE(errors.last(), QStringLiteral("The output file is one of the source files : ") + path);
-    QVERIFY(!errors.contains(QStringLiteral("Fail file compress. Folder is not writable or exist.")));
+    QVERIFY(errors.filter(QStringLiteral("The book could not be written")).isEmpty());
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().toBool(), false);
     QFile after(path);

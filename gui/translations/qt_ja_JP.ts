@@ -784,11 +784,11 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>見出しテキストが空のファイルがあります。</translation>
     </message>
     <message>
-        <source>Missing files in your contents list.</source>
+        <source>Missing files in the contents list.</source>
         <translation>コンテンツに見つからないファイルがあります。</translation>
     </message>
     <message>
-        <source>Page progression direction : &apos;%1&apos; is invalid value.</source>
+        <source>Page progression direction : &apos;%1&apos; is not a valid value.</source>
         <translation>ページ送り方向：&apos;%1&apos; は正しくない値です。</translation>
     </message>
     <message>
@@ -796,7 +796,7 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>&apos;left&apos; か &apos;right&apos; にしてください。</translation>
     </message>
     <message>
-        <source>Character layout direction : &apos;%1&apos; is invalid value.</source>
+        <source>Character layout direction : &apos;%1&apos; is not a valid value.</source>
         <translation>文字の方向：&apos;%1&apos; は正しくない値です。</translation>
     </message>
     <message>
@@ -804,7 +804,7 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>&apos;auto&apos;、&apos;vertical&apos;、&apos;horizontal&apos; のいずれかにしてください。</translation>
     </message>
     <message>
-        <source>Book layout : &apos;%1&apos; is invalid value.</source>
+        <source>Book layout : &apos;%1&apos; is not a valid value.</source>
         <translation>レイアウト：&apos;%1&apos; は正しくない値です。</translation>
     </message>
     <message>
@@ -812,7 +812,7 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>&apos;reflowable&apos; か &apos;prepaginated&apos; にしてください。</translation>
     </message>
     <message>
-        <source>Writing mode : &apos;%1&apos; is invalid value.</source>
+        <source>Writing mode : &apos;%1&apos; is not a valid value.</source>
         <translation>書字方向：&apos;%1&apos; は正しくない値です。</translation>
     </message>
     <message>
@@ -820,7 +820,7 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>&apos;horizontal-rl&apos;、&apos;horizontal-lr&apos;、&apos;vertical-rl&apos;、&apos;vertical-lr&apos; のいずれかにしてください。</translation>
     </message>
     <message>
-        <source>PDF image size : &apos;%1x%2&apos; is invalid value.</source>
+        <source>PDF image size : &apos;%1x%2&apos; is not a valid value.</source>
         <translation>PDF の画像サイズ：&apos;%1x%2&apos; は正しくない値です。</translation>
     </message>
     <message>
@@ -828,7 +828,7 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>1000x625 ～ 10000x10000 の範囲の値にしてください。</translation>
     </message>
     <message>
-        <source>Language : &apos;%1&apos; is invalid value.</source>
+        <source>Language : &apos;%1&apos; is not a valid value.</source>
         <translation>言語：&apos;%1&apos; は正しくない値です。</translation>
     </message>
     <message>
@@ -992,8 +992,8 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>書籍情報が足りません。 : %1</translation>
     </message>
     <message>
-        <source>Missing files in your contents list. : %1</source>
-        <translation>コンテンツに見つからないファイルがあります。 : %1</translation>
+        <source>Missing files in the contents list: %1</source>
+        <translation>コンテンツに見つからないファイルがあります：%1</translation>
     </message>
     <message>
         <source>Fail(error:%1) : The book was written to %2, but the run failed.</source>
@@ -1057,6 +1057,18 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
     <message>
         <source>The checker finished without its summary; the book was not checked.</source>
         <translation>検査ツールが結果を出さずに終了したため、本は検査されていません。</translation>
+    </message>
+    <message>
+        <source>The checker crashed; the check failed.</source>
+        <translation>検査ツールが異常終了したため、検査は失敗しました。</translation>
+    </message>
+    <message>
+        <source>The checker ended with exit code %1; the check failed.</source>
+        <translation>検査ツールが終了コード %1 で終了したため、検査は失敗しました。</translation>
+    </message>
+    <message>
+        <source>%1 lines of the output of %2 are not shown, %3 of them errors.</source>
+        <translation>%2 の出力のうち %1 行は表示していません（うちエラー %3 行）。</translation>
     </message>
     <message>
         <source>KindleGen is not found; no Kindle file was made. : %1</source>
@@ -1175,8 +1187,12 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>ファイルを圧縮中...</translation>
     </message>
     <message>
-        <source>Fail file compress. Folder is not writable or exist.</source>
-        <translation>ファイルの圧縮に失敗しました。フォルダが書き込めないか、存在しません。</translation>
+        <source>The book could not be written: its folder cannot be written to or does not exist.</source>
+        <translation>本を書き出せませんでした。フォルダに書き込めないか、フォルダがありません。</translation>
+    </message>
+    <message>
+        <source>The book could not be written : %1</source>
+        <translation>本を書き出せませんでした : %1</translation>
     </message>
     <message>
         <source>Checking file format...</source>

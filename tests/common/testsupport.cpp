@@ -20,6 +20,12 @@
 #include <quazipfile.h>
 #include <zlib.h>
 
+#include <cerrno>
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace TestSupport {
 
 QString binDir() { return QStringLiteral(TAVU_BIN_DIR); }
@@ -281,6 +287,36 @@ void FakePrograms::putOnPath(bool with_system)
         m_savedPath = qgetenv("PATH");
     m_put = true;
     qputenv("PATH", QFile::encodeName(path));
+}
+
+OrphansTakenIn::OrphansTakenIn()
+{
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+}
+
+OrphansTakenIn::~OrphansTakenIn()
+{
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+bool killedOutright(qint64 pid, qint64 parent)
+{
+    if (pid <= 0)
+        return false;
+    ::kill(pid_t(pid), SIGTERM);
+    if (parent > 0)
+        ::kill(pid_t(parent), SIGTERM);
+    for (;;) {
+        int status = 0;
+        if (::waitpid(pid_t(pid), &status, 0) == pid_t(pid))
+            return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        if (errno == EINTR)
+            continue;
+        // Reaped by another, or never a descendant: no answer.
+        if (errno != ECHILD || ::kill(pid_t(pid), 0) != 0)
+            return false;
+        ::usleep(1000);
+    }
 }
 
 QHash<QString, QString> helpEntries(const QString& help)

@@ -70,6 +70,24 @@ private:
     bool m_put = false;
 };
 
+// While it lives, this process takes in the orphans of its descendants (it
+// is a child subreaper), so that it can learn how each of them ended.
+class OrphansTakenIn
+{
+public:
+    OrphansTakenIn();
+    ~OrphansTakenIn();
+    OrphansTakenIn(const OrphansTakenIn&) = delete;
+    OrphansTakenIn& operator=(const OrphansTakenIn&) = delete;
+};
+
+// Whether SIGKILL ended pid, a descendant this process takes in (see
+// OrphansTakenIn) whose parent never reaps it. It is sent SIGTERM first, so
+// that one still running ends of that instead and the answer comes at once;
+// so is its parent, when given, so that the parent hands it over. Until it
+// is handed over it is looked for again.
+bool killedOutright(qint64 pid, qint64 parent = 0);
+
 // The entries of tavu-cli's help, two columns that Qt wraps to the terminal
 // width, put back together: the syntax ("--title <title>", "file1") to its
 // text, its lines joined by spaces.
