@@ -147,6 +147,11 @@ bool EpubMakerThread::bookWritten() const
     return book_written;
 }
 
+QList<int> EpubMakerThread::failedRows() const
+{
+    return failed_rows;
+}
+
 int EpubMakerThread::pageIndex() const
 {
     return run.page_list.size();
@@ -263,6 +268,7 @@ bool EpubMakerThread::checkBeforeRun(const DocumentListModel* target_list, const
         if (!info.exists() || info.isFile())
             continue;
         emit makeReportMessageOccurred(Level::Error, tr("Not a regular file; it is not read : %1").arg(item.path));
+        failed_rows << i;
         fine = false;
     }
 

@@ -214,6 +214,8 @@ public:
     QString makingErrorMessage() const;
     // Whether the last run put a book at its output path (it may have failed after).
     bool bookWritten() const;
+    // The rows of the content list that counted an error in the last run, in list order.
+    QList<int> failedRows() const;
     int pageIndex() const;
 
     QString getNextContentPageFile();
@@ -565,6 +567,7 @@ private:
     ReportDigest reader_digest;  // the findings of the document being read
     QString making_error_message;
     bool book_written = false;
+    QList<int> failed_rows;
     bool summary_uncounted = false;  // the report being sent sums up counted ones
 
     // What the job hands over before a run.
