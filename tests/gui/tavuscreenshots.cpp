@@ -436,7 +436,10 @@ int main(int argc, char** argv)
     tour.shot(QStringLiteral("19c-busy-dialog-book-not-made"));
     tour.close(busy);
     tour.turnTo(1);
-    list->select(list->count() - 1, DocumentListModel::SelectMethodType(0));
+    // The row above it is the current one: the mark is seen unselected.
+    list->select(list->count() - 2, DocumentListModel::SelectMethodType(0));
+    if (QObject* rows = tour.find(page1, QStringLiteral("documentListView")))
+        QMetaObject::invokeMethod(rows, "positionViewAtEnd");
     tour.shot(QStringLiteral("19d-contents-row-not-converted"));
     list->remove(list->count() - 1);
     tour.turnTo(3);
