@@ -146,6 +146,11 @@ bool EpubMakerThread::bookWritten() const
     return book_written;
 }
 
+QList<int> EpubMakerThread::failedRows() const
+{
+    return failed_rows;
+}
+
 int EpubMakerThread::pageIndex() const
 {
     return run.page_list.size();
@@ -262,6 +267,7 @@ bool EpubMakerThread::checkBeforeRun(const DocumentListModel* target_list, const
         if (!info.exists() || info.isFile())
             continue;
         report(Level::Error, tr("Not a regular file; it is not read : %1").arg(item.path));
+        failed_rows << i;
         fine = false;
     }
 

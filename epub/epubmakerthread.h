@@ -216,6 +216,8 @@ public:
     QString makingErrorMessage() const;
     // Whether the last run put a book at its output path (it may have failed after).
     bool bookWritten() const;
+    // The rows of the content list that counted an error in the last run, in list order.
+    QList<int> failedRows() const;
     int pageIndex() const;
 
     QString getNextContentPageFile();
@@ -597,6 +599,7 @@ private:
     bool folding_findings = false;
     QString making_error_message;
     bool book_written = false;
+    QList<int> failed_rows;
 
     // What the job hands over before a run.
     QString epub_checker_path;

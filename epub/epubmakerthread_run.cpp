@@ -23,6 +23,40 @@ QString keyName(E value)
     return QString::fromLatin1(QMetaEnum::fromType<E>().valueToKey(int(value)));
 }
 
+// A row's settings in the report: the English words are the values' own
+// names, and they are translated with the line that holds them.
+QString handlingName(Document::ImageHandlingType handling)
+{
+    using H = Document::ImageHandlingType;
+    switch (handling) {
+    case H::None: return EpubMakerThread::tr("None", "image handling");
+    case H::Fix: return EpubMakerThread::tr("Fix", "image handling");
+    case H::Scroll: return EpubMakerThread::tr("Scroll", "image handling");
+    default: return keyName(handling);
+    }
+}
+
+QString spreadName(Document::PageSpreadType spread)
+{
+    using S = Document::PageSpreadType;
+    switch (spread) {
+    case S::Center: return EpubMakerThread::tr("Center", "page spread");
+    case S::Left: return EpubMakerThread::tr("Left", "page spread");
+    case S::Right: return EpubMakerThread::tr("Right", "page spread");
+    }
+    return keyName(spread);
+}
+
+QString positionName(Document::FirstPagePosition position)
+{
+    using P = Document::FirstPagePosition;
+    switch (position) {
+    case P::Odd: return EpubMakerThread::tr("Odd", "first page position");
+    case P::Even: return EpubMakerThread::tr("Even", "first page position");
+    default: return keyName(position);
+    }
+}
+
 // A document row that could not be read: the fixed first words scripts look
 // for, then why. A file the reader opened and refused has its reasons told
 // by the reader, just before.
@@ -98,6 +132,7 @@ void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QStr
     making_error_count = 0;
     making_error_message.clear();
     book_written = false;
+    failed_rows.clear();
 
     if (!target_list) {
         report(Level::Error, tr("Fatal : The content is empty."));
@@ -173,7 +208,10 @@ void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QStr
     for (int i = 0; i < target_list->count(); i++) {
         const DocumentItem& item = target_list->at(i);
         reportProgress(uint(3 + i), n, tr("Start convert... : %1").arg(item.path));
+        const int counted_before = making_error_count;
         convertRow(item, i, toc);
+        if (making_error_count > counted_before)
+            failed_rows << i;
     }
 
     if (making_error_count > 0) {
@@ -214,7 +252,7 @@ void EpubMakerThread::convertRow(const DocumentItem& item, int row, TocReservati
             tell(tr("Heading level : %1").arg(item.heading_level));
             if (item.heading_level != 0)
                 tell(tr("Heading text : %1").arg(ReportDigest::bounded(item.heading_text)));
-            tell(tr("Image handling : %1").arg(keyName(item.image_handling)));
+            tell(tr("Image handling : %1").arg(handlingName(item.image_handling)));
             // Only a pre-paginated page keeps its areas; the report says what the book holds.
             const bool maps_kept = book_info.book_layout == Document::BookLayout::PrePaginated;
             for (const ImageMapItem& area : item.image_map) {
@@ -227,12 +265,12 @@ void EpubMakerThread::convertRow(const DocumentItem& item, int row, TocReservati
                          .arg(area.link_path));
             }
         }
-        tell(tr("Page spread : %1").arg(keyName(item.page_spread)));
+        tell(tr("Page spread : %1").arg(spreadName(item.page_spread)));
         makeImageOnlyPage(item, QString(), 1);
         break;
     case Document::ContentType::Pdf:
         tell(tr("Cover : %1").arg(item.is_cover ? 1 : 0));
-        tell(tr("First page position : %1").arg(keyName(item.first_page_position)));
+        tell(tr("First page position : %1").arg(positionName(item.first_page_position)));
         makeImagePageFromPdf(item);
         break;
     default:
@@ -248,7 +286,7 @@ void EpubMakerThread::convertRow(const DocumentItem& item, int row, TocReservati
         tell(tr("Heading level : %1").arg(item.heading_level));
         if (item.heading_level != 0)
             tell(tr("Heading text : %1").arg(ReportDigest::bounded(item.heading_text)));
-        tell(tr("Image handling : %1").arg(keyName(item.image_handling)));
+        tell(tr("Image handling : %1").arg(handlingName(item.image_handling)));
         if (make_setting.make_foot_note_for_each_file)
             run.note_list.clear();
         const int counted_before = making_error_count;

@@ -94,30 +94,40 @@ QString GuiStartup::styleForSetting(const QString& value)
     return QStringLiteral("Default");
 }
 
-bool GuiStartup::styleChosenAtLaunch(int argc, const char* const* argv)
+QString GuiStartup::takeLaunchStyle(int& argc, char** argv)
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
-        return true;
+    QString style;
     // As the application reads it: "-style NAME" or "-style=NAME", with one
     // or two dashes.
+    int kept = 1;
     for (int i = 1; i < argc; i++) {
-        if (!argv[i])
-            continue;
-        QByteArray arg(argv[i]);
+        QByteArray arg(argv[i] ? argv[i] : "");
         if (arg.startsWith("--"))
             arg.remove(0, 1);
-        if (arg.startsWith("-style=") && arg.size() > 7)
-            return true;
-        if (arg == "-style" && i + 1 < argc && argv[i + 1] && *argv[i + 1])
-            return true;
+        if (arg.startsWith("-style=") && arg.size() > 7) {
+            style = QString::fromLocal8Bit(arg.mid(7));
+            continue;
+        }
+        if (arg == "-style" && i + 1 < argc && argv[i + 1] && *argv[i + 1]) {
+            style = QString::fromLocal8Bit(argv[++i]);
+            continue;
+        }
+        argv[kept++] = argv[i];
     }
-    return false;
+    if (kept < argc)
+        argv[kept] = nullptr;
+    argc = kept;
+    if (style.isEmpty())
+        style = qEnvironmentVariable("QT_QUICK_CONTROLS_STYLE");
+    return style;
 }
 
-void GuiStartup::applyStoredStyle(bool chosen_at_launch)
+void GuiStartup::applyStyle(const QString& launch_style)
 {
-    if (chosen_at_launch)
+    if (!launch_style.isEmpty()) {
+        QQuickStyle::setStyle(launch_style);
         return;
+    }
     const QSettings settings;
     QQuickStyle::setStyle(styleForSetting(settings.value(QStringLiteral("style"), QStringLiteral("default")).toString()));
 }

@@ -29,14 +29,15 @@ public:
 
     // The Qt Quick Controls style for a value of the "style" setting.
     static QString styleForSetting(const QString& value);
-    // Whether this launch chose a control style, by Qt's "-style" argument or
-    // QT_QUICK_CONTROLS_STYLE. Reads argv before the application takes its
-    // own arguments out of it.
-    static bool styleChosenAtLaunch(int argc, const char* const* argv);
-    // Sets the style of the setting "style", unless the launch chose one: as
-    // in other Qt Quick programs, the explicit choice wins. Must run before
-    // any QML loads.
-    static void applyStoredStyle(bool chosen_at_launch);
+    // The control style this launch chose, by Qt's "-style" argument or
+    // QT_QUICK_CONTROLS_STYLE; empty when it chose none. The argument is taken
+    // out of argv before the application sees it: the widgets know no control
+    // style and would warn about it.
+    static QString takeLaunchStyle(int& argc, char** argv);
+    // Sets the style the launch chose, else the one of the setting "style":
+    // as in other Qt Quick programs, the explicit choice wins. Must run
+    // before any QML loads.
+    static void applyStyle(const QString& launch_style);
 
     // What every window of the program keeps to, watched over the whole
     // application: it fits its screen (WindowFit), and a file dialog's

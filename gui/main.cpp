@@ -10,14 +10,14 @@ int main(int argc, char** argv)
 {
     Tools::setHeapForPictures(false);
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    const bool style_chosen = GuiStartup::styleChosenAtLaunch(argc, argv);
+    const QString launch_style = GuiStartup::takeLaunchStyle(argc, argv);
     // The platform file dialogs and message boxes of the interface need widgets.
     QApplication app(argc, argv);
     GuiStartup::installWindowRules(app);
     GuiStartup::initResources();
     GuiStartup::setApplicationNames();
     const auto translators = GuiStartup::installTranslators(app, QLocale::system().name());
-    GuiStartup::applyStoredStyle(style_chosen);
+    GuiStartup::applyStyle(launch_style);
     GuiStartup::registerTypes();
 
     QQmlApplicationEngine engine;

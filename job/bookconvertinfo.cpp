@@ -113,6 +113,13 @@ void BookConvertInfo::restore(BookConvertInfo::BookType type)
     }
 }
 
+bool BookConvertInfo::isStored(BookConvertInfo::BookType type) const
+{
+    BookConvertInfo stored;
+    stored.restore(type);
+    return *this == stored;
+}
+
 bool BookConvertInfo::operator==(const BookConvertInfo& other) const
 {
     const QMetaObject* meta = metaObject();

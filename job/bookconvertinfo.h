@@ -81,6 +81,8 @@ public:
     Q_INVOKABLE void clear(BookConvertInfo::BookType type);
     Q_INVOKABLE void save(BookConvertInfo::BookType type);
     Q_INVOKABLE void restore(BookConvertInfo::BookType type);
+    // Whether the values are those restore(type) gives: nothing unsaved.
+    Q_INVOKABLE bool isStored(BookConvertInfo::BookType type) const;
 
     bool operator==(const BookConvertInfo& other) const;
 

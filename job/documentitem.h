@@ -26,6 +26,7 @@ struct DocumentItem
     QHash<int, PageNumberItem> page_numbers;  // keyed by page number from 1
     int toc_level = 1;  // deepest heading level a contents page lists
     bool selected = false;
+    bool failed = false;  // the row counted an error in the last run; never saved
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QSet>
 #include <QUrl>
 #include <algorithm>
 
@@ -79,6 +80,7 @@ QHash<int, QByteArray> DocumentListModel::roleNames() const
         { SelectedRole, QByteArrayLiteral("selected") },
         { TocLevelRole, QByteArrayLiteral("tocLevel") },
         { HasImageMapRole, QByteArrayLiteral("hasImageMap") },
+        { FailedRole, QByteArrayLiteral("failed") },
     };
 }
 
@@ -459,7 +461,7 @@ void DocumentListModel::update(int row, DocumentListModel::DocumentListRoles rol
         break;
     }
     default:
-        // File name, kind, existence and image map are not edited through a role.
+        // File name, kind, existence, image map and the run's marks are not edited through a role.
         break;
     }
 }
@@ -524,8 +526,22 @@ QVariant DocumentListModel::item(int row, DocumentListModel::DocumentListRoles r
         return item.toc_level;
     case HasImageMapRole:
         return !item.image_map.isEmpty();
+    case FailedRole:
+        return item.failed;
     }
     return QVariant();
+}
+
+void DocumentListModel::setFailedRows(const QList<int>& rows)
+{
+    const QSet<int> marked(rows.cbegin(), rows.cend());
+    for (int i = 0; i < m_items.count(); i++) {
+        const bool failed = marked.contains(i);
+        if (m_items.at(i).failed != failed) {
+            m_items[i].failed = failed;
+            emitRowChanged(i);
+        }
+    }
 }
 
 bool DocumentListModel::checkMissingFiles()
@@ -565,7 +581,7 @@ QString DocumentListModel::fixedPageLabel(Document::ContentType type)
 {
     switch (type) {
     case ContentType::Toc:
-        return tr("Toc");
+        return tr("Contents page");
     case ContentType::Blank:
         return tr("Blank");
     default:

@@ -53,7 +53,8 @@ public:
         SelectedRole,
         FirstPagePositionRole,
         TocLevelRole,
-        HasImageMapRole
+        HasImageMapRole,
+        FailedRole
     };
     Q_ENUM(DocumentListRoles)
 
@@ -110,6 +111,10 @@ public:
     Q_INVOKABLE void clearPageNumber(int row);
     Q_INVOKABLE QString getPageNumberByJSON(int row) const;
     Q_INVOKABLE void setPageNumberFromJSON(int row, QString json);
+
+    // Marks the rows that stopped the last run, and no others. The marks tell
+    // of a run, they are no edit of the book.
+    void setFailedRows(const QList<int>& rows);
 
     bool missingFiles() const;
     // The paths of the rows whose file is missing, in list order, as the rows hold them.

@@ -96,7 +96,23 @@ void EpubMaker::setRunning(bool running)
     if (m_running == running)
         return;
     m_running = running;
+    // A new run has no end yet.
+    if (running)
+        setFailureHeadline(QString());
     emit runningChanged();
+}
+
+QString EpubMaker::failureHeadline() const
+{
+    return m_failureHeadline;
+}
+
+void EpubMaker::setFailureHeadline(const QString& headline)
+{
+    if (m_failureHeadline == headline)
+        return;
+    m_failureHeadline = headline;
+    emit failureHeadlineChanged();
 }
 
 int EpubMaker::progress() const
@@ -806,6 +822,9 @@ void EpubMaker::checkBookInfo()
 
 bool EpubMaker::make()
 {
+    // The marks of the last run's rows go with it.
+    if (m_model)
+        m_model->setFailedRows({});
     setRunning(true);
 
     worker.clearMakeSetting();
@@ -853,6 +872,23 @@ bool EpubMaker::make()
     return m_runSucceeded;
 }
 
+// A value of the book spec in the report: its English words are the value
+// itself, translated with the line that holds it.
+QString EpubMaker::specValueText(const QString& value)
+{
+    static const char* const values[] = {
+        QT_TR_NOOP("right"), QT_TR_NOOP("left"),
+        QT_TR_NOOP("auto"), QT_TR_NOOP("vertical"), QT_TR_NOOP("horizontal"),
+        QT_TR_NOOP("reflowable"), QT_TR_NOOP("prepaginated"),
+        QT_TR_NOOP("horizontal-rl"), QT_TR_NOOP("horizontal-lr"), QT_TR_NOOP("vertical-rl"), QT_TR_NOOP("vertical-lr"),
+    };
+    for (const char* known : values) {
+        if (value == QLatin1String(known))
+            return tr(known);
+    }
+    return value;
+}
+
 void EpubMaker::makeReportHeader()
 {
     using Level = Document::ReportLevel;
@@ -880,10 +916,10 @@ void EpubMaker::makeReportHeader()
     value(tr("Language"), worker.language());
     value(tr("Identifier"), worker.identifier());
     section(tr("Book Spec"));
-    value(tr("PageProgressionDirection"), convert_info.pageProgressionDirection);
-    value(tr("TextFlowDirection"), convert_info.textFlowDirection);
-    value(tr("BookLayout"), convert_info.bookLayout);
-    value(tr("PrimaryWritingMode"), convert_info.primaryWritingMode);
+    value(tr("PageProgressionDirection"), specValueText(convert_info.pageProgressionDirection));
+    value(tr("TextFlowDirection"), specValueText(convert_info.textFlowDirection));
+    value(tr("BookLayout"), specValueText(convert_info.bookLayout));
+    value(tr("PrimaryWritingMode"), specValueText(convert_info.primaryWritingMode));
     value(tr("AllowSpread"), QString::number(convert_info.allowSpread ? 1 : 0));
     section(tr("Detail"));
 }
@@ -900,6 +936,33 @@ QString EpubMaker::failLine(int errors) const
             .arg(QDir::toNativeSeparators(Tools::pathUrl2Local(convert_info.outputFile)));
 }
 
+// Why the run made no book, in the interface's words: the rows that stopped
+// it, else its last error; and that a file already at the path is an
+// earlier book, left as it was.
+QString EpubMaker::failureReason(int errors) const
+{
+    if (worker.bookWritten())
+        return failLine(errors);
+    QStringList names;
+    if (m_model) {
+        for (int row : worker.failedRows()) {
+            if (row >= 0 && row < m_model->count())
+                names << m_model->item(row, DocumentListModel::FileNameRole).toString();
+        }
+    }
+    QStringList lines;
+    if (!names.isEmpty())
+        lines << tr("Not converted (marked in the contents list): %1").arg(rowNames(names));
+    else if (errors > 0)
+        lines << worker.makingErrorMessage();
+    else
+        lines << failLine(errors);
+    const QString output = Tools::pathUrl2Local(convert_info.outputFile);
+    if (QFileInfo(output).isFile())
+        lines << tr("The file %1 is an earlier book; it was left as it was.").arg(QDir::toNativeSeparators(output));
+    return lines.join(QLatin1Char('\n'));
+}
+
 // The synchronous form (tavu-cli) prints the run; the threaded form (the
 // graphical program) turns it into properties and signals for the interface.
 void EpubMaker::makeFinished(bool ok)
@@ -910,6 +973,8 @@ void EpubMaker::makeFinished(bool ok)
     // one that counted an error is not a success.
     ok = ok && errors <= 0;
     m_runSucceeded = ok;
+    if (m_model)
+        m_model->setFailedRows(worker.failedRows());
     if (ok)
         setProgress(100);
     if (!use_thread) {
@@ -923,9 +988,9 @@ void EpubMaker::makeFinished(bool ok)
         emit finished(true);
         return;
     }
-    const QString fail = failLine(errors);
-    emit logMessageChanged(errors > 0 ? worker.makingErrorMessage() : fail);
-    emit reportMessageAppended(int(Document::ReportLevel::Error), fail);
+    setFailureHeadline(worker.bookWritten() ? tr("The run failed.") : tr("The book was not made."));
+    emit logMessageChanged(failureReason(errors));
+    emit reportMessageAppended(int(Document::ReportLevel::Error), failLine(errors));
     emit finished(false);
 }
 

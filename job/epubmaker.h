@@ -81,6 +81,7 @@ class EpubMaker : public QObject
     Q_PROPERTY(bool canMaking READ canMaking NOTIFY canMakingChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(QString warningMessage READ warningMessage NOTIFY warningMessageChanged)
+    Q_PROPERTY(QString failureHeadline READ failureHeadline NOTIFY failureHeadlineChanged)
 
 public:
     explicit EpubMaker(QObject* parent = nullptr);
@@ -154,6 +155,9 @@ public:
     bool canMaking() const;
     QString errorMessage() const;
     QString warningMessage() const;
+    // What the last run came to when it failed, in a few words ("The book
+    // was not made."); empty while a run goes and after one that made the book.
+    QString failureHeadline() const;
 
     void setOutputFile(const QString& outputFile);
     void setPageProgressionDirection(const QString& pageProgressionDirection);
@@ -231,7 +235,7 @@ public:
     // change while the book is not edited.
     Q_INVOKABLE void checkBookInfo();
     void makeReportHeader();
-    QString getUserCssFilePath();
+    Q_INVOKABLE QString getUserCssFilePath();
     bool checkModifyAndUpdateMember(QString& member, const QString& value);
 
     // Every on/off setting by its entry of BookSwitch::all(); the named
@@ -318,6 +322,7 @@ signals:
     void canMakingChanged(bool canMaking);
     void errorMessageChanged(QString errorMessage);
     void warningMessageChanged(QString warningMessage);
+    void failureHeadlineChanged();
 
     void finished(bool ok);
     void logMessageChanged(QString message);
@@ -334,7 +339,10 @@ private:
     // The most rows one line of the error text names.
     static constexpr int kNamedRows = 10;
     static QString rowNames(const QStringList& paths);
+    static QString specValueText(const QString& value);
     QString failLine(int errors) const;
+    QString failureReason(int errors) const;
+    void setFailureHeadline(const QString& headline);
     void setUp();
     void settingChanged();
     void setErrorMessage(const QString& message);
@@ -367,6 +375,7 @@ private:
     bool m_canMaking = false;
     QString m_errorMessage;
     QString m_warningMessage;
+    QString m_failureHeadline;
 };
 
 #endif

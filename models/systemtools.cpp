@@ -1,6 +1,7 @@
 #include "systemtools.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QQuickStyle>
 #include <QStandardPaths>
@@ -63,7 +64,8 @@ QString SystemTools::search7ZipPath() const
 
 QString SystemTools::documentPath() const
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 QString SystemTools::dataPath() const

@@ -41,6 +41,8 @@ public:
     Q_INVOKABLE bool validFileName(QString path) const;
     // Runs a short search and waits for it.
     Q_INVOKABLE QString search7ZipPath() const;
+    // Where the file dialogs start: the documents folder, or the home folder
+    // while there is none (a new account, a server).
     Q_INVOKABLE QString documentPath() const;
     Q_INVOKABLE QString dataPath() const;
     Q_INVOKABLE QString presetBookFile() const;

@@ -102,7 +102,8 @@ private slots:
             { 257, "fileName" }, { 258, "filePath" }, { 259, "isCover" }, { 260, "headingLevel" },
             { 261, "headingText" }, { 262, "imageHandling" }, { 263, "pageNumber" }, { 264, "isImage" },
             { 265, "existFile" }, { 266, "pageSpread" }, { 267, "typesSettingIndex" },
-            { 268, "contentType" }, { 269, "selected" }, { 271, "tocLevel" }, { 272, "hasImageMap" } };
+            { 268, "contentType" }, { 269, "selected" }, { 271, "tocLevel" }, { 272, "hasImageMap" },
+            { 273, "failed" } };
         QCOMPARE(names, expected);
         QCOMPARE(int(DocumentListModel::HasImageMapRole), 272);
     }
@@ -155,7 +156,7 @@ private slots:
         QTest::addColumn<int>("role");
         QTest::newRow("display role") << 0 << int(Qt::DisplayRole);
         QTest::newRow("user role") << 0 << int(Qt::UserRole);
-        QTest::newRow("past the last role") << 0 << 273;
+        QTest::newRow("past the last role") << 0 << 274;
         QTest::newRow("row before the list") << -1 << int(DocumentListModel::FileNameRole);
         QTest::newRow("row past the list") << 1 << int(DocumentListModel::ContentTypeRole);
     }
@@ -426,6 +427,34 @@ private slots:
         model.update(0, DocumentListModel::TypesSettingIndexRole, 5);
         QCOMPARE(changed.count(), 2);
         QCOMPARE(modified.count(), 1);  // layout is not a user change
+    }
+
+    // The rows a run failed on are marked; the marks follow their rows and
+    // are no edit of the book.
+    void failedRowsMarked()
+    {
+        DocumentListModel model;
+        for (const char* name : { "a.txt", "b.txt", "c.txt" })
+            model.append(makeItem(ContentType::Text, touch(name)));
+        QSignalSpy changed(&model, &DocumentListModel::dataChanged);
+        QSignalSpy modified(&model, &DocumentListModel::modified);
+        const auto marks = [&model] {
+            QString text;
+            for (int row = 0; row < model.count(); row++)
+                text += model.item(row, DocumentListModel::FailedRole).toBool() ? QLatin1Char('x') : QLatin1Char('-');
+            return text;
+        };
+        model.setFailedRows({1});
+        QCOMPARE(marks(), QStringLiteral("-x-"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(modified.count(), 0);
+        model.move(1, 0);
+        QCOMPARE(marks(), QStringLiteral("x--"));
+        QCOMPARE(model.item(0, DocumentListModel::FileNameRole).toString(), QStringLiteral("b.txt"));
+        modified.clear();
+        model.setFailedRows({});
+        QCOMPARE(marks(), QStringLiteral("---"));
+        QCOMPARE(modified.count(), 0);
     }
 
     void filePathOnlyToExistingFile()

@@ -139,7 +139,7 @@ public:
     {
         if (qstrcmp(context, "DocumentListModel") != 0)
             return QString();
-        if (qstrcmp(source, "Toc") == 0)
+        if (qstrcmp(source, "Contents page") == 0)
             return QStringLiteral("目次");
         if (qstrcmp(source, "Blank") == 0)
             return QStringLiteral("空白ページ");
@@ -927,7 +927,7 @@ void TestProjectFile::fixedPagesAcrossInterfaces_data()
     QTest::addColumn<bool>("openedInJapanese");
     QTest::addColumn<QStringList>("labels");
 
-    const QStringList english{QStringLiteral("Toc"), QStringLiteral("Blank")};
+    const QStringList english{QStringLiteral("Contents page"), QStringLiteral("Blank")};
     const QStringList japanese{QStringLiteral("目次"), QStringLiteral("空白ページ")};
     QTest::newRow("saved in English, opened in Japanese") << "en" << true << japanese;
     QTest::newRow("saved in Japanese, opened in English") << "ja" << false << english;

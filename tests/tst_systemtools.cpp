@@ -1,4 +1,6 @@
 #include <QtTest>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QRegularExpression>
@@ -105,10 +107,33 @@ private slots:
         QCOMPARE(found, QFileInfo::exists(local) ? local : bin.path(QStringLiteral("7z")));
     }
 
+    void documentPath_data()
+    {
+        QTest::addColumn<bool>("there");
+        QTest::newRow("documents folder there") << true;
+        QTest::newRow("no documents folder: the home folder") << false;
+    }
+
+    // The file dialogs start in a folder that is there.
+    void documentPath()
+    {
+        QFETCH(bool, there);
+        const QString home = tmp.filePath(there ? QStringLiteral("home-with") : QStringLiteral("home-without"));
+        QVERIFY(QDir().mkpath(home));
+        const QByteArray before = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home));
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const bool made = !there || QDir().mkpath(documents);
+        const QString found = SystemTools().documentPath();
+        qputenv("HOME", before);
+        QVERIFY(made);
+        QVERIFY(documents.startsWith(home));
+        QCOMPARE(found, there ? documents : home);
+    }
+
     void locations()
     {
         SystemTools tools;
-        QCOMPARE(tools.documentPath(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
         QCOMPARE(tools.dataPath(), QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
         QVERIFY(tools.dataPath().endsWith(QStringLiteral("/kuvan/Tavu")));
     }

@@ -138,11 +138,18 @@ ApplicationWindow {
     function openEbook(mode, path) {
         if (busy)
             return
-        // A recent project that is gone: nothing to ask about the open book.
+        // A recent project that is gone or cannot be loaded: its entry may
+        // go, and nothing is asked about the open book, which stays.
         if (mode === 3) {
             var local = systemtools.pathUrl2Local(path)
             if (!systemtools.existFile(local)) {
                 confirm(qsTr("The project file is not found:\n%1\n\nRemove it from the recent list?").arg(local), 6, local)
+                return
+            }
+            var failure = loadFailure(path)
+            if (failure.length > 0) {
+                confirm(qsTr("The project file could not be loaded:\n%1\n\n%2\n\nRemove it from the recent list?")
+                        .arg(local).arg(failure), 6, local)
                 return
             }
         }
@@ -174,7 +181,7 @@ ApplicationWindow {
     }
 
     function cannotLoad(local, failure) {
-        showMessage(qsTr("The book could not be loaded from this file:\n%1\n\n%2").arg(local).arg(failure))
+        showMessage(qsTr("The project file could not be loaded:\n%1\n\n%2").arg(local).arg(failure))
     }
 
     function loadEbook(path) {
@@ -207,8 +214,8 @@ ApplicationWindow {
             // Why, and the way on: another place.
             var local = systemtools.pathUrl2Local(path)
             confirm((systemtools.existFolder(local)
-                     ? qsTr("The book could not be saved: the file cannot be written.\n%1\n\nSave it in another place with Save as?")
-                     : qsTr("The book could not be saved: its folder is not found.\n%1\n\nSave it in another place with Save as?")).arg(local), 7)
+                     ? qsTr("The project file could not be saved: the file cannot be written.\n%1\n\nSave it in another place with Save as?")
+                     : qsTr("The project file could not be saved: its folder is not found.\n%1\n\nSave it in another place with Save as?")).arg(local), 7)
             return false
         }
         page0.recentList.append(maker.title, systemtools.pathUrl2Local(path))
@@ -242,9 +249,29 @@ ApplicationWindow {
         projectDialog.fileMode = isSave ? Platform.FileDialog.SaveFile : Platform.FileDialog.OpenFile
         // A folder that went since (a book's folder deleted) is not offered.
         var last = lastProjectFolder.toString()
-        projectDialog.folder = last.length > 0 && systemtools.existFile(systemtools.pathUrl2Local(last))
-                ? lastProjectFolder : systemtools.pathLocal2Url(systemtools.documentPath())
+        var folder = last.length > 0 && systemtools.existFile(systemtools.pathUrl2Local(last))
+                ? systemtools.pathUrl2Local(last) : systemtools.documentPath()
+        projectDialog.folder = systemtools.pathLocal2Url(folder)
+        if (!isSave) {
+            projectDialog.open()
+            return
+        }
+        // Offered under its own name (a new book under the header's), never
+        // the file chosen last time, whose folder may be gone; beside itself
+        // while its folder is there.
+        var project = maker.settingFilePath
+        var name = qsTr("untitled.tavu")
+        if (project.length > 0) {
+            name = systemtools.fileName(project)
+            folder = systemtools.existFile(systemtools.absoluteDir(project)) ? systemtools.absoluteDir(project)
+                                                                             : systemtools.documentPath()
+        }
+        var offered = systemtools.pathLocal2Url(folder + "/" + name)
+        // Given before it opens, which a dialog opened before shows, and
+        // again once it stands open, as the first opening shows only that.
+        projectDialog.currentFile = offered
         projectDialog.open()
+        projectDialog.currentFile = offered
     }
 
     function menuAction(index) {
@@ -305,10 +332,11 @@ ApplicationWindow {
 
     function userCssTicked() {
         var state = maker.checkUserCssFile()
+        // The style sheet is named after the project file and lies beside it.
         if (state === -1)
-            showMessage(qsTr("Please retry after save project file."))
+            showMessage(qsTr("The book's style sheet lies beside its project file and is named after it: save the project file first."))
         else if (state === 0)
-            confirm(qsTr("Your CSS file is not found.\nDo you want to create a template file?"), 100)
+            confirm(qsTr("The book's style sheet is not found:\n%1\n\nMake it from a template?").arg(maker.getUserCssFilePath()), 100)
     }
 
     function openTypesetting() {
@@ -605,9 +633,9 @@ ApplicationWindow {
 
     Platform.FileDialog {
         id: projectDialog
-        title: qsTr("Select ebook file")
+        title: qsTr("Select project file")
         defaultSuffix: "tavu"
-        nameFilters: [qsTr("ebook file (*.tavu)"), qsTr("All files (*)")]
+        nameFilters: [qsTr("Project file (*.tavu)"), qsTr("All files (*)")]
         onAccepted: {
             root.lastProjectFolder = folder
             if (fileMode === Platform.FileDialog.SaveFile)
@@ -622,6 +650,7 @@ ApplicationWindow {
         objectName: "busyDialog"
         progress: page1.maker.progress
         finished: !page1.maker.running
+        failure: page1.maker.failureHeadline
     }
     SettingDialog {
         id: settingDialog
@@ -661,7 +690,7 @@ ApplicationWindow {
         id: typesettingQuestion
         objectName: "typesettingQuestion"
         standardButtons: Dialog.Yes | Dialog.No
-        text: qsTr("The spread preview is only for pre-paginated books.\nChange the book layout to Pre Paginated?")
+        text: qsTr("The spread preview is only for pre-paginated books.\nChange the book layout to Pre-paginated?")
         onAccepted: {
             page2.bookSpec.blPrePaginatedRadioButton.checked = true
             tabBar.currentIndex = 2

@@ -275,7 +275,7 @@ Other, dependent on bind side.</source>
         <translation>リフロー</translation>
     </message>
     <message>
-        <source>Pre Paginated</source>
+        <source>Pre-paginated</source>
         <translation>固定レイアウト</translation>
     </message>
     <message>
@@ -387,8 +387,8 @@ Mainly, Four cell Manga etc...
         <translation>全般</translation>
     </message>
     <message>
-        <source>Convert space to &amp;ensp;(&amp;#8194;)</source>
-        <translation>スペースを &amp;ensp;(&amp;#8194;) に変換</translation>
+        <source>Convert spaces to en spaces (U+2002)</source>
+        <translation>半角スペースを半角幅の空白（U+2002）に変換</translation>
     </message>
     <message>
         <source>Enable External Hyper Link</source>
@@ -411,8 +411,8 @@ Mainly, Four cell Manga etc...
         <translation>テキストファイル</translation>
     </message>
     <message>
-        <source>Shorten empty line (A line-&gt;remove, Two or more line-&gt;A line)</source>
-        <translation>空行を詰める（1 行→削除、2 行以上→1 行）</translation>
+        <source>Shorten blank lines (one alone is removed, more become one)</source>
+        <translation>空行を詰める（1 行の空行は削除、2 行以上は 1 行に）</translation>
     </message>
     <message>
         <source>Convert heading (First line in the file)</source>
@@ -586,8 +586,12 @@ Mainly, Four cell Manga etc...
         <translation>レベル %1 まで</translation>
     </message>
     <message>
-        <source>Missing:</source>
-        <translation>見つかりません:</translation>
+        <source>Missing: %1</source>
+        <translation>見つかりません：%1</translation>
+    </message>
+    <message>
+        <source>Not converted: %1</source>
+        <translation>変換できませんでした：%1</translation>
     </message>
 </context>
 <context>
@@ -597,7 +601,7 @@ Mainly, Four cell Manga etc...
         <translation>空白ページ</translation>
     </message>
     <message>
-        <source>Toc</source>
+        <source>Contents page</source>
         <translation>目次</translation>
     </message>
 </context>
@@ -736,6 +740,30 @@ Reflowable layout (*.docx, *.txt, *.md)</source>
 Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>漫画、絵本、雑誌など
 固定レイアウト (*.png, *.jpg, *.pdf)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>The defaults were saved.</source>
+        <translation>既定値を保存しました。</translation>
+    </message>
+    <message>
+        <source>The defaults were reset.</source>
+        <translation>既定値をリセットしました。</translation>
+    </message>
+    <message>
+        <source>Reset the defaults of this book type to Tavu&apos;s own?
+What is saved for it now is replaced.</source>
+        <translation>この書籍の種類の既定値を Tavu の初期値に戻しますか？
+今保存されている値は置き換えられます。</translation>
+    </message>
+    <message>
+        <source>The defaults of this book type have changes that are not saved.
+Throw them away?</source>
+        <translation>この書籍の種類の既定値に保存していない変更があります。
+変更を破棄しますか？</translation>
     </message>
 </context>
 <context>
@@ -1038,6 +1066,66 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
     <message>
         <source>The file is damaged: its text is broken on line %1.</source>
         <translation>ファイルが壊れています：%1 行目のテキストが壊れています。</translation>
+    </message>
+    <message>
+        <source>Not converted (marked in the contents list): %1</source>
+        <translation>変換できませんでした（コンテンツの一覧で印を付けています）：%1</translation>
+    </message>
+    <message>
+        <source>The file %1 is an earlier book; it was left as it was.</source>
+        <translation>%1 は以前に作った本で、そのまま残しています。</translation>
+    </message>
+    <message>
+        <source>The run failed.</source>
+        <translation>処理は失敗しました。</translation>
+    </message>
+    <message>
+        <source>The book was not made.</source>
+        <translation>本は作成されませんでした。</translation>
+    </message>
+    <message>
+        <source>right</source>
+        <translation>右綴じ</translation>
+    </message>
+    <message>
+        <source>left</source>
+        <translation>左綴じ</translation>
+    </message>
+    <message>
+        <source>auto</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>vertical</source>
+        <translation>縦書き</translation>
+    </message>
+    <message>
+        <source>horizontal</source>
+        <translation>横書き</translation>
+    </message>
+    <message>
+        <source>reflowable</source>
+        <translation>リフロー</translation>
+    </message>
+    <message>
+        <source>prepaginated</source>
+        <translation>固定レイアウト</translation>
+    </message>
+    <message>
+        <source>horizontal-rl</source>
+        <translation>横書き・右から左</translation>
+    </message>
+    <message>
+        <source>horizontal-lr</source>
+        <translation>横書き・左から右</translation>
+    </message>
+    <message>
+        <source>vertical-rl</source>
+        <translation>縦書き・右から左</translation>
+    </message>
+    <message>
+        <source>vertical-lr</source>
+        <translation>縦書き・左から右</translation>
     </message>
 </context>
 <context>
@@ -1402,6 +1490,46 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <source>Picture file not found: %1</source>
         <translation>画像ファイルがありません: %1</translation>
     </message>
+    <message>
+        <source>None</source>
+        <comment>image handling</comment>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>Fix</source>
+        <comment>image handling</comment>
+        <translation>固定</translation>
+    </message>
+    <message>
+        <source>Scroll</source>
+        <comment>image handling</comment>
+        <translation>スクロール</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <comment>page spread</comment>
+        <translation>中央</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <comment>page spread</comment>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <comment>page spread</comment>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <comment>first page position</comment>
+        <translation>奇数</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <comment>first page position</comment>
+        <translation>偶数</translation>
+    </message>
 </context>
 <context>
     <name>ImageMapEditorView</name>
@@ -1449,7 +1577,7 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>各領域の「リンク先」を選ぶか、リンク先のない領域を削除してください。</translation>
     </message>
     <message>
-        <source>Image maps are kept only in pre-paginated books. This book is reflowable: its image maps are left out. Choose &quot;Pre Paginated&quot; on the book page to keep them.</source>
+        <source>Image maps are kept only in pre-paginated books. This book is reflowable: its image maps are left out. Choose &quot;Pre-paginated&quot; on the book page to keep them.</source>
         <translation>イメージマップは固定レイアウトの書籍にのみ残ります。この書籍はリフローのため、イメージマップは省かれます。残すには書籍ページで「固定レイアウト」を選んでください。</translation>
     </message>
 </context>
@@ -2469,14 +2597,18 @@ Close without saving?</source>
 保存せずに閉じますか？</translation>
     </message>
     <message>
-        <source>Please retry after save project file.</source>
-        <translation>プロジェクトファイルを保存してからやり直してください。</translation>
+        <source>The book&apos;s style sheet lies beside its project file and is named after it: save the project file first.</source>
+        <translation>書籍のスタイルシートはプロジェクトファイルと同じフォルダーに、プロジェクトファイルと同じ名前で置かれます。先にプロジェクトファイルを保存してください。</translation>
     </message>
     <message>
-        <source>Your CSS file is not found.
-Do you want to create a template file?</source>
-        <translation>CSS ファイルが見つかりません。
-テンプレートファイルを作りますか？</translation>
+        <source>The book&apos;s style sheet is not found:
+%1
+
+Make it from a template?</source>
+        <translation>書籍のスタイルシートが見つかりません：
+%1
+
+テンプレートから作りますか？</translation>
     </message>
     <message>
         <source>Start</source>
@@ -2495,12 +2627,12 @@ Do you want to create a template file?</source>
         <translation>Step3:作成</translation>
     </message>
     <message>
-        <source>Select ebook file</source>
-        <translation>書籍ファイルを選択</translation>
+        <source>Select project file</source>
+        <translation>プロジェクトファイルを選択</translation>
     </message>
     <message>
-        <source>ebook file (*.tavu)</source>
-        <translation>書籍ファイル (*.tavu)</translation>
+        <source>Project file (*.tavu)</source>
+        <translation>プロジェクトファイル (*.tavu)</translation>
     </message>
     <message>
         <source>All files (*)</source>
@@ -2508,7 +2640,7 @@ Do you want to create a template file?</source>
     </message>
     <message>
         <source>The spread preview is only for pre-paginated books.
-Change the book layout to Pre Paginated?</source>
+Change the book layout to Pre-paginated?</source>
         <translation>見開きプレビューは固定レイアウトの書籍でのみ使えます。
 書籍のレイアウトを固定レイアウトに変更しますか？</translation>
     </message>
@@ -2523,11 +2655,11 @@ Remove it from the recent list?</source>
 最近使ったファイルの一覧から削除しますか？</translation>
     </message>
     <message>
-        <source>The book could not be loaded from this file:
+        <source>The project file could not be loaded:
 %1
 
 %2</source>
-        <translation>次のファイルから書籍を読み込めませんでした：
+        <translation>プロジェクトファイルを読み込めませんでした：
 %1
 
 %2</translation>
@@ -2539,21 +2671,21 @@ Remove it from the recent list?</source>
 %1</translation>
     </message>
     <message>
-        <source>The book could not be saved: the file cannot be written.
+        <source>The project file could not be saved: the file cannot be written.
 %1
 
 Save it in another place with Save as?</source>
-        <translation>書籍を保存できませんでした：ファイルを書き込めません。
+        <translation>プロジェクトファイルを保存できませんでした：ファイルを書き込めません。
 %1
 
 「名前を付けて保存」で別の場所に保存しますか？</translation>
     </message>
     <message>
-        <source>The book could not be saved: its folder is not found.
+        <source>The project file could not be saved: its folder is not found.
 %1
 
 Save it in another place with Save as?</source>
-        <translation>書籍を保存できませんでした：フォルダーが見つかりません。
+        <translation>プロジェクトファイルを保存できませんでした：フォルダーが見つかりません。
 %1
 
 「名前を付けて保存」で別の場所に保存しますか？</translation>
@@ -2563,6 +2695,20 @@ Save it in another place with Save as?</source>
 Close Tavu once the run has ended.</source>
         <translation>書籍を作成中です。
 作成が終わってから Tavu を閉じてください。</translation>
+    </message>
+    <message>
+        <source>The project file could not be loaded:
+%1
+
+%2
+
+Remove it from the recent list?</source>
+        <translation>プロジェクトファイルを読み込めませんでした：
+%1
+
+%2
+
+最近使ったファイルの一覧から削除しますか？</translation>
     </message>
 </context>
 <context>

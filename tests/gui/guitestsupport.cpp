@@ -63,13 +63,13 @@ QString Environment::path() const
     return dir.path();
 }
 
-void prepare(bool style_chosen_at_launch)
+void prepare(const QString& launch_style)
 {
     MessageLog::install();
     GuiStartup::installWindowRules(*qApp);
     GuiStartup::initResources();
     GuiStartup::setApplicationNames();
-    GuiStartup::applyStoredStyle(style_chosen_at_launch);
+    GuiStartup::applyStyle(launch_style);
     GuiStartup::registerTypes();
 }
 

@@ -34,8 +34,8 @@ private:
 };
 
 // Names, resources, control style and QML types as the program sets them up;
-// `style_chosen_at_launch` as GuiStartup::styleChosenAtLaunch gave it.
-void prepare(bool style_chosen_at_launch);
+// `launch_style` as GuiStartup::takeLaunchStyle gave it.
+void prepare(const QString& launch_style);
 
 // Collects every warning, critical and fatal message of the process.
 class MessageLog
@@ -125,10 +125,10 @@ QFileDialog* visibleFileDialog();
     int main(int argc, char** argv)                         \
     {                                                       \
         GuiTest::Environment environment;                   \
-        const bool style_chosen =                           \
-            GuiStartup::styleChosenAtLaunch(argc, argv);    \
+        const QString launch_style =                        \
+            GuiStartup::takeLaunchStyle(argc, argv);        \
         QApplication app(argc, argv);                       \
-        GuiTest::prepare(style_chosen);                     \
+        GuiTest::prepare(launch_style);                     \
         TestClass test;                                     \
         return QTest::qExec(&test, argc, argv);             \
     }

@@ -264,7 +264,7 @@ void writeText(const QString& path, const QString& text)
 int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    const bool style_chosen = GuiStartup::styleChosenAtLaunch(argc, argv);
+    const QString launch_style = GuiStartup::takeLaunchStyle(argc, argv);
     QApplication app(argc, argv);
     if (argc < 2) {
         qCritical("usage: tavu-screenshots OUTPUT_FOLDER");
@@ -279,7 +279,7 @@ int main(int argc, char** argv)
     const auto translators = GuiStartup::installTranslators(app, QLocale::system().name());
     // The mascot is shown, so that its pictures are looked at too.
     QSettings().setValue(QStringLiteral("tovalinde"), true);
-    GuiStartup::applyStoredStyle(style_chosen);
+    GuiStartup::applyStyle(launch_style);
     GuiStartup::registerTypes();
 
     // A small sample book.
@@ -492,7 +492,7 @@ int main(int argc, char** argv)
     maker->makeFinished(true);
     tour.close(busy);
 
-    // A run whose check fails ends with the bar at its end.
+    // A run whose check fails says the book was not made.
     writeText(dir + QStringLiteral("/not-a-checker.jar"), QStringLiteral("no jar\n"));
     QObject* settings = tour.object("settingDialog");
     tour.set(settings, "epubCheckerPath", dir + QStringLiteral("/not-a-checker.jar"));
@@ -502,6 +502,30 @@ int main(int argc, char** argv)
     tour.shot(QStringLiteral("19b-busy-dialog-check-failed"));
     tour.call(busy, "close");
     tour.set(settings, "epubCheckerPath", QString());
+
+    // A Word document of random bytes: the book is not made, the earlier one
+    // stays, and the row is marked.
+    {
+        QFile broken(dir + QStringLiteral("/broken.docx"));
+        if (broken.open(QIODevice::WriteOnly)) {
+            for (int i = 0; i < 4096; i++)
+                broken.putChar(char((i * 7919 + 13) % 251));
+        }
+    }
+    list->appendMultiple(QVariantList{QUrl::fromLocalFile(dir + QStringLiteral("/broken.docx"))});
+    tour.call(root, "make");
+    if (!QTest::qWaitFor([&] { return !maker->running(); }, 60000))
+        qWarning("the run did not end in time");
+    tour.shot(QStringLiteral("19e-busy-dialog-book-not-made"));
+    tour.close(busy);
+    tour.turnTo(1);
+    // The row above it is the current one: the mark is seen unselected.
+    list->select(list->count() - 2, DocumentListModel::SelectMethodType(0));
+    if (QObject* rows = tour.find(page1, QStringLiteral("documentListView")))
+        QMetaObject::invokeMethod(rows, "positionViewAtEnd");
+    tour.shot(QStringLiteral("19f-contents-row-not-converted"));
+    list->remove(list->count() - 1);
+    tour.turnTo(3);
 
     // Make with a manuscript gone: the message names what is missing.
     writeText(dir + QStringLiteral("/gone.txt"), QStringLiteral("消える章\n"));
@@ -537,7 +561,31 @@ int main(int argc, char** argv)
     tour.shot(QStringLiteral("23c-book-defaults-dialog-type-by-space"));
     tour.key(Qt::Key_Escape);
     tour.shot(QStringLiteral("23d-book-defaults-closed-by-escape-settings-stay"));
-    tour.close(settings);
+    // A typed change, then Escape: asked before it is thrown away; "Save"
+    // says it saved; "Reset" asks first.
+    QObject* defaults = tour.object(settings, "bookDefaultsDialog");
+    tour.open(defaults);
+    if (auto* publisher = qobject_cast<QQuickItem*>(tour.find(defaults, QStringLiteral("publisherTextField")))) {
+        publisher->forceActiveFocus();
+        GuiTest::typeText(tour.window, QStringLiteral("Tavu Books"));
+    }
+    tour.key(Qt::Key_Escape);
+    QObject* defaultsQuestion = tour.object(defaults, "question");
+    tour.waitOpened(defaultsQuestion);
+    tour.shot(QStringLiteral("23e-book-defaults-unsaved-question"));
+    tour.key(Qt::Key_Escape);
+    if (!QTest::qWaitFor([&] { return !QQmlProperty::read(defaultsQuestion, QStringLiteral("visible")).toBool(); }, 5000))
+        qWarning("a popup did not close");
+    if (auto* save = qobject_cast<QQuickItem*>(tour.find(defaults, QStringLiteral("saveDefaultsButton"))))
+        tour.click(save);
+    tour.shot(QStringLiteral("23f-book-defaults-saved"));
+    if (auto* reset = qobject_cast<QQuickItem*>(tour.find(defaults, QStringLiteral("resetDefaultsButton"))))
+        tour.click(reset);
+    tour.waitOpened(defaultsQuestion);
+    tour.shot(QStringLiteral("23g-book-defaults-reset-question"));
+    tour.call(defaultsQuestion, "accept");
+    tour.close(defaults);
+    tour.call(settings, "close");
 
     tour.popup(tour.object("selectBookType"), QStringLiteral("24-book-type-dialog"));
     // Tab shows the type that has the focus; Enter would choose it.
@@ -634,6 +682,18 @@ int main(int argc, char** argv)
     tour.shot(QStringLiteral("30-message-recent-project-gone"));
     tour.call(tour.object("confirmView"), "accept");
     tour.shot(QStringLiteral("30b-recent-project-removed"));
+    // A recent project that is damaged: named with what is wrong, its removal offered.
+    maker->setModified(false);
+    QFile::copy(dir + QStringLiteral("/sample.tavu"), dir + QStringLiteral("/damaged-later.tavu"));
+    tour.call(root, "loadEbook", {dir + QStringLiteral("/damaged-later.tavu")});
+    writeText(dir + QStringLiteral("/damaged-later.tavu"), QStringLiteral("{\n  \"info.title\": \"吾輩は猫である\",\n  \"info.crea"));
+    tour.turnTo(0);
+    // As a click on its entry opens it (the removed entry's row may still be found by its name).
+    tour.call(root, "openEbook", {3, dir + QStringLiteral("/damaged-later.tavu")});
+    tour.waitOpened(tour.object("confirmView"));
+    tour.shot(QStringLiteral("30c-message-recent-project-damaged"));
+    tour.call(tour.object("confirmView"), "accept");
+    tour.call(root, "loadEbook", {dir + QStringLiteral("/sample.tavu")});
 
     // Ctrl+S once the project's folder is gone: why, and Save as offered.
     const QString gone = dir + QStringLiteral("/gone-folder");
@@ -654,6 +714,39 @@ int main(int argc, char** argv)
     tour.screenFileDialog(QStringLiteral("31c-screen-save-as-by-space"));
     if (maker->running())
         qWarning("a run was started");
+    // Save as: the project's name, in the documents folder as its own went.
+    tour.activate();
+    tour.key(Qt::Key_S, Qt::ControlModifier);
+    tour.waitOpened(tour.object("confirmView"));
+    tour.call(tour.object("confirmView"), "accept");
+    const auto saveAsShot = [&](const QString& name) {
+        QFileDialog* saver = nullptr;
+        if (QTest::qWaitFor([&saver] { return (saver = GuiTest::visibleFileDialog()) != nullptr; }, 5000)) {
+            tour.screen(name);
+            QMetaObject::invokeMethod(saver, "reject");
+            if (!QTest::qWaitFor([saver] { return !saver->isVisible(); }, 5000))
+                qWarning("the project dialog did not close");
+        } else {
+            qWarning("the project dialog did not open");
+        }
+    };
+    saveAsShot(QStringLiteral("31d-screen-save-as-offers-the-name"));
+    // A loaded project is saved as beside itself.
+    maker->setModified(false);
+    tour.call(root, "loadEbook", {dir + QStringLiteral("/sample.tavu")});
+    if (!GuiTest::activate(tour.window))
+        qWarning("a window was not activated");
+    tour.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    saveAsShot(QStringLiteral("31e-screen-save-as-beside-the-project"));
+
+    // The book's own style sheet, named when it is not there yet.
+    tour.turnTo(3);
+    tour.set(page3, "detailOpened", true);
+    tour.set(tour.object(tour.object(page3, "detailView"), "enableUserCssCheckBox"), "checked", true);
+    tour.waitOpened(tour.object("confirmView"));
+    tour.shot(QStringLiteral("33-message-style-sheet-not-found"));
+    tour.call(tour.object("confirmView"), "reject");
+    tour.set(page3, "detailOpened", false);
 
     // Nothing is kept: the settings store of this tour is thrown away by the script.
     maker->setModified(false);

@@ -471,8 +471,9 @@ void TestGuiLayout::nothingCutOrCovered_data()
         "start page", "menu drawer", "contents: text entry", "contents: picture entry", "contents: PDF entry",
         "contents: contents page entry", "contents: list scrolled", "contents: menu at the last row", "book page",
         "make page",
-        "make page: detail settings", "busy dialog: run over", "busy dialog: details", "settings dialog",
-        "gothic font dialog", "book defaults dialog", "book type dialog", "update dialog", "about dialog",
+        "make page: detail settings", "busy dialog: run over", "busy dialog: details", "busy dialog: run failed",
+        "settings dialog", "gothic font dialog", "book defaults dialog", "book defaults dialog: saved",
+        "book type dialog", "update dialog", "about dialog",
         "message dialog", "question dialog", "sort dialog", "image-map editor", "page-number editor",
         "page label dialog", "spread preview"};
     for (const char* locale : {"en_US", "ja_JP"}) {
@@ -568,9 +569,16 @@ void TestGuiLayout::nothingCutOrCovered()
         scope = panel;
     } else if (place.startsWith(QLatin1String("busy dialog"))) {
         w.showTab(3);
+        // A failed run's headline and reason, which names the earlier book at the path.
+        const bool failed = place.endsWith(QLatin1String("run failed"));
+        const QString earlier = path(QStringLiteral("book.epub"));
+        if (failed)
+            QVERIFY(GuiTest::writeText(earlier, QStringLiteral("an earlier book")));
         maker(w)->setRunning(true);
         maker(w)->makeProgressChanged(85, QStringLiteral("Checking file format..."));
-        maker(w)->makeFinished(true);
+        maker(w)->makeFinished(!failed);
+        if (failed)
+            QVERIFY(QFile::remove(earlier));
         QObject* busy = w.object("busyDialog");
         QTRY_VERIFY(busy->property("opened").toBool());
         if (place.endsWith(QLatin1String("details")))
@@ -583,9 +591,11 @@ void TestGuiLayout::nothingCutOrCovered()
     } else if (place == QLatin1String("gothic font dialog")) {
         QVERIFY(open(w, settings));
         onPopup(w.object("gothicFontDialog", settings));
-    } else if (place == QLatin1String("book defaults dialog")) {
+    } else if (place.startsWith(QLatin1String("book defaults dialog"))) {
         QVERIFY(open(w, settings));
         onPopup(w.object("bookDefaultsDialog", settings));
+        if (place.endsWith(QLatin1String("saved")))
+            QVERIFY(w.click(QStringLiteral("saveDefaultsButton"), popup));
     } else if (place == QLatin1String("book type dialog")) {
         onPopup(w.object("selectBookType"));
     } else if (place == QLatin1String("update dialog")) {

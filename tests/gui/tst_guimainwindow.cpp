@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QJSValue>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QQmlProperty>
 #include <QScreen>
 #include <QSettings>
@@ -49,9 +51,12 @@ private slots:
     void addDialogReopensWhereItLeft();
     void failedSaveSaysWhyAndOffersSaveAs_data();
     void failedSaveSaysWhyAndOffersSaveAs();
+    void saveAsOffersTheProjectName_data();
+    void saveAsOffersTheProjectName();
     void failedLoadSaysWhyAndKeepsTheBook_data();
     void failedLoadSaysWhyAndKeepsTheBook();
-    void goneRecentProjectOffersRemoval();
+    void unloadableRecentProjectOffersRemoval_data();
+    void unloadableRecentProjectOffersRemoval();
     void recentListKeepsTenNewestOnce();
     void recentListSurvivesRestart();
     void recentProjectsByKeys_data();
@@ -70,6 +75,8 @@ private slots:
     void bookFolderCheckedAgain();
     void makeFromWindow_data();
     void makeFromWindow();
+    void failedRunSaysTheBookWasNotMade_data();
+    void failedRunSaysTheBookWasNotMade();
     void cleanup();
 
 private:
@@ -123,6 +130,12 @@ void TestGuiMainWindow::initTestCase()
     QVERIFY(GuiTest::writeText(path(QStringLiteral("chapter.txt")),
                                QStringLiteral("第一章\n\n吾輩は猫である。名前はまだ無い。\n")));
     QVERIFY(GuiTest::writePng(path(QStringLiteral("cover.png")), QSize(600, 900), Qt::darkBlue));
+    // A Word document that is no ZIP archive at all, as a broken download is.
+    QFile broken(path(QStringLiteral("broken.docx")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    QRandomGenerator bytes(7);
+    for (int i = 0; i < 4096; i++)
+        QVERIFY(broken.putChar(char(bytes.bounded(256))));
 }
 
 void TestGuiMainWindow::init()
@@ -548,16 +561,16 @@ void TestGuiMainWindow::failedSaveSaysWhyAndOffersSaveAs_data()
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("Ctrl+S after the project's folder was deleted")
-        << "folder deleted" << "The book could not be saved: its folder is not found.";
+        << "folder deleted" << "The project file could not be saved: its folder is not found.";
     QTest::newRow("saved into a folder that is not there")
-        << "no folder" << "The book could not be saved: its folder is not found.";
+        << "no folder" << "The project file could not be saved: its folder is not found.";
     QTest::newRow("saved over a folder of that name")
-        << "over a folder" << "The book could not be saved: the file cannot be written.";
+        << "over a folder" << "The project file could not be saved: the file cannot be written.";
 }
 
 // A save that fails says which file and why, keeps the recent list and the
 // book's unsaved state, and offers Save as, whose dialog starts in a folder
-// that is there (the documents folder, when the last one went).
+// that is there (the project's, else the documents folder).
 void TestGuiMainWindow::failedSaveSaysWhyAndOffersSaveAs()
 {
     QFETCH(QString, how);
@@ -608,10 +621,97 @@ void TestGuiMainWindow::failedSaveSaysWhyAndOffersSaveAs()
     QFileDialog* chooser = nullptr;
     QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
     QCOMPARE(chooser->acceptMode(), QFileDialog::AcceptSave);
+    const QString project = maker(w)->settingFilePath();
     QCOMPARE(chooser->directory().absolutePath(),
-             QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath());
+             how == QLatin1String("folder deleted")
+             ? QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath()
+             : QFileInfo(project).absolutePath());
+    QCOMPARE(chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), QFileInfo(project).fileName());
     QMetaObject::invokeMethod(chooser, "reject");
     QTRY_VERIFY(!chooser->isVisible());
+}
+
+void TestGuiMainWindow::saveAsOffersTheProjectName_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("Save as after the project's folder was deleted") << "folder deleted";
+    QTest::newRow("Save as of a loaded project") << "loaded";
+    QTest::newRow("Save as of a new book") << "new book";
+}
+
+// The project dialog offers the project's own name in a folder that is
+// there: its own, else the documents folder; a new book is offered as the
+// header names it, not as the file chosen last.
+void TestGuiMainWindow::saveAsOffersTheProjectName()
+{
+    QFETCH(QString, road);
+
+    const QString tag = road.left(3);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString first = path(QStringLiteral("save-as-") + tag);
+    const QString loaded = path(QStringLiteral("loaded-") + tag);
+    for (const QString& folder : {first, loaded}) {
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+    }
+    QVERIFY(GuiTest::writeText(loaded + QStringLiteral("/mine.tavu"), QStringLiteral("{\"info.title\": \"Mine\"}")));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QVERIFY(GuiTest::activate(w.window()));
+    fillBook(w, QStringLiteral("Save as"));
+
+    // Saved once through the dialog, as a person does.
+    w.call("openDialog", {true});
+    QFileDialog* chooser = nullptr;
+    QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
+    chooser->setDirectory(first);
+    auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setText(QStringLiteral("book"));
+    QMetaObject::invokeMethod(chooser, "accept");
+    QTRY_COMPARE(maker(w)->settingFilePath(), first + QStringLiteral("/book.tavu"));
+    QTRY_VERIFY(!chooser->isVisible());
+
+    QString folder;
+    QString offered;
+    if (road == QLatin1String("folder deleted")) {
+        QVERIFY(QDir(first).removeRecursively());
+        maker(w)->setTitle(QStringLiteral("Unsaved"));
+        QTest::keyClick(w.window(), Qt::Key_S, Qt::ControlModifier);
+        QObject* confirm = w.object("confirmView");
+        QTRY_VERIFY(GuiTest::isOpen(confirm));
+        w.call(confirm, "accept");
+        folder = documents;
+        offered = QStringLiteral("book.tavu");
+    } else {
+        if (road == QLatin1String("loaded")) {
+            QVERIFY(w.call("loadEbook", {loaded + QStringLiteral("/mine.tavu")}).toBool());
+            folder = loaded;
+            offered = QStringLiteral("mine.tavu");
+        } else {
+            w.call("newEbook", {3});
+            folder = first;
+            offered = QStringLiteral("untitled.tavu");
+        }
+        QTest::keyClick(w.window(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
+    QCOMPARE(chooser->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(chooser->directory().absolutePath(), QDir(folder).absolutePath());
+    name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QCOMPARE(name->text(), offered);
+    if (road != QLatin1String("folder deleted")) {
+        QMetaObject::invokeMethod(chooser, "reject");
+        QTRY_VERIFY(!chooser->isVisible());
+        return;
+    }
+    // Taken as offered, it is saved there, without a second question.
+    QMetaObject::invokeMethod(chooser, "accept");
+    QTRY_VERIFY(!chooser->isVisible());
+    QTRY_COMPARE(maker(w)->settingFilePath(), QDir(folder).absoluteFilePath(offered));
+    QVERIFY(QFile::exists(QDir(folder).absoluteFilePath(offered)));
+    QVERIFY(!GuiTest::isOpen(w.object("confirmView")));
+    QCOMPARE(maker(w)->modified(), false);
 }
 
 void TestGuiMainWindow::failedLoadSaysWhyAndKeepsTheBook_data()
@@ -659,7 +759,7 @@ void TestGuiMainWindow::failedLoadSaysWhyAndKeepsTheBook()
     QCOMPARE(w.call("loadEbook", {project}).toBool(), false);
     QVERIFY(GuiTest::isOpen(w.object("messageView")));
     QCOMPARE(messageText(w, "messageView"),
-             QStringLiteral("The book could not be loaded from this file:\n%1\n\n%2").arg(project, reason));
+             QStringLiteral("The project file could not be loaded:\n%1\n\n%2").arg(project, reason));
     QCOMPARE(maker(w)->title(), QStringLiteral("Mine"));
     QCOMPARE(list(w)->count(), 2);
     QObject* info = w.object("bookInfo", w.object("page2"));
@@ -673,11 +773,27 @@ void TestGuiMainWindow::failedLoadSaysWhyAndKeepsTheBook()
     QCOMPARE(list(w)->count(), 2);
 }
 
-// A recent project whose file is gone is named; its entry stays unless the
-// person chooses to remove it, and the open book is not asked about.
-void TestGuiMainWindow::goneRecentProjectOffersRemoval()
+void TestGuiMainWindow::unloadableRecentProjectOffersRemoval_data()
 {
-    const QString gone = path(QStringLiteral("gone.tavu"));
+    QTest::addColumn<QString>("damage");  // what became of the project file
+    QTest::addColumn<QString>("asked");
+
+    QTest::newRow("project file gone")
+        << "gone" << "The project file is not found:\n%1\n\nRemove it from the recent list?";
+    QTest::newRow("project file cut short")
+        << "cut" << "The project file could not be loaded:\n%1\n\nThe file is damaged: its text ends before the "
+                    "project does.\n\nRemove it from the recent list?";
+}
+
+// A recent project that is gone or damaged is named, with what is wrong; its
+// entry stays unless the person chooses to remove it, and the open book is
+// not asked about.
+void TestGuiMainWindow::unloadableRecentProjectOffersRemoval()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, asked);
+
+    const QString gone = path(damage + QStringLiteral(".tavu"));
     const QString kept = path(QStringLiteral("still-here.tavu"));
     GuiTest::MainWindow w;
     QVERIFY(w.load());
@@ -685,15 +801,22 @@ void TestGuiMainWindow::goneRecentProjectOffersRemoval()
     QVERIFY(w.call("saveEbook", {gone}).toBool());
     maker(w)->setTitle(QStringLiteral("Still here"));
     QVERIFY(w.call("saveEbook", {kept}).toBool());
-    QVERIFY(QFile::remove(gone));
+    if (damage == QLatin1String("gone")) {
+        QVERIFY(QFile::remove(gone));
+    } else {
+        // Cut short, as a copy broken off is.
+        QFile file(gone);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write("{\n  \"info.title\": \"Gone\",\n  \"info.crea") > 0);
+    }
     maker(w)->setTitle(QStringLiteral("Changed"));
     QCOMPARE(recentCount(w), 2);
     QCOMPARE(recentEntry(w, 1, "path"), gone);
     // The list is stored a moment after it changes: wait for the store.
-    QTRY_VERIFY(storedRecent().contains(QStringLiteral("gone.tavu")));
+    QTRY_VERIFY(storedRecent().contains(gone));
 
     QObject* confirm = w.object("confirmView");
-    const QString question = QStringLiteral("The project file is not found:\n%1\n\nRemove it from the recent list?").arg(gone);
+    const QString question = asked.arg(gone);
     QQuickItem* entry = nullptr;
     QTRY_VERIFY((entry = w.item(QStringLiteral("recentItem1"))) != nullptr);
     w.showTab(0);
@@ -712,8 +835,8 @@ void TestGuiMainWindow::goneRecentProjectOffersRemoval()
     w.call(confirm, "accept");
     QTRY_COMPARE(recentCount(w), 1);
     QCOMPARE(recentEntry(w, 0, "path"), kept);
-    QTRY_VERIFY(!storedRecent().contains(QStringLiteral("gone.tavu")));
-    QVERIFY(storedRecent().contains(QStringLiteral("still-here.tavu")));
+    QTRY_VERIFY(!storedRecent().contains(gone));
+    QVERIFY(storedRecent().contains(kept));
     QCOMPARE(maker(w)->title(), QStringLiteral("Changed"));
 }
 
@@ -901,7 +1024,9 @@ void TestGuiMainWindow::userStyleSheetNeedsProjectFile()
     maker(w)->setEnableUserCss(true);
     w.call("feedbackEbook");
     QVERIFY(GuiTest::isOpen(w.object("messageView")));
-    QCOMPARE(messageText(w, "messageView"), QStringLiteral("Please retry after save project file."));
+    QCOMPARE(messageText(w, "messageView"),
+             QStringLiteral("The book's style sheet lies beside its project file and is named after it: save the "
+                            "project file first."));
     QCOMPARE(box->property("checked").toBool(), true);
 }
 
@@ -923,8 +1048,9 @@ void TestGuiMainWindow::userStyleSheetTemplate()
 
     box->setProperty("checked", true);
     QVERIFY(GuiTest::isOpen(confirm));
+    // The question names the file it would make.
     QCOMPARE(messageText(w, "confirmView"),
-             QStringLiteral("Your CSS file is not found.\nDo you want to create a template file?"));
+             QStringLiteral("The book's style sheet is not found:\n%1\n\nMake it from a template?").arg(css));
     w.call(confirm, "reject");
     QCOMPARE(box->property("checked").toBool(), false);
     QVERIFY(!QFile::exists(css));
@@ -1226,6 +1352,119 @@ void TestGuiMainWindow::makeFromWindow()
     const QHash<QString, QByteArray> entries = TestSupport::readBook(book);
     const QString nav = QString::fromUtf8(entries.value(QStringLiteral("item/navigation-documents.xhtml")));
     QVERIFY2(nav.contains(QStringLiteral(">%1<").arg(navigation)), qPrintable(nav));
+}
+
+void TestGuiMainWindow::failedRunSaysTheBookWasNotMade_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("earlierBook");
+    QTest::addColumn<QString>("headline");
+    QTest::addColumn<QString>("notConverted");  // the reason, with the row's name
+    QTest::addColumn<QString>("keptLine");      // said of a book already at the path
+
+    QTest::newRow("Word document of random bytes, an earlier book at the path")
+        << "en_US" << true << "The book was not made."
+        << "Not converted (marked in the contents list): broken.docx"
+        << "The file %1 is an earlier book; it was left as it was.";
+    QTest::newRow("Word document of random bytes, nothing at the path yet")
+        << "en_US" << false << "The book was not made."
+        << "Not converted (marked in the contents list): broken.docx" << QString();
+    QTest::newRow("Japanese interface, an earlier book at the path")
+        << "ja_JP" << true << "本は作成されませんでした。"
+        << "変換できませんでした（コンテンツの一覧で印を付けています）：broken.docx"
+        << "%1 は以前に作った本で、そのまま残しています。";
+}
+
+// A run that makes no book says so in its headline and why, leaves its bar
+// where it stopped, marks the rows that stopped it until the next run, and
+// leaves a book already at the path as it was.
+void TestGuiMainWindow::failedRunSaysTheBookWasNotMade()
+{
+    QFETCH(QString, locale);
+    QFETCH(bool, earlierBook);
+    QFETCH(QString, headline);
+    QFETCH(QString, notConverted);
+    QFETCH(QString, keptLine);
+
+    auto translators = GuiStartup::installTranslators(*qApp, locale);
+    const QString book = path(QStringLiteral("not-made-%1-%2.epub").arg(locale).arg(earlierBook));
+    const QByteArray earlier("the earlier book, kept as it was");
+    QFile::remove(book);
+    if (earlierBook) {
+        QFile file(book);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(earlier), qint64(earlier.size()));
+    }
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("作られない本"));
+    list(w)->appendMultiple(QVariantList{QUrl::fromLocalFile(path(QStringLiteral("broken.docx")))});
+    w.showTab(3);
+    w.typeInto(w.item(QStringLiteral("pathTextField")), book);
+    QTRY_VERIFY(maker(w)->canMaking());
+    QVERIFY(w.call("saveEbook", {path(QStringLiteral("not-made.tavu"))}).toBool());
+
+    QObject* busy = w.object("busyDialog");
+    QVERIFY(w.click(QStringLiteral("makeButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(!maker(w)->running(), 60000);
+    QTRY_COMPARE(w.find(QStringLiteral("progressText"), busy)->property("text").toString(), headline);
+    QVERIFY(w.find(QStringLiteral("progressBar"), busy)->property("value").toInt() < 100);
+    const QStringList status = busy->property("statusText").toString().split(QLatin1Char('\n'));
+    QCOMPARE(status.value(0), notConverted);
+    QCOMPARE(status.value(1), keptLine.isEmpty() ? QString() : keptLine.arg(book));
+    QVERIFY(w.find(QStringLiteral("okButton"), busy)->property("enabled").toBool());
+
+    // The report speaks the interface's language, the rows' values too.
+    auto* report = qobject_cast<QAbstractItemModel*>(w.object("reportModel", busy));
+    QVERIFY(report);
+    const int message = report->roleNames().key("message");
+    QStringList lines;
+    for (int row = 0; row < report->rowCount(); row++)
+        lines << report->index(row, 0).data(message).toString();
+    if (locale == QLatin1String("ja_JP")) {
+        for (const char* line : {"画像の扱い : 固定", "ページ配置 : 中央", "レイアウト:リフロー"})
+            QVERIFY2(lines.contains(QString::fromUtf8(line)), line);
+        const QRegularExpression english(QStringLiteral(
+                " ?[:：] ?(None|Fix|Scroll|Center|Left|Right|Odd|Even|right|left|auto|vertical|horizontal|reflowable|"
+                "prepaginated|horizontal-rl|horizontal-lr|vertical-rl|vertical-lr)$"));
+        for (const QString& line : qAsConst(lines))
+            QVERIFY2(!line.contains(english), qPrintable(line));
+    }
+
+    QVERIFY(w.click(QStringLiteral("okButton"), busy));
+    QTRY_VERIFY(!GuiTest::isOpen(busy));
+    // Nothing the person had is lost.
+    if (earlierBook) {
+        QFile file(book);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), earlier);
+    } else {
+        QVERIFY(!QFile::exists(book));
+    }
+
+    // The row that stopped the run is marked in the contents list, and only it.
+    w.showTab(1);
+    QCOMPARE(list(w)->count(), 3);
+    for (int row = 0; row < 3; row++)
+        QCOMPARE(list(w)->item(row, DocumentListModel::FailedRole).toBool(), row == 2);
+    QQuickItem* failedRow = w.item(QStringLiteral("documentRow2"));
+    QVERIFY(failedRow);
+    QTRY_VERIFY(w.item(QStringLiteral("failedMark"), failedRow)->isVisible());
+    QVERIFY(!w.item(QStringLiteral("failedMark"), w.item(QStringLiteral("documentRow1")))->isVisible());
+    // The marks tell of the run; the book is as it was saved.
+    QCOMPARE(maker(w)->modified(), false);
+
+    // Until the next run, which starts without the marks of this one.
+    w.showTab(3);
+    QSignalSpy running(maker(w), &EpubMaker::runningChanged);
+    w.call("make");
+    QVERIFY(running.count() >= 1);
+    QCOMPARE(list(w)->item(2, DocumentListModel::FailedRole).toBool(), false);
+    QCOMPARE(maker(w)->failureHeadline(), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!maker(w)->running(), 60000);
+    QCOMPARE(list(w)->item(2, DocumentListModel::FailedRole).toBool(), true);
+    w.call(busy, "close");
+    QTRY_VERIFY(!GuiTest::isOpen(busy));
 }
 
 TAVU_GUI_TEST_MAIN(TestGuiMainWindow)

@@ -73,8 +73,8 @@ private slots:
     void enterAndEscapeInDialogs_data();
     void enterAndEscapeInDialogs();
     void busyDialogFollowsTheRun();
-    void busyBarReachesItsEndWhenTheRunEnds_data();
-    void busyBarReachesItsEndWhenTheRunEnds();
+    void busyBarShowsHowTheRunEnded_data();
+    void busyBarShowsHowTheRunEnded();
     void savedReportLeavesOkToTheFirstClick_data();
     void savedReportLeavesOkToTheFirstClick();
     void reportListKeepsToTheEnd();
@@ -84,6 +84,8 @@ private slots:
     void sevenZipFoundAtStart();
     void gothicFontDialog();
     void bookDefaultsDialog();
+    void bookDefaultsAskBeforeLosingEdits_data();
+    void bookDefaultsAskBeforeLosingEdits();
 
 private:
     QString path(const QString& name) const { return tmp.filePath(name); }
@@ -797,7 +799,7 @@ void TestGuiPages::spreadPreviewNeedsPrePaginated()
     QVERIFY(GuiTest::isOpen(question));
     QCOMPARE(question->property("text").toString(),
              QStringLiteral("The spread preview is only for pre-paginated books.\n"
-                            "Change the book layout to Pre Paginated?"));
+                            "Change the book layout to Pre-paginated?"));
     QVERIFY(!w.object("typesettingWindow"));
     w.call(question, "accept");
     QCOMPARE(maker(w)->bookLayout(), QStringLiteral("prepaginated"));
@@ -1586,21 +1588,24 @@ void TestGuiPages::busyDialogFollowsTheRun()
     QCOMPARE(busy->property("statusText").toString(), QStringLiteral("Fail(error:0)"));
 }
 
-void TestGuiPages::busyBarReachesItsEndWhenTheRunEnds_data()
+void TestGuiPages::busyBarShowsHowTheRunEnded_data()
 {
     QTest::addColumn<QString>("run");
-    QTest::addColumn<int>("bar");
-    QTest::newRow("run still going") << "going" << 85;
-    QTest::newRow("run made the book") << "made" << 100;
-    QTest::newRow("epubcheck found problems") << "refused" << 100;
-    QTest::newRow("a real run with a checker that fails") << "checker fails" << 100;
+    QTest::addColumn<int>("bar");           // -1: short of its end
+    QTest::addColumn<QString>("headline");  // what stands above the bar
+    QTest::newRow("run still going") << "going" << 85 << "85%";
+    QTest::newRow("run made the book") << "made" << 100 << "100%";
+    QTest::newRow("epubcheck found problems") << "refused" << 85 << "The book was not made.";
+    QTest::newRow("a real run with a checker that fails") << "checker fails" << -1 << "The book was not made.";
 }
 
-// Whenever the run is over, however it ended, the bar stands at its end.
-void TestGuiPages::busyBarReachesItsEndWhenTheRunEnds()
+// A full bar is a book made: a run that made none says so above a bar left
+// where the run stopped.
+void TestGuiPages::busyBarShowsHowTheRunEnded()
 {
     QFETCH(QString, run);
     QFETCH(int, bar);
+    QFETCH(QString, headline);
 
     GuiTest::MainWindow w;
     QVERIFY(w.load());
@@ -1639,8 +1644,12 @@ void TestGuiPages::busyBarReachesItsEndWhenTheRunEnds()
             maker(w)->makeFinished(true);
         }
     }
-    QCOMPARE(w.find(QStringLiteral("progressBar"), busy)->property("value").toInt(), bar);
-    QCOMPARE(w.find(QStringLiteral("progressText"), busy)->property("text").toString(), QStringLiteral("%1%").arg(bar));
+    const int value = w.find(QStringLiteral("progressBar"), busy)->property("value").toInt();
+    if (bar < 0)
+        QVERIFY(value < 100);
+    else
+        QCOMPARE(value, bar);
+    QCOMPARE(w.find(QStringLiteral("progressText"), busy)->property("text").toString(), headline);
     if (run == QLatin1String("going"))
         maker(w)->makeFinished(true);
     w.call(busy, "close");
@@ -1992,9 +2001,109 @@ void TestGuiPages::bookDefaultsDialog()
     QTRY_VERIFY(GuiTest::isOpen(dialog));
     QVERIFY(w.click(QStringLiteral("reflowHorizontal"), dialog));
     QVERIFY(w.click(QStringLiteral("resetDefaultsButton"), dialog));
+    QObject* question = w.object("question", dialog);
+    QTRY_VERIFY(GuiTest::isOpen(question));
+    w.call(question, "accept");
     QCOMPARE(w.object("publisherTextField", info)->property("text").toString(), QString());
     store.sync();
     QCOMPARE(store.value(QStringLiteral("BookConvertInfo/reflowHorizontal/publisher")).toString(), QString());
+}
+
+void TestGuiPages::bookDefaultsAskBeforeLosingEdits_data()
+{
+    QTest::addColumn<QString>("leave");  // how the shown defaults are left
+    QTest::addColumn<bool>("edited");    // a change typed and not saved
+
+    QTest::newRow("Escape after an edit") << "escape" << true;
+    QTest::newRow("Close after an edit") << "close" << true;
+    QTest::newRow("another book type after an edit") << "type" << true;
+    QTest::newRow("Escape with nothing edited") << "escape" << false;
+    QTest::newRow("another book type with nothing edited") << "type" << false;
+    QTest::newRow("Reset, edited or not") << "reset" << false;
+}
+
+// Typed defaults are not thrown away, nor stored ones replaced, without a
+// question; No keeps everything as it stands; "Save" says it saved.
+void TestGuiPages::bookDefaultsAskBeforeLosingEdits()
+{
+    QFETCH(QString, leave);
+    QFETCH(bool, edited);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QVERIFY(GuiTest::activate(w.window()));
+    QObject* settings = w.object("settingDialog");
+    w.call(settings, "open");
+    QVERIFY(w.click(QStringLiteral("bookDefaultsEditButton"), settings));
+    QObject* dialog = w.object("bookDefaultsDialog", settings);
+    QObject* question = w.object("question", dialog);
+    QTRY_VERIFY(GuiTest::isOpen(dialog));
+    auto* publisher = qobject_cast<QQuickItem*>(w.object("publisherTextField", w.object("bookInfo", dialog)));
+    const QString stored = QStringLiteral("BookConvertInfo/reflowVertical/publisher");
+    // Shown as stored, every type has nothing unsaved.
+    for (int type : {0, 1, 2, 3}) {
+        w.call(dialog, "selectType", {type});
+        QVERIFY2(!w.call(dialog, "unsaved").toBool(), qPrintable(QString::number(type)));
+    }
+
+    w.typeInto(publisher, QStringLiteral("Stored"));
+    QVERIFY(w.click(QStringLiteral("saveDefaultsButton"), dialog));
+    QCOMPARE(dialog->property("doneText").toString(), QStringLiteral("The defaults were saved."));
+    QTRY_COMPARE(QSettings().value(stored).toString(), QStringLiteral("Stored"));
+    if (edited)
+        w.typeInto(publisher, QStringLiteral(" edit"));
+    const QString shown = publisher->property("text").toString();
+
+    const auto act = [&] {
+        if (leave == QLatin1String("escape"))
+            QTest::keyClick(w.window(), Qt::Key_Escape);
+        else if (leave == QLatin1String("close"))
+            QVERIFY(w.click(QStringLiteral("closeDefaultsButton"), dialog));
+        else if (leave == QLatin1String("type"))
+            QVERIFY(w.click(QStringLiteral("reflowHorizontal"), dialog));
+        else
+            QVERIFY(w.click(QStringLiteral("resetDefaultsButton"), dialog));
+    };
+    const auto left = [&] {
+        if (leave == QLatin1String("type"))
+            return dialog->property("bookType").toInt() == 2 && publisher->property("text").toString().isEmpty();
+        if (leave == QLatin1String("reset"))
+            return publisher->property("text").toString().isEmpty();
+        return !GuiTest::isOpen(dialog);
+    };
+
+    act();
+    if (edited || leave == QLatin1String("reset")) {
+        QTRY_VERIFY(GuiTest::isOpen(question));
+        QCOMPARE(question->property("text").toString(),
+                 leave == QLatin1String("reset")
+                 ? QStringLiteral("Reset the defaults of this book type to Tavu's own?\nWhat is saved for it now is replaced.")
+                 : QStringLiteral("The defaults of this book type have changes that are not saved.\nThrow them away?"));
+        // No, here by Escape: the question goes, all else stays as it was.
+        QTest::keyClick(w.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!GuiTest::isOpen(question));
+        QVERIFY(GuiTest::isOpen(dialog));
+        QVERIFY(GuiTest::isOpen(settings));
+        QCOMPARE(dialog->property("bookType").toInt(), 3);
+        QVERIFY(w.find(QStringLiteral("reflowVertical"), dialog)->property("checked").toBool());
+        QVERIFY(!w.find(QStringLiteral("reflowHorizontal"), dialog)->property("checked").toBool());
+        QCOMPARE(publisher->property("text").toString(), shown);
+        QCOMPARE(QSettings().value(stored).toString(), QStringLiteral("Stored"));
+
+        act();
+        QTRY_VERIFY(GuiTest::isOpen(question));
+        w.call(question, "accept");
+    }
+    QTRY_VERIFY(left());
+    QVERIFY(!GuiTest::isOpen(question));
+    QVERIFY(GuiTest::isOpen(settings));
+    if (leave == QLatin1String("reset")) {
+        QCOMPARE(dialog->property("doneText").toString(), QStringLiteral("The defaults were reset."));
+        QTRY_COMPARE(QSettings().value(stored).toString(), QString());
+    } else {
+        // What was thrown away was never stored.
+        QCOMPARE(QSettings().value(stored).toString(), QStringLiteral("Stored"));
+    }
 }
 
 TAVU_GUI_TEST_MAIN(TestGuiPages)

@@ -53,12 +53,12 @@ int main(int argc, char** argv)
     // The program's arguments carry the project; the test runner's do not.
     const QString project = environment.path() + QStringLiteral("/Preset.TAVU");
     const QByteArray argument = QFile::encodeName(project);
-    const bool style_chosen = GuiStartup::styleChosenAtLaunch(argc, argv);
+    const QString launch_style = GuiStartup::takeLaunchStyle(argc, argv);
     std::vector<char*> arguments(argv, argv + argc);
     arguments.push_back(const_cast<char*>(argument.constData()));
     int count = int(arguments.size());
     QApplication app(count, arguments.data());
-    GuiTest::prepare(style_chosen);
+    GuiTest::prepare(launch_style);
     TestGuiPreset test(project);
     return QTest::qExec(&test, argc, argv);
 }

@@ -32,8 +32,8 @@ private slots:
     void thumbnail();
     void style_data();
     void style();
-    void styleChosenAtLaunch_data();
-    void styleChosenAtLaunch();
+    void launchStyle_data();
+    void launchStyle();
     void progress_data();
     void progress();
     void runWithoutErrorsCompletes();
@@ -143,27 +143,38 @@ void TestGuiStartup::style()
     QCOMPARE(GuiStartup::styleForSetting(setting), style);
 }
 
-void TestGuiStartup::styleChosenAtLaunch_data()
+void TestGuiStartup::launchStyle_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("variable");
-    QTest::addColumn<bool>("chosen");
-    QTest::newRow("nothing chosen: the stored style") << QStringList() << QString() << false;
-    QTest::newRow("style argument") << QStringList{"-style", "Material"} << QString() << true;
-    QTest::newRow("style argument in one word") << QStringList{"-style=Material"} << QString() << true;
-    QTest::newRow("style argument with two dashes") << QStringList{"--style", "Material"} << QString() << true;
-    QTest::newRow("style variable") << QStringList() << "Material" << true;
-    QTest::newRow("style argument without a name") << QStringList{"-style"} << QString() << false;
-    QTest::newRow("style argument with an empty name") << QStringList{"-style="} << QString() << false;
-    QTest::newRow("style sheet argument") << QStringList{"-stylesheet", "a.qss"} << QString() << false;
-    QTest::newRow("project named like the argument") << QStringList{"style.tavu"} << QString() << false;
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QStringList>("left");  // what the application is given
+    const QStringList none;
+    QTest::newRow("nothing chosen: the stored style") << none << QString() << QString() << none;
+    // The widgets know no control style: the argument is not left for them to warn about.
+    QTest::newRow("style argument") << QStringList{"-style", "Material"} << QString() << "Material" << none;
+    QTest::newRow("style argument in one word") << QStringList{"-style=Material"} << QString() << "Material" << none;
+    QTest::newRow("style argument with two dashes")
+        << QStringList{"--style", "Material"} << QString() << "Material" << none;
+    QTest::newRow("style argument before the project")
+        << QStringList{"-style", "Material", "book.tavu"} << QString() << "Material" << QStringList{"book.tavu"};
+    QTest::newRow("style variable") << none << "Material" << "Material" << none;
+    QTest::newRow("style argument without a name") << QStringList{"-style"} << QString() << QString()
+                                                   << QStringList{"-style"};
+    QTest::newRow("style argument with an empty name") << QStringList{"-style="} << QString() << QString()
+                                                       << QStringList{"-style="};
+    QTest::newRow("style sheet argument") << QStringList{"-stylesheet", "a.qss"} << QString() << QString()
+                                          << QStringList{"-stylesheet", "a.qss"};
+    QTest::newRow("project named like the argument") << QStringList{"style.tavu"} << QString() << QString()
+                                                     << QStringList{"style.tavu"};
 }
 
-void TestGuiStartup::styleChosenAtLaunch()
+void TestGuiStartup::launchStyle()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, variable);
-    QFETCH(bool, chosen);
+    QFETCH(QString, style);
+    QFETCH(QStringList, left);
 
     const QByteArray before = qgetenv("QT_QUICK_CONTROLS_STYLE");
     if (variable.isEmpty())
@@ -173,15 +184,22 @@ void TestGuiStartup::styleChosenAtLaunch()
     std::vector<QByteArray> words{QByteArrayLiteral("Tavu")};
     for (const QString& argument : arguments)
         words.push_back(argument.toLocal8Bit());
-    std::vector<const char*> argv;
-    for (const QByteArray& word : words)
-        argv.push_back(word.constData());
-    const bool result = GuiStartup::styleChosenAtLaunch(int(argv.size()), argv.data());
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int argc = int(argv.size()) - 1;
+    const QString result = GuiStartup::takeLaunchStyle(argc, argv.data());
     if (before.isNull())
         qunsetenv("QT_QUICK_CONTROLS_STYLE");
     else
         qputenv("QT_QUICK_CONTROLS_STYLE", before);
-    QCOMPARE(result, chosen);
+    QCOMPARE(result, style);
+    QStringList given;
+    for (int i = 1; i < argc; i++)
+        given << QString::fromLocal8Bit(argv[size_t(i)]);
+    QCOMPARE(given, left);
+    QVERIFY(argv[size_t(argc)] == nullptr);
 }
 
 void TestGuiStartup::progress_data()
@@ -313,6 +331,15 @@ void TestGuiStartup::interfaceTextsSpelledAndTranslated_data()
     QTest::newRow("Fail to load or save") << QRegularExpression(QStringLiteral("^Fail to (load|save)"));
     QTest::newRow("Don't save for could not be saved") << QRegularExpression(QStringLiteral("^Don't save"));
     QTest::newRow("Title of Contents Page") << QRegularExpression(QStringLiteral("Title of Contents"));
+    QTest::newRow("Toc for the contents page") << QRegularExpression(QStringLiteral("^Toc$"));
+    QTest::newRow("Pre Paginated in two words") << QRegularExpression(QStringLiteral("Pre Paginated"));
+    QTest::newRow("HTML entity shown as typed") << QRegularExpression(QStringLiteral("&(ensp|#\\d+);"));
+    QTest::newRow("A line->remove") << QRegularExpression(QStringLiteral("line->"));
+    QTest::newRow("ebook file for the project file")
+        << QRegularExpression(QStringLiteral("ebook file"), QRegularExpression::CaseInsensitiveOption);
+    QTest::newRow("book for the project file")
+        << QRegularExpression(QStringLiteral("^The book could not be (saved|loaded)"));
+    QTest::newRow("style sheet prompt naming no file") << QRegularExpression(QStringLiteral("Your CSS file"));
 }
 
 // Every text a person reads in the interface or the report, as the

@@ -11,6 +11,10 @@ Popup {
     // Bound to the job: its progress and whether the run is over.
     property int progress: 0
     property bool finished: true
+    // Set when the run ended without making the book: said in place of the
+    // percentage, with the reason on the status line below it.
+    property string failure: ""
+    readonly property bool failed: finished && failure.length > 0
     property bool detailOpened: false
     property alias reportModel: reportModel
     property alias statusText: statusLabel.text
@@ -96,7 +100,11 @@ Popup {
         Label {
             id: progressText
             objectName: "progressText"
-            text: progressBar.value + "%"
+            Layout.fillWidth: true
+            text: dialog.failed ? dialog.failure : progressBar.value + "%"
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: dialog.failed ? viewConst.accentColor : statusLabel.color
             font.pointSize: 18
         }
         ProgressBar {
@@ -105,8 +113,8 @@ Popup {
             Layout.fillWidth: true
             from: 0
             to: 100
-            // An ended run is at its end, whatever the last step reached.
-            value: dialog.finished ? to : dialog.progress
+            // A failed run stays where it stopped: a full bar is a book made.
+            value: dialog.progress
         }
         RowLayout {
             Layout.fillWidth: true
@@ -115,6 +123,9 @@ Popup {
                 objectName: "statusLabel"
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
+                // The reason a run failed is read whole; a step of a run is one line.
+                wrapMode: dialog.failed ? Text.Wrap : Text.NoWrap
+                maximumLineCount: dialog.failed ? 4 : 1
                 elide: Text.ElideRight
                 font.pointSize: 12
             }

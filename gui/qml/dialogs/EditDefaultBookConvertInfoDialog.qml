@@ -5,18 +5,18 @@ import jp.kuvan.plugin.bookconvertinfo 1.0
 import "../view"
 import "../parts"
 
-// The stored settings each book type starts from.
+// The stored settings each book type starts from. Nothing typed is thrown
+// away, and nothing stored is replaced, without asking.
 ModalDialog {
     id: dialog
     title: qsTr("Edit book defaults")
     anchors.centerIn: parent
     width: parent ? parent.width - 40 : 760
     height: parent ? parent.height - 16 : 584
-    closePolicy: Popup.CloseOnEscape
+    // Escape and "Close" ask first while edits are unsaved (requestClose).
+    closePolicy: Popup.NoAutoClose
     // No button is the default one here: Enter presses only a focused button.
     acceptOnEnter: false
-    // The dialog gives its standard button to its footer.
-    standardButtons: Dialog.Close
 
     footer: DialogButtonBox {
         Button {
@@ -29,12 +29,23 @@ ModalDialog {
             text: qsTr("Reset")
             DialogButtonBox.buttonRole: DialogButtonBox.ResetRole
         }
-        onApplied: info.save(dialog.bookType)
-        onReset: {
-            info.clear(dialog.bookType)
-            info.save(dialog.bookType)
-            dialog.restore(dialog.bookType)
+        Button {
+            objectName: "closeDefaultsButton"
+            text: qsTr("Close")
+            DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
+            onClicked: dialog.requestClose()
         }
+        onApplied: {
+            info.save(dialog.bookType)
+            doneLabel.text = qsTr("The defaults were saved.")
+        }
+        onReset: dialog.ask(qsTr("Reset the defaults of this book type to Tavu's own?\nWhat is saved for it now is replaced."),
+                            function() {
+                                info.clear(dialog.bookType)
+                                info.save(dialog.bookType)
+                                dialog.restore(dialog.bookType)
+                                doneLabel.text = qsTr("The defaults were reset.")
+                            })
     }
 
     property alias info: info
@@ -47,11 +58,46 @@ ModalDialog {
     readonly property int fixVertical: 1
     readonly property int reflowHorizontal: 2
     readonly property int reflowVertical: 3
-    readonly property int bookType: typeGroup.checkedButton ? typeGroup.checkedButton.bookType : reflowVertical
+    // The type whose defaults are shown.
+    property int bookType: reflowVertical
+    property alias doneText: doneLabel.text
+    property alias question: question
 
     BookConvertInfo { id: info }
 
+    function unsaved() {
+        return !info.isStored(dialog.bookType)
+    }
+    function ask(text, action) {
+        question.text = text
+        question.action = action
+        question.open()
+    }
+    // Does `action`, which throws the shown values away, once the person
+    // agrees to lose what is unsaved.
+    function leave(action) {
+        if (unsaved())
+            ask(qsTr("The defaults of this book type have changes that are not saved.\nThrow them away?"), action)
+        else
+            action()
+    }
+    function requestClose() {
+        leave(function() { dialog.close() })
+    }
+    function chooseType(type) {
+        if (type === dialog.bookType)
+            return
+        // The shown type stays chosen until the question is answered.
+        typeButtons()[dialog.bookType].checked = true
+        leave(function() { dialog.selectType(type) })
+    }
+    function typeButtons() {
+        return [fixHorizontalButton, fixVerticalButton, reflowHorizontalButton, reflowVerticalButton]
+    }
+
     function restore(type) {
+        dialog.bookType = type
+        doneLabel.text = ""
         info.restore(type)
         bookInfo.feedback(info)
         bookSpec.feedback(info)
@@ -62,17 +108,38 @@ ModalDialog {
         bookSpec.cldHorizontalRadioButton.enabled = type === dialog.reflowHorizontal
     }
     function selectType(type) {
-        var buttons = [fixHorizontalButton, fixVerticalButton, reflowHorizontalButton, reflowVerticalButton]
-        buttons[type].checked = true
+        typeButtons()[type].checked = true
         restore(type)
     }
 
     onAboutToShow: selectType(dialog.reflowVertical)
 
+    Shortcut {
+        sequence: "Escape"
+        enabled: dialog.opened && !question.visible
+        onActivated: dialog.requestClose()
+    }
+
+    MessageDialog {
+        id: question
+        objectName: "defaultsQuestion"
+        property var action: null
+        standardButtons: Dialog.Yes | Dialog.No
+        onAccepted: {
+            var act = action
+            action = null
+            if (act)
+                act()
+        }
+        onRejected: action = null
+    }
+
     ButtonGroup { id: typeGroup }
 
     RowLayout {
         anchors.fill: parent
+        // Room for the line that says what became of "Save" or "Reset".
+        anchors.bottomMargin: doneLabel.visible ? doneLabel.height + 4 : 0
         spacing: 8
 
         // The types scroll too when the window is short.
@@ -109,7 +176,7 @@ ModalDialog {
                     ButtonGroup.group: typeGroup
                     text: qsTr("Vertical")
                     source: "../images/book_type_reflow_v.png"
-                    onClicked: dialog.restore(bookType)
+                    onClicked: dialog.chooseType(bookType)
                 }
                 ImageButtonL {
                     id: reflowHorizontalButton
@@ -120,7 +187,7 @@ ModalDialog {
                     ButtonGroup.group: typeGroup
                     text: qsTr("Horizontal")
                     source: "../images/book_type_reflow_h.png"
-                    onClicked: dialog.restore(bookType)
+                    onClicked: dialog.chooseType(bookType)
                 }
                 Label {
                     Layout.topMargin: 4
@@ -145,7 +212,7 @@ ModalDialog {
                     ButtonGroup.group: typeGroup
                     text: qsTr("Vertical")
                     source: "../images/book_type_fix_v.png"
-                    onClicked: dialog.restore(bookType)
+                    onClicked: dialog.chooseType(bookType)
                 }
                 ImageButtonL {
                     id: fixHorizontalButton
@@ -156,7 +223,7 @@ ModalDialog {
                     ButtonGroup.group: typeGroup
                     text: qsTr("Horizontal")
                     source: "../images/book_type_fix_h.png"
-                    onClicked: dialog.restore(bookType)
+                    onClicked: dialog.chooseType(bookType)
                 }
             }
         }
@@ -197,6 +264,17 @@ ModalDialog {
                 }
             }
         }
+    }
+    Label {
+        id: doneLabel
+        objectName: "defaultsDoneText"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font.bold: true
+        visible: text.length > 0
     }
     ScrollViewGuide {
         x: typeScroll.x

@@ -77,7 +77,7 @@ ApplicationWindow {
             Layout.fillWidth: true
             Layout.margins: 5
             visible: !window.prePaginated
-            text: qsTr("Image maps are kept only in pre-paginated books. This book is reflowable: its image maps are left out. Choose \"Pre Paginated\" on the book page to keep them.")
+            text: qsTr("Image maps are kept only in pre-paginated books. This book is reflowable: its image maps are left out. Choose \"Pre-paginated\" on the book page to keep them.")
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
             background: Rectangle { color: viewConst.warnColor }

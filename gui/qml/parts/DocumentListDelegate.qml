@@ -31,6 +31,8 @@ MouseArea {
     readonly property bool cover: model.isCover
     readonly property bool toc: model.contentType === 4
     readonly property bool missing: !model.existFile
+    // The row stopped the last run; marked until the next one.
+    readonly property bool failed: model.failed
     readonly property bool buttonsEnabled: !(multiSelecting && model.selected)
 
     height: 100
@@ -106,6 +108,13 @@ MouseArea {
         color: "#aaffffff"
     }
     Rectangle {
+        objectName: "failedMark"
+        anchors.fill: parent
+        color: viewConst.errorColor
+        opacity: 0.5
+        visible: row.failed
+    }
+    Rectangle {
         anchors.fill: parent
         color: viewConst.selectingColor
         border.width: 1
@@ -160,11 +169,12 @@ MouseArea {
         Text {
             objectName: "filePathText"
             width: parent.width
-            text: row.missing ? qsTr("Missing:") + model.filePath : model.filePath
+            text: row.missing ? qsTr("Missing: %1").arg(model.filePath)
+                              : row.failed ? qsTr("Not converted: %1").arg(model.filePath) : model.filePath
             textFormat: Text.PlainText
             font.pixelSize: 10
             elide: Text.ElideMiddle
-            color: viewConst.suppressColor
+            color: row.failed ? "black" : viewConst.suppressColor
         }
         Row {
             width: parent.width

@@ -175,7 +175,7 @@ GroupBox {
             RadioButton {
                 id: blPrePaginatedRadioButton
                 objectName: "prepaginated"
-                text: qsTr("Pre Paginated")
+                text: qsTr("Pre-paginated")
                 ButtonGroup.group: blRadioButton
             }
         }

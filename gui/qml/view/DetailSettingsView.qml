@@ -73,7 +73,7 @@ ColumnLayout {
                 id: convertSpace2EnspaceCheckBox
                 key: "convertSpace2Enspace"
                 target: view.target
-                text: qsTr("Convert space to &ensp;(&#8194;)")
+                text: qsTr("Convert spaces to en spaces (U+2002)")
             }
             SwitchCheckBox {
                 id: enableHyperLinkCheckBox
@@ -114,7 +114,7 @@ ColumnLayout {
             SwitchCheckBox {
                 key: "useTextFormatEraseConsecutiveBlankLine"
                 target: view.target
-                text: qsTr("Shorten empty line (A line->remove, Two or more line->A line)")
+                text: qsTr("Shorten blank lines (one alone is removed, more become one)")
             }
             SwitchCheckBox {
                 key: "useTextFormatFirstLineHeadline"
