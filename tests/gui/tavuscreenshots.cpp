@@ -563,7 +563,6 @@ int main(int argc, char** argv)
     tour.shot(QStringLiteral("23d-book-defaults-closed-by-escape-settings-stay"));
     // A typed change, then Escape: asked before it is thrown away; "Save"
     // says it saved; "Reset" asks first.
-    QObject* defaults = tour.object(settings, "bookDefaultsDialog");
     tour.open(defaults);
     if (auto* publisher = qobject_cast<QQuickItem*>(tour.find(defaults, QStringLiteral("publisherTextField")))) {
         publisher->forceActiveFocus();
