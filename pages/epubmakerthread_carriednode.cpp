@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include "document/bookresource.h"
+#include "document/leftoutpicture.h"
 #include "document/paragraphproperty.h"
 #include "document/supportfiletype.h"
 #include "document/urlrules.h"
@@ -78,7 +79,7 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
         emit makeReportMessageOccurred(
                 Document::ReportLevel::Warning,
                 tr("Image not taken into the book, its alt text is shown instead:%1").arg(named));
-        const QString alt = element.attribute(QStringLiteral("alt"));
+        const QString alt = LeftOutPicture::text(element.attribute(QStringLiteral("alt")));
         removeAllAttributes(element);
         element.setTagName(QStringLiteral("span"));
         while (!element.firstChild().isNull())
@@ -87,7 +88,7 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
             element.appendChild(element.ownerDocument().createTextNode(alt));
         return false;
     };
-    if (SupportFileType::isUrl(src) || !UrlRules::scheme(src).isEmpty())
+    if (LeftOutPicture::isFromElsewhere(src))
         return showAltText(src);
 
     // md4c writes the bytes of non-ASCII names percent-encoded.

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "document/bookresource.h"
+#include "document/leftoutpicture.h"
 #include "document/manuscripttext.h"
 #include "document/supportfiletype.h"
 #include "document/textcleaner.h"
@@ -724,23 +725,27 @@ void TextReader::Private::placePictures(QList<ParagraphItem>& items, int line_nu
     }
 }
 
-// A picture of a kind books do not carry is shown as its alternative text,
-// under every image handling, as Markdown's pictures are; the check is the
-// one every road asks. Missing and broken pictures are the page writer's to
-// report.
+// A picture named by an address elsewhere, or of a kind books do not carry,
+// is shown as its alternative text under every image handling, as
+// Markdown's pictures are; the checks are the ones every road asks. Missing
+// and broken pictures are the page writer's to report.
 void TextReader::Private::showUncarriedPictures(QList<ParagraphItem>& items)
 {
     for (ParagraphItem& item : items) {
-        if (item.type != ParagraphItemType::Image || SupportFileType::isUrl(item.image_path))
+        if (item.type != ParagraphItemType::Image)
             continue;
-        if (BookResource::picture(item.image_path).verdict != BookResource::Verdict::NotCarried)
+        QString named = item.image_path;
+        if (LeftOutPicture::isFromElsewhere(item.written_path))
+            named = item.written_path;
+        else if (BookResource::picture(item.image_path).verdict != BookResource::Verdict::NotCarried)
             continue;
         emit owner->messageReported(
                 Document::ReportLevel::Warning,
-                TextReader::tr("Image not taken into the book, its alt text is shown instead:%1").arg(item.image_path));
+                TextReader::tr("Image not taken into the book, its alt text is shown instead:%1").arg(named));
         item.type = ParagraphItemType::Text;
-        item.text = item.image_property.alt_text;
+        item.text = LeftOutPicture::text(item.image_property.alt_text);
         item.image_path.clear();
+        item.written_path.clear();
         item.image_property = ImageProperty();
     }
 }

@@ -839,14 +839,15 @@ void TestTextReader::books()
     }
 }
 
-// A picture line naming a file of a kind books do not carry: the book is
-// made and valid under every image handling, the line shows its alternative
-// text, and a Warning names the file.
+// A picture line naming a file of a kind books do not carry, or a picture
+// elsewhere (a web address, any scheme; never fetched): the book is made and
+// valid under every image handling, the line shows its alternative text set
+// apart in brackets, and a Warning names the picture.
 void TestTextReader::uncarriedPicturesShowTheirWords_data()
 {
     QTest::addColumn<QString>("handling");
-    QTest::addColumn<QString>("picture");
-    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("picture");   // as the line writes it
+    QTest::addColumn<QByteArray>("bytes");  // written beside the manuscript under that name; none for an address
     QTest::addColumn<bool>("advance");
 
     // A 1x1 GIF: Qt reads GIF but does not write it.
@@ -858,7 +859,8 @@ void TestTextReader::uncarriedPicturesShowTheirWords_data()
         const char* name;
         const char* file;
         QByteArray bytes;
-    } pictures[] = { { "GIF", "cat.gif", gif }, { "SVG", "logo.svg", svg }, { "unknown suffix", "scan.dat", other } };
+    } pictures[] = { { "GIF", "cat.gif", gif }, { "SVG", "logo.svg", svg }, { "unknown suffix", "scan.dat", other },
+                     { "web address", "https://example.com/far.png", QByteArray() } };
     for (const char* handling : { "none", "fix", "scroll" }) {
         for (const auto& picture : pictures) {
             QTest::addRow("%s picture, image handling %s", picture.name, handling)
@@ -867,6 +869,12 @@ void TestTextReader::uncarriedPicturesShowTheirWords_data()
     }
     QTest::newRow("GIF picture in advance mode, image handling fix") << "fix" << "cat.gif" << gif << true;
     QTest::newRow("SVG picture in advance mode, image handling none") << "none" << "logo.svg" << svg << true;
+    QTest::newRow("web address in advance mode, image handling fix")
+        << "fix" << "https://example.com/far.png" << QByteArray() << true;
+    QTest::newRow("address of another scheme, image handling scroll")
+        << "scroll" << "ftp://example.com/far.png" << QByteArray() << false;
+    QTest::newRow("address of another scheme in advance mode, image handling none")
+        << "none" << "ftp://example.com/far.png" << QByteArray() << true;
 }
 
 void TestTextReader::uncarriedPicturesShowTheirWords()
@@ -878,7 +886,11 @@ void TestTextReader::uncarriedPicturesShowTheirWords()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(writeBytes(dir.filePath(picture), bytes));
+    QString named = picture;
+    if (!bytes.isEmpty()) {
+        QVERIFY(writeBytes(dir.filePath(picture), bytes));
+        named = QFileInfo(dir.filePath(picture)).absoluteFilePath();
+    }
     const QString manuscript = dir.filePath(QStringLiteral("chapter.txt"));
     QVERIFY(writeBytes(manuscript, QStringLiteral("前の行\n![猫の絵](%1)\n後の行\n").arg(picture).toUtf8()));
     const QString epub = dir.filePath(QStringLiteral("book.epub"));
@@ -888,9 +900,9 @@ void TestTextReader::uncarriedPicturesShowTheirWords()
     const TestSupport::ProcessResult r = TestSupport::runCli({QStringLiteral("--tavu-file"), project_path});
     QVERIFY2(r.started, "tavu-cli did not start");
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
-    const QString warning = QStringLiteral("Image not taken into the book, its alt text is shown instead:%1")
-                                    .arg(QFileInfo(dir.filePath(picture)).absoluteFilePath());
+    const QString warning = QStringLiteral("Image not taken into the book, its alt text is shown instead:%1").arg(named);
     QVERIFY2(r.errLines().contains(warning), qPrintable(warning + QLatin1Char('\n') + r.err));
+    QVERIFY2(!r.err.contains(QLatin1String("not found")), qPrintable(r.err));
     TAVU_VERIFY_EPUBCHECK(epub);
 
     QString text;
@@ -902,7 +914,7 @@ void TestTextReader::uncarriedPicturesShowTheirWords()
         if (it.key().startsWith(QLatin1String("item/image/")) && !it.key().endsWith(QLatin1Char('/')))
             pictures << it.key();
     }
-    QVERIFY2(text.contains(QStringLiteral("<p>猫の絵</p>")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("<p>[猫の絵]</p>")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("前の行")) && text.contains(QStringLiteral("後の行")), qPrintable(text));
     QVERIFY2(!text.contains(QLatin1String("<img")) && !text.contains(QLatin1String("<image")), qPrintable(text));
     QVERIFY2(pictures.isEmpty(), qPrintable(pictures.join(QLatin1Char(' '))));
