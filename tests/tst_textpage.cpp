@@ -504,7 +504,7 @@ void TestTextPage::drawings()
         QCOMPARE(worker->makingErrorCount(), 0);
         QCOMPARE(reports.size(), 1);
         QCOMPARE(reports.first().at(0).value<Document::ReportLevel>(), Document::ReportLevel::Warning);
-        QCOMPARE(reports.first().at(1).toString(), QStringLiteral("Picture file not found: drawing 1"));
+        QCOMPARE(reports.first().at(1).toString(), QStringLiteral("A drawing with nothing to paint is left out: drawing 1"));
     }
 }
 
