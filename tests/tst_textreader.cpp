@@ -530,25 +530,45 @@ void TestTextReader::advanceMode_data()
 {
     QTest::addColumn<QString>("switches");
     QTest::addColumn<QString>("manuscript");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("pictures");  // made beside the manuscript
+    QTest::addColumn<QString>("expected");      // "$D" stands for the manuscript's folder
 
-    QTest::newRow("Markdown emphasis in a line") << "advance" << "**太字**と*斜体*"
+    QTest::newRow("Markdown emphasis in a line") << "advance" << "**太字**と*斜体*" << QStringList()
                                                  << "\"太字\"[b] \"と\" \"斜体\"[i]";
-    QTest::newRow("block commands still apply") << "advance headline align" << "# !C **強**"
+    QTest::newRow("block commands still apply") << "advance headline align" << "# !C **強**" << QStringList()
                                                 << "P(h1 gothic 140% pbb center) \"強\"[b]";
     QTest::newRow("reading split by bars over fewer parts than base characters is one reading")
-        << "advance" << "{東京都|とう|きょう}に行く。" << "\"東京都\"{とうきょう} \"に行く。\"";
-    QTest::newRow("the simple marks are not used") << "advance tcy -ruby" << "|東京《とうきょう》"
+        << "advance" << "{東京都|とう|きょう}に行く。" << QStringList() << "\"東京都\"{とうきょう} \"に行く。\"";
+    QTest::newRow("the simple marks are not used") << "advance tcy -ruby" << "|東京《とうきょう》" << QStringList()
                                                    << "\"東京\"{とうきょう}";
+
+    // Markdown reads no picture whose path holds a blank; the file there is carried.
+    const QStringList spaced{QStringLiteral("sub dir/a b.png")};
+    QTest::newRow("picture whose path holds a blank, its file there")
+        << "advance" << "前![図の説明](sub dir/a b.png)後" << spaced
+        << "\"前\" img($D/sub dir/a b.png|図の説明) \"後\"";
+    QTest::newRow("picture whose path holds a blank, in bold words")
+        << "advance" << "**前![図の説明](sub dir/a b.png)後**" << spaced
+        << "\"前\"[b] img($D/sub dir/a b.png|図の説明) \"後\"[b]";
+    QTest::newRow("path with a blank in angle brackets, as Markdown writes it")
+        << "advance" << "![図の説明](<sub dir/a b.png>)" << spaced << "img($D/sub dir/a b.png|図の説明)";
+    QTest::newRow("path with a blank naming no file stays text")
+        << "advance" << "![図の説明](sub dir/none.png)" << spaced << "\"![図の説明](sub dir/none.png)\"";
+    QTest::newRow("path with a blank inside code stays text")
+        << "advance" << "`![図の説明](sub dir/a b.png)`" << spaced << "\"![図の説明](sub dir/a b.png)\"";
 }
 
 void TestTextReader::advanceMode()
 {
     QFETCH(QString, switches);
     QFETCH(QString, manuscript);
+    QFETCH(QStringList, pictures);
     QFETCH(QString, expected);
     const QString path = writeManuscript(manuscript.toUtf8());
-    QCOMPARE(readDocument(path, formatFrom(switches)), expected);
+    const QString folder = QFileInfo(path).absolutePath();
+    for (const QString& picture : pictures)
+        QVERIFY(makeImage(folder + QLatin1Char('/') + picture));
+    QCOMPARE(readDocument(path, formatFrom(switches)), expected.replace(QStringLiteral("$D"), folder));
 }
 
 void TestTextReader::emptyFile()
