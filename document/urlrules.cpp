@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+#include "document/asciichars.h"
+
 QString UrlRules::scheme(const QString& address)
 {
     const QString scheme = QUrl(address, QUrl::TolerantMode).scheme();
@@ -28,15 +30,6 @@ QString UrlRules::decodedPath(const QString& address, bool with_fragment)
     return path;
 }
 
-namespace {
-
-bool isHexDigit(QChar c)
-{
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-        || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-}
-
-}
 
 QString UrlRules::encoded(const QString& address)
 {
@@ -49,7 +42,8 @@ QString UrlRules::encoded(const QString& address)
     escaped.reserve(text.size());
     for (int i = 0; i < text.size(); ++i) {
         if (text.at(i) == QLatin1Char('%')
-            && !(i + 2 < text.size() && isHexDigit(text.at(i + 1)) && isHexDigit(text.at(i + 2))))
+            && !(i + 2 < text.size() && AsciiChars::hexValue(text.at(i + 1)) >= 0
+                 && AsciiChars::hexValue(text.at(i + 2)) >= 0))
             escaped += QLatin1String("%25");
         else
             escaped += text.at(i);
