@@ -475,8 +475,10 @@ private:
     // The file a carried picture's address names, relative to the Markdown
     // file's folder; none for an address elsewhere.
     static QString carriedPicturePath(const QString& src, const QString& source_folder);
-    // Where an id the manuscript's HTML gives is found in the book.
+    // Where an id the manuscript's HTML gives is found in the book; and
+    // every id of node and below, which now lies on page_file.
     void saveWrittenId(const QString& page_file, const QString& source_file, const QString& id);
+    void saveWrittenIds(const QDomNode& node, const QString& page_file, const QString& source_file);
     // A picture a manuscript names (Markdown, or a plain-text picture line)
     // must be there: true, with an Error that refuses the book, when no
     // regular file is at path. The Error names the manuscript as its content

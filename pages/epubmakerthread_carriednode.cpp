@@ -129,6 +129,20 @@ void EpubMakerThread::saveWrittenId(const QString& page_file, const QString& sou
     saveBase2XhtmlHash(QStringLiteral("%1#%2").arg(page_file, fragment), source_file, id);
 }
 
+void EpubMakerThread::saveWrittenIds(const QDomNode& node, const QString& page_file, const QString& source_file)
+{
+    if (!node.isElement())
+        return;
+    QVector<QDomElement> below{node.toElement()};
+    while (!below.isEmpty()) {
+        const QDomElement element = below.takeLast();
+        if (element.hasAttribute(QStringLiteral("id")))
+            saveWrittenId(page_file, source_file, element.attribute(QStringLiteral("id")));
+        for (QDomElement inner = element.firstChildElement(); !inner.isNull(); inner = inner.nextSiblingElement())
+            below.append(inner);
+    }
+}
+
 bool EpubMakerThread::manuscriptPictureMissing(const QString& path, const QString& manuscript, int line,
                                                const QString& written)
 {

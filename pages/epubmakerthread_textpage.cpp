@@ -375,17 +375,8 @@ void EpubMakerThread::writeCarriedNode(TextPageState& page, const ParagraphItem&
                 page.content_parent.appendChild(part);
             }
             part.appendChild(child);
-            if (moved && child.isElement()) {
-                QVector<QDomElement> below{child.toElement()};
-                while (!below.isEmpty()) {
-                    const QDomElement element = below.takeLast();
-                    if (element.hasAttribute(QStringLiteral("id")))
-                        saveWrittenId(page.page_file, page.source_path, element.attribute(QStringLiteral("id")));
-                    for (QDomElement inner = element.firstChildElement(); !inner.isNull();
-                         inner = inner.nextSiblingElement())
-                        below.append(inner);
-                }
-            }
+            if (moved)
+                saveWrittenIds(child, page.page_file, page.source_path);
             follows_picture = follows_picture && showsNothing(child);
         }
         child = next;
