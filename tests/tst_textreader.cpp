@@ -485,8 +485,8 @@ void TestTextReader::inlineMarks_data()
                                                  << "img($D/images/a.png|挿絵)";
     QTest::newRow("image with absolute path") << "image" << "前![a](/srv/x.png)後"
                                               << "\"前\" img(/srv/x.png|a) \"後\"";
-    QTest::newRow("image from the web keeps its address") << "image" << "![a](https://example.com/a.png)"
-                                                          << "img(https://example.com/a.png|a)";
+    QTest::newRow("image from the web shows its words") << "image" << "![a](https://example.com/a.png)"
+                                                        << "\"[a]\"";
     QTest::newRow("audio file is media") << "image" << "![曲](music.mp3)" << "media($D/music.mp3|曲)";
     QTest::newRow("video file is media") << "image" << "![映像](clip.mp4)" << "media($D/clip.mp4|映像)";
     QTest::newRow("link to a web address")
