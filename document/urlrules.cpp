@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "document/asciichars.h"
+
 QString UrlRules::scheme(const QString& address)
 {
     const QString scheme = QUrl(address, QUrl::TolerantMode).scheme();
@@ -32,16 +34,10 @@ QString UrlRules::decodedPath(const QString& address, bool with_fragment)
 
 namespace {
 
-bool isHexDigit(QChar c)
-{
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-        || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-}
-
 bool beginsEscape(const QString& text, int i)
 {
-    return text.at(i) == QLatin1Char('%') && i + 2 < text.size() && isHexDigit(text.at(i + 1))
-        && isHexDigit(text.at(i + 2));
+    return text.at(i) == QLatin1Char('%') && i + 2 < text.size() && AsciiChars::hexValue(text.at(i + 1)) >= 0
+        && AsciiChars::hexValue(text.at(i + 2)) >= 0;
 }
 
 // What a URL holds raw outside its host: the unreserved characters and the

@@ -481,6 +481,13 @@ private:
     QStringList spinePageFiles();
     // Copies a carried image into the book; false (reported) when it cannot be used.
     bool copyCarriedImage(QDomElement& element, const QString& source_folder, const QString& manuscript, int line);
+    // The file a carried picture's address names, relative to the Markdown
+    // file's folder; none for an address elsewhere.
+    static QString carriedPicturePath(const QString& src, const QString& source_folder);
+    // Where an id the manuscript's HTML gives is found in the book; and
+    // every id of node and below, which now lies on page_file.
+    void saveWrittenId(const QString& page_file, const QString& source_file, const QString& id);
+    void saveWrittenIds(const QDomNode& node, const QString& page_file, const QString& source_file);
     // A picture a manuscript names (Markdown, or a plain-text picture line)
     // must be there: true, with an Error that refuses the book, when no
     // regular file is at path. The Error names the manuscript as its content
@@ -575,6 +582,13 @@ private:
     void startNextTextPage(TextPageState& page);
     void breakTextPage(TextPageState& page);
     void writeOwnPageImage(TextPageState& page, const QList<ParagraphItem>& list, int index);
+    // A picture on a page of its own, the page so far written first when
+    // write_first; the text goes on on a new page. Gives the picture's page.
+    QString writeOwnPage(TextPageState& page, const QString& path, const QString& description, bool write_first);
+    // A node a Markdown document carries, rewritten onto the page; under
+    // fix or scroll, a picture that stands in a paragraph itself goes on a
+    // page of its own and the paragraph's words around it stay apart.
+    void writeCarriedNode(TextPageState& page, const ParagraphItem& entry);
     void applyBlockProperty(TextPageState& page, const ParagraphItem& entry);
 
     // Steps of writeParagraphItem (pages/epubmakerthread_textitem.cpp and _media.cpp).

@@ -5,21 +5,10 @@
 
 #include <cstring>
 
+#include "document/markupscanner.h"
 #include "document/urlrules.h"
 
 namespace {
-
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-// The position after the first end marker at or past from, or the end.
-int skipPast(const QByteArray& xml, int from, const char* marker)
-{
-    const int at = xml.indexOf(marker, from);
-    return at < 0 ? xml.size() : at + int(std::strlen(marker));
-}
 
 // An attribute value as the text it stands for.
 QString attributeText(const char* begin, int length)
@@ -76,60 +65,14 @@ QStringList PageReferences::scan(const QByteArray& xml)
 {
     QStringList references;
     const char* data = xml.constData();
-    const int size = xml.size();
-    int i = 0;
-    while (i < size) {
-        // A raw "<" stands only where markup starts: text and attribute
-        // values always write it as a reference.
-        const void* open = std::memchr(data + i, '<', size_t(size - i));
-        if (!open)
-            break;
-        i = int(static_cast<const char*>(open) - data) + 1;
-        if (i >= size)
-            break;
-        if (std::strncmp(data + i, "!--", 3) == 0) {
-            i = skipPast(xml, i, "-->");
+    MarkupScanner scanner(xml);
+    for (MarkupScanner::Token token; (token = scanner.next()) != MarkupScanner::Token::None;) {
+        if (token != MarkupScanner::Token::StartTag)
             continue;
-        }
-        if (std::strncmp(data + i, "![CDATA[", 8) == 0) {
-            i = skipPast(xml, i, "]]>");
-            continue;
-        }
-        if (data[i] == '?') {
-            i = skipPast(xml, i, "?>");
-            continue;
-        }
-        if (data[i] == '!' || data[i] == '/') {
-            i = skipPast(xml, i, ">");
-            continue;
-        }
-        // A start tag: its name, then its attributes up to its end.
-        while (i < size && !isSpace(data[i]) && data[i] != '>' && data[i] != '/')
-            ++i;
-        for (;;) {
-            while (i < size && isSpace(data[i]))
-                ++i;
-            if (i >= size || data[i] == '>' || data[i] == '/')
-                break;
-            const int name_begin = i;
-            while (i < size && !isSpace(data[i]) && data[i] != '=' && data[i] != '>' && data[i] != '/')
-                ++i;
-            const int name_length = i - name_begin;
-            while (i < size && isSpace(data[i]))
-                ++i;
-            if (i >= size || data[i] != '=')
-                continue;
-            ++i;
-            while (i < size && isSpace(data[i]))
-                ++i;
-            if (i >= size || (data[i] != '"' && data[i] != '\''))
-                continue;
-            const char quote = data[i++];
-            const void* close = std::memchr(data + i, quote, size_t(size - i));
-            const int value_end = close ? int(static_cast<const char*>(close) - data) : size;
-            if (isReferenceName(data + name_begin, name_length))
-                references << attributeText(data + i, value_end - i);
-            i = value_end + 1;
+        for (const MarkupScanner::Attribute& attribute : scanner.attributes()) {
+            if (attribute.has_value
+                && isReferenceName(data + attribute.name_begin, attribute.name_end - attribute.name_begin))
+                references << attributeText(data + attribute.value_begin, attribute.value_end - attribute.value_begin);
         }
     }
     return references;

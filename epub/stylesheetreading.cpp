@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/asciichars.h"
 #include "document/reportdigest.h"
 #include "document/textcleaner.h"
 
@@ -17,30 +18,11 @@ bool isNameChar(QChar c)
     return isNameStart(c) || c.isDigit();
 }
 
-bool isBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
-           || c == QLatin1Char('\f');
-}
-
 // A control character no sheet holds outside its strings and comments;
 // tab, line ends and form feed are blanks to CSS.
 bool isControl(QChar c)
 {
     return TextCleaner::isControl(c, TextCleaner::KeepLineEnds | TextCleaner::KeepFormFeed);
-}
-
-// The value of a hexadecimal digit; -1 for any other character.
-int hexValue(QChar c)
-{
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
 }
 
 // A backslash that starts an escape: one before a line end does not.
@@ -85,7 +67,7 @@ public:
         std::vector<QString> functions;  // the open parentheses, by function name
         while (i < s.size()) {
             const QChar c = s.at(i);
-            if (isBlank(c)) {
+            if (AsciiChars::isBlank(c)) {
                 ++i;
                 continue;
             }
@@ -187,16 +169,16 @@ private:
             ++i;
             return QString();
         }
-        if (hexValue(s.at(i)) < 0)
+        if (AsciiChars::hexValue(s.at(i)) < 0)
             return QString(s.at(i++));
         uint code = 0;
         int digits = 0;
-        while (i < s.size() && digits < 6 && hexValue(s.at(i)) >= 0) {
-            code = code * 16 + uint(hexValue(s.at(i)));
+        while (i < s.size() && digits < 6 && AsciiChars::hexValue(s.at(i)) >= 0) {
+            code = code * 16 + uint(AsciiChars::hexValue(s.at(i)));
             ++i;
             ++digits;
         }
-        if (i < s.size() && isBlank(s.at(i)))
+        if (i < s.size() && AsciiChars::isBlank(s.at(i)))
             ++i;
         if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             code = 0xFFFD;
@@ -248,13 +230,13 @@ private:
     // fault it leaves, or -1.
     int readUrl(QString& address)
     {
-        while (i < s.size() && isBlank(s.at(i)))
+        while (i < s.size() && AsciiChars::isBlank(s.at(i)))
             ++i;
         bool string_closed = true;
         if (i < s.size() && (s.at(i) == QLatin1Char('"') || s.at(i) == QLatin1Char('\''))) {
             string_closed = readString(address);
         } else {
-            while (i < s.size() && s.at(i) != QLatin1Char(')') && !isBlank(s.at(i))) {
+            while (i < s.size() && s.at(i) != QLatin1Char(')') && !AsciiChars::isBlank(s.at(i))) {
                 const QChar c = s.at(i++);
                 if (c == QLatin1Char('\\'))
                     address += readEscape();

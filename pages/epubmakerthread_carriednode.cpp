@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include "document/bookresource.h"
+#include "document/leftoutpicture.h"
 #include "document/paragraphproperty.h"
 #include "document/supportfiletype.h"
 #include "document/urlrules.h"
@@ -78,7 +79,7 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
         reportFinding(
                 Document::ReportLevel::Warning,
                 tr("Image not taken into the book, its alt text is shown instead:%1").arg(named));
-        const QString alt = element.attribute(QStringLiteral("alt"));
+        const QString alt = LeftOutPicture::text(element.attribute(QStringLiteral("alt")));
         removeAllAttributes(element);
         element.setTagName(QStringLiteral("span"));
         while (!element.firstChild().isNull())
@@ -87,17 +88,12 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
             element.appendChild(element.ownerDocument().createTextNode(alt));
         return false;
     };
-    if (SupportFileType::isUrl(src) || !UrlRules::scheme(src).isEmpty())
+    const QString path = carriedPicturePath(src, source_folder);
+    if (path.isEmpty())
         return showAltText(src);
-
-    // md4c writes the bytes of non-ASCII names percent-encoded.
-    const QString written = UrlRules::percentDecoded(src);
-    QString path = written;
-    if (QFileInfo(path).isRelative())
-        path = QStringLiteral("%1/%2").arg(source_folder, path);
     // Any path may be named, so only a real picture of a kind books carry
     // may come in.
-    if (manuscriptPictureMissing(path, manuscript, line, written))
+    if (manuscriptPictureMissing(path, manuscript, line, UrlRules::percentDecoded(src)))
         return false;
     const BookResource picture = BookResource::picture(path);
     if (picture.verdict == BookResource::Verdict::NotCarried)
@@ -113,6 +109,37 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
         return false;
     element.setAttribute(QStringLiteral("src"), QStringLiteral("..%1").arg(name));
     return true;
+}
+
+QString EpubMakerThread::carriedPicturePath(const QString& src, const QString& source_folder)
+{
+    if (LeftOutPicture::isFromElsewhere(src))
+        return QString();
+    // md4c writes the bytes of non-ASCII names percent-encoded.
+    const QString written = UrlRules::percentDecoded(src);
+    if (QFileInfo(written).isRelative())
+        return QStringLiteral("%1/%2").arg(source_folder, written);
+    return written;
+}
+
+void EpubMakerThread::saveWrittenId(const QString& page_file, const QString& source_file, const QString& id)
+{
+    const QString fragment = QString::fromLatin1(QUrl::toPercentEncoding(id));
+    saveBase2XhtmlHash(QStringLiteral("%1#%2").arg(page_file, fragment), source_file, id);
+}
+
+void EpubMakerThread::saveWrittenIds(const QDomNode& node, const QString& page_file, const QString& source_file)
+{
+    if (!node.isElement())
+        return;
+    QVector<QDomElement> below{node.toElement()};
+    while (!below.isEmpty()) {
+        const QDomElement element = below.takeLast();
+        if (element.hasAttribute(QStringLiteral("id")))
+            saveWrittenId(page_file, source_file, element.attribute(QStringLiteral("id")));
+        for (QDomElement inner = element.firstChildElement(); !inner.isNull(); inner = inner.nextSiblingElement())
+            below.append(inner);
+    }
 }
 
 bool EpubMakerThread::manuscriptPictureMissing(const QString& path, const QString& manuscript, int line,
@@ -179,10 +206,8 @@ QDomNode EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString&
     // this manuscript or another; a heading's leads to the contents' id the
     // heading takes below.
     const QString written_id = node.isElement() ? node.toElement().attribute(QStringLiteral("id")) : QString();
-    if (!written_id.isEmpty()) {
-        const QString fragment = QString::fromLatin1(QUrl::toPercentEncoding(written_id));
-        saveBase2XhtmlHash(QStringLiteral("%1#%2").arg(page_file, fragment), source.file, written_id);
-    }
+    if (!written_id.isEmpty())
+        saveWrittenId(page_file, source.file, written_id);
 
     if (node.isElement() && node.localName() == QLatin1String("a")
         && node.namespaceURI() == QLatin1String("http://www.w3.org/2000/svg")) {

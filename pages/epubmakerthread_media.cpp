@@ -165,8 +165,10 @@ void EpubMakerThread::writeDrawing(BlockWriting& block, const ParagraphItem& ent
     image.type = Document::ParagraphItemType::Image;
     image.image_path = block.drawings->makeImage(entry.drawing_items, entry.drawing_size);
     if (image.image_path.isEmpty()) {
-        // Nothing to paint (no size, no items): the drawing is left out, the book goes on.
-        reportFinding(Document::ReportLevel::Warning, tr("Picture file not found: %1").arg(drawingName(entry, number)));
+        // Nothing to paint (no size, no items; a line of no length): the
+        // drawing is left out, the book goes on.
+        reportFinding(Document::ReportLevel::Warning,
+                      tr("A drawing with nothing to paint is left out: %1").arg(drawingName(entry, number)));
         return;
     }
     image.drawing_size = entry.drawing_size;

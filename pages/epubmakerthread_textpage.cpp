@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <deque>
 #include <future>
 #include <memory>
@@ -226,11 +227,7 @@ void EpubMakerThread::writeTextBlockItem(TextPageState& page, const QList<Paragr
         applyBlockProperty(page, entry);
         break;
     case ParagraphItemType::DomNode:
-        updateDomNode(entry.dom_node, page.page_file, page.source_path, page.item.path, entry.picture_lines);
-        // The reader gave the node away: it moves onto the page rather than
-        // being copied.
-        page.content_parent.appendChild(entry.dom_node);
-        page.break_seen = true;
+        writeCarriedNode(page, entry);
         break;
     default:
         writeParagraphItem(page, entry);
@@ -253,18 +250,25 @@ void EpubMakerThread::writeOwnPageImage(TextPageState& page, const QList<Paragra
 {
     const ParagraphItem& entry = list.at(index);
     const bool follows_image = index > 0 && list.at(index - 1).type == ParagraphItemType::Image;
-    if (!follows_image && (page.paragraph_count > 0 || !page.blockElement().text().isEmpty())) {
-        // Only what the block wrote before the image; no empty paragraph.
-        if (page.blockElement().hasChildNodes())
-            page.content_parent.appendChild(page.blockElement());
+    const bool write_first = !follows_image && (page.paragraph_count > 0 || !page.blockElement().text().isEmpty());
+    // Only what the block wrote before the image; no empty paragraph.
+    if (write_first && page.blockElement().hasChildNodes())
+        page.content_parent.appendChild(page.blockElement());
+    writeOwnPage(page, entry.image_path, entry.image_property.alt_text, write_first);
+}
+
+QString EpubMakerThread::writeOwnPage(TextPageState& page, const QString& path, const QString& description,
+                                      bool write_first)
+{
+    if (write_first) {
         writeTextPage(page);
         page.page_file = getNextContentPageFile();
     }
     DocumentItem image_row;
-    image_row.path = entry.image_path;
+    image_row.path = path;
     image_row.content_type = Document::ContentType::Image;
     image_row.image_handling = page.item.image_handling;
-    const QString written = makeImageOnlyPage(image_row, page.page_file, 1, entry.image_property.alt_text);
+    const QString written = makeImageOnlyPage(image_row, page.page_file, 1, description);
     // A picture a reader unpacked is gone when the book is packed, and the
     // spine reads the picture's sides then: the page's row names the copy
     // the book carries instead.
@@ -277,6 +281,109 @@ void EpubMakerThread::writeOwnPageImage(TextPageState& page, const QList<Paragra
     startNextTextPage(page);
     page.paragraph_count = -1;
     page.break_seen = true;
+    return written;
+}
+
+namespace {
+
+bool isElementNamed(const QDomNode& node, const char* name)
+{
+    return node.isElement() && node.toElement().tagName() == QLatin1String(name);
+}
+
+// What a page does not show: blanks between words, and line breaks.
+bool showsNothing(const QDomNode& node)
+{
+    return (node.isText() && node.nodeValue().trimmed().isEmpty()) || isElementNamed(node, "br");
+}
+
+bool holdsSomethingShown(const QDomNode& parent)
+{
+    for (QDomNode child = parent.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!showsNothing(child))
+            return true;
+    }
+    return false;
+}
+
+}
+
+void EpubMakerThread::writeCarriedNode(TextPageState& page, const ParagraphItem& entry)
+{
+    page.break_seen = true;
+    // The pictures that stand in a paragraph itself, with their files, known
+    // before the rewrite gives them the book's names. A picture inside a link,
+    // a list or a table stays where it is, as a linked picture of any road does.
+    QVector<QPair<QDomElement, QString>> pictures;
+    if (page.item.image_handling != Document::ImageHandlingType::None && isElementNamed(entry.dom_node, "p")) {
+        for (QDomNode child = entry.dom_node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            if (isElementNamed(child, "img"))
+                pictures.append(qMakePair(child.toElement(),
+                                          carriedPicturePath(child.toElement().attribute(QStringLiteral("src")),
+                                                             QFileInfo(page.source_path).absolutePath())));
+        }
+    }
+    updateDomNode(entry.dom_node, page.page_file, page.source_path, page.item.path, entry.picture_lines);
+    // Only a picture the rewrite took into the book leaves its paragraph;
+    // one shown as its words stays among them.
+    for (int k = pictures.size() - 1; k >= 0; --k) {
+        const QDomElement& picture = pictures.at(k).first;
+        if (picture.tagName() != QLatin1String("img")
+            || !picture.attribute(QStringLiteral("src")).startsWith(QLatin1String("../image/")))
+            pictures.removeAt(k);
+    }
+    // The reader gave the node away: it moves onto the page rather than
+    // being copied.
+    if (pictures.isEmpty()) {
+        page.content_parent.appendChild(entry.dom_node);
+        return;
+    }
+
+    // The paragraph is cut at each picture: its words before and after go
+    // in paragraphs of their own. An id below the words names the page they
+    // now lie on; the paragraph's own stays with its first words, or leads
+    // to its first picture's page when it has none.
+    const QDomElement paragraph = entry.dom_node.toElement();
+    const QString paragraph_id = paragraph.attribute(QStringLiteral("id"));
+    bool id_placed = paragraph_id.isEmpty();
+    QString first_picture_page;
+    QDomElement part;
+    bool moved = false;            // the words now lie on a page after the first picture's
+    bool follows_picture = false;  // nothing shown since the last picture
+    for (QDomNode child = paragraph.firstChild(); !child.isNull();) {
+        const QDomNode next = child.nextSibling();
+        const auto own = std::find_if(pictures.cbegin(), pictures.cend(),
+                                      [&child](const QPair<QDomElement, QString>& p) { return p.first == child; });
+        if (own != pictures.cend()) {
+            const bool write_first = !follows_picture && holdsSomethingShown(page.content_parent);
+            const QString written = writeOwnPage(page, own->second, own->first.attribute(QStringLiteral("alt")),
+                                                 write_first);
+            if (first_picture_page.isEmpty())
+                first_picture_page = written;
+            part = QDomElement();
+            moved = true;
+            follows_picture = true;
+        } else if (!part.isNull() || !showsNothing(child)) {
+            if (part.isNull()) {
+                part = paragraph.cloneNode(false).toElement();
+                part.removeAttribute(QStringLiteral("id"));
+                if (!id_placed) {
+                    part.setAttribute(QStringLiteral("id"), paragraph_id);
+                    if (moved)
+                        saveWrittenId(page.page_file, page.source_path, paragraph_id);
+                    id_placed = true;
+                }
+                page.content_parent.appendChild(part);
+            }
+            part.appendChild(child);
+            if (moved)
+                saveWrittenIds(child, page.page_file, page.source_path);
+            follows_picture = follows_picture && showsNothing(child);
+        }
+        child = next;
+    }
+    if (!id_placed && !first_picture_page.isEmpty())
+        saveBase2XhtmlHash(first_picture_page, page.source_path, paragraph_id);
 }
 
 void EpubMakerThread::applyBlockProperty(TextPageState& page, const ParagraphItem& entry)

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 
+#include "document/markupscanner.h"
 #include "platform/qdomdocumentcompat.h"
 
 QT_WARNING_PUSH
@@ -59,78 +60,36 @@ namespace {
 // Runs of body children are cut once they pass this size.
 const int kRunBytes = 256 * 1024;
 
-bool isNameByte(char c)
-{
-    return c != '>' && c != '/' && c != ' ' && c != '\t' && c != '\r' && c != '\n';
-}
-
 } // namespace
 
 // Finds the body's content and where runs of its children can be cut, with
-// a light scan of the mark-up (tags, comments, CDATA, processing
-// instructions, quoted attribute values). Anything it does not follow makes
-// it give up, and the document is parsed whole as before.
+// a light scan of the mark-up. Anything it does not follow (a token cut
+// short, a tag broken by a "<" or with no name, a document type with
+// declarations of its own) makes it give up, and the document is parsed
+// whole as before.
 bool HtmlReader::Private::splitBody(const QByteArray& data)
 {
+    using Token = MarkupScanner::Token;
     run_ends.clear();
     const char* bytes = data.constData();
-    const int n = data.size();
     int depth = 0;
     int body_depth = -1;  // depth inside which the body's children lie
     int run_start = 0;
-    auto find = [&](int from, const char* what) { return data.indexOf(what, from); };
-    for (int i = 0; i < n;) {
-        if (bytes[i] != '<') {
-            const void* lt = std::memchr(bytes + i, '<', size_t(n - i));
-            if (!lt)
-                break;
-            i = int(static_cast<const char*>(lt) - bytes);
-        }
-        int end;
-        if (i + 3 < n && bytes[i + 1] == '!' && bytes[i + 2] == '-' && bytes[i + 3] == '-') {
-            end = find(i + 4, "-->");
-            end = end < 0 ? -1 : end + 3;
-        } else if (i + 8 < n && qstrncmp(bytes + i, "<![CDATA[", 9) == 0) {
-            end = find(i + 9, "]]>");
-            end = end < 0 ? -1 : end + 3;
-        } else if (i + 1 < n && bytes[i + 1] == '?') {
-            end = find(i + 2, "?>");
-            end = end < 0 ? -1 : end + 2;
-        } else if (i + 1 < n && bytes[i + 1] == '!') {
-            // A document type; one with its own declarations is left to the parser.
-            end = find(i + 2, ">");
-            if (end < 0 || data.mid(i, end - i).contains('['))
-                return false;
-            end += 1;
-        } else {
-            const bool closing = i + 1 < n && bytes[i + 1] == '/';
-            int k = i + (closing ? 2 : 1);
-            const int name_start = k;
-            while (k < n && isNameByte(bytes[k]))
-                ++k;
-            if (k == name_start)
+    MarkupScanner scanner(data);
+    for (Token token; (token = scanner.next()) != Token::None;) {
+        if (!scanner.terminated())
+            return false;
+        const int begin = scanner.begin();
+        const int end = scanner.end();
+        if (token == Token::Declaration && std::memchr(bytes + begin, '[', size_t(end - begin)))
+            return false;
+        if (token == Token::StartTag || token == Token::EndTag) {
+            if (scanner.nameEnd() == scanner.nameBegin())
                 return false;
             // Only the body's name matters; it is not copied out.
-            const bool is_body = k - name_start == 4 && std::memcmp(bytes + name_start, "body", 4) == 0;
-            char quote = 0;
-            for (; k < n; ++k) {
-                const char c = bytes[k];
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '<') {
-                    return false;
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            if (k >= n)
-                return false;
-            end = k + 1;
-            const bool empty = !closing && bytes[k - 1] == '/';
-            if (closing) {
+            const bool is_body = scanner.nameEnd() - scanner.nameBegin() == 4
+                                 && std::memcmp(bytes + scanner.nameBegin(), "body", 4) == 0;
+            if (token == Token::EndTag) {
                 --depth;
                 if (depth < 0)
                     return false;
@@ -138,12 +97,12 @@ bool HtmlReader::Private::splitBody(const QByteArray& data)
                     // The body's end tag.
                     if (!is_body)
                         return false;
-                    body_end = i;
-                    if (run_ends.isEmpty() || run_ends.last() != i)
-                        run_ends.append(i);
+                    body_end = begin;
+                    if (run_ends.isEmpty() || run_ends.last() != begin)
+                        run_ends.append(begin);
                     return run_ends.size() > 1;
                 }
-            } else if (!empty) {
+            } else if (!scanner.selfClosing()) {
                 if (body_depth < 0 && is_body && depth == 1) {
                     body_depth = depth + 1;
                     body_begin = end;
@@ -156,9 +115,6 @@ bool HtmlReader::Private::splitBody(const QByteArray& data)
                 run_start = end;
             }
         }
-        if (end < 0)
-            return false;
-        i = end;
     }
     return false;
 }

@@ -22,6 +22,7 @@
 #include <md4c-html.h>
 
 #include "document/manuscripttext.h"
+#include "document/markupscanner.h"
 #include "document/supportfiletype.h"
 #include "document/textcleaner.h"
 #include "document/urlrules.h"
@@ -44,10 +45,34 @@ const char kTaskBox[] = "<li class=\"task-list-item\"><input type=\"checkbox\" c
 const char kTaskBoxXml[] =
     "<li class=\"task-list-item\"><input type=\"checkbox\" class=\"task-list-item-checkbox\" disabled=\"disabled\"";
 
-// Pieces of md4c's output that are the manuscript's own bytes (text and raw
-// HTML are written from the source itself): where each stands in the output
-// and where it came from, to name the manuscript's line of a place in the
-// output.
+// The manuscript's lines, counted when a place in it is first asked for.
+struct SourceLines
+{
+    const char* source = nullptr;
+    quint64 size = 0;
+    QVector<quint64> starts;
+
+    // Whether a piece md4c writes is the manuscript's own bytes (text and
+    // raw HTML are written from the manuscript itself).
+    bool holds(const char* text, quint64 length) const
+    {
+        return source && text >= source && text + length <= source + size;
+    }
+
+    int lineAt(quint64 at)
+    {
+        if (starts.isEmpty()) {
+            starts.append(0);
+            for (const char* p = source; (p = static_cast<const char*>(std::memchr(p, '\n', size_t(source + size - p))));)
+                starts.append(quint64(++p - source));
+        }
+        return int(std::upper_bound(starts.constBegin(), starts.constEnd(), at) - starts.constBegin());
+    }
+};
+
+// Where each piece of md4c's output that is the manuscript's own stands in
+// the output and where it came from, to name the manuscript's line of a
+// place in the output.
 struct SourceTrace
 {
     struct Run
@@ -56,30 +81,10 @@ struct SourceTrace
         quint64 source;
         quint64 size;
     };
-    const char* source = nullptr;
-    quint64 source_size = 0;
+    SourceLines* lines = nullptr;
     QVector<Run> runs;
-    QVector<quint64> line_starts;
-    // When set, only the runs that meet one of these ranges of the output
-    // ([begin, end), in order, apart) are kept.
-    const QVector<QPair<quint64, quint64>>* wanted = nullptr;
-    int next_wanted = 0;
 
-    void add(quint64 output, quint64 from, quint64 size)
-    {
-        if (wanted) {
-            while (next_wanted < wanted->size() && wanted->at(next_wanted).second <= output)
-                ++next_wanted;
-            if (next_wanted == wanted->size() || wanted->at(next_wanted).first >= output + size)
-                return;
-        }
-        runs.append(Run { output, from, size });
-    }
-
-    int lineAt(quint64 at) const
-    {
-        return int(std::upper_bound(line_starts.constBegin(), line_starts.constEnd(), at) - line_starts.constBegin());
-    }
+    void add(quint64 output, quint64 from, quint64 size) { runs.append(Run { output, from, size }); }
 
     int lineOf(quint64 output) const
     {
@@ -90,35 +95,17 @@ struct SourceTrace
             --run;
             at = run->source + qMin(output - run->output, run->size);
         }
-        return lineAt(at);
-    }
-
-    // The line of the first of the manuscript's own bytes in [begin, end) of
-    // the output; 0 when md4c wrote every byte there itself.
-    int lineWithin(quint64 begin, quint64 end) const
-    {
-        auto run = std::upper_bound(runs.constBegin(), runs.constEnd(), begin,
-                                    [](quint64 offset, const Run& r) { return offset < r.output; });
-        if (run != runs.constBegin() && (run - 1)->output + (run - 1)->size > begin)
-            --run;
-        if (run == runs.constEnd() || run->output >= end)
-            return 0;
-        return lineAt(run->source + (begin > run->output ? begin - run->output : 0));
+        return lines->lineAt(at);
     }
 };
 
-// One img start tag of md4c's output, the manuscript's raw HTML included:
-// its address as compared with the tree's (references decoded, blanks left
-// out), where the address stands in the output (after the page's start),
-// and the manuscript's line there.
-struct PictureTag
-{
-    QString key;
-    quint64 begin = 0;
-    quint64 end = 0;
-    int line = 0;
-    bool dropped = false;  // the cleaning left its element out of the page
-};
+// The mark md4c's output gives each picture it holds, md4c's own and the
+// manuscript's raw HTML ones: the manuscript's line that names it. The reader
+// takes it off before a picture is handed out.
+const char kLineAttribute[] = "data-tavu-line";
+// How md4c begins and goes on writing a picture of its own.
+const char kPictureStart[] = "<img src=\"";
+const char kPictureAlt[] = "\" alt=\"";
 
 // The buffer that receives md4c's output: the page's own bytes, written in
 // place after whatever the page begins with (base bytes), so the output is
@@ -129,14 +116,21 @@ struct membuffer
     int base = 0;
     bool failed = false;
     int task_box = 0;   // 1 after a check box's start, until its ">"
-    SourceTrace* trace = nullptr;  // set only when lines are wanted
+    SourceLines* lines = nullptr;
+    SourceTrace* trace = nullptr;  // set only when lines of any place are wanted
     // Where the output holds bytes md4c did not vouch for, as [begin, end)
     // of the output: the manuscript's own raw HTML, and characters that
     // references stood for. The rest, md4c's mark-up and escaped text, is
     // well-formed XML. Set only when wanted.
-    const char* source = nullptr;
-    quint64 source_size = 0;
     QVector<QPair<int, int>>* unvouched = nullptr;
+    // The picture md4c is writing the address of, and the line of its first
+    // byte that is the manuscript's.
+    bool picture_open = false;
+    int picture_line = 0;
+    int pictures = 0;  // pictures given their line
+    // The end of a comment, CDATA section or processing instruction of raw
+    // HTML that goes on past the piece that opened it.
+    const char* raw_open_end = nullptr;
 
     // Only where the output stands is wanted, not the output itself.
     bool count_only = false;
@@ -150,22 +144,14 @@ struct membuffer
 // unless it is raw HTML; a piece md4c wrote itself is its own ASCII mark-up,
 // unless it is a character a reference stood for, which may be one XML
 // does not allow.
-bool unvouched(const membuffer& buffer, const char* text, quint64 size)
+bool unvouched(bool own, const char* text, quint64 size)
 {
-    if (text >= buffer.source && text + size <= buffer.source + buffer.source_size) {
-        for (quint64 k = 0; k < size; ++k) {
-            const char c = text[k];
-            if (c == '<' || c == '>' || c == '&')
-                return true;
-        }
-        return false;
-    }
-    for (quint64 k = 0; k < size; ++k) {
-        const uchar c = uchar(text[k]);
-        if (c >= 0x80 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r'))
-            return true;
-    }
-    return false;
+    if (own)
+        return std::any_of(text, text + size, [](char c) { return c == '<' || c == '>' || c == '&'; });
+    return std::any_of(text, text + size, [](char c) {
+        const uchar u = uchar(c);
+        return u >= 0x80 || (u < 0x20 && c != '\t' && c != '\n' && c != '\r');
+    });
 }
 
 // Room for capacity bytes of output after the base bytes; room is taken
@@ -192,238 +178,121 @@ void membuf_append(membuffer& buffer, const char* text, quint64 len)
     buffer.data.append(text, int(len));
 }
 
+// A piece of the manuscript's own bytes.
+void appendOwn(membuffer& buffer, const char* text, quint64 len)
+{
+    if (len == 0)
+        return;
+    if (buffer.trace)
+        buffer.trace->add(buffer.size(), quint64(text - buffer.lines->source), len);
+    membuf_append(buffer, text, len);
+}
+
+void appendLineMark(membuffer& buffer, const char* before, int line)
+{
+    const QByteArray mark = before + QByteArray(kLineAttribute) + "=\"" + QByteArray::number(line) + '"';
+    membuf_append(buffer, mark.constData(), quint64(mark.size()));
+    ++buffer.pictures;
+}
+
+// Raw HTML of the manuscript: each img tag in it gets its line, right after
+// its name, unless the tag lies in a comment, CDATA section or processing
+// instruction an earlier piece opened.
+void appendRawHtml(membuffer& buffer, const char* text, quint64 len)
+{
+    quint64 from = 0;
+    if (buffer.raw_open_end) {
+        const QByteArray piece = QByteArray::fromRawData(text, int(len));
+        const int end = piece.indexOf(buffer.raw_open_end);
+        if (end < 0) {
+            appendOwn(buffer, text, len);
+            return;
+        }
+        from = quint64(end) + std::strlen(buffer.raw_open_end);
+        buffer.raw_open_end = nullptr;
+        appendOwn(buffer, text, from);
+    }
+    MarkupScanner scanner(QByteArray::fromRawData(text, int(len)), int(from));
+    for (MarkupScanner::Token token; (token = scanner.next()) != MarkupScanner::Token::None;) {
+        if (token == MarkupScanner::Token::StartTag && scanner.localNameIs("img")) {
+            appendOwn(buffer, text + from, quint64(scanner.nameEnd()) - from);
+            appendLineMark(buffer, " ", buffer.lines->lineAt(quint64(text + scanner.begin() - buffer.lines->source)));
+            from = quint64(scanner.nameEnd());
+        } else if (!scanner.terminated() && token != MarkupScanner::Token::StartTag
+                   && token != MarkupScanner::Token::EndTag) {
+            buffer.raw_open_end = MarkupScanner::endMarker(token);
+        }
+    }
+    appendOwn(buffer, text + from, len - from);
+}
+
+bool isPiece(const char* text, MD_SIZE size, const char* piece, size_t length)
+{
+    return size == length && std::memcmp(text, piece, length) == 0;
+}
+
 void processOutput(const MD_CHAR* text, MD_SIZE size, void* userdata)
 {
     membuffer& buffer = *static_cast<membuffer*>(userdata);
-    if (buffer.unvouched && unvouched(buffer, text, size)) {
-        const int begin = int(buffer.size());
-        auto& ranges = *buffer.unvouched;
-        if (!ranges.isEmpty() && ranges.last().second >= begin)
-            ranges.last().second = int(buffer.size() + size);
+    const quint64 begin = buffer.size();
+    const bool own = buffer.lines && buffer.lines->holds(text, size);
+    if (own) {
+        if (buffer.picture_open && buffer.picture_line == 0)
+            buffer.picture_line = buffer.lines->lineAt(quint64(text - buffer.lines->source));
+        if (std::memchr(text, '<', size) || (buffer.raw_open_end && std::memchr(text, '>', size)))
+            appendRawHtml(buffer, text, size);
         else
-            ranges.append(qMakePair(begin, int(buffer.size() + size)));
-    }
-    if (buffer.trace && text >= buffer.trace->source && text + size <= buffer.trace->source + buffer.trace->source_size)
-        buffer.trace->add(buffer.size(), quint64(text - buffer.trace->source), size);
-    if (size == sizeof(kTaskBox) - 1 && std::memcmp(text, kTaskBox, size) == 0) {
+            appendOwn(buffer, text, size);
+    } else if (isPiece(text, size, kPictureStart, sizeof(kPictureStart) - 1)) {
+        buffer.picture_open = true;
+        buffer.picture_line = 0;
+        membuf_append(buffer, text, size);
+    } else if (buffer.picture_open && isPiece(text, size, kPictureAlt, sizeof(kPictureAlt) - 1)) {
+        // Where md4c wrote the whole address itself (escapes, references in
+        // it), no byte of it tells the line.
+        buffer.picture_open = false;
+        if (buffer.picture_line > 0)
+            appendLineMark(buffer, "\" ", buffer.picture_line);
+        else
+            membuf_append(buffer, "\"", 1);
+        membuf_append(buffer, text + 1, size - 1);
+    } else if (isPiece(text, size, kTaskBox, sizeof(kTaskBox) - 1)) {
         membuf_append(buffer, kTaskBoxXml, sizeof(kTaskBoxXml) - 1);
         buffer.task_box = 1;
-        return;
-    }
-    if (buffer.task_box) {
-        if (size == 8 && std::memcmp(text, " checked", 8) == 0) {
-            membuf_append(buffer, " checked=\"checked\"", 18);
-            return;
-        }
-        if (size == 1 && text[0] == '>') {
-            buffer.task_box = 0;
-            membuf_append(buffer, "/>", 2);
-            return;
-        }
+    } else if (buffer.task_box && isPiece(text, size, " checked", 8)) {
+        membuf_append(buffer, " checked=\"checked\"", 18);
+    } else if (buffer.task_box && isPiece(text, size, ">", 1)) {
         buffer.task_box = 0;
+        membuf_append(buffer, "/>", 2);
+    } else {
+        buffer.task_box = 0;
+        membuf_append(buffer, text, size);
     }
-    membuf_append(buffer, text, size);
+    if (buffer.unvouched && unvouched(own, text, size)) {
+        auto& ranges = *buffer.unvouched;
+        const int from = int(begin);
+        const int to = int(buffer.size());
+        if (!ranges.isEmpty() && ranges.last().second >= from)
+            ranges.last().second = to;
+        else
+            ranges.append(qMakePair(from, to));
+    }
 }
 
 // Whether the elements of md4c's output nest deeper than limit, read as XML
-// would read them. Quoted attribute values, comments, CDATA sections and
-// processing instructions are passed over; a scan that is not XML at all
-// only errs towards deeper.
-enum class TagKind { None, Start, End };
-
-// The next tag of a light scan of mark-up from i, past comments, CDATA
-// sections and processing instructions. A start tag leaves i on the
-// character after its "<"; an end tag is passed over whole.
-TagKind nextTag(const QByteArray& xml, int& i)
-{
-    const char* p = xml.constData();
-    const int n = xml.size();
-    auto skipPast = [&](const char* end, int from) {
-        const int at = xml.indexOf(end, from);
-        return at < 0 ? n : at + int(std::strlen(end));
-    };
-    while (i < n) {
-        const char* lt = static_cast<const char*>(std::memchr(p + i, '<', size_t(n - i)));
-        if (!lt)
-            break;
-        i = int(lt - p) + 1;
-        if (i >= n)
-            break;
-        if (p[i] == '!') {
-            if (xml.mid(i, 3) == "!--")
-                i = skipPast("-->", i + 3);
-            else if (xml.mid(i, 8) == "![CDATA[")
-                i = skipPast("]]>", i + 8);
-            else
-                i = skipPast(">", i);
-            continue;
-        }
-        if (p[i] == '?') {
-            i = skipPast("?>", i);
-            continue;
-        }
-        if (p[i] == '/') {
-            i = skipPast(">", i);
-            return TagKind::End;
-        }
-        return TagKind::Start;
-    }
-    i = n;
-    return TagKind::None;
-}
-
+// would read them. A scan that is not XML at all only errs towards deeper.
 bool nestsDeeperThan(const QByteArray& xml, int limit)
 {
-    const char* p = xml.constData();
-    const int n = xml.size();
     int depth = 0;
-    int i = 0;
-    for (TagKind kind; (kind = nextTag(xml, i)) != TagKind::None;) {
-        if (kind == TagKind::End) {
+    MarkupScanner scanner(xml);
+    for (MarkupScanner::Token token; (token = scanner.next()) != MarkupScanner::Token::None;) {
+        if (token == MarkupScanner::Token::EndTag)
             --depth;
-            continue;
-        }
-        // A start tag: to its ">", over quoted values.
-        char quote = 0;
-        int j = i;
-        for (; j < n; ++j) {
-            const char c = p[j];
-            if (quote) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                break;
-            }
-        }
-        if (j >= n || p[j - 1] != '/') {
-            if (++depth > limit)
-                return true;
-        }
-        i = j + 1;
+        else if (token == MarkupScanner::Token::StartTag && scanner.nameEnd() > scanner.nameBegin()
+                 && !scanner.selfClosing() && ++depth > limit)
+            return true;
     }
     return false;
-}
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
-}
-
-// An address as the tree and the tags are compared by: the tree's value
-// has its references decoded and may have lost blanks on the way.
-QString pictureKey(const QString& address)
-{
-    QString key;
-    key.reserve(address.size());
-    for (const QChar c : address) {
-        if (c.unicode() > ' ')
-            key.append(c);
-    }
-    return key;
-}
-
-// The value of an attribute as written, its character references decoded.
-QString attributeValue(const QByteArray& written, const QHash<QString, QString>& entities)
-{
-    const QString text = QString::fromUtf8(written);
-    QString value;
-    for (int k = 0; k < text.size(); ++k) {
-        const int semicolon = text.at(k) == QLatin1Char('&') ? text.indexOf(QLatin1Char(';'), k) : -1;
-        if (semicolon > k + 1 && semicolon - k <= 40) {
-            const QString reference = text.mid(k, semicolon - k + 1);
-            bool ok = false;
-            uint code = 0;
-            if (reference.startsWith(QLatin1String("&#x"), Qt::CaseInsensitive))
-                code = reference.mid(3, reference.size() - 4).toUInt(&ok, 16);
-            else if (reference.startsWith(QLatin1String("&#")))
-                code = reference.mid(2, reference.size() - 3).toUInt(&ok, 10);
-            if (ok && code > 0 && code <= 0x10FFFF) {
-                value.append(QString::fromUcs4(&code, 1));
-                k = semicolon;
-                continue;
-            }
-            const auto named = entities.constFind(reference);
-            if (named != entities.constEnd()) {
-                value.append(*named);
-                k = semicolon;
-                continue;
-            }
-        }
-        value.append(text.at(k));
-    }
-    return value;
-}
-
-// The img start tags of the page, in order, with a light scan of the
-// mark-up (comments, CDATA, processing instructions, quoted values).
-QVector<PictureTag> pictureTags(const QByteArray& html, int from, const QHash<QString, QString>& entities)
-{
-    QVector<PictureTag> tags;
-    const char* p = html.constData();
-    const int n = html.size();
-    int i = from;
-    for (TagKind kind; (kind = nextTag(html, i)) != TagKind::None;) {
-        if (kind == TagKind::End)
-            continue;
-        int k = i;
-        while (k < n && !isBlank(p[k]) && p[k] != '>' && p[k] != '/')
-            ++k;
-        if (k == i)
-            continue;  // a "<" of text
-        // By the local name, as the XML parser names elements.
-        int local = k;
-        while (local > i && p[local - 1] != ':')
-            --local;
-        const bool picture = k - local == 3 && qstrnicmp(p + local, "img", 3) == 0;
-        int src_begin = -1;
-        int src_end = -1;
-        while (k < n && p[k] != '>') {
-            if (isBlank(p[k]) || p[k] == '/') {
-                ++k;
-                continue;
-            }
-            const int name = k;
-            while (k < n && !isBlank(p[k]) && p[k] != '=' && p[k] != '>' && p[k] != '/')
-                ++k;
-            const bool is_src = picture && k - name == 3 && qstrnicmp(p + name, "src", 3) == 0;
-            while (k < n && isBlank(p[k]))
-                ++k;
-            if (k >= n || p[k] != '=')
-                continue;
-            ++k;
-            while (k < n && isBlank(p[k]))
-                ++k;
-            int value_begin = k;
-            int value_end = k;
-            if (k < n && (p[k] == '"' || p[k] == '\'')) {
-                value_begin = k + 1;
-                const int close = html.indexOf(p[k], value_begin);
-                value_end = close < 0 ? n : close;
-                k = close < 0 ? n : close + 1;
-            } else {
-                while (k < n && !isBlank(p[k]) && p[k] != '>')
-                    ++k;
-                value_end = k;
-            }
-            if (is_src && src_begin < 0) {
-                src_begin = value_begin;
-                src_end = value_end;
-            }
-        }
-        i = k;
-        if (!picture)
-            continue;
-        PictureTag tag;
-        if (src_begin >= 0) {
-            tag.key = pictureKey(attributeValue(html.mid(src_begin, src_end - src_begin), entities));
-            tag.begin = quint64(src_begin - from);
-            tag.end = quint64(src_end - from);
-        }
-        tags.append(tag);
-    }
-    return tags;
 }
 
 // Calls visit on top and every node below it, in document order.
@@ -549,11 +418,8 @@ public:
     void convertMdSpanItemToNode(const QList<MdSpanItem>& items, QDomElement holder, QDomDocument* doc) const;
     bool readHtml(const QByteArray& html);
     void reportFindings();
-    void traceSource(const QByteArray& source, SourceTrace& trace) const;
-    QList<int> pictureLines(const QDomNode& node);
-    void findPictureLines();
-    QVector<QDomElement> pictureElements(const QDomElement& body) const;
-    void forgetDroppedPictures(const QVector<QDomElement>& pictures, const QDomElement& body);
+    void traceSource(SourceTrace& trace);
+    QList<int> pictureLines(const QDomNode& node) const;
 
     MarkdownReader* q;
     QFileInfo file_info;
@@ -565,15 +431,10 @@ public:
     QByteArray converted_html;
     QByteArray markdown_source;
     std::unique_ptr<RawHtmlSanitizer> sanitizer;
+    SourceLines source_lines;  // of markdown_source
     SourceTrace trace;
     QSet<QString> reported_kinds;
-    // The img tags of the page md4c wrote, with their lines (found when the
-    // first picture is handed out), and the first not yet matched with an
-    // element handed out.
-    QVector<PictureTag> picture_tags;
-    bool picture_lines_found = false;
-    int next_picture = 0;
-    int pictures_parsed = 0;  // img elements the XML parser built so far
+    int pictures_marked = 0;  // pictures md4c's output gave their line
     // The span parses of the text lines of the body (or run) being read,
     // made on every core when it is read; updateNodeSpan takes them from here.
     QHash<QString, QList<MdSpanItem>> span_cache;
@@ -602,11 +463,15 @@ bool MarkdownReader::Private::setContent(const QString& path)
     const quint64 n = quint64(source.size());
     // md4c writes straight after the page's start; its output is a little
     // longer than the manuscript.
+    // The bytes are kept for the whole run (markdown_source below), so are
+    // their lines.
+    source_lines = SourceLines();
+    source_lines.source = source.constData();
+    source_lines.size = n;
     membuffer buffer;
     membuf_init(buffer, QByteArray::fromRawData(kHtmlHead, int(sizeof(kHtmlHead) - 1)), n + n / 4 + 64);
     QVector<QPair<int, int>> unvouched_ranges;
-    buffer.source = source.constData();
-    buffer.source_size = n;
+    buffer.lines = &source_lines;
     buffer.unvouched = &unvouched_ranges;
     const int result = md_html(source.constData(), MD_SIZE(n), processOutput, &buffer, MD_DIALECT_GITHUB,
                                kRenderFlags);
@@ -617,10 +482,7 @@ bool MarkdownReader::Private::setContent(const QString& path)
     // The room left over goes back before the page is read.
     html.squeeze();
     converted_html = html;
-    picture_tags = pictureTags(html, int(sizeof(kHtmlHead) - 1), entity_table);
-    picture_lines_found = false;
-    next_picture = 0;
-    pictures_parsed = 0;
+    pictures_marked = buffer.pictures;
     // Kept for the lines of raw-HTML findings, which a large chapter's later
     // runs may bring only while pages are written.
     markdown_source = source;
@@ -656,17 +518,15 @@ bool MarkdownReader::Private::readHtml(const QByteArray& html)
     });
     // Lines of the manuscript, found only when there is something to tell.
     sanitizer->setLineMap([this](int offset) {
-        if (trace.line_starts.isEmpty())
-            traceSource(markdown_source, trace);
+        if (!trace.lines)
+            traceSource(trace);
         return trace.lineOf(quint64(qMax(offset - int(sizeof(kHtmlHead) - 1), 0)));
     });
     if (!nestsDeeperThan(html, RawHtmlSanitizer::kMaxDepth)) {
         // Every body the XML parser builds, the whole document's or one
         // run's of a large chapter, is cleaned before a node of it is handed out.
         html_reader.setBodyFilter([this](QDomElement body) {
-            const QVector<QDomElement> pictures = pictureElements(body);
             sanitizer->sanitize(body);
-            forgetDroppedPictures(pictures, body);
             reportFindings();
             prepareSpans(body);
         });
@@ -708,19 +568,17 @@ void MarkdownReader::Private::reportFindings()
     }
 }
 
-void MarkdownReader::Private::traceSource(const QByteArray& source, SourceTrace& trace) const
+// md4c is run once more, keeping only where each piece of its output that
+// is the manuscript's own came from.
+void MarkdownReader::Private::traceSource(SourceTrace& trace)
 {
-    trace.source = source.constData();
-    trace.source_size = quint64(source.size());
-    trace.line_starts.append(0);
-    for (int k = 0; k < source.size(); ++k) {
-        if (source.at(k) == '\n')
-            trace.line_starts.append(quint64(k) + 1);
-    }
+    trace.lines = &source_lines;
     membuffer buffer;
     buffer.count_only = true;
+    buffer.lines = &source_lines;
     buffer.trace = &trace;
-    md_html(source.constData(), MD_SIZE(source.size()), processOutput, &buffer, MD_DIALECT_GITHUB, kRenderFlags);
+    md_html(markdown_source.constData(), MD_SIZE(markdown_source.size()), processOutput, &buffer, MD_DIALECT_GITHUB,
+            kRenderFlags);
 }
 
 void MarkdownReader::Private::readParagraph(QList<ParagraphItem>& list)
@@ -746,90 +604,24 @@ void MarkdownReader::Private::readParagraph(QList<ParagraphItem>& list)
     }
 }
 
-// The manuscript's line of each img of the node, in document order: the
-// line of the tag whose address it has, met in the same order; 0 where no
-// tag has it (an element the page's own marks made) or md4c wrote the
-// address itself (a destination with escapes or references).
-QList<int> MarkdownReader::Private::pictureLines(const QDomNode& node)
+// The manuscript's line of each img of the node, in document order, as
+// md4c's output marked it; 0 where it is not known (a picture the page's
+// own marks made, or an address md4c wrote itself). The mark goes, so it
+// never reaches a page.
+QList<int> MarkdownReader::Private::pictureLines(const QDomNode& node) const
 {
     QList<int> lines;
-    if (next_picture >= picture_tags.size())
+    if (pictures_marked == 0)
         return lines;
-    // A tag with no element of its own in the tree (the cleaning left it
-    // out, or HTML read as browsers read it made none) is passed over when
-    // a later one matches; only so many are looked at for one element.
-    const int kLookAhead = 64;
+    const QString mark = QLatin1String(kLineAttribute);
     eachNodeOf(node, [&](const QDomNode& current) {
         if (isElement(current, "img")) {
-            if (!picture_lines_found)
-                findPictureLines();
-            const QString key = pictureKey(current.toElement().attribute(QStringLiteral("src")));
-            int line = 0;
-            const int last = qMin(picture_tags.size(), next_picture + kLookAhead);
-            for (int k = next_picture; k < last; ++k) {
-                if (!picture_tags.at(k).dropped && picture_tags.at(k).key == key) {
-                    line = picture_tags.at(k).line;
-                    next_picture = k + 1;
-                    break;
-                }
-            }
-            lines.append(line);
+            QDomElement picture = current.toElement();
+            lines.append(picture.attribute(mark).toInt());
+            picture.removeAttribute(mark);
         }
     });
     return lines;
-}
-
-// The img elements of a body as the XML parser built it, in document order:
-// one for each img tag of its part of the page.
-QVector<QDomElement> MarkdownReader::Private::pictureElements(const QDomElement& body) const
-{
-    QVector<QDomElement> pictures;
-    if (pictures_parsed >= picture_tags.size())
-        return pictures;
-    eachNodeOf(body, [&pictures](const QDomNode& current) {
-        if (current.isElement()
-            && current.toElement().tagName().compare(QLatin1String("img"), Qt::CaseInsensitive) == 0)
-            pictures.append(current.toElement());
-    });
-    return pictures;
-}
-
-// A picture the cleaning left out (with the element that held it) names no
-// line: a later picture of the same address must not take its line.
-void MarkdownReader::Private::forgetDroppedPictures(const QVector<QDomElement>& pictures, const QDomElement& body)
-{
-    for (const QDomElement& picture : pictures) {
-        const int k = pictures_parsed++;
-        if (k >= picture_tags.size())
-            break;
-        QDomNode up = picture;
-        while (!up.isNull() && up != body)
-            up = up.parentNode();
-        if (up.isNull() || !isElement(picture, "img"))
-            picture_tags[k].dropped = true;
-    }
-}
-
-// md4c is run once more, keeping only where the addresses of the pictures
-// came from.
-void MarkdownReader::Private::findPictureLines()
-{
-    picture_lines_found = true;
-    QVector<QPair<quint64, quint64>> wanted;
-    wanted.reserve(picture_tags.size());
-    for (const PictureTag& tag : qAsConst(picture_tags)) {
-        if (tag.end > tag.begin)
-            wanted.append(qMakePair(tag.begin, tag.end));
-    }
-    if (wanted.isEmpty())
-        return;
-    SourceTrace places;
-    places.wanted = &wanted;
-    traceSource(markdown_source, places);
-    for (PictureTag& tag : picture_tags) {
-        if (tag.end > tag.begin)
-            tag.line = places.lineWithin(tag.begin, tag.end);
-    }
 }
 
 QList<MdSpanItem> MarkdownReader::Private::parseMdSpan(const QString& text, const ReadingMarkdownFormat& switches,

@@ -4,6 +4,8 @@
 // mdspanparser_scan.cpp, the link machines in mdspanparser_links.cpp.
 #include "reader/mdspanparser.h"
 
+#include "document/asciichars.h"
+
 using namespace MdSpanKind;
 
 namespace {
@@ -97,15 +99,8 @@ void MdSpanParser::convertEntity(const QString& text, int i, QChar& first, QChar
             return;
         uint value = 0;
         for (int k = j; k < end; ++k) {
-            const ushort u = text.at(k).unicode();
-            int digit;
-            if (u >= '0' && u <= '9')
-                digit = u - '0';
-            else if (hex && u >= 'a' && u <= 'f')
-                digit = u - 'a' + 10;
-            else if (hex && u >= 'A' && u <= 'F')
-                digit = u - 'A' + 10;
-            else
+            const int digit = AsciiChars::hexValue(text.at(k));
+            if (digit < 0 || digit >= (hex ? 16 : 10))
                 return;
             value = value * (hex ? 16 : 10) + uint(digit);
         }

@@ -18,6 +18,8 @@
 
 #include <gumbo.h>
 
+#include "document/asciichars.h"
+
 using namespace RawHtml;
 
 namespace {
@@ -99,11 +101,6 @@ bool isAsciiAlpha(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool isHtmlSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
 QSet<QByteArray> byteSetOf(const char* words)
 {
     QSet<QByteArray> set;
@@ -174,12 +171,12 @@ int NestingLimiter::parseTag(int from, QByteArray* name, bool* self_closing) con
     const char* p = m_html.constData();
     const int n = m_html.size();
     int j = from;
-    while (j < n && !isHtmlSpace(p[j]) && p[j] != '/' && p[j] != '>')
+    while (j < n && !AsciiChars::isBlank(p[j]) && p[j] != '/' && p[j] != '>')
         ++j;
     *name = QByteArray(p + from, j - from).toLower();
     *self_closing = false;
     while (true) {
-        while (j < n && (isHtmlSpace(p[j]) || p[j] == '/')) {
+        while (j < n && (AsciiChars::isBlank(p[j]) || p[j] == '/')) {
             if (p[j] == '/')
                 *self_closing = j + 1 < n && p[j + 1] == '>';
             ++j;
@@ -190,13 +187,13 @@ int NestingLimiter::parseTag(int from, QByteArray* name, bool* self_closing) con
             return j + 1;
         *self_closing = false;
         ++j;  // a name may start with "="
-        while (j < n && !isHtmlSpace(p[j]) && p[j] != '/' && p[j] != '>' && p[j] != '=')
+        while (j < n && !AsciiChars::isBlank(p[j]) && p[j] != '/' && p[j] != '>' && p[j] != '=')
             ++j;
-        while (j < n && isHtmlSpace(p[j]))
+        while (j < n && AsciiChars::isBlank(p[j]))
             ++j;
         if (j < n && p[j] == '=') {
             ++j;
-            while (j < n && isHtmlSpace(p[j]))
+            while (j < n && AsciiChars::isBlank(p[j]))
                 ++j;
             if (j < n && (p[j] == '"' || p[j] == '\'')) {
                 const char* close = static_cast<const char*>(std::memchr(p + j + 1, p[j], size_t(n - j - 1)));
@@ -204,7 +201,7 @@ int NestingLimiter::parseTag(int from, QByteArray* name, bool* self_closing) con
                     return -1;
                 j = int(close - p) + 1;
             } else {
-                while (j < n && !isHtmlSpace(p[j]) && p[j] != '>')
+                while (j < n && !AsciiChars::isBlank(p[j]) && p[j] != '>')
                     ++j;
             }
         }
@@ -221,7 +218,7 @@ int NestingLimiter::findEndOfRawText(const QByteArray& name, int from) const
             return m_html.size();
         const int after = at + closing.size();
         if (after <= m_html.size() && qstrnicmp(m_html.constData() + at, closing.constData(), uint(closing.size())) == 0
-            && (after == m_html.size() || isHtmlSpace(m_html.at(after)) || m_html.at(after) == '/'
+            && (after == m_html.size() || AsciiChars::isBlank(m_html.at(after)) || m_html.at(after) == '/'
                 || m_html.at(after) == '>'))
             return at;
         at += 2;

@@ -4,9 +4,11 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
 #include <functional>
 
 #include "document/bookresource.h"
+#include "document/leftoutpicture.h"
 #include "document/manuscripttext.h"
 #include "document/supportfiletype.h"
 #include "document/textcleaner.h"
@@ -126,9 +128,11 @@ public:
     void setBorderProperty(QList<ParagraphItem>& items) const;
 
     void parseImage(QList<ParagraphItem>& items);
+    void carrySpacedPictures(QList<ParagraphItem>& items);
     void showUncarriedPictures(QList<ParagraphItem>& items);
     void parseTextFormat(QList<ParagraphItem>& items, TextFormatType type);
-    bool parseImageItem(const QString& text, QList<ParagraphItem>& pieces);
+    // spaced_only: only marks whose path holds a blank and names a file.
+    bool parseImageItem(const QString& text, QList<ParagraphItem>& pieces, bool spaced_only = false);
     bool parseHyperLinkItem(const QString& text, QList<ParagraphItem>& pieces);
     bool parseRubyItem(const QString& text, QList<ParagraphItem>& pieces);
     bool parseTcyItem(const QString& text, QList<ParagraphItem>& pieces, TextFormatType type);
@@ -466,6 +470,7 @@ void TextReader::Private::readParagraph(QList<ParagraphItem>& items)
 
         if (format.advance_mode) {
             markdown_reader.parseOneline(line, items);
+            carrySpacedPictures(items);
         } else {
             items.append(textPiece(line));
             parseImage(items);
@@ -715,6 +720,29 @@ void TextReader::Private::parseImage(QList<ParagraphItem>& items)
     });
 }
 
+// A picture line whose path holds a blank is no picture by the Markdown
+// rules advance mode reads a line by. When the path names a file, the line
+// is read as plain text reads it, so the picture the author meant is
+// carried; code keeps its text as written.
+void TextReader::Private::carrySpacedPictures(QList<ParagraphItem>& items)
+{
+    for (int i = 0; i < items.size(); ++i) {
+        const ParagraphItem run = items.at(i);
+        if (run.type != ParagraphItemType::Text || run.property.background_color.isValid())
+            continue;
+        QList<ParagraphItem> pieces;
+        if (!parseImageItem(run.text, pieces, true))
+            continue;
+        items.removeAt(i);
+        for (ParagraphItem& piece : pieces) {
+            if (piece.type == ParagraphItemType::Text)
+                piece.property = run.property;
+            items.insert(i++, piece);
+        }
+        --i;
+    }
+}
+
 // Reports about a picture name the line that names it.
 void TextReader::Private::placePictures(QList<ParagraphItem>& items, int line_number) const
 {
@@ -724,23 +752,27 @@ void TextReader::Private::placePictures(QList<ParagraphItem>& items, int line_nu
     }
 }
 
-// A picture of a kind books do not carry is shown as its alternative text,
-// under every image handling, as Markdown's pictures are; the check is the
-// one every road asks. Missing and broken pictures are the page writer's to
-// report.
+// A picture named by an address elsewhere, or of a kind books do not carry,
+// is shown as its alternative text under every image handling, as
+// Markdown's pictures are; the checks are the ones every road asks. Missing
+// and broken pictures are the page writer's to report.
 void TextReader::Private::showUncarriedPictures(QList<ParagraphItem>& items)
 {
     for (ParagraphItem& item : items) {
-        if (item.type != ParagraphItemType::Image || SupportFileType::isUrl(item.image_path))
+        if (item.type != ParagraphItemType::Image)
             continue;
-        if (BookResource::picture(item.image_path).verdict != BookResource::Verdict::NotCarried)
+        QString named = item.image_path;
+        if (LeftOutPicture::isFromElsewhere(item.written_path))
+            named = item.written_path;
+        else if (BookResource::picture(item.image_path).verdict != BookResource::Verdict::NotCarried)
             continue;
         emit owner->messageReported(
                 Document::ReportLevel::Warning,
-                TextReader::tr("Image not taken into the book, its alt text is shown instead:%1").arg(item.image_path));
+                TextReader::tr("Image not taken into the book, its alt text is shown instead:%1").arg(named));
         item.type = ParagraphItemType::Text;
-        item.text = item.image_property.alt_text;
+        item.text = LeftOutPicture::text(item.image_property.alt_text);
         item.image_path.clear();
+        item.written_path.clear();
         item.image_property = ImageProperty();
     }
 }
@@ -853,7 +885,7 @@ bool TextReader::Private::findRuby(const QString& text, int from, int& start, in
     return false;
 }
 
-bool TextReader::Private::parseImageItem(const QString& text, QList<ParagraphItem>& pieces)
+bool TextReader::Private::parseImageItem(const QString& text, QList<ParagraphItem>& pieces, bool spaced_only)
 {
     // Most lines hold no mark at all: skip the pattern when its bracket is missing.
     if (!text.contains(QLatin1Char('[')) && !text.contains(kWideSquareOpen))
@@ -871,6 +903,12 @@ bool TextReader::Private::parseImageItem(const QString& text, QList<ParagraphIte
         QString path = parts.at(1);
         if (!SupportFileType::isUrl(path) && QFileInfo(path).isRelative())
             path = QStringLiteral("%1/%2").arg(file_info.absolutePath(), path);
+        if (spaced_only
+            && (std::none_of(parts.at(1).cbegin(), parts.at(1).cend(), [](QChar c) { return c.isSpace(); })
+                || !QFileInfo(path).isFile())) {
+            pieces.append(textPiece(matched));
+            return;
+        }
         ParagraphItem item;
         if (SupportFileType::isSupportAudioFile(path) || SupportFileType::isSupportVideoFile(path)) {
             item.type = ParagraphItemType::Multimedia;

@@ -299,6 +299,20 @@ void TestEndToEnd::book_data()
                    "item/xhtml/p-0003.xhtml|<a href=\"#TOC00000004\">up</a>",
                };
 
+    // Under fix a Markdown picture goes on a page of its own, as a text or Word picture does.
+    QTest::newRow("Markdown picture on a page of its own under fix, documents linked")
+            << (en + QStringList{"--page-direction", "left", "--image-handling", "fix", "--enable-hyperlink",
+                                 "--output", "@out/f.epub", "@chapter2.md", "@chapter3.md"})
+            << "@out/f.epub" << "ltr" << false
+            << "p-0001 p-0002[rendition:layout-pre-paginated rendition:page-spread-center] p-0003 p-0005"
+            << "Records[Table, Picture], Afterword" << "hltr"
+            << QStringList{
+                   "item/xhtml/p-0001.xhtml|<h2 class=\"naka-midashi font-120per gfont\" id=\"TOC00000003\">Picture</h2>",
+                   "item/xhtml/p-0002.xhtml|<title>The station</title>",
+                   "item/xhtml/p-0002.xhtml|xlink:href=\"../image/image-0001.png\"",
+                   "item/xhtml/p-0005.xhtml|<a href=\"p-0001.xhtml#TOC00000002\">their table</a>",
+               };
+
     QTest::newRow("horizontal text in a right-to-left reflowable book with pictures, blank page and PDF")
             << (ja + QStringList{"--char-direction", "horizontal", "--output", "@out/c.epub", "@photo.jpg",
                                  "BLANK", "@leaflet.pdf", "@chapter1.txt"})

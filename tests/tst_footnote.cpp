@@ -321,19 +321,19 @@ void tst_footnote::updateDomNode_data()
             << QStringList() << QStringList{"Error:Picture not found in {dir}/ch1.md: none.png"};
     // What the book does not carry is shown as its words, as a web picture is.
     QTest::newRow("file that is no picture is replaced by its alt text")
-            << "<p><img src=\"fake.png\" alt=\"a cat\"/></p>" << false << "<p><span>a cat</span></p>"
+            << "<p><img src=\"fake.png\" alt=\"a cat\"/></p>" << false << "<p><span>[a cat]</span></p>"
             << QStringList()
             << QStringList{"Warning:Image not taken into the book, its alt text is shown instead:{dir}/fake.png"};
     QTest::newRow("outside file that is no picture is not carried")
             << "<p><img src=\"../secret.txt\" alt=\"\"/></p>" << false << "<p><span/></p>" << QStringList()
             << QStringList{"Warning:Image not taken into the book, its alt text is shown instead:{dir}/../secret.txt"};
     QTest::newRow("picture of a kind books do not carry is replaced by its alt text")
-            << "<p><img src=\"logo.gif\" alt=\"Logo\"/></p>" << false << "<p><span>Logo</span></p>"
+            << "<p><img src=\"logo.gif\" alt=\"Logo\"/></p>" << false << "<p><span>[Logo]</span></p>"
             << QStringList()
             << QStringList{"Warning:Image not taken into the book, its alt text is shown instead:{dir}/logo.gif"};
     QTest::newRow("web image is replaced by its alt text")
             << "<p><img src=\"https://example.com/a.png\" alt=\"A cat\"/></p>" << true
-            << "<p><span>A cat</span></p>" << QStringList()
+            << "<p><span>[A cat]</span></p>" << QStringList()
             << QStringList{"Warning:Image not taken into the book, its alt text is shown instead:"
                            "https://example.com/a.png"};
 

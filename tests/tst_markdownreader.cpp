@@ -641,8 +641,14 @@ void TestMarkdownReader::picturesKnowTheirLines_data()
         << QByteArray("前\n\n本文 <img src=\"a.png\" alt=\"x\"/> 続き\n") << QList<int>{3};
     QTest::newRow("raw HTML picture block read as browsers read it")
         << QByteArray("前\n\n<img src=\"a.png\" alt=\"x\">\n\n本文\n\n![a](a.png)\n") << QList<int>{3, 7};
-    QTest::newRow("raw HTML picture whose address is on the tag's second line")
-        << QByteArray("前\n\n本文 <img alt=\"x\"\n  src=\"a.png\"/>\n") << QList<int>{4};
+    QTest::newRow("raw HTML picture whose tag runs over two lines: the line it begins on")
+        << QByteArray("前\n\n本文 <img alt=\"x\"\n  src=\"a.png\"/>\n") << QList<int>{3};
+    QTest::newRow("raw HTML picture tag in upper case")
+        << QByteArray("前\n\n<IMG SRC=\"a.png\" ALT=\"x\">\n") << QList<int>{3};
+    QTest::newRow("a picture inside a raw HTML comment is no picture")
+        << QByteArray("<!--\n<img src=\"n.png\">\n-->\n\n![a](a.png)\n") << QList<int>{5};
+    QTest::newRow("a picture inside a CDATA section is no picture")
+        << QByteArray("前\n\n<![CDATA[\n<img src=\"n.png\">\n]]>\n\n![a](a.png)\n") << QList<int>{7};
     QTest::newRow("a picture the cleaning leaves out lends its line to no other")
         << QByteArray("<form><img src=\"a.png\"/></form>\n\n![x](a.png)\n") << QList<int>{3};
     // md4c writes such an address itself: no byte of it is the manuscript's.
@@ -673,6 +679,11 @@ void TestMarkdownReader::picturesKnowTheirLines()
         for (const ParagraphItem& item : qAsConst(list)) {
             if (item.type != Document::ParagraphItemType::DomNode)
                 continue;
+            // The mark that carries a picture's line never reaches a page.
+            QString written;
+            QTextStream stream(&written);
+            item.dom_node.save(stream, 0);
+            QVERIFY2(!written.contains(QLatin1String("data-tavu-line")), qPrintable(written));
             // The img elements in the order the page writer meets them.
             QList<QDomNode> pending{item.dom_node};
             int picture = 0;

@@ -457,27 +457,38 @@ void TestPackage::pageList_data()
     QTest::addColumn<uint>("depthLimit");
     QTest::addColumn<QStringList>("existingPages");
     QTest::addColumn<QStringList>("labels");      // page list, numbered from 0
+    QTest::addColumn<QStringList>("labelPages");  // the page of each label; none: all on p-0001.xhtml
     QTest::addColumn<QString>("expectedToc");
     QTest::addColumn<QStringList>("expectedHrefs");
 
     QTest::newRow("text of blanks falls back to the item number")
-        << QStringList{"  ", "Chapter"} << 999u << QStringList{"p-0001.xhtml"} << QStringList()
+        << QStringList{"  ", "Chapter"} << 999u << QStringList{"p-0001.xhtml"} << QStringList() << QStringList()
         << "(item 0|Chapter)" << QStringList{"xhtml/p-0001.xhtml", "xhtml/p-0001.xhtml"};
     QTest::newRow("heading text trimmed") << QStringList{"  One  "} << 999u << QStringList{"p-0001.xhtml"}
-                                          << QStringList() << "(One)" << QStringList{"xhtml/p-0001.xhtml"};
+                                          << QStringList() << QStringList() << "(One)"
+                                          << QStringList{"xhtml/p-0001.xhtml"};
     QTest::newRow("no heading: one entry to the first page that exists")
-        << QStringList() << 999u << QStringList{"p-0003.xhtml", "p-0007.xhtml"} << QStringList()
+        << QStringList() << 999u << QStringList{"p-0003.xhtml", "p-0007.xhtml"} << QStringList() << QStringList()
         << "(toc)" << QStringList{"xhtml/p-0003.xhtml"};
     QTest::newRow("no heading: the cover is the first page")
-        << QStringList() << 999u << QStringList{"p-0001.xhtml", "p-cover.xhtml"} << QStringList()
+        << QStringList() << 999u << QStringList{"p-0001.xhtml", "p-cover.xhtml"} << QStringList() << QStringList()
         << "(toc)" << QStringList{"xhtml/p-cover.xhtml"};
     QTest::newRow("a depth filter that removes every entry still leaves one")
-        << QStringList{"deep"} << 0u << QStringList{"p-0002.xhtml"} << QStringList() << "(toc)"
+        << QStringList{"deep"} << 0u << QStringList{"p-0002.xhtml"} << QStringList() << QStringList() << "(toc)"
         << QStringList{"xhtml/p-0002.xhtml"};
     QTest::newRow("page labels, an empty one shows its number")
-        << QStringList{"A"} << 999u << QStringList{"p-0001.xhtml"} << QStringList{"i", "", "3"} << "(A)"
+        << QStringList{"A"} << 999u << QStringList{"p-0001.xhtml"} << QStringList{"i", "", "3"} << QStringList()
+        << "(A)"
         << QStringList{"xhtml/p-0001.xhtml", "xhtml/p-0001.xhtml#pagenum_0", "xhtml/p-0001.xhtml#pagenum_1",
                        "xhtml/p-0001.xhtml#pagenum_2"};
+    // The labels come in the order the rows were made; the cover PDF row
+    // came last, while its first page opens the spine.
+    QTest::newRow("labels of a PDF cover row made after labelled PDF rows follow the spine")
+        << QStringList{"A"} << 999u << QStringList{"p-0001.xhtml", "p-0002.xhtml", "p-cover.xhtml", "p-0003.xhtml"}
+        << QStringList{"i", "ii", "c1", "c2"}
+        << QStringList{"p-0001.xhtml", "p-0002.xhtml", "p-cover.xhtml", "p-0003.xhtml"} << "(A)"
+        << QStringList{"xhtml/p-0001.xhtml", "xhtml/p-cover.xhtml#pagenum_2", "xhtml/p-0001.xhtml#pagenum_0",
+                       "xhtml/p-0002.xhtml#pagenum_1", "xhtml/p-0003.xhtml#pagenum_3"};
 }
 
 void TestPackage::pageList()
@@ -486,6 +497,7 @@ void TestPackage::pageList()
     QFETCH(uint, depthLimit);
     QFETCH(QStringList, existingPages);
     QFETCH(QStringList, labels);
+    QFETCH(QStringList, labelPages);
     QFETCH(QString, expectedToc);
     QFETCH(QStringList, expectedHrefs);
 
@@ -501,7 +513,8 @@ void TestPackage::pageList()
     for (const QString& text : tocTexts)
         worker.appendTocItem(QStringLiteral("/xhtml/p-0001.xhtml"), text, 1, QString(), false);
     for (int i = 0; i < labels.size(); ++i)
-        worker.appendPageItem(QStringLiteral("/xhtml/p-0001.xhtml"), i, labels.at(i));
+        worker.appendPageItem(QStringLiteral("/xhtml/") + labelPages.value(i, QStringLiteral("p-0001.xhtml")), i,
+                              labels.at(i));
     worker.makeNavigation();
 
     const QDomDocument nav = readXml(runOf(worker).item_folder + QStringLiteral("/navigation-documents.xhtml"));
@@ -513,16 +526,15 @@ void TestPackage::pageList()
     QCOMPARE(pages.isNull(), labels.isEmpty());
     if (!labels.isEmpty()) {
         QCOMPARE(pages.attribute(QStringLiteral("hidden")), QStringLiteral("hidden"));
-        QStringList texts;
+        // Each entry shows its own label; an empty one its number.
         const QDomNodeList links = pages.elementsByTagName(QStringLiteral("a"));
-        for (int i = 0; i < links.count(); ++i)
-            texts << links.at(i).toElement().text();
-        QStringList wanted = labels;
-        for (int i = 0; i < wanted.size(); ++i) {
-            if (wanted.at(i).isEmpty())
-                wanted[i] = QString::number(i);
+        QCOMPARE(links.count(), labels.size());
+        for (int i = 0; i < links.count(); ++i) {
+            const QDomElement link = links.at(i).toElement();
+            const int number = link.attribute(QStringLiteral("href")).section(QStringLiteral("#pagenum_"), 1).toInt();
+            const QString label = labels.at(number);
+            QCOMPARE(link.text(), label.isEmpty() ? QString::number(number) : label);
         }
-        QCOMPARE(texts, wanted);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "testsupport.h"
 #include "document/bookresource.h"
+#include "document/markupscanner.h"
 #include "document/picturelimit.h"
 #include "document/textcleaner.h"
 #include "document/urlrules.h"
@@ -196,6 +197,61 @@ private slots:
         else
             result = TextCleaner::manuscript(text);
         QCOMPARE(result, expected);
+    }
+
+    // The one light scan of mark-up the readers and the link pass share,
+    // token by token: "S:" start tags with their attributes, "E:" end tags,
+    // "C" comments, "CD" CDATA sections, "PI" processing instructions, "D"
+    // declarations; "/" a tag closed by "/>", "!" a token cut short.
+    void markupScanner_data()
+    {
+        QTest::addColumn<QByteArray>("markup");
+        QTest::addColumn<QString>("tokens");
+        QTest::newRow("a \">\" inside a quoted value does not end the tag")
+            << QByteArray("<a title=\"x>y\" href='z'>t</a >") << "S:a[title=x>y href=z] E:a";
+        QTest::newRow("unquoted values and attributes without one")
+            << QByteArray("<img src=a.png alt hidden = yes>") << "S:img[src=a.png alt hidden=yes]";
+        QTest::newRow("tags closed by a slash") << QByteArray("<br/><img src=\"x\" />") << "S:br/ S:img[src=x]/";
+        QTest::newRow("comments, CDATA, instructions and declarations hold no tags")
+            << QByteArray("<!DOCTYPE html><!-- <a href=\"x\"> --><![CDATA[<b>]]><?pi <c>?><p>") << "D C CD PI S:p";
+        QTest::newRow("a \"<\" of text starts no tag") << QByteArray("a < b <i>") << "S:! S:i";
+        QTest::newRow("a tag a \"<\" breaks off") << QByteArray("<a href=\"x\" <b>") << "S:a[href=x]! S:b";
+        QTest::newRow("a value the text ends inside") << QByteArray("<a href=\"x") << "S:a[href=x]!";
+        QTest::newRow("a comment the text ends inside") << QByteArray("<p><!-- open <a>") << "S:p C!";
+        QTest::newRow("prefixed names") << QByteArray("<svg:image xlink:href=\"p.png\"/>")
+                                        << "S:svg:image[xlink:href=p.png]/";
+    }
+    void markupScanner()
+    {
+        QFETCH(QByteArray, markup);
+        QFETCH(QString, tokens);
+        using Token = MarkupScanner::Token;
+        QStringList seen;
+        MarkupScanner scanner(markup);
+        for (Token token; (token = scanner.next()) != Token::None;) {
+            QString text = token == Token::StartTag                ? QStringLiteral("S:")
+                           : token == Token::EndTag                ? QStringLiteral("E:")
+                           : token == Token::Comment               ? QStringLiteral("C")
+                           : token == Token::CData                 ? QStringLiteral("CD")
+                           : token == Token::ProcessingInstruction ? QStringLiteral("PI")
+                                                                   : QStringLiteral("D");
+            text += QString::fromUtf8(markup.mid(scanner.nameBegin(), scanner.nameEnd() - scanner.nameBegin()));
+            QStringList attributes;
+            for (const MarkupScanner::Attribute& attribute : scanner.attributes()) {
+                QByteArray one = markup.mid(attribute.name_begin, attribute.name_end - attribute.name_begin);
+                if (attribute.has_value)
+                    one += '=' + markup.mid(attribute.value_begin, attribute.value_end - attribute.value_begin);
+                attributes << QString::fromUtf8(one);
+            }
+            if (!attributes.isEmpty())
+                text += QLatin1Char('[') + attributes.join(QLatin1Char(' ')) + QLatin1Char(']');
+            if (scanner.selfClosing())
+                text += QLatin1Char('/');
+            if (!scanner.terminated())
+                text += QLatin1Char('!');
+            seen << text;
+        }
+        QCOMPARE(seen.join(QLatin1Char(' ')), tokens);
     }
 
     void linkAddresses_data()

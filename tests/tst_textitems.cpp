@@ -486,7 +486,7 @@ void TestTextItems::cellsHoldWhatTheBodyHolds_data()
     QTest::newRow("drawing with nothing to paint is left out with a warning")
             << Block{text("a"), drawing, nothing} << false
             << "<p>a<img alt=\"\" src=\"../image/image-0001.png\"/></p>" << QStringList()
-            << "Picture file not found: drawing 2";
+            << "A drawing with nothing to paint is left out: drawing 2";
 }
 
 void TestTextItems::cellsHoldWhatTheBodyHolds()

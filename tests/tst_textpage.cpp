@@ -110,6 +110,16 @@ ParagraphItem link(Type type, const QString& anchor, const QString& url = QStrin
     return result;
 }
 
+// A node as a Markdown document carries it.
+ParagraphItem carried(const QString& xml)
+{
+    QDomDocument source;
+    source.setContent(xml);
+    ParagraphItem result = item(Type::DomNode);
+    result.dom_node = source.documentElement();
+    return result;
+}
+
 QString page(const QString& name, const QString& direction, const QString& div)
 {
     return QStringLiteral("%1 %2 <div class=\"main\">%3</div>").arg(name, direction, div);
@@ -138,6 +148,8 @@ private slots:
     void pages_data();
     void pages();
     void formulasMarkTheirPage();
+    void carriedIdsAfterAPicture_data();
+    void carriedIdsAfterAPicture();
     void drawings_data();
     void drawings();
     void twoDocumentsInARow();
@@ -399,27 +411,47 @@ void TestTextPage::pages_data()
                                     "<table class=\"table-0001\"><tr><td class=\"td-0002\"><p>x</p></td></tr></table>")}
                 << QStringList{} << 3u;
     }
-    {
-        QDomDocument source;
-        source.setContent(QStringLiteral("<div class=\"carried\"><p>x</p></div>"));
-        ParagraphItem carried = item(Type::DomNode);
-        carried.dom_node = source.documentElement();
-        QTest::newRow("carried node goes straight into the page")
-                << QList<Block>{{carried}, {text("a")}} << none << 0 << horizontal << false
-                << QStringList{page("p-0001.xhtml", "hltr", "<div class=\"carried\"><p>x</p></div><p>a</p>")}
-                << QStringList{} << 3u;
-    }
-    {
-        // md4c leaves a stray "%" and encodes a host name as a path.
-        QDomDocument source;
-        source.setContent(QStringLiteral("<p><a href=\"https://%E4%BE%8B%E3%81%88.jp/100%?q=%26\">w</a></p>"));
-        ParagraphItem carried = item(Type::DomNode);
-        carried.dom_node = source.documentElement();
-        QTest::newRow("carried web link takes the URL rule")
-                << QList<Block>{{carried}} << none << 0 << horizontal << true
-                << QStringList{page("p-0001.xhtml", "hltr", "<p><a href=\"https://xn--r8jz45g.jp/100%25?q=%26\">w</a></p>")}
-                << QStringList{} << 3u;
-    }
+    QTest::newRow("carried node goes straight into the page")
+            << QList<Block>{{carried("<div class=\"carried\"><p>x</p></div>")}, {text("a")}} << none << 0
+            << horizontal << false
+            << QStringList{page("p-0001.xhtml", "hltr", "<div class=\"carried\"><p>x</p></div><p>a</p>")}
+            << QStringList{} << 3u;
+    // Pictures of a Markdown paragraph take the row's handling as other pictures do.
+    QTest::newRow("Markdown picture between words goes on a page of its own")
+            << QList<Block>{{carried("<p>a<img src=\"picture.png\" alt=\"x\"/>b</p>")}} << fix << 0 << horizontal
+            << false
+            << QStringList{page("p-0001.xhtml", "hltr", "<p>a</p>"), imagePage("p-0002.xhtml"),
+                           page("p-0003.xhtml", "hltr", "<p>b</p>")}
+            << QStringList{} << 5u;
+    QTest::newRow("Markdown pictures alone in a paragraph leave no text page between them")
+            << QList<Block>{{carried("<p><img src=\"picture.png\" alt=\"x\"/><br/>\n<img src=\"picture.png\" "
+                                     "alt=\"y\"/></p>")},
+                            {text("a")}}
+            << fix << 0 << horizontal << false
+            << QStringList{imagePage("p-0001.xhtml"), imagePage("p-0002.xhtml"),
+                           page("p-0003.xhtml", "hltr", "<p>a</p>")}
+            << QStringList{} << 5u;
+    QTest::newRow("Markdown pictures stay inline without image handling")
+            << QList<Block>{{carried("<p>a<img src=\"picture.png\" alt=\"x\"/>b</p>")}} << none << 0 << horizontal
+            << false
+            << QStringList{page("p-0001.xhtml", "hltr", "<p>a<img alt=\"x\" src=\"../image/image-0001.png\"/>b</p>")}
+            << QStringList{} << 3u;
+    QTest::newRow("linked Markdown picture stays inline with image handling")
+            << QList<Block>{{carried("<p><a href=\"https://example.com/\"><img src=\"picture.png\" alt=\"x\"/></a></p>")}}
+            << fix << 0 << horizontal << true
+            << QStringList{page("p-0001.xhtml", "hltr",
+                                "<p><a href=\"https://example.com/\"><img alt=\"x\" src=\"../image/image-0001.png\"/></a></p>")}
+            << QStringList{} << 3u;
+    QTest::newRow("Markdown picture from elsewhere stays its words with image handling")
+            << QList<Block>{{carried("<p>a<img src=\"https://example.com/x.png\" alt=\"far\"/>b</p>")}} << fix << 0
+            << horizontal << false << QStringList{page("p-0001.xhtml", "hltr", "<p>a<span>[far]</span>b</p>")}
+            << QStringList{} << 3u;
+    // md4c leaves a stray "%" and encodes a host name as a path.
+    QTest::newRow("carried web link takes the URL rule")
+            << QList<Block>{{carried("<p><a href=\"https://%E4%BE%8B%E3%81%88.jp/100%?q=%26\">w</a></p>")}} << none << 0
+            << horizontal << true
+            << QStringList{page("p-0001.xhtml", "hltr", "<p><a href=\"https://xn--r8jz45g.jp/100%25?q=%26\">w</a></p>")}
+            << QStringList{} << 3u;
 }
 
 void TestTextPage::pages()
@@ -463,6 +495,47 @@ void TestTextPage::pages()
     const QString last = runOf(*worker).base2xhtml_hash.value(QFileInfo(row.path).absoluteFilePath());
     QVERIFY(!last.isEmpty());
     QCOMPARE(expected.filter(last + " ").size(), 1);
+}
+
+// A link to an id of a Markdown paragraph cut by its pictures finds the
+// page the id now lies on.
+void TestTextPage::carriedIdsAfterAPicture_data()
+{
+    QTest::addColumn<QString>("paragraph");
+    QTest::addColumn<QStringList>("places");  // id=where the manuscript's id leads
+
+    QTest::newRow("ids of the words after a picture, the paragraph's own with them")
+            << "<p id=\"top\"><img src=\"picture.png\" alt=\"x\"/>b<span id=\"later\">c</span></p>"
+            << QStringList{"top=p-0002.xhtml#top", "later=p-0002.xhtml#later"};
+    QTest::newRow("words before the picture keep the paragraph's id")
+            << "<p id=\"top\"><span id=\"first\">a</span><img src=\"picture.png\" alt=\"x\"/>b</p>"
+            << QStringList{"top=p-0001.xhtml#top", "first=p-0001.xhtml#first"};
+    QTest::newRow("a paragraph of a picture alone leads to the picture's page")
+            << "<p id=\"top\"><img src=\"picture.png\" alt=\"x\"/></p>" << QStringList{"top=p-0001.xhtml"};
+}
+
+void TestTextPage::carriedIdsAfterAPicture()
+{
+    QFETCH(QString, paragraph);
+    QFETCH(QStringList, places);
+    DocumentItem row;
+    row.path = images.path() + QStringLiteral("/chapter.md");
+    row.content_type = Document::ContentType::Markdown;
+    row.image_handling = Document::ImageHandlingType::Fix;
+    QVERIFY(writeDocument({{carried(paragraph)}}, row));
+    QStringList found;
+    for (const QString& place : places) {
+        const QString id = place.section(QLatin1Char('='), 0, 0);
+        found << id + QLatin1Char('=') + runOf(*worker).base2xhtml_hash.value(QFileInfo(row.path).absoluteFilePath()
+                                                                              + QLatin1Char('#') + id);
+    }
+    QCOMPARE(found, places);
+    // Each id stands once in the book.
+    const QString book = writtenPages().join(QLatin1Char('\n'));
+    for (const QString& place : places) {
+        const QString id = QStringLiteral("id=\"%1\"").arg(place.section(QLatin1Char('='), 0, 0));
+        QVERIFY2(book.count(id) == (place.contains(QLatin1Char('#')) ? 1 : 0), qPrintable(book));
+    }
 }
 
 void TestTextPage::formulasMarkTheirPage()
@@ -515,7 +588,7 @@ void TestTextPage::drawings()
         QCOMPARE(worker->makingErrorCount(), 0);
         QCOMPARE(reports.size(), 1);
         QCOMPARE(reports.first().at(0).value<Document::ReportLevel>(), Document::ReportLevel::Warning);
-        QCOMPARE(reports.first().at(1).toString(), QStringLiteral("Picture file not found: drawing 1"));
+        QCOMPARE(reports.first().at(1).toString(), QStringLiteral("A drawing with nothing to paint is left out: drawing 1"));
     }
 }
 

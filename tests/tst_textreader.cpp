@@ -487,8 +487,8 @@ void TestTextReader::inlineMarks_data()
                                                  << "img($D/images/a.png|挿絵)";
     QTest::newRow("image with absolute path") << "image" << "前![a](/srv/x.png)後"
                                               << "\"前\" img(/srv/x.png|a) \"後\"";
-    QTest::newRow("image from the web keeps its address") << "image" << "![a](https://example.com/a.png)"
-                                                          << "img(https://example.com/a.png|a)";
+    QTest::newRow("image from the web shows its words") << "image" << "![a](https://example.com/a.png)"
+                                                        << "\"[a]\"";
     QTest::newRow("audio file is media") << "image" << "![曲](music.mp3)" << "media($D/music.mp3|曲)";
     QTest::newRow("video file is media") << "image" << "![映像](clip.mp4)" << "media($D/clip.mp4|映像)";
     QTest::newRow("link to a web address")
@@ -536,30 +536,50 @@ void TestTextReader::advanceMode_data()
 {
     QTest::addColumn<QString>("switches");
     QTest::addColumn<QString>("manuscript");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("pictures");  // made beside the manuscript
+    QTest::addColumn<QString>("expected");      // "$D" stands for the manuscript's folder
 
-    QTest::newRow("Markdown emphasis in a line") << "advance" << "**太字**と*斜体*"
+    QTest::newRow("Markdown emphasis in a line") << "advance" << "**太字**と*斜体*" << QStringList()
                                                  << "\"太字\"[b] \"と\" \"斜体\"[i]";
-    QTest::newRow("block commands still apply") << "advance headline align" << "# !C **強**"
+    QTest::newRow("block commands still apply") << "advance headline align" << "# !C **強**" << QStringList()
                                                 << "P(h1 gothic 140% pbb center) \"強\"[b]";
     QTest::newRow("reading split by bars over fewer parts than base characters is one reading")
-        << "advance" << "{東京都|とう|きょう}に行く。" << "\"東京都\"{とうきょう} \"に行く。\"";
-    QTest::newRow("the simple marks are not used") << "advance tcy -ruby" << "|東京《とうきょう》"
+        << "advance" << "{東京都|とう|きょう}に行く。" << QStringList() << "\"東京都\"{とうきょう} \"に行く。\"";
+    QTest::newRow("the simple marks are not used") << "advance tcy -ruby" << "|東京《とうきょう》" << QStringList()
                                                    << "\"東京\"{とうきょう}";
     // Links take the URL rule the simple mark-up's links take.
     QTest::newRow("link keeps its escapes, a stray percent sign is encoded")
-        << "advance" << "[検索](https://example.com/s?q=tom%26jerry&x=a%2Fb&p=100%)"
+        << "advance" << "[検索](https://example.com/s?q=tom%26jerry&x=a%2Fb&p=100%)" << QStringList()
         << "link(https://example.com/s?q=tom%26jerry&x=a%2Fb&p=100%25) \"検索\"[u] "
            "/link(https://example.com/s?q=tom%26jerry&x=a%2Fb&p=100%25)";
+
+    // Markdown reads no picture whose path holds a blank; the file there is carried.
+    const QStringList spaced{QStringLiteral("sub dir/a b.png")};
+    QTest::newRow("picture whose path holds a blank, its file there")
+        << "advance" << "前![図の説明](sub dir/a b.png)後" << spaced
+        << "\"前\" img($D/sub dir/a b.png|図の説明) \"後\"";
+    QTest::newRow("picture whose path holds a blank, in bold words")
+        << "advance" << "**前![図の説明](sub dir/a b.png)後**" << spaced
+        << "\"前\"[b] img($D/sub dir/a b.png|図の説明) \"後\"[b]";
+    QTest::newRow("path with a blank in angle brackets, as Markdown writes it")
+        << "advance" << "![図の説明](<sub dir/a b.png>)" << spaced << "img($D/sub dir/a b.png|図の説明)";
+    QTest::newRow("path with a blank naming no file stays text")
+        << "advance" << "![図の説明](sub dir/none.png)" << spaced << "\"![図の説明](sub dir/none.png)\"";
+    QTest::newRow("path with a blank inside code stays text")
+        << "advance" << "`![図の説明](sub dir/a b.png)`" << spaced << "\"![図の説明](sub dir/a b.png)\"";
 }
 
 void TestTextReader::advanceMode()
 {
     QFETCH(QString, switches);
     QFETCH(QString, manuscript);
+    QFETCH(QStringList, pictures);
     QFETCH(QString, expected);
     const QString path = writeManuscript(manuscript.toUtf8());
-    QCOMPARE(readDocument(path, formatFrom(switches)), expected);
+    const QString folder = QFileInfo(path).absolutePath();
+    for (const QString& picture : pictures)
+        QVERIFY(makeImage(folder + QLatin1Char('/') + picture));
+    QCOMPARE(readDocument(path, formatFrom(switches)), expected.replace(QStringLiteral("$D"), folder));
 }
 
 void TestTextReader::emptyFile()
@@ -850,14 +870,15 @@ void TestTextReader::books()
     }
 }
 
-// A picture line naming a file of a kind books do not carry: the book is
-// made and valid under every image handling, the line shows its alternative
-// text, and a Warning names the file.
+// A picture line naming a file of a kind books do not carry, or a picture
+// elsewhere (a web address, any scheme; never fetched): the book is made and
+// valid under every image handling, the line shows its alternative text set
+// apart in brackets, and a Warning names the picture.
 void TestTextReader::uncarriedPicturesShowTheirWords_data()
 {
     QTest::addColumn<QString>("handling");
-    QTest::addColumn<QString>("picture");
-    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("picture");   // as the line writes it
+    QTest::addColumn<QByteArray>("bytes");  // written beside the manuscript under that name; none for an address
     QTest::addColumn<bool>("advance");
 
     // A 1x1 GIF: Qt reads GIF but does not write it.
@@ -869,7 +890,8 @@ void TestTextReader::uncarriedPicturesShowTheirWords_data()
         const char* name;
         const char* file;
         QByteArray bytes;
-    } pictures[] = { { "GIF", "cat.gif", gif }, { "SVG", "logo.svg", svg }, { "unknown suffix", "scan.dat", other } };
+    } pictures[] = { { "GIF", "cat.gif", gif }, { "SVG", "logo.svg", svg }, { "unknown suffix", "scan.dat", other },
+                     { "web address", "https://example.com/far.png", QByteArray() } };
     for (const char* handling : { "none", "fix", "scroll" }) {
         for (const auto& picture : pictures) {
             QTest::addRow("%s picture, image handling %s", picture.name, handling)
@@ -878,6 +900,12 @@ void TestTextReader::uncarriedPicturesShowTheirWords_data()
     }
     QTest::newRow("GIF picture in advance mode, image handling fix") << "fix" << "cat.gif" << gif << true;
     QTest::newRow("SVG picture in advance mode, image handling none") << "none" << "logo.svg" << svg << true;
+    QTest::newRow("web address in advance mode, image handling fix")
+        << "fix" << "https://example.com/far.png" << QByteArray() << true;
+    QTest::newRow("address of another scheme, image handling scroll")
+        << "scroll" << "ftp://example.com/far.png" << QByteArray() << false;
+    QTest::newRow("address of another scheme in advance mode, image handling none")
+        << "none" << "ftp://example.com/far.png" << QByteArray() << true;
 }
 
 void TestTextReader::uncarriedPicturesShowTheirWords()
@@ -889,7 +917,11 @@ void TestTextReader::uncarriedPicturesShowTheirWords()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(writeBytes(dir.filePath(picture), bytes));
+    QString named = picture;
+    if (!bytes.isEmpty()) {
+        QVERIFY(writeBytes(dir.filePath(picture), bytes));
+        named = QFileInfo(dir.filePath(picture)).absoluteFilePath();
+    }
     const QString manuscript = dir.filePath(QStringLiteral("chapter.txt"));
     QVERIFY(writeBytes(manuscript, QStringLiteral("前の行\n![猫の絵](%1)\n後の行\n").arg(picture).toUtf8()));
     const QString epub = dir.filePath(QStringLiteral("book.epub"));
@@ -899,9 +931,9 @@ void TestTextReader::uncarriedPicturesShowTheirWords()
     const TestSupport::ProcessResult r = TestSupport::runCli({QStringLiteral("--tavu-file"), project_path});
     QVERIFY2(r.started, "tavu-cli did not start");
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
-    const QString warning = QStringLiteral("Image not taken into the book, its alt text is shown instead:%1")
-                                    .arg(QFileInfo(dir.filePath(picture)).absoluteFilePath());
+    const QString warning = QStringLiteral("Image not taken into the book, its alt text is shown instead:%1").arg(named);
     QVERIFY2(r.errLines().contains(warning), qPrintable(warning + QLatin1Char('\n') + r.err));
+    QVERIFY2(!r.err.contains(QLatin1String("not found")), qPrintable(r.err));
     TAVU_VERIFY_EPUBCHECK(epub);
 
     QString text;
@@ -913,7 +945,7 @@ void TestTextReader::uncarriedPicturesShowTheirWords()
         if (it.key().startsWith(QLatin1String("item/image/")) && !it.key().endsWith(QLatin1Char('/')))
             pictures << it.key();
     }
-    QVERIFY2(text.contains(QStringLiteral("<p>猫の絵</p>")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("<p>[猫の絵]</p>")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("前の行")) && text.contains(QStringLiteral("後の行")), qPrintable(text));
     QVERIFY2(!text.contains(QLatin1String("<img")) && !text.contains(QLatin1String("<image")), qPrintable(text));
     QVERIFY2(pictures.isEmpty(), qPrintable(pictures.join(QLatin1Char(' '))));

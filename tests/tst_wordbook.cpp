@@ -449,16 +449,16 @@ QString footnoteReference(int id)
                           "<w:footnoteReference w:id=\"%1\"/></w:r>").arg(id);
 }
 
-QString inlinePicture(const QString& embed)
+QString inlinePicture(const QString& embed, const QString& description = QString())
 {
     return QStringLiteral(
         "<w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent cx=\"952500\" cy=\"952500\"/>"
-        "<wp:docPr id=\"3\" name=\"Picture 3\"/><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+        "<wp:docPr id=\"3\" name=\"Picture 3\" descr=\"%2\"/><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
         "<pic:pic><pic:nvPicPr><pic:cNvPr id=\"3\" name=\"photo.png\"/><pic:cNvPicPr/></pic:nvPicPr>"
         "<pic:blipFill><a:blip r:embed=\"%1\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
         "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"952500\" cy=\"952500\"/></a:xfrm>"
         "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>"
-        "</wp:inline></w:drawing></w:r>").arg(embed);
+        "</wp:inline></w:drawing></w:r>").arg(embed, description);
 }
 
 // A horizontal line as Word saves it: a connector anchored to the paragraph, 0 high.
@@ -558,7 +558,7 @@ void TestWordBook::nothingLostAndTheBookStands_data()
             << "" << false << QString();
     QTest::newRow("chart is told with its title, its description stays")
             << "<w:p>" + run("前") + WordGraphics::chartRun("rIdChart", "Chart 1", "売上のグラフ") + run("後") + "</w:p>"
-            << "" << QStringList{"<p>前売上のグラフ後</p>"} << QStringList()
+            << "" << QStringList{"<p>前\\[売上のグラフ\\]後</p>"} << QStringList()
             << "The chart \"Chart 1\" in paragraph 1 is left out of the book: charts are not carried. Its title: \"売上の推移\"."
             << false << QString();
     QTest::newRow("SmartArt is told with its words")
@@ -566,6 +566,14 @@ void TestWordBook::nothingLostAndTheBookStands_data()
             << "" << QStringList{"<p>図の前</p>"} << QStringList()
             << "The SmartArt diagram \"Diagram 1\" in paragraph 2 is left out of the book: SmartArt is not carried. "
                "Its text: \"top / middle / bottom\"."
+            << false << QString();
+    QTest::newRow("described pictures left out stand apart from the words around them")
+            << "<w:p>" + run("Before") + inlinePicture("rIdGif", "Map of the station") + run("After")
+               + inlinePicture("rIdGone", "santa.wmf") + inlinePicture("rIdGif", "cow.pict") + "</w:p>"
+            << "" << QStringList{"<p>Before\\[Map of the station\\]After\\[santa.wmf\\]\\[cow.pict\\]</p>"}
+            << QStringList()
+            << "The picture \"Picture 3\" is left out of the book: GIF pictures are not carried, only JPEG and PNG "
+               "pictures are."
             << false << QString();
     QTest::newRow("link to a bookmark the document lacks is named by its text")
             << "<w:p><w:hyperlink w:anchor=\"_Toc1234\" w:history=\"1\">" + run("第三章へ") + "</w:hyperlink></w:p>"
@@ -616,7 +624,7 @@ void TestWordBook::nothingLostAndTheBookStands_data()
     QTest::newRow("horizontal line never stops the run")
             << "<w:p>" + run("線の上") + "</w:p><w:p>" + horizontalLine() + "</w:p><w:p>" + run("線の下") + "</w:p>"
             << "" << QStringList{"線の上", "線の下"} << QStringList()
-            << "Picture file not found: drawing 1" << true << QString();
+            << "A drawing with nothing to paint is left out: drawing 1" << true << QString();
 }
 
 void TestWordBook::nothingLostAndTheBookStands()

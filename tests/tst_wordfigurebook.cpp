@@ -354,15 +354,15 @@ void TestWordFigureBook::drawingKinds_data()
     // A picture left out of the book leaves its description in its place.
     QTest::newRow("EMF picture with a description shows it as text")
             << described(QString::fromUtf8("descr=\"売上の&#10;グラフ\""), QString()).replace(QLatin1String("rIdImage"), QLatin1String("rIdEmf"))
-            << 0 << QStringList{QString::fromUtf8("<p>売上の グラフ</p>")} << QStringList{QStringLiteral("EMF pictures")};
+            << 0 << QStringList{QString::fromUtf8("<p>[売上の グラフ]</p>")} << QStringList{QStringLiteral("EMF pictures")};
     QTest::newRow("TIFF picture described only on the picture shows that as text")
             << described(QString(), QString::fromUtf8("descr=\"古い地図\"")).replace(QLatin1String("rIdImage"), QLatin1String("rIdTiff"))
-            << 0 << QStringList{QString::fromUtf8("<p>古い地図</p>")} << QStringList{QStringLiteral("TIFF pictures")};
+            << 0 << QStringList{QString::fromUtf8("<p>[古い地図]</p>")} << QStringList{QStringLiteral("TIFF pictures")};
     QTest::newRow("VML EMF picture shows its alternative text")
             << QString::fromUtf8("<w:p><w:r><w:pict><v:shape id=\"_x0000_i1025\" type=\"#_x0000_t75\" alt=\"表の図\" "
                                  "style=\"width:75pt;height:37.5pt\"><v:imagedata r:id=\"rIdEmf\" o:title=\"\"/></v:shape>"
                                  "</w:pict></w:r></w:p>")
-            << 0 << QStringList{QString::fromUtf8("<p>表の図</p>")} << QStringList{QStringLiteral("EMF pictures")};
+            << 0 << QStringList{QString::fromUtf8("<p>[表の図]</p>")} << QStringList{QStringLiteral("EMF pictures")};
     // Pictures painted whole: the drawing's text joins their descriptions.
     const QString placed = xfrm(0, 0, kInch, kInch) + QStringLiteral("<a:prstGeom prst=\"rect\"/>");
     auto describedPicture = [&](int x, const QString& description) {

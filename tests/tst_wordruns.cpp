@@ -497,6 +497,7 @@ void TestWordRuns::leftOutPictures_data()
 {
     QTest::addColumn<QString>("run");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("told");  // Warnings: one for each picture left out
 
     // A picture as Word writes one, with the description on the drawing and on the picture.
     const auto drawing = [](const QString& blip, const QString& docPr, const QString& cNvPr) {
@@ -516,32 +517,50 @@ void TestWordRuns::leftOutPictures_data()
                               "style=\"width:75pt;height:37.5pt\"><v:imagedata r:id=\"%1\" o:title=\"\"/>"
                               "</v:shape></w:pict></w:r>").arg(id, alt);
     };
+    // Older Word versions describe a picture inserted from a file by the file's name.
+    const auto named = [](const char* name) { return QStringLiteral("descr=\"%1\"").arg(QLatin1String(name)); };
     const QString description = QString::fromUtf8("descr=\"駅前の&#10;地図\"");
     QTest::newRow("GIF picture shows its description")
-            << drawing("r:embed=\"rIdGif\"", description, QString()) << QStringList{"P T(前) T(駅前の 地図) T(後)"};
+            << drawing("r:embed=\"rIdGif\"", description, QString()) << QStringList{"P T(前) T([駅前の 地図]) T(後)"} << 1;
     QTest::newRow("EMF picture described only on the picture shows that")
-            << drawing("r:embed=\"rIdEmf\"", QString(), description) << QStringList{"P T(前) T(駅前の 地図) T(後)"};
+            << drawing("r:embed=\"rIdEmf\"", QString(), description) << QStringList{"P T(前) T([駅前の 地図]) T(後)"} << 1;
     QTest::newRow("TIFF picture shows the drawing's description before the picture's")
             << drawing("r:embed=\"rIdTiff\"", description, "descr=\"image1.tiff\"")
-            << QStringList{"P T(前) T(駅前の 地図) T(後)"};
+            << QStringList{"P T(前) T([駅前の 地図]) T(後)"} << 1;
     QTest::newRow("picture the package does not hold shows its description")
-            << drawing("r:embed=\"rIdGone\"", description, QString()) << QStringList{"P T(前) T(駅前の 地図) T(後)"};
+            << drawing("r:embed=\"rIdGone\"", description, QString()) << QStringList{"P T(前) T([駅前の 地図]) T(後)"} << 1;
     QTest::newRow("linked picture shows its description")
-            << drawing("r:link=\"rIdFar\"", description, QString()) << QStringList{"P T(前) T(駅前の 地図) T(後)"};
+            << drawing("r:link=\"rIdFar\"", description, QString()) << QStringList{"P T(前) T([駅前の 地図]) T(後)"} << 1;
     QTest::newRow("GIF picture without a description leaves nothing")
-            << drawing("r:embed=\"rIdGif\"", QString(), QString()) << QStringList{"P T(前) T(後)"};
+            << drawing("r:embed=\"rIdGif\"", QString(), QString()) << QStringList{"P T(前) T(後)"} << 1;
+    QTest::newRow("description of blanks leaves nothing")
+            << drawing("r:embed=\"rIdGif\"", "descr=\" &#10; \"", QString()) << QStringList{"P T(前) T(後)"} << 1;
     QTest::newRow("carried picture stays a picture")
-            << drawing("r:embed=\"rIdPng\"", description, QString()) << QStringList{"P T(前) IMG T(後)"};
+            << drawing("r:embed=\"rIdPng\"", description, QString()) << QStringList{"P T(前) IMG T(後)"} << 0;
     QTest::newRow("VML WMF picture shows its alternative text")
-            << vml("rIdWmf", QString::fromUtf8("alt=\"古い図\"")) << QStringList{"P T(前) T(古い図) T(後)"};
+            << vml("rIdWmf", QString::fromUtf8("alt=\"古い図\"")) << QStringList{"P T(前) T([古い図]) T(後)"} << 1;
     QTest::newRow("VML WMF picture without alternative text leaves nothing")
-            << vml("rIdWmf", QString()) << QStringList{"P T(前) T(後)"};
+            << vml("rIdWmf", QString()) << QStringList{"P T(前) T(後)"} << 1;
+    QTest::newRow("GIF picture described by its file name, words right after it")
+            << drawing("r:embed=\"rIdGif\"", named("Sample.gif"), QString()) + r(t("Lorem"))
+            << QStringList{"P T(前) T([Sample.gif]) T(Lorem) T(後)"} << 1;
+    QTest::newRow("several pictures in a row, each described by its file name")
+            << drawing("r:embed=\"rIdWmf\"", named("santa.wmf"), QString())
+                       + drawing("r:embed=\"rIdPict\"", named("cow.pict"), QString())
+                       + drawing("r:embed=\"rIdEmf\"", named("wrench.emf"), QString())
+            << QStringList{"P T(前) T([santa.wmf]) T([cow.pict]) T([wrench.emf]) T(後)"} << 3;
+    QTest::newRow("picture linked to a web address, between words")
+            << r(t("Text before the picture. ")) + drawing("r:link=\"rIdFar\"", named("http://example.com/photo.jpg"), QString())
+                       + r(t(" Text after the picture."))
+            << QStringList{"P T(前) T(Text before the picture. ) T([http://example.com/photo.jpg]) "
+                           "T( Text after the picture.) T(後)"} << 1;
 }
 
 void TestWordRuns::leftOutPictures()
 {
     QFETCH(QString, run);
     QFETCH(QStringList, expected);
+    QFETCH(int, told);
     QTemporaryDir dir;
     DocxBuilder docx;
     docx.setPart("word/media/image1.gif", QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw=="));
@@ -549,19 +568,21 @@ void TestWordRuns::leftOutPictures()
     docx.setPart("word/media/image3.tiff", QByteArray("II*\x00\x08\x00\x00\x00", 8));
     docx.setPart("word/media/image4.wmf", QByteArray("\xd7\xcd\xc6\x9a\x00\x00", 6));
     docx.setPart("word/media/image5.png", QByteArray("\x89PNG\r\n\x1a\n", 8));
+    // A Mac picture as Word keeps one: 512 bytes of header, then the picture.
+    docx.setPart("word/media/image6.pict", QByteArray(512, '\0') + QByteArray("\x00\x0a\x00\x00\x00\x00", 6));
     docx.addRelationship("rIdGif", "image", "media/image1.gif");
     docx.addRelationship("rIdEmf", "image", "media/image2.emf");
     docx.addRelationship("rIdTiff", "image", "media/image3.tiff");
     docx.addRelationship("rIdWmf", "image", "media/image4.wmf");
     docx.addRelationship("rIdPng", "image", "media/image5.png");
+    docx.addRelationship("rIdPict", "image", "media/image6.pict");
     docx.addRelationship("rIdGone", "image", "media/gone.png");
     docx.addRelationship("rIdFar", "image", "https://example.com/far.png", true);
     docx.setBody(p(r(t(QString::fromUtf8("前"))) + run + r(t(QString::fromUtf8("後")))));
     const Reading reading = read(docx, dir);
     QCOMPARE(WordBlockText::describe(reading.blocks), expected);
     // Each picture left out is still told.
-    if (!expected.first().contains(QLatin1String("IMG")))
-        QCOMPARE(reading.warnings.size(), 1);
+    QCOMPARE(reading.warnings.size(), told);
 }
 
 void TestWordRuns::drawings()
@@ -622,7 +643,7 @@ void TestWordRuns::alternateContent_data()
             << QStringList();
     QTest::newRow("newer chart whose picture is gone leaves its description")
             << WordGraphics::newerChartRun("rIdBox", "rIdGone", "Chart 3", QString::fromUtf8("箱ひげ図"))
-            << QStringList{QString::fromUtf8("P T(Cat:) T(箱ひげ図) T(end)")}
+            << QStringList{QString::fromUtf8("P T(Cat:) T([箱ひげ図]) T(end)")}
             << QStringList{"The picture \"Chart 3\" is left out of the book: the package does not hold its file gone.png."};
     QTest::newRow("choice that is drawn is read, not its fallback")
             << QStringLiteral("<w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:t>drawn</w:t></mc:Choice>"
@@ -680,7 +701,7 @@ void TestWordRuns::chartsAndDiagrams_data()
     QTest::newRow("chart's description stays in its place")
             << p(r(t(QString::fromUtf8("前"))) + WordGraphics::chartRun("rIdTyped", "Chart 1", QString::fromUtf8("売上のグラフ"))
                  + r(t(QString::fromUtf8("後"))))
-            << QStringList{QString::fromUtf8("P T(前) T(売上のグラフ) T(後)")}
+            << QStringList{QString::fromUtf8("P T(前) T([売上のグラフ]) T(後)")}
             << QStringList{QString::fromUtf8("The chart \"Chart 1\" in paragraph 1 is left out of the book: charts are not "
                                              "carried. Its title: \"売上の推移\".")};
     QTest::newRow("SmartArt diagram names its words")

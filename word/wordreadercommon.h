@@ -165,7 +165,8 @@ private:
     void finishParagraph(QList<ParagraphItem>& list, bool has_property);
     static bool isDropCap(const QDomElement& paragraph);
     void appendDrawingItem(const QList<ParagraphItem>& drawing, QList<ParagraphItem>& list);
-    // The words of a picture left out of the book, as text in its place.
+    // The words of a picture left out of the book, set apart as text in its
+    // place (LeftOutPicture).
     static void appendDescription(const QString& description, QList<ParagraphItem>& list);
     void parseRunChild(const QDomElement& child, QList<ParagraphItem>& list, ParagraphProperty& property);
     void parseRunDrawing(const QDomElement& drawing, QList<ParagraphItem>& list);

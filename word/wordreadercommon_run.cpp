@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include "document/documentreader.h"
+#include "document/leftoutpicture.h"
 #include "document/supportfiletype.h"
 #include "document/textcleaner.h"
 #include "wordxml.h"
@@ -195,11 +196,12 @@ void WordReaderCommon::appendDrawingItem(const QList<ParagraphItem>& drawing, QL
 
 void WordReaderCommon::appendDescription(const QString& description, QList<ParagraphItem>& list)
 {
-    if (description.isEmpty())
+    const QString shown = LeftOutPicture::text(description);
+    if (shown.isEmpty())
         return;
     ParagraphItem item;
     item.type = ParagraphItemType::Text;
-    item.text = description;
+    item.text = shown;
     list.append(item);
 }
 

@@ -1411,6 +1411,10 @@ Throw them away?</source>
         <translation>描画 %1</translation>
     </message>
     <message>
+        <source>A drawing with nothing to paint is left out: %1</source>
+        <translation>描くものがない描画を省きました: %1</translation>
+    </message>
+    <message>
         <source>Image map : (%1, %2, %3, %4) : %5 : left out, as the book is not pre-paginated</source>
         <translation>イメージマップ : (%1, %2, %3, %4) : %5 : 固定レイアウトの書籍ではないため省きました</translation>
     </message>
