@@ -725,19 +725,21 @@ void TextReader::Private::placePictures(QList<ParagraphItem>& items, int line_nu
 }
 
 // A picture of a kind books do not carry is shown as its alternative text,
-// under every image handling, as Markdown's pictures are; the check is the
-// one every road asks. Missing and broken pictures are the page writer's to
-// report.
+// under every image handling, as Markdown's pictures are; the check, and
+// the reason it tells, are the ones every road asks. Missing and broken
+// pictures are the page writer's to report.
 void TextReader::Private::showUncarriedPictures(QList<ParagraphItem>& items)
 {
     for (ParagraphItem& item : items) {
         if (item.type != ParagraphItemType::Image || SupportFileType::isUrl(item.image_path))
             continue;
-        if (BookResource::picture(item.image_path).verdict != BookResource::Verdict::NotCarried)
+        const BookResource picture = BookResource::picture(item.image_path);
+        if (picture.verdict != BookResource::Verdict::NotCarried)
             continue;
-        emit owner->messageReported(
-                Document::ReportLevel::Warning,
-                TextReader::tr("Image not taken into the book, its alt text is shown instead:%1").arg(item.image_path));
+        emit owner->messageReported(Document::ReportLevel::Warning,
+                                    TextReader::tr("Image not taken into the book, its alt text is shown instead:%1")
+                                                    .arg(item.image_path)
+                                            + picture.refusalReason());
         item.type = ParagraphItemType::Text;
         item.text = item.image_property.alt_text;
         item.image_path.clear();

@@ -14,6 +14,7 @@
 #include <QTextCodec>
 #include <QTextStream>
 
+#include "document/bookresource.h"
 #include "document/paragraphitem.h"
 #include "epub/epubmakerthread.h"
 #include "job/documentitem.h"
@@ -841,7 +842,7 @@ void TestTextReader::books()
 
 // A picture line naming a file of a kind books do not carry: the book is
 // made and valid under every image handling, the line shows its alternative
-// text, and a Warning names the file.
+// text, and a Warning names the file and why it was not taken.
 void TestTextReader::uncarriedPicturesShowTheirWords_data()
 {
     QTest::addColumn<QString>("handling");
@@ -888,8 +889,12 @@ void TestTextReader::uncarriedPicturesShowTheirWords()
     const TestSupport::ProcessResult r = TestSupport::runCli({QStringLiteral("--tavu-file"), project_path});
     QVERIFY2(r.started, "tavu-cli did not start");
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
-    const QString warning = QStringLiteral("Image not taken into the book, its alt text is shown instead:%1")
-                                    .arg(QFileInfo(dir.filePath(picture)).absoluteFilePath());
+    // The reason is the one the picture check gives on every road.
+    const QString path = QFileInfo(dir.filePath(picture)).absoluteFilePath();
+    const QString reason = BookResource::picture(path).refusalReason();
+    QVERIFY(!reason.isEmpty());
+    const QString warning =
+            QStringLiteral("Image not taken into the book, its alt text is shown instead:%1").arg(path) + reason;
     QVERIFY2(r.errLines().contains(warning), qPrintable(warning + QLatin1Char('\n') + r.err));
     TAVU_VERIFY_EPUBCHECK(epub);
 
