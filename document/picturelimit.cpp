@@ -125,11 +125,18 @@ void listenToDecoders(QtMsgType type, const QMessageLogContext& context, const Q
         listening->hear(named ? QStringLiteral("%1: %2").arg(QLatin1String(category), message) : message);
         return;
     }
+    // A handler installed after this one that chains back to it would pass
+    // a message round for ever; it has been told once already.
+    thread_local bool forwarding = false;
+    if (forwarding)
+        return;
+    forwarding = true;
     const QtMessageHandler print = printing.load();
     if (print)
         print(type, context, message);
     else
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    forwarding = false;
 }
 
 QString tooLargeToDecode(const QSize& size)
