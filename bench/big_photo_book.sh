@@ -106,7 +106,8 @@ for program in "$CLI" ${BASELINE_CLI:-}; do
         echo "$program did not refuse it as too large (exit $status)" >&2
         exit 1
     fi
-    refused_mb="$(awk '{ printf "%.0f", $1 / 1024 }' "$WORK/refused_time.txt")"
+    # The last line: time puts the exit status on a line of its own before it.
+    refused_mb="$(tail -n 1 "$WORK/refused_time.txt" | awk '{ printf "%.0f", $1 / 1024 }')"
     if [ "$program" = "$CLI" ]; then
         echo "Peak memory: ${refused_mb} MB   (target < ${TARGET_MB} MB: $(verdict "$refused_mb" "$TARGET_MB"))"
     else
