@@ -20,9 +20,10 @@
 
 namespace {
 
-// What a picture check reuses from one picture to the next. On a pool the
-// file's bytes are the thread's ScratchBlock::fileBytes(), which the book's
-// entries read into after it.
+// What a picture check reuses from one picture to the next: the bytes of a
+// JPEG that cannot be mapped, and a PNG check's blocks. On a pool the file's
+// bytes are the thread's ScratchBlock::fileBytes(), which the book's entries
+// read into after it.
 struct PictureScratch
 {
     explicit PictureScratch(ScratchBlock& file_block) : file(file_block) {}

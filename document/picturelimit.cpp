@@ -55,6 +55,60 @@ quint32 bigEndian32(const char* at)
            | quint32(quint8(at[3]));
 }
 
+// The turn an EXIF orientation (1 to 8) names, as Qt's readers map it; none
+// for any other value.
+QImageIOHandler::Transformations turnOf(int orientation)
+{
+    using T = QImageIOHandler;
+    switch (orientation) {
+    case 2: return T::TransformationMirror;
+    case 3: return T::TransformationRotate180;
+    case 4: return T::TransformationFlip;
+    case 5: return T::TransformationFlipAndRotate90;
+    case 6: return T::TransformationRotate90;
+    case 7: return T::TransformationMirrorAndRotate90;
+    case 8: return T::TransformationRotate270;
+    default: return T::TransformationNone;
+    }
+}
+
+// The orientation a TIFF structure (an EXIF block, a PNG's eXIf chunk)
+// gives in its first directory: 1 to 8, or 0 when it gives none or no valid
+// one.
+int tiffOrientation(const QByteArray& tiff)
+{
+    const bool little = tiff.startsWith(QByteArray("II\x2A\x00", 4));
+    if (!little && !tiff.startsWith(QByteArray("MM\x00\x2A", 4)))
+        return 0;
+    const auto number = [&tiff, little](qint64 at, int bytes) -> qint64 {
+        if (at < 0 || at + bytes > tiff.size())
+            return -1;
+        quint32 value = 0;
+        for (int i = 0; i < bytes; ++i) {
+            const quint32 byte = quint8(tiff.at(int(at) + (little ? bytes - 1 - i : i)));
+            value = (value << 8) | byte;
+        }
+        return qint64(value);
+    };
+    // The first directory: a count of entries of 12 bytes each, tag, type,
+    // count and value; the orientation is one short.
+    const qint64 directory = number(4, 4);
+    const qint64 entries = number(directory, 2);
+    for (qint64 i = 0; i < entries; ++i) {
+        const qint64 entry = directory + 2 + 12 * i;
+        const qint64 tag = number(entry, 2);
+        if (tag < 0)
+            return 0;
+        if (tag != 0x0112)
+            continue;
+        const qint64 value = number(entry + 8, 2);
+        if (number(entry + 2, 2) != 3 || number(entry + 4, 4) != 1 || value < 1 || value > 8)
+            return 0;
+        return int(value);
+    }
+    return 0;
+}
+
 // libpng's default bound on an ancillary chunk it keeps; a larger eXIf is
 // passed over.
 const quint32 kLargestExifChunk = 8000000;
@@ -86,7 +140,7 @@ int pngOrientation(QIODevice* device)
                 crc = crc32(crc, reinterpret_cast<const Bytef*>(body.constData()), uInt(length));
                 const bool ordered = body.startsWith("II") || body.startsWith("MM");
                 if (quint32(crc) == bigEndian32(body.constData() + length) && ordered) {
-                    orientation = PictureLimit::tiffOrientation(body.left(int(length)));
+                    orientation = tiffOrientation(body.left(int(length)));
                     break;
                 }
             }
@@ -193,55 +247,6 @@ QSize PictureLimit::fitted(const QSize& size)
     while (!decodable(result))
         result = QSize(qMax(1, result.width() - 1), qMax(1, result.height() - 1));
     return result;
-}
-
-QImageIOHandler::Transformations PictureLimit::turnOf(int orientation)
-{
-    using T = QImageIOHandler;
-    switch (orientation) {
-    case 2: return T::TransformationMirror;
-    case 3: return T::TransformationRotate180;
-    case 4: return T::TransformationFlip;
-    case 5: return T::TransformationFlipAndRotate90;
-    case 6: return T::TransformationRotate90;
-    case 7: return T::TransformationMirrorAndRotate90;
-    case 8: return T::TransformationRotate270;
-    default: return T::TransformationNone;
-    }
-}
-
-int PictureLimit::tiffOrientation(const QByteArray& tiff)
-{
-    const bool little = tiff.startsWith(QByteArray("II\x2A\x00", 4));
-    if (!little && !tiff.startsWith(QByteArray("MM\x00\x2A", 4)))
-        return 0;
-    const auto number = [&tiff, little](qint64 at, int bytes) -> qint64 {
-        if (at < 0 || at + bytes > tiff.size())
-            return -1;
-        quint32 value = 0;
-        for (int i = 0; i < bytes; ++i) {
-            const quint32 byte = quint8(tiff.at(int(at) + (little ? bytes - 1 - i : i)));
-            value = (value << 8) | byte;
-        }
-        return qint64(value);
-    };
-    // The first directory: a count of entries of 12 bytes each, tag, type,
-    // count and value; the orientation is one short.
-    const qint64 directory = number(4, 4);
-    const qint64 entries = number(directory, 2);
-    for (qint64 i = 0; i < entries; ++i) {
-        const qint64 entry = directory + 2 + 12 * i;
-        const qint64 tag = number(entry, 2);
-        if (tag < 0)
-            return 0;
-        if (tag != 0x0112)
-            continue;
-        const qint64 value = number(entry + 8, 2);
-        if (number(entry + 2, 2) != 3 || number(entry + 4, 4) != 1 || value < 1 || value > 8)
-            return 0;
-        return int(value);
-    }
-    return 0;
 }
 
 QImageIOHandler::Transformations PictureLimit::turn(QImageReader& reader)

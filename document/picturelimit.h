@@ -54,13 +54,6 @@ public:
     // libpng reads it for them (the first whole one before the image data),
     // which Qt's PNG reader passes over.
     static QImageIOHandler::Transformations turn(QImageReader& reader);
-    // The turn an EXIF orientation (1 to 8) names, as Qt's readers map it;
-    // none for any other value.
-    static QImageIOHandler::Transformations turnOf(int orientation);
-    // The orientation a TIFF structure (an EXIF block after its "Exif"
-    // header, a PNG's eXIf chunk) gives in its first directory: 1 to 8, or
-    // 0 when it gives none or no valid one.
-    static int tiffOrientation(const QByteArray& tiff);
 
     // The size a picture is shown at: its stored size, with the sides
     // swapped when its orientation turns it by a quarter (EXIF orientations
