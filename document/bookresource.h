@@ -48,7 +48,9 @@ public:
     // segments and its end are checked, never decoded. Empty when it was
     // decoded.
     QString unchecked;
-    // What checking the picture held for its decoder, in bytes.
+    // What checking the picture held within PictureLimit's room, in bytes:
+    // a JPEG's decoder; a PNG's rows and gathered image data, or its stream,
+    // and the block its file is read through.
     quint64 decode_bytes = 0;
 
     bool accepted() const { return verdict == Verdict::Accepted; }
@@ -64,10 +66,13 @@ public:
     // Qt's decoders show goes in under its real type, and what they refuse
     // stays out; the book's file keeps the source's suffix when that names
     // the type, else takes the type's own. A PNG is proved whole without
-    // making its pixels, a JPEG decoded at an eighth of its size. One whose
-    // declared size is past PictureLimit's bound is refused by its header,
-    // never decoded; a JPEG whose decoder would hold more than PictureLimit
-    // lets the checks hold is checked by its segments only.
+    // making its pixels, as it is read, a JPEG decoded at an eighth of its
+    // size. One whose declared size is past PictureLimit's bound is refused
+    // by its header, never decoded, and so is a JPEG whose coded data is far
+    // too little for that size, as damaged; a JPEG whose decoder would hold
+    // more than PictureLimit lets the checks hold is checked by its segments
+    // only. What the decoders say while it is checked goes into the note or
+    // the reason, never to the output.
     static BookResource picture(const QString& path);
     // Many pictures checked at once on worker threads: for each path, what
     // picture() says of it. The checks run on the pool given, ahead of what

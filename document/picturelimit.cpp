@@ -2,9 +2,14 @@
 
 #include <QImageReader>
 #include <QSemaphore>
+#include <QTransform>
+
+#include <zlib.h>
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <mutex>
 
 namespace {
 
@@ -36,7 +41,156 @@ QSize scaledAtDecode(QImageReader& reader, const QSize& wanted)
 // with its sides swapped.
 bool turnsByAQuarter(QImageReader& reader)
 {
-    return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    return PictureLimit::turn(reader).testFlag(QImageIOHandler::TransformationRotate90);
+}
+
+bool isPngReader(QImageReader& reader)
+{
+    return reader.format().toLower() == "png";
+}
+
+quint32 bigEndian32(const char* at)
+{
+    return (quint32(quint8(at[0])) << 24) | (quint32(quint8(at[1])) << 16) | (quint32(quint8(at[2])) << 8)
+           | quint32(quint8(at[3]));
+}
+
+// The turn an EXIF orientation (1 to 8) names, as Qt's readers map it; none
+// for any other value.
+QImageIOHandler::Transformations turnOf(int orientation)
+{
+    using T = QImageIOHandler;
+    switch (orientation) {
+    case 2: return T::TransformationMirror;
+    case 3: return T::TransformationRotate180;
+    case 4: return T::TransformationFlip;
+    case 5: return T::TransformationFlipAndRotate90;
+    case 6: return T::TransformationRotate90;
+    case 7: return T::TransformationMirrorAndRotate90;
+    case 8: return T::TransformationRotate270;
+    default: return T::TransformationNone;
+    }
+}
+
+// The orientation a TIFF structure (an EXIF block, a PNG's eXIf chunk)
+// gives in its first directory: 1 to 8, or 0 when it gives none or no valid
+// one.
+int tiffOrientation(const QByteArray& tiff)
+{
+    const bool little = tiff.startsWith(QByteArray("II\x2A\x00", 4));
+    if (!little && !tiff.startsWith(QByteArray("MM\x00\x2A", 4)))
+        return 0;
+    const auto number = [&tiff, little](qint64 at, int bytes) -> qint64 {
+        if (at < 0 || at + bytes > tiff.size())
+            return -1;
+        quint32 value = 0;
+        for (int i = 0; i < bytes; ++i) {
+            const quint32 byte = quint8(tiff.at(int(at) + (little ? bytes - 1 - i : i)));
+            value = (value << 8) | byte;
+        }
+        return qint64(value);
+    };
+    // The first directory: a count of entries of 12 bytes each, tag, type,
+    // count and value; the orientation is one short.
+    const qint64 directory = number(4, 4);
+    const qint64 entries = number(directory, 2);
+    for (qint64 i = 0; i < entries; ++i) {
+        const qint64 entry = directory + 2 + 12 * i;
+        const qint64 tag = number(entry, 2);
+        if (tag < 0)
+            return 0;
+        if (tag != 0x0112)
+            continue;
+        const qint64 value = number(entry + 8, 2);
+        if (number(entry + 2, 2) != 3 || number(entry + 4, 4) != 1 || value < 1 || value > 8)
+            return 0;
+        return int(value);
+    }
+    return 0;
+}
+
+// libpng's default bound on an ancillary chunk it keeps; a larger eXIf is
+// passed over.
+const quint32 kLargestExifChunk = 8000000;
+
+// The orientation of a PNG's eXIf chunk, as libpng hands it to a reading
+// system: the first whole one (its checksum right, its byte order named)
+// before the image data; 0 for none. The device is left where it was.
+int pngOrientation(QIODevice* device)
+{
+    if (!device || !device->isOpen() || device->isSequential())
+        return 0;
+    const qint64 was = device->pos();
+    int orientation = 0;
+    if (device->seek(0) && device->read(8) == QByteArray("\x89PNG\r\n\x1a\n", 8)) {
+        qint64 at = 8;
+        while (device->seek(at)) {
+            const QByteArray head = device->read(8);
+            if (head.size() < 8)
+                break;
+            const quint32 length = bigEndian32(head.constData());
+            const QByteArray type = head.mid(4);
+            if (length > 0x7FFFFFFFu || type == "IDAT" || type == "IEND")
+                break;
+            if (type == "eXIf" && length >= 2 && length <= kLargestExifChunk) {
+                const QByteArray body = device->read(qint64(length) + 4);
+                if (body.size() < qint64(length) + 4)
+                    break;
+                uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type.constData()), 4);
+                crc = crc32(crc, reinterpret_cast<const Bytef*>(body.constData()), uInt(length));
+                const bool ordered = body.startsWith("II") || body.startsWith("MM");
+                if (quint32(crc) == bigEndian32(body.constData() + length) && ordered) {
+                    orientation = tiffOrientation(body.left(int(length)));
+                    break;
+                }
+            }
+            at += 12 + qint64(length);
+        }
+    }
+    device->seek(was);
+    return orientation;
+}
+
+// The picture turned as a reader with its transformations applied turns it.
+QImage turnedAsShown(QImage image, QImageIOHandler::Transformations turn)
+{
+    if (image.isNull() || turn == QImageIOHandler::TransformationNone)
+        return image;
+    if (turn == QImageIOHandler::TransformationRotate270)
+        return image.transformed(QTransform().rotate(270));
+    image = image.mirrored(turn.testFlag(QImageIOHandler::TransformationMirror),
+                           turn.testFlag(QImageIOHandler::TransformationFlip));
+    if (turn.testFlag(QImageIOHandler::TransformationRotate90))
+        image = image.transformed(QTransform().rotate(90));
+    return image;
+}
+
+// The listener of this thread, if any, and the handler that prints what no
+// one listens to.
+thread_local PictureLimit::DecoderWords* listening = nullptr;
+std::atomic<QtMessageHandler> printing{nullptr};
+
+void listenToDecoders(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (listening && type != QtFatalMsg) {
+        // Named by its category, as Qt prints it, unless it has none.
+        const char* category = context.category;
+        const bool named = category && qstrcmp(category, "default") != 0;
+        listening->hear(named ? QStringLiteral("%1: %2").arg(QLatin1String(category), message) : message);
+        return;
+    }
+    // A handler installed after this one that chains back to it would pass
+    // a message round for ever; it has been told once already.
+    thread_local bool forwarding = false;
+    if (forwarding)
+        return;
+    forwarding = true;
+    const QtMessageHandler print = printing.load();
+    if (print)
+        print(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    forwarding = false;
 }
 
 QString tooLargeToDecode(const QSize& size)
@@ -95,8 +249,17 @@ QSize PictureLimit::fitted(const QSize& size)
     return result;
 }
 
+QImageIOHandler::Transformations PictureLimit::turn(QImageReader& reader)
+{
+    DecoderWords quiet;
+    if (isPngReader(reader))
+        return turnOf(pngOrientation(reader.device()));
+    return reader.transformation();
+}
+
 QSize PictureLimit::shownSize(QImageReader& reader)
 {
+    DecoderWords quiet;
     return shownSize(reader.size(), reader);
 }
 
@@ -116,6 +279,7 @@ QSize PictureLimit::shownSize(const QString& path)
 
 QImage PictureLimit::read(QImageReader& reader, QString* why)
 {
+    DecoderWords quiet;
     const QSize declared = reader.size();
     if (!declared.isValid()) {
         // No size in the header: nothing can be checked before the decode,
@@ -126,7 +290,10 @@ QImage PictureLimit::read(QImageReader& reader, QString* why)
     }
     // The decoder scales before it turns: a size asked as shown is asked of
     // it with the sides the file stores.
-    const bool turned = turnsByAQuarter(reader);
+    const QImageIOHandler::Transformations turn_shown = turn(reader);
+    // Asked before the read: after it the reader tells its format no more.
+    const bool png = isPngReader(reader);
+    const bool turned = turn_shown.testFlag(QImageIOHandler::TransformationRotate90);
     QSize wanted = reader.scaledSize().isValid() ? reader.scaledSize() : QSize();
     if (wanted.isValid() && turned)
         wanted.transpose();
@@ -158,6 +325,9 @@ QImage PictureLimit::read(QImageReader& reader, QString* why)
     QImage image = reader.read();
     if (image.isNull() && why)
         *why = reader.errorString();
+    // Qt's PNG reader does not turn; reading systems do.
+    if (png)
+        image = turnedAsShown(std::move(image), turn_shown);
     return image;
 }
 
@@ -165,6 +335,35 @@ QImage PictureLimit::read(const QString& path, QString* why)
 {
     QImageReader reader(path);
     return read(reader, why);
+}
+
+PictureLimit::DecoderWords::DecoderWords() : outer(listening)
+{
+    // Installed once, before the first listener: whatever handler was there
+    // prints what no one listens to.
+    static std::once_flag installed;
+    std::call_once(installed, []() {
+        const QtMessageHandler before = qInstallMessageHandler(listenToDecoders);
+        printing.store(before);
+    });
+    listening = this;
+}
+
+PictureLimit::DecoderWords::~DecoderWords()
+{
+    listening = outer;
+    if (outer) {
+        for (const QString& line : qAsConst(words))
+            outer->hear(line);
+    }
+}
+
+void PictureLimit::DecoderWords::hear(const QString& line)
+{
+    // A damaged picture may say the same thing for every block.
+    const int kMostLines = 8;
+    if (words.size() < kMostLines && !words.contains(line))
+        words << line;
 }
 
 PictureLimit::Hold::Hold(quint64 bytes)

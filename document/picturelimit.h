@@ -3,8 +3,10 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QImageIOHandler>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 class QImageReader;
 
@@ -14,7 +16,8 @@ class QImageReader;
 // picture checks) reads through here, which looks at the declared size
 // first, and every road that sizes a page or a preview by a picture asks
 // here the size it is shown at. The picture checks also share one bound on
-// what their decoders hold at once, all threads together.
+// what their decoders hold at once, all threads together. What the decoders
+// say while they read is heard here, never printed.
 class PictureLimit
 {
     Q_DECLARE_TR_FUNCTIONS(PictureLimit)
@@ -46,23 +49,50 @@ public:
     // when it is decodable).
     static QSize fitted(const QSize& size);
 
+    // How a picture's orientation turns it as reading systems show it: a
+    // JPEG's EXIF orientation as Qt's reader reads it, a PNG's eXIf chunk as
+    // libpng reads it for them (the first whole one before the image data),
+    // which Qt's PNG reader passes over.
+    static QImageIOHandler::Transformations turn(QImageReader& reader);
+
     // The size a picture is shown at: its stored size, with the sides
-    // swapped when its orientation turns it by a quarter (a JPEG's EXIF
-    // orientations 5 to 8), as Qt's reader gives it with its
-    // transformations applied, and as reading systems show it. Invalid when
-    // the reader cannot tell the size.
+    // swapped when its orientation turns it by a quarter (EXIF orientations
+    // 5 to 8), as reading systems show it. Invalid when the reader cannot
+    // tell the size.
     static QSize shownSize(QImageReader& reader);
     static QSize shownSize(const QString& path);
     // The same for a picture whose stored size is known already.
     static QSize shownSize(const QSize& stored, QImageReader& reader);
 
     // Reads the picture the reader is set to as it is shown (turned as its
-    // orientation says), never making more than maxDecodedPixels. A larger
+    // orientation says, a PNG too), never making more than maxDecodedPixels. A larger
     // one is scaled at decode where its format can (a JPEG, an SVG), else it
     // is not read: the result is null and why says so. A scaled size set on
     // the reader beforehand is the size as shown, kept when it is decodable.
     static QImage read(QImageReader& reader, QString* why = nullptr);
     static QImage read(const QString& path, QString* why = nullptr);
+
+    // What the decoders say while the object lives, on its thread: heard
+    // for whoever opened it, never printed. Qt's decoders (libjpeg and
+    // libpng through Qt, Qt's ICC reader) tell what they pass over or refuse
+    // only as warnings that name no file; every read here listens, so none
+    // reaches the output, and the picture check reports what it heard under
+    // the file's name. Listeners nest: an inner one hands what it heard on.
+    class DecoderWords
+    {
+    public:
+        DecoderWords();
+        ~DecoderWords();
+        DecoderWords(const DecoderWords&) = delete;
+        DecoderWords& operator=(const DecoderWords&) = delete;
+        // Each line once, in the order said.
+        const QStringList& said() const { return words; }
+        void hear(const QString& line);
+
+    private:
+        QStringList words;
+        DecoderWords* outer = nullptr;
+    };
 
     // Room for a check's decoder within maxHeldBytes, held while the object
     // lives; it waits until that much is free. A need larger than the whole

@@ -772,6 +772,13 @@ void EpubMaker::checkBookInfo()
                     block2(tr("Cover : Index %1 is a second cover.").arg(index),
                            tr("A book has one cover; unset the cover of one row."));
                 cover_seen = true;
+                // A manuscript, a contents or a blank page makes no cover
+                // picture; a file of no kind at all is told as unsupported.
+                const Document::ContentType kind = item.content_type;
+                if (kind != Document::ContentType::Image && kind != Document::ContentType::Pdf
+                        && kind != Document::ContentType::Unknown)
+                    block2(tr("Cover : %1 is not a picture.").arg(rowNames({item.path})),
+                           tr("A cover is a JPEG or PNG picture or a PDF file."));
             }
             const Document::ContentType implied = SupportFileType::contentType(item.path);
             if (item.content_type != implied && item.content_type != Document::ContentType::Blank

@@ -74,11 +74,12 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
 {
     const QString src = element.attribute(QStringLiteral("src"));
     // Nothing is fetched: a picture from elsewhere, or of a kind books do not
-    // carry, is shown as its words.
-    auto showAltText = [this, &element](const QString& named) {
+    // carry, is shown as its words; the check's reason, when it made one,
+    // follows the name.
+    auto showAltText = [this, &element](const QString& named, const QString& reason = QString()) {
         reportFinding(
                 Document::ReportLevel::Warning,
-                tr("Image not taken into the book, its alt text is shown instead:%1").arg(named));
+                tr("Image not taken into the book, its alt text is shown instead:%1").arg(named) + reason);
         const QString alt = LeftOutPicture::text(element.attribute(QStringLiteral("alt")));
         removeAllAttributes(element);
         element.setTagName(QStringLiteral("span"));
@@ -97,7 +98,7 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
         return false;
     const BookResource picture = BookResource::picture(path);
     if (picture.verdict == BookResource::Verdict::NotCarried)
-        return showAltText(path);
+        return showAltText(path, picture.refusalReason());
     if (!picture.accepted()) {
         reportFinding(Document::ReportLevel::Error, picture.refusal(path, tr("Unreadable image file:%1")));
         return false;

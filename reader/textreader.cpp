@@ -754,21 +754,27 @@ void TextReader::Private::placePictures(QList<ParagraphItem>& items, int line_nu
 
 // A picture named by an address elsewhere, or of a kind books do not carry,
 // is shown as its alternative text under every image handling, as
-// Markdown's pictures are; the checks are the ones every road asks. Missing
-// and broken pictures are the page writer's to report.
+// Markdown's pictures are; the check, and the reason it tells, are the ones
+// every road asks. Missing and broken pictures are the page writer's to
+// report.
 void TextReader::Private::showUncarriedPictures(QList<ParagraphItem>& items)
 {
     for (ParagraphItem& item : items) {
         if (item.type != ParagraphItemType::Image)
             continue;
         QString named = item.image_path;
-        if (LeftOutPicture::isFromElsewhere(item.written_path))
+        QString reason;
+        if (LeftOutPicture::isFromElsewhere(item.written_path)) {
             named = item.written_path;
-        else if (BookResource::picture(item.image_path).verdict != BookResource::Verdict::NotCarried)
-            continue;
+        } else {
+            const BookResource picture = BookResource::picture(item.image_path);
+            if (picture.verdict != BookResource::Verdict::NotCarried)
+                continue;
+            reason = picture.refusalReason();
+        }
         emit owner->messageReported(
                 Document::ReportLevel::Warning,
-                TextReader::tr("Image not taken into the book, its alt text is shown instead:%1").arg(named));
+                TextReader::tr("Image not taken into the book, its alt text is shown instead:%1").arg(named) + reason);
         item.type = ParagraphItemType::Text;
         item.text = LeftOutPicture::text(item.image_property.alt_text);
         item.image_path.clear();

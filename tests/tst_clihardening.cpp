@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QDomDocument>
 #include <QFile>
+#include <QColorSpace>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -30,6 +31,7 @@
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
 
+#include "document/bookresource.h"
 #include "document/document.h"
 #include "document/picturelimit.h"
 #include "docxbuilder.h"
@@ -216,6 +218,23 @@ void TestCliHardening::initTestCase()
     QVERIFY(writeBytes(file(QStringLiteral("nopalette.png")), pngWithPalette(QByteArray())));
     QVERIFY(writeBytes(file(QStringLiteral("padded.png")), pngWithPalette(QByteArray(6, '\x40'), QByteArray(), QByteArray(5, '\0'))));
     QVERIFY(writeBytes(file(QStringLiteral("stray.md")), "# Chapter\n\n![a photo](stray.jpg)\n"));
+    // A few hundred bytes whose frame claims 16000 x 16000 pixels; a colour
+    // profile given before the frame and again after it; a JFIF revision
+    // the decoder does not know, and warns of.
+    QVERIFY(writeBytes(file(QStringLiteral("claiming.jpg")), TestSupport::jpegClaiming(jpeg, QSize(16000, 16000))));
+    const QByteArray profile = QColorSpace(QColorSpace::SRgb).iccProfile();
+    QVERIFY(writeBytes(file(QStringLiteral("profiled-twice.jpg")),
+                       TestSupport::jpegAroundFrame(jpeg, TestSupport::jpegProfileSegment(1, 1, profile),
+                                                    TestSupport::jpegProfileSegment(1, 1, "profile"))));
+    QByteArray revision = jpeg;
+    QVERIFY(revision.indexOf(QByteArray("JFIF\0", 5)) > 0);
+    revision[revision.indexOf(QByteArray("JFIF\0", 5)) + 5] = char(2);
+    QVERIFY(writeBytes(file(QStringLiteral("revision.jpg")), revision));
+    // A PNG whose signature lost a bit, as a row and in a chapter.
+    QFile png(file(QStringLiteral("pic.png")));
+    QVERIFY(png.open(QIODevice::ReadOnly));
+    QVERIFY(writeBytes(file(QStringLiteral("damaged.png")), png.readAll().replace(0, 1, "\x09")));
+    QVERIFY(writeBytes(file(QStringLiteral("damaged.md")), "# Chapter\n\n![a picture](damaged.png)\n"));
     QImage dot(1, 1, QImage::Format_RGB32);
     dot.fill(Qt::black);
     QVERIFY(dot.save(file(QStringLiteral("dot.png")), "PNG"));
@@ -298,6 +317,11 @@ void TestCliHardening::refusedBeforeMaking_data()
                            file(QStringLiteral("photo.jpg"))}
             << "Cover : --cover and row 1 of the project are both covers. "
                "A book has one cover; leave out --cover or unset the cover of that row.";
+    QTest::newRow("a text file as the cover")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), QStringLiteral("--cover"),
+                                    file(QStringLiteral("ch.txt")), file(QStringLiteral("ch.txt"))}
+            << QStringLiteral("Cover : %1 is not a picture. A cover is a JPEG or PNG picture or a PDF file.")
+                       .arg(file(QStringLiteral("ch.txt")));
     QTest::newRow("a second cover over a project whose cover is its third row")
             << QStringList{QStringLiteral("--tavu-file"), file(QStringLiteral("covered-late.tavu")),
                            QStringLiteral("--cover"), file(QStringLiteral("photo.jpg")), file(QStringLiteral("ch.txt"))}
@@ -363,6 +387,32 @@ void TestCliHardening::failsWithoutBook_data()
     QTest::newRow("PNG with an empty palette as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("nopalette.png"))}
             << QStringLiteral("Can't read a image file:%1 (an empty palette)").arg(file(QStringLiteral("nopalette.png")));
+    // The coded data of the one scan, up to the end marker, claiming more
+    // than it can fill.
+    QFile claiming(file(QStringLiteral("claiming.jpg")));
+    QVERIFY(claiming.open(QIODevice::ReadOnly));
+    const QByteArray small = claiming.readAll();
+    const int scan = small.indexOf("\xFF\xDA");
+    const int coded = small.lastIndexOf("\xFF\xD9") - (scan + 2 + ((quint8(small.at(scan + 2)) << 8) | quint8(small.at(scan + 3))));
+    QTest::newRow("JPEG of a few hundred bytes claiming 16000x16000 as a picture row")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("claiming.jpg"))}
+            << QStringLiteral("Can't read a image file:%1 (%2 bytes of coded data, too few to fill its 16000x16000 "
+                              "pixels)")
+                       .arg(file(QStringLiteral("claiming.jpg")))
+                       .arg(coded);
+    QTest::newRow("JPEG whose colour profile is given twice as a picture row")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("profiled-twice.jpg"))}
+            << QStringLiteral("Can't read a image file:%1 (colour profile segments that do not make one profile, "
+                              "which EPUB checkers refuse; save the picture again to mend it)")
+                       .arg(file(QStringLiteral("profiled-twice.jpg")));
+    // One verdict, in the same words, on every road.
+    const QString damaged = QStringLiteral("%1:%2 (a damaged PNG signature)");
+    QTest::newRow("PNG whose signature is damaged as a picture row")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("damaged.png"))}
+            << damaged.arg(QStringLiteral("Can't read a image file"), file(QStringLiteral("damaged.png")));
+    QTest::newRow("PNG whose signature is damaged in a Markdown chapter")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("damaged.md"))}
+            << damaged.arg(QStringLiteral("Unreadable image file"), file(QStringLiteral("damaged.png")));
 }
 
 void TestCliHardening::failsWithoutBook()
@@ -383,28 +433,44 @@ void TestCliHardening::damagedPicturesCarried_data()
 {
     QTest::addColumn<QStringList>("content");
     QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("said");  // the decoder's own words, never printed without the file's name
     const QString carried = QStringLiteral("Damaged image file carried as decoders show it:%1 (%2)");
     QTest::newRow("JPEG cut off before its end as a picture row")
             << QStringList{file(QStringLiteral("cut.jpg"))}
-            << carried.arg(file(QStringLiteral("cut.jpg")), QStringLiteral("cut off before its end"));
+            << carried.arg(file(QStringLiteral("cut.jpg")), QStringLiteral("cut off before its end"))
+            << "Corrupt JPEG data: premature end of data segment";
     QTest::newRow("PNG padded after its image data as the cover")
             << QStringList{QStringLiteral("--cover"), file(QStringLiteral("padded.png")), file(QStringLiteral("ch.txt"))}
-            << carried.arg(file(QStringLiteral("padded.png")), QStringLiteral("data after the end of its image data"));
+            << carried.arg(file(QStringLiteral("padded.png")), QStringLiteral("data after the end of its image data"))
+            << "";
     QTest::newRow("JPEG with stray bytes that a Markdown chapter shows")
             << QStringList{file(QStringLiteral("stray.md"))}
-            << carried.arg(file(QStringLiteral("stray.jpg")), QStringLiteral("stray bytes between its segments"));
+            << carried.arg(file(QStringLiteral("stray.jpg")), QStringLiteral("stray bytes between its segments"))
+            << "extraneous bytes before marker";
+    QTest::newRow("JPEG whose decoder warns where its segments show nothing, as the cover")
+            << QStringList{QStringLiteral("--cover"), file(QStringLiteral("revision.jpg")), file(QStringLiteral("ch.txt"))}
+            << carried.arg(file(QStringLiteral("revision.jpg")),
+                           QStringLiteral("its decoder says: Warning: unknown JFIF revision number 2.01"))
+            << "unknown JFIF revision";
 }
 
 void TestCliHardening::damagedPicturesCarried()
 {
     QFETCH(QStringList, content);
     QFETCH(QString, warning);
+    QFETCH(QString, said);
     QTemporaryDir out;
     QVERIFY(out.isValid());
     const QString book = out.filePath(QStringLiteral("book.epub"));
     const auto r = TestSupport::runCli(info() + QStringList{QStringLiteral("--output"), book} + content);
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QVERIFY2(lines(r).contains(warning), qPrintable(warning + QLatin1Char('\n') + r.err));
+    // The decoder's words reach the output only in the warning that names
+    // the file, if at all.
+    for (const QString& line : lines(r)) {
+        if (!said.isEmpty() && line.contains(said))
+            QVERIFY2(line == warning, qPrintable(line));
+    }
     TAVU_VERIFY_EPUBCHECK(book);
 }
 
@@ -445,9 +511,12 @@ void TestCliHardening::oddInputsStillMakeAValidBook()
                                                             in(QStringLiteral("listen.txt"))});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     const QStringList printed = lines(r);
+    const QString uncarried = QStringLiteral("Image not taken into the book, its alt text is shown instead:%1 (%2)");
     for (const QString& warning :
-         {QStringLiteral("Image not taken into the book, its alt text is shown instead:%1").arg(in(QStringLiteral("logo.svg"))),
-          QStringLiteral("Image not taken into the book, its alt text is shown instead:%1").arg(in(QStringLiteral("badge.gif"))),
+         {uncarried.arg(in(QStringLiteral("logo.svg")),
+                        BookResource::picture(in(QStringLiteral("logo.svg"))).why),
+          uncarried.arg(in(QStringLiteral("badge.gif")),
+                        QStringLiteral("a GIF picture, and only JPEG and PNG pictures are carried")),
           QStringLiteral("Media not taken into the book, its link text is shown instead:%1").arg(in(QStringLiteral("pw.mp3"))),
           QStringLiteral("Raw HTML in %1, line 9: the element <video> has no source the book can carry; it was left "
                          "out, its content was kept").arg(in(QStringLiteral("inline.md"))),
@@ -923,26 +992,41 @@ void TestCliHardening::bigPhotosCarried()
 
 // A fixed-layout book of phone photos: the cover's page and a photo's page
 // are the size each photo is shown at, turned by its EXIF orientation as
-// reading systems turn it, and so is the blank page that takes the cover's.
+// reading systems turn it (a PNG's in its eXIf chunk), and so is the blank
+// page that takes the cover's.
 void TestCliHardening::turnedPhotosTakeTheirShownSize_data()
 {
+    QTest::addColumn<QString>("format");
     QTest::addColumn<int>("orientation");
     QTest::addColumn<QSize>("shown");  // of a photo stored 400 x 300
-    QTest::newRow("orientation 1, as stored") << 1 << QSize(400, 300);
-    QTest::newRow("orientation 3, upside down") << 3 << QSize(400, 300);
-    QTest::newRow("orientation 6, a quarter clockwise") << 6 << QSize(300, 400);
-    QTest::newRow("orientation 8, a quarter anticlockwise") << 8 << QSize(300, 400);
+    QTest::newRow("orientation 1, as stored") << "JPEG" << 1 << QSize(400, 300);
+    QTest::newRow("orientation 3, upside down") << "JPEG" << 3 << QSize(400, 300);
+    QTest::newRow("orientation 6, a quarter clockwise") << "JPEG" << 6 << QSize(300, 400);
+    QTest::newRow("orientation 8, a quarter anticlockwise") << "JPEG" << 8 << QSize(300, 400);
+    QTest::newRow("png, orientation 6, a quarter clockwise") << "PNG" << 6 << QSize(300, 400);
 }
 
 void TestCliHardening::turnedPhotosTakeTheirShownSize()
 {
+    QFETCH(QString, format);
     QFETCH(int, orientation);
     QFETCH(QSize, shown);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QByteArray turned = TestSupport::jpegTurned(TestSupport::greyJpeg(QSize(400, 300)), orientation);
-    const QString cover = dir.filePath(QStringLiteral("cover.jpg"));
-    const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
+    QByteArray turned;
+    if (format == QLatin1String("PNG")) {
+        QImage stored(400, 300, QImage::Format_RGB32);
+        stored.fill(Qt::gray);
+        QBuffer buffer(&turned);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(stored.save(&buffer, "PNG"));
+        turned = TestSupport::pngTurned(turned, orientation);
+    } else {
+        turned = TestSupport::jpegTurned(TestSupport::greyJpeg(QSize(400, 300)), orientation);
+    }
+    const QString suffix = format == QLatin1String("PNG") ? QStringLiteral(".png") : QStringLiteral(".jpg");
+    const QString cover = dir.filePath(QStringLiteral("cover") + suffix);
+    const QString photo = dir.filePath(QStringLiteral("photo") + suffix);
     QVERIFY(writeBytes(cover, turned));
     QVERIFY(writeBytes(photo, turned));
     const QString book = dir.filePath(QStringLiteral("book.epub"));

@@ -323,14 +323,22 @@ void tst_footnote::updateDomNode_data()
     QTest::newRow("file that is no picture is replaced by its alt text")
             << "<p><img src=\"fake.png\" alt=\"a cat\"/></p>" << false << "<p><span>[a cat]</span></p>"
             << QStringList()
-            << QStringList{"Warning:Image not taken into the book, its alt text is shown instead:{dir}/fake.png"};
+            << QStringList{"Warning:Image not taken into the book, its alt text is shown instead:{dir}/fake.png "
+                           "(neither a JPEG nor a PNG picture)"};
     QTest::newRow("outside file that is no picture is not carried")
             << "<p><img src=\"../secret.txt\" alt=\"\"/></p>" << false << "<p><span/></p>" << QStringList()
-            << QStringList{"Warning:Image not taken into the book, its alt text is shown instead:{dir}/../secret.txt"};
+            << QStringList{"Warning:Image not taken into the book, its alt text is shown instead:{dir}/../secret.txt "
+                           "(neither a JPEG nor a PNG picture)"};
     QTest::newRow("picture of a kind books do not carry is replaced by its alt text")
             << "<p><img src=\"logo.gif\" alt=\"Logo\"/></p>" << false << "<p><span>[Logo]</span></p>"
             << QStringList()
-            << QStringList{"Warning:Image not taken into the book, its alt text is shown instead:{dir}/logo.gif"};
+            << QStringList{"Warning:Image not taken into the book, its alt text is shown instead:{dir}/logo.gif "
+                           "(a BMP picture, and only JPEG and PNG pictures are carried)"};
+    // A damaged PNG is refused on this road as on every other, with the
+    // same reason.
+    QTest::newRow("png whose signature is damaged is refused, not shown as its alt text")
+            << "<p><img src=\"damaged.png\" alt=\"a\"/></p>" << false << "<p><img alt=\"a\" src=\"damaged.png\"/></p>"
+            << QStringList() << QStringList{"Error:Unreadable image file:{dir}/damaged.png (a damaged PNG signature)"};
     QTest::newRow("web image is replaced by its alt text")
             << "<p><img src=\"https://example.com/a.png\" alt=\"A cat\"/></p>" << true
             << "<p><span>[A cat]</span></p>" << QStringList()
@@ -396,6 +404,9 @@ void tst_footnote::updateDomNode()
     QVERIFY(writeText(dir + "/fake.png", "not a picture"));
     QVERIFY(writePicture(dir + "/logo.gif", "BMP") || writeText(dir + "/logo.gif", "GIF89a"));
     QVERIFY(writeText(run.dir.path() + "/books/secret.txt", "password"));
+    QFile png(dir + "/pic.png");
+    QVERIFY(png.open(QIODevice::ReadOnly));
+    QVERIFY(writeText(dir + "/damaged.png", png.readAll().replace(0, 1, "\x09")));
     const QString sourcePath = dir + "/ch1.md";
 
     QDomDocument carried;

@@ -639,29 +639,47 @@ private slots:
     }
 
     // A phone stores a portrait photo as taken, landscape, and turns it by
-    // its EXIF orientation; reading systems show it turned. Every page sized
-    // by a picture takes the size it is shown at: its own page, the cover
-    // and the package's note of its size, a blank page and PDF pages after
-    // the cover, and the spine's orientation of a page that scrolls.
+    // its EXIF orientation (a PNG by its eXIf chunk); reading systems show
+    // it turned. Every page sized by a picture takes the size it is shown
+    // at: its own page, the cover and the package's note of its size, a
+    // blank page and PDF pages after the cover, and the spine's orientation
+    // of a page that scrolls.
     void turnedPhotos_data()
     {
+        QTest::addColumn<QString>("format");
         QTest::addColumn<int>("orientation");
         QTest::addColumn<QSize>("shown");  // of a photo stored 800 x 600
-        QTest::newRow("orientation 1, as stored") << 1 << QSize(800, 600);
-        QTest::newRow("orientation 3, upside down") << 3 << QSize(800, 600);
-        QTest::newRow("orientation 6, a quarter clockwise") << 6 << QSize(600, 800);
-        QTest::newRow("orientation 8, a quarter anticlockwise") << 8 << QSize(600, 800);
+        for (const char* format : {"JPEG", "PNG"}) {
+            const QString kind = QString::fromLatin1(format).toLower();
+            QTest::addRow("%s orientation 1, as stored", qPrintable(kind)) << format << 1 << QSize(800, 600);
+            QTest::addRow("%s orientation 3, upside down", qPrintable(kind)) << format << 3 << QSize(800, 600);
+            QTest::addRow("%s orientation 6, a quarter clockwise", qPrintable(kind)) << format << 6 << QSize(600, 800);
+            QTest::addRow("%s orientation 8, a quarter anticlockwise", qPrintable(kind)) << format << 8
+                                                                                        << QSize(600, 800);
+        }
     }
     void turnedPhotos()
     {
+        QFETCH(QString, format);
         QFETCH(int, orientation);
         QFETCH(QSize, shown);
         Run run;
-        const auto photo = [&run, orientation](const QString& name, const QSize& stored) {
-            QFile file(run.source(name));
+        const bool png = format == QLatin1String("PNG");
+        const auto photo = [&run, orientation, png](const QString& name, const QSize& stored) {
+            QFile file(run.source(name + (png ? ".png" : ".jpg")));
             if (!file.open(QIODevice::WriteOnly))
                 return QString();
-            file.write(TestSupport::jpegTurned(TestSupport::greyJpeg(stored), orientation));
+            if (png) {
+                QImage picture(stored, QImage::Format_RGB32);
+                picture.fill(Qt::gray);
+                QByteArray bytes;
+                QBuffer buffer(&bytes);
+                buffer.open(QIODevice::WriteOnly);
+                picture.save(&buffer, "PNG");
+                file.write(TestSupport::pngTurned(bytes, orientation));
+            } else {
+                file.write(TestSupport::jpegTurned(TestSupport::greyJpeg(stored), orientation));
+            }
             return file.fileName();
         };
         // The size a picture page gives its viewport, its svg's box and its
@@ -682,13 +700,13 @@ private slots:
             return QImage(runOf(run.worker).item_folder + href.mid(2)).size();
         };
 
-        DocumentItem cover = imageRow(photo("cover.jpg", QSize(800, 600)));
+        DocumentItem cover = imageRow(photo("cover", QSize(800, 600)));
         cover.is_cover = true;
         runOf(run.worker).cover_item = &cover;
         QCOMPARE(run.worker.makeImageOnlyPage(cover, QString(), 1), QStringLiteral("/xhtml/p-cover.xhtml"));
         QCOMPARE(pageSize("/xhtml/p-cover.xhtml"), shown);
 
-        DocumentItem tall = imageRow(photo("photo.jpg", QSize(80, 60)));
+        DocumentItem tall = imageRow(photo("photo", QSize(80, 60)));
         tall.image_handling = Document::ImageHandlingType::Scroll;
         const QString photo_page = run.worker.makeImageOnlyPage(tall, QString(), 1);
         QCOMPARE(pageSize(photo_page), shown / 10);
@@ -790,6 +808,8 @@ private slots:
             << "image" << "huge jpeg" << "Image file too large for a book:%1 (60000x60000 pixels is 3600.0 " + bound;
         QTest::newRow("png of an empty palette says so")
             << "image" << "empty palette" << "Can't read a image file:%1 (an empty palette)";
+        QTest::newRow("png whose signature is damaged is a damaged png, not another kind")
+            << "image" << "damaged signature" << "Can't read a image file:%1 (a damaged PNG signature)";
         QTest::newRow("missing PDF") << "pdf" << "missing" << "Fail open pdf : File not found.";
         QTest::newRow("text file named pdf") << "pdf" << "garbage" << "Fail open pdf : Invalid file format.";
         QTest::newRow("password-protected PDF") << "pdf" << "encrypted" << "Fail open pdf : Incorrect password.";
@@ -817,6 +837,8 @@ private slots:
                                             "0100000202440100003b"));
             if (file == QLatin1String("empty palette"))
                 f.write(pngWithPalette(QByteArray()));
+            if (file == QLatin1String("damaged signature"))
+                f.write(pngWithPalette(QByteArray(6, '\x7f')).replace(0, 1, "\x09"));
         }
         if (kind == QLatin1String("pdf")) {
             QVERIFY(!run.worker.makeImagePageFromPdf(pdfRow(path)));

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -10,6 +11,7 @@
 #include "document/bookresource.h"
 #include "document/markupscanner.h"
 #include "document/picturelimit.h"
+#include "document/pngcheck.h"
 #include "document/textcleaner.h"
 #include "document/urlrules.h"
 
@@ -19,6 +21,9 @@
 namespace {
 
 using TestSupport::greyJpeg;
+using TestSupport::jpegAroundFrame;
+using TestSupport::jpegProfileSegment;
+using TestSupport::JpegColour;
 using TestSupport::jpegClaiming;
 using TestSupport::jpegTurned;
 using TestSupport::pictureClaiming;
@@ -73,15 +78,6 @@ QByteArray jpegOf(bool progressive)
 }
 
 
-
-// The same progressive JPEG with every component at full resolution (4:4:4).
-QByteArray fullColour(QByteArray bytes)
-{
-    const int frame = bytes.indexOf("\xFF\xC2");
-    for (int i = 0; i < quint8(bytes.at(frame + 9)); ++i)
-        bytes[frame + 11 + 3 * i] = char(0x11);
-    return bytes;
-}
 
 // A PNG made chunk by chunk, so that each fault a file can carry can be put
 // in on purpose. Rows hold their filter byte; the image data is split into
@@ -574,6 +570,21 @@ private slots:
             << pngFile(pngHeader(9000, 8000, 1, 0, 0), zlibOf(QByteArray(8000 * 1126, '\0'))) << true << "" << "";
         QTest::newRow("png past the pixel bound is refused as too large by its header")
             << pictureClaiming("PNG", QSize(20000, 15000)) << false << pastTheBound(20000, 15000, "300.0") << "";
+        // Qt's reader knows a PNG by its signature alone: one whose signature
+        // lost a bit, or whose line ends a transfer as text changed, is a
+        // damaged PNG, refused as one on every road.
+        QByteArray lost_bit = whole;
+        lost_bit[0] = char(0x09);
+        QTest::newRow("png whose signature lost a bit") << lost_bit << false << "a damaged PNG signature" << "";
+        QByteArray lower_case = whole;
+        lower_case[3] = 'g';
+        QTest::newRow("png whose signature has a letter in lower case")
+            << lower_case << false << "a damaged PNG signature" << "";
+        QTest::newRow("png whose line ends became CR LF")
+            << QByteArray(whole).replace("\r\n\x1a\n", "\r\r\n\x1a\r\n") << false << "a damaged PNG signature" << "";
+        QTest::newRow("text that names a png chunk far from its start is no damaged png")
+            << QByteArray("not a picture, though it says ").append(QByteArray("\0\0\0\x0dIHDR", 8)) << false
+            << "neither a JPEG nor a PNG picture" << "";
     }
     void pngPictures()
     {
@@ -588,6 +599,7 @@ private slots:
         QCOMPARE(file.write(bytes), qint64(bytes.size()));
         file.close();
         const bool too_large = why.contains(QLatin1String("scale it down"));
+        const bool no_png = why.contains(QLatin1String("neither"));
         // Carried exactly when Qt's decoder shows it; past the pixel bound it
         // is never asked.
         if (!too_large)
@@ -595,6 +607,7 @@ private slots:
         const BookResource resource = BookResource::picture(path);
         QCOMPARE(resource.verdict, accepted    ? BookResource::Verdict::Accepted
                                    : too_large ? BookResource::Verdict::TooLarge
+                                   : no_png    ? BookResource::Verdict::NotCarried
                                                : BookResource::Verdict::Unreadable);
         QCOMPARE(resource.media_type, accepted ? QStringLiteral("image/png") : QString());
         QVERIFY2(why.isEmpty() ? resource.why.isEmpty() : resource.why.contains(why), qPrintable(resource.why));
@@ -605,6 +618,49 @@ private slots:
         QCOMPARE(together.repaired, resource.repaired);
         QCOMPARE(BookResource::pictures({path}, &sharedPool()).value(path).verdict, resource.verdict);
         QCOMPARE(resource.size, accepted ? QImageReader(path).size() : QSize());
+    }
+
+    // A PNG is checked as it is read, from its start: its header judged
+    // before anything more is read, its file read through a small block
+    // unless it is small enough to gather whole, and what it holds held
+    // within the checks' room.
+    void pngReadInOrder_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("whole");        // what it declares decodes
+        QTest::addColumn<quint64>("read");      // bytes of the file read; 0: all of them
+        QTest::addColumn<quint64>("mostHeld");  // what the check holds at most
+        const QByteArray rgb = pngHeader(37, 23, 8, 2, 0);
+        const QByteArray stream = zlibOf(rgbRows(37, 23));
+        // Signature, then the header chunk: 8 + 25 bytes.
+        QTest::newRow("png past the pixel bound is judged by its header alone")
+            << pictureClaiming("PNG", QSize(20000, 15000)) + QByteArray(4 << 20, '\0') << false << quint64(33)
+            << quint64(0);
+        // Its rows are small, its file 33 MiB: more than is gathered whole.
+        QTest::newRow("png of a large file is read through a small block")
+            << pngFile(rgb, stream + QByteArray(33 << 20, '\0'), 1 << 24) << true << quint64(0)
+            << quint64(512 * 1024);
+        QTest::newRow("small png is gathered whole, its rows and its file held")
+            << pngFile(rgb, stream) << true << quint64(0) << quint64(256 * 1024 + 2 * 4096);
+    }
+    void pngReadInOrder()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, whole);
+        QFETCH(quint64, read);
+        QFETCH(quint64, mostHeld);
+        QTemporaryDir dir;
+        const QString path = written(dir, QStringLiteral("a.png"), bytes);
+        QVERIFY(!path.isEmpty());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        PngCheck::Scratch scratch;
+        PictureLimit::resetHeldPeak();
+        const PngCheck::Verdict verdict = PngCheck::check(file, scratch);
+        QCOMPARE(verdict.fault.isEmpty(), whole);
+        QCOMPARE(verdict.read, read == 0 ? quint64(bytes.size()) : read);
+        QVERIFY2(verdict.held <= mostHeld, qPrintable(QString::number(verdict.held)));
+        QCOMPARE(PictureLimit::heldPeak(), (verdict.held + 1023) / 1024 * 1024);
     }
 
     // A JPEG is decoded at an eighth of its size; what the decoder shows is
@@ -649,6 +705,30 @@ private slots:
             << pictureClaiming("JPEG", QSize(60000, 60000)) << false << pastTheBound(60000, 60000, "3600.0") << "";
         QTest::newRow("progressive jpeg of 613 bytes claiming 49157x27397 is refused as too large by its header")
             << jpegClaiming(progressive, QSize(49157, 27397)) << false << pastTheBound(49157, 27397, "1346.8") << "";
+        // What the decoder passes over where the walk of the segments sees
+        // nothing: told in its own words.
+        QByteArray revision = baseline;
+        revision[revision.indexOf(QByteArray("JFIF\0", 5)) + 5] = char(2);
+        QTest::newRow("jpeg whose decoder warns where its segments show nothing")
+            << revision << true << "" << "its decoder says: Warning: unknown JFIF revision number 2.01";
+        const QByteArray profile = QColorSpace(QColorSpace::SRgb).iccProfile();
+        QTest::newRow("jpeg whose colour profile the decoder passes over")
+            << jpegAroundFrame(baseline, jpegProfileSegment(1, 1, profile.chopped(100)), QByteArray()) << true << ""
+            << "its decoder says: qt.gui.icc: ";
+        // The EPUB checker's decoder refuses colour profile segments that do
+        // not make one profile, where Qt's joins what it finds.
+        QTest::newRow("jpeg whose colour profile follows its frame header")
+            << jpegAroundFrame(baseline, QByteArray(), jpegProfileSegment(1, 1, profile)) << true << "" << "";
+        QTest::newRow("jpeg whose colour profile is in segments numbered from 0")
+            << jpegAroundFrame(baseline, jpegProfileSegment(0, 2, profile.left(300)), jpegProfileSegment(1, 2, profile.mid(300)))
+            << true << "" << "";
+        const QString checkers = QStringLiteral("colour profile segments that do not make one profile, which EPUB "
+                                                "checkers refuse");
+        QTest::newRow("jpeg whose colour profile is given before its frame and again after it")
+            << jpegAroundFrame(baseline, jpegProfileSegment(1, 1, profile), jpegProfileSegment(1, 1, QByteArray("profile")))
+            << false << checkers << "";
+        QTest::newRow("jpeg whose colour profile of two segments lacks one")
+            << jpegAroundFrame(baseline, jpegProfileSegment(1, 2, profile), QByteArray()) << false << checkers << "";
     }
     void jpegPictures()
     {
@@ -664,8 +744,8 @@ private slots:
         file.close();
         const bool too_large = why.contains(QLatin1String("scale it down"));
         // Carried exactly when Qt's decoder shows it; past the pixel bound it
-        // is never asked.
-        if (!too_large && !tooLargeToShowHere(bytes))
+        // is never asked, and what the EPUB checker refuses is not carried.
+        if (!too_large && !tooLargeToShowHere(bytes) && !why.contains(QLatin1String("EPUB checkers")))
             QCOMPARE(!QImage::fromData(bytes).isNull(), accepted);
         const BookResource resource = BookResource::picture(path);
         QCOMPARE(resource.verdict, accepted    ? BookResource::Verdict::Accepted
@@ -705,17 +785,19 @@ private slots:
         // 4:2:0: a block of luma for every 64 pixels, two of colour for every
         // 256, 128 bytes a block.
         QTest::newRow("progressive jpeg holds its coefficients whole")
-            << jpegClaiming(progressive, QSize(3000, 2000)) << true << quint64(3000 * 2000 * 3)
+            << greyJpeg(QSize(3000, 2000), true, JpegColour::Half) << true << quint64(3000 * 2000 * 3)
             << quint64(3000 * 2000 * 3 + 1024 * 1024) << "" << "";
         QTest::newRow("baseline jpeg holds an eighth of its pixels")
-            << jpegClaiming(jpegOf(false), QSize(6000, 4000)) << true << quint64(750 * 500 * 4)
+            << greyJpeg(QSize(6000, 4000)) << true << quint64(750 * 500 * 4)
             << quint64(2 * 750 * 500 * 4) << "" << "";
         QTest::newRow("baseline jpeg of 100 megapixels holds an eighth of its pixels")
             << greyJpeg(QSize(12000, 8400)) << true << quint64(1500 * 1050 * 4) << quint64(2 * 1500 * 1050 * 4) << ""
             << "";
-        QTest::newRow("png holds its rows, never its pixels")
+        // The rows, the image data gathered from a file of a few KiB, and
+        // the block the file is read through: less than its pixels.
+        QTest::newRow("png holds its rows and its image data, never its pixels")
             << pngFile(pngHeader(1000, 500, 8, 2, 0), zlibOf(rgbRows(1000, 500))) << true << quint64(1000 * 500 * 3)
-            << quint64(1000 * 500 * 3 + 500) << "" << "";
+            << quint64(1000 * 500 * 3 + 500 + 256 * 1024 + 16 * 1024) << "" << "";
         // A progressive grey picture of 192 megapixels would hold 366 MiB
         // of coefficients, one of 64 megapixels in 4:4:4 colour 384 MiB:
         // more than every check together may.
@@ -724,11 +806,19 @@ private slots:
             << greyJpeg(QSize(16000, 12000), true) << true << quint64(0) << quint64(0)
             << "decoding it would hold 389 MiB, more than the 208 MiB the check may; " + segments_only << "";
         QTest::newRow("progressive jpeg whose coefficients pass what the checks hold is carried unread")
-            << fullColour(jpegClaiming(progressive, QSize(8192, 8192))) << true << quint64(0) << quint64(0)
+            << greyJpeg(QSize(8192, 8192), true, JpegColour::Full) << true << quint64(0) << quint64(0)
             << segments_only << "";
         QTest::newRow("progressive jpeg too large to decode, cut off before its end, is refused unread")
             << greyJpeg(QSize(16000, 12000), true).chopped(2) << false << quint64(0) << quint64(0) << ""
             << "cut off before its end, and too large to decode in the check";
+        // A few hundred bytes claiming 256 megapixels, within the bound: the
+        // decoder would fill the picture from nothing, a reading system
+        // hold a gigabyte.
+        const QString too_few = QStringLiteral("bytes of coded data, too few to fill its 16000x16000 pixels");
+        QTest::newRow("baseline jpeg of a few hundred bytes claiming 16000x16000 is refused as damaged")
+            << jpegClaiming(jpegOf(false), QSize(16000, 16000)) << false << quint64(0) << quint64(0) << "" << too_few;
+        QTest::newRow("progressive jpeg of a few hundred bytes claiming 16000x16000 is refused, not carried unread")
+            << jpegClaiming(progressive, QSize(16000, 16000)) << false << quint64(0) << quint64(0) << "" << too_few;
         QTest::newRow("progressive jpeg of 613 bytes claiming 49157x27397 holds nothing")
             << jpegClaiming(progressive, QSize(49157, 27397)) << false << quint64(0) << quint64(0) << ""
             << pastTheBound(49157, 27397, "1346.8");
@@ -764,7 +854,7 @@ private slots:
     void decodeHeldTogether()
     {
         QTemporaryDir dir;
-        const QByteArray picture = jpegClaiming(jpegOf(true), QSize(1600, 1600));
+        const QByteArray picture = greyJpeg(QSize(1600, 1600), true, JpegColour::Half);
         QStringList paths;
         for (int i = 0; i < 3; ++i) {
             paths << dir.filePath(QStringLiteral("p%1.jpg").arg(i));
@@ -850,32 +940,65 @@ private slots:
     // The size a picture is shown at, which every road sizes its page by: a
     // phone stores a portrait photo as it was taken, landscape, and says in
     // its EXIF orientation how to turn it, as Qt's reader and reading
-    // systems turn it.
+    // systems turn it; a PNG says it in an eXIf chunk, which libpng hands
+    // reading systems and Qt's PNG reader passes over.
     void shownSize_data()
     {
+        QTest::addColumn<QString>("format");
         QTest::addColumn<int>("orientation");
+        QTest::addColumn<QString>("where");  // "header": after the PNG's header; "damaged", "after data"
         QTest::addColumn<QSize>("shown");
-        QTest::newRow("orientation 1, as stored") << 1 << QSize(40, 30);
-        QTest::newRow("orientation 3, upside down") << 3 << QSize(40, 30);
-        QTest::newRow("orientation 6, a quarter clockwise") << 6 << QSize(30, 40);
-        QTest::newRow("orientation 8, a quarter anticlockwise") << 8 << QSize(30, 40);
+        QTest::addColumn<QPoint>("corner");  // where the red top-left corner is shown
+        const struct {
+            int orientation;
+            const char* name;
+            QSize shown;
+            QPoint corner;
+        } turns[] = {{1, "orientation 1, as stored", QSize(40, 30), QPoint(0, 0)},
+                     {3, "orientation 3, upside down", QSize(40, 30), QPoint(30, 20)},
+                     {6, "orientation 6, a quarter clockwise", QSize(30, 40), QPoint(20, 0)},
+                     {8, "orientation 8, a quarter anticlockwise", QSize(30, 40), QPoint(0, 30)}};
+        for (const auto& turn : turns) {
+            QTest::newRow(qPrintable(QStringLiteral("jpeg %1").arg(QLatin1String(turn.name))))
+                << "JPEG" << turn.orientation << "header" << turn.shown << turn.corner;
+            QTest::newRow(qPrintable(QStringLiteral("png %1").arg(QLatin1String(turn.name))))
+                << "PNG" << turn.orientation << "header" << turn.shown << turn.corner;
+        }
+        // libpng passes over a damaged ancillary chunk, and a reading system
+        // takes the orientation only before the image data.
+        QTest::newRow("png whose eXIf chunk is damaged is shown as stored")
+            << "PNG" << 6 << "damaged" << QSize(40, 30) << QPoint(0, 0);
+        QTest::newRow("png whose eXIf chunk follows its image data is shown as stored")
+            << "PNG" << 6 << "after data" << QSize(40, 30) << QPoint(0, 0);
     }
     void shownSize()
     {
+        QFETCH(QString, format);
         QFETCH(int, orientation);
+        QFETCH(QString, where);
         QFETCH(QSize, shown);
+        QFETCH(QPoint, corner);
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(Qt::blue);
         for (int y = 0; y < 10; ++y) {
             for (int x = 0; x < 10; ++x)
                 image.setPixel(x, y, qRgb(255, 0, 0));
         }
-        QByteArray jpeg;
-        QBuffer buffer(&jpeg);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
         QVERIFY(buffer.open(QIODevice::WriteOnly));
-        QVERIFY(image.save(&buffer, "JPEG"));
+        QVERIFY(image.save(&buffer, format.toLatin1().constData()));
+        if (format == QLatin1String("JPEG")) {
+            bytes = jpegTurned(bytes, orientation);
+        } else if (where == QLatin1String("header")) {
+            bytes = TestSupport::pngTurned(bytes, orientation);
+        } else if (where == QLatin1String("damaged")) {
+            bytes.insert(33, pngChunk("eXIf", TestSupport::exifOrientation(orientation), true));
+        } else {
+            bytes.insert(bytes.size() - 12, pngChunk("eXIf", TestSupport::exifOrientation(orientation)));
+        }
         QTemporaryDir dir;
-        const QString path = written(dir, QStringLiteral("photo.jpg"), jpegTurned(jpeg, orientation));
+        const QString path = written(dir, format == QLatin1String("JPEG") ? "photo.jpg" : "photo.png", bytes);
         QVERIFY(!path.isEmpty());
         QCOMPARE(QImageReader(path).size(), QSize(40, 30));
         QCOMPARE(PictureLimit::shownSize(path), shown);
@@ -883,13 +1006,17 @@ private slots:
         QVERIFY(resource.accepted());
         QCOMPARE(resource.size, shown);
         QCOMPARE(BookResource::pictures({path}).value(path).size, shown);
-        // Decoded as Qt's reader shows it with its transformations applied:
-        // the red corner where the turn puts it.
-        QImageReader reference(path);
-        reference.setAutoTransform(true);
-        const QImage expected = reference.read();
-        QCOMPARE(expected.size(), shown);
-        QCOMPARE(PictureLimit::read(path), expected);
+        // Decoded as shown: the red corner where the turn puts it, as Qt's
+        // reader with its transformations applied puts a JPEG's.
+        const QImage read = PictureLimit::read(path);
+        QCOMPARE(read.size(), shown);
+        const QRgb red = read.pixel(corner + QPoint(5, 5));
+        QVERIFY2(qRed(red) > 200 && qBlue(red) < 80, qPrintable(QString::number(red, 16)));
+        if (format == QLatin1String("JPEG")) {
+            QImageReader reference(path);
+            reference.setAutoTransform(true);
+            QCOMPARE(read, reference.read());
+        }
     }
 
     // The pictures the tests make by hand, of any size, are whole JPEGs to
@@ -900,6 +1027,11 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::newRow("baseline") << greyJpeg(QSize(101, 67)) << QSize(101, 67);
         QTest::newRow("progressive") << greyJpeg(QSize(101, 67), true) << QSize(101, 67);
+        QTest::newRow("baseline in 4:2:0 colour") << greyJpeg(QSize(101, 67), false, JpegColour::Half) << QSize(101, 67);
+        QTest::newRow("progressive in 4:2:0 colour") << greyJpeg(QSize(101, 67), true, JpegColour::Half)
+                                                     << QSize(101, 67);
+        QTest::newRow("progressive in 4:4:4 colour") << greyJpeg(QSize(101, 67), true, JpegColour::Full)
+                                                     << QSize(101, 67);
         QTest::newRow("turned a quarter") << jpegTurned(greyJpeg(QSize(101, 67)), 6) << QSize(67, 101);
     }
     void handMadeJpegsAreWhole()

@@ -14,6 +14,7 @@
 #include <QTextCodec>
 #include <QTextStream>
 
+#include "document/bookresource.h"
 #include "document/paragraphitem.h"
 #include "epub/epubmakerthread.h"
 #include "job/documentitem.h"
@@ -873,7 +874,8 @@ void TestTextReader::books()
 // A picture line naming a file of a kind books do not carry, or a picture
 // elsewhere (a web address, any scheme; never fetched): the book is made and
 // valid under every image handling, the line shows its alternative text set
-// apart in brackets, and a Warning names the picture.
+// apart in brackets, and a Warning names the picture and, for a file, why it
+// was not taken.
 void TestTextReader::uncarriedPicturesShowTheirWords_data()
 {
     QTest::addColumn<QString>("handling");
@@ -931,7 +933,14 @@ void TestTextReader::uncarriedPicturesShowTheirWords()
     const TestSupport::ProcessResult r = TestSupport::runCli({QStringLiteral("--tavu-file"), project_path});
     QVERIFY2(r.started, "tavu-cli did not start");
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
-    const QString warning = QStringLiteral("Image not taken into the book, its alt text is shown instead:%1").arg(named);
+    // A file's reason is the one the picture check gives on every road.
+    QString reason;
+    if (!bytes.isEmpty()) {
+        reason = BookResource::picture(named).refusalReason();
+        QVERIFY(!reason.isEmpty());
+    }
+    const QString warning =
+            QStringLiteral("Image not taken into the book, its alt text is shown instead:%1").arg(named) + reason;
     QVERIFY2(r.errLines().contains(warning), qPrintable(warning + QLatin1Char('\n') + r.err));
     QVERIFY2(!r.err.contains(QLatin1String("not found")), qPrintable(r.err));
     TAVU_VERIFY_EPUBCHECK(epub);

@@ -182,6 +182,26 @@
         <translation>JPEG デコーダーが読み込めません</translation>
     </message>
     <message>
+        <source>the JPEG decoder cannot read it: %1</source>
+        <translation>JPEG デコーダーが読み込めません: %1</translation>
+    </message>
+    <message>
+        <source>its decoder says: %1</source>
+        <translation>デコーダーの報告: %1</translation>
+    </message>
+    <message>
+        <source>%1 bytes of coded data, too few to fill its %2x%3 pixels</source>
+        <translation>符号化データが %1 バイトしかなく、%2x%3 ピクセルを満たせません</translation>
+    </message>
+    <message>
+        <source>colour profile segments that do not make one profile, which EPUB checkers refuse; save the picture again to mend it</source>
+        <translation>カラープロファイルのセグメントが一つのプロファイルになっておらず、EPUB チェッカーが拒否します。画像を保存し直して直してください</translation>
+    </message>
+    <message>
+        <source>a damaged PNG signature</source>
+        <translation>PNG の署名が壊れています</translation>
+    </message>
+    <message>
         <source>cut off, and what is left cannot be decoded</source>
         <translation>途中で切れていて、残りも読み込めません</translation>
     </message>
@@ -1002,6 +1022,14 @@ Throw them away?</source>
     <message>
         <source>A book has one cover; unset the cover of one row.</source>
         <translation>表紙は一冊に一つです。どれか一行の表紙を外してください。</translation>
+    </message>
+    <message>
+        <source>Cover : %1 is not a picture.</source>
+        <translation>表紙 : %1 は画像ではありません。</translation>
+    </message>
+    <message>
+        <source>A cover is a JPEG or PNG picture or a PDF file.</source>
+        <translation>表紙には JPEG か PNG の画像、または PDF ファイルを使ってください。</translation>
     </message>
     <message>
         <source>Image maps are kept only in pre-paginated books; this book leaves them out.</source>

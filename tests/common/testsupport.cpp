@@ -69,7 +69,7 @@ QByteArray jpegClaiming(QByteArray jpeg, const QSize& claimed)
     return jpeg;
 }
 
-QByteArray greyJpeg(const QSize& size, bool progressive)
+QByteArray greyJpeg(const QSize& size, bool progressive, JpegColour colour)
 {
     const auto segment = [](char marker, const QByteArray& body) {
         const int length = body.size() + 2;
@@ -77,13 +77,19 @@ QByteArray greyJpeg(const QSize& size, bool progressive)
     };
     QByteArray jpeg("\xFF\xD8", 2);
     jpeg += segment('\xDB', QByteArray(1, '\0') + QByteArray(64, '\1'));
-    // Baseline frame: 8 bits, height, width, one component sampled 1x1.
+    // Frame: 8 bits, height, width, then each component: its id, its
+    // sampling (luma 2x2 in 4:2:0, all else 1x1) and table 0. Mid-grey
+    // colour is grey: every component's average stays at 128.
+    const int components = colour == JpegColour::Grey ? 1 : 3;
+    const int luma = colour == JpegColour::Half ? 2 : 1;
     QByteArray frame(1, '\x08');
     frame += char(size.height() >> 8);
     frame += char(size.height() & 0xFF);
     frame += char(size.width() >> 8);
     frame += char(size.width() & 0xFF);
-    frame += QByteArray("\x01\x01\x11\x00", 4);
+    frame += char(components);
+    for (int c = 0; c < components; ++c)
+        frame += QByteArray(1, char(c + 1)) + char(c == 0 ? luma * 0x11 : 0x11) + '\0';
     jpeg += segment(progressive ? '\xC2' : '\xC0', frame);
     // A DC table and an AC table of one code each, "0": no change of the
     // block's average, and the end of the block.
@@ -91,40 +97,85 @@ QByteArray greyJpeg(const QSize& size, bool progressive)
     one_code[0] = 1;
     jpeg += segment('\xC4', QByteArray(1, '\x00') + one_code + QByteArray(1, '\0') + QByteArray(1, '\x10')
                                 + one_code + QByteArray(1, '\0'));
-    const qint64 blocks = qint64((size.width() + 7) / 8) * ((size.height() + 7) / 8);
+    // Blocks of a scan of all components, in whole MCUs, and of one alone.
+    const qint64 mcus = qint64((size.width() + 8 * luma - 1) / (8 * luma)) * ((size.height() + 8 * luma - 1) / (8 * luma));
+    const qint64 mcu_blocks = mcus * (luma * luma + components - 1);
+    const auto alone = [&size, luma](int component) {
+        const int across = component == 0 ? size.width() : (size.width() + luma - 1) / luma;
+        const int down = component == 0 ? size.height() : (size.height() + luma - 1) / luma;
+        return qint64((across + 7) / 8) * ((down + 7) / 8);
+    };
     // Coded data of bits bits a block, the last byte filled up with ones.
-    const auto coded = [blocks](int bits) {
+    const auto coded = [](qint64 blocks, int bits) {
         const qint64 total = blocks * bits;
         QByteArray data(int(total / 8), '\0');
         if (total % 8)
             data += char(0xFF >> (total % 8));
         return data;
     };
+    // A scan header: its components, each with tables 0, then the spectral
+    // range and the approximation.
+    const auto scan = [&](int first, int count, char from, char to) {
+        QByteArray body(1, char(count));
+        for (int c = first; c < first + count; ++c)
+            body += QByteArray(1, char(c + 1)) + '\0';
+        return segment('\xDA', body + from + to + '\0');
+    };
     if (!progressive) {
-        jpeg += segment('\xDA', QByteArray("\x01\x01\x00\x00\x3F\x00", 6)) + coded(2);
+        jpeg += scan(0, components, '\0', '\x3F') + coded(components == 1 ? alone(0) : mcu_blocks, 2);
     } else {
-        // Every block's average first, then the rest of every block.
-        jpeg += segment('\xDA', QByteArray("\x01\x01\x00\x00\x00\x00", 6)) + coded(1);
-        jpeg += segment('\xDA', QByteArray("\x01\x01\x00\x01\x3F\x00", 6)) + coded(1);
+        // Every block's average first, then the rest of each component's
+        // blocks, a scan of its own.
+        jpeg += scan(0, components, '\0', '\0') + coded(components == 1 ? alone(0) : mcu_blocks, 1);
+        for (int c = 0; c < components; ++c)
+            jpeg += scan(c, 1, '\x01', '\x3F') + coded(alone(c), 1);
     }
     jpeg += QByteArray("\xFF\xD9", 2);
     return jpeg;
 }
 
-QByteArray jpegTurned(QByteArray jpeg, int orientation)
+QByteArray exifOrientation(int orientation)
 {
-    // An EXIF segment as phones write it: a little-endian TIFF header and one
-    // directory holding the orientation tag (0x0112, a short).
+    // A little-endian TIFF header and one directory holding the orientation
+    // tag (0x0112, a short), as phones write it.
     QByteArray tiff("II\x2A\x00\x08\x00\x00\x00", 8);
     tiff += QByteArray("\x01\x00", 2);
     tiff += QByteArray("\x12\x01\x03\x00\x01\x00\x00\x00", 8);
     tiff += char(orientation);
     tiff += QByteArray(3, '\0');
     tiff += QByteArray(4, '\0');
-    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    return tiff;
+}
+
+QByteArray jpegTurned(QByteArray jpeg, int orientation)
+{
+    const QByteArray body = QByteArray("Exif\0\0", 6) + exifOrientation(orientation);
     const int length = body.size() + 2;
     jpeg.insert(2, QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + body);
     return jpeg;
+}
+
+QByteArray pngTurned(QByteArray png, int orientation)
+{
+    // After the signature (8 bytes) and the header chunk (25).
+    return png.insert(33, pngChunk("eXIf", exifOrientation(orientation)));
+}
+
+QByteArray jpegProfileSegment(int number, int count, const QByteArray& part)
+{
+    const QByteArray body = QByteArray("ICC_PROFILE\0", 12) + char(number) + char(count) + part;
+    const int length = body.size() + 2;
+    return QByteArray("\xFF\xE2", 2) + char(length >> 8) + char(length & 0xFF) + body;
+}
+
+QByteArray jpegAroundFrame(QByteArray jpeg, const QByteArray& before, const QByteArray& after)
+{
+    const int frame = jpeg.indexOf("\xFF\xC0");
+    if (frame < 0 || frame + 4 > jpeg.size())
+        return jpeg;
+    const int length = (quint8(jpeg.at(frame + 2)) << 8) | quint8(jpeg.at(frame + 3));
+    jpeg.insert(frame + 2 + length, after);
+    return jpeg.insert(frame, before);
 }
 
 QByteArray pictureClaiming(const char* format, const QSize& claimed)

@@ -128,11 +128,23 @@ QByteArray pictureClaiming(const char* format, const QSize& claimed);
 QByteArray jpegClaiming(QByteArray jpeg, const QSize& claimed);
 // A real JPEG of one grey, baseline or progressive, any size up to 65535 x
 // 65535, written by hand in two bits a block: a 10000 x 6800 photo's file
-// is 265 KB, and Qt's decoder reads it whole without a fault.
-QByteArray greyJpeg(const QSize& size, bool progressive = false);
-// The JPEG with an EXIF segment after its start marker giving the
-// orientation (1 to 8) a phone or camera writes.
+// is 265 KB, and Qt's decoder reads it whole without a fault. Its colour is
+// one grey component, or three as cameras write them: 4:2:0, luma sampled
+// twice each way, or 4:4:4.
+enum class JpegColour { Grey, Half, Full };
+QByteArray greyJpeg(const QSize& size, bool progressive = false, JpegColour colour = JpegColour::Grey);
+// A JPEG's colour profile segment: its number, the count of segments it
+// names, and its part of the profile.
+QByteArray jpegProfileSegment(int number, int count, const QByteArray& part);
+// The baseline JPEG with segments put before its frame header and after it.
+QByteArray jpegAroundFrame(QByteArray jpeg, const QByteArray& before, const QByteArray& after);
+// The EXIF block (a TIFF structure) giving the orientation (1 to 8) a phone
+// or camera writes.
+QByteArray exifOrientation(int orientation);
+// The JPEG with an EXIF segment after its start marker giving the orientation.
 QByteArray jpegTurned(QByteArray jpeg, int orientation);
+// The PNG with an eXIf chunk after its header giving the orientation.
+QByteArray pngTurned(QByteArray png, int orientation);
 
 // Every file and folder below root (folders as "name/"), with the files' bytes:
 // what a run must leave as it was.

@@ -75,9 +75,11 @@ void prepare(const QString& launch_style)
 
 void MessageLog::install()
 {
-    // QTest installs its own handler when the tests start: chain to it.
+    // QTest installs its own handler when the tests start: chain to it. A
+    // handler installed since, which chains to this one, is never taken as
+    // the one to chain to: the two would pass each message round for ever.
     const QtMessageHandler old = qInstallMessageHandler(handler);
-    if (old != handler)
+    if (old != handler && !previous_handler)
         previous_handler = old;
 }
 
