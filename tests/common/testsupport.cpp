@@ -22,7 +22,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <poll.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -350,23 +352,35 @@ OrphansTakenIn::~OrphansTakenIn()
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
+// Returns once pid has ended (a zombie has ended too), or at once when there
+// is no such process.
+static void awaitEnd(pid_t pid)
+{
+    const int fd = int(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0)
+        return;
+    pollfd ended = {fd, POLLIN, 0};
+    while (::poll(&ended, 1, -1) < 0 && errno == EINTR) {
+    }
+    ::close(fd);
+}
+
 bool killedOutright(qint64 pid, qint64 parent)
 {
     if (pid <= 0)
         return false;
     ::kill(pid_t(pid), SIGTERM);
-    if (parent > 0)
+    if (parent > 0) {
+        // A parent hands its children over as it ends.
         ::kill(pid_t(parent), SIGTERM);
+        awaitEnd(pid_t(parent));
+    }
     for (;;) {
         int status = 0;
         if (::waitpid(pid_t(pid), &status, 0) == pid_t(pid))
             return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        if (errno == EINTR)
-            continue;
-        // Reaped by another, or never a descendant: no answer.
-        if (errno != ECHILD || ::kill(pid_t(pid), 0) != 0)
-            return false;
-        ::usleep(1000);
+        if (errno != EINTR)
+            return false;  // reaped by another, or never a descendant
     }
 }
 

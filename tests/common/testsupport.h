@@ -84,8 +84,8 @@ public:
 // Whether SIGKILL ended pid, a descendant this process takes in (see
 // OrphansTakenIn) whose parent never reaps it. It is sent SIGTERM first, so
 // that one still running ends of that instead and the answer comes at once;
-// so is its parent, when given, so that the parent hands it over. Until it
-// is handed over it is looked for again.
+// so is its parent, when given, which is awaited: it hands pid over as it
+// ends.
 bool killedOutright(qint64 pid, qint64 parent = 0);
 
 // The entries of tavu-cli's help, two columns that Qt wraps to the terminal
