@@ -10,6 +10,7 @@
 #include <QQmlProperty>
 #include <QSet>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QtDebug>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -182,7 +183,8 @@ void MainWindow::showTab(int index) const
     // The page view slides: wait until the page stands in its place.
     if (!QTest::qWaitFor([item] { return item && qFuzzyIsNull(item->mapToScene(QPointF(0, 0)).x()); }, 3000))
         QTest::qFail("the page did not come into its place", __FILE__, __LINE__);
-    QTest::qWait(50);
+    else if (!nextFrame(item->window()))
+        QTest::qFail("the page in its place was not drawn", __FILE__, __LINE__);
 }
 
 void MainWindow::typeInto(QQuickItem* field, const QString& text) const
@@ -198,6 +200,13 @@ bool MainWindow::click(const QString& name, QObject* from) const
         return false;
     click(target);
     return true;
+}
+
+bool nextFrame(QQuickWindow* window)
+{
+    QSignalSpy frame(window, &QQuickWindow::frameSwapped);
+    window->update();
+    return frame.wait(5000);
 }
 
 bool activate(QWindow* window)

@@ -93,6 +93,10 @@ bool waitFor(F condition, int ms = 5000)
     return QTest::qWaitFor(condition, ms);
 }
 
+// Has `window` make a frame and waits until it is made: by then the layouts
+// and positioners have placed their children, and what drawing warns of is said.
+bool nextFrame(QQuickWindow* window);
+
 // Makes `window` the one that takes the keys. A window manager may keep the
 // focus on a window that has just closed; Qt is then told directly.
 bool activate(QWindow* window);

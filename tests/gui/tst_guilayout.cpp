@@ -230,9 +230,7 @@ bool settled(QQuickItem* scope)
     QVector<QPair<QRectF, bool>> before;
     placement(scope, before);
     for (int frames = 0; frames < 100; frames++) {
-        QSignalSpy frame(window, &QQuickWindow::frameSwapped);
-        window->update();
-        if (!frame.wait(2000))
+        if (!GuiTest::nextFrame(window))
             return false;
         QVector<QPair<QRectF, bool>> now;
         placement(scope, now);

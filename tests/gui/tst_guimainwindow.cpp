@@ -217,7 +217,8 @@ void TestGuiMainWindow::windowLoadsWithoutWarnings()
 {
     GuiTest::MainWindow w;
     QVERIFY(w.load());
-    QTest::qWait(300);
+    // Drawn once: what drawing warns of is said by then.
+    QVERIFY(GuiTest::nextFrame(w.window()));
     QCOMPARE(w.window()->title(), QStringLiteral("Tavu"));
     // As large as it asks, 800 x 600, or as the screen leaves beside its frame.
     const QRect area = w.window()->screen()->availableGeometry();

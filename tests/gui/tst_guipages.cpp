@@ -1768,11 +1768,7 @@ void TestGuiPages::controlsKeepTheirPlaces()
     setPrePaginated(w, true);
     auto sceneY = [](QQuickItem* item) { return item->mapToScene(QPointF(0, 0)).y(); };
     // Positioners and layouts place their children when the next frame is made.
-    auto settle = [&w] {
-        QSignalSpy frame(w.window(), &QQuickWindow::frameSwapped);
-        w.window()->update();
-        return frame.wait(2000);
-    };
+    auto settle = [&w] { return GuiTest::nextFrame(w.window()); };
 
     if (what == QLatin1String("make")) {
         maker(w)->setTitle(QStringLiteral("Title"));
