@@ -970,7 +970,7 @@ void TestGuiMainWindow::closeAsksWhenModified()
     QCOMPARE(messageText(w, "confirmView"), QStringLiteral("Book is modified.\nClose without saving?"));
     QVERIFY(w.window()->isVisible());
     w.call(confirm, "reject");
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     QCOMPARE(exit.count(), 0);
     QVERIFY(w.window()->isVisible());
 
@@ -1005,7 +1005,7 @@ void TestGuiMainWindow::updateAsksBeforeQuitting()
     QVERIFY(GuiTest::isOpen(confirm));
     QCOMPARE(messageText(w, "confirmView"), QStringLiteral("Book is modified.\nClose without saving?"));
     w.call(confirm, "reject");
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     QCOMPARE(quit.count(), 0);
 
     w.call(details, "open");
