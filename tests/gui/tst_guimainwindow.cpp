@@ -198,17 +198,30 @@ void TestGuiMainWindow::programStarts()
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    // Each frame drawn is told: the first one is the root file loaded and shown.
+    const QString frame = QStringLiteral("qt.scenegraph.time.renderloop: ");
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.time.renderloop=true"));
     process.setProcessEnvironment(env);
     process.start(TestSupport::binDir() + QStringLiteral("/Tavu"), QStringList());
     QVERIFY(process.waitForStarted());
-    // Still running once the root file has loaded, and nothing printed.
-    QVERIFY(!process.waitForFinished(3000));
+    QString said;
+    const auto drawnOrEnded = [&] {
+        said += QString::fromLocal8Bit(process.readAllStandardError());
+        return said.contains(frame) || process.state() == QProcess::NotRunning;
+    };
+    QVERIFY(QTest::qWaitFor(drawnOrEnded, 60000));
+    // Still running once its window is drawn, and nothing printed.
+    QCOMPARE(process.state(), QProcess::Running);
     process.kill();
     process.waitForFinished();
+    said += QString::fromLocal8Bit(process.readAllStandardError());
     // Only what the offscreen platform cannot do is said.
-    QStringList err = QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList err = said.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     err.erase(std::remove_if(err.begin(), err.end(),
-                             [](const QString& line) { return line.startsWith(QLatin1String("This plugin does not support ")); }),
+                             [&frame](const QString& line) {
+                                 return line.startsWith(QLatin1String("This plugin does not support "))
+                                     || line.startsWith(frame);
+                             }),
               err.end());
     QVERIFY2(err.isEmpty(), qPrintable(err.join(QLatin1Char('\n'))));
 }
