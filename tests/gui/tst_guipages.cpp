@@ -697,6 +697,9 @@ void TestGuiPages::detailPanelByKeys()
     QVERIFY(GuiTest::activate(w.window()));
     QVERIFY(w.click(QStringLiteral("detailToggleButton")));
     QVERIFY(page3->property("detailOpened").toBool());
+    // The panel slides in: keys reach it once it is in sight.
+    QQuickItem* panel = w.item(QStringLiteral("detailPanel"));
+    QTRY_COMPARE(panel->x() + panel->width(), panel->parentItem()->width());
     QObject* shown = message ? w.object("messageView") : nullptr;
     if (message) {
         w.call("showMessage", {QStringLiteral("Over the panel.")});
@@ -705,7 +708,6 @@ void TestGuiPages::detailPanelByKeys()
 
     if (keys == QLatin1String("Tab")) {
         QQuickItem* behind = w.item(QStringLiteral("makeColumn"));
-        QQuickItem* panel = w.item(QStringLiteral("detailPanel"));
         bool inPanel = false;
         for (int i = 0; i < 80; i++) {
             press(w.window(), keys);
