@@ -513,6 +513,14 @@ bool MdSpanParser::SpanScan::examine(int i, Char& x)
             x.decoded = true;
             x.ch = first;
             x.ch2 = second;
+            // What follows the character is what follows its reference: a
+            // definition's address ending in one still ends with the text.
+            const int after = i + reference_length;
+            s.ensure(after + 4);
+            x.c1 = s.cls(after);
+            x.c2 = s.cls(after + 1);
+            x.c3 = s.cls(after + 2);
+            x.c4 = s.cls(after + 3);
         }
     }
     if (!isWhitespace(x.raw)) {
@@ -632,14 +640,17 @@ bool MdSpanParser::SpanScan::stepLinkDefinition(int& i, const Char& x, Flow& flo
     case MdMachine::NoEvent:
         if (items.last().kind == LinkDefinition) {
             MdSpanItem& item = items.last();
-            if (definition.state == MdLinkData::InDefinitionLabel) {
-                item.label.append(x.ch);
-            } else if (definition.state == MdLinkData::InDefinitionDestination) {
-                item.destination.append(x.ch);
+            QString* part = nullptr;
+            if (definition.state == MdLinkData::InDefinitionLabel)
+                part = &item.label;
+            else if (definition.state == MdLinkData::InDefinitionDestination)
+                part = &item.destination;
+            else if (definition.state == MdLinkData::InDefinitionTitle)
+                part = &item.title;
+            if (part) {
+                part->append(x.ch);
                 if (!x.ch2.isNull())
-                    item.destination.append(x.ch2);
-            } else if (definition.state == MdLinkData::InDefinitionTitle) {
-                item.title.append(x.ch);
+                    part->append(x.ch2);
             }
         }
         flow = Flow::After;
@@ -668,8 +679,11 @@ MdSpanParser::SpanScan::Flow MdSpanParser::SpanScan::linkDefinitionCompleted(int
         return Flow::Abandon;
     MdSpanItem& item = items.last();
     item.link_form = MdLinkData::Definition;
-    if (definition.state == MdLinkData::InDefinitionDestination)
+    if (definition.state == MdLinkData::InDefinitionDestination) {
         item.destination.append(x.ch);
+        if (!x.ch2.isNull())
+            item.destination.append(x.ch2);
+    }
     item.destination = UrlRules::encoded(item.destination);
     int resume = -1;
     if (definition.ends_before) {

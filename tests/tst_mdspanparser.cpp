@@ -253,7 +253,18 @@ void TestMdSpanParser::referenceDefinitions()
         // A definition's address takes the URL rule too.
         parser.parseMdSpan(QStringLiteral("[other]: /画像?q=a%26b&x=100%"), items);
         QCOMPARE(serialize(items), QString());
+        // A reference above U+FFFF keeps both its units at the end of an
+        // address, in a label and in a title.
+        parser.parseMdSpan(QStringLiteral("[amp]: /a&amp;"), items);
+        parser.parseMdSpan(QStringLiteral("[smile]: /a&#x1F600;"), items);
+        parser.parseMdSpan(QStringLiteral("[&#x1F600;]: /face \"t&#x1F600;\""), items);
+        QCOMPARE(serialize(items), QString());
     }
+    QCOMPARE(references.value(QStringLiteral("amp")).destination, QStringLiteral("/a&"));
+    QCOMPARE(references.value(QStringLiteral("smile")).destination, QStringLiteral("/a%F0%9F%98%80"));
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    QVERIFY2(references.contains(face), qPrintable(references.keys().join(QLatin1Char(','))));
+    QCOMPARE(references.value(face).title, QStringLiteral("t") + face);
     QVERIFY(references.contains(QStringLiteral("foo bar")));
     QCOMPARE(references.value(QStringLiteral("foo bar")).destination, QStringLiteral("/url"));
     QCOMPARE(references.value(QStringLiteral("other")).destination,
