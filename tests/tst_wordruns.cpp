@@ -161,7 +161,11 @@ void TestWordRuns::items_data()
             << p(field("HYPERLINK \\l \"_Toc123\"", r(t("x")))) << QStringList{"P BLS(#1) T(x) BLE(#1)"};
     QTest::newRow("address with a location")
             << p(field("HYPERLINK \"page.html\" \\l \"sec\"", r(t("x"))))
-            << QStringList{"P HS(page.html#sec) T(x) HE(page.html)"};
+            << QStringList{"P HS(page.html#sec) T(x) HE(page.html#sec)"};
+    QTest::newRow("address with a location over two paragraphs")
+            << p(fld("begin") + instr("HYPERLINK \"page.html\" \\l \"sec\"") + fld("separate") + r(t("a")))
+                   + p(r(t("b")) + fld("end"))
+            << QStringList{"P HS(page.html#sec) T(a) HE(page.html#sec)", "P HS(page.html#sec) T(b) HE(page.html#sec)"};
     QTest::newRow("two blanks after the keyword")
             << p(field("HYPERLINK  \"http://example.com/two\"", r(t("x"))))
             << QStringList{"P HS(http://example.com/two) T(x) HE(http://example.com/two)"};
@@ -171,13 +175,13 @@ void TestWordRuns::items_data()
     QTest::newRow("Japanese address with a location")
             << p(field(QString::fromUtf8("HYPERLINK \"http://example.com/頁 一\" \\l \"節\""), r(t("x"))))
             << QStringList{"P HS(http://example.com/%E9%A0%81%20%E4%B8%80#%E7%AF%80) T(x) "
-                           "HE(http://example.com/%E9%A0%81%20%E4%B8%80)"};
+                           "HE(http://example.com/%E9%A0%81%20%E4%B8%80#%E7%AF%80)"};
     // Escapes stay as written; inside quotes \" is a quote and \\ a backslash.
     QTest::newRow("address whose escapes stand for delimiters")
             << p(field("HYPERLINK \"https://example.com/s?q=tom%26jerry&amp;u=https%3A%2F%2Fx.org%2F\" \\l \"a%20b\"",
                        r(t("x"))))
             << QStringList{"P HS(https://example.com/s?q=tom%26jerry&u=https%3A%2F%2Fx.org%2F#a%20b) T(x) "
-                           "HE(https://example.com/s?q=tom%26jerry&u=https%3A%2F%2Fx.org%2F)"};
+                           "HE(https://example.com/s?q=tom%26jerry&u=https%3A%2F%2Fx.org%2F#a%20b)"};
     QTest::newRow("quotes written with backslashes")
             << p(field("HYPERLINK \"https://example.com/a\\\"q\\\"\"", r(t("x"))))
             << QStringList{"P HS(https://example.com/a%22q%22) T(x) HE(https://example.com/a%22q%22)"};
@@ -186,7 +190,7 @@ void TestWordRuns::items_data()
             << QStringList{"P HS(https://example.com/a%22%20b) T(x) HE(https://example.com/a%22%20b)"};
     QTest::newRow("backslashes written twice")
             << p(field("HYPERLINK \"C:\\\\docs\\\\a.pdf\" \\l \"x\"", r(t("x"))))
-            << QStringList{"P HS(C:%5Cdocs%5Ca.pdf#x) T(x) HE(C:%5Cdocs%5Ca.pdf)"};
+            << QStringList{"P HS(C:%5Cdocs%5Ca.pdf#x) T(x) HE(C:%5Cdocs%5Ca.pdf#x)"};
     QTest::newRow("blanks and a tab around a bookmark switch")
             << p(field(" HYPERLINK \\l  \"_Toc1\"\t", r(t("x")))) << QStringList{"P BLS(#1) T(x) BLE(#1)"};
     QTest::newRow("reference with \\h")

@@ -177,7 +177,7 @@ private:
     // An embedded object that is not carried: the picture Word shows for it
     // in its place, when the book can carry that, and a Warning naming its kind.
     void parseObjectPreview(const QDomElement& object, const QDomElement& ole, QList<ParagraphItem>& list, bool told);
-    void appendHyperLinkStart(const FieldItem& field, QList<ParagraphItem>& list);
+    ParagraphItem fieldLinkStart(const QString& instruction);
     void report(Document::ReportLevel level, const QString& message) const;
     void reportRefusedTargets(const WordRelationshipsReader& reader) const;
     // A part of the package that is not read for a reason the user can mend.

@@ -110,7 +110,7 @@ void WordReaderCommon::parseParagraphFieldCharactor(const QDomElement& fldChar, 
         field.state = FieldItemState::Text;
         reportIncludedFile(field);
         if (field.type == FieldItemType::HyperLink)
-            appendHyperLinkStart(field, list);
+            list.append(fieldLinkStart(field.instruction));
         else if (field.type == FieldItemType::Ruby)
             field.separated = true;
     } else if (type == QLatin1String("end")) {
@@ -122,31 +122,32 @@ void WordReaderCommon::parseParagraphFieldCharactor(const QDomElement& fldChar, 
     }
 }
 
-void WordReaderCommon::appendHyperLinkStart(const FieldItem& field, QList<ParagraphItem>& list)
+// The start of the link a hyperlink field makes: to a bookmark of this
+// document (\l alone), else to its address with the \l location joined.
+// A link the field reopens in a later paragraph is made here too, so it
+// leads where the first one does.
+ParagraphItem WordReaderCommon::fieldLinkStart(const QString& instruction)
 {
-    const QStringList parts = splitInstruction(field.instruction);
-    if (parts.size() >= 2 && parts.at(0) == QLatin1String("HYPERLINK")) {
-        QString url = argument(parts.at(1));
-        const int l = parts.indexOf(QStringLiteral("\\l"));
-        const bool has_location = l >= 0 && l + 1 < parts.size();
-        if (parts.at(1).startsWith(QLatin1Char('\\'))) {
-            if (has_location) {
-                ParagraphItem item = linkItem(ParagraphItemType::BookmarkLinkStart);
-                item.anchor = getLinkdId(argument(parts.at(l + 1)));
-                list.append(item);
-                return;
-            }
-        } else if (has_location) {
-            url += QLatin1Char('#') + argument(parts.at(l + 1));
-        }
+    const QStringList parts = splitInstruction(instruction);
+    if (parts.size() < 2 || parts.at(0) != QLatin1String("HYPERLINK")) {
         ParagraphItem item = linkItem(ParagraphItemType::HyperLinkStart);
-        item.link_url = UrlRules::encoded(url);
-        list.append(item);
-        return;
+        item.link_url = UrlRules::encoded(QString(instruction).remove(QLatin1Char('"')));
+        return item;
     }
+    const int l = parts.indexOf(QStringLiteral("\\l"));
+    const bool has_location = l >= 0 && l + 1 < parts.size();
+    const bool switch_first = parts.at(1).startsWith(QLatin1Char('\\'));
+    if (switch_first && has_location) {
+        ParagraphItem item = linkItem(ParagraphItemType::BookmarkLinkStart);
+        item.anchor = getLinkdId(argument(parts.at(l + 1)));
+        return item;
+    }
+    QString url = argument(parts.at(1));
+    if (!switch_first && has_location)
+        url += QLatin1Char('#') + argument(parts.at(l + 1));
     ParagraphItem item = linkItem(ParagraphItemType::HyperLinkStart);
-    item.link_url = UrlRules::encoded(QString(field.instruction).remove(QLatin1Char('"')));
-    list.append(item);
+    item.link_url = UrlRules::encoded(url);
+    return item;
 }
 
 void WordReaderCommon::parseParagraphFieldCode(const QDomElement& instrText, QList<ParagraphItem>& list)
@@ -208,36 +209,21 @@ void WordReaderCommon::closeParagraphFieldCharactor(const FieldItem& field, QLis
         break;
     }
     case FieldItemType::HyperLink: {
-        const QStringList parts = splitInstruction(field.instruction);
-        ParagraphItem end = linkItem(ParagraphItemType::HyperLinkEnd);
-        ParagraphItemType start_type = ParagraphItemType::HyperLinkStart;
-        bool external = true;
-        QString url = QString(field.instruction).remove(QLatin1Char('"'));
-        if (parts.size() >= 2 && parts.at(0) == QLatin1String("HYPERLINK")) {
-            url = argument(parts.at(1));
-            const int l = parts.indexOf(QStringLiteral("\\l"));
-            if (parts.at(1).startsWith(QLatin1Char('\\')) && l >= 0 && l + 1 < parts.size()) {
-                end.type = ParagraphItemType::BookmarkLinkEnd;
-                end.anchor = getLinkdId(argument(parts.at(l + 1)));
-                start_type = ParagraphItemType::BookmarkLinkStart;
-                external = false;
-            }
-        }
+        const ParagraphItem start = fieldLinkStart(field.instruction);
+        const bool external = start.type == ParagraphItemType::HyperLinkStart;
+        ParagraphItem end = linkItem(external ? ParagraphItemType::HyperLinkEnd : ParagraphItemType::BookmarkLinkEnd);
+        end.anchor = start.anchor;
+        end.link_url = start.link_url;
         // A link that came into this paragraph from an earlier one opens
         // again here, so every paragraph holds whole links.
         int open = 0;
         for (const ParagraphItem& item : qAsConst(list)) {
-            if (item.type == start_type)
+            if (item.type == start.type)
                 ++open;
             else if (item.type == end.type)
                 --open;
         }
         if (open <= 0) {
-            ParagraphItem start = linkItem(start_type);
-            if (external)
-                start.link_url = UrlRules::encoded(url);
-            else
-                start.anchor = end.anchor;
             // Before the paragraph's content: behind its property item, or
             // first when that item comes at the paragraph's end.
             int at = 0;
@@ -245,8 +231,6 @@ void WordReaderCommon::closeParagraphFieldCharactor(const FieldItem& field, QLis
                 ++at;
             list.insert(at, start);
         }
-        if (external)
-            end.link_url = UrlRules::encoded(url);
         list.append(end);
         break;
     }
