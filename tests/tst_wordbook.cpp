@@ -561,6 +561,17 @@ void TestWordBook::nothingLostAndTheBookStands_data()
             << "" << QStringList{"<p>前\\[売上のグラフ\\]後</p>"} << QStringList()
             << "The chart \"Chart 1\" in paragraph 1 is left out of the book: charts are not carried. Its title: \"売上の推移\"."
             << false << QString();
+    {
+        // Each is told with its name and place, the last as the first.
+        QString charts;
+        for (int i = 1; i <= 7; ++i)
+            charts += "<w:p>" + WordGraphics::chartRun("rIdChart", QStringLiteral("Chart %1").arg(i)) + "</w:p>";
+        QTest::newRow("seven charts are told one by one")
+                << charts << "" << QStringList() << QStringList()
+                << "The chart \"Chart 7\" in paragraph 7 is left out of the book: charts are not carried. Its title: "
+                   "\"売上の推移\"."
+                << false << QString();
+    }
     QTest::newRow("SmartArt is told with its words")
             << "<w:p>" + run("図の前") + "</w:p><w:p>" + WordGraphics::diagramRun("rIdList", "Diagram 1") + "</w:p>"
             << "" << QStringList{"<p>図の前</p>"} << QStringList()

@@ -2450,6 +2450,10 @@ Throw them away?</source>
         <source>Repeated %1 more times: %2</source>
         <translation>ほかに %1 回繰り返されました: %2</translation>
     </message>
+    <message>
+        <source>And %1 more like it: %2</source>
+        <translation>ほかに同様のものが %1 件あります: %2</translation>
+    </message>
 </context>
 <context>
     <name>SelectBookType</name>
