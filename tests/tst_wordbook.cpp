@@ -8,6 +8,7 @@
 #include <QtTest>
 
 
+#include "compoundfilewriter.h"
 #include "docxbuilder.h"
 #include "testsupport.h"
 #include "wordgraphics.h"
@@ -117,6 +118,11 @@ void TestWordBook::brokenPackagesMakeNoBook_data()
     QTest::newRow("truncated zip") << "truncated" << "the archive is damaged or cut short"
                                    << "The file is damaged or cut short: it starts as a Word document does, but its "
                                       "package cannot be read whole. Copying it again from where it came from may help.";
+    // Word keeps a document saved with a password as a compound file.
+    QTest::newRow("password-protected Word file")
+            << "encrypted" << "it is encrypted with a password"
+            << "The Word document is encrypted with a password and cannot be read: open it in Word, remove the "
+               "password and save it without one as a Word Document (.docx).";
     QTest::newRow("zip without main part") << "nomain" << QString() << "The package holds no Word main document part.";
     // The name the file system would take ends at the NUL: no part is unpacked under it.
     const QString nul = QString::fromUtf8("the entry \"word/document.xml\u2400junk\" has an unsafe name");
@@ -142,6 +148,13 @@ void TestWordBook::brokenPackagesMakeNoBook()
         QFile file(source);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("これはテキストです。\n");
+    } else if (kind == QLatin1String("encrypted")) {
+        CompoundFileWriter encrypted;
+        encrypted.addStream(QStringLiteral("EncryptionInfo"), QByteArray(200, '\x04'));
+        encrypted.addStream(QStringLiteral("EncryptedPackage"), QByteArray(5000, '\x7f'));
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(encrypted.bytes());
     } else if (kind == QLatin1String("truncated")) {
         QVERIFY(docx.write(source));
         QFile file(source);

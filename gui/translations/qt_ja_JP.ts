@@ -2887,10 +2887,6 @@ Remove it from the recent list?</source>
         <translation>パッケージが壊れているか、安全に展開できないエントリを含んでいます：%1。</translation>
     </message>
     <message>
-        <source>It is encrypted with a password: an OLE compound file holding EncryptionInfo and EncryptedPackage. Open it in Word, remove the password and save it as a Word Document (.docx).</source>
-        <translation>パスワードで暗号化されています (EncryptionInfo と EncryptedPackage を含む OLE 複合ファイル)。Word で開いてパスワードを解除し、Word 文書 (.docx) として保存してください。</translation>
-    </message>
-    <message>
         <source>It is an OLE compound file, as an older Word document (.doc) is; save it as a Word Document (.docx).</source>
         <translation>古い Word 文書 (.doc) と同じ OLE 複合ファイルです。Word 文書 (.docx) として保存してください。</translation>
     </message>
@@ -2925,6 +2921,14 @@ Remove it from the recent list?</source>
     <message>
         <source>The package cannot be unpacked: %1.</source>
         <translation>パッケージを展開できません：%1。</translation>
+    </message>
+    <message>
+        <source>it is encrypted with a password</source>
+        <translation>パスワードで暗号化されています</translation>
+    </message>
+    <message>
+        <source>The Word document is encrypted with a password and cannot be read: open it in Word, remove the password and save it without one as a Word Document (.docx).</source>
+        <translation>この Word 文書はパスワードで暗号化されているため読めません。Word で開いてパスワードを解除し、パスワードなしの Word 文書 (.docx) として保存してください。</translation>
     </message>
 </context>
 <context>
