@@ -3045,6 +3045,14 @@ Remove it from the recent list?</source>
         <source>The embedded %1 in %2 is left out of the book: embedded objects are not carried.</source>
         <translation>%2にある埋め込みオブジェクト %1 を本から省きました: 埋め込みオブジェクトは本に入りません。</translation>
     </message>
+    <message>
+        <source>Microsoft Graph chart</source>
+        <translation>Microsoft Graph のグラフ</translation>
+    </message>
+    <message>
+        <source>The embedded %1 in %2 is left out of the book: embedded objects are not carried, nor is the picture Word shows for it (%3).</source>
+        <translation>%2にある埋め込みオブジェクト %1 を本から省きました: 埋め込みオブジェクトは本に入らず、Word が表示する画像も入りません (%3)。</translation>
+    </message>
 </context>
 <context>
     <name>WordRelationshipsReader</name>
