@@ -3053,6 +3053,10 @@ Remove it from the recent list?</source>
         <source>The embedded %1 in %2 is left out of the book: embedded objects are not carried, nor is the picture Word shows for it (%3).</source>
         <translation>%2にある埋め込みオブジェクト %1 を本から省きました: 埋め込みオブジェクトは本に入らず、Word が表示する画像も入りません (%3)。</translation>
     </message>
+    <message>
+        <source>The Symbol font character %1 (code %2) in %3 has no standard character: the book keeps it as a private-use character, which readers show as a blank.</source>
+        <translation>%3にある Symbol フォントの文字 %1 (コード %2) には対応する標準の文字がありません: 私用領域の文字のまま本に入り、リーダーでは空白として表示されます。</translation>
+    </message>
 </context>
 <context>
     <name>WordRelationshipsReader</name>
