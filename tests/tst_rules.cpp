@@ -259,6 +259,9 @@ private slots:
         QTest::addColumn<bool>("followable");
         QTest::newRow("web address in capitals") << "HTTPS://example.com/" << "https" << true << true;
         QTest::newRow("mail address") << "mailto:a@example.com" << "mailto" << true << true;
+        QTest::newRow("mail address with nothing after the scheme") << "mailto:" << "mailto" << true << false;
+        QTest::newRow("mail address of blanks alone") << "mailto:%20 " << "mailto" << true << false;
+        QTest::newRow("mail address that names only its subject") << "mailto:?subject=Hi" << "mailto" << true << true;
         QTest::newRow("script") << "javascript:alert(1)" << "javascript" << false << false;
         QTest::newRow("local file") << "file:///etc/passwd" << "file" << false << false;
         QTest::newRow("drive letter is no scheme") << "C:/books/a.md" << "" << false << false;

@@ -645,6 +645,13 @@ void TestWordBook::nothingLostAndTheBookStands_data()
                + field(" HYPERLINK \"http://[::1/x\" ", run("括弧")) + "</w:p>"
             << "" << QStringList{"<p><span>空</span><span>枠</span><span>空白</span><span>括弧</span></p>"}
             << QStringList() << "Found invalid link: \"空\" to http:// (xhtml/p-0001.xhtml)" << false << QString();
+    QTest::newRow("mail and web links that name no one and no host keep their words")
+            << "<w:p>" + field(" HYPERLINK \"mailto:\" ", run("宛先")) + field(" HYPERLINK \"https://\" ", run("主"))
+               + "<w:hyperlink r:id=\"rIdMailNobody\" w:history=\"1\">" + run("メール") + "</w:hyperlink>"
+               + "<w:hyperlink r:id=\"rIdNoHost\" w:history=\"1\">" + run("サイト") + "</w:hyperlink>"
+               + "<w:hyperlink r:id=\"rIdBareWeb\" w:history=\"1\">" + run("ウェブ") + "</w:hyperlink></w:p>"
+            << "" << QStringList{"<p><span>宛先</span><span>主</span><span>メール</span><span>サイト</span><span>ウェブ</span></p>"}
+            << QStringList() << "Found invalid link: \"メール\" to mailto: (xhtml/p-0001.xhtml)" << false << QString();
     QTest::newRow("horizontal line never stops the run")
             << "<w:p>" + run("線の上") + "</w:p><w:p>" + horizontalLine() + "</w:p><w:p>" + run("線の下") + "</w:p>"
             << "" << QStringList{"線の上", "線の下"} << QStringList()
@@ -674,6 +681,9 @@ void TestWordBook::nothingLostAndTheBookStands()
             + endnotes));
     docx.addRelationship("rIdWeb", "hyperlink", "https://example.com/", true);
     docx.addRelationship("rIdJapanese", "hyperlink", QString::fromUtf8("https://example.jp/日本/[1]"), true);
+    docx.addRelationship("rIdMailNobody", "hyperlink", "mailto:", true);
+    docx.addRelationship("rIdNoHost", "hyperlink", "https://", true);
+    docx.addRelationship("rIdBareWeb", "hyperlink", "http://", true);
     docx.addRelationship("rIdEscapes", "hyperlink",
                          "https://example.com/s?q=tom%26jerry&x=a%2Fb%3F%23%3D%25%20&u=https%3A%2F%2Fx.org%2F", true);
     // The relationship is there, its part is not: a package cut short.
