@@ -123,5 +123,10 @@ bool UrlRules::isFollowable(const QString& address)
     if (!isAllowedScheme(kind))
         return false;
     const QUrl url = parsed(address.trimmed());
-    return url.isValid() && (kind == QLatin1String("mailto") || !url.host().isEmpty());
+    if (!url.isValid())
+        return false;
+    // A mail link names whom it writes to, or at least what ("?subject=").
+    if (kind == QLatin1String("mailto"))
+        return !url.path().trimmed().isEmpty() || url.hasQuery();
+    return !url.host().isEmpty();
 }

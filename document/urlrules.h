@@ -39,8 +39,9 @@ public:
     static QString encoded(const QString& address);
 
     // Whether a reading system may follow a link to this address: its scheme
-    // is one a book keeps, it makes a URL, and a web address names its host
-    // ("http://" alone leads nowhere).
+    // is one a book keeps, it makes a URL, a web address names its host and
+    // a mail address names something after its scheme ("http://" and
+    // "mailto:" alone lead nowhere).
     static bool isFollowable(const QString& address);
 };
 

@@ -307,7 +307,7 @@ void EpubMakerThread::reportRepeatedFindings()
         // Every repeated error counts; the line that tells of them is one.
         if (repeat.level == Document::ReportLevel::Error || repeat.level == Document::ReportLevel::Fatal)
             making_error_count += repeat.more - 1;
-        report(repeat.level, ReportDigest::repeatLine(repeat.first, repeat.more));
+        report(repeat.level, ReportDigest::line(repeat));
     }
 }
 

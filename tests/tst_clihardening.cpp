@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -733,21 +734,23 @@ void TestCliHardening::irregularFileRefused()
 
 void TestCliHardening::floodReportedOncePerKind_data()
 {
-    QTest::addColumn<QString>("suffix");  // of the manuscript: "docx" (content is its body) or "md"
+    QTest::addColumn<QString>("suffix");   // of the manuscript: "docx" (content is its body) or "md"
     QTest::addColumn<QString>("content");
-    QTest::addColumn<QString>("first");   // the line shown for the kind; {m}: the manuscript
-    QTest::addColumn<int>("more");        // how many more the count tells of
-    QTest::addColumn<bool>("errors");     // they are errors, each counted: no book
+    QTest::addColumn<QString>("first");    // the line shown first; {m}: the manuscript
+    QTest::addColumn<QString>("counted");  // the line that counts the rest; ending in "...", how it starts
+    QTest::addColumn<int>("errors");       // how many errors, each counted: no book; 0 for none
 
-    // A few kilobytes once packed; every element is a finding of one kind.
+    // A few kilobytes once packed; every element is the same finding.
     QString flat = QStringLiteral("<w:p><w:r><w:t>Text.</w:t></w:r>");
     for (int i = 0; i < 100000; ++i)
         flat += QStringLiteral("<w:foo/>");
     flat += QStringLiteral("</w:p>");
     QTest::newRow("a hundred thousand unknown elements")
-            << "docx" << flat << QStringLiteral("unsupport tag : document->body->p->foo") << 99999 << false;
+            << "docx" << flat << QStringLiteral("unsupport tag : document->body->p->foo")
+            << QStringLiteral("Repeated 99999 more times: unsupport tag : document->body->p->foo") << 0;
 
-    // Each finding one level deeper: its line carries a longer path.
+    // Each finding one level deeper: its line carries a longer path, which
+    // is cut alike once it is long.
     const int depth = 300;
     QString nested = QStringLiteral("<w:p><w:r><w:t>Text.</w:t></w:r>");
     for (int i = 0; i < depth; ++i)
@@ -756,17 +759,22 @@ void TestCliHardening::floodReportedOncePerKind_data()
         nested += QStringLiteral("</w:customXml>");
     nested += QStringLiteral("</w:p>");
     QTest::newRow("unknown elements ever deeper")
-            << "docx" << nested << QStringLiteral("unsupport tag : document->body->p->customXml->foo") << depth - 1
-            << false;
+            << "docx" << nested << QStringLiteral("unsupport tag : document->body->p->customXml->foo")
+            << QStringLiteral("Repeated 267 more times: unsupport tag : document->body->p->customXml->customXml->...")
+            << 0;
 
-    // What the page writer finds is told as the reader's findings are.
+    // What the page writer finds is told as the reader's findings are: each
+    // line of the manuscript named, up to a bound, the rest counted.
     QTest::newRow("two thousand missing pictures")
             << "md" << QStringLiteral("![p](nope.png)\n\n").repeated(2000)
-            << "Picture not found in {m}, line 1: nope.png" << 1999 << true;
+            << "Picture not found in {m}, line 1: nope.png"
+            << "And 1900 more like it: Picture not found in {m}, line 1: nope.png" << 2000;
     QTest::newRow("two thousand web pictures")
             << "md" << QStringLiteral("![p](http://example.com/a.png)\n\n").repeated(2000)
-            << "Image not taken into the book, its alt text is shown instead:http://example.com/a.png" << 1999
-            << false;
+            << "Image not taken into the book, its alt text is shown instead:http://example.com/a.png"
+            << "Repeated 1999 more times: Image not taken into the book, its alt text is shown "
+               "instead:http://example.com/a.png"
+            << 0;
 }
 
 void TestCliHardening::floodReportedOncePerKind()
@@ -774,8 +782,8 @@ void TestCliHardening::floodReportedOncePerKind()
     QFETCH(QString, suffix);
     QFETCH(QString, content);
     QFETCH(QString, first);
-    QFETCH(int, more);
-    QFETCH(bool, errors);
+    QFETCH(QString, counted);
+    QFETCH(int, errors);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString book = dir.filePath(QStringLiteral("flood.epub"));
@@ -789,15 +797,20 @@ void TestCliHardening::floodReportedOncePerKind()
         file.close();
         r = TestSupport::runCli(info() + QStringList{QStringLiteral("--output"), book, manuscript});
     }
-    QVERIFY2(r.exitCode == (errors ? 1 : 0), qPrintable(r.err.left(4000)));
+    QVERIFY2(r.exitCode == (errors > 0 ? 1 : 0), qPrintable(r.err.left(4000)));
     const QStringList printed = lines(r);
-    QVERIFY2(printed.size() < 100, qPrintable(QStringLiteral("%1 lines, %2 bytes").arg(printed.size()).arg(r.err.size())));
+    // The first hundred lines of a kind whole, and a few more.
+    QVERIFY2(printed.size() < 200, qPrintable(QStringLiteral("%1 lines, %2 bytes").arg(printed.size()).arg(r.err.size())));
     first.replace(QLatin1String("{m}"), QDir::toNativeSeparators(manuscript));
+    counted.replace(QLatin1String("{m}"), QDir::toNativeSeparators(manuscript));
     QVERIFY2(printed.contains(first), qPrintable(r.err.left(4000)));
-    QVERIFY2(printed.contains(QStringLiteral("Repeated %1 more times: %2").arg(more).arg(first)),
+    const bool start = counted.endsWith(QLatin1String("..."));
+    const QString told = start ? counted.chopped(3) : counted;
+    QVERIFY2(std::any_of(printed.cbegin(), printed.cend(),
+                         [&](const QString& line) { return start ? line.startsWith(told) : line == told; }),
              qPrintable(r.err.left(4000)));
-    if (errors) {
-        QVERIFY2(printed.contains(QStringLiteral("Fail(error:%1)").arg(more + 1)), qPrintable(r.err.left(4000)));
+    if (errors > 0) {
+        QVERIFY2(printed.contains(QStringLiteral("Fail(error:%1)").arg(errors)), qPrintable(r.err.left(4000)));
         QVERIFY(!QFile::exists(book));
         return;
     }

@@ -1225,11 +1225,14 @@ void TestContainer::userStyleSheetReferences_data()
         << QByteArray("@charset \"UTF-8\"; p.a { color: red; }\n") << QStringList()
         << QStringList{"p.a { color: red; }"} << QStringList{"@charset"};
 
-    // However often it is broken, one line tells of each kind.
-    const QString stray = fault.arg(2).arg("a \"}\" closes nothing", "}");
+    // However often it is broken, the first hundred lines are named and
+    // the rest counted on one line.
+    QStringList strays;
+    for (int line = 2; line < 102; ++line)
+        strays << fault.arg(line).arg("a \"}\" closes nothing", "}");
     QTest::newRow("a hundred thousand braces that close nothing")
         << QByteArray("p.a { color: red; }\n") + QByteArray("}\n").repeated(100000)
-        << QStringList{stray, QStringLiteral("Repeated 99999 more times: ") + stray}
+        << strays + QStringList{QStringLiteral("And 99900 more like it: ") + strays.first()}
         << QStringList{"p.a { color: red; }"} << QStringList{"}\n}"};
     QTest::newRow("two hundred thousand braces never closed")
         << QByteArray("p.a { color: red; }\n") + QByteArray(200000, '{')
@@ -1273,7 +1276,8 @@ void TestContainer::userStyleSheetReferences()
     QStringList told;
     for (const QString& line : r.errLines()) {
         if (line.startsWith(QLatin1String("Style sheet "))
-            || (line.startsWith(QLatin1String("Repeated ")) && line.contains(QLatin1String(": Style sheet "))))
+            || ((line.startsWith(QLatin1String("Repeated ")) || line.startsWith(QLatin1String("And ")))
+                && line.contains(QLatin1String(": Style sheet "))))
             told << line;
     }
     QCOMPARE(told.size(), warnings.size());

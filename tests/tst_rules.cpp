@@ -12,11 +12,12 @@
 #include "document/markupscanner.h"
 #include "document/picturelimit.h"
 #include "document/pngcheck.h"
+#include "document/reportdigest.h"
 #include "document/textcleaner.h"
 #include "document/urlrules.h"
 
-// The rules every road shares: control characters, link addresses, and which
-// files a book may carry.
+// The rules every road shares: control characters, link addresses, which
+// files a book may carry, and how a flood of report lines is kept small.
 
 namespace {
 
@@ -258,6 +259,9 @@ private slots:
         QTest::addColumn<bool>("followable");
         QTest::newRow("web address in capitals") << "HTTPS://example.com/" << "https" << true << true;
         QTest::newRow("mail address") << "mailto:a@example.com" << "mailto" << true << true;
+        QTest::newRow("mail address with nothing after the scheme") << "mailto:" << "mailto" << true << false;
+        QTest::newRow("mail address of blanks alone") << "mailto:%20 " << "mailto" << true << false;
+        QTest::newRow("mail address that names only its subject") << "mailto:?subject=Hi" << "mailto" << true << true;
         QTest::newRow("script") << "javascript:alert(1)" << "javascript" << false << false;
         QTest::newRow("local file") << "file:///etc/passwd" << "file" << false << false;
         QTest::newRow("drive letter is no scheme") << "C:/books/a.md" << "" << false << false;
@@ -347,6 +351,66 @@ private slots:
         QCOMPARE(UrlRules::decodedPath(QStringLiteral("my%20notes.md#Part%20one"), true),
                  QStringLiteral("my notes.md#Part one"));
         QCOMPARE(UrlRules::decodedPath(QStringLiteral("a.md#"), true), QStringLiteral("a.md#"));
+    }
+
+    // Which findings of a document are shown and which only counted: a
+    // line met again is counted; lines of one kind that name other things
+    // are each shown, up to a bound past which they are counted.
+    void reportDigest_data()
+    {
+        QTest::addColumn<QStringList>("lines");  // Warnings, in the order found
+        QTest::addColumn<QStringList>("told");   // the lines shown, then those that count the rest
+
+        const QString chart = QStringLiteral("The chart \"Chart %1\" in paragraph %2 is left out of the book: "
+                                             "charts are not carried.");
+        QStringList charts;
+        for (int i = 1; i <= 7; ++i)
+            charts << chart.arg(i).arg(i * 3);
+        QTest::newRow("seven charts are seven lines") << charts << charts;
+        QTest::newRow("the same line again is counted")
+                << QStringList{chart.arg(1).arg(3), chart.arg(1).arg(3), chart.arg(2).arg(5), chart.arg(1).arg(3)}
+                << QStringList{chart.arg(1).arg(3), chart.arg(2).arg(5),
+                               QStringLiteral("Repeated 2 more times: ") + chart.arg(1).arg(3)};
+        const QString picture = QStringLiteral("The picture \"Picture %1\" is left out of the book: EMF pictures are "
+                                               "not carried, only JPEG and PNG pictures are.");
+        QStringList flood;
+        for (int i = 1; i <= 5000; ++i)
+            flood << picture.arg(i);
+        QTest::newRow("a flood of one kind keeps its first lines whole")
+                << flood
+                << flood.mid(0, ReportDigest::shownPerKind)
+                           + QStringList{QStringLiteral("And %1 more like it: ").arg(5000 - ReportDigest::shownPerKind)
+                                         + picture.arg(1)};
+        QStringList mixed = flood.mid(0, ReportDigest::shownPerKind + 2);
+        mixed.insert(50, chart.arg(1).arg(3));
+        mixed << picture.arg(7) << chart.arg(1).arg(3);
+        QTest::newRow("a flood beside other findings and lines met again")
+                << mixed
+                << flood.mid(0, 50) + QStringList{chart.arg(1).arg(3)} + flood.mid(50, ReportDigest::shownPerKind - 50)
+                           + QStringList{QStringLiteral("Repeated 1 more times: ") + picture.arg(7),
+                                         QStringLiteral("Repeated 1 more times: ") + chart.arg(1).arg(3),
+                                         QStringLiteral("And 2 more like it: ") + picture.arg(1)};
+        const QString tag = QStringLiteral("unsupport tag : document->body->p->foo");
+        QTest::newRow("a hundred thousand unknown elements are one line and a count")
+                << QStringList(QVector<QString>(100000, tag).toList())
+                << QStringList{tag, QStringLiteral("Repeated 99999 more times: ") + tag};
+    }
+    void reportDigest()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, told);
+        ReportDigest digest;
+        QStringList shown;
+        for (const QString& line : qAsConst(lines)) {
+            if (digest.admit(Document::ReportLevel::Warning, line))
+                shown << line;
+        }
+        for (const ReportDigest::Repeat& repeat : digest.take())
+            shown << ReportDigest::line(repeat);
+        QCOMPARE(shown, told);
+        // Taken, the digest starts again.
+        QVERIFY(digest.take().isEmpty());
+        QVERIFY(digest.admit(Document::ReportLevel::Warning, lines.first()));
     }
 
     void resources_data()

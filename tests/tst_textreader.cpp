@@ -1020,8 +1020,11 @@ void TestTextReader::missingPicturesRefuseTheBook_data()
     QTest::newRow("well-formed raw HTML picture inside a Markdown paragraph")
         << "chapter.md" << "none" << QStringLiteral("前の行\n\n本文 <img src=\"gone.png\" alt=\"猫\"/> 続き\n")
         << false << QStringList{third.arg("gone.png")};
-    QTest::newRow("the same missing picture twice in Markdown, told once and counted")
+    QTest::newRow("the same missing picture on two lines in Markdown, told on each")
         << "chapter.md" << "none" << between.arg("gone.png") + late.arg("gone.png") << false
+        << QStringList{third.arg("gone.png"), QStringLiteral("Picture not found in {m}, line 12: gone.png")};
+    QTest::newRow("the same missing picture twice on a line in Markdown, told once and counted")
+        << "chapter.md" << "none" << QStringLiteral("前の行\n\n![猫](gone.png)と![猫](gone.png)\n") << false
         << QStringList{third.arg("gone.png"), QStringLiteral("Repeated 1 more times: ") + third.arg("gone.png")};
     QTest::newRow("Markdown address whose line cannot be known")
         << "chapter.md" << "none" << between.arg("gone\\_1.png") << false

@@ -101,6 +101,8 @@ private slots:
     void linkFieldWithoutEnd();
     void symbolFontsFromStyles_data();
     void symbolFontsFromStyles();
+    void symbolsWithoutCharacter_data();
+    void symbolsWithoutCharacter();
     void splitInstruction_data();
     void splitInstruction();
 };
@@ -857,6 +859,37 @@ void TestWordRuns::symbolFontsFromStyles()
     const Reading reading = read(docx, dir);
     QVERIFY(reading.opened);
     QCOMPARE(WordBlockText::describe(reading.blocks), expected);
+}
+
+// A Symbol code the font has no standard character for stays private-use,
+// which readers show as a blank: it is told with where it stands.
+void TestWordRuns::symbolsWithoutCharacter_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("warnings");
+    const QString sym = QStringLiteral("<w:r><w:sym w:font=\"%1\" w:char=\"%2\"/></w:r>");
+    const QString told = QStringLiteral("The Symbol font character %1 (code %2) in paragraph %3 has no standard "
+                                        "character: the book keeps it as a private-use character, which readers show "
+                                        "as a blank.");
+    QTest::newRow("symbol code the font lacks")
+            << p(r(t("before"))) + p(sym.arg("Symbol", "F080")) << QStringList{told.arg("F080").arg(128).arg(2)};
+    QTest::newRow("symbol code without the high byte")
+            << p(sym.arg("Symbol", "F0")) << QStringList{told.arg("F0F0").arg(240).arg(1)};
+    QTest::newRow("text in the Symbol font, a code twice and another")
+            << p("<w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr>"
+                 + t(QString::fromUtf8("\uF0F0\uF061\uF0F0\uF0FF")) + "</w:r>")
+            << QStringList{told.arg("F0F0").arg(240).arg(1), told.arg("F0FF").arg(255).arg(1)};
+    QTest::newRow("symbol code with a character") << p(sym.arg("Symbol", "F061")) << QStringList();
+    QTest::newRow("Wingdings code is the font's own") << p(sym.arg("Wingdings", "F080")) << QStringList();
+}
+
+void TestWordRuns::symbolsWithoutCharacter()
+{
+    QFETCH(QString, body);
+    QFETCH(QStringList, warnings);
+    const Reading reading = read(body);
+    QVERIFY(reading.opened);
+    QCOMPARE(reading.warnings, warnings);
 }
 
 void TestWordRuns::splitInstruction_data()

@@ -84,6 +84,9 @@ public:
     void initSymbolCodeTable();
     ushort symbolCode2Unicode(ushort code) const;
     void convertSymbolCode2Unicode(QString& text) const;
+    // Warns of each Symbol code that text, converted, still holds: one that
+    // stands for no standard character stays private-use, a blank to readers.
+    void reportUnknownSymbols(const QString& text) const;
     QString getDocumentRelsTargetPath(const QString& id);
     static QString trimmedChar(const QString& text, const QChar& c);
 

@@ -1,6 +1,9 @@
 // The Symbol font's private code points and the characters they stand for.
 #include "wordreadercommon.h"
 
+#include <QCoreApplication>
+#include <QVector>
+
 namespace {
 
 const ushort kFirstSymbol = 0x20;
@@ -69,5 +72,24 @@ void WordReaderCommon::convertSymbolCode2Unicode(QString& text) const
         const ushort code = c.unicode();
         if (code >= 0xF020 && code <= 0xF0FF)
             c = QChar(symbolCode2Unicode(code));
+    }
+}
+
+void WordReaderCommon::reportUnknownSymbols(const QString& text) const
+{
+    QVector<ushort> told;
+    for (const QChar c : text) {
+        const ushort code = c.unicode();
+        if (code < 0xF020 || code > 0xF0FF || symbol_table.contains(code) || told.contains(code))
+            continue;
+        told.append(code);
+        report(Document::ReportLevel::Warning,
+               QCoreApplication::translate("WordReaderCommon",
+                                           "The Symbol font character %1 (code %2) in %3 has no standard character: "
+                                           "the book keeps it as a private-use character, which readers show as a "
+                                           "blank.")
+                       .arg(QString::number(code, 16).toUpper())
+                       .arg(code & 0xFF)
+                       .arg(place()));
     }
 }

@@ -2450,6 +2450,10 @@ Throw them away?</source>
         <source>Repeated %1 more times: %2</source>
         <translation>ほかに %1 回繰り返されました: %2</translation>
     </message>
+    <message>
+        <source>And %1 more like it: %2</source>
+        <translation>ほかに同様のものが %1 件あります: %2</translation>
+    </message>
 </context>
 <context>
     <name>SelectBookType</name>
@@ -2883,10 +2887,6 @@ Remove it from the recent list?</source>
         <translation>パッケージが壊れているか、安全に展開できないエントリを含んでいます：%1。</translation>
     </message>
     <message>
-        <source>It is encrypted with a password: an OLE compound file holding EncryptionInfo and EncryptedPackage. Open it in Word, remove the password and save it as a Word Document (.docx).</source>
-        <translation>パスワードで暗号化されています (EncryptionInfo と EncryptedPackage を含む OLE 複合ファイル)。Word で開いてパスワードを解除し、Word 文書 (.docx) として保存してください。</translation>
-    </message>
-    <message>
         <source>It is an OLE compound file, as an older Word document (.doc) is; save it as a Word Document (.docx).</source>
         <translation>古い Word 文書 (.doc) と同じ OLE 複合ファイルです。Word 文書 (.docx) として保存してください。</translation>
     </message>
@@ -2921,6 +2921,14 @@ Remove it from the recent list?</source>
     <message>
         <source>The package cannot be unpacked: %1.</source>
         <translation>パッケージを展開できません：%1。</translation>
+    </message>
+    <message>
+        <source>it is encrypted with a password</source>
+        <translation>パスワードで暗号化されています</translation>
+    </message>
+    <message>
+        <source>The Word document is encrypted with a password and cannot be read: open it in Word, remove the password and save it without one as a Word Document (.docx).</source>
+        <translation>この Word 文書はパスワードで暗号化されているため読めません。Word で開いてパスワードを解除し、パスワードなしの Word 文書 (.docx) として保存してください。</translation>
     </message>
 </context>
 <context>
@@ -3036,6 +3044,18 @@ Remove it from the recent list?</source>
     <message>
         <source>The embedded %1 in %2 is left out of the book: embedded objects are not carried.</source>
         <translation>%2にある埋め込みオブジェクト %1 を本から省きました: 埋め込みオブジェクトは本に入りません。</translation>
+    </message>
+    <message>
+        <source>Microsoft Graph chart</source>
+        <translation>Microsoft Graph のグラフ</translation>
+    </message>
+    <message>
+        <source>The embedded %1 in %2 is left out of the book: embedded objects are not carried, nor is the picture Word shows for it (%3).</source>
+        <translation>%2にある埋め込みオブジェクト %1 を本から省きました: 埋め込みオブジェクトは本に入らず、Word が表示する画像も入りません (%3)。</translation>
+    </message>
+    <message>
+        <source>The Symbol font character %1 (code %2) in %3 has no standard character: the book keeps it as a private-use character, which readers show as a blank.</source>
+        <translation>%3にある Symbol フォントの文字 %1 (コード %2) には対応する標準の文字がありません: 私用領域の文字のまま本に入り、リーダーでは空白として表示されます。</translation>
     </message>
 </context>
 <context>

@@ -190,8 +190,25 @@ QString WordFigureReader::localMediumPath(const QString& name, const QString& do
     return path;
 }
 
+void WordFigureReader::holdPictureWarnings()
+{
+    d->holding_picture_warnings = true;
+}
+
+QStringList WordFigureReader::releasePictureWarnings()
+{
+    d->holding_picture_warnings = false;
+    QStringList held;
+    held.swap(d->held_picture_warnings);
+    return held;
+}
+
 void WordFigureReader::Private::warnPicture(const QString& name, const QString& reason)
 {
+    if (holding_picture_warnings) {
+        held_picture_warnings.append(reason);
+        return;
+    }
     emit q->messageReported(Document::ReportLevel::Warning,
                             QCoreApplication::translate("WordFigureReader", "The picture \"%1\" is left out of the book: %2.")
                                     .arg(name, reason));

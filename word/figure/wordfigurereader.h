@@ -75,6 +75,11 @@ public:
     // hold, a format that cannot be shown, an SVG that refers to other files.
     // plain: the picture goes into the book as it is (only PNG and JPEG can).
     QString acceptPicture(const QString& path, const QString& name, bool plain);
+    // While held, a picture left out is not told on its own: the caller
+    // tells of what it stands for (an embedded object Word shows by it).
+    // Releasing gives why each picture since the hold was left out.
+    void holdPictureWarnings();
+    QStringList releasePictureWarnings();
 
     // The file a medium named in a document stands for: a web address as it
     // is, a relative name beside the document that stays inside its folder;

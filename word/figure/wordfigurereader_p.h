@@ -112,6 +112,8 @@ public:
     QString drawing_description; // wp:docPr descr of the drawing being read
     QStringList box_descriptions;  // of the drawings inside the text box being read
     QList<WordFigureReader::LeftOutGraphic> left_out_graphics;  // not yet taken
+    bool holding_picture_warnings = false;
+    QStringList held_picture_warnings;  // why each picture was left out while held
     QHash<QString, DrawingFigure::LineEndType> line_end_types;
     QHash<QString, DrawingFigure::ShapeType> shape_types;
 };
