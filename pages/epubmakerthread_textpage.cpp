@@ -39,6 +39,26 @@ bool writesSomething(ParagraphItemType type)
             && int(type) < int(ParagraphItemType::Unknown);
 }
 
+bool isElementNamed(const QDomNode& node, const char* name)
+{
+    return node.isElement() && node.toElement().tagName() == QLatin1String(name);
+}
+
+// What a page does not show: blanks between words, and line breaks.
+bool showsNothing(const QDomNode& node)
+{
+    return (node.isText() && node.nodeValue().trimmed().isEmpty()) || isElementNamed(node, "br");
+}
+
+bool holdsSomethingShown(const QDomNode& parent)
+{
+    for (QDomNode child = parent.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!showsNothing(child))
+            return true;
+    }
+    return false;
+}
+
 }
 
 bool EpubMakerThread::makeTextPage(const DocumentItem& item)
@@ -250,7 +270,11 @@ void EpubMakerThread::writeOwnPageImage(TextPageState& page, const QList<Paragra
 {
     const ParagraphItem& entry = list.at(index);
     const bool follows_image = index > 0 && list.at(index - 1).type == ParagraphItemType::Image;
-    const bool write_first = !follows_image && (page.paragraph_count > 0 || !page.blockElement().text().isEmpty());
+    // The page holds what earlier blocks wrote, such as the words after the
+    // picture of the block before, even right after that picture.
+    const bool write_first = !follows_image
+            && (page.paragraph_count > 0 || holdsSomethingShown(page.content_parent)
+                || !page.blockElement().text().isEmpty());
     // Only what the block wrote before the image; no empty paragraph.
     if (write_first && page.blockElement().hasChildNodes())
         page.content_parent.appendChild(page.blockElement());
@@ -282,30 +306,6 @@ QString EpubMakerThread::writeOwnPage(TextPageState& page, const QString& path, 
     page.paragraph_count = -1;
     page.break_seen = true;
     return written;
-}
-
-namespace {
-
-bool isElementNamed(const QDomNode& node, const char* name)
-{
-    return node.isElement() && node.toElement().tagName() == QLatin1String(name);
-}
-
-// What a page does not show: blanks between words, and line breaks.
-bool showsNothing(const QDomNode& node)
-{
-    return (node.isText() && node.nodeValue().trimmed().isEmpty()) || isElementNamed(node, "br");
-}
-
-bool holdsSomethingShown(const QDomNode& parent)
-{
-    for (QDomNode child = parent.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (!showsNothing(child))
-            return true;
-    }
-    return false;
-}
-
 }
 
 void EpubMakerThread::writeCarriedNode(TextPageState& page, const ParagraphItem& entry)

@@ -352,6 +352,13 @@ void TestTextPage::pages_data()
             << QStringList{page("p-0001.xhtml", "hltr", "<p>a</p>"), imagePage("p-0002.xhtml"),
                            page("p-0003.xhtml", "hltr", "<p>b</p>")}
             << QStringList{} << 5u;
+    // A plain-text line "![P](p.png) after" followed by "![Q](p.png)glued".
+    QTest::newRow("words after an own-page image keep their page when the next block begins with one")
+            << QList<Block>{{image("PICTURE"), text(" after")}, {image("PICTURE"), text("glued")}} << fix << 0
+            << horizontal << false
+            << QStringList{imagePage("p-0001.xhtml"), page("p-0002.xhtml", "hltr", "<p> after</p>"),
+                           imagePage("p-0003.xhtml"), page("p-0004.xhtml", "hltr", "<p>glued</p>")}
+            << QStringList{} << 6u;
     QTest::newRow("block after an own-page image cuts no page")
             << QList<Block>{{image("PICTURE")}, {breakBefore(), text("a")}} << fix << 0 << horizontal << false
             << QStringList{imagePage("p-0001.xhtml"), page("p-0002.xhtml", "hltr", "<p>a</p>")}
