@@ -1136,7 +1136,8 @@ void TestTextReader::linksKeepTheirEscapes()
 }
 
 // Every word of a line that holds a picture stays, in order, whatever the
-// image handling: a picture of its own page cuts the line.
+// image handling: a picture of its own page cuts the line, one inside a link
+// stays in it, among the link's words.
 void TestTextReader::pictureLinesKeepEveryWord_data()
 {
     QTest::addColumn<QString>("handling");
@@ -1148,11 +1149,17 @@ void TestTextReader::pictureLinesKeepEveryWord_data()
     const QString lines = QStringLiteral("BEFORE\n![P](p.png) AFTERSPACE\n![Q](p.png)AFTERGLUED\n"
                                          "LEAD ![R](p.png) MID ![S](p.png)![T](p.png) TAIL\nEND\n");
     const QString read = QStringLiteral("BEFORE [P] AFTERSPACE [Q] AFTERGLUED LEAD [R] MID [S] [T] TAIL END");
+    const QString linked = QStringLiteral("BEFORE\n[![A](p.png)](https://example.com/) AFTERLINK\n"
+                                          "[LEADING ![B](p.png) TRAILING](https://example.com/b)\nEND\n");
+    const QString linked_read = QStringLiteral("BEFORE [A] AFTERLINK LEADING [B] TRAILING END");
+    const QString in_link = QStringLiteral("<a href=\"https://example.com/\"><img [^>]*alt=\"A\"[^>]*/>\\s*</a>");
     for (const char* handling : {"none", "fix", "scroll"}) {
         for (const bool advance : {false, true}) {
             QTest::addRow("words around pictures, image handling %s%s", handling, advance ? ", advance mode" : "")
                 << handling << advance << lines << read << QString();
         }
+        QTest::addRow("pictures inside links, image handling %s, advance mode", handling)
+            << handling << true << linked << linked_read << in_link;
     }
 }
 
