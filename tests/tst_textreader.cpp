@@ -531,9 +531,11 @@ void TestTextReader::inlineMarks_data()
     QTest::newRow("escapes standing for delimiters stay")
         << "image" << "[検索](https://example.com/s?q=tom%26jerry&x=a%2Fb%3F%23%3D%25&u=https%3A%2F%2Fx.org%2F)"
         << "link(https://example.com/s?q=tom%26jerry&x=a%2Fb%3F%23%3D%25&u=https%3A%2F%2Fx.org%2F) \"検索\"[u] /link";
-    QTest::newRow("address no URL can be made of stays text")
-        << "image" << "[名](http://exa mple.com/)" << "\"[名](http://exa mple.com/)\"";
-    QTest::newRow("address with no host stays text") << "image" << "[空](http://)" << "\"[空](http://)\"";
+    // The link pass judges these, as every road's links, and names them.
+    QTest::newRow("address no URL can be made of is a link, its words shown")
+        << "image" << "[名](http://exa mple.com/)" << "link(http://exa%20mple.com/) \"名\"[u] /link";
+    QTest::newRow("address with no host is a link, its words shown")
+        << "image" << "[空](http://)" << "link(http://) \"空\"[u] /link";
     QTest::newRow("link to a file stays text") << "image" << "[サイト](file.html)" << "\"[サイト](file.html)\"";
     QTest::newRow("empty link text shows the address")
         << "image" << "[](https://example.com/)" << "link(https://example.com/) \"https://example.com/\"[u] /link";
@@ -1097,10 +1099,11 @@ void TestTextReader::linksKeepTheirEscapes_data()
     QTest::addColumn<QString>("unlinked");  // what the page shows of the link with no host
     QTest::addColumn<QString>("warning");
 
-    QTest::newRow("simple mark-up: the line stays words") << false << "[宛先のない](http://)" << "";
+    const QString warning = QStringLiteral("Found invalid link: \"宛先のない\" to http:// (xhtml/p-0001.xhtml)");
+    QTest::newRow("simple mark-up: the text stays, a Warning names the address")
+        << false << "<span>宛先のない</span>" << warning;
     QTest::newRow("advance mode: the text stays, a Warning names the address")
-        << true << "<span>宛先のない</span>"
-        << "Found invalid link: \"宛先のない\" to http:// (xhtml/p-0001.xhtml)";
+        << true << "<span>宛先のない</span>" << warning;
 }
 
 void TestTextReader::linksKeepTheirEscapes()
