@@ -124,6 +124,8 @@ private slots:
     void drawingKinds();
     void picturesOnPagesOfTheirOwn_data();
     void picturesOnPagesOfTheirOwn();
+    void picturesInLinksStayInTheirLinks_data();
+    void picturesInLinksStayInTheirLinks();
     void pageBackground();
 
 private:
@@ -610,6 +612,81 @@ void TestWordFigureBook::picturesOnPagesOfTheirOwn()
     QVERIFY2(entry.hasMatch(), qPrintable(package));
     QCOMPARE(QRegularExpression(QStringLiteral("properties=\"([^\"]*)\"")).match(entry.captured(0)).captured(1), spine);
     TAVU_VERIFY_EPUBCHECK(book);
+}
+
+void TestWordFigureBook::picturesInLinksStayInTheirLinks_data()
+{
+    QTest::addColumn<QString>("handling");
+    QTest::addColumn<QString>("paragraph");  // the linked picture's paragraph; a bookmark "goal" follows
+    QTest::addColumn<QString>("page_has");   // a pattern the first page must match, indents taken out
+
+    const auto words = [](const char* text) {
+        return QStringLiteral("<w:r><w:t xml:space=\"preserve\">%1</w:t></w:r>").arg(QLatin1String(text));
+    };
+    const QString inside = words("IN ") + pictureRun(false) + words(" LINK");
+    const QString field = "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">"
+                          " HYPERLINK \"https://example.com/\" </w:instrText></w:r>"
+                          "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" + inside
+            + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+    const QString shown = QStringLiteral(">IN <img [^>]*alt=\"緑の 四角\"[^>]*/> LINK</a> TAIL</p>");
+    for (const char* handling : {"fix", "scroll"}) {
+        QTest::addRow("picture inside a hyperlink, %s", handling)
+            << handling
+            << "<w:p>" + words("LEAD ") + "<w:hyperlink r:id=\"rIdWeb\" w:history=\"1\">" + inside + "</w:hyperlink>"
+                   + words(" TAIL") + "</w:p>"
+            << "<p>LEAD <a href=\"https://example.com/\"" + shown;
+        QTest::addRow("picture inside a HYPERLINK field, %s", handling)
+            << handling << "<w:p>" + words("LEAD ") + field + words(" TAIL") + "</w:p>"
+            << "<p>LEAD <a href=\"https://example.com/\"" + shown;
+        QTest::addRow("picture inside a link to a bookmark, %s", handling)
+            << handling
+            << "<w:p>" + words("LEAD ") + "<w:hyperlink w:anchor=\"goal\" w:history=\"1\">" + inside + "</w:hyperlink>"
+                   + words(" TAIL") + "</w:p>"
+            << "<p>LEAD <a href=\"p-0001.xhtml#FUUID\\d{8}\"" + shown;
+    }
+}
+
+// A picture inside a link stays in it under every image handling: a page of
+// its own would leave the link empty, leading from nothing.
+void TestWordFigureBook::picturesInLinksStayInTheirLinks()
+{
+    QFETCH(QString, handling);
+    QFETCH(QString, paragraph);
+    QFETCH(QString, page_has);
+
+    DocxBuilder docx;
+    docx.setPart(QStringLiteral("word/media/image1.png"), png(Qt::darkGreen));
+    docx.addRelationship(QStringLiteral("rIdImage"), QStringLiteral("image"), QStringLiteral("media/image1.png"));
+    docx.addRelationship(QStringLiteral("rIdWeb"), QStringLiteral("hyperlink"), QStringLiteral("https://example.com/"),
+                         true);
+    docx.setBody(DocxBuilder::paragraph(QStringLiteral("BEFORE")) + paragraph
+                 + QStringLiteral("<w:p><w:bookmarkStart w:id=\"0\" w:name=\"goal\"/><w:r><w:t>AFTER</w:t></w:r>"
+                                  "<w:bookmarkEnd w:id=\"0\"/></w:p>"));
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,]+"), "-");
+    const QString source = tmp.filePath(name + QStringLiteral(".docx"));
+    QVERIFY(docx.write(source));
+    const QString book = tmp.filePath(name + QStringLiteral(".epub"));
+    const TestSupport::ProcessResult r = TestSupport::runCli(
+        {QStringLiteral("--title"), name, QStringLiteral("--creator1"), QStringLiteral("Author"),
+         QStringLiteral("--publisher"), QStringLiteral("Press"), QStringLiteral("--char-direction"),
+         QStringLiteral("horizontal"), QStringLiteral("--enable-hyperlink"), QStringLiteral("--image-handling"), handling,
+         QStringLiteral("--output"), book, source});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+
+    // One page holds every word, in order, and the picture in its link.
+    const QHash<QString, QString> written = pages(book);
+    QStringList text_pages;
+    for (auto it = written.cbegin(); it != written.cend(); ++it) {
+        if (it.key().startsWith(QLatin1String("item/xhtml/p-0")))
+            text_pages << it.key();
+    }
+    QCOMPARE(text_pages, QStringList{QStringLiteral("item/xhtml/p-0001.xhtml")});
+    const QString page = QString(written.value(text_pages.first())).replace(QRegularExpression(">\\s+<"), "><");
+    QVERIFY2(page.contains(QRegularExpression(QStringLiteral("BEFORE</[^>]+><p>"))), qPrintable(page));
+    QVERIFY2(page.contains(QRegularExpression(page_has)), qPrintable(page_has + QLatin1Char('\n') + page));
+    QVERIFY2(page.contains(QRegularExpression(QStringLiteral("TAIL</p><p><a id=\"FUUID\\d{8}\">(<span/>)?</a>AFTER</p>"))),
+             qPrintable(page));
 }
 
 void TestWordFigureBook::pageBackground()

@@ -1980,6 +1980,46 @@ Throw them away?</source>
         <source>Can&apos;t read %1: %2.</source>
         <translation>%1 を読み込めません: %2。</translation>
     </message>
+    <message>
+        <source>lists</source>
+        <translation>リスト</translation>
+    </message>
+    <message>
+        <source>quotations</source>
+        <translation>引用</translation>
+    </message>
+    <message>
+        <source>emphasis</source>
+        <translation>強調</translation>
+    </message>
+    <message>
+        <source>strikethroughs</source>
+        <translation>取り消し線</translation>
+    </message>
+    <message>
+        <source>links</source>
+        <translation>リンク</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1と%2</translation>
+    </message>
+    <message>
+        <source>%1 nested too deep for a book (more than %2 levels of HTML); the deeper levels were left out, their text was kept</source>
+        <translation>%1の入れ子が本には深すぎます (HTML で %2 段を超えます)。それより深い段は除き、文字は残しました</translation>
+    </message>
+    <message>
+        <source>Markdown in %1, line %2: %3</source>
+        <translation>%1 の %2 行目の Markdown: %3</translation>
+    </message>
+    <message>
+        <source>Markdown in %1: %2</source>
+        <translation>%1 の Markdown: %2</translation>
+    </message>
 </context>
 <context>
     <name>MenuDrawer</name>
