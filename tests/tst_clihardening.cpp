@@ -235,6 +235,11 @@ void TestCliHardening::initTestCase()
     QVERIFY(png.open(QIODevice::ReadOnly));
     QVERIFY(writeBytes(file(QStringLiteral("damaged.png")), png.readAll().replace(0, 1, "\x09")));
     QVERIFY(writeBytes(file(QStringLiteral("damaged.md")), "# Chapter\n\n![a picture](damaged.png)\n"));
+    // One whose carriage returns a transfer as text made line feeds, the
+    // header's length among them, in a chapter named by a path of its own.
+    QVERIFY(png.seek(0));
+    QVERIFY(writeBytes(file(QStringLiteral("transferred.png")), png.readAll().replace('\r', '\n')));
+    QVERIFY(writeBytes(file(QStringLiteral("transferred.md")), "# Chapter\n\nText.\n\n![a picture](./transferred.png)\n"));
     QImage dot(1, 1, QImage::Format_RGB32);
     dot.fill(Qt::black);
     QVERIFY(dot.save(file(QStringLiteral("dot.png")), "PNG"));
@@ -382,11 +387,11 @@ void TestCliHardening::failsWithoutBook_data()
             << QStringLiteral("No page could be made from the PDF file : %1").arg(file(QStringLiteral("empty.pdf")));
     QTest::newRow("JPEG cut off before its first scan as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("headless.jpg"))}
-            << QStringLiteral("Can't read a image file:%1 (cut off, and what is left cannot be decoded)")
+            << QStringLiteral("Can't read an image file:%1 (cut off, and what is left cannot be decoded)")
                        .arg(file(QStringLiteral("headless.jpg")));
     QTest::newRow("PNG with an empty palette as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("nopalette.png"))}
-            << QStringLiteral("Can't read a image file:%1 (an empty palette)").arg(file(QStringLiteral("nopalette.png")));
+            << QStringLiteral("Can't read an image file:%1 (an empty palette)").arg(file(QStringLiteral("nopalette.png")));
     // The coded data of the one scan, up to the end marker, claiming more
     // than it can fill.
     QFile claiming(file(QStringLiteral("claiming.jpg")));
@@ -396,23 +401,35 @@ void TestCliHardening::failsWithoutBook_data()
     const int coded = small.lastIndexOf("\xFF\xD9") - (scan + 2 + ((quint8(small.at(scan + 2)) << 8) | quint8(small.at(scan + 3))));
     QTest::newRow("JPEG of a few hundred bytes claiming 16000x16000 as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("claiming.jpg"))}
-            << QStringLiteral("Can't read a image file:%1 (%2 bytes of coded data, too few to fill its 16000x16000 "
+            << QStringLiteral("Can't read an image file:%1 (%2 bytes of coded data, too few to fill its 16000x16000 "
                               "pixels)")
                        .arg(file(QStringLiteral("claiming.jpg")))
                        .arg(coded);
     QTest::newRow("JPEG whose colour profile is given twice as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("profiled-twice.jpg"))}
-            << QStringLiteral("Can't read a image file:%1 (colour profile segments that do not make one profile, "
+            << QStringLiteral("Can't read an image file:%1 (colour profile segments that do not make one profile, "
                               "which EPUB checkers refuse; save the picture again to mend it)")
                        .arg(file(QStringLiteral("profiled-twice.jpg")));
     // One verdict, in the same words, on every road.
     const QString damaged = QStringLiteral("%1:%2 (a damaged PNG signature)");
     QTest::newRow("PNG whose signature is damaged as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("damaged.png"))}
-            << damaged.arg(QStringLiteral("Can't read a image file"), file(QStringLiteral("damaged.png")));
+            << damaged.arg(QStringLiteral("Can't read an image file"), file(QStringLiteral("damaged.png")));
     QTest::newRow("PNG whose signature is damaged in a Markdown chapter")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("damaged.md"))}
-            << damaged.arg(QStringLiteral("Unreadable image file"), file(QStringLiteral("damaged.png")));
+            << damaged.arg(QStringLiteral("Unreadable image file"),
+                           QStringLiteral("damaged.png in %1, line 3").arg(file(QStringLiteral("damaged.md"))));
+    QTest::newRow("PNG whose carriage returns became line feeds as a picture row")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("transferred.png"))}
+            << damaged.arg(QStringLiteral("Can't read an image file"), file(QStringLiteral("transferred.png")));
+    QTest::newRow("PNG whose carriage returns became line feeds as the cover")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), QStringLiteral("--cover"),
+                                    file(QStringLiteral("transferred.png")), file(QStringLiteral("ch.txt"))}
+            << damaged.arg(QStringLiteral("Can't read an image file"), file(QStringLiteral("transferred.png")));
+    QTest::newRow("PNG whose carriage returns became line feeds in a Markdown chapter, named as written")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("transferred.md"))}
+            << damaged.arg(QStringLiteral("Unreadable image file"),
+                           QStringLiteral("./transferred.png in %1, line 5").arg(file(QStringLiteral("transferred.md"))));
 }
 
 void TestCliHardening::failsWithoutBook()

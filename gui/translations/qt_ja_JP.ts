@@ -1339,7 +1339,7 @@ Throw them away?</source>
         <translation>脚注ページを作成中...</translation>
     </message>
     <message>
-        <source>Can&apos;t read a image file:%1</source>
+        <source>Can&apos;t read an image file:%1</source>
         <translation>画像ファイルを読み込めません:%1</translation>
     </message>
     <message>
@@ -1427,7 +1427,7 @@ Throw them away?</source>
         <translation>破損した画像ファイルを、デコーダーが表示するとおりに収録しました:%1 (%2)</translation>
     </message>
     <message>
-        <source>Can&apos;t copy a image file into the book:%1</source>
+        <source>Can&apos;t copy an image file into the book:%1</source>
         <translation>画像ファイルを本にコピーできません:%1</translation>
     </message>
     <message>
@@ -1517,6 +1517,14 @@ Throw them away?</source>
     <message>
         <source>Picture not found in %1: %2</source>
         <translation>%1 の画像ファイルがありません: %2</translation>
+    </message>
+    <message>
+        <source>%1 in %2, line %3</source>
+        <translation>%2 の %3 行目の %1</translation>
+    </message>
+    <message>
+        <source>%1 in %2</source>
+        <translation>%2 の %1</translation>
     </message>
     <message>
         <source>Picture file not found: %1</source>
