@@ -688,45 +688,89 @@ void TestCliHardening::noDisplayNeeded()
 void TestCliHardening::irregularFileRefused_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("role");  // "row", "cover" or "project"
-    QTest::addColumn<bool>("fifo");     // else a folder
+    QTest::addColumn<QString>("role");  // "row", "cover", "project", "sheet" (the project's) or "program's sheet"
+    // "fifo", "folder", "endless" (a link to /dev/zero), "large" (past the bound), "bound" (at it) or "linked"
+    QTest::addColumn<QString>("kind");
 
-    QTest::newRow("FIFO named as a Word document") << "in.docx" << "row" << true;
-    QTest::newRow("FIFO named as a plain-text chapter") << "in.txt" << "row" << true;
-    QTest::newRow("FIFO named as a Markdown chapter") << "in.md" << "row" << true;
-    QTest::newRow("FIFO named as a PDF file") << "in.pdf" << "row" << true;
-    QTest::newRow("FIFO named as a picture row") << "in.png" << "row" << true;
-    QTest::newRow("FIFO named as the cover") << "in.jpg" << "cover" << true;
-    QTest::newRow("FIFO named as the project file") << "in.tavu" << "project" << true;
-    QTest::newRow("folder named as a Markdown chapter") << "dir.md" << "row" << false;
+    QTest::newRow("FIFO named as a Word document") << "in.docx" << "row" << "fifo";
+    QTest::newRow("FIFO named as a plain-text chapter") << "in.txt" << "row" << "fifo";
+    QTest::newRow("FIFO named as a Markdown chapter") << "in.md" << "row" << "fifo";
+    QTest::newRow("FIFO named as a PDF file") << "in.pdf" << "row" << "fifo";
+    QTest::newRow("FIFO named as a picture row") << "in.png" << "row" << "fifo";
+    QTest::newRow("FIFO named as the cover") << "in.jpg" << "cover" << "fifo";
+    QTest::newRow("FIFO named as the project file") << "in.tavu" << "project" << "fifo";
+    QTest::newRow("folder named as a Markdown chapter") << "dir.md" << "row" << "folder";
+    // The style sheet a run appends is read whole: the project's, or the
+    // program's own "user.css" when the project names none.
+    QTest::newRow("FIFO as the project's style sheet") << "book.css" << "sheet" << "fifo";
+    QTest::newRow("link to an endless device as the project's style sheet") << "book.css" << "sheet" << "endless";
+    QTest::newRow("project's style sheet past the size bound") << "book.css" << "sheet" << "large";
+    QTest::newRow("project's style sheet at the size bound is read") << "book.css" << "sheet" << "bound";
+    QTest::newRow("FIFO as the program's style sheet") << "user.css" << "program's sheet" << "fifo";
+    QTest::newRow("link to an endless device as the program's style sheet")
+        << "user.css" << "program's sheet" << "endless";
+    // A link to a regular file is read as the file, as a manuscript is.
+    QTest::newRow("link to a regular style sheet is read") << "book.css" << "sheet" << "linked";
 }
 
 void TestCliHardening::irregularFileRefused()
 {
     QFETCH(QString, name);
     QFETCH(QString, role);
-    QFETCH(bool, fifo);
+    QFETCH(QString, kind);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    // A copy of the program, with its template, beside which its own style sheet lies.
+    QString program = TestSupport::cliPath();
+    if (role == QLatin1String("program's sheet")) {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bin")));
+        program = dir.filePath(QStringLiteral("bin/tavu-cli"));
+        QVERIFY(QFile::copy(TestSupport::cliPath(), program));
+        QVERIFY(QFile::copy(TestSupport::binDir() + QStringLiteral("/template.zip"),
+                            dir.filePath(QStringLiteral("bin/template.zip"))));
+        name = QStringLiteral("bin/") + name;
+    }
     const QString path = dir.filePath(name);
-    if (fifo)
+    if (kind == QLatin1String("fifo")) {
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else
+    } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkdir(path));
+    } else if (kind == QLatin1String("endless")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == QLatin1String("linked")) {
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("shared.css")), "p.a { color: red; }\n"));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("shared.css")), path));
+    } else {
+        // Sparse, of NUL bytes, which go as control characters: a size that
+        // takes no room on disk.
+        QFile large(path);
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        QVERIFY(large.resize(4 * 1024 * 1024 + (kind == QLatin1String("large") ? 1 : 0)));
+    }
     const QString out = dir.filePath(QStringLiteral("out.epub"));
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("ch.txt")), "A chapter.\n"));
 
     QStringList args = info() + QStringList{QStringLiteral("--output"), out};
-    if (role == QLatin1String("cover"))
+    if (role == QLatin1String("cover")) {
         args << QStringLiteral("--cover") << path << dir.filePath(QStringLiteral("ch.txt"));
-    else if (role == QLatin1String("project"))
+    } else if (role == QLatin1String("project")) {
         args << QStringLiteral("--tavu-file") << path << dir.filePath(QStringLiteral("ch.txt"));
-    else
+    } else if (role == QLatin1String("sheet")) {
+        // The project's sheet lies beside the project file, under its name.
+        const QJsonObject project{{QStringLiteral("making.userCss.enable"), true}};
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("book.tavu")), QJsonDocument(project).toJson()));
+        args << QStringLiteral("--tavu-file") << dir.filePath(QStringLiteral("book.tavu"))
+             << dir.filePath(QStringLiteral("ch.txt"));
+    } else if (role == QLatin1String("program's sheet")) {
+        args << dir.filePath(QStringLiteral("ch.txt"));
+    } else {
         args << path;
+    }
 
     // Opening a FIFO waits for a writer: a program that opens it never ends.
+    // Reading an endless device ends when memory does.
     QProcess process;
-    process.start(TestSupport::cliPath(), args);
+    process.start(program, args);
     QVERIFY(process.waitForStarted(30000));
     const bool ended = process.waitForFinished(30000);
     if (!ended) {
@@ -736,6 +780,13 @@ void TestCliHardening::irregularFileRefused()
     const QString printed = QString::fromUtf8(process.readAllStandardError());
     QVERIFY2(ended, qPrintable(QStringLiteral("tavu-cli hung on %1:\n%2").arg(name, printed)));
     const QStringList lines = printed.split(QLatin1Char('\n'));
+    if (kind == QLatin1String("linked") || kind == QLatin1String("bound")) {
+        QVERIFY2(process.exitCode() == 0, qPrintable(printed));
+        TAVU_VERIFY_EPUBCHECK(out);
+        if (kind == QLatin1String("linked"))
+            QVERIFY(TestSupport::readBook(out).value(QStringLiteral("item/style/book-style.css")).contains("p.a { color: red; }"));
+        return;
+    }
     if (role == QLatin1String("project")) {
         // The project is not read; the rest of the command line still makes its book.
         QVERIFY2(lines.contains(QStringLiteral("Invalid tavu file : %1").arg(path)), qPrintable(printed));
@@ -743,8 +794,11 @@ void TestCliHardening::irregularFileRefused()
         TAVU_VERIFY_EPUBCHECK(out);
         return;
     }
-    QCOMPARE(process.exitCode(), 1);
-    QVERIFY2(lines.contains(QStringLiteral("Not a regular file; it is not read : %1").arg(path)), qPrintable(printed));
+    QVERIFY2(process.exitCode() == 1, qPrintable(printed));
+    const QString refusal = kind == QLatin1String("large")
+            ? QStringLiteral("A style sheet larger than 4 MiB is not read : %1")
+            : QStringLiteral("Not a regular file; it is not read : %1");
+    QVERIFY2(lines.contains(refusal.arg(path)), qPrintable(printed));
     QVERIFY(!QFile::exists(out));
 }
 
