@@ -948,7 +948,9 @@ QStringList pictureRoad(const QString& road, const QTemporaryDir& dir, const QBy
     if (!writeBytes(picture, jpeg))
         return QStringList();
     if (road == QLatin1String("markdown")) {
+        // Named as the chapter writes it, where it writes it.
         const QString chapter = dir.filePath(QStringLiteral("chapter.md"));
+        *named = QStringLiteral("big.jpg in %1, line 3").arg(chapter);
         return writeBytes(chapter, "# Photo\n\n![photo](big.jpg)\n") ? QStringList{chapter} : QStringList();
     }
     if (road == QLatin1String("cover")) {
