@@ -236,6 +236,11 @@ void TestCliHardening::initTestCase()
     QVERIFY(png.open(QIODevice::ReadOnly));
     QVERIFY(writeBytes(file(QStringLiteral("damaged.png")), png.readAll().replace(0, 1, "\x09")));
     QVERIFY(writeBytes(file(QStringLiteral("damaged.md")), "# Chapter\n\n![a picture](damaged.png)\n"));
+    // One whose carriage returns a transfer as text made line feeds, the
+    // header's length among them, in a chapter named by a path of its own.
+    QVERIFY(png.seek(0));
+    QVERIFY(writeBytes(file(QStringLiteral("transferred.png")), png.readAll().replace('\r', '\n')));
+    QVERIFY(writeBytes(file(QStringLiteral("transferred.md")), "# Chapter\n\nText.\n\n![a picture](./transferred.png)\n"));
     QImage dot(1, 1, QImage::Format_RGB32);
     dot.fill(Qt::black);
     QVERIFY(dot.save(file(QStringLiteral("dot.png")), "PNG"));
@@ -383,11 +388,11 @@ void TestCliHardening::failsWithoutBook_data()
             << QStringLiteral("No page could be made from the PDF file : %1").arg(file(QStringLiteral("empty.pdf")));
     QTest::newRow("JPEG cut off before its first scan as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("headless.jpg"))}
-            << QStringLiteral("Can't read a image file:%1 (cut off, and what is left cannot be decoded)")
+            << QStringLiteral("Can't read an image file:%1 (cut off, and what is left cannot be decoded)")
                        .arg(file(QStringLiteral("headless.jpg")));
     QTest::newRow("PNG with an empty palette as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("nopalette.png"))}
-            << QStringLiteral("Can't read a image file:%1 (an empty palette)").arg(file(QStringLiteral("nopalette.png")));
+            << QStringLiteral("Can't read an image file:%1 (an empty palette)").arg(file(QStringLiteral("nopalette.png")));
     // The coded data of the one scan, up to the end marker, claiming more
     // than it can fill.
     QFile claiming(file(QStringLiteral("claiming.jpg")));
@@ -397,23 +402,35 @@ void TestCliHardening::failsWithoutBook_data()
     const int coded = small.lastIndexOf("\xFF\xD9") - (scan + 2 + ((quint8(small.at(scan + 2)) << 8) | quint8(small.at(scan + 3))));
     QTest::newRow("JPEG of a few hundred bytes claiming 16000x16000 as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("claiming.jpg"))}
-            << QStringLiteral("Can't read a image file:%1 (%2 bytes of coded data, too few to fill its 16000x16000 "
+            << QStringLiteral("Can't read an image file:%1 (%2 bytes of coded data, too few to fill its 16000x16000 "
                               "pixels)")
                        .arg(file(QStringLiteral("claiming.jpg")))
                        .arg(coded);
     QTest::newRow("JPEG whose colour profile is given twice as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("profiled-twice.jpg"))}
-            << QStringLiteral("Can't read a image file:%1 (colour profile segments that do not make one profile, "
+            << QStringLiteral("Can't read an image file:%1 (colour profile segments that do not make one profile, "
                               "which EPUB checkers refuse; save the picture again to mend it)")
                        .arg(file(QStringLiteral("profiled-twice.jpg")));
     // One verdict, in the same words, on every road.
     const QString damaged = QStringLiteral("%1:%2 (a damaged PNG signature)");
     QTest::newRow("PNG whose signature is damaged as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("damaged.png"))}
-            << damaged.arg(QStringLiteral("Can't read a image file"), file(QStringLiteral("damaged.png")));
+            << damaged.arg(QStringLiteral("Can't read an image file"), file(QStringLiteral("damaged.png")));
     QTest::newRow("PNG whose signature is damaged in a Markdown chapter")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("damaged.md"))}
-            << damaged.arg(QStringLiteral("Unreadable image file"), file(QStringLiteral("damaged.png")));
+            << damaged.arg(QStringLiteral("Unreadable image file"),
+                           QStringLiteral("damaged.png in %1, line 3").arg(file(QStringLiteral("damaged.md"))));
+    QTest::newRow("PNG whose carriage returns became line feeds as a picture row")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("transferred.png"))}
+            << damaged.arg(QStringLiteral("Can't read an image file"), file(QStringLiteral("transferred.png")));
+    QTest::newRow("PNG whose carriage returns became line feeds as the cover")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), QStringLiteral("--cover"),
+                                    file(QStringLiteral("transferred.png")), file(QStringLiteral("ch.txt"))}
+            << damaged.arg(QStringLiteral("Can't read an image file"), file(QStringLiteral("transferred.png")));
+    QTest::newRow("PNG whose carriage returns became line feeds in a Markdown chapter, named as written")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("transferred.md"))}
+            << damaged.arg(QStringLiteral("Unreadable image file"),
+                           QStringLiteral("./transferred.png in %1, line 5").arg(file(QStringLiteral("transferred.md"))));
 }
 
 void TestCliHardening::failsWithoutBook()
@@ -672,45 +689,89 @@ void TestCliHardening::noDisplayNeeded()
 void TestCliHardening::irregularFileRefused_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("role");  // "row", "cover" or "project"
-    QTest::addColumn<bool>("fifo");     // else a folder
+    QTest::addColumn<QString>("role");  // "row", "cover", "project", "sheet" (the project's) or "program's sheet"
+    // "fifo", "folder", "endless" (a link to /dev/zero), "large" (past the bound), "bound" (at it) or "linked"
+    QTest::addColumn<QString>("kind");
 
-    QTest::newRow("FIFO named as a Word document") << "in.docx" << "row" << true;
-    QTest::newRow("FIFO named as a plain-text chapter") << "in.txt" << "row" << true;
-    QTest::newRow("FIFO named as a Markdown chapter") << "in.md" << "row" << true;
-    QTest::newRow("FIFO named as a PDF file") << "in.pdf" << "row" << true;
-    QTest::newRow("FIFO named as a picture row") << "in.png" << "row" << true;
-    QTest::newRow("FIFO named as the cover") << "in.jpg" << "cover" << true;
-    QTest::newRow("FIFO named as the project file") << "in.tavu" << "project" << true;
-    QTest::newRow("folder named as a Markdown chapter") << "dir.md" << "row" << false;
+    QTest::newRow("FIFO named as a Word document") << "in.docx" << "row" << "fifo";
+    QTest::newRow("FIFO named as a plain-text chapter") << "in.txt" << "row" << "fifo";
+    QTest::newRow("FIFO named as a Markdown chapter") << "in.md" << "row" << "fifo";
+    QTest::newRow("FIFO named as a PDF file") << "in.pdf" << "row" << "fifo";
+    QTest::newRow("FIFO named as a picture row") << "in.png" << "row" << "fifo";
+    QTest::newRow("FIFO named as the cover") << "in.jpg" << "cover" << "fifo";
+    QTest::newRow("FIFO named as the project file") << "in.tavu" << "project" << "fifo";
+    QTest::newRow("folder named as a Markdown chapter") << "dir.md" << "row" << "folder";
+    // The style sheet a run appends is read whole: the project's, or the
+    // program's own "user.css" when the project names none.
+    QTest::newRow("FIFO as the project's style sheet") << "book.css" << "sheet" << "fifo";
+    QTest::newRow("link to an endless device as the project's style sheet") << "book.css" << "sheet" << "endless";
+    QTest::newRow("project's style sheet past the size bound") << "book.css" << "sheet" << "large";
+    QTest::newRow("project's style sheet at the size bound is read") << "book.css" << "sheet" << "bound";
+    QTest::newRow("FIFO as the program's style sheet") << "user.css" << "program's sheet" << "fifo";
+    QTest::newRow("link to an endless device as the program's style sheet")
+        << "user.css" << "program's sheet" << "endless";
+    // A link to a regular file is read as the file, as a manuscript is.
+    QTest::newRow("link to a regular style sheet is read") << "book.css" << "sheet" << "linked";
 }
 
 void TestCliHardening::irregularFileRefused()
 {
     QFETCH(QString, name);
     QFETCH(QString, role);
-    QFETCH(bool, fifo);
+    QFETCH(QString, kind);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    // A copy of the program, with its template, beside which its own style sheet lies.
+    QString program = TestSupport::cliPath();
+    if (role == QLatin1String("program's sheet")) {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bin")));
+        program = dir.filePath(QStringLiteral("bin/tavu-cli"));
+        QVERIFY(QFile::copy(TestSupport::cliPath(), program));
+        QVERIFY(QFile::copy(TestSupport::binDir() + QStringLiteral("/template.zip"),
+                            dir.filePath(QStringLiteral("bin/template.zip"))));
+        name = QStringLiteral("bin/") + name;
+    }
     const QString path = dir.filePath(name);
-    if (fifo)
+    if (kind == QLatin1String("fifo")) {
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else
+    } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkdir(path));
+    } else if (kind == QLatin1String("endless")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == QLatin1String("linked")) {
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("shared.css")), "p.a { color: red; }\n"));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("shared.css")), path));
+    } else {
+        // Sparse, of NUL bytes, which go as control characters: a size that
+        // takes no room on disk.
+        QFile large(path);
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        QVERIFY(large.resize(4 * 1024 * 1024 + (kind == QLatin1String("large") ? 1 : 0)));
+    }
     const QString out = dir.filePath(QStringLiteral("out.epub"));
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("ch.txt")), "A chapter.\n"));
 
     QStringList args = info() + QStringList{QStringLiteral("--output"), out};
-    if (role == QLatin1String("cover"))
+    if (role == QLatin1String("cover")) {
         args << QStringLiteral("--cover") << path << dir.filePath(QStringLiteral("ch.txt"));
-    else if (role == QLatin1String("project"))
+    } else if (role == QLatin1String("project")) {
         args << QStringLiteral("--tavu-file") << path << dir.filePath(QStringLiteral("ch.txt"));
-    else
+    } else if (role == QLatin1String("sheet")) {
+        // The project's sheet lies beside the project file, under its name.
+        const QJsonObject project{{QStringLiteral("making.userCss.enable"), true}};
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("book.tavu")), QJsonDocument(project).toJson()));
+        args << QStringLiteral("--tavu-file") << dir.filePath(QStringLiteral("book.tavu"))
+             << dir.filePath(QStringLiteral("ch.txt"));
+    } else if (role == QLatin1String("program's sheet")) {
+        args << dir.filePath(QStringLiteral("ch.txt"));
+    } else {
         args << path;
+    }
 
     // Opening a FIFO waits for a writer: a program that opens it never ends.
+    // Reading an endless device ends when memory does.
     QProcess process;
-    process.start(TestSupport::cliPath(), args);
+    process.start(program, args);
     QVERIFY(process.waitForStarted(30000));
     const bool ended = process.waitForFinished(30000);
     if (!ended) {
@@ -720,6 +781,13 @@ void TestCliHardening::irregularFileRefused()
     const QString printed = QString::fromUtf8(process.readAllStandardError());
     QVERIFY2(ended, qPrintable(QStringLiteral("tavu-cli hung on %1:\n%2").arg(name, printed)));
     const QStringList lines = printed.split(QLatin1Char('\n'));
+    if (kind == QLatin1String("linked") || kind == QLatin1String("bound")) {
+        QVERIFY2(process.exitCode() == 0, qPrintable(printed));
+        TAVU_VERIFY_EPUBCHECK(out);
+        if (kind == QLatin1String("linked"))
+            QVERIFY(TestSupport::readBook(out).value(QStringLiteral("item/style/book-style.css")).contains("p.a { color: red; }"));
+        return;
+    }
     if (role == QLatin1String("project")) {
         // The project is not read; the rest of the command line still makes its book.
         QVERIFY2(lines.contains(QStringLiteral("Invalid tavu file : %1").arg(path)), qPrintable(printed));
@@ -727,8 +795,11 @@ void TestCliHardening::irregularFileRefused()
         TAVU_VERIFY_EPUBCHECK(out);
         return;
     }
-    QCOMPARE(process.exitCode(), 1);
-    QVERIFY2(lines.contains(QStringLiteral("Not a regular file; it is not read : %1").arg(path)), qPrintable(printed));
+    QVERIFY2(process.exitCode() == 1, qPrintable(printed));
+    const QString refusal = kind == QLatin1String("large")
+            ? QStringLiteral("A style sheet larger than 4 MiB is not read : %1")
+            : QStringLiteral("Not a regular file; it is not read : %1");
+    QVERIFY2(lines.contains(refusal.arg(path)), qPrintable(printed));
     QVERIFY(!QFile::exists(out));
 }
 
@@ -890,7 +961,9 @@ QStringList pictureRoad(const QString& road, const QTemporaryDir& dir, const QBy
     if (!writeBytes(picture, jpeg))
         return QStringList();
     if (road == QLatin1String("markdown")) {
+        // Named as the chapter writes it, where it writes it.
         const QString chapter = dir.filePath(QStringLiteral("chapter.md"));
+        *named = QStringLiteral("big.jpg in %1, line 3").arg(chapter);
         return writeBytes(chapter, "# Photo\n\n![photo](big.jpg)\n") ? QStringList{chapter} : QStringList();
     }
     if (road == QLatin1String("cover")) {

@@ -439,7 +439,8 @@ private slots:
             << "a.jpg" << "cut" << int(BookResource::Verdict::Unreadable) << "" << "" << "cut off";
         // Checked at an eighth of its size, a JPEG must still be one the decoder can read.
         QTest::newRow("jpeg whose scan names a Huffman table it lacks")
-            << "a.jpg" << "notable" << int(BookResource::Verdict::Unreadable) << "" << "" << "cannot read it";
+            << "a.jpg" << "notable" << int(BookResource::Verdict::Unreadable) << "" << ""
+            << "the JPEG decoder cannot read it: Huffman table 0x03 was not defined";
         QTest::newRow("missing file") << "a.png" << "none" << int(BookResource::Verdict::Missing) << "" << ""
                                       << "no file there";
         QTest::newRow("folder") << "a.png" << "folder" << int(BookResource::Verdict::Missing) << "" << ""
@@ -646,6 +647,15 @@ private slots:
             << lower_case << false << "a damaged PNG signature" << "";
         QTest::newRow("png whose line ends became CR LF")
             << QByteArray(whole).replace("\r\n\x1a\n", "\r\r\n\x1a\r\n") << false << "a damaged PNG signature" << "";
+        // Such a transfer changes every such byte of the file, the header's
+        // length (13, a carriage return) too; libpng knows the PNG by its
+        // first four bytes and calls it corrupted by ASCII conversion.
+        QTest::newRow("png whose CR LF became LF") << QByteArray(whole).replace("\r\n", "\n") << false
+                                                   << "a damaged PNG signature" << "";
+        QTest::newRow("png whose carriage returns became line feeds")
+            << QByteArray(whole).replace('\r', '\n') << false << "a damaged PNG signature" << "";
+        QTest::newRow("png whose carriage returns became CR LF")
+            << QByteArray(whole).replace("\r", "\r\n") << false << "a damaged PNG signature" << "";
         QTest::newRow("text that names a png chunk far from its start is no damaged png")
             << QByteArray("not a picture, though it says ").append(QByteArray("\0\0\0\x0dIHDR", 8)) << false
             << "neither a JPEG nor a PNG picture" << "";
@@ -1034,6 +1044,13 @@ private slots:
             << "PNG" << 6 << "damaged" << QSize(40, 30) << QPoint(0, 0);
         QTest::newRow("png whose eXIf chunk follows its image data is shown as stored")
             << "PNG" << 6 << "after data" << QSize(40, 30) << QPoint(0, 0);
+        // The first chunk libpng takes counts, whichever came before it.
+        QTest::newRow("png whose damaged eXIf chunk a whole one follows is turned")
+            << "PNG" << 6 << "damaged, then whole" << QSize(30, 40) << QPoint(20, 0);
+        QTest::newRow("png whose eXIf chunk of no byte order a whole one follows is turned")
+            << "PNG" << 6 << "no byte order, then whole" << QSize(30, 40) << QPoint(20, 0);
+        QTest::newRow("png whose first whole eXIf chunk says nothing is shown as stored, whatever follows")
+            << "PNG" << 6 << "silent, then turned" << QSize(40, 30) << QPoint(0, 0);
     }
     void shownSize()
     {
@@ -1058,6 +1075,14 @@ private slots:
             bytes = TestSupport::pngTurned(bytes, orientation);
         } else if (where == QLatin1String("damaged")) {
             bytes.insert(33, pngChunk("eXIf", TestSupport::exifOrientation(orientation), true));
+        } else if (where.endsWith(QLatin1String(", then whole")) || where.endsWith(QLatin1String(", then turned"))) {
+            QByteArray first = TestSupport::exifOrientation(orientation);
+            if (where.startsWith(QLatin1String("no byte order")))
+                first.replace(0, 2, "XX");
+            if (where.startsWith(QLatin1String("silent")))
+                first = TestSupport::exifOrientation(1);
+            bytes.insert(33, pngChunk("eXIf", first, where.startsWith(QLatin1String("damaged")))
+                                     + pngChunk("eXIf", TestSupport::exifOrientation(orientation)));
         } else {
             bytes.insert(bytes.size() - 12, pngChunk("eXIf", TestSupport::exifOrientation(orientation)));
         }
@@ -1070,6 +1095,16 @@ private slots:
         QVERIFY(resource.accepted());
         QCOMPARE(resource.size, shown);
         QCOMPARE(BookResource::pictures({path}).value(path).size, shown);
+        if (format == QLatin1String("PNG")) {
+            // The check's one walk of the file tells the turn too.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            PngCheck::Scratch scratch;
+            const PngCheck::Verdict walked = PngCheck::check(file, scratch);
+            QVERIFY(walked.fault.isEmpty());
+            QCOMPARE(walked.read, quint64(bytes.size()));
+            QCOMPARE(PictureLimit::shownSize(walked.declared, walked.turn), shown);
+        }
         // Decoded as shown: the red corner where the turn puts it, as Qt's
         // reader with its transformations applied puts a JPEG's.
         const QImage read = PictureLimit::read(path);

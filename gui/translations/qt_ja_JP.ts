@@ -1339,7 +1339,7 @@ Throw them away?</source>
         <translation>脚注ページを作成中...</translation>
     </message>
     <message>
-        <source>Can&apos;t read a image file:%1</source>
+        <source>Can&apos;t read an image file:%1</source>
         <translation>画像ファイルを読み込めません:%1</translation>
     </message>
     <message>
@@ -1365,6 +1365,10 @@ Throw them away?</source>
     <message>
         <source>Not a regular file; it is not read : %1</source>
         <translation>通常のファイルではないため、読み込みません : %1</translation>
+    </message>
+    <message>
+        <source>A style sheet larger than %1 MiB is not read : %2</source>
+        <translation>%1 MiB を超えるスタイルシートは読み込みません : %2</translation>
     </message>
     <message>
         <source>The output is not a regular file : %1</source>
@@ -1427,7 +1431,7 @@ Throw them away?</source>
         <translation>破損した画像ファイルを、デコーダーが表示するとおりに収録しました:%1 (%2)</translation>
     </message>
     <message>
-        <source>Can&apos;t copy a image file into the book:%1</source>
+        <source>Can&apos;t copy an image file into the book:%1</source>
         <translation>画像ファイルを本にコピーできません:%1</translation>
     </message>
     <message>
@@ -1467,6 +1471,14 @@ Throw them away?</source>
         <translation>本のスタイルシートを開けません: %1</translation>
     </message>
     <message>
+        <source>Style sheet %1, line %2: &quot;%3&quot; is a data address written so that the book&apos;s check does not read it as one; left out: %4</source>
+        <translation>スタイルシート %1、%2 行目:「%3」は data アドレスですが、本の検査がそう読めない書き方のため省きました: %4</translation>
+    </message>
+    <message>
+        <source>Style sheet %1, line %2: a data address holds style sheets that import one another through data addresses more than %3 deep, which are not read; left out: %4</source>
+        <translation>スタイルシート %1、%2 行目: data アドレスのスタイルシートが data アドレスを通して %3 段より深く読み込み合っており、読まないため省きました: %4</translation>
+    </message>
+    <message>
         <source>Style sheet %1, line %2: &quot;%3&quot; lies outside the book, which fetches nothing; left out: %4</source>
         <translation>スタイルシート %1、%2 行目:「%3」は本の外にあり、本は外から何も取得しないため省きました: %4</translation>
     </message>
@@ -1481,6 +1493,10 @@ Throw them away?</source>
     <message>
         <source>Style sheet %1, line %2: a string is not closed on its line; left out: %3</source>
         <translation>スタイルシート %1、%2 行目: 文字列がその行で閉じられていないため省きました: %3</translation>
+    </message>
+    <message>
+        <source>Style sheet %1, line %2: a form feed ends a string, as a line end does; left out: %3</source>
+        <translation>スタイルシート %1、%2 行目: 改ページ文字は改行と同じく文字列を終わらせるため省きました: %3</translation>
     </message>
     <message>
         <source>Style sheet %1, line %2: &quot;url(&quot; is never closed; left out: %3</source>
@@ -1517,6 +1533,14 @@ Throw them away?</source>
     <message>
         <source>Picture not found in %1: %2</source>
         <translation>%1 の画像ファイルがありません: %2</translation>
+    </message>
+    <message>
+        <source>%1 in %2, line %3</source>
+        <translation>%2 の %3 行目の %1</translation>
+    </message>
+    <message>
+        <source>%1 in %2</source>
+        <translation>%2 の %1</translation>
     </message>
     <message>
         <source>Picture file not found: %1</source>
