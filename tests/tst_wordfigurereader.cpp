@@ -241,12 +241,18 @@ QList<ParagraphItem> textBox(WordFigureReader& reader, const QString& content)
     return list.first().drawing_items.first().text_box;
 }
 
-// Text boxes as text: Property items as "P", Text items as their text.
+// Text boxes as text: Property items as "P", line breaks as "BR", Text items as their text.
 QString describe(const QList<ParagraphItem>& items)
 {
     QStringList parts;
-    for (const ParagraphItem& item : items)
-        parts << (item.type == Document::ParagraphItemType::Property ? QStringLiteral("P") : "[" + item.text + "]");
+    for (const ParagraphItem& item : items) {
+        if (item.type == Document::ParagraphItemType::Property)
+            parts << QStringLiteral("P");
+        else if (item.type == Document::ParagraphItemType::Br)
+            parts << QStringLiteral("BR");
+        else
+            parts << "[" + item.text + "]";
+    }
     return parts.join(QLatin1Char(' '));
 }
 
@@ -555,6 +561,8 @@ void TestWordFigureReader::paintedDrawingTexts_data()
                             picture(QStringLiteral("rIdPicture"), placed, QString::fromUtf8("甲")),
                             picture(QStringLiteral("rIdPicture"), placed, QString::fromUtf8("乙")))))))
             << QString::fromUtf8("甲 乙");
+    QTest::newRow("line break in a text box keeps its words apart")
+            << box(QStringLiteral("<w:p><w:r><w:t>one</w:t><w:br/><w:t>two</w:t></w:r></w:p>")) << QStringLiteral("one two");
     QTest::newRow("picture in alternate content inside a text box is described once")
             << box(QStringLiteral("<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\">%1</mc:Choice>"
                                   "<mc:Fallback><w:pict/></mc:Fallback></mc:AlternateContent></w:r></w:p>")
@@ -1198,9 +1206,16 @@ void TestWordFigureReader::textBoxParagraphs_data()
                                          << "P [A] [-] [B]";
     QTest::newRow("properties after the runs") << "<w:p>" + r("A") + "<w:pPr><w:jc w:val=\"center\"/></w:pPr></w:p>"
                                                << "P [A]";
-    QTest::newRow("bookmarks and tabs are not text")
+    QTest::newRow("bookmarks are not text, tabs are")
             << "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"b\"/><w:r><w:tab/><w:t>T</w:t></w:r><w:bookmarkEnd w:id=\"0\"/></w:p>"
-            << "P [T]";
+            << "P [\t] [T]";
+    // A run's text is read as in the body.
+    QTest::newRow("line breaks and Symbol characters")
+            << "<w:p><w:r><w:t>A</w:t><w:br/><w:sym w:font=\"Symbol\" w:char=\"F061\"/><w:cr/><w:t>B</w:t></w:r></w:p>"
+            << QString::fromUtf8("P [A] BR [α] BR [B]");
+    QTest::newRow("Symbol character in the run's Symbol font")
+            << "<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr><w:sym w:char=\"B7\"/></w:r></w:p>"
+            << QString::fromUtf8("P [•]");
 }
 
 void TestWordFigureReader::textBoxParagraphs()

@@ -13,6 +13,7 @@
 #include "word/wordnotereader.h"
 #include "word/wordreader.h"
 #include "word/wordreadercommon.h"
+#include "word/wordruntext.h"
 #include "wordblocktext.h"
 #include "wordgraphics.h"
 
@@ -338,23 +339,23 @@ void TestWordRuns::symbolTable()
 {
     QFETCH(int, code);
     QFETCH(QString, shown);
-    WordNoteReader owner;
-    WordReaderCommon common(&owner);
-    QCOMPARE(QString(QChar(common.symbolCode2Unicode(ushort(code)))), shown);
+    QCOMPARE(QString(QChar(WordRunText::symbolCode2Unicode(ushort(code)))), shown);
     // Text set in the Symbol font comes out the same.
     QString text = QStringLiteral("x") + QChar(code);
-    common.convertSymbolCode2Unicode(text);
+    WordRunText::convertSymbolCode2Unicode(text);
     QCOMPARE(text, QStringLiteral("x") + shown);
 }
 
 void TestWordRuns::symbolHelpers()
 {
-    WordNoteReader owner;
-    WordReaderCommon common(&owner);
-    QCOMPARE(common.symbol_table.size(), 189);
-    QCOMPARE(common.symbolCode2Unicode(0x0041), ushort(0x0041));
+    int mapped = 0;
+    for (int code = 0xF000; code <= 0xF1FF; ++code)
+        mapped += WordRunText::symbolCode2Unicode(ushort(code)) != code ? 1 : 0;
+    QCOMPARE(mapped, 189);
+    QCOMPARE(WordRunText::symbolCode2Unicode(0x0041), ushort(0x0041));
+    QCOMPARE(WordRunText::symbolCode2Unicode(0x0061), ushort(0x0061));
     QString text = QString::fromUtf8("x\uF0D6\uF080");
-    common.convertSymbolCode2Unicode(text);
+    WordRunText::convertSymbolCode2Unicode(text);
     QCOMPARE(text, QString::fromUtf8("x√\uF080"));
     QCOMPARE(WordReaderCommon::trimmedChar(" \"a b\" ", QLatin1Char('"')), QStringLiteral("a b"));
     QCOMPARE(WordReaderCommon::trimmedChar("\"", QLatin1Char('"')), QString());

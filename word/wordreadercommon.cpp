@@ -16,7 +16,6 @@ WordReaderCommon::WordReaderCommon(DocumentReader* owner)
     if (owner)
         QObject::connect(&figure_reader, &WordFigureReader::messageReported, owner,
                          &DocumentReader::messageReported);
-    initSymbolCodeTable();
 }
 
 WordReaderCommon::~WordReaderCommon() = default;

@@ -71,19 +71,11 @@ public:
 
     // Runs.
     void parseParagraphRunContent(const QDomElement& run, QList<ParagraphItem>& list);
-    void parseParagraphBreak(const QDomElement& br, QList<ParagraphItem>& list);
-    void parseParagraphTab(const QDomElement& tab, QList<ParagraphItem>& list);
     void parseParagraphRuby(const QDomElement& ruby, QList<ParagraphItem>& list, ParagraphProperty& property);
     // name: what a warning calls a picture that has no title of its own.
     void parseParagraphImage(const QDomElement& pict, QList<ParagraphItem>& list, const QString& name = QString());
-    // property: the run's formatting so far, whose font a w:sym without one takes.
-    void parseParagraphSymbolCharactor(const QDomElement& sym, QList<ParagraphItem>& list,
-                                       const ParagraphProperty& property);
     void parseParagraphObject(const QDomElement& object, QList<ParagraphItem>& list);
     void calcCanvasRatio(ParagraphItem& item);
-    void initSymbolCodeTable();
-    ushort symbolCode2Unicode(ushort code) const;
-    void convertSymbolCode2Unicode(QString& text) const;
     // Warns of each Symbol code that text, converted, still holds: one that
     // stands for no standard character stays private-use, a blank to readers.
     void reportUnknownSymbols(const QString& text) const;
@@ -154,7 +146,6 @@ public:
     QHash<int, int> vmerge_counts;
     int toc_outline_level = 999;
     QHash<QString, QString> link_ids;
-    QHash<ushort, ushort> symbol_table;
     QVector<FieldItem> field_stack;
     int paragraph_count = 0;          // paragraphs read so far
     QSet<QString> bookmark_names;     // names a bookmark already started

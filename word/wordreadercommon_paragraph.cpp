@@ -1,11 +1,15 @@
 // Paragraphs: the dispatch of their children, the property item, bookmarks,
-// content controls, and the passes over a finished paragraph.
+// content controls, and the passes over a finished paragraph (Symbol codes
+// that stand for no character told).
 #include "wordreadercommon.h"
 
+#include <QCoreApplication>
 #include <QSet>
+#include <QVector>
 
 #include "document/documentreader.h"
 #include "document/tools.h"
+#include "wordruntext.h"
 #include "wordxml.h"
 
 using Document::ParagraphItemType;
@@ -158,7 +162,7 @@ void WordReaderCommon::finishParagraph(QList<ParagraphItem>& list, bool has_prop
             text_seen = true;
             const QString& font = item.property.font_name.isEmpty() ? paragraph_font : item.property.font_name;
             if (font.isEmpty() || font.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0) {
-                convertSymbolCode2Unicode(item.text);
+                WordRunText::convertSymbolCode2Unicode(item.text);
                 symbol_text += item.text;
             }
         } else if (item.type == ParagraphItemType::Property) {
@@ -242,6 +246,25 @@ void WordReaderCommon::finishParagraph(QList<ParagraphItem>& list, bool has_prop
             head.font_size_percent = first_percent;
             head.font_size_percent_set = true;
         }
+    }
+}
+
+void WordReaderCommon::reportUnknownSymbols(const QString& text) const
+{
+    QVector<ushort> told;
+    for (const QChar c : text) {
+        const ushort code = c.unicode();
+        if (code < 0xF020 || code > 0xF0FF || WordRunText::symbolCode2Unicode(code) != code || told.contains(code))
+            continue;
+        told.append(code);
+        report(Document::ReportLevel::Warning,
+               QCoreApplication::translate("WordReaderCommon",
+                                           "The Symbol font character %1 (code %2) in %3 has no standard character: "
+                                           "the book keeps it as a private-use character, which readers show as a "
+                                           "blank.")
+                       .arg(QString::number(code, 16).toUpper())
+                       .arg(code & 0xFF)
+                       .arg(place()));
     }
 }
 

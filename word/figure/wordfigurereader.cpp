@@ -226,6 +226,8 @@ QString WordFigureReader::Private::drawingText(const ParagraphItem& item)
                 current.clear();
             } else if (part.type == Document::ParagraphItemType::Text) {
                 current += part.text;
+            } else if (part.type == Document::ParagraphItemType::Br) {
+                current += QLatin1Char(' ');
             }
         }
         if (!current.trimmed().isEmpty())

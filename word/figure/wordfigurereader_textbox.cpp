@@ -6,6 +6,7 @@
 
 #include "word/figure/wordthemereader.h"
 #include "word/wordrelationshipsreader.h"
+#include "word/wordruntext.h"
 #include "word/wordstylereader.h"
 #include "word/wordxml.h"
 
@@ -134,22 +135,10 @@ void WordFigureReader::Private::parseParagraphRunContent(const QDomElement& r, Q
 void WordFigureReader::Private::parseRunChild(const QDomElement& child, QList<ParagraphItem>& list,
                                               ParagraphProperty& property)
 {
+    if (WordRunText::parseRunText(child, list, property, style_reader))
+        return;
     const QString name = WordXml::localName(child);
-    if (name == QLatin1String("rPr")) {
-        if (style_reader)
-            style_reader->parseParagraphRunProperty(child, property);
-    } else if (name == QLatin1String("t")) {
-        ParagraphItem item;
-        item.type = ParagraphItemType::Text;
-        item.text = child.text();
-        item.property = property;
-        list.append(item);
-    } else if (name == QLatin1String("noBreakHyphen")) {
-        ParagraphItem item;
-        item.type = ParagraphItemType::Text;
-        item.text = QStringLiteral("-");
-        list.append(item);
-    } else if (name == QLatin1String("drawing")) {
+    if (name == QLatin1String("drawing")) {
         // A drawing in a text box is not painted, but its words are kept.
         box_descriptions.append(leaveOutNestedDrawing(child));
     } else if (name == QLatin1String("pict")) {
