@@ -413,6 +413,24 @@ void TestWordFigureBook::drawingKinds_data()
                                              .arg(inner(QString())))))
             << 1 << QStringList{QStringLiteral("alt=\"The image is below. The image is above.\"")}
             << QStringList{QStringLiteral("\"Picture 3\""), QStringLiteral("pictures in a text box are not carried")};
+    QTest::newRow("paragraphs in alternate content reach the page")
+            << QStringLiteral("<mc:AlternateContent><mc:Choice Requires=\"w14\"><w:p><w:r><w:t>newer</w:t></w:r></w:p>"
+                              "</mc:Choice><mc:Fallback><w:p><w:r><w:t>Kept in the fallback</w:t></w:r></w:p>"
+                              "</mc:Fallback></mc:AlternateContent>")
+            << 0 << QStringList{QStringLiteral("Kept in the fallback")} << QStringList();
+    QTest::newRow("shape in alternate content around runs is painted once")
+            << QStringLiteral("<w:p><mc:AlternateContent><mc:Choice Requires=\"wps\">%1</mc:Choice><mc:Fallback><w:r><w:pict>"
+                              "<v:rect style=\"width:144pt;height:72pt\"><v:textbox><w:txbxContent><w:p><w:r><w:t>Boxed</w:t>"
+                              "</w:r></w:p></w:txbxContent></v:textbox></v:rect></w:pict></w:r></mc:Fallback>"
+                              "</mc:AlternateContent></w:p>")
+                       .arg(QStringLiteral("<w:r><w:drawing><wp:inline><wp:extent cx=\"%1\" cy=\"%2\"/><wp:docPr id=\"1\" "
+                                           "name=\"Text Box 1\"/><a:graphic><a:graphicData uri=\"%3\">%4</a:graphicData>"
+                                           "</a:graphic></wp:inline></w:drawing></w:r>")
+                                    .arg(2 * kInch).arg(kInch)
+                                    .arg(QLatin1String(shapeUri),
+                                         shape(placed, QStringLiteral("<wps:txbx><w:txbxContent><w:p><w:r><w:t>Boxed</w:t>"
+                                                                      "</w:r></w:p></w:txbxContent></wps:txbx>"))))
+            << 1 << QStringList{QStringLiteral("alt=\"Boxed\"")} << QStringList();
     QTest::newRow("SVG in a canvas that reads a local file")
             << plainDrawing("http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas",
                             QStringLiteral("<wpc:wpc><wpc:bg/><wpc:whole/>%1%2</wpc:wpc>")

@@ -1216,6 +1216,14 @@ void TestWordFigureReader::textBoxParagraphs_data()
     QTest::newRow("Symbol character in the run's Symbol font")
             << "<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr><w:sym w:char=\"B7\"/></w:r></w:p>"
             << QString::fromUtf8("P [•]");
+    // Alternate content: the branch Word shows.
+    const QString alternate = QStringLiteral("<mc:AlternateContent><mc:Choice Requires=\"w14\">%1</mc:Choice>"
+                                             "<mc:Fallback>%2</mc:Fallback></mc:AlternateContent>");
+    QTest::newRow("alternate content around paragraphs")
+            << alternate.arg("<w:p>" + r("newer") + "</w:p>", "<w:p>" + r("A") + "</w:p><w:p>" + r("B") + "</w:p>")
+            << "P [A] P [B]";
+    QTest::newRow("alternate content around runs")
+            << "<w:p>" + r("A") + alternate.arg(r("newer"), r("B")) + "</w:p>" << "P [A] [B]";
 }
 
 void TestWordFigureReader::textBoxParagraphs()

@@ -50,11 +50,6 @@ public:
     int maxTocOutlineLevel() const;
     void clear();
 
-    // Where the body goes on: block elements in document order, content
-    // controls opened up at every level.
-    static QDomElement enterBlock(QDomElement element);
-    static QDomElement nextBlock(const QDomElement& element);
-
     // Paragraphs.
     void parseParagraph(const QDomElement& paragraph, QList<ParagraphItem>& list);
     void parseParagraphProperty(const QDomElement& pPr, QList<ParagraphItem>& list);

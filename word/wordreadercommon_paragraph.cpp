@@ -1,6 +1,6 @@
 // Paragraphs: the dispatch of their children, the property item, bookmarks,
-// content controls, and the passes over a finished paragraph (Symbol codes
-// that stand for no character told).
+// content controls, alternate content around runs, and the passes over a
+// finished paragraph (Symbol codes that stand for no character told).
 #include "wordreadercommon.h"
 
 #include <QCoreApplication>
@@ -96,7 +96,7 @@ bool WordReaderCommon::isDropCap(const QDomElement& paragraph)
         return false;
     // Only joined to a paragraph that comes next; a section end stays a block.
     return WordXml::firstChild(pPr, QStringLiteral("sectPr")).isNull()
-            && WordXml::is(nextBlock(paragraph), "p");
+            && WordXml::is(WordXml::nextBlock(paragraph), "p");
 }
 
 void WordReaderCommon::parseParagraphContainer(const QDomElement& container, QList<ParagraphItem>& list)
@@ -133,6 +133,9 @@ void WordReaderCommon::parseParagraphChild(const QDomElement& child, QList<Parag
         if (name == QLatin1String("fldSimple"))
             parseSimpleField(child);
         parseParagraphContainer(child, list);
+    } else if (name == QLatin1String("AlternateContent")) {
+        // Around runs: the branch that is read holds runs of the paragraph.
+        parseParagraphContainer(WordXml::alternateBranch(child), list);
     } else if (name == QLatin1String("subDoc")) {
         parseSubDocument(child);
     } else if (!skippedTags().contains(name)) {

@@ -74,7 +74,8 @@ public:
     // The text box of a shape: its paragraphs, and the descriptions of the
     // drawings in them.
     void parseTextBox(const QDomElement& txbx, DrawingFigure::DrawingItem& item);
-    void parseTextBoxContent(const QDomElement& txbxContent, QList<ParagraphItem>& list);
+    // The paragraphs of a txbxContent.
+    void parseTextBoxContent(const QDomElement& container, QList<ParagraphItem>& list);
     void parseParagraph(const QDomElement& p, QList<ParagraphItem>& list);
     // The runs of p and of the run containers (hyperlink, field, content
     // control, insertion, move) inside it, at any depth.

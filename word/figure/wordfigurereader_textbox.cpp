@@ -70,19 +70,15 @@ void WordFigureReader::Private::parseTextBox(const QDomElement& txbx, DrawingFig
     box_descriptions.clear();
 }
 
-void WordFigureReader::Private::parseTextBoxContent(const QDomElement& txbxContent, QList<ParagraphItem>& list)
+void WordFigureReader::Private::parseTextBoxContent(const QDomElement& container, QList<ParagraphItem>& list)
 {
-    for (QDomElement child = txbxContent.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString name = WordXml::localName(child);
-        if (name == QLatin1String("p")) {
+    // Its paragraphs in order; content controls and alternate content opened.
+    for (QDomElement child = WordXml::enterBlock(container.firstChildElement()); !child.isNull();
+         child = WordXml::nextBlock(child)) {
+        if (WordXml::is(child, "p")) {
             QList<ParagraphItem> paragraph;
             parseParagraph(child, paragraph);
             list.append(paragraph);
-        } else if (name == QLatin1String("sdt")) {
-            // A content control around whole paragraphs.
-            const QDomElement content = WordXml::firstChild(child, QStringLiteral("sdtContent"));
-            if (!content.isNull())
-                parseTextBoxContent(content, list);
         }
     }
 }
@@ -121,6 +117,8 @@ void WordFigureReader::Private::parseParagraphRuns(const QDomElement& parent, QL
             const QDomElement content = WordXml::firstChild(child, QStringLiteral("sdtContent"));
             if (!content.isNull())
                 parseParagraphRuns(content, list, had_property);
+        } else if (name == QLatin1String("AlternateContent")) {
+            parseParagraphRuns(WordXml::alternateBranch(child), list, had_property);
         }
     }
 }
