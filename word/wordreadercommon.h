@@ -160,8 +160,8 @@ private:
     void parseRunChild(const QDomElement& child, QList<ParagraphItem>& list, ParagraphProperty& property);
     void parseRunDrawing(const QDomElement& drawing, QList<ParagraphItem>& list);
     void parseAlternateContent(const QDomElement& element, QList<ParagraphItem>& list, ParagraphProperty& property);
-    // Tells of the charts and diagrams the figure reader left out; the
-    // description of one that stood alone stays as text in its place.
+    // Tells of the charts, diagrams and text-box pictures the figure reader
+    // left out; the description of a graphic that stood alone stays as text in its place.
     void reportLeftOutGraphics(QList<ParagraphItem>& list);
     // An embedded object that is not carried: the picture Word shows for it
     // in its place, when the book can carry that, and a Warning naming its kind.

@@ -219,33 +219,42 @@ void WordReaderCommon::parseParagraphRuby(const QDomElement& ruby, QList<Paragra
 
 void WordReaderCommon::parseParagraphImage(const QDomElement& pict, QList<ParagraphItem>& list, const QString& name)
 {
-    for (QDomElement child = pict.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        // A text box's words stand at its place.
-        const QDomElement textbox = WordXml::firstChild(child, QStringLiteral("textbox"));
+    const int first = list.size();
+    // A group's members are read as the drawing's own.
+    for (const QDomElement& shape : WordFigureReader::vmlShapes(pict)) {
+        // A text box's words stand at its place, on a line of their own
+        // after what the drawing showed before them.
+        const QDomElement textbox = WordXml::firstChild(shape, QStringLiteral("textbox"));
         if (!textbox.isNull()) {
-            figure_reader.parseVmlTextBox(textbox, list);
+            QList<ParagraphItem> words;
+            figure_reader.parseVmlTextBox(textbox, words);
+            if (!words.isEmpty() && list.size() > first) {
+                ParagraphItem br;
+                br.type = ParagraphItemType::Br;
+                list.append(br);
+            }
+            list.append(words);
             reportLeftOutGraphics(list);
             continue;
         }
-        if (WordXml::localName(child) != QLatin1String("shape"))
+        if (!WordXml::is(shape, "shape"))
             continue;
-        const QDomElement data = WordXml::firstChild(child, QStringLiteral("imagedata"));
+        const QDomElement data = WordXml::firstChild(shape, QStringLiteral("imagedata"));
         if (data.isNull())
             continue;
         const QString target = getDocumentRelsTargetPath(WordXml::attribute(data, QStringLiteral("id")));
-        QString shown = WordXml::attribute(data, QStringLiteral("title"), WordXml::attribute(child, QStringLiteral("alt")));
+        QString shown = WordXml::attribute(data, QStringLiteral("title"), WordXml::attribute(shape, QStringLiteral("alt")));
         if (shown.isEmpty())
             shown = name;
         const QString path = target.isEmpty() ? target : figure_reader.acceptPicture(target, shown, true);
         if (path.isEmpty()) {
-            appendDescription(TextCleaner::label(WordXml::attribute(child, QStringLiteral("alt"))).simplified(), list);
+            appendDescription(TextCleaner::label(WordXml::attribute(shape, QStringLiteral("alt"))).simplified(), list);
             continue;
         }
         ParagraphItem item;
         item.type = ParagraphItemType::Image;
         item.image_path = path;
         list.append(item);
-        return;
     }
 }
 

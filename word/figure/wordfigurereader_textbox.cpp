@@ -1,4 +1,3 @@
-#include <QCoreApplication>
 #include <QFileInfo>
 
 #include "document/documentreader.h"
@@ -72,13 +71,16 @@ void WordFigureReader::Private::parseTextBox(const QDomElement& txbx, DrawingFig
 
 void WordFigureReader::Private::parseTextBoxContent(const QDomElement& container, QList<ParagraphItem>& list)
 {
-    // Its paragraphs in order; content controls and alternate content opened.
+    // Its paragraphs in order, a table's cell by cell.
     for (QDomElement child = WordXml::enterBlock(container.firstChildElement()); !child.isNull();
          child = WordXml::nextBlock(child)) {
-        if (WordXml::is(child, "p")) {
+        const QString name = WordXml::localName(child);
+        if (name == QLatin1String("p")) {
             QList<ParagraphItem> paragraph;
             parseParagraph(child, paragraph);
             list.append(paragraph);
+        } else if (name == QLatin1String("tbl") || name == QLatin1String("tr") || name == QLatin1String("tc")) {
+            parseTextBoxContent(child, list);
         }
     }
 }
@@ -180,7 +182,7 @@ QString WordFigureReader::Private::leaveOutNestedDrawing(const QDomElement& draw
                     shown = name;
                 if (shown.isEmpty())
                     shown = partFileName(WordXml::attribute(WordXml::firstDescendant(element, "blip"), QStringLiteral("embed")));
-                warnBoxPicture(shown);
+                leaveOutBoxPicture(shown);
                 const QString text = descriptionText(WordXml::attribute(picture, QStringLiteral("descr")));
                 if (!text.isEmpty())
                     pictures.append(text);
@@ -195,9 +197,12 @@ QString WordFigureReader::Private::leaveOutNestedDrawing(const QDomElement& draw
     return descriptions.join(QLatin1Char(' '));
 }
 
-void WordFigureReader::Private::warnBoxPicture(const QString& name)
+void WordFigureReader::Private::leaveOutBoxPicture(const QString& name)
 {
-    warnPicture(name, QCoreApplication::translate("WordFigureReader", "pictures in a text box are not carried"));
+    WordFigureReader::LeftOutGraphic picture;
+    picture.kind = WordFigureReader::LeftOutGraphic::Kind::BoxPicture;
+    picture.name = name;
+    left_out_graphics.append(picture);
 }
 
 QString WordFigureReader::Private::partFileName(const QString& id) const
@@ -210,7 +215,7 @@ QString WordFigureReader::Private::partFileName(const QString& id) const
 QString WordFigureReader::Private::leaveOutNestedPict(const QDomElement& pict)
 {
     QStringList descriptions;
-    for (QDomElement shape = pict.firstChildElement(); !shape.isNull(); shape = shape.nextSiblingElement()) {
+    for (const QDomElement& shape : WordFigureReader::vmlShapes(pict)) {
         const QDomElement data = WordXml::firstChild(shape, QStringLiteral("imagedata"));
         if (data.isNull())
             continue;
@@ -218,7 +223,7 @@ QString WordFigureReader::Private::leaveOutNestedPict(const QDomElement& pict)
         QString name = WordXml::attribute(data, QStringLiteral("title"), alt);
         if (name.isEmpty())
             name = partFileName(WordXml::attribute(data, QStringLiteral("id")));
-        warnBoxPicture(name);
+        leaveOutBoxPicture(name);
         descriptions.append(descriptionText(alt));
     }
     descriptions.removeAll(QString());
