@@ -412,7 +412,54 @@ void TestWordFigureBook::drawingKinds_data()
                                                     "</w:txbxContent></wps:txbx>")
                                              .arg(inner(QString())))))
             << 1 << QStringList{QStringLiteral("alt=\"The image is below. The image is above.\"")}
-            << QStringList{QStringLiteral("\"Picture 3\""), QStringLiteral("pictures in a text box are not carried")};
+            << QStringList{QStringLiteral("\"Picture 3\" in paragraph 2"), QStringLiteral("pictures in a text box are not carried")};
+    // Word 2003-2007 keep text boxes in VML groups: their words stand in the page.
+    const auto vmlBox = [](const QString& paragraphs) {
+        return QStringLiteral("<v:rect style=\"position:absolute;left:0;top:0;width:9360;height:1440\" filled=\"f\" "
+                              "stroked=\"f\"><v:textbox><w:txbxContent>%1</w:txbxContent></v:textbox></v:rect>").arg(paragraphs);
+    };
+    QTest::newRow("cover page of grouped text boxes keeps their words")
+            << QStringLiteral("<w:p><w:r><w:pict><v:group style=\"position:absolute;margin-left:0;margin-top:0;width:468pt;"
+                              "height:216pt\" coordorigin=\"0,0\" coordsize=\"9360,4320\"><v:group style=\"position:absolute;"
+                              "left:0;top:0;width:9360;height:2880\" coordsize=\"9360,2880\">%1<v:line from=\"0,2000\" "
+                              "to=\"9360,2000\"/></v:group>%2%3<w10:wrap anchorx=\"page\" anchory=\"page\"/></v:group>"
+                              "</w:pict></w:r></w:p>")
+                       .arg(vmlBox(QStringLiteral("<w:sdt><w:sdtPr><w:alias w:val=\"Title\"/></w:sdtPr><w:sdtContent><w:p>"
+                                                  "<w:r><w:rPr><w:sz w:val=\"72\"/></w:rPr><w:t>Annual Report</w:t></w:r></w:p>"
+                                                  "</w:sdtContent></w:sdt>")),
+                            vmlBox(DocxBuilder::paragraph(QStringLiteral("2008"))),
+                            vmlBox(DocxBuilder::paragraph(QStringLiteral("Jane Doe"))))
+            << 0 << QStringList{QStringLiteral("Annual Report</span><br/>2008<br/>Jane Doe</p>")}
+            << QStringList();
+    QTest::newRow("table in a text box gives its words with the box's")
+            << QStringLiteral("<w:p>%1</w:p>").arg(anchoredRun(
+                       "wps", shapeUri, 2 * kInch, kInch,
+                       shape(placed, QStringLiteral("<wps:txbx><w:txbxContent><w:p><w:r><w:t>Prices</w:t></w:r></w:p><w:tbl>"
+                                                    "<w:tblPr><w:tblStyle w:val=\"TableGrid\"/><w:tblW w:w=\"0\" w:type=\"auto\"/>"
+                                                    "</w:tblPr><w:tblGrid><w:gridCol w:w=\"1400\"/><w:gridCol w:w=\"1400\"/>"
+                                                    "</w:tblGrid><w:tr><w:tc><w:tcPr><w:tcW w:w=\"1400\" w:type=\"dxa\"/>"
+                                                    "</w:tcPr><w:p><w:r><w:t>tea</w:t></w:r></w:p></w:tc><w:tc><w:tcPr><w:tcW "
+                                                    "w:w=\"1400\" w:type=\"dxa\"/></w:tcPr><w:p><w:r><w:t>3</w:t></w:r></w:p>"
+                                                    "</w:tc></w:tr></w:tbl><w:p/></w:txbxContent></wps:txbx>"))))
+            << 1 << QStringList{QStringLiteral("alt=\"Prices tea 3\"")} << QStringList();
+    QTest::newRow("paragraphs in alternate content reach the page")
+            << QStringLiteral("<mc:AlternateContent><mc:Choice Requires=\"w14\"><w:p><w:r><w:t>newer</w:t></w:r></w:p>"
+                              "</mc:Choice><mc:Fallback><w:p><w:r><w:t>Kept in the fallback</w:t></w:r></w:p>"
+                              "</mc:Fallback></mc:AlternateContent>")
+            << 0 << QStringList{QStringLiteral("Kept in the fallback")} << QStringList();
+    QTest::newRow("shape in alternate content around runs is painted once")
+            << QStringLiteral("<w:p><mc:AlternateContent><mc:Choice Requires=\"wps\">%1</mc:Choice><mc:Fallback><w:r><w:pict>"
+                              "<v:rect style=\"width:144pt;height:72pt\"><v:textbox><w:txbxContent><w:p><w:r><w:t>Boxed</w:t>"
+                              "</w:r></w:p></w:txbxContent></v:textbox></v:rect></w:pict></w:r></mc:Fallback>"
+                              "</mc:AlternateContent></w:p>")
+                       .arg(QStringLiteral("<w:r><w:drawing><wp:inline><wp:extent cx=\"%1\" cy=\"%2\"/><wp:docPr id=\"1\" "
+                                           "name=\"Text Box 1\"/><a:graphic><a:graphicData uri=\"%3\">%4</a:graphicData>"
+                                           "</a:graphic></wp:inline></w:drawing></w:r>")
+                                    .arg(2 * kInch).arg(kInch)
+                                    .arg(QLatin1String(shapeUri),
+                                         shape(placed, QStringLiteral("<wps:txbx><w:txbxContent><w:p><w:r><w:t>Boxed</w:t>"
+                                                                      "</w:r></w:p></w:txbxContent></wps:txbx>"))))
+            << 1 << QStringList{QStringLiteral("alt=\"Boxed\"")} << QStringList();
     QTest::newRow("SVG in a canvas that reads a local file")
             << plainDrawing("http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas",
                             QStringLiteral("<wpc:wpc><wpc:bg/><wpc:whole/>%1%2</wpc:wpc>")

@@ -83,18 +83,22 @@ void TestWordNotes::referencesAndBlocks()
         + note("footnote", "4", "<w:p><w:r><w:t xml:space=\"preserve\">a</w:t></w:r><w:r><w:t xml:space=\"preserve\">   </w:t></w:r>"
                                 "<w:r><w:t>b</w:t></w:r>" + reference("footnoteReference", "2") + "</w:p>")
         + note("footnote", "5", "<w:p><w:r><w:pict><v:shape><v:imagedata r:id=\"rIdPic\"/></v:shape></w:pict></w:r></w:p>")
-        + note("footnote", "6", "<w:sdt><w:sdtContent>" + DocxBuilder::paragraph("controlled") + "</w:sdtContent></w:sdt>")));
+        + note("footnote", "6", "<w:sdt><w:sdtContent>" + DocxBuilder::paragraph("controlled") + "</w:sdtContent></w:sdt>")
+        + note("footnote", "7", "<mc:AlternateContent><mc:Choice Requires=\"w14\">" + DocxBuilder::paragraph("newer")
+                                + "</mc:Choice><mc:Fallback>" + DocxBuilder::paragraph("fallback")
+                                + "</mc:Fallback></mc:AlternateContent>")));
     docx.setPart("word/endnotes.xml", DocxBuilder::part("w:endnotes",
         note("endnote", "2", DocxBuilder::paragraph("end two"))));
     docx.setBody("<w:p><w:r><w:t>x</w:t></w:r>" + reference("footnoteReference", "2") + reference("endnoteReference", "2")
                  + reference("footnoteReference", "3") + reference("footnoteReference", "4")
                  + reference("footnoteReference", "5") + reference("footnoteReference", "6")
-                 + reference("footnoteReference", "99") + "</w:p>");
+                 + reference("footnoteReference", "7") + reference("footnoteReference", "99") + "</w:p>");
     QVERIFY(open(docx));
 
     const QList<QList<ParagraphItem>> blocks = readAll();
     QCOMPARE(WordBlockText::describe(blocks),
-             QStringList{"P T(x) FN(foot,2 #1) FN(end,2 #2) FN(foot,3 #3) FN(foot,4 #4) FN(foot,5 #5) FN(foot,6 #6)"});
+             QStringList{"P T(x) FN(foot,2 #1) FN(end,2 #2) FN(foot,3 #3) FN(foot,4 #4) FN(foot,5 #5) FN(foot,6 #6) "
+                         "FN(foot,7 #7)"});
     const QList<ParagraphItem>& items = blocks.first();
     QVERIFY(items.at(2).text.isEmpty());
     QCOMPARE(items.at(2).anchor, QStringLiteral("FUUID00000000"));
@@ -110,6 +114,8 @@ void TestWordNotes::referencesAndBlocks()
     QCOMPARE(WordBlockText::describe(picture), QStringList{"P IMG T()"});
     QCOMPARE(picture.first().at(1).image_path, m_dir->filePath("inputword/word/media/image1.png"));
     QCOMPARE(WordBlockText::describe(m_reader->getNoteParagraphList("foot,6")), QStringList{"P T(controlled)"});
+    // Alternate content around a note's paragraph: the one Word shows.
+    QCOMPARE(WordBlockText::describe(m_reader->getNoteParagraphList("foot,7")), QStringList{"P T(fallback)"});
 }
 
 void TestWordNotes::noteKeys_data()

@@ -225,7 +225,7 @@ bool WordReader::Private::setupDocumentXml(const QString& main_part)
         parse_problem = tr("the part %1 is no Word main document (no document with a body)").arg(part_name);
         return false;
     }
-    common.cursor = WordReaderCommon::enterBlock(body.firstChildElement());
+    common.cursor = WordXml::enterBlock(body.firstChildElement());
     return true;
 }
 
@@ -252,7 +252,7 @@ void WordReader::Private::readParagraph(QList<ParagraphItem>& list)
     else if (name == QLatin1String("altChunk"))
         common.parseAltChunk(element);
 
-    common.cursor = WordReaderCommon::nextBlock(element);
+    common.cursor = WordXml::nextBlock(element);
     if (common.cursor.isNull())
         common.reportOpenFields();
 

@@ -2881,10 +2881,6 @@ Remove it from the recent list?</source>
         <source>The medium &quot;%1&quot; of the picture &quot;%2&quot; is left out of the book: a document names only files beside it, inside its folder.</source>
         <translation>画像「%2」のメディア「%1」を本から省きました: 文書から参照できるのは、文書と同じフォルダーの中のファイルだけです。</translation>
     </message>
-    <message>
-        <source>pictures in a text box are not carried</source>
-        <translation>テキストボックスの中の画像は本に入りません</translation>
-    </message>
 </context>
 <context>
     <name>WordLeftOut</name>
@@ -3120,6 +3116,10 @@ Remove it from the recent list?</source>
     <message>
         <source>The Symbol font character %1 (code %2) in %3 has no standard character: the book keeps it as a private-use character, which readers show as a blank.</source>
         <translation>%3にある Symbol フォントの文字 %1 (コード %2) には対応する標準の文字がありません: 私用領域の文字のまま本に入り、リーダーでは空白として表示されます。</translation>
+    </message>
+    <message>
+        <source>The picture &quot;%1&quot; in %2 is left out of the book: pictures in a text box are not carried.</source>
+        <translation>%2の画像「%1」を本から省きました: テキストボックスの中の画像は本に入りません。</translation>
     </message>
 </context>
 <context>
