@@ -983,7 +983,7 @@ void TestGuiMainWindow::closeAsksWhenModified()
     QCOMPARE(messageText(w, "confirmView"), QStringLiteral("Book is modified.\nClose without saving?"));
     QVERIFY(w.window()->isVisible());
     w.call(confirm, "reject");
-    QCoreApplication::processEvents();
+    QVERIFY(GuiTest::drainEvents());
     QCOMPARE(exit.count(), 0);
     QVERIFY(w.window()->isVisible());
 
@@ -1018,7 +1018,7 @@ void TestGuiMainWindow::updateAsksBeforeQuitting()
     QVERIFY(GuiTest::isOpen(confirm));
     QCOMPARE(messageText(w, "confirmView"), QStringLiteral("Book is modified.\nClose without saving?"));
     w.call(confirm, "reject");
-    QCoreApplication::processEvents();
+    QVERIFY(GuiTest::drainEvents());
     QCOMPARE(quit.count(), 0);
 
     w.call(details, "open");
@@ -1099,7 +1099,7 @@ void TestGuiMainWindow::makeWithMissingFileDoesNotRun()
     QSignalSpy running(maker(w), &EpubMaker::runningChanged);
     w.showTab(3);
     QVERIFY(w.click(QStringLiteral("makeButton")));
-    QCoreApplication::processEvents();
+    QVERIFY(GuiTest::drainEvents());
     QCOMPARE(running.count(), 0);
     QVERIFY(!GuiTest::isOpen(w.object("busyDialog")));
     QCOMPARE(list(w)->item(2, DocumentListModel::ExistFileRole).toBool(), false);
@@ -1166,7 +1166,7 @@ void TestGuiMainWindow::keysWaitForTheRun()
             || w.object("tabBar")->property("currentIndex").toInt() != 3;
     };
     press();
-    QCoreApplication::processEvents();
+    QVERIFY(GuiTest::drainEvents());
     QVERIFY(!acted());
     QVERIFY(GuiTest::isOpen(busy));
     QVERIFY(maker(w)->modified());
@@ -1224,7 +1224,7 @@ void TestGuiMainWindow::projectStaysDuringARun()
     }
     else
         w.window()->close();
-    QCoreApplication::processEvents();
+    QVERIFY(GuiTest::drainEvents());
     // The window stays, and says why.
     if (road == QLatin1String("close")) {
         QTRY_VERIFY(GuiTest::isOpen(w.object("messageView")));

@@ -1159,7 +1159,7 @@ void TestGuiPages::pageLabelByEnter()
         QTRY_VERIFY(!GuiTest::isOpen(dialog));
         QCOMPARE(pages->item(1, PdfPageListModel::NumberRole).toString(), typed);
     } else {
-        QCoreApplication::processEvents();
+        QVERIFY(GuiTest::drainEvents());
         QVERIFY(GuiTest::isOpen(dialog));
         QCOMPARE(pages->item(1, PdfPageListModel::NumberRole).toString(), QString());
         w.call(dialog, "close");
@@ -1459,7 +1459,7 @@ void TestGuiPages::keysBehindADialogDoNothing()
     // What the last key reaches is in the dialog.
     QVERIFY2(within(w.window()->activeFocusItem(), opened), qPrintable(nameOf(w.window()->activeFocusItem())));
     press(w.window(), each.last());
-    QCoreApplication::processEvents();
+    QVERIFY(GuiTest::drainEvents());
 
     QCOMPARE(running.count(), 0);
     QVERIFY(!maker(w)->running());
@@ -1523,7 +1523,7 @@ void TestGuiPages::enterAndEscapeInDialogs()
     press(w.window(), keys);
 
     if (result == QLatin1String("open")) {
-        QCoreApplication::processEvents();
+        QVERIFY(GuiTest::drainEvents());
         QVERIFY(GuiTest::isOpen(opened));
         maker(w)->makeFinished(true);
         w.call(opened, "close");
