@@ -135,7 +135,14 @@ Page {
                     var local = systemtools.pathUrl2Local(pathTextField.text)
                     selectDialog.folder = local.length > 0 ? systemtools.pathLocal2Url(systemtools.absoluteDir(local))
                                                            : systemtools.pathLocal2Url(systemtools.documentPath())
+                    // Offered under its own name, given again once the dialog
+                    // stands open, as the first opening shows only that.
+                    var offered = local.length > 0 ? systemtools.pathLocal2Url(local) : ""
+                    if (offered !== "")
+                        selectDialog.currentFile = offered
                     selectDialog.open()
+                    if (offered !== "")
+                        selectDialog.currentFile = offered
                 }
             }
         }

@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 
 #include "gui/guistartup.h"
 #include "guitestsupport.h"
@@ -44,10 +45,13 @@ private slots:
     void saveMenuWritesTheProjectFile();
     void saveDialogsAddTheSuffix_data();
     void saveDialogsAddTheSuffix();
+    void saveDialogTakesWhatIsTyped_data();
+    void saveDialogTakesWhatIsTyped();
     void typedPathLeavesNoCompletionBehind_data();
     void typedPathLeavesNoCompletionBehind();
     void typedFolderOpensWithoutCompletion_data();
     void typedFolderOpensWithoutCompletion();
+    void addDialogReopensWhereItLeft_data();
     void addDialogReopensWhereItLeft();
     void failedSaveSaysWhyAndOffersSaveAs_data();
     void failedSaveSaysWhyAndOffersSaveAs();
@@ -426,6 +430,89 @@ void TestGuiMainWindow::saveDialogsAddTheSuffix()
     }
 }
 
+void TestGuiMainWindow::saveDialogTakesWhatIsTyped_data()
+{
+    QTest::addColumn<QString>("dialog");    // "project": Ctrl+S on a new book; "book": Step 3's Select...
+    QTest::addColumn<bool>("folderFirst");  // a folder's path typed first, and Enter
+    QTest::addColumn<QString>("typed");     // then typed, and Enter
+    QTest::addColumn<QString>("expected");  // the file chosen, in the folder the dialog shows last
+
+    QTest::newRow("project: a name typed over the offered one keeps its suffix")
+        << "project" << false << "fixed" << "fixed.tavu";
+    QTest::newRow("book: a name typed over the offered one keeps its suffix")
+        << "book" << false << "fixed" << "fixed.epub";
+    QTest::newRow("project: a folder's path typed over the offered name opens it, a name then")
+        << "project" << true << "named" << "named.tavu";
+    QTest::newRow("book: a folder's path typed opens it, a whole name then")
+        << "book" << true << "book.epub" << "book.epub";
+    QTest::newRow("book: a folder's path typed opens it, a name without its suffix then")
+        << "book" << true << "book" << "book.epub";
+}
+
+// A save dialog offers its name with the base selected: a name typed
+// replaces the base and keeps the suffix; a folder's path typed instead
+// opens that folder, and the field is left empty for the name.
+void TestGuiMainWindow::saveDialogTakesWhatIsTyped()
+{
+    QFETCH(QString, dialog);
+    QFETCH(bool, folderFirst);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(':'), 0, 0)
+            + (folderFirst ? QStringLiteral("-folder-") : QStringLiteral("-")) + typed;
+    const QString start = path(QStringLiteral("typing-start-") + tag);
+    const QString target = path(QStringLiteral("typing-target-") + tag);
+    for (const QString& folder : {start, target})
+        QVERIFY(QDir().mkpath(folder));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("Typed"));
+    QQuickItem* field = w.item(QStringLiteral("pathTextField"), w.object("page3"));
+    QString offered;
+    if (dialog == QLatin1String("project")) {
+        w.root()->setProperty("lastProjectFolder", QUrl::fromLocalFile(start));
+        QVERIFY(GuiTest::activate(w.window()));
+        QTest::keyClick(w.window(), Qt::Key_S, Qt::ControlModifier);
+        offered = QStringLiteral("untitled.tavu");
+    } else {
+        w.showTab(3);
+        field->setProperty("text", start + QStringLiteral("/old.epub"));
+        QVERIFY(w.click(QStringLiteral("selectPathButton")));
+        offered = QStringLiteral("old.epub");
+    }
+    QFileDialog* chooser = nullptr;
+    QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
+    QWindow* keys = chooser->windowHandle();
+    QVERIFY(QTest::qWaitForWindowExposed(keys));
+    QVERIFY(GuiTest::activate(keys));
+    auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    QTRY_COMPARE(name->selectedText(), offered.section(QLatin1Char('.'), 0, 0));
+    QCOMPARE(name->text(), offered);
+    QCOMPARE(chooser->directory().absolutePath(), start);
+
+    if (folderFirst) {
+        typeInto(chooser, target);
+        QTest::keyClick(keys, Qt::Key_Return);
+        QTRY_COMPARE(chooser->directory().absolutePath(), target);
+        QVERIFY(chooser->isVisible());
+        QTRY_COMPARE(name->text(), QString());
+    }
+    typeInto(chooser, typed);
+    QTest::keyClick(keys, Qt::Key_Return);
+    QTRY_VERIFY(!chooser->isVisible());
+
+    const QString file = (folderFirst ? target : start) + QLatin1Char('/') + expected;
+    if (dialog == QLatin1String("project")) {
+        QTRY_COMPARE(maker(w)->settingFilePath(), file);
+        QVERIFY(QFile::exists(file));
+    } else {
+        QTRY_COMPARE(field->property("text").toString(), file);
+        QCOMPARE(maker(w)->outputFile(), file);
+    }
+}
+
 void TestGuiMainWindow::typedPathLeavesNoCompletionBehind_data()
 {
     QTest::addColumn<QString>("dialog");
@@ -531,42 +618,84 @@ void TestGuiMainWindow::typedFolderOpensWithoutCompletion()
     QTRY_VERIFY(!chooser->isVisible());
 }
 
-// The add dialog opens again in the folder of the last contents added, its
-// name field offering nothing that a new name would be added to.
+void TestGuiMainWindow::addDialogReopensWhereItLeft_data()
+{
+    QTest::addColumn<QString>("between");  // what happens between the two openings
+    QTest::newRow("opened again in the same run") << "same run";
+    QTest::newRow("opened again after a restart") << "restart";
+    QTest::newRow("its folder gone since: the documents folder") << "gone";
+}
+
+// The add dialog opens again in the folder of the last contents added, also
+// after a restart, with no name and no file chosen before that Enter would
+// add again.
 void TestGuiMainWindow::addDialogReopensWhereItLeft()
 {
-    const QString folder = path(QStringLiteral("added-elsewhere"));
-    QVERIFY(QDir().mkpath(folder));
-    for (const char* name : {"one.txt", "two.md"})
-        QVERIFY(GuiTest::writeText(folder + QLatin1Char('/') + QLatin1String(name), QStringLiteral("text\n")));
-    GuiTest::MainWindow w;
-    QVERIFY(w.load());
-    w.call("newEbook", {3});
-    QObject* page1 = w.object("page1");
+    QFETCH(QString, between);
 
-    // Chosen by its whole path, typed.
-    w.call(page1, "openAddDialog");
+    const QString folder = path(QStringLiteral("added-elsewhere-") + between.left(4));
+    QVERIFY(QDir().mkpath(folder));
+    for (const char* name : {"one.txt", "two.md", "three.txt"})
+        QVERIFY(GuiTest::writeText(folder + QLatin1Char('/') + QLatin1String(name), QStringLiteral("text\n")));
+    auto w = std::make_unique<GuiTest::MainWindow>();
+    QVERIFY(w->load());
+    w->call("newEbook", {3});
+
+    // Two chosen by their names typed in their folder, whose path was typed.
+    w->call(w->object("page1"), "openAddDialog");
     QFileDialog* chooser = nullptr;
     QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(chooser->windowHandle()));
-    typeInto(chooser, folder + QStringLiteral("/one.txt"));
+    typeInto(chooser, folder);
     QTest::keyClick(chooser->windowHandle(), Qt::Key_Return);
-    QTRY_COMPARE(list(w)->count(), 1);
+    QTRY_COMPARE(chooser->directory().absolutePath(), folder);
+    typeInto(chooser, QStringLiteral("\"one.txt\" \"two.md\""));
+    auto* files = chooser->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    QVERIFY(files);
+    // Typed names are chosen in the list too.
+    QTRY_VERIFY(files->selectionModel()->isRowSelected(files->model()->index(0, 0, files->rootIndex()).row(),
+                                                       files->rootIndex()));
+    QTest::keyClick(chooser->windowHandle(), Qt::Key_Return);
+    QTRY_COMPARE(list(*w)->count(), 2);
     QTRY_VERIFY(!chooser->isVisible());
 
-    w.call(page1, "openAddDialog");
+    if (between == QLatin1String("restart")) {
+        w.reset();
+        w = std::make_unique<GuiTest::MainWindow>();
+        QVERIFY(w->load());
+        w->call("newEbook", {3});
+    } else if (between == QLatin1String("gone")) {
+        QVERIFY(QDir(folder).removeRecursively());
+    }
+    const int before = list(*w)->count();
+    w->call(w->object("page1"), "openAddDialog");
     QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(chooser->windowHandle()));
-    QCOMPARE(chooser->directory().absolutePath(), folder);
-    // The name alone, typed over what the field holds.
-    typeInto(chooser, QStringLiteral("two.md"));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(chooser->directory().absolutePath(),
+             between == QLatin1String("gone") ? QDir(documents).absolutePath() : folder);
     auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     QVERIFY(name);
-    QCOMPARE(name->text(), QStringLiteral("two.md"));
+    QCOMPARE(name->text(), QString());
+    files = chooser->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    QVERIFY(files);
+    QVERIFY(!files->selectionModel()->hasSelection());
+    // Enter on nothing adds nothing.
     QTest::keyClick(chooser->windowHandle(), Qt::Key_Return);
-    QTRY_COMPARE(list(w)->count(), 2);
+    QVERIFY(GuiTest::drainEvents());
+    QCOMPARE(list(*w)->count(), before);
+    if (between == QLatin1String("gone")) {
+        QMetaObject::invokeMethod(chooser, "reject");
+        QTRY_VERIFY(!chooser->isVisible());
+        return;
+    }
+    // The name alone, typed.
+    typeInto(chooser, QStringLiteral("three.txt"));
+    QCOMPARE(name->text(), QStringLiteral("three.txt"));
+    QTest::keyClick(chooser->windowHandle(), Qt::Key_Return);
+    QTRY_COMPARE(list(*w)->count(), before + 1);
     QTRY_VERIFY(!chooser->isVisible());
-    QCOMPARE(list(w)->item(1, DocumentListModel::FilePathRole).toString(), folder + QStringLiteral("/two.md"));
+    QCOMPARE(list(*w)->item(before, DocumentListModel::FilePathRole).toString(), folder + QStringLiteral("/three.txt"));
 }
 
 void TestGuiMainWindow::failedSaveSaysWhyAndOffersSaveAs_data()
