@@ -1038,27 +1038,45 @@ void TestGuiMainWindow::recentListSurvivesRestart()
 
 void TestGuiMainWindow::recentProjectsByKeys_data()
 {
+    QTest::addColumn<bool>("restarted");  // the list as the next start reads it back
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("title");
-    QTest::newRow("Tab to the newest, Return opens it") << "recentItem0" << "Return" << "Newer";
-    QTest::newRow("Tab to the older one, Space opens it") << "recentItem1" << "Space" << "Older";
+    QTest::newRow("Tab to the newest, Return opens it") << false << "recentItem0" << "Return" << "Newest";
+    QTest::newRow("Tab to the older one, Space opens it") << false << "recentItem1" << "Space" << "Older";
+    QTest::newRow("Tab to the oldest, past the two above it, Return opens it")
+        << false << "recentItem2" << "Return" << "Oldest";
+    QTest::newRow("after a restart, Tab to the oldest, past the two above it")
+        << true << "recentItem2" << "Space" << "Oldest";
 }
 
-// Tab goes round the start page, the recent projects included (and no
-// control of a page not shown), and a key opens the project reached.
+// Tab goes round the start page, the recent projects included, top down as
+// they are numbered (and no control of a page not shown), and a key opens
+// the project reached.
 void TestGuiMainWindow::recentProjectsByKeys()
 {
+    QFETCH(bool, restarted);
     QFETCH(QString, entry);
     QFETCH(QString, key);
     QFETCH(QString, title);
 
-    GuiTest::MainWindow w;
-    QVERIFY(w.load());
-    fillBook(w, QStringLiteral("Older"));
-    QVERIFY(w.call("saveEbook", {path(QStringLiteral("older.tavu"))}).toBool());
-    maker(w)->setTitle(QStringLiteral("Newer"));
-    QVERIFY(w.call("saveEbook", {path(QStringLiteral("newer.tavu"))}).toBool());
+    auto started = std::make_unique<GuiTest::MainWindow>();
+    QVERIFY(started->load());
+    fillBook(*started, QStringLiteral("Oldest"));
+    // Saved one after another with the list in sight, as a person saves them.
+    started->showTab(0);
+    for (const char* title : {"Oldest", "Older", "Newest"}) {
+        maker(*started)->setTitle(QString::fromLatin1(title));
+        QVERIFY(started->call("saveEbook", {path(QString::fromLatin1(title).toLower() + QStringLiteral(".tavu"))}).toBool());
+        QVERIFY(GuiTest::nextFrame(started->window()));
+    }
+    if (restarted) {
+        started.reset();
+        started = std::make_unique<GuiTest::MainWindow>();
+        QVERIFY(started->load());
+        QCOMPARE(recentCount(*started), 3);
+    }
+    GuiTest::MainWindow& w = *started;
     w.call("newEbook", {3});
     w.showTab(0);
     QVERIFY(GuiTest::activate(w.window()));
@@ -1077,6 +1095,10 @@ void TestGuiMainWindow::recentProjectsByKeys()
         }
     }
     QVERIFY2(focused->objectName() == entry, qPrintable(reached.join(QLatin1String(", "))));
+    // The entries above the one reached came first, in their order.
+    const QStringList entries = reached.filter(QStringLiteral("recentItem"));
+    for (int i = 0; i < entries.size(); i++)
+        QCOMPARE(entries.at(i), QStringLiteral("recentItem%1").arg(i));
     bool onPage = false;
     for (QQuickItem* up = focused; up; up = up->parentItem())
         onPage = onPage || up == shown;
