@@ -1524,31 +1524,37 @@ void TestGuiMainWindow::failedRunSaysTheBookWasNotMade_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<bool>("earlierBook");
     QTest::addColumn<QString>("headline");
-    QTest::addColumn<QString>("notConverted");  // the reason, with the row's name
+    QTest::addColumn<QString>("notConverted");  // the rows, by name
+    QTest::addColumn<QStringList>("cause");     // why, as the reader told it (%1 the row's path)
     QTest::addColumn<QString>("keptLine");      // said of a book already at the path
 
+    const QStringList cause{"Cannot unpack the Word file: %1",
+                            "The file is not a Word document (it is no ZIP archive)."};
     QTest::newRow("Word document of random bytes, an earlier book at the path")
         << "en_US" << true << "The book was not made."
-        << "Not converted (marked in the contents list): broken.docx"
+        << "Not converted (marked in the contents list): broken.docx" << cause
         << "The file %1 is an earlier book; it was left as it was.";
     QTest::newRow("Word document of random bytes, nothing at the path yet")
         << "en_US" << false << "The book was not made."
-        << "Not converted (marked in the contents list): broken.docx" << QString();
+        << "Not converted (marked in the contents list): broken.docx" << cause << QString();
     QTest::newRow("Japanese interface, an earlier book at the path")
         << "ja_JP" << true << "本は作成されませんでした。"
         << "変換できませんでした（コンテンツの一覧で印を付けています）：broken.docx"
+        << QStringList{"Word ファイルを展開できません: %1", "Word文書ではありません(ZIPアーカイブではありません)。"}
         << "%1 は以前に作った本で、そのまま残しています。";
 }
 
-// A run that makes no book says so in its headline and why, leaves its bar
-// where it stopped, marks the rows that stopped it until the next run, and
-// leaves a book already at the path as it was.
+// A run that makes no book says so in its headline and why, the cause the
+// reader told included, both marked; leaves its bar where it stopped, marks
+// the rows that stopped it until the next run, and leaves a book already at
+// the path as it was.
 void TestGuiMainWindow::failedRunSaysTheBookWasNotMade()
 {
     QFETCH(QString, locale);
     QFETCH(bool, earlierBook);
     QFETCH(QString, headline);
     QFETCH(QString, notConverted);
+    QFETCH(QStringList, cause);
     QFETCH(QString, keptLine);
 
     auto translators = GuiStartup::installTranslators(*qApp, locale);
@@ -1574,9 +1580,16 @@ void TestGuiMainWindow::failedRunSaysTheBookWasNotMade()
     QTRY_VERIFY_WITH_TIMEOUT(!maker(w)->running(), 60000);
     QTRY_COMPARE(w.find(QStringLiteral("progressText"), busy)->property("text").toString(), headline);
     QVERIFY(w.find(QStringLiteral("progressBar"), busy)->property("value").toInt() < 100);
-    const QStringList status = busy->property("statusText").toString().split(QLatin1Char('\n'));
-    QCOMPARE(status.value(0), notConverted);
-    QCOMPARE(status.value(1), keptLine.isEmpty() ? QString() : keptLine.arg(book));
+    QStringList expected{notConverted};
+    for (const QString& line : qAsConst(cause))
+        expected << (line.contains(QLatin1String("%1")) ? line.arg(path(QStringLiteral("broken.docx"))) : line);
+    if (!keptLine.isEmpty())
+        expected << keptLine.arg(book);
+    QCOMPARE(busy->property("statusText").toString().split(QLatin1Char('\n')), expected);
+    // Marked as the headline is.
+    const QVariant marked = w.find(QStringLiteral("progressText"), busy)->property("color");
+    QCOMPARE(w.find(QStringLiteral("statusLabel"), busy)->property("color"), marked);
+    QCOMPARE(marked.value<QColor>(), QColor(QStringLiteral("#f44336")));
     QVERIFY(w.find(QStringLiteral("okButton"), busy)->property("enabled").toBool());
 
     // The report speaks the interface's language, the rows' values too.
