@@ -51,6 +51,8 @@ private slots:
     void detailPanelByKeys();
     void spreadPreview();
     void spreadPreviewNeedsPrePaginated();
+    void spreadPreviewInTheBooksOrder_data();
+    void spreadPreviewInTheBooksOrder();
     void thumbnailOfAnyFileName_data();
     void thumbnailOfAnyFileName();
     void imageMapDragsOnScaledPicture();
@@ -813,6 +815,44 @@ void TestGuiPages::spreadPreviewNeedsPrePaginated()
     w.call(question, "accept");
     QCOMPARE(maker(w)->bookLayout(), QStringLiteral("prepaginated"));
     QCOMPARE(w.object("tabBar")->property("currentIndex").toInt(), 2);
+}
+
+void TestGuiPages::spreadPreviewInTheBooksOrder_data()
+{
+    QTest::addColumn<int>("coverRow");
+    QTest::addColumn<QList<int>>("cells");  // the cell each row is drawn in
+    QTest::newRow("cover on the first row") << 0 << QList<int>{0, 1, 1};
+    QTest::newRow("cover on the second row: drawn first") << 1 << QList<int>{1, 0, 1};
+    QTest::newRow("cover on the last row: drawn first") << 2 << QList<int>{1, 1, 0};
+}
+
+// The book opens on its cover, whichever row holds it: the preview draws it
+// in the first cell and the other rows after it, paired as the book pairs them.
+void TestGuiPages::spreadPreviewInTheBooksOrder()
+{
+    QFETCH(int, coverRow);
+    QFETCH(QList<int>, cells);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("tall.png"), QStringLiteral("wide.png"), QStringLiteral("tall.png")});
+    setPrePaginated(w, true);
+    list(w)->update(coverRow, DocumentListModel::IsCoverRole, true);
+    w.call("openTypesetting");
+    auto* window = qobject_cast<QQuickWindow*>(w.object("typesettingWindow"));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(w.object("view", window)->property("pageCount").toInt(), 2);
+    for (int row = 0; row < cells.size(); row++) {
+        QQuickItem* entry = nullptr;
+        QTRY_VERIFY((entry = w.item(QStringLiteral("spreadEntry%1").arg(row), window)) != nullptr);
+        QCOMPARE(entry->property("cell").toInt(), cells.at(row));
+        QQuickItem* cell = w.item(QStringLiteral("spreadCell%1").arg(cells.at(row)), window);
+        QVERIFY(cell);
+        const QRectF drawn = entry->mapRectToScene(QRectF(0, 0, entry->width(), entry->height()));
+        QTRY_VERIFY(cell->mapRectToScene(QRectF(0, 0, cell->width(), cell->height())).contains(drawn.center()));
+    }
+    w.call(window, "close");
 }
 
 void TestGuiPages::thumbnailOfAnyFileName_data()
