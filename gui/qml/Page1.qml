@@ -139,7 +139,7 @@ Page {
         id: addDialog
         title: qsTr("Select contents")
         fileMode: Platform.FileDialog.OpenFiles
-        nameFilters: [qsTr("Support files (%1)").arg(systemtools.contentFilePatterns()), qsTr("All files (*)")]
+        nameFilters: [qsTr("Supported files (%1)").arg(systemtools.contentFilePatterns()), qsTr("All files (*)")]
         onAccepted: {
             // Where the files are, also when their path was typed in another folder.
             if (files.length > 0)
@@ -457,7 +457,7 @@ Page {
                                 }
                             }
                             Label {
-                                text: qsTr("Heading Level in TOC")
+                                text: qsTr("Contents page depth")
                                 visible: tocLevelComboBox.visible
                             }
                             ComboBox {

@@ -51,10 +51,10 @@ Page {
 
     Platform.FileDialog {
         id: selectDialog
-        title: qsTr("Select epub file")
+        title: qsTr("Select EPUB file")
         fileMode: Platform.FileDialog.SaveFile
         defaultSuffix: "epub"
-        nameFilters: [qsTr("Epub file (*.epub)"), qsTr("All files (*)")]
+        nameFilters: [qsTr("EPUB file (*.epub)"), qsTr("All files (*)")]
         onAccepted: pathTextField.text = systemtools.pathUrl2Local(file.toString())
     }
 
@@ -124,7 +124,7 @@ Page {
                 anchors.right: selectButton.left
                 anchors.verticalCenter: parent.verticalCenter
                 elide: Text.ElideRight
-                text: qsTr("Epub file path(folder and file name):")
+                text: qsTr("EPUB file path (folder and file name):")
             }
             Button {
                 id: selectButton

@@ -533,13 +533,13 @@ void TestGuiPages::bookSpecShowsItsChoices()
     QCOMPARE(maker(w)->pageProgressionDirection(), QStringLiteral("left"));
     QCOMPARE(list(w)->pageProgressionDirection(), QStringLiteral("left"));
     QCOMPARE(explanation("ppdExplanation"),
-             QStringLiteral("Mainly, used by horizontal text flow.\nex. English Cartoon, Novel etc..."));
+             QStringLiteral("Mostly for horizontal text,\nsuch as English comics and novels."));
     w.object("ppdRightRadioButton", spec)->setProperty("checked", true);
     QCOMPARE(explanation("ppdExplanation"),
-             QStringLiteral("Mainly, used by vertical text flow.\nex. Japanese Manga, Novel etc..."));
+             QStringLiteral("Mostly for vertical text,\nsuch as Japanese manga and novels."));
 
     const QList<QPair<const char*, QString>> flows{
-        {"cldAutoRadioButton", "Word(*.docx) is dependent on format in document.\nOther, dependent on bind side."},
+        {"cldAutoRadioButton", "Word documents (*.docx) follow their own format;\nother files follow the bind side."},
         {"cldVerticalRadioButton", "Force vertical."},
         {"cldHorizontalRadioButton", "Force horizontal."}};
     for (const auto& flow : flows) {
@@ -556,7 +556,7 @@ void TestGuiPages::bookSpecShowsItsChoices()
     w.object("pwmVerticalRLRadioButton", spec)->setProperty("checked", true);
     QCOMPARE(maker(w)->primaryWritingMode(), QStringLiteral("vertical-rl"));
     QCOMPARE(explanation("pwmExplanation"),
-             QStringLiteral("Moving direction when enlarging a page.\nMainly, Four cell Manga etc...\n(Kindle only)"));
+             QStringLiteral("The way a zoomed page moves.\nMostly for four-panel manga.\n(Kindle only)"));
     setPrePaginated(w, false);
     QCOMPARE(writingMode->isVisible(), false);
 

@@ -185,7 +185,7 @@ ModalDialog {
             }
         }
 
-        Label { text: qsTr("gothic font:") }
+        Label { text: qsTr("Sans-serif fonts:") }
         Button {
             objectName: "gothicFontEditButton"
             Layout.columnSpan: 2
