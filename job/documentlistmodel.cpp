@@ -120,6 +120,9 @@ bool DocumentListModel::append(const DocumentItem& item)
     beginInsertRows(QModelIndex(), row, row);
     m_items.append(item);
     endInsertRows();
+    // A cover after other rows goes before them in the book.
+    if (item.is_cover && row > 0)
+        updateTypesetting();
 
     addContainFlags(item);
     emit modified(true);
@@ -208,20 +211,36 @@ PageSpreadType DocumentListModel::getNextPageSpread(const DocumentItem& item, in
         types_setting_index = 0;
         return item.is_cover ? PageSpreadType::Center : PageSpreadType::Right;
     }
-    const DocumentItem& last = m_items.last();
-    types_setting_index = last.types_setting_index;
-    return getPageSpread(item, last.page_spread, types_setting_index);
+    // The book opens on its cover: a cover goes first, a page after the
+    // book's last page, which is the last row that is no cover.
+    if (item.is_cover) {
+        types_setting_index = 0;
+        return PageSpreadType::Center;
+    }
+    const DocumentItem* last = &m_items.last();
+    for (const DocumentItem& row : m_items) {
+        if (!row.is_cover)
+            last = &row;
+    }
+    types_setting_index = last->types_setting_index;
+    return getPageSpread(item, last->page_spread, types_setting_index);
 }
 
 void DocumentListModel::updateTypesetting()
 {
     PageSpreadType previous = PageSpreadType::Center;
     int cell = -1;
-    for (int i = 0; i < m_items.count(); i++) {
-        const PageSpreadType spread = getPageSpread(m_items.at(i), previous, cell);
-        update(i, PageSpreadRole, int(spread));
-        update(i, TypesSettingIndexRole, cell);
-        previous = spread;
+    // In the book's order: the cover first, whichever row holds it, then the
+    // other rows as they stand.
+    for (const bool covers : {true, false}) {
+        for (int i = 0; i < m_items.count(); i++) {
+            if (m_items.at(i).is_cover != covers)
+                continue;
+            const PageSpreadType spread = getPageSpread(m_items.at(i), previous, cell);
+            update(i, PageSpreadRole, int(spread));
+            update(i, TypesSettingIndexRole, cell);
+            previous = spread;
+        }
     }
     emit typesSettingPageCountChanged(typesSettingPageCount());
 }
@@ -930,9 +949,10 @@ int DocumentListModel::currentSelectContentType() const
 
 int DocumentListModel::typesSettingPageCount() const
 {
-    if (m_items.isEmpty())
-        return 0;
-    return m_items.last().types_setting_index + 1;
+    int cells = 0;
+    for (const DocumentItem& item : m_items)
+        cells = qMax(cells, item.types_setting_index + 1);
+    return cells;
 }
 
 bool DocumentListModel::containTocPage() const

@@ -10,6 +10,8 @@
 #include <QTextStream>
 #include <QtDebug>
 
+#include <utility>
+
 #include "document/reportdigest.h"
 #include "document/supportfiletype.h"
 #include "document/textcleaner.h"
@@ -97,8 +99,11 @@ void EpubMaker::setRunning(bool running)
         return;
     m_running = running;
     // A new run has no end yet.
-    if (running)
+    if (running) {
         setFailureHeadline(QString());
+        m_stepReport.clear();
+        m_failureCause.clear();
+    }
     emit runningChanged();
 }
 
@@ -960,9 +965,11 @@ QString EpubMaker::failureReason(int errors) const
     QStringList lines;
     if (!names.isEmpty())
         lines << tr("Not converted (marked in the contents list): %1").arg(rowNames(names));
+    if (!m_failureCause.isEmpty())
+        lines << m_failureCause;
     else if (errors > 0)
         lines << worker.makingErrorMessage();
-    else
+    else if (names.isEmpty())
         lines << failLine(errors);
     const QString output = Tools::pathUrl2Local(convert_info.outputFile);
     if (QFileInfo(output).isFile())
@@ -995,6 +1002,7 @@ void EpubMaker::makeFinished(bool ok)
         emit finished(true);
         return;
     }
+    closeRunStep();
     setFailureHeadline(worker.bookWritten() ? tr("The run failed.") : tr("The book was not made."));
     emit logMessageChanged(failureReason(errors));
     emit reportMessageAppended(int(Document::ReportLevel::Error), failLine(errors));
@@ -1009,6 +1017,7 @@ void EpubMaker::makeProgressChanged(uint percent, QString message)
     }
     // A value above 2^31 reads as negative and leaves the bar where it was.
     setProgress(int(percent));
+    closeRunStep();
     emit logMessageChanged(message);
     emit reportMessageAppended(int(Document::ReportLevel::Normal), message);
 }
@@ -1019,7 +1028,38 @@ void EpubMaker::makeReportMessageOccured(Document::ReportLevel level, QString me
         print(message);
         return;
     }
+    if (m_running)
+        m_stepReport.append({level, message});
     emit reportMessageAppended(int(level), message);
+}
+
+// A step of the run (a row, a stage) has ended. Its first error is the cause
+// of the run's failure when no step before had one; the lines that follow it
+// up to the step's next error say why (a reader names the file it could not
+// open, then what the file is), the error that closes the step only sums up.
+void EpubMaker::closeRunStep()
+{
+    const auto step = std::exchange(m_stepReport, {});
+    if (!m_failureCause.isEmpty())
+        return;
+    const auto error = [](Document::ReportLevel level) {
+        return level == Document::ReportLevel::Error || level == Document::ReportLevel::Fatal;
+    };
+    int first = 0;
+    while (first < step.size() && !error(step.at(first).first))
+        first++;
+    if (first == step.size())
+        return;
+    m_failureCause << step.at(first).second;
+    // At most two lines of why, both before an error that follows.
+    QStringList why;
+    for (int i = first + 1; i < step.size(); i++) {
+        if (error(step.at(i).first)) {
+            m_failureCause << why.mid(0, 2);
+            break;
+        }
+        why << step.at(i).second;
+    }
 }
 
 // ---- user style sheet ----

@@ -1,8 +1,11 @@
 #ifndef EPUBMAKER_H
 #define EPUBMAKER_H
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include "document/document.h"
@@ -342,6 +345,7 @@ private:
     static QString specValueText(const QString& value);
     QString failLine(int errors) const;
     QString failureReason(int errors) const;
+    void closeRunStep();
     void setFailureHeadline(const QString& headline);
     void setUp();
     void settingChanged();
@@ -376,6 +380,11 @@ private:
     QString m_errorMessage;
     QString m_warningMessage;
     QString m_failureHeadline;
+    // The report lines since the run's last step began, and the first error
+    // of the first step that had one with what the step said after it: the
+    // cause a failed run is told by.
+    QList<QPair<Document::ReportLevel, QString>> m_stepReport;
+    QStringList m_failureCause;
 };
 
 #endif

@@ -191,7 +191,8 @@ private slots:
         QTest::newRow("contents page pairs") << "left" << true << "TPP" << "L0 R0 L1";
         QTest::newRow("fixed images of a document do not stand alone") << "right" << true << "WWW" << "R0 L0 R1";
         QTest::newRow("fixed unsupported file stands alone") << "left" << true << "PUP" << "L0 C1 L2";
-        QTest::newRow("cover in the middle starts a cell") << "right" << true << "PCP" << "R0 C1 R2";
+        QTest::newRow("cover in the middle opens the book") << "right" << true << "PCP" << "R1 C0 L1";
+        QTest::newRow("cover last opens the book, left to right") << "left" << true << "PPC" << "L1 R1 C0";
     }
     void spreadLayout()
     {
@@ -208,7 +209,9 @@ private slots:
         model.updateTypesetting();
         QCOMPARE(layoutOf(model), layout);
         QCOMPARE(pages.count(), 1);
-        const int cells = layout.split(' ').last().mid(1).toInt() + 1;
+        int cells = 0;
+        for (const QString& cell : layout.split(' '))
+            cells = qMax(cells, cell.mid(1).toInt() + 1);
         QCOMPARE(pages.first().first().toInt(), cells);
         QCOMPARE(model.property("typesSettingPageCount").toInt(), cells);
 
@@ -505,7 +508,8 @@ private slots:
         model.update(1, DocumentListModel::IsCoverRole, true);
         QVERIFY(!model.at(0).is_cover);
         QVERIFY(model.at(1).is_cover);
-        QCOMPARE(layoutOf(model), QStringLiteral("R0 C1 R2"));
+        // The book opens on the cover; the first row follows it.
+        QCOMPARE(layoutOf(model), QStringLiteral("R1 C0 L1"));
         QCOMPARE(model.getCoverPageItem(), &model.at(1));
 
         model.update(2, DocumentListModel::IsCoverRole, true);  // a text file is never the cover

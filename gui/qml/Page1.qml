@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import Qt.labs.platform 1.1 as Platform
+import Qt.labs.settings 1.1
 import jp.kuvan.plugin.epubmaker 1.0
 import jp.kuvan.plugin.documentlistmodel 1.0
 import jp.kuvan.plugin.systemtools 1.0
@@ -25,7 +26,8 @@ Page {
     property bool visibleTovalinde: false
     // Off while the controls are being filled from the list.
     property bool enableItemUpdate: true
-    property url lastAddFolder: ""
+    // The folder of the contents added last, kept for the next start.
+    property alias lastAddFolder: addSettings.lastAddFolder
 
     signal showMessage(string text)
     signal openImageMapWindow(string path, int index, string imageMapJSON, string contentsJSON)
@@ -39,6 +41,10 @@ Page {
 
     ViewConst { id: viewConst }
     SystemTools { id: systemtools }
+    Settings {
+        id: addSettings
+        property string lastAddFolder: ""
+    }
 
     DocumentListModel {
         id: documentListModel
@@ -112,8 +118,10 @@ Page {
     }
 
     function openAddDialog() {
-        addDialog.folder = lastAddFolder.toString().length > 0 ? lastAddFolder
-                                                                : systemtools.pathLocal2Url(systemtools.documentPath())
+        // A folder that went since is not offered.
+        var last = systemtools.pathUrl2Local(lastAddFolder)
+        addDialog.folder = systemtools.pathLocal2Url(last.length > 0 && systemtools.existFile(last)
+                                                     ? last : systemtools.documentPath())
         addDialog.open()
     }
 
@@ -131,11 +139,11 @@ Page {
         id: addDialog
         title: qsTr("Select contents")
         fileMode: Platform.FileDialog.OpenFiles
-        nameFilters: [qsTr("Support files (%1)").arg(systemtools.contentFilePatterns()), qsTr("All files (*)")]
+        nameFilters: [qsTr("Supported files (%1)").arg(systemtools.contentFilePatterns()), qsTr("All files (*)")]
         onAccepted: {
             // Where the files are, also when their path was typed in another folder.
             if (files.length > 0)
-                page.lastAddFolder = systemtools.pathLocal2Url(systemtools.absoluteDir(systemtools.pathUrl2Local(files[0])))
+                page.lastAddFolder = systemtools.absoluteDir(systemtools.pathUrl2Local(files[0]))
             documentListModel.appendMultiple(files)
         }
     }
@@ -449,7 +457,7 @@ Page {
                                 }
                             }
                             Label {
-                                text: qsTr("Heading Level in TOC")
+                                text: qsTr("Contents page depth")
                                 visible: tocLevelComboBox.visible
                             }
                             ComboBox {

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import "view"
+import "parts"
 
 // The book page: book information and book spec.
 Page {
@@ -71,5 +72,13 @@ Page {
                 width: (parent.width - parent.spacing) / 2
             }
         }
+    }
+    // What lies below the fold is told, as in the other views that scroll.
+    ScrollViewGuide {
+        objectName: "bookScrollGuide"
+        anchors.fill: scroll
+        anchors.rightMargin: scroll.ScrollBar.vertical.visible ? scroll.ScrollBar.vertical.width : 0
+        flickable: scroll.contentItem
+        scrollBar: scroll.ScrollBar.vertical
     }
 }

@@ -51,10 +51,10 @@ Page {
 
     Platform.FileDialog {
         id: selectDialog
-        title: qsTr("Select epub file")
+        title: qsTr("Select EPUB file")
         fileMode: Platform.FileDialog.SaveFile
         defaultSuffix: "epub"
-        nameFilters: [qsTr("Epub file (*.epub)"), qsTr("All files (*)")]
+        nameFilters: [qsTr("EPUB file (*.epub)"), qsTr("All files (*)")]
         onAccepted: pathTextField.text = systemtools.pathUrl2Local(file.toString())
     }
 
@@ -124,7 +124,7 @@ Page {
                 anchors.right: selectButton.left
                 anchors.verticalCenter: parent.verticalCenter
                 elide: Text.ElideRight
-                text: qsTr("Epub file path(folder and file name):")
+                text: qsTr("EPUB file path (folder and file name):")
             }
             Button {
                 id: selectButton
@@ -135,7 +135,14 @@ Page {
                     var local = systemtools.pathUrl2Local(pathTextField.text)
                     selectDialog.folder = local.length > 0 ? systemtools.pathLocal2Url(systemtools.absoluteDir(local))
                                                            : systemtools.pathLocal2Url(systemtools.documentPath())
+                    // Offered under its own name, given again once the dialog
+                    // stands open, as the first opening shows only that.
+                    var offered = local.length > 0 ? systemtools.pathLocal2Url(local) : ""
+                    if (offered !== "")
+                        selectDialog.currentFile = offered
                     selectDialog.open()
+                    if (offered !== "")
+                        selectDialog.currentFile = offered
                 }
             }
         }

@@ -99,9 +99,18 @@ ApplicationWindow {
     }
 
     function confirm(text, mode, path) {
+        ask(text, mode, path, false)
+    }
+    // A question whose Yes throws the book's unsaved edits away: No is the
+    // answer Enter gives.
+    function confirmDiscard(text, mode, path) {
+        ask(text, mode, path, true)
+    }
+    function ask(text, mode, path, noIsDefault) {
         confirmView.text = text
         confirmView.mode = mode
         confirmView.path = path === undefined ? "" : path
+        confirmView.noIsDefault = noIsDefault
         confirmView.open()
     }
 
@@ -154,8 +163,8 @@ ApplicationWindow {
             }
         }
         if (maker.modified) {
-            confirm(mode === 4 ? qsTr("Book is modified.\nMake new book without saving?")
-                               : qsTr("Book is modified.\nOpen other book without saving?"), mode, path)
+            confirmDiscard(mode === 4 ? qsTr("Book is modified.\nMake new book without saving?")
+                                      : qsTr("Book is modified.\nOpen other book without saving?"), mode, path)
             return
         }
         proceed(mode, path)
@@ -321,7 +330,7 @@ ApplicationWindow {
     // The updater replaces the program: a modified book is asked about first.
     function requestUpdate() {
         if (maker.modified)
-            confirm(qsTr("Book is modified.\nClose without saving?"), 5)
+            confirmDiscard(qsTr("Book is modified.\nClose without saving?"), 5)
         else
             startUpdater()
     }
@@ -426,7 +435,7 @@ ApplicationWindow {
         }
         if (maker.modified) {
             close.accepted = false
-            confirm(qsTr("Book is modified.\nClose without saving?"), 1)
+            confirmDiscard(qsTr("Book is modified.\nClose without saving?"), 1)
             return
         }
         close.accepted = false

@@ -245,18 +245,6 @@
         <translation>左綴じ</translation>
     </message>
     <message>
-        <source>Mainly, used by vertical text flow.
-ex. Japanese Manga, Novel etc...</source>
-        <translation>主に縦書きで使います。
-例：日本の漫画、小説など</translation>
-    </message>
-    <message>
-        <source>Mainly, used by horizontal text flow.
-ex. English Cartoon, Novel etc...</source>
-        <translation>主に横書きで使います。
-例：英語のコミック、小説など</translation>
-    </message>
-    <message>
         <source>Text flow direction</source>
         <translation>文字の方向</translation>
     </message>
@@ -271,12 +259,6 @@ ex. English Cartoon, Novel etc...</source>
     <message>
         <source>Horizontal</source>
         <translation>横書き</translation>
-    </message>
-    <message>
-        <source>Word(*.docx) is dependent on format in document.
-Other, dependent on bind side.</source>
-        <translation>Word (*.docx) は文書の書式に従います。
-それ以外は綴じ方向に従います。</translation>
     </message>
     <message>
         <source>Force vertical.</source>
@@ -303,49 +285,67 @@ Other, dependent on bind side.</source>
         <translation>見開きを許可</translation>
     </message>
     <message>
-        <source>Mainly, when book has many texts.
-ex. Novel etc...</source>
-        <translation>主に文章が多い書籍で使います。
-例：小説など</translation>
-    </message>
-    <message>
-        <source>Mainly, when book has many images.
-ex. Manga etc...</source>
-        <translation>主に画像が多い書籍で使います。
-例：漫画など</translation>
-    </message>
-    <message>
         <source>Writing Mode</source>
         <translation>書字方向</translation>
     </message>
     <message>
-        <source>Moving direction when enlarging a page.
-Mainly, Japanese Manga etc...
+        <source>Mostly for vertical text,
+such as Japanese manga and novels.</source>
+        <translation>主に縦書きの本で使います。
+日本の漫画や小説など。</translation>
+    </message>
+    <message>
+        <source>Mostly for horizontal text,
+such as English comics and novels.</source>
+        <translation>主に横書きの本で使います。
+英語のコミックや小説など。</translation>
+    </message>
+    <message>
+        <source>Word documents (*.docx) follow their own format;
+other files follow the bind side.</source>
+        <translation>Word 文書 (*.docx) は文書の書式に従います。
+それ以外は綴じ方向に従います。</translation>
+    </message>
+    <message>
+        <source>For books that are mostly text,
+such as novels.</source>
+        <translation>主に文章の本で使います。
+小説など。</translation>
+    </message>
+    <message>
+        <source>For books that are mostly pictures,
+such as manga.</source>
+        <translation>主に画像の本で使います。
+漫画など。</translation>
+    </message>
+    <message>
+        <source>The way a zoomed page moves.
+Mostly for Japanese manga.
 (Kindle only)</source>
-        <translation>ページを拡大したときの移動方向です。
-主に日本の漫画など
+        <translation>拡大したページの移動方向です。
+主に日本の漫画で使います。
 （Kindle のみ）</translation>
     </message>
     <message>
-        <source>Moving direction when enlarging a page.
-Mainly, Cartoon etc...
+        <source>The way a zoomed page moves.
+Mostly for comics.
 (Kindle only)</source>
-        <translation>ページを拡大したときの移動方向です。
-主にコミックなど
+        <translation>拡大したページの移動方向です。
+主にコミックで使います。
 （Kindle のみ）</translation>
     </message>
     <message>
-        <source>Moving direction when enlarging a page.
-Mainly, Four cell Manga etc...
+        <source>The way a zoomed page moves.
+Mostly for four-panel manga.
 (Kindle only)</source>
-        <translation>ページを拡大したときの移動方向です。
-主に四コマ漫画など
+        <translation>拡大したページの移動方向です。
+主に四コマ漫画で使います。
 （Kindle のみ）</translation>
     </message>
     <message>
-        <source>Moving direction when enlarging a page.
+        <source>The way a zoomed page moves.
 (Kindle only)</source>
-        <translation>ページを拡大したときの移動方向です。
+        <translation>拡大したページの移動方向です。
 （Kindle のみ）</translation>
     </message>
 </context>
@@ -471,22 +471,6 @@ Mainly, Four cell Manga etc...
         <translation>太字に変換（書式：**文字**）</translation>
     </message>
     <message>
-        <source>Convert EmMark[dot] (format : +CHAR+)</source>
-        <translation>傍点［黒丸］に変換（書式：+文字+）</translation>
-    </message>
-    <message>
-        <source>Convert EmMark[dot] (format : 《《CHAR》》)</source>
-        <translation>傍点［黒丸］に変換（書式：《《文字》》）</translation>
-    </message>
-    <message>
-        <source>Convert EmMark[comma] (format : ++CHAR++)</source>
-        <translation>傍点［ゴマ］に変換（書式：++文字++）</translation>
-    </message>
-    <message>
-        <source>Convert TCY (format : ^CHAR^)</source>
-        <translation>縦中横に変換（書式：^文字^）</translation>
-    </message>
-    <message>
         <source>Convert Link/Image (format : [TEXT](URL), ![MEMO](FILE PATH))</source>
         <translation>リンク・画像に変換（書式：[テキスト](URL)、![メモ](ファイルのパス)）</translation>
     </message>
@@ -497,10 +481,6 @@ Mainly, Four cell Manga etc...
     <message>
         <source>Convert HR (format : !HR only in the line)</source>
         <translation>区切り線に変換（書式：行に !HR のみ）</translation>
-    </message>
-    <message>
-        <source>Advance mode (similar markdown format)</source>
-        <translation>アドバンスモード（Markdown に近い書式）</translation>
     </message>
     <message>
         <source>Markdown</source>
@@ -557,6 +537,26 @@ Mainly, Four cell Manga etc...
     <message>
         <source>Horizontal Large (2560x1815)</source>
         <translation>横長・大 (2560x1815)</translation>
+    </message>
+    <message>
+        <source>Convert emphasis dots (format : +CHAR+)</source>
+        <translation>傍点［黒丸］に変換（書式：+文字+）</translation>
+    </message>
+    <message>
+        <source>Convert emphasis dots (format : 《《CHAR》》)</source>
+        <translation>傍点［黒丸］に変換（書式：《《文字》》）</translation>
+    </message>
+    <message>
+        <source>Convert emphasis sesame marks (format : ++CHAR++)</source>
+        <translation>傍点［ゴマ］に変換（書式：++文字++）</translation>
+    </message>
+    <message>
+        <source>Convert tate-chu-yoko (format : ^CHAR^)</source>
+        <translation>縦中横に変換（書式：^文字^）</translation>
+    </message>
+    <message>
+        <source>Advanced mode (a format close to Markdown)</source>
+        <translation>拡張モード（Markdown に近い書式）</translation>
     </message>
 </context>
 <context>
@@ -622,7 +622,7 @@ Mainly, Four cell Manga etc...
     </message>
     <message>
         <source>Contents page</source>
-        <translation>目次</translation>
+        <translation>目次ページ</translation>
     </message>
 </context>
 <context>
@@ -2117,10 +2117,6 @@ Throw them away?</source>
         <translation>コンテンツを選択</translation>
     </message>
     <message>
-        <source>Support files (%1)</source>
-        <translation>対応ファイル (%1)</translation>
-    </message>
-    <message>
         <source>All files (*)</source>
         <translation>すべてのファイル (*)</translation>
     </message>
@@ -2233,10 +2229,6 @@ Throw them away?</source>
         <translation>中央</translation>
     </message>
     <message>
-        <source>Heading Level in TOC</source>
-        <translation>目次に載せる見出しレベル</translation>
-    </message>
-    <message>
         <source>Up to level 1</source>
         <translation>レベル 1 まで</translation>
     </message>
@@ -2296,24 +2288,20 @@ Throw them away?</source>
         <source>Insert Contents Page</source>
         <translation>目次ページを挿入</translation>
     </message>
+    <message>
+        <source>Supported files (%1)</source>
+        <translation>対応ファイル (%1)</translation>
+    </message>
+    <message>
+        <source>Contents page depth</source>
+        <translation>目次ページに載せる見出し</translation>
+    </message>
 </context>
 <context>
     <name>Page3</name>
     <message>
-        <source>Select epub file</source>
-        <translation>EPUB ファイルを選択</translation>
-    </message>
-    <message>
-        <source>Epub file (*.epub)</source>
-        <translation>EPUB ファイル (*.epub)</translation>
-    </message>
-    <message>
         <source>All files (*)</source>
         <translation>すべてのファイル (*)</translation>
-    </message>
-    <message>
-        <source>Epub file path(folder and file name):</source>
-        <translation>EPUB ファイルのパス（フォルダーとファイル名）：</translation>
     </message>
     <message>
         <source>Select...</source>
@@ -2330,6 +2318,18 @@ Throw them away?</source>
     <message>
         <source>Detail settings -&gt;</source>
         <translation>詳細設定 -&gt;</translation>
+    </message>
+    <message>
+        <source>Select EPUB file</source>
+        <translation>EPUB ファイルを選択</translation>
+    </message>
+    <message>
+        <source>EPUB file (*.epub)</source>
+        <translation>EPUB ファイル (*.epub)</translation>
+    </message>
+    <message>
+        <source>EPUB file path (folder and file name):</source>
+        <translation>EPUB ファイルのパス（フォルダーとファイル名）：</translation>
     </message>
 </context>
 <context>
@@ -2361,6 +2361,12 @@ Throw them away?</source>
     <message>
         <source>Update</source>
         <translation>更新</translation>
+    </message>
+    <message>
+        <source>The page labels have changes that are not taken into the book.
+Throw them away?</source>
+        <translation>ページラベルに本へ反映していない変更があります。
+変更を破棄しますか？</translation>
     </message>
 </context>
 <context>
@@ -2609,10 +2615,6 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>（音楽や動画を含む Word を変換するときに必要です）</translation>
     </message>
     <message>
-        <source>gothic font:</source>
-        <translation>ゴシック体：</translation>
-    </message>
-    <message>
         <source>Edit</source>
         <translation>編集</translation>
     </message>
@@ -2640,6 +2642,10 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <source>Tovalinde</source>
         <translation>トヴァリンデ</translation>
     </message>
+    <message>
+        <source>Sans-serif fonts:</source>
+        <translation>ゴシック体：</translation>
+    </message>
 </context>
 <context>
     <name>SortCautionDialog</name>
@@ -2664,7 +2670,7 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>※ 表紙は常に先頭になります。</translation>
     </message>
     <message>
-        <source>* When sorting is executed, the table of contents and blank pages disappears.</source>
+        <source>* Sorting removes the contents page and the blank pages.</source>
         <translation>※ 並べ替えると、目次ページと空白ページは取り除かれます。</translation>
     </message>
 </context>

@@ -1,5 +1,6 @@
 #include "guitestsupport.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -207,6 +208,18 @@ bool nextFrame(QQuickWindow* window)
     QSignalSpy frame(window, &QQuickWindow::frameSwapped);
     window->update();
     return frame.wait(5000);
+}
+
+bool drainEvents()
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    // A round handles what is ready; a round that handles nothing found the
+    // queue idle.
+    for (int round = 0; round < 10000; round++) {
+        if (!dispatcher->processEvents(QEventLoop::AllEvents))
+            return true;
+    }
+    return false;
 }
 
 bool activate(QWindow* window)

@@ -97,6 +97,13 @@ bool waitFor(F condition, int ms = 5000)
 // and positioners have placed their children, and what drawing warns of is said.
 bool nextFrame(QQuickWindow* window);
 
+// Handles every event waiting, and every event those post in turn, until
+// none waits: what a key or a call set going has been done (a queued call,
+// a zero timer, a deferred signal), without a wait on the clock. Before a
+// check that nothing happened. False when the queue never fell idle (an
+// animation without end keeps it busy).
+bool drainEvents();
+
 // Makes `window` the one that takes the keys. A window manager may keep the
 // focus on a window that has just closed; Qt is then told directly.
 bool activate(QWindow* window);

@@ -328,14 +328,22 @@ int main(int argc, char** argv)
     tour.set(tour.object(info, "creator1TextField"), "text", QStringLiteral("夏目漱石"));
     tour.set(tour.object(info, "publisherTextField"), "text", QStringLiteral("Tavu Books"));
     tour.set(tour.object(page3, "pathTextField"), "text", dir + QStringLiteral("/sample.epub"));
+    // Saved twice, so that the recent list holds two projects, the newest on top.
+    tour.call(root, "saveEbook", {dir + QStringLiteral("/sample-first.tavu")});
     tour.call(root, "saveEbook", {dir + QStringLiteral("/sample.tavu")});
 
     tour.turnTo(0);
     tour.shot(QStringLiteral("02-start-page-recent"));
-    // Tab goes round the start page to the recent project, framed.
+    // Tab goes round the start page to the recent projects, framed, from the
+    // top one down.
     tour.activate();
     tour.tabTo(QStringLiteral("recentItem0"));
     tour.shot(QStringLiteral("02b-start-page-recent-reached-by-tab"));
+    tour.key(Qt::Key_Tab);
+    tour.shot(QStringLiteral("02c-start-page-second-recent-by-tab"));
+    // The drawer button, reached by Tab, is framed too.
+    tour.tabTo(QStringLiteral("drawerButton"));
+    tour.shot(QStringLiteral("02d-drawer-button-reached-by-tab"));
     tour.call(tour.object("menuDrawer"), "open");
     tour.shot(QStringLiteral("03-menu-drawer"));
     tour.call(tour.object("menuDrawer"), "close");
@@ -388,6 +396,12 @@ int main(int argc, char** argv)
         qWarning("a window was not activated");
     tour.key(Qt::Key_Escape, Qt::NoModifier, spreads);
     tour.screen(QStringLiteral("13c-screen-spread-preview-closed-by-escape"));
+    // The cover on a later row: the preview draws it first, as the book opens on it.
+    list->update(4, DocumentListModel::IsCoverRole, true);
+    tour.call(root, "openTypesetting");
+    tour.shot(QStringLiteral("13d-spread-preview-cover-on-a-later-row"), spreads);
+    tour.call(spreads, "close");
+    list->update(0, DocumentListModel::IsCoverRole, true);
 
     list->select(4, DocumentListModel::SelectMethodType(0));
     tour.call(root, "openImageMap", {QUrl::fromLocalFile(dir + QStringLiteral("/picture.png")).toString(), 4,
@@ -425,7 +439,20 @@ int main(int argc, char** argv)
     GuiTest::typeText(pageNumbers, QStringLiteral("xiv"));
     tour.key(Qt::Key_Return, Qt::NoModifier, pageNumbers);
     tour.shot(QStringLiteral("16b-page-label-set-by-enter"), pageNumbers);
-    tour.call(pageNumbers, "close");
+    // Escape with labels given: asked first, No the default; Enter keeps them.
+    tour.key(Qt::Key_Escape, Qt::NoModifier, pageNumbers);
+    QObject* labelsQuestion = tour.object(pageNumbers, "question");
+    tour.waitOpened(labelsQuestion);
+    tour.shot(QStringLiteral("16c-page-labels-question"), pageNumbers);
+    tour.key(Qt::Key_Return, Qt::NoModifier, pageNumbers);
+    if (!QTest::qWaitFor([&] { return !QQmlProperty::read(labelsQuestion, QStringLiteral("visible")).toBool(); }, 5000))
+        qWarning("a popup did not close");
+    tour.shot(QStringLiteral("16d-page-labels-kept-by-enter"), pageNumbers);
+    // Cancel: the labels go, as asked.
+    if (auto* cancel = qobject_cast<QQuickItem*>(tour.find(pageNumbers, QStringLiteral("pageNumberCancelButton"))))
+        tour.click(cancel);
+    if (!QTest::qWaitFor([&] { return !pageNumbers->isVisible(); }, 5000))
+        qWarning("the page-number editor did not close");
 
     tour.turnTo(3);
     // The error text shown, then gone: the Make button keeps its place.
@@ -606,11 +633,18 @@ int main(int argc, char** argv)
     tour.waitOpened(tour.object("messageView"));
     tour.shot(QStringLiteral("27-message-damaged-project"));
     tour.close(tour.object("messageView"));
-    tour.call(root, "confirm", {QStringLiteral("Book is modified.\nClose without saving?"), 1, QString()});
+    // A question whose Yes throws the edits away: No is drawn as the default.
+    maker->setModified(true);
+    tour.call(root, "openEbook", {4, QString()});
     tour.waitOpened(tour.object("confirmView"));
     tour.shot(QStringLiteral("28-confirm-dialog"));
-    // Tab reaches Yes, framed; Tab again No, and Enter presses it.
+    // Enter gives No: the book stays.
     tour.activate();
+    tour.key(Qt::Key_Return);
+    tour.shot(QStringLiteral("28a-confirm-dialog-enter-gives-no"));
+    // Tab reaches Yes, framed; Tab again No, and Enter presses it.
+    tour.call(root, "openEbook", {4, QString()});
+    tour.waitOpened(tour.object("confirmView"));
     tour.key(Qt::Key_Tab);
     tour.shot(QStringLiteral("28b-confirm-dialog-tab"));
     tour.key(Qt::Key_Tab);
@@ -645,7 +679,8 @@ int main(int argc, char** argv)
 
     // A folder typed into the add dialog and Enter: the folder opens with no
     // name completion left over its files; a name typed there adds the file,
-    // and the dialog opens again in that folder with the old name selected.
+    // and the dialog opens again in that folder with no name and no file
+    // chosen.
     QDir().mkpath(dir + QStringLiteral("/more"));
     writeText(dir + QStringLiteral("/more/chapter3.txt"), QStringLiteral("第三章\n\n本文。\n"));
     tour.turnTo(1);
@@ -737,6 +772,41 @@ int main(int argc, char** argv)
         qWarning("a window was not activated");
     tour.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     saveAsShot(QStringLiteral("31e-screen-save-as-beside-the-project"));
+
+    // Save as: the offered name's base is selected, a name typed replaces it
+    // and keeps the suffix.
+    tour.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    if (QFileDialog* saver = Tour::fileDialog()) {
+        if (!GuiTest::activate(saver->windowHandle()))
+            qWarning("a window was not activated");
+        tour.screen(QStringLiteral("34-screen-save-as-name-base-selected"));
+        Tour::typeInto(saver, QStringLiteral("fixed"));
+        tour.screen(QStringLiteral("34b-screen-save-as-name-typed-over-the-base"));
+        QTest::keyClick(saver->windowHandle(), Qt::Key_Return);
+        if (!QTest::qWaitFor([saver] { return !saver->isVisible(); }, 5000))
+            qWarning("the project dialog did not close");
+        tour.shot(QStringLiteral("34c-saved-as-typed-name"));
+    }
+    // The book's file: a folder's path typed opens the folder and leaves the
+    // name field empty; the name typed there is the book's, in that folder.
+    tour.turnTo(3);
+    if (auto* select = qobject_cast<QQuickItem*>(tour.find(page3, QStringLiteral("selectPathButton"))))
+        tour.click(select);
+    if (QFileDialog* saver = Tour::fileDialog()) {
+        QWindow* keys = saver->windowHandle();
+        if (!GuiTest::activate(keys))
+            qWarning("a window was not activated");
+        tour.screen(QStringLiteral("35-screen-book-file-offered"));
+        Tour::typeInto(saver, dir + QStringLiteral("/more"));
+        QTest::keyClick(keys, Qt::Key_Return);
+        Tour::waitCompletion(saver, false);
+        tour.screen(QStringLiteral("35b-screen-book-file-folder-opened-name-empty"));
+        Tour::typeInto(saver, QStringLiteral("book.epub"));
+        QTest::keyClick(keys, Qt::Key_Return);
+        if (!QTest::qWaitFor([saver] { return !saver->isVisible(); }, 5000))
+            qWarning("the book's file dialog did not close");
+        tour.shot(QStringLiteral("35c-make-page-book-in-the-typed-folder"));
+    }
 
     // The book's own style sheet, named when it is not there yet.
     tour.turnTo(3);

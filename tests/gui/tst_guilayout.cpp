@@ -268,6 +268,9 @@ private slots:
     void windowsFitTheScreen();
     void nothingCutOrCovered_data();
     void nothingCutOrCovered();
+    void styleBoxShowsTheStyleInUse_data();
+    void styleBoxShowsTheStyleInUse();
+    void drawerButtonFramedWhenTabbed();
 
 private:
     QString path(const QString& name) const { return tmp.filePath(name); }
@@ -495,7 +498,10 @@ void TestGuiLayout::nothingCutOrCovered()
     QObject* popup = nullptr;
     QQuickWindow* other = nullptr;
     QQuickItem* whole = nullptr;
-    QQuickItem* reached = nullptr;
+    // Controls that may lie below the fold of a view that scrolls: the bar
+    // and an arrow must say so, and scrolling must bring them into view.
+    QQuickItem* foldView = nullptr;
+    QList<QQuickItem*> reached;
     QObject* page3 = w.object("page3");
     QObject* settings = w.object("settingDialog");
 
@@ -522,7 +528,8 @@ void TestGuiLayout::nothingCutOrCovered()
     } else if (place == QLatin1String("contents: picture entry")) {
         // The most settings of any entry: they may scroll, and say so.
         onPage(1, 4);
-        reached = w.item(QStringLiteral("pageNumberTextField"));
+        foldView = w.item(QStringLiteral("contentSpecScroll"));
+        reached = {w.item(QStringLiteral("pageNumberTextField"))};
     } else if (place == QLatin1String("contents: PDF entry")) {
         onPage(1, 5);
         whole = w.item(QStringLiteral("contentSpecScroll"));
@@ -555,6 +562,8 @@ void TestGuiLayout::nothingCutOrCovered()
 
     } else if (place == QLatin1String("book page")) {
         onPage(2, -1);
+        foldView = w.item(QStringLiteral("bookScroll"));
+        reached = {w.item(QStringLiteral("languageComboBox"), scope), w.item(QStringLiteral("writingModeRow"), scope)};
     } else if (place == QLatin1String("make page")) {
         onPage(3, -1);
     } else if (place == QLatin1String("make page: detail settings")) {
@@ -672,8 +681,8 @@ void TestGuiLayout::nothingCutOrCovered()
         }
     }
 
-    if (reached) {
-        QQuickItem* view = w.item(QStringLiteral("contentSpecScroll"));
+    if (foldView) {
+        QQuickItem* view = foldView;
         auto* bar = qvariant_cast<QQuickItem*>(QQmlProperty::read(view, QStringLiteral("ScrollBar.vertical"), qmlContext(view)));
         QVERIFY(bar);
         if (view->property("contentHeight").toReal() > view->property("availableHeight").toReal() + 0.5) {
@@ -685,7 +694,10 @@ void TestGuiLayout::nothingCutOrCovered()
                 found << QStringLiteral("%1: more below the fold without an arrow").arg(describe(view));
             QMetaObject::invokeMethod(bar, "setPosition", Q_ARG(qreal, 1.0 - bar->property("size").toReal()));
         }
-        QTRY_VERIFY2(holds(sceneRect(view), sceneRect(reached)), qPrintable(describe(reached)));
+        for (QQuickItem* control : qAsConst(reached)) {
+            QVERIFY(control);
+            QTRY_VERIFY2(holds(sceneRect(view), sceneRect(control)), qPrintable(describe(control)));
+        }
         QMetaObject::invokeMethod(bar, "setPosition", Q_ARG(qreal, 0.0));
     }
 
@@ -702,6 +714,82 @@ void TestGuiLayout::nothingCutOrCovered()
     if (other)
         w.call(other, "close");
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+}
+
+void TestGuiLayout::styleBoxShowsTheStyleInUse_data()
+{
+    // "other" is the style the window does not run in.
+    QTest::addColumn<QString>("stored");  // the setting when the window starts: "" for none
+    QTest::addColumn<bool>("chosen");     // the other style chosen in the box since, with OK
+    QTest::addColumn<bool>("shownOther");
+    QTest::newRow("nothing stored: the style the window runs in") << "" << false << false;
+    QTest::newRow("the other style stored: the style the window runs in") << "other" << false << false;
+    QTest::newRow("the other style chosen since the start: that one, with the note") << "" << true << true;
+}
+
+// The settings dialog's style box shows the style the window runs in, in
+// whichever style this program runs (chosen at launch over the stored one),
+// and a style chosen since, for the next start, with the note that says so.
+void TestGuiLayout::styleBoxShowsTheStyleInUse()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, chosen);
+    QFETCH(bool, shownOther);
+
+    const int running = QQuickStyle::name() == QLatin1String("Material") ? 1 : 0;
+    const int other = 1 - running;
+    const auto setting = [](int row) { return row == 1 ? QStringLiteral("material_light") : QStringLiteral("default"); };
+    if (stored.isEmpty())
+        QSettings().remove(QStringLiteral("style"));
+    else
+        QSettings().setValue(QStringLiteral("style"), setting(other));
+    QSettings().sync();
+    // A window of its own, started with that setting.
+    current.reset();
+    current_locale.clear();
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QObject* settings = w.object("settingDialog");
+    QObject* box = w.find(QStringLiteral("styleComboBox"), settings);
+    QObject* note = w.find(QStringLiteral("styleNote"), settings);
+    if (chosen) {
+        QVERIFY(open(w, settings));
+        box->setProperty("currentIndex", other);
+        w.call(settings, "accept");
+        QTRY_VERIFY(!settings->property("visible").toBool());
+        QTRY_COMPARE(QSettings().value(QStringLiteral("style")).toString(), setting(other));
+    }
+    QVERIFY(open(w, settings));
+    QCOMPARE(box->property("currentIndex").toInt(), shownOther ? other : running);
+    QCOMPARE(note->property("visible").toBool(), chosen);
+    close(w, settings);
+    QSettings().remove(QStringLiteral("style"));
+}
+
+// The drawer button reached by Tab is framed round, in every style: not
+// round its icon only, where the frame reads as part of the picture.
+void TestGuiLayout::drawerButtonFramedWhenTabbed()
+{
+    GuiTest::MainWindow& w = window(QStringLiteral("en_US"));
+    QVERIFY(w.window());
+    QVERIFY(GuiTest::activate(w.window()));
+    w.showTab(0);
+    QQuickItem* button = w.item(QStringLiteral("drawerButton"));
+    QVERIFY(button);
+    QQuickItem* focused = nullptr;
+    for (int i = 0; i < 40 && focused != button; i++) {
+        QTest::keyClick(w.window(), Qt::Key_Tab);
+        focused = w.window()->activeFocusItem();
+    }
+    QCOMPARE(focused, button);
+    QQuickItem* frame = w.item(QStringLiteral("focusFrame"), button);
+    QVERIFY(frame && shown(frame));
+    auto* icon = qvariant_cast<QQuickItem*>(button->property("contentItem"));
+    QVERIFY(icon);
+    const QRectF framed = sceneRect(frame);
+    QVERIFY2(framed.contains(sceneRect(icon)) && framed.width() > icon->width() && framed.height() > icon->height(),
+             qPrintable(describe(frame) + QStringLiteral(" round ") + describe(icon)));
+    button->setFocus(false);
 }
 
 TAVU_GUI_TEST_MAIN(TestGuiLayout)

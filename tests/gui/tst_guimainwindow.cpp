@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 
 #include "gui/guistartup.h"
 #include "guitestsupport.h"
@@ -44,10 +45,13 @@ private slots:
     void saveMenuWritesTheProjectFile();
     void saveDialogsAddTheSuffix_data();
     void saveDialogsAddTheSuffix();
+    void saveDialogTakesWhatIsTyped_data();
+    void saveDialogTakesWhatIsTyped();
     void typedPathLeavesNoCompletionBehind_data();
     void typedPathLeavesNoCompletionBehind();
     void typedFolderOpensWithoutCompletion_data();
     void typedFolderOpensWithoutCompletion();
+    void addDialogReopensWhereItLeft_data();
     void addDialogReopensWhereItLeft();
     void failedSaveSaysWhyAndOffersSaveAs_data();
     void failedSaveSaysWhyAndOffersSaveAs();
@@ -426,6 +430,89 @@ void TestGuiMainWindow::saveDialogsAddTheSuffix()
     }
 }
 
+void TestGuiMainWindow::saveDialogTakesWhatIsTyped_data()
+{
+    QTest::addColumn<QString>("dialog");    // "project": Ctrl+S on a new book; "book": Step 3's Select...
+    QTest::addColumn<bool>("folderFirst");  // a folder's path typed first, and Enter
+    QTest::addColumn<QString>("typed");     // then typed, and Enter
+    QTest::addColumn<QString>("expected");  // the file chosen, in the folder the dialog shows last
+
+    QTest::newRow("project: a name typed over the offered one keeps its suffix")
+        << "project" << false << "fixed" << "fixed.tavu";
+    QTest::newRow("book: a name typed over the offered one keeps its suffix")
+        << "book" << false << "fixed" << "fixed.epub";
+    QTest::newRow("project: a folder's path typed over the offered name opens it, a name then")
+        << "project" << true << "named" << "named.tavu";
+    QTest::newRow("book: a folder's path typed opens it, a whole name then")
+        << "book" << true << "book.epub" << "book.epub";
+    QTest::newRow("book: a folder's path typed opens it, a name without its suffix then")
+        << "book" << true << "book" << "book.epub";
+}
+
+// A save dialog offers its name with the base selected: a name typed
+// replaces the base and keeps the suffix; a folder's path typed instead
+// opens that folder, and the field is left empty for the name.
+void TestGuiMainWindow::saveDialogTakesWhatIsTyped()
+{
+    QFETCH(QString, dialog);
+    QFETCH(bool, folderFirst);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(':'), 0, 0)
+            + (folderFirst ? QStringLiteral("-folder-") : QStringLiteral("-")) + typed;
+    const QString start = path(QStringLiteral("typing-start-") + tag);
+    const QString target = path(QStringLiteral("typing-target-") + tag);
+    for (const QString& folder : {start, target})
+        QVERIFY(QDir().mkpath(folder));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("Typed"));
+    QQuickItem* field = w.item(QStringLiteral("pathTextField"), w.object("page3"));
+    QString offered;
+    if (dialog == QLatin1String("project")) {
+        w.root()->setProperty("lastProjectFolder", QUrl::fromLocalFile(start));
+        QVERIFY(GuiTest::activate(w.window()));
+        QTest::keyClick(w.window(), Qt::Key_S, Qt::ControlModifier);
+        offered = QStringLiteral("untitled.tavu");
+    } else {
+        w.showTab(3);
+        field->setProperty("text", start + QStringLiteral("/old.epub"));
+        QVERIFY(w.click(QStringLiteral("selectPathButton")));
+        offered = QStringLiteral("old.epub");
+    }
+    QFileDialog* chooser = nullptr;
+    QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
+    QWindow* keys = chooser->windowHandle();
+    QVERIFY(QTest::qWaitForWindowExposed(keys));
+    QVERIFY(GuiTest::activate(keys));
+    auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    QTRY_COMPARE(name->selectedText(), offered.section(QLatin1Char('.'), 0, 0));
+    QCOMPARE(name->text(), offered);
+    QCOMPARE(chooser->directory().absolutePath(), start);
+
+    if (folderFirst) {
+        typeInto(chooser, target);
+        QTest::keyClick(keys, Qt::Key_Return);
+        QTRY_COMPARE(chooser->directory().absolutePath(), target);
+        QVERIFY(chooser->isVisible());
+        QTRY_COMPARE(name->text(), QString());
+    }
+    typeInto(chooser, typed);
+    QTest::keyClick(keys, Qt::Key_Return);
+    QTRY_VERIFY(!chooser->isVisible());
+
+    const QString file = (folderFirst ? target : start) + QLatin1Char('/') + expected;
+    if (dialog == QLatin1String("project")) {
+        QTRY_COMPARE(maker(w)->settingFilePath(), file);
+        QVERIFY(QFile::exists(file));
+    } else {
+        QTRY_COMPARE(field->property("text").toString(), file);
+        QCOMPARE(maker(w)->outputFile(), file);
+    }
+}
+
 void TestGuiMainWindow::typedPathLeavesNoCompletionBehind_data()
 {
     QTest::addColumn<QString>("dialog");
@@ -531,42 +618,84 @@ void TestGuiMainWindow::typedFolderOpensWithoutCompletion()
     QTRY_VERIFY(!chooser->isVisible());
 }
 
-// The add dialog opens again in the folder of the last contents added, its
-// name field offering nothing that a new name would be added to.
+void TestGuiMainWindow::addDialogReopensWhereItLeft_data()
+{
+    QTest::addColumn<QString>("between");  // what happens between the two openings
+    QTest::newRow("opened again in the same run") << "same run";
+    QTest::newRow("opened again after a restart") << "restart";
+    QTest::newRow("its folder gone since: the documents folder") << "gone";
+}
+
+// The add dialog opens again in the folder of the last contents added, also
+// after a restart, with no name and no file chosen before that Enter would
+// add again.
 void TestGuiMainWindow::addDialogReopensWhereItLeft()
 {
-    const QString folder = path(QStringLiteral("added-elsewhere"));
-    QVERIFY(QDir().mkpath(folder));
-    for (const char* name : {"one.txt", "two.md"})
-        QVERIFY(GuiTest::writeText(folder + QLatin1Char('/') + QLatin1String(name), QStringLiteral("text\n")));
-    GuiTest::MainWindow w;
-    QVERIFY(w.load());
-    w.call("newEbook", {3});
-    QObject* page1 = w.object("page1");
+    QFETCH(QString, between);
 
-    // Chosen by its whole path, typed.
-    w.call(page1, "openAddDialog");
+    const QString folder = path(QStringLiteral("added-elsewhere-") + between.left(4));
+    QVERIFY(QDir().mkpath(folder));
+    for (const char* name : {"one.txt", "two.md", "three.txt"})
+        QVERIFY(GuiTest::writeText(folder + QLatin1Char('/') + QLatin1String(name), QStringLiteral("text\n")));
+    auto w = std::make_unique<GuiTest::MainWindow>();
+    QVERIFY(w->load());
+    w->call("newEbook", {3});
+
+    // Two chosen by their names typed in their folder, whose path was typed.
+    w->call(w->object("page1"), "openAddDialog");
     QFileDialog* chooser = nullptr;
     QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(chooser->windowHandle()));
-    typeInto(chooser, folder + QStringLiteral("/one.txt"));
+    typeInto(chooser, folder);
     QTest::keyClick(chooser->windowHandle(), Qt::Key_Return);
-    QTRY_COMPARE(list(w)->count(), 1);
+    QTRY_COMPARE(chooser->directory().absolutePath(), folder);
+    typeInto(chooser, QStringLiteral("\"one.txt\" \"two.md\""));
+    auto* files = chooser->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    QVERIFY(files);
+    // Typed names are chosen in the list too.
+    QTRY_VERIFY(files->selectionModel()->isRowSelected(files->model()->index(0, 0, files->rootIndex()).row(),
+                                                       files->rootIndex()));
+    QTest::keyClick(chooser->windowHandle(), Qt::Key_Return);
+    QTRY_COMPARE(list(*w)->count(), 2);
     QTRY_VERIFY(!chooser->isVisible());
 
-    w.call(page1, "openAddDialog");
+    if (between == QLatin1String("restart")) {
+        w.reset();
+        w = std::make_unique<GuiTest::MainWindow>();
+        QVERIFY(w->load());
+        w->call("newEbook", {3});
+    } else if (between == QLatin1String("gone")) {
+        QVERIFY(QDir(folder).removeRecursively());
+    }
+    const int before = list(*w)->count();
+    w->call(w->object("page1"), "openAddDialog");
     QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(chooser->windowHandle()));
-    QCOMPARE(chooser->directory().absolutePath(), folder);
-    // The name alone, typed over what the field holds.
-    typeInto(chooser, QStringLiteral("two.md"));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(chooser->directory().absolutePath(),
+             between == QLatin1String("gone") ? QDir(documents).absolutePath() : folder);
     auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     QVERIFY(name);
-    QCOMPARE(name->text(), QStringLiteral("two.md"));
+    QCOMPARE(name->text(), QString());
+    files = chooser->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    QVERIFY(files);
+    QVERIFY(!files->selectionModel()->hasSelection());
+    // Enter on nothing adds nothing.
     QTest::keyClick(chooser->windowHandle(), Qt::Key_Return);
-    QTRY_COMPARE(list(w)->count(), 2);
+    QVERIFY(GuiTest::drainEvents());
+    QCOMPARE(list(*w)->count(), before);
+    if (between == QLatin1String("gone")) {
+        QMetaObject::invokeMethod(chooser, "reject");
+        QTRY_VERIFY(!chooser->isVisible());
+        return;
+    }
+    // The name alone, typed.
+    typeInto(chooser, QStringLiteral("three.txt"));
+    QCOMPARE(name->text(), QStringLiteral("three.txt"));
+    QTest::keyClick(chooser->windowHandle(), Qt::Key_Return);
+    QTRY_COMPARE(list(*w)->count(), before + 1);
     QTRY_VERIFY(!chooser->isVisible());
-    QCOMPARE(list(w)->item(1, DocumentListModel::FilePathRole).toString(), folder + QStringLiteral("/two.md"));
+    QCOMPARE(list(*w)->item(before, DocumentListModel::FilePathRole).toString(), folder + QStringLiteral("/three.txt"));
 }
 
 void TestGuiMainWindow::failedSaveSaysWhyAndOffersSaveAs_data()
@@ -909,27 +1038,45 @@ void TestGuiMainWindow::recentListSurvivesRestart()
 
 void TestGuiMainWindow::recentProjectsByKeys_data()
 {
+    QTest::addColumn<bool>("restarted");  // the list as the next start reads it back
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("title");
-    QTest::newRow("Tab to the newest, Return opens it") << "recentItem0" << "Return" << "Newer";
-    QTest::newRow("Tab to the older one, Space opens it") << "recentItem1" << "Space" << "Older";
+    QTest::newRow("Tab to the newest, Return opens it") << false << "recentItem0" << "Return" << "Newest";
+    QTest::newRow("Tab to the older one, Space opens it") << false << "recentItem1" << "Space" << "Older";
+    QTest::newRow("Tab to the oldest, past the two above it, Return opens it")
+        << false << "recentItem2" << "Return" << "Oldest";
+    QTest::newRow("after a restart, Tab to the oldest, past the two above it")
+        << true << "recentItem2" << "Space" << "Oldest";
 }
 
-// Tab goes round the start page, the recent projects included (and no
-// control of a page not shown), and a key opens the project reached.
+// Tab goes round the start page, the recent projects included, top down as
+// they are numbered (and no control of a page not shown), and a key opens
+// the project reached.
 void TestGuiMainWindow::recentProjectsByKeys()
 {
+    QFETCH(bool, restarted);
     QFETCH(QString, entry);
     QFETCH(QString, key);
     QFETCH(QString, title);
 
-    GuiTest::MainWindow w;
-    QVERIFY(w.load());
-    fillBook(w, QStringLiteral("Older"));
-    QVERIFY(w.call("saveEbook", {path(QStringLiteral("older.tavu"))}).toBool());
-    maker(w)->setTitle(QStringLiteral("Newer"));
-    QVERIFY(w.call("saveEbook", {path(QStringLiteral("newer.tavu"))}).toBool());
+    auto started = std::make_unique<GuiTest::MainWindow>();
+    QVERIFY(started->load());
+    fillBook(*started, QStringLiteral("Oldest"));
+    // Saved one after another with the list in sight, as a person saves them.
+    started->showTab(0);
+    for (const char* title : {"Oldest", "Older", "Newest"}) {
+        maker(*started)->setTitle(QString::fromLatin1(title));
+        QVERIFY(started->call("saveEbook", {path(QString::fromLatin1(title).toLower() + QStringLiteral(".tavu"))}).toBool());
+        QVERIFY(GuiTest::nextFrame(started->window()));
+    }
+    if (restarted) {
+        started.reset();
+        started = std::make_unique<GuiTest::MainWindow>();
+        QVERIFY(started->load());
+        QCOMPARE(recentCount(*started), 3);
+    }
+    GuiTest::MainWindow& w = *started;
     w.call("newEbook", {3});
     w.showTab(0);
     QVERIFY(GuiTest::activate(w.window()));
@@ -948,6 +1095,10 @@ void TestGuiMainWindow::recentProjectsByKeys()
         }
     }
     QVERIFY2(focused->objectName() == entry, qPrintable(reached.join(QLatin1String(", "))));
+    // The entries above the one reached came first, in their order.
+    const QStringList entries = reached.filter(QStringLiteral("recentItem"));
+    for (int i = 0; i < entries.size(); i++)
+        QCOMPARE(entries.at(i), QStringLiteral("recentItem%1").arg(i));
     bool onPage = false;
     for (QQuickItem* up = focused; up; up = up->parentItem())
         onPage = onPage || up == shown;
@@ -983,7 +1134,7 @@ void TestGuiMainWindow::closeAsksWhenModified()
     QCOMPARE(messageText(w, "confirmView"), QStringLiteral("Book is modified.\nClose without saving?"));
     QVERIFY(w.window()->isVisible());
     w.call(confirm, "reject");
-    QCoreApplication::processEvents();
+    QVERIFY(GuiTest::drainEvents());
     QCOMPARE(exit.count(), 0);
     QVERIFY(w.window()->isVisible());
 
@@ -1018,7 +1169,7 @@ void TestGuiMainWindow::updateAsksBeforeQuitting()
     QVERIFY(GuiTest::isOpen(confirm));
     QCOMPARE(messageText(w, "confirmView"), QStringLiteral("Book is modified.\nClose without saving?"));
     w.call(confirm, "reject");
-    QCoreApplication::processEvents();
+    QVERIFY(GuiTest::drainEvents());
     QCOMPARE(quit.count(), 0);
 
     w.call(details, "open");
@@ -1099,7 +1250,7 @@ void TestGuiMainWindow::makeWithMissingFileDoesNotRun()
     QSignalSpy running(maker(w), &EpubMaker::runningChanged);
     w.showTab(3);
     QVERIFY(w.click(QStringLiteral("makeButton")));
-    QCoreApplication::processEvents();
+    QVERIFY(GuiTest::drainEvents());
     QCOMPARE(running.count(), 0);
     QVERIFY(!GuiTest::isOpen(w.object("busyDialog")));
     QCOMPARE(list(w)->item(2, DocumentListModel::ExistFileRole).toBool(), false);
@@ -1166,7 +1317,7 @@ void TestGuiMainWindow::keysWaitForTheRun()
             || w.object("tabBar")->property("currentIndex").toInt() != 3;
     };
     press();
-    QCoreApplication::processEvents();
+    QVERIFY(GuiTest::drainEvents());
     QVERIFY(!acted());
     QVERIFY(GuiTest::isOpen(busy));
     QVERIFY(maker(w)->modified());
@@ -1224,7 +1375,7 @@ void TestGuiMainWindow::projectStaysDuringARun()
     }
     else
         w.window()->close();
-    QCoreApplication::processEvents();
+    QVERIFY(GuiTest::drainEvents());
     // The window stays, and says why.
     if (road == QLatin1String("close")) {
         QTRY_VERIFY(GuiTest::isOpen(w.object("messageView")));
@@ -1373,31 +1524,37 @@ void TestGuiMainWindow::failedRunSaysTheBookWasNotMade_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<bool>("earlierBook");
     QTest::addColumn<QString>("headline");
-    QTest::addColumn<QString>("notConverted");  // the reason, with the row's name
+    QTest::addColumn<QString>("notConverted");  // the rows, by name
+    QTest::addColumn<QStringList>("cause");     // why, as the reader told it (%1 the row's path)
     QTest::addColumn<QString>("keptLine");      // said of a book already at the path
 
+    const QStringList cause{"Cannot unpack the Word file: %1",
+                            "The file is not a Word document (it is no ZIP archive)."};
     QTest::newRow("Word document of random bytes, an earlier book at the path")
         << "en_US" << true << "The book was not made."
-        << "Not converted (marked in the contents list): broken.docx"
+        << "Not converted (marked in the contents list): broken.docx" << cause
         << "The file %1 is an earlier book; it was left as it was.";
     QTest::newRow("Word document of random bytes, nothing at the path yet")
         << "en_US" << false << "The book was not made."
-        << "Not converted (marked in the contents list): broken.docx" << QString();
+        << "Not converted (marked in the contents list): broken.docx" << cause << QString();
     QTest::newRow("Japanese interface, an earlier book at the path")
         << "ja_JP" << true << "本は作成されませんでした。"
         << "変換できませんでした（コンテンツの一覧で印を付けています）：broken.docx"
+        << QStringList{"Word ファイルを展開できません: %1", "Word文書ではありません(ZIPアーカイブではありません)。"}
         << "%1 は以前に作った本で、そのまま残しています。";
 }
 
-// A run that makes no book says so in its headline and why, leaves its bar
-// where it stopped, marks the rows that stopped it until the next run, and
-// leaves a book already at the path as it was.
+// A run that makes no book says so in its headline and why, the cause the
+// reader told included, both marked; leaves its bar where it stopped, marks
+// the rows that stopped it until the next run, and leaves a book already at
+// the path as it was.
 void TestGuiMainWindow::failedRunSaysTheBookWasNotMade()
 {
     QFETCH(QString, locale);
     QFETCH(bool, earlierBook);
     QFETCH(QString, headline);
     QFETCH(QString, notConverted);
+    QFETCH(QStringList, cause);
     QFETCH(QString, keptLine);
 
     auto translators = GuiStartup::installTranslators(*qApp, locale);
@@ -1423,9 +1580,16 @@ void TestGuiMainWindow::failedRunSaysTheBookWasNotMade()
     QTRY_VERIFY_WITH_TIMEOUT(!maker(w)->running(), 60000);
     QTRY_COMPARE(w.find(QStringLiteral("progressText"), busy)->property("text").toString(), headline);
     QVERIFY(w.find(QStringLiteral("progressBar"), busy)->property("value").toInt() < 100);
-    const QStringList status = busy->property("statusText").toString().split(QLatin1Char('\n'));
-    QCOMPARE(status.value(0), notConverted);
-    QCOMPARE(status.value(1), keptLine.isEmpty() ? QString() : keptLine.arg(book));
+    QStringList expected{notConverted};
+    for (const QString& line : qAsConst(cause))
+        expected << (line.contains(QLatin1String("%1")) ? line.arg(path(QStringLiteral("broken.docx"))) : line);
+    if (!keptLine.isEmpty())
+        expected << keptLine.arg(book);
+    QCOMPARE(busy->property("statusText").toString().split(QLatin1Char('\n')), expected);
+    // Marked as the headline is.
+    const QVariant marked = w.find(QStringLiteral("progressText"), busy)->property("color");
+    QCOMPARE(w.find(QStringLiteral("statusLabel"), busy)->property("color"), marked);
+    QCOMPARE(marked.value<QColor>(), QColor(QStringLiteral("#f44336")));
     QVERIFY(w.find(QStringLiteral("okButton"), busy)->property("enabled").toBool());
 
     // The report speaks the interface's language, the rows' values too.

@@ -51,6 +51,8 @@ private slots:
     void detailPanelByKeys();
     void spreadPreview();
     void spreadPreviewNeedsPrePaginated();
+    void spreadPreviewInTheBooksOrder_data();
+    void spreadPreviewInTheBooksOrder();
     void thumbnailOfAnyFileName_data();
     void thumbnailOfAnyFileName();
     void imageMapDragsOnScaledPicture();
@@ -62,6 +64,8 @@ private slots:
     void pageNumberEditor();
     void pageLabelByEnter_data();
     void pageLabelByEnter();
+    void pageLabelsAskBeforeTheyGo_data();
+    void pageLabelsAskBeforeTheyGo();
     void escapeClosesTheWindow_data();
     void escapeClosesTheWindow();
     void bookTypeByKeys_data();
@@ -101,12 +105,17 @@ private:
     static void drag(QQuickItem* item, QPointF from, QPointF by, int steps = 8);
     // Opens a dialog the way a person does and returns it once it stands open.
     QObject* openDialog(GuiTest::MainWindow& w, const QString& dialog);
+    // A new pre-paginated book of the three-page PDF, its page-number editor
+    // open with the pages drawn and taking the keys; null when it is not.
+    QQuickWindow* openPageNumbers(GuiTest::MainWindow& w);
     // Presses keys written as "Tab,Tab,Space" or "Ctrl+N" on the window.
     static void press(QWindow* window, const QString& keys);
     // Whether `item` lies in the popup `dialog`.
     static bool within(QQuickItem* item, QObject* dialog);
     // A control by its objectName, or else by its text.
     static QString nameOf(QQuickItem* item);
+    // The texts of the buttons a dialog draws as its default ones.
+    static QStringList defaultButtons(QObject* dialog);
 
     QTemporaryDir tmp;
 };
@@ -524,13 +533,13 @@ void TestGuiPages::bookSpecShowsItsChoices()
     QCOMPARE(maker(w)->pageProgressionDirection(), QStringLiteral("left"));
     QCOMPARE(list(w)->pageProgressionDirection(), QStringLiteral("left"));
     QCOMPARE(explanation("ppdExplanation"),
-             QStringLiteral("Mainly, used by horizontal text flow.\nex. English Cartoon, Novel etc..."));
+             QStringLiteral("Mostly for horizontal text,\nsuch as English comics and novels."));
     w.object("ppdRightRadioButton", spec)->setProperty("checked", true);
     QCOMPARE(explanation("ppdExplanation"),
-             QStringLiteral("Mainly, used by vertical text flow.\nex. Japanese Manga, Novel etc..."));
+             QStringLiteral("Mostly for vertical text,\nsuch as Japanese manga and novels."));
 
     const QList<QPair<const char*, QString>> flows{
-        {"cldAutoRadioButton", "Word(*.docx) is dependent on format in document.\nOther, dependent on bind side."},
+        {"cldAutoRadioButton", "Word documents (*.docx) follow their own format;\nother files follow the bind side."},
         {"cldVerticalRadioButton", "Force vertical."},
         {"cldHorizontalRadioButton", "Force horizontal."}};
     for (const auto& flow : flows) {
@@ -547,7 +556,7 @@ void TestGuiPages::bookSpecShowsItsChoices()
     w.object("pwmVerticalRLRadioButton", spec)->setProperty("checked", true);
     QCOMPARE(maker(w)->primaryWritingMode(), QStringLiteral("vertical-rl"));
     QCOMPARE(explanation("pwmExplanation"),
-             QStringLiteral("Moving direction when enlarging a page.\nMainly, Four cell Manga etc...\n(Kindle only)"));
+             QStringLiteral("The way a zoomed page moves.\nMostly for four-panel manga.\n(Kindle only)"));
     setPrePaginated(w, false);
     QCOMPARE(writingMode->isVisible(), false);
 
@@ -806,6 +815,44 @@ void TestGuiPages::spreadPreviewNeedsPrePaginated()
     w.call(question, "accept");
     QCOMPARE(maker(w)->bookLayout(), QStringLiteral("prepaginated"));
     QCOMPARE(w.object("tabBar")->property("currentIndex").toInt(), 2);
+}
+
+void TestGuiPages::spreadPreviewInTheBooksOrder_data()
+{
+    QTest::addColumn<int>("coverRow");
+    QTest::addColumn<QList<int>>("cells");  // the cell each row is drawn in
+    QTest::newRow("cover on the first row") << 0 << QList<int>{0, 1, 1};
+    QTest::newRow("cover on the second row: drawn first") << 1 << QList<int>{1, 0, 1};
+    QTest::newRow("cover on the last row: drawn first") << 2 << QList<int>{1, 1, 0};
+}
+
+// The book opens on its cover, whichever row holds it: the preview draws it
+// in the first cell and the other rows after it, paired as the book pairs them.
+void TestGuiPages::spreadPreviewInTheBooksOrder()
+{
+    QFETCH(int, coverRow);
+    QFETCH(QList<int>, cells);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("tall.png"), QStringLiteral("wide.png"), QStringLiteral("tall.png")});
+    setPrePaginated(w, true);
+    list(w)->update(coverRow, DocumentListModel::IsCoverRole, true);
+    w.call("openTypesetting");
+    auto* window = qobject_cast<QQuickWindow*>(w.object("typesettingWindow"));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(w.object("view", window)->property("pageCount").toInt(), 2);
+    for (int row = 0; row < cells.size(); row++) {
+        QQuickItem* entry = nullptr;
+        QTRY_VERIFY((entry = w.item(QStringLiteral("spreadEntry%1").arg(row), window)) != nullptr);
+        QCOMPARE(entry->property("cell").toInt(), cells.at(row));
+        QQuickItem* cell = w.item(QStringLiteral("spreadCell%1").arg(cells.at(row)), window);
+        QVERIFY(cell);
+        const QRectF drawn = entry->mapRectToScene(QRectF(0, 0, entry->width(), entry->height()));
+        QTRY_VERIFY(cell->mapRectToScene(QRectF(0, 0, cell->width(), cell->height())).contains(drawn.center()));
+    }
+    w.call(window, "close");
 }
 
 void TestGuiPages::thumbnailOfAnyFileName_data()
@@ -1139,16 +1186,9 @@ void TestGuiPages::pageLabelByEnter()
 
     GuiTest::MainWindow w;
     QVERIFY(w.load());
-    newBook(w, {QStringLiteral("pages.pdf")});
-    setPrePaginated(w, true);
-    w.call("openPageNumber");
-    auto* window = qobject_cast<QQuickWindow*>(w.object("pageNumberWindow"));
+    QQuickWindow* window = openPageNumbers(w);
     QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    window->requestActivate();
-    QTRY_VERIFY(window->isActive());
     auto* pages = qobject_cast<PdfPageListModel*>(w.object("pageModel", window));
-    QTRY_VERIFY_WITH_TIMEOUT(!pages->running() && pages->rowCount() == 3, 20000);
     QObject* dialog = w.object("labelDialog", window);
     w.call(dialog, "edit", {1});
     QTRY_VERIFY(GuiTest::isOpen(dialog));
@@ -1159,13 +1199,80 @@ void TestGuiPages::pageLabelByEnter()
         QTRY_VERIFY(!GuiTest::isOpen(dialog));
         QCOMPARE(pages->item(1, PdfPageListModel::NumberRole).toString(), typed);
     } else {
-        QCoreApplication::processEvents();
+        QVERIFY(GuiTest::drainEvents());
         QVERIFY(GuiTest::isOpen(dialog));
         QCOMPARE(pages->item(1, PdfPageListModel::NumberRole).toString(), QString());
         w.call(dialog, "close");
     }
-    w.call(window, "close");
+    // Cancel: the labels go, as the person asks.
+    QVERIFY(w.click(QStringLiteral("pageNumberCancelButton"), window));
     QTRY_VERIFY(!window->isVisible());
+}
+
+void TestGuiPages::pageLabelsAskBeforeTheyGo_data()
+{
+    QTest::addColumn<QString>("leave");  // how the editor is left
+    QTest::addColumn<bool>("labelled");  // a label given first
+    QTest::addColumn<bool>("asked");
+
+    QTest::newRow("Escape after a label: asked") << "escape" << true << true;
+    QTest::newRow("the window's close button after a label: asked") << "close button" << true << true;
+    QTest::newRow("Escape with no label given: closed") << "escape" << false << false;
+    QTest::newRow("Cancel after a label: closed, the person's answer") << "cancel" << true << false;
+}
+
+// Labels given in the page-number editor are not thrown away without a
+// question; its No, which Enter gives, keeps the editor and the labels.
+void TestGuiPages::pageLabelsAskBeforeTheyGo()
+{
+    QFETCH(QString, leave);
+    QFETCH(bool, labelled);
+    QFETCH(bool, asked);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QQuickWindow* window = openPageNumbers(w);
+    QVERIFY(window);
+    auto* pages = qobject_cast<PdfPageListModel*>(w.object("pageModel", window));
+    QObject* question = w.object("question", window);
+    QVERIFY(question);
+    if (labelled) {
+        QObject* dialog = w.object("labelDialog", window);
+        w.call(dialog, "edit", {1});
+        QTRY_VERIFY(w.item(QStringLiteral("pageLabelTextField"), window)->hasActiveFocus());
+        GuiTest::typeText(window, QStringLiteral("iv"));
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(!GuiTest::isOpen(dialog));
+    }
+    const auto act = [&] {
+        if (leave == QLatin1String("escape"))
+            QTest::keyClick(window, Qt::Key_Escape);
+        else if (leave == QLatin1String("close button"))
+            window->close();
+        else
+            QVERIFY(w.click(QStringLiteral("pageNumberCancelButton"), window));
+    };
+    const QString before = list(w)->getPageNumberByJSON(0);
+
+    act();
+    if (asked) {
+        QTRY_VERIFY(GuiTest::isOpen(question));
+        QVERIFY(window->isVisible());
+        QCOMPARE(defaultButtons(question), QStringList{QStringLiteral("No")});
+        // No, by Enter: the editor stays with its label.
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(!GuiTest::isOpen(question));
+        QVERIFY(GuiTest::drainEvents());
+        QVERIFY(window->isVisible());
+        QCOMPARE(pages->item(1, PdfPageListModel::NumberRole).toString(), QStringLiteral("iv"));
+        act();
+        QTRY_VERIFY(GuiTest::isOpen(question));
+        w.call(question, "accept");
+    }
+    QTRY_VERIFY(!window->isVisible());
+    QVERIFY(!GuiTest::isOpen(question));
+    // What was thrown away never reached the book.
+    QCOMPARE(list(w)->getPageNumberByJSON(0), before);
 }
 
 void TestGuiPages::escapeClosesTheWindow_data()
@@ -1277,6 +1384,20 @@ void TestGuiPages::bookTypeByKeys()
     QCOMPARE(selected.first().first().toInt(), type);
 }
 
+QQuickWindow* TestGuiPages::openPageNumbers(GuiTest::MainWindow& w)
+{
+    newBook(w, {QStringLiteral("pages.pdf")});
+    setPrePaginated(w, true);
+    w.call("openPageNumber");
+    auto* window = qobject_cast<QQuickWindow*>(w.object("pageNumberWindow"));
+    if (!window || !QTest::qWaitForWindowExposed(window) || !GuiTest::activate(window))
+        return nullptr;
+    auto* pages = qobject_cast<PdfPageListModel*>(w.object("pageModel", window));
+    if (!pages || !QTest::qWaitFor([pages] { return !pages->running() && pages->rowCount() == 3; }, 20000))
+        return nullptr;
+    return window;
+}
+
 QObject* TestGuiPages::openDialog(GuiTest::MainWindow& w, const QString& dialog)
 {
     QObject* opened = nullptr;
@@ -1295,6 +1416,19 @@ QObject* TestGuiPages::openDialog(GuiTest::MainWindow& w, const QString& dialog)
         // The spread preview of a reflowable book asks to change the layout.
         w.call("openTypesetting");
         opened = w.find(QStringLiteral("typesettingQuestion"));
+    } else if (dialog == QLatin1String("modified question")) {
+        // A new book asked for while the book has edits not saved.
+        maker(w)->setTitle(QStringLiteral("Unsaved"));
+        w.call("openEbook", {4, QString()});
+        opened = w.object("confirmView");
+    } else if (dialog == QLatin1String("defaults question")) {
+        // The book defaults left with an edit not saved.
+        QObject* defaults = openDialog(w, QStringLiteral("book defaults"));
+        if (!defaults)
+            return nullptr;
+        w.typeInto(w.item(QStringLiteral("publisherTextField"), defaults), QStringLiteral("Edited"));
+        w.call(defaults, "requestClose");
+        opened = w.object("question", defaults);
     } else if (dialog == QLatin1String("message")) {
         w.call("showMessage", {QStringLiteral("Something to say.")});
         opened = w.object("messageView");
@@ -1346,6 +1480,21 @@ QString TestGuiPages::nameOf(QQuickItem* item)
     if (!item)
         return QString();
     return item->objectName().isEmpty() ? item->property("text").toString() : item->objectName();
+}
+
+QStringList TestGuiPages::defaultButtons(QObject* dialog)
+{
+    QStringList texts;
+    QList<QQuickItem*> queue{qvariant_cast<QQuickItem*>(dialog->property("footer"))};
+    while (!queue.isEmpty()) {
+        QQuickItem* item = queue.takeFirst();
+        if (!item)
+            continue;
+        if (item->inherits("QQuickAbstractButton") && item->isVisible() && item->property("highlighted").toBool())
+            texts << item->property("text").toString();
+        queue << item->childItems();
+    }
+    return texts;
 }
 
 void TestGuiPages::dialogHoldsTheKeys_data()
@@ -1459,7 +1608,7 @@ void TestGuiPages::keysBehindADialogDoNothing()
     // What the last key reaches is in the dialog.
     QVERIFY2(within(w.window()->activeFocusItem(), opened), qPrintable(nameOf(w.window()->activeFocusItem())));
     press(w.window(), each.last());
-    QCoreApplication::processEvents();
+    QVERIFY(GuiTest::drainEvents());
 
     QCOMPARE(running.count(), 0);
     QVERIFY(!maker(w)->running());
@@ -1488,6 +1637,12 @@ void TestGuiPages::enterAndEscapeInDialogs_data()
     QTest::newRow("question, Return: Yes") << "question" << "Return" << "yes";
     QTest::newRow("question, Tab to No, Return: No") << "question" << "Tab,Tab,Return" << "no";
     QTest::newRow("question, Escape: no answer") << "question" << "Esc" << "no";
+    QTest::newRow("book modified question, Return: No, the book stays") << "modified question" << "Return"
+                                                                        << "book kept";
+    QTest::newRow("book modified question, Tab to Yes, Return: Yes") << "modified question" << "Tab,Return"
+                                                                     << "new book";
+    QTest::newRow("unsaved book defaults question, Return: No, the edit stays") << "defaults question" << "Return"
+                                                                                << "edit kept";
     QTest::newRow("settings, Return: stored as by OK") << "settings" << "Return" << "stored";
     QTest::newRow("settings, Return in a path field: stored as by OK") << "settings" << "Tab,Return" << "stored";
     QTest::newRow("settings, Tab to Cancel, Return: nothing stored") << "settings" << "Shift+Tab,Return" << "not stored";
@@ -1519,11 +1674,17 @@ void TestGuiPages::enterAndEscapeInDialogs()
         w.find(QStringLiteral("tovalindeCheckBox"), opened)->setProperty("checked", true);
     else if (dialog == QLatin1String("gothic font"))
         w.typeInto(w.item(QStringLiteral("fontNameTextField"), opened), QStringLiteral("Typed Sans"));
+    // The answer Enter gives is drawn as the default button: No where Yes
+    // would throw edits away.
+    if (dialog == QLatin1String("question"))
+        QCOMPARE(defaultButtons(opened), QStringList{QStringLiteral("Yes")});
+    else if (dialog.endsWith(QLatin1String(" question")))
+        QCOMPARE(defaultButtons(opened), QStringList{QStringLiteral("No")});
     QVERIFY(GuiTest::activate(w.window()));
     press(w.window(), keys);
 
     if (result == QLatin1String("open")) {
-        QCoreApplication::processEvents();
+        QVERIFY(GuiTest::drainEvents());
         QVERIFY(GuiTest::isOpen(opened));
         maker(w)->makeFinished(true);
         w.call(opened, "close");
@@ -1536,6 +1697,21 @@ void TestGuiPages::enterAndEscapeInDialogs()
         return;
     }
     QTRY_VERIFY(!GuiTest::isOpen(opened));
+    if (result == QLatin1String("book kept") || result == QLatin1String("new book")) {
+        QVERIFY(GuiTest::drainEvents());
+        QCOMPARE(GuiTest::isOpen(w.object("selectBookType")), result == QLatin1String("new book"));
+        QCOMPARE(maker(w)->title(), QStringLiteral("Unsaved"));
+        QVERIFY(maker(w)->modified());
+        return;
+    }
+    if (result == QLatin1String("edit kept")) {
+        QObject* defaults = w.object("bookDefaultsDialog", w.object("settingDialog"));
+        QVERIFY(GuiTest::drainEvents());
+        QVERIFY(GuiTest::isOpen(defaults));
+        QCOMPARE(w.find(QStringLiteral("publisherTextField"), defaults)->property("text").toString(),
+                 QStringLiteral("Edited"));
+        return;
+    }
     QObject* prePaginated = w.object("blPrePaginatedRadioButton", w.object("bookSpec", w.object("page2")));
     if (result == QLatin1String("yes"))
         QVERIFY(prePaginated->property("checked").toBool());

@@ -2,12 +2,14 @@
 // choice of the control style, the job's graphical progress and end slots,
 // and the interface translation.
 #include <QApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -322,24 +324,38 @@ void TestGuiStartup::translationHoldsInterfaceTextsOnly()
 void TestGuiStartup::interfaceTextsSpelledAndTranslated_data()
 {
     QTest::addColumn<QRegularExpression>("misspelt");
+    // Only the texts of the interface's own windows: the engine's messages,
+    // which the report shows too, keep their words.
+    QTest::addColumn<bool>("windowsOnly");
     for (const char* word : {"Welcom ", "Picutre", "Virtical", "Charactor", "Missmatch", "Plaese"})
-        QTest::newRow(word) << QRegularExpression(QString::fromLatin1(word), QRegularExpression::CaseInsensitiveOption);
-    QTest::newRow("unset Link to") << QRegularExpression(QStringLiteral("Contain unset"));
-    QTest::newRow("Fix layout") << QRegularExpression(QStringLiteral("\\bFix layout"));
-    QTest::newRow("Type setting View") << QRegularExpression(QStringLiteral("Types? setting"));
-    QTest::newRow("Ok beside OK") << QRegularExpression(QStringLiteral("^Ok$"));
-    QTest::newRow("Fail to load or save") << QRegularExpression(QStringLiteral("^Fail to (load|save)"));
-    QTest::newRow("Don't save for could not be saved") << QRegularExpression(QStringLiteral("^Don't save"));
-    QTest::newRow("Title of Contents Page") << QRegularExpression(QStringLiteral("Title of Contents"));
-    QTest::newRow("Toc for the contents page") << QRegularExpression(QStringLiteral("^Toc$"));
-    QTest::newRow("Pre Paginated in two words") << QRegularExpression(QStringLiteral("Pre Paginated"));
-    QTest::newRow("HTML entity shown as typed") << QRegularExpression(QStringLiteral("&(ensp|#\\d+);"));
-    QTest::newRow("A line->remove") << QRegularExpression(QStringLiteral("line->"));
+        QTest::newRow(word) << QRegularExpression(QString::fromLatin1(word), QRegularExpression::CaseInsensitiveOption) << false;
+    QTest::newRow("unset Link to") << QRegularExpression(QStringLiteral("Contain unset")) << false;
+    QTest::newRow("Fix layout") << QRegularExpression(QStringLiteral("\\bFix layout")) << false;
+    QTest::newRow("Type setting View") << QRegularExpression(QStringLiteral("Types? setting")) << false;
+    QTest::newRow("Ok beside OK") << QRegularExpression(QStringLiteral("^Ok$")) << false;
+    QTest::newRow("Fail to load or save") << QRegularExpression(QStringLiteral("^Fail to (load|save)")) << false;
+    QTest::newRow("Don't save for could not be saved") << QRegularExpression(QStringLiteral("^Don't save")) << false;
+    QTest::newRow("Title of Contents Page") << QRegularExpression(QStringLiteral("Title of Contents")) << false;
+    QTest::newRow("Toc for the contents page") << QRegularExpression(QStringLiteral("^Toc$")) << false;
+    QTest::newRow("Pre Paginated in two words") << QRegularExpression(QStringLiteral("Pre Paginated")) << false;
+    QTest::newRow("HTML entity shown as typed") << QRegularExpression(QStringLiteral("&(ensp|#\\d+);")) << false;
+    QTest::newRow("A line->remove") << QRegularExpression(QStringLiteral("line->")) << false;
     QTest::newRow("ebook file for the project file")
-        << QRegularExpression(QStringLiteral("ebook file"), QRegularExpression::CaseInsensitiveOption);
+        << QRegularExpression(QStringLiteral("ebook file"), QRegularExpression::CaseInsensitiveOption) << false;
     QTest::newRow("book for the project file")
-        << QRegularExpression(QStringLiteral("^The book could not be (saved|loaded)"));
-    QTest::newRow("style sheet prompt naming no file") << QRegularExpression(QStringLiteral("Your CSS file"));
+        << QRegularExpression(QStringLiteral("^The book could not be (saved|loaded)")) << false;
+    QTest::newRow("style sheet prompt naming no file") << QRegularExpression(QStringLiteral("Your CSS file")) << false;
+    QTest::newRow("Support files") << QRegularExpression(QStringLiteral("Support files")) << true;
+    QTest::newRow("gothic font") << QRegularExpression(QStringLiteral("gothic font")) << true;
+    QTest::newRow("Mainly, used by") << QRegularExpression(QStringLiteral("Mainly,")) << true;
+    QTest::newRow("Advance mode") << QRegularExpression(QStringLiteral("Advance mode")) << true;
+    QTest::newRow("pages disappears") << QRegularExpression(QStringLiteral("disappears")) << true;
+    QTest::newRow("Epub beside EPUB") << QRegularExpression(QStringLiteral("\\bEpub\\b")) << true;
+    QTest::newRow("TCY") << QRegularExpression(QStringLiteral("\\bTCY\\b")) << true;
+    QTest::newRow("EmMark") << QRegularExpression(QStringLiteral("EmMark")) << true;
+    QTest::newRow("TOC for the contents page") << QRegularExpression(QStringLiteral("\\bTOC\\b")) << true;
+    QTest::newRow("table of contents for the contents page")
+        << QRegularExpression(QStringLiteral("table of contents"), QRegularExpression::CaseInsensitiveOption) << true;
 }
 
 // Every text a person reads in the interface or the report, as the
@@ -347,17 +363,29 @@ void TestGuiStartup::interfaceTextsSpelledAndTranslated_data()
 void TestGuiStartup::interfaceTextsSpelledAndTranslated()
 {
     QFETCH(QRegularExpression, misspelt);
+    QFETCH(bool, windowsOnly);
+    // The windows' texts are those of the QML files, each its own context.
+    QSet<QString> windows;
+    QDirIterator qml(TestSupport::sourceDir() + QStringLiteral("/gui/qml"), {QStringLiteral("*.qml")}, QDir::Files,
+                     QDirIterator::Subdirectories);
+    while (qml.hasNext())
+        windows << QFileInfo(qml.next()).completeBaseName();
+    QVERIFY(windows.contains(QStringLiteral("TavuMain")));
     QFile file(TestSupport::sourceDir() + QStringLiteral("/gui/translations/qt_ja_JP.ts"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&file);
     int sources = 0;
+    QString context;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
-        if (xml.name() == QLatin1String("source")) {
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("source")) {
             const QString text = xml.readElementText();
             sources++;
-            QVERIFY2(!text.contains(misspelt), qPrintable(text));
+            if (!windowsOnly || windows.contains(context))
+                QVERIFY2(!text.contains(misspelt), qPrintable(context + QStringLiteral(": ") + text));
         } else if (xml.name() == QLatin1String("translation")) {
             QVERIFY2(xml.attributes().value(QLatin1String("type")).isEmpty(), "a text left untranslated");
         }

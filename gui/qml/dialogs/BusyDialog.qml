@@ -50,6 +50,8 @@ Popup {
 
     ViewConst { id: viewConst }
     ReportMessageModel { id: reportModel }
+    // The style's own colour of a text, for the texts that are not marked.
+    Label { id: plainText; visible: false }
 
     function apendLog(message) {
         statusLabel.text = message
@@ -104,7 +106,7 @@ Popup {
             text: dialog.failed ? dialog.failure : progressBar.value + "%"
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: dialog.failed ? viewConst.accentColor : statusLabel.color
+            color: dialog.failed ? viewConst.accentColor : plainText.color
             font.pointSize: 18
         }
         ProgressBar {
@@ -123,10 +125,12 @@ Popup {
                 objectName: "statusLabel"
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
-                // The reason a run failed is read whole; a step of a run is one line.
+                // The reason a run failed is read whole, marked as its
+                // headline is; a step of a run is one line.
                 wrapMode: dialog.failed ? Text.Wrap : Text.NoWrap
-                maximumLineCount: dialog.failed ? 4 : 1
+                maximumLineCount: dialog.failed ? 8 : 1
                 elide: Text.ElideRight
+                color: dialog.failed ? viewConst.accentColor : plainText.color
                 font.pointSize: 12
             }
             Button {
@@ -189,8 +193,7 @@ Popup {
                         Layout.fillWidth: true
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        // The style's own colour, as the status line has it.
-                        color: dialog.reportActionFailed ? viewConst.accentColor : statusLabel.color
+                        color: dialog.reportActionFailed ? viewConst.accentColor : plainText.color
                     }
                     Button {
                         objectName: "copyButton"

@@ -125,6 +125,8 @@ ModalDialog {
         objectName: "defaultsQuestion"
         property var action: null
         standardButtons: Dialog.Yes | Dialog.No
+        // Each question's Yes throws edits or stored defaults away.
+        noIsDefault: true
         onAccepted: {
             var act = action
             action = null

@@ -8,9 +8,32 @@ ModalDialog {
     property alias text: messageText.text
     property int mode: 0
     property string path: ""
+    // No is the default answer of a question whose Yes throws work away.
+    property bool noIsDefault: false
 
     anchors.centerIn: parent
     width: Math.min(Math.max(messageText.implicitWidth + 60, 320), parent ? parent.width - 40 : 480)
+    rejectOnEnter: noIsDefault
+
+    // The answer Enter gives is drawn as the default button: raised where the
+    // style draws a dialog's buttons flat (Material), which highlights only
+    // the words of a flat one.
+    property int flatByStyle: -1
+    function markDefault() {
+        var yes = standardButton(Dialog.Yes)
+        var no = standardButton(Dialog.No)
+        if (!yes || !no)
+            return
+        if (flatByStyle < 0)
+            flatByStyle = yes.flat ? 1 : 0
+        yes.highlighted = !noIsDefault
+        no.highlighted = noIsDefault
+        yes.flat = flatByStyle === 1 && noIsDefault
+        no.flat = flatByStyle === 1 && !noIsDefault
+    }
+    onNoIsDefaultChanged: markDefault()
+    onStandardButtonsChanged: markDefault()
+    onAboutToShow: markDefault()
 
     Column {
         width: parent.width

@@ -7,6 +7,8 @@ Dialog {
     id: dialog
     // Whether Enter accepts the dialog when no button has the focus.
     property bool acceptOnEnter: true
+    // Whether Enter rejects it instead: where accepting throws work away.
+    property bool rejectOnEnter: false
 
     parent: Overlay.overlay
     modal: true
@@ -14,7 +16,9 @@ Dialog {
     DialogKeys {
         dialog: dialog
         onEnterPressed: {
-            if (dialog.acceptOnEnter)
+            if (dialog.rejectOnEnter)
+                dialog.reject()
+            else if (dialog.acceptOnEnter)
                 dialog.accept()
         }
     }

@@ -45,6 +45,10 @@ ModalDialog {
         property bool tovalinde: false
     }
 
+    // The style row stored with OK since the start (-1 before): the style of
+    // the next start, while the window runs in the one it started in.
+    property int chosenStyle: -1
+
     Component.onCompleted: {
         if (!systemtools.existFile(settings.sevenZipPath)) {
             var found = systemtools.search7ZipPath()
@@ -59,8 +63,12 @@ ModalDialog {
         epubCheckPathTextField.text = settings.epubCheckerPath
         kindleGenPathTextField.text = settings.kindleGenPath
         sevenZipPathTextField.text = settings.sevenZipPath
-        styleComboBox.currentIndex = settings.style === "material_light" ? 1 : 0
-        styleNote.visible = false
+        // The style the window runs in, or another one chosen here since the
+        // start, for the next start.
+        var running = systemtools.applicationStyle === SystemTools.Material ? 1 : 0
+        var chosen = chosenStyle >= 0 && chosenStyle !== running
+        styleComboBox.currentIndex = chosen ? chosenStyle : running
+        styleNote.visible = chosen
         tovalindeCheckBox.checked = settings.tovalinde
     }
 
@@ -69,6 +77,7 @@ ModalDialog {
         settings.kindleGenPath = kindleGenPathTextField.text
         settings.sevenZipPath = sevenZipPathTextField.text
         settings.style = styleComboBox.currentIndex === 1 ? "material_light" : "default"
+        chosenStyle = styleComboBox.currentIndex
         settings.tovalinde = tovalindeCheckBox.checked
     }
 
@@ -176,7 +185,7 @@ ModalDialog {
             }
         }
 
-        Label { text: qsTr("gothic font:") }
+        Label { text: qsTr("Sans-serif fonts:") }
         Button {
             objectName: "gothicFontEditButton"
             Layout.columnSpan: 2

@@ -34,6 +34,6 @@ ModalDialog {
             }
         }
         Label { text: qsTr("* The cover page is always first.") }
-        Label { text: qsTr("* When sorting is executed, the table of contents and blank pages disappears.") }
+        Label { text: qsTr("* Sorting removes the contents page and the blank pages.") }
     }
 }

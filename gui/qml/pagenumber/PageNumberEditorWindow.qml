@@ -3,8 +3,12 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import QtQuick.Window 2.15
 import jp.kuvan.plugin.pdfpagelistmodel 1.0
+import "../dialogs"
 
-// The page-number editor: page labels of a PDF entry.
+// The page-number editor: page labels of a PDF entry. Labels given here are
+// not thrown away without asking: Escape and the window's close button ask
+// first while the labels differ from those the pages came with; Cancel is
+// the person's answer already.
 ApplicationWindow {
     id: window
     title: "Tavu : " + qsTr("Page number editor")
@@ -18,25 +22,63 @@ ApplicationWindow {
     property alias pageModel: pageModel
     property alias pagesView: pagesView
     property alias labelDialog: labelDialog
+    property alias question: question
+    // The labels as the pages came with them: what closing leaves as it was.
+    property string shownLabels: ""
     signal accepted(string json_text)
 
-    PdfPageListModel { id: pageModel }
+    PdfPageListModel {
+        id: pageModel
+        onRunningChanged: function(processing) {
+            if (!processing)
+                window.shownLabels = pageModel.getPageNumberByJSON()
+        }
+    }
 
     function setContent(json_text) {
-        return pageModel.setContent(json_text)
+        var rendering = pageModel.setContent(json_text)
+        shownLabels = pageModel.getPageNumberByJSON()
+        return rendering
+    }
+
+    function unsaved() {
+        return !pageModel.running && pageModel.getPageNumberByJSON() !== shownLabels
+    }
+    // Closes the window; the labels given are thrown away.
+    function leave() {
+        shownLabels = pageModel.getPageNumberByJSON()
+        close()
+    }
+
+    onClosing: function(close) {
+        if (!unsaved())
+            return
+        close.accepted = false
+        question.open()
     }
 
     onVisibleChanged: {
         if (!visible) {
             labelDialog.close()
+            question.close()
             pageModel.clear()
         }
+    }
+
+    MessageDialog {
+        id: question
+        objectName: "pageLabelsQuestion"
+        standardButtons: Dialog.Yes | Dialog.No
+        noIsDefault: true
+        text: qsTr("The page labels have changes that are not taken into the book.\nThrow them away?")
+        onAccepted: window.leave()
     }
 
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 5
-        // Escape closes the window without a result, as Cancel does.
+        // Escape closes the window without a result, asking first about
+        // labels given.
         focus: true
         Keys.onEscapePressed: window.close()
 
@@ -76,14 +118,14 @@ ApplicationWindow {
                 enabled: !pageModel.running
                 onClicked: {
                     window.accepted(pageModel.getPageNumberByJSON())
-                    window.close()
+                    window.leave()
                 }
             }
             Button {
                 objectName: "pageNumberCancelButton"
                 text: qsTr("Cancel")
                 enabled: !pageModel.running
-                onClicked: window.close()
+                onClicked: window.leave()
             }
         }
     }

@@ -101,41 +101,53 @@ GroupBox {
     }
     Component.onDestruction: store()
 
-    ListView {
+    // A column of the entries, not a list view: Tab goes through items in
+    // the order they stand, which a list view leaves as it made them (an
+    // entry put on top came last).
+    Flickable {
         id: recentList
         objectName: "recentList"
         anchors.fill: parent
         clip: true
-        model: recentModel
+        contentWidth: width
+        contentHeight: entries.height
+        boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { }
-        // Each entry is reached by Tab and opened by Enter or Space, as by a click.
-        delegate: ItemDelegate {
-            id: row
-            objectName: "recentItem" + index
+        Column {
+            id: entries
             width: recentList.width
-            focusPolicy: Qt.StrongFocus
-            hoverEnabled: true
-            padding: 4
-            Keys.onReturnPressed: row.clicked()
-            Keys.onEnterPressed: row.clicked()
-            onClicked: recent.openRequested(model.path)
-            background: Rectangle {
-                color: row.down ? "#d0d0d0" : row.hovered ? "#eeeeee" : "transparent"
-            }
-            contentItem: Column {
-                Label {
-                    width: parent.width
-                    text: (index + 1) + " : " + model.name
-                    textFormat: Text.PlainText
-                    font.pointSize: 12
-                    elide: Text.ElideRight
-                }
-                Label {
-                    width: parent.width
-                    text: model.path
-                    textFormat: Text.PlainText
-                    color: viewConst.suppressColor
-                    elide: Text.ElideMiddle
+            Repeater {
+                model: recentModel
+                // Each entry is reached by Tab and opened by Enter or Space, as by a click.
+                delegate: ItemDelegate {
+                    id: row
+                    objectName: "recentItem" + index
+                    width: entries.width
+                    focusPolicy: Qt.StrongFocus
+                    hoverEnabled: true
+                    padding: 4
+                    Keys.onReturnPressed: row.clicked()
+                    Keys.onEnterPressed: row.clicked()
+                    onClicked: recent.openRequested(model.path)
+                    background: Rectangle {
+                        color: row.down ? "#d0d0d0" : row.hovered ? "#eeeeee" : "transparent"
+                    }
+                    contentItem: Column {
+                        Label {
+                            width: parent.width
+                            text: (index + 1) + " : " + model.name
+                            textFormat: Text.PlainText
+                            font.pointSize: 12
+                            elide: Text.ElideRight
+                        }
+                        Label {
+                            width: parent.width
+                            text: model.path
+                            textFormat: Text.PlainText
+                            color: viewConst.suppressColor
+                            elide: Text.ElideMiddle
+                        }
+                    }
                 }
             }
         }

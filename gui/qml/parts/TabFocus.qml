@@ -19,8 +19,10 @@ Rectangle {
 
     // Text fields have no visual focus of their own: reached by Tab, they are framed too.
     parent: target !== null && (target.visualFocus === true || tabbed) ? target : null
-    // On the control's face, where the style draws one (not a mere underline).
-    readonly property Item face: parent && parent.background && parent.background.height >= parent.height / 2
+    // On the control's face, where the style draws one: not a mere underline,
+    // nor a ripple round a tool button's icon (half its height), which the
+    // frame would only outline the icon on.
+    readonly property Item face: parent && parent.background && parent.background.height > parent.height / 2
                                  ? parent.background : null
     x: face ? face.x : 0
     y: face ? face.y : 0

@@ -124,8 +124,8 @@ GroupBox {
             Layout.leftMargin: 12
             wrapMode: Text.WordWrap
             font.pointSize: 9
-            text: ppdRightRadioButton.checked ? qsTr("Mainly, used by vertical text flow.\nex. Japanese Manga, Novel etc...")
-                                              : qsTr("Mainly, used by horizontal text flow.\nex. English Cartoon, Novel etc...")
+            text: ppdRightRadioButton.checked ? qsTr("Mostly for vertical text,\nsuch as Japanese manga and novels.")
+                                              : qsTr("Mostly for horizontal text,\nsuch as English comics and novels.")
         }
 
         Label { text: qsTr("Text flow direction"); font.bold: true }
@@ -157,7 +157,7 @@ GroupBox {
             Layout.leftMargin: 12
             wrapMode: Text.WordWrap
             font.pointSize: 9
-            text: cldAutoRadioButton.checked ? qsTr("Word(*.docx) is dependent on format in document.\nOther, dependent on bind side.")
+            text: cldAutoRadioButton.checked ? qsTr("Word documents (*.docx) follow their own format;\nother files follow the bind side.")
                                              : cldVerticalRadioButton.checked ? qsTr("Force vertical.")
                                                                               : qsTr("Force horizontal.")
         }
@@ -195,8 +195,8 @@ GroupBox {
             Layout.leftMargin: 12
             wrapMode: Text.WordWrap
             font.pointSize: 9
-            text: blReflowableRadioButton.checked ? qsTr("Mainly, when book has many texts.\nex. Novel etc...")
-                                                  : qsTr("Mainly, when book has many images.\nex. Manga etc...")
+            text: blReflowableRadioButton.checked ? qsTr("For books that are mostly text,\nsuch as novels.")
+                                                  : qsTr("For books that are mostly pictures,\nsuch as manga.")
         }
 
         Label {
@@ -270,12 +270,12 @@ GroupBox {
             font.pointSize: 9
             visible: blPrePaginatedRadioButton.checked
             text: pwmHorizontalRLRadioButton.checked
-                  ? qsTr("Moving direction when enlarging a page.\nMainly, Japanese Manga etc...\n(Kindle only)")
+                  ? qsTr("The way a zoomed page moves.\nMostly for Japanese manga.\n(Kindle only)")
                   : pwmHorizontalLRRadioButton.checked
-                    ? qsTr("Moving direction when enlarging a page.\nMainly, Cartoon etc...\n(Kindle only)")
+                    ? qsTr("The way a zoomed page moves.\nMostly for comics.\n(Kindle only)")
                     : pwmVerticalRLRadioButton.checked
-                      ? qsTr("Moving direction when enlarging a page.\nMainly, Four cell Manga etc...\n(Kindle only)")
-                      : qsTr("Moving direction when enlarging a page.\n(Kindle only)")
+                      ? qsTr("The way a zoomed page moves.\nMostly for four-panel manga.\n(Kindle only)")
+                      : qsTr("The way a zoomed page moves.\n(Kindle only)")
         }
         Item { Layout.fillHeight: true }
     }

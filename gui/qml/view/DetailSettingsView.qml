@@ -169,25 +169,25 @@ ColumnLayout {
                 key: "useTextFormatEmMark"
                 target: view.target
                 enabled: !textColumn.advance
-                text: qsTr("Convert EmMark[dot] (format : +CHAR+)")
+                text: qsTr("Convert emphasis dots (format : +CHAR+)")
             }
             SwitchCheckBox {
                 key: "useTextFormatEmMark2"
                 target: view.target
                 enabled: !textColumn.advance
-                text: qsTr("Convert EmMark[dot] (format : 《《CHAR》》)")
+                text: qsTr("Convert emphasis dots (format : 《《CHAR》》)")
             }
             SwitchCheckBox {
                 key: "useTextFormatEmMarkComma"
                 target: view.target
                 enabled: !textColumn.advance
-                text: qsTr("Convert EmMark[comma] (format : ++CHAR++)")
+                text: qsTr("Convert emphasis sesame marks (format : ++CHAR++)")
             }
             SwitchCheckBox {
                 key: "useTextFormatTcy"
                 target: view.target
                 enabled: !textColumn.advance
-                text: qsTr("Convert TCY (format : ^CHAR^)")
+                text: qsTr("Convert tate-chu-yoko (format : ^CHAR^)")
             }
             SwitchCheckBox {
                 key: "useTextFormatImage"
@@ -209,7 +209,7 @@ ColumnLayout {
                 id: useTextFormatAdvanceModeCheckBox
                 key: "useTextFormatAdvanceMode"
                 target: view.target
-                text: qsTr("Advance mode (similar markdown format)")
+                text: qsTr("Advanced mode (a format close to Markdown)")
             }
         }
     }
@@ -248,22 +248,22 @@ ColumnLayout {
             SwitchCheckBox {
                 key: "useMdFormatEmMark"
                 target: view.target
-                text: qsTr("Convert EmMark[dot] (format : +CHAR+)")
+                text: qsTr("Convert emphasis dots (format : +CHAR+)")
             }
             SwitchCheckBox {
                 key: "useMdFormatEmMark2"
                 target: view.target
-                text: qsTr("Convert EmMark[dot] (format : 《《CHAR》》)")
+                text: qsTr("Convert emphasis dots (format : 《《CHAR》》)")
             }
             SwitchCheckBox {
                 key: "useMdFormatEmMarkComma"
                 target: view.target
-                text: qsTr("Convert EmMark[comma] (format : ++CHAR++)")
+                text: qsTr("Convert emphasis sesame marks (format : ++CHAR++)")
             }
             SwitchCheckBox {
                 key: "useMdFormatTcy"
                 target: view.target
-                text: qsTr("Convert TCY (format : ^CHAR^)")
+                text: qsTr("Convert tate-chu-yoko (format : ^CHAR^)")
             }
         }
     }
