@@ -49,14 +49,7 @@ private:
 
 namespace {
 
-DocumentItem row(Document::ContentType type, const QString& path)
-{
-    DocumentItem item;
-    item.path = path;
-    item.content_type = type;
-    item.exist_file = true;
-    return item;
-}
+using TestSupport::contentRow;
 
 void fillBook(EpubMaker& maker, const QString& output)
 {
@@ -74,9 +67,7 @@ void TestEpubMaker::initTestCase()
     QCoreApplication::setOrganizationName(QStringLiteral("kuvan"));
     QCoreApplication::setApplicationName(QStringLiteral("Tavu"));
     // Runs need the book template beside the program that runs them.
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/template.zip");
-    if (!QFile::exists(beside))
-        QFile::copy(TestSupport::binDir() + QStringLiteral("/template.zip"), beside);
+    QVERIFY(TestSupport::templateBesideProgram());
 }
 
 void TestEpubMaker::newJob()
@@ -167,7 +158,7 @@ void TestEpubMaker::validation_data()
     QTest::addColumn<QString>("errors");
 
     const QString out = tmp.path() + QStringLiteral("/book.epub");
-    DocumentItem text = row(Document::ContentType::Text, tmp.path() + QStringLiteral("/a.txt"));
+    DocumentItem text = contentRow(Document::ContentType::Text, tmp.path() + QStringLiteral("/a.txt"));
 
     QTest::newRow("good book") << QList<DocumentItem>{text} << out << true << QString();
 
@@ -181,7 +172,7 @@ void TestEpubMaker::validation_data()
     QList<DocumentItem> many_missing;
     QStringList first_ten;
     for (int i = 1; i <= 12; i++) {
-        DocumentItem gone = row(Document::ContentType::Text, QStringLiteral("gone%1.txt").arg(i));
+        DocumentItem gone = contentRow(Document::ContentType::Text, QStringLiteral("gone%1.txt").arg(i));
         gone.exist_file = false;
         many_missing << gone;
         if (i <= 10)
@@ -193,12 +184,12 @@ void TestEpubMaker::validation_data()
                    .arg(first_ten.join(QStringLiteral(", ")));
 
     QTest::newRow("blank and toc rows never mismatch")
-            << QList<DocumentItem>{row(Document::ContentType::Blank, QStringLiteral("x.png")),
-                                   row(Document::ContentType::Toc, QStringLiteral("y.txt")), text}
+            << QList<DocumentItem>{contentRow(Document::ContentType::Blank, QStringLiteral("x.png")),
+                                   contentRow(Document::ContentType::Toc, QStringLiteral("y.txt")), text}
             << out << true << QString();
 
     QTest::newRow("text row with a picture name")
-            << QList<DocumentItem>{row(Document::ContentType::Text, QStringLiteral("x.png"))} << out << false
+            << QList<DocumentItem>{contentRow(Document::ContentType::Text, QStringLiteral("x.png"))} << out << false
             << "Mismatch type and file in index 1.\n";
 
     QTest::newRow("output path is a folder") << QList<DocumentItem>{text} << tmp.path() << false
@@ -241,7 +232,7 @@ void TestEpubMaker::validation_data()
             << QList<DocumentItem>{negative} << out << false
             << "Heading level : The value of index 1 is out of range. Set a value between 0 to 9.\n";
 
-    DocumentItem toc0 = row(Document::ContentType::Toc, QStringLiteral("Toc"));
+    DocumentItem toc0 = contentRow(Document::ContentType::Toc, QStringLiteral("Toc"));
     toc0.toc_level = 0;
     QTest::newRow("contents level zero")
             << QList<DocumentItem>{toc0, text} << out << false
@@ -317,9 +308,9 @@ void TestEpubMaker::warnings()
     EpubMaker maker(false);
     if (withModel) {
         maker.setModel(&model);
-        model.append(row(Document::ContentType::Toc, QStringLiteral("Toc")));
+        model.append(contentRow(Document::ContentType::Toc, QStringLiteral("Toc")));
         if (imageMap) {
-            DocumentItem picture = row(Document::ContentType::Image, tmp.filePath(QStringLiteral("map.png")));
+            DocumentItem picture = contentRow(Document::ContentType::Image, tmp.filePath(QStringLiteral("map.png")));
             picture.image_map.append({QRect(0, 0, 50, 50), QStringLiteral("Toc")});
             model.append(picture);
         }
@@ -366,7 +357,7 @@ void TestEpubMaker::clearRestoresBookType()
     DocumentListModel model;
     EpubMaker maker(false);
     maker.setModel(&model);
-    model.append(row(Document::ContentType::Blank, QStringLiteral("Blank")));
+    model.append(contentRow(Document::ContentType::Blank, QStringLiteral("Blank")));
     maker.setTitle(QStringLiteral("Mine"));
     maker.setEditingFile(QStringLiteral("mine.tavu"));
     QVERIFY(maker.modified());
@@ -490,7 +481,7 @@ void TestEpubMaker::inlineMakeReportsFailure()
     EpubMaker maker(false);
     maker.setModel(&model);
     fillBook(maker, tmp.path() + QStringLiteral("/inline.epub"));
-    model.append(row(Document::ContentType::Unknown, tmp.path() + QStringLiteral("/notes.xyz")));
+    model.append(contentRow(Document::ContentType::Unknown, tmp.path() + QStringLiteral("/notes.xyz")));
     QSignalSpy finished(&maker, &EpubMaker::finished);
     QSignalSpy running(&maker, &EpubMaker::runningChanged);
     QVERIFY(!maker.make());
@@ -508,7 +499,7 @@ void TestEpubMaker::threadedMakeFinishes()
     EpubMaker maker;
     maker.setModel(&model);
     fillBook(maker, tmp.path() + QStringLiteral("/threaded.epub"));
-    model.append(row(Document::ContentType::Unknown, tmp.path() + QStringLiteral("/notes.xyz")));
+    model.append(contentRow(Document::ContentType::Unknown, tmp.path() + QStringLiteral("/notes.xyz")));
     QSignalSpy finished(&maker, &EpubMaker::finished);
     maker.make();
     QVERIFY(finished.wait(30000));

@@ -20,6 +20,8 @@
 #include <quazipfile.h>
 #include <zlib.h>
 
+#include "job/documentitem.h"
+
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
@@ -34,6 +36,21 @@ QString binDir() { return QStringLiteral(TAVU_BIN_DIR); }
 QString cliPath() { return binDir() + QStringLiteral("/tavu-cli"); }
 QString dataDir() { return QStringLiteral(TAVU_TEST_DATA); }
 QString sourceDir() { return QStringLiteral(TAVU_SOURCE_DIR); }
+
+bool templateBesideProgram()
+{
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/template.zip");
+    return QFile::exists(beside) || QFile::copy(binDir() + QStringLiteral("/template.zip"), beside);
+}
+
+DocumentItem contentRow(Document::ContentType type, const QString& path)
+{
+    DocumentItem item;
+    item.path = path;
+    item.content_type = type;
+    item.exist_file = true;
+    return item;
+}
 
 QByteArray pngChunk(const QByteArray& type, const QByteArray& body, bool wrong_crc)
 {
@@ -234,8 +251,6 @@ QStringList ProcessResult::errLines() const
     return lines;
 }
 
-namespace {
-
 ProcessResult runProgram(const QString& program, const QStringList& args, const QStringList& extraEnv,
                          const QString& workingDir)
 {
@@ -262,8 +277,6 @@ ProcessResult runProgram(const QString& program, const QStringList& args, const 
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
-}
-
 }
 
 ProcessResult runCli(const QStringList& args, const QStringList& extraEnv, const QString& workingDir)
