@@ -10,6 +10,7 @@
 #include "job/bookconvertinfo.h"
 
 class DocumentListModel;
+struct DocumentItem;
 class QMetaProperty;
 struct BookSwitch;
 
@@ -235,7 +236,7 @@ public:
     // change while the book is not edited.
     Q_INVOKABLE void checkBookInfo();
     void makeReportHeader();
-    Q_INVOKABLE QString getUserCssFilePath();
+    Q_INVOKABLE QString getUserCssFilePath() const;
     bool checkModifyAndUpdateMember(QString& member, const QString& value);
 
     // Every on/off setting by its entry of BookSwitch::all(); the named
@@ -336,6 +337,10 @@ public slots:
     void setModified(bool modified);
 
 private:
+    struct Findings;
+    void checkBookFields(Findings& found) const;
+    void checkListTogether(Findings& found) const;
+    void checkCoverRow(const DocumentItem& item, int index, bool cover_seen, Findings& found) const;
     // The most rows one line of the error text names.
     static constexpr int kNamedRows = 10;
     static QString rowNames(const QStringList& paths);
