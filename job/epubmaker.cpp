@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QTextStream>
@@ -888,14 +889,22 @@ void EpubMaker::checkListTogether(Findings& found) const
         return;
     if (m_model->containUnsupportFiles()) {
         // Name what was not understood: a mistyped "toc" reads as a file name.
+        // A cover has a line of its own.
         QStringList unsupported;
+        bool cover = false;
         for (int row = 0; row < m_model->count(); row++) {
-            if (m_model->at(row).content_type == Document::ContentType::Unknown)
-                unsupported << m_model->at(row).path;
+            const DocumentItem& item = m_model->at(row);
+            if (item.content_type != Document::ContentType::Unknown)
+                continue;
+            if (item.is_cover)
+                cover = true;
+            else
+                unsupported << item.path;
         }
-        found.block(unsupported.isEmpty()
-                            ? tr("Unsupported files in the contents list.")
-                            : tr("Unsupported files in the contents list. : %1").arg(rowNames(unsupported)));
+        if (!unsupported.isEmpty())
+            found.block(tr("Unsupported files in the contents list. : %1").arg(rowNames(unsupported)));
+        else if (!cover)
+            found.block(tr("Unsupported files in the contents list."));
     }
     if (m_model->containEmptyHeadingTextFiles())
         found.block(tr("Contain files with the empty heading text."));
@@ -913,13 +922,18 @@ void EpubMaker::checkCoverRow(const DocumentItem& item, int index, bool cover_se
     if (cover_seen)
         found.block(tr("Cover : Index %1 is a second cover.").arg(index),
                     tr("A book has one cover; unset the cover of one row."));
-    // A manuscript, a contents or a blank page makes no cover picture; a
-    // file of no kind at all is told as unsupported.
+    // A manuscript, a contents or a blank page makes no cover picture, nor
+    // does a picture of a kind a book does not carry (named by its suffix,
+    // as every row's kind is).
     const Document::ContentType kind = item.content_type;
-    if (kind != Document::ContentType::Image && kind != Document::ContentType::Pdf
-            && kind != Document::ContentType::Unknown)
-        found.block(tr("Cover : %1 is not a picture.").arg(rowNames({item.path})),
-                    tr("A cover is a JPEG or PNG picture or a PDF file."));
+    if (kind == Document::ContentType::Image || kind == Document::ContentType::Pdf)
+        return;
+    const QByteArray suffix = QFileInfo(item.path).suffix().toLower().toUtf8();
+    const bool picture = kind == Document::ContentType::Unknown && !suffix.isEmpty()
+                         && QImageReader::supportedImageFormats().contains(suffix);
+    found.block(picture ? tr("Cover : %1 is a %2 picture.").arg(rowNames({item.path}), QString::fromUtf8(suffix.toUpper()))
+                        : tr("Cover : %1 is not a picture.").arg(rowNames({item.path})),
+                tr("A cover is a JPEG or PNG picture or a PDF file."));
 }
 
 // ---- the run ----

@@ -304,6 +304,21 @@ void TestCli::validation_data()
     QTest::newRow("lower-case blank is an ordinary path, named")
             << with({QStringLiteral("blank"), sample(), QStringLiteral("Toc")})
             << "Unsupported files in the contents list. : blank, Toc\n";
+    // The cover is named with what it is, not among the unsupported files.
+    const QString gif = tmp.filePath(QStringLiteral("logo.gif"));
+    QFile gif_file(gif);
+    if (gif_file.open(QIODevice::WriteOnly))
+        gif_file.write(QByteArray::fromHex("474946383961010001008000000000ffffff21f90401000000002c00000000010001000002"
+                                           "02440100003b"));
+    gif_file.close();
+    QTest::newRow("GIF picture as the cover")
+            << with({QStringLiteral("--cover"), gif, sample()})
+            << QStringLiteral("Cover : %1 is a GIF picture. A cover is a JPEG or PNG picture or a PDF file.\n").arg(gif);
+    QTest::newRow("file of no kind as the cover, beside an unsupported row")
+            << with({QStringLiteral("--cover"), tmp.path() + QStringLiteral("/notes.xyz"), sample(), QStringLiteral("toc")})
+            << QStringLiteral("Unsupported files in the contents list. : toc\n"
+                              "Cover : %1/notes.xyz is not a picture. A cover is a JPEG or PNG picture or a PDF file.\n")
+                       .arg(tmp.path());
     QTest::newRow("missing content file is listed")
             << without(QStringLiteral("--title"), {tmp.path() + QStringLiteral("/missing.txt"), sample(),
                                                    QStringLiteral("gone.md")})

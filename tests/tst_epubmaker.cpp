@@ -244,6 +244,27 @@ void TestEpubMaker::validation_data()
             << QList<DocumentItem>{text, toc7} << out << false
             << "Toc heading level : The value of index 2 is out of range. Set a value between 1 to 6.\n";
 
+    // A cover is a JPEG or PNG picture or a PDF file; what else it is, is named.
+    DocumentItem gif = contentRow(Document::ContentType::Unknown, QStringLiteral("logo.gif"));
+    gif.is_cover = true;
+    QTest::newRow("GIF picture as the cover")
+            << QList<DocumentItem>{gif, text} << out << false
+            << "Cover : logo.gif is a GIF picture. A cover is a JPEG or PNG picture or a PDF file.\n";
+    DocumentItem text_cover = text;
+    text_cover.is_cover = true;
+    QTest::newRow("text file as the cover")
+            << QList<DocumentItem>{text_cover} << out << false
+            << QStringLiteral("Cover : %1/a.txt is not a picture. A cover is a JPEG or PNG picture or a PDF file.\n")
+                       .arg(tmp.path());
+    DocumentItem pdf_cover = contentRow(Document::ContentType::Pdf, QStringLiteral("cover.pdf"));
+    pdf_cover.is_cover = true;
+    QTest::newRow("PDF file as the cover") << QList<DocumentItem>{pdf_cover, text} << out << true << QString();
+    DocumentItem second_cover = contentRow(Document::ContentType::Image, QStringLiteral("back.png"));
+    second_cover.is_cover = true;
+    QTest::newRow("second cover")
+            << QList<DocumentItem>{pdf_cover, text, second_cover} << out << false
+            << "Cover : Index 3 is a second cover. A book has one cover; unset the cover of one row.\n";
+
     DocumentItem handling = text;
     handling.image_handling = Document::ImageHandlingType::Unknown;
     QTest::newRow("image handling unknown")
