@@ -157,7 +157,8 @@ void TestCli::help_data()
     QTest::newRow("pdf image size")
             << "--pdf-image-size <0|1|2|3|4|5>"
             << "Set the image size when converting from PDF\n0 : 910x1280\n1 : 1360x1920\n2 : 1815x2560\n"
-               "3 : 1280x910\n4 : 1920x1360\n5 : 2560x1815 [default: 1]";
+               "3 : 1280x910\n4 : 1920x1360\n5 : 2560x1815\n"
+               "Left out: the pages take the cover's size, or without a cover keep their own proportions.";
     QTest::newRow("epubcheck") << "--epubcheck <path>" << "Set an epubcheck path.";
     QTest::newRow("kindlegen") << "--kindlegen <path>" << "Set a KindleGen path.";
     QTest::newRow("7zip") << "--7zip <path>" << "Set a 7zip path.";
