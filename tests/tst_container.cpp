@@ -681,14 +681,29 @@ void TestContainer::epubcheckOutput()
     worker.setEpubCheckerPath(dir.filePath(QStringLiteral("checker.jar")));
     QSignalSpy spy(&worker, &EpubMakerThread::makeReportMessageOccurred);
     QString text;
+    // Outside a run the log goes to the temporary folder: this row's own.
+    const QByteArray temp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    const QString log_path = worker.getTempFolder() + QStringLiteral("/epub_format_check.txt");
+    QVERIFY(QDir().mkpath(worker.getTempFolder()));
     const bool ok = worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text);
+    qputenv("TMPDIR", temp);
 
     QCOMPARE(ok, result);
     QCOMPARE(text, message);
     QStringList actual;
-    for (const QList<QVariant>& args : spy)
+    QStringList texts;
+    for (const QList<QVariant>& args : spy) {
         actual << QStringLiteral("%1:%2").arg(int(args.at(0).value<Document::ReportLevel>())).arg(args.at(1).toString());
+        texts << args.at(1).toString();
+    }
     QCOMPARE(actual, reports);
+    // The log: its header on a line of its own, then every line as reported.
+    QVERIFY(log_path.startsWith(dir.path()));
+    QStringList log = QString::fromUtf8(readAll(log_path)).split(QLatin1Char('\n'));
+    QVERIFY2(QRegularExpression(QStringLiteral("^epub check -?\\d+\\([01]\\)$")).match(log.first()).hasMatch(),
+             qPrintable(log.first()));
+    QCOMPARE(log.mid(1), texts + QStringList{QString()});
     QCOMPARE(QString::fromUtf8(readAll(dir.filePath(QStringLiteral("args.txt")))).split(QLatin1Char('\n'),
                                                                                          Qt::SkipEmptyParts),
              (QStringList{"-Xss1024k", "-jar", dir.filePath(QStringLiteral("checker.jar")), "/books/book.epub",
