@@ -282,6 +282,9 @@ void TestCli::validation_data()
     QTest::newRow("PDF image size of the last preset")
             << without(QStringLiteral("--title"), {QStringLiteral("--pdf-image-size"), QStringLiteral("5"), sample()})
             << "Book information is missing. : Title\n";
+    QTest::newRow("PDF image size of the first preset")
+            << without(QStringLiteral("--title"), {QStringLiteral("--pdf-image-size"), QStringLiteral("0"), sample()})
+            << "Book information is missing. : Title\n";
     QTest::newRow("PDF image size below the presets")
             << with({QStringLiteral("--pdf-image-size"), QStringLiteral("-1"), sample()})
             << "PDF image size : '-1' is not a valid value. Set a value from 0 to 5.\n";
@@ -292,6 +295,10 @@ void TestCli::validation_data()
                            tmp.path() + QLatin1Char('/') + QString(bytes - 5, QLatin1Char('n')) + QStringLiteral(".epub"),
                            sample()};
     };
+    QStringList at_the_bound = named(225);
+    at_the_bound.erase(at_the_bound.begin(), at_the_bound.begin() + 2);
+    QTest::newRow("output name at the bound is taken")
+            << at_the_bound << "Book information is missing. : Title\n";
     QTest::newRow("output name a byte too long")
             << named(226) << "Epub file name is too long : 226 bytes, at most 225 bytes.\n";
     QTest::newRow("output name longer than a folder entry")

@@ -739,6 +739,28 @@ void TestContainer::checkerOutputHeldWithinBounds_data()
                       "echo 'Messages: 0 fatals / 0 errors / 0 warnings / 0 infos'\n")
         << true << 2 << cut
         << QStringList{"0:" + cut, "0:Messages: 0 fatals / 0 errors / 0 warnings / 0 infos"};
+    const QString summary0 = QStringLiteral("Messages: 0 fatals / 0 errors / 0 warnings / 0 infos");
+    QTest::newRow("line of exactly the bound is whole")
+        << QByteArray("head -c 4096 /dev/zero | tr '\\0' x\necho\necho '" + summary0.toLatin1() + "'\n") << true << 2
+        << QString(4096, QLatin1Char('x')) << QStringList{"0:" + QString(4096, QLatin1Char('x')), "0:" + summary0};
+    QTest::newRow("line one byte past the bound is cut")
+        << QByteArray("head -c 4097 /dev/zero | tr '\\0' x\necho\necho '" + summary0.toLatin1() + "'\n") << true << 2
+        << cut << QStringList{"0:" + cut, "0:" + summary0};
+    // 2000 lines from the start and 20 from the end are shown: as many as
+    // that are all shown, one more leaves out one.
+    QStringList last_twenty;
+    for (int line = 2001; line <= 2019; ++line)
+        last_twenty << QStringLiteral("0:%1").arg(line);
+    QTest::newRow("as many lines as are shown")
+        << QByteArray("seq 1 2019\necho '" + summary0.toLatin1() + "'\n") << true << 2020 << "1"
+        << last_twenty + QStringList{"0:" + summary0};
+    QStringList after_one_left_out;
+    for (int line = 2002; line <= 2020; ++line)
+        after_one_left_out << QStringLiteral("0:%1").arg(line);
+    QTest::newRow("one line more than are shown")
+        << QByteArray("seq 1 2020\necho '" + summary0.toLatin1() + "'\n") << true << 2000 + 1 + 20 << "1"
+        << QStringList{"0:1 lines of the output of epubcheck are not shown, 0 of them errors."} + after_one_left_out
+               + QStringList{"0:" + summary0};
 }
 
 // However much a checker prints, the run holds only what it shows, and

@@ -225,6 +225,11 @@ void TestEpubMaker::validation_data()
             << QList<DocumentItem>{deep} << out << false
             << "Heading level : The value of index 1 is out of range. Set a value between 0 to 9.\n";
 
+    DocumentItem deepest = text;
+    deepest.heading_level = 9;
+    deepest.heading_text = QStringLiteral("Deepest");
+    QTest::newRow("heading level nine") << QList<DocumentItem>{deepest} << out << true << QString();
+
     DocumentItem negative = text;
     negative.heading_level = -1;
     negative.heading_text = QStringLiteral("Negative");
@@ -237,6 +242,13 @@ void TestEpubMaker::validation_data()
     QTest::newRow("contents level zero")
             << QList<DocumentItem>{toc0, text} << out << false
             << "Toc heading level : The value of index 1 is out of range. Set a value between 1 to 6.\n";
+
+    DocumentItem toc6 = toc0;
+    toc6.toc_level = 6;
+    QTest::newRow("contents level six") << QList<DocumentItem>{toc6, text} << out << true << QString();
+    DocumentItem toc1 = toc0;
+    toc1.toc_level = 1;
+    QTest::newRow("contents level one") << QList<DocumentItem>{toc1, text} << out << true << QString();
 
     DocumentItem toc7 = toc0;
     toc7.toc_level = 7;

@@ -266,6 +266,8 @@ private slots:
         QTest::newRow("web address with escapes") << "https://example.com/a%20b?q=tom%26jerry" << "https" << true << true;
         QTest::newRow("address in brackets as the host") << "http://[::1]/x" << "http" << true << true;
         QTest::newRow("web address with no host") << "http://" << "http" << true << false;
+        QTest::newRow("host followed directly by a query") << "http://example.com?q=x" << "http" << true << true;
+        QTest::newRow("no host before a query") << "http://?q=x" << "http" << true << false;
         QTest::newRow("scheme alone") << "https:" << "https" << true << false;
         QTest::newRow("path with no host") << "http:///a" << "http" << true << false;
         QTest::newRow("blank in the host name") << "http://exa mple.com/" << "http" << true << false;
@@ -316,6 +318,13 @@ private slots:
         QTest::newRow("brackets outside the host")
                 << "http://example.com/[x]?a=[1]#[f]" << "http://example.com/%5Bx%5D?a=%5B1%5D#%5Bf%5D";
         QTest::newRow("address in brackets as the host stays") << "http://[::1]/x" << "http://[::1]/x";
+        // The host ends at the first "/", "?" or "#", whichever comes first.
+        QTest::newRow("host followed directly by a query") << "http://example.com?q=x" << "http://example.com?q=x";
+        QTest::newRow("host followed directly by a fragment") << "http://example.com#top" << "http://example.com#top";
+        QTest::newRow("Japanese host followed directly by a query")
+                << QString::fromUtf8("http://例え.jp?q=値#節") << "http://xn--r8jz45g.jp?q=%E5%80%A4#%E7%AF%80";
+        QTest::newRow("query holding a slash after the host")
+                << "http://example.com?u=/a b#f" << "http://example.com?u=/a%20b#f";
         QTest::newRow("second hash is no fragment") << "page.html#a#b" << "page.html#a%23b";
         QTest::newRow("relative name with a blank") << "my file.pdf" << "my%20file.pdf";
         QTest::newRow("fragment alone") << QString::fromUtf8("#節 一") << "#%E7%AF%80%20%E4%B8%80";
@@ -521,6 +530,17 @@ private slots:
         QTest::newRow("png of a palette")
             << pngFile(palette_header, palette_rows, 1 << 20, pngChunk("PLTE", QByteArray(6, '\x7f'))) << true << ""
             << "";
+        // A palette holds at most 256 colours, whatever the depth indexes.
+        QTest::newRow("png of a full palette of 256 colours")
+            << pngFile(palette_header, palette_rows, 1 << 20, pngChunk("PLTE", QByteArray(3 * 256, '\x7f'))) << true
+            << "" << "";
+        QTest::newRow("png whose palette has 257 colours")
+            << pngFile(palette_header, palette_rows, 1 << 20, pngChunk("PLTE", QByteArray(3 * 257, '\x7f'))) << false
+            << "no valid length" << "";
+        QTest::newRow("png of two bits a pixel with a full palette of 256 colours")
+            << pngFile(pngHeader(13, 5, 2, 3, 0), zlibOf(QByteArray(5 * (1 + 4), '\0')), 1 << 20,
+                       pngChunk("PLTE", QByteArray(3 * 256, '\x7f')))
+            << true << "" << "";
         QTest::newRow("png of an empty palette")
             << pngFile(palette_header, palette_rows, 1 << 20, pngChunk("PLTE", QByteArray())) << false
             << "an empty palette" << "";

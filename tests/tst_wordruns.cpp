@@ -741,6 +741,10 @@ void TestWordRuns::chartsAndDiagrams_data()
             << p(r(t("text")) + "<w:r><w:footnoteReference w:id=\"1\"/></w:r>") << QStringList{"P T(text) FN(foot,1 #1)"}
             << QStringList{QString::fromUtf8("The chart \"Chart 6\" in a footnote is left out of the book: charts are not "
                                              "carried. Its title: \"売上の推移\".")};
+    QTest::newRow("chart in an endnote names the note")
+            << p(r(t("text")) + "<w:r><w:endnoteReference w:id=\"1\"/></w:r>") << QStringList{"P T(text) FN(end,1 #1)"}
+            << QStringList{QString::fromUtf8("The chart \"Chart 7\" in an endnote is left out of the book: charts are not "
+                                             "carried. Its title: \"2020年度\".")};
 }
 
 void TestWordRuns::chartsAndDiagrams()
@@ -763,16 +767,21 @@ void TestWordRuns::chartsAndDiagrams()
         "<w:footnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p></w:footnote>"
         "<w:footnote w:id=\"1\"><w:p>" + WordGraphics::chartRun("rIdNoteChart", "Chart 6") + "</w:p></w:footnote>"));
     docx.addRelationship("rIdNoteChart", "chart", "charts/chart1.xml", false, "word/footnotes.xml");
+    docx.setPart("word/endnotes.xml", DocxBuilder::part("w:endnotes",
+        "<w:endnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p></w:endnote>"
+        "<w:endnote w:id=\"1\"><w:p>" + WordGraphics::chartRun("rIdEndChart", "Chart 7") + "</w:p></w:endnote>"));
+    docx.addRelationship("rIdEndChart", "chart", "charts/chart2.xml", false, "word/endnotes.xml");
     docx.setBody(body);
     const Reading reading = read(docx, dir);
     QVERIFY(reading.opened);
     QCOMPARE(WordBlockText::describe(reading.blocks), expected);
-    // The note's chart is told whether or not the body refers to the note.
+    // The notes' charts are told whether or not the body refers to the notes.
     QStringList told = reading.warnings;
-    const QString note = QStringLiteral("in a footnote");
-    if (!warnings.join(QString()).contains(note))
-        told.erase(std::remove_if(told.begin(), told.end(), [&](const QString& line) { return line.contains(note); }),
-                   told.end());
+    for (const QString& note : {QStringLiteral("in a footnote"), QStringLiteral("in an endnote")}) {
+        if (!warnings.join(QString()).contains(note))
+            told.erase(std::remove_if(told.begin(), told.end(), [&](const QString& line) { return line.contains(note); }),
+                       told.end());
+    }
     QCOMPARE(told, warnings);
 }
 

@@ -30,6 +30,7 @@ const QString kStyles = QStringLiteral(
     "<w:style w:type=\"paragraph\" w:styleId=\"Shaded\"><w:name w:val=\"Shaded\"/><w:basedOn w:val=\"a\"/>"
     "  <w:pPr><w:shd w:fill=\"FFFF00\"/><w:pageBreakBefore/><w:contextualSpacing/></w:pPr></w:style>"
     "<w:style w:type=\"character\" w:styleId=\"Strong\"><w:name w:val=\"Strong\"/><w:rPr><w:b/></w:rPr></w:style>"
+    "<w:style w:type=\"character\" w:styleId=\"Emphasis\"><w:name w:val=\"Emphasis\"/><w:rPr><w:i/></w:rPr></w:style>"
     "<w:style w:type=\"character\" w:styleId=\"Red\"><w:name w:val=\"Red\"/><w:rPr><w:color w:val=\"FF0000\"/></w:rPr></w:style>"
     "<w:style w:type=\"character\" w:styleId=\"Hidden\"><w:name w:val=\"Hidden\"/><w:rPr><w:vanish/></w:rPr></w:style>"
     "<w:style w:type=\"character\" w:styleId=\"WebOnly\"><w:name w:val=\"WebOnly\"/><w:rPr><w:webHidden/></w:rPr></w:style>"
@@ -66,6 +67,8 @@ QString describe(const ParagraphProperty& p, const QString& field)
         return boolText(p.underline);
     if (field == QLatin1String("strike"))
         return boolText(p.strike);
+    if (field == QLatin1String("dstrike"))
+        return boolText(p.double_strike);
     if (field == QLatin1String("hidden"))
         return boolText(p.hidden);
     if (field == QLatin1String("tcy"))
@@ -505,6 +508,15 @@ void TestWordStyleReader::runProperties_data()
     QTest::newRow("bCs stands in for b") << "<w:bCs/>" << "bold" << "1/set";
     QTest::newRow("bCs does not override b") << "<w:b w:val=\"0\"/><w:bCs/>" << "bold" << "0/set";
     QTest::newRow("bCs does not override the style") << "<w:rStyle w:val=\"Strong\"/><w:bCs w:val=\"0\"/>" << "bold" << "1/set";
+    QTest::newRow("style italic switched off") << "<w:rStyle w:val=\"Emphasis\"/><w:i w:val=\"0\"/>" << "italic" << "0/set";
+    QTest::newRow("iCs stands in for i") << "<w:iCs/>" << "italic" << "1/set";
+    QTest::newRow("iCs does not override i") << "<w:i w:val=\"0\"/><w:iCs/>" << "italic" << "0/set";
+    QTest::newRow("iCs does not override the style") << "<w:rStyle w:val=\"Emphasis\"/><w:iCs w:val=\"0\"/>" << "italic" << "1/set";
+    QTest::newRow("complex-script size leaves the size") << "<w:sz w:val=\"42\"/><w:szCs w:val=\"20\"/>" << "size" << "42/200%";
+    QTest::newRow("strike") << "<w:strike/>" << "strike" << "1/set";
+    QTest::newRow("double strike is not strike") << "<w:dstrike/>" << "strike" << "0/unset";
+    QTest::newRow("double strike") << "<w:dstrike/>" << "dstrike" << "1/set";
+    QTest::newRow("strike is not double strike") << "<w:strike/>" << "dstrike" << "0/unset";
     // Hidden text is the author's text: only what Word hides from its web view goes.
     QTest::newRow("vanish in a character style keeps the text") << "<w:rStyle w:val=\"Hidden\"/>" << "hidden" << "0/unset";
     QTest::newRow("vanish on the run keeps the text") << "<w:vanish/>" << "hidden" << "0/unset";
@@ -525,6 +537,9 @@ void TestWordStyleReader::runProperties_data()
     QTest::newRow("baseline") << "<w:vertAlign w:val=\"superscript\"/><w:vertAlign w:val=\"baseline\"/>" << "vertical" << "0";
     QTest::newRow("gothic East Asian font") << "<w:rFonts w:eastAsia=\"" + kMsGothic + "\"/>" << "gothic" << "1/set";
     QTest::newRow("ascii font when no East Asian one") << "<w:rFonts w:ascii=\"Century\"/>" << "font" << "Century";
+    QTest::newRow("East Asian font over the ascii one")
+            << "<w:rFonts w:ascii=\"Century\" w:hAnsi=\"Century\" w:eastAsia=\"" + kMsMincho + "\"/>" << "font" << kMsMincho;
+    QTest::newRow("gothic ascii font when no East Asian one") << "<w:rFonts w:ascii=\"" + kMsGothic + "\"/>" << "gothic" << "1/set";
     QTest::newRow("mincho is not gothic") << "<w:rFonts w:eastAsia=\"" + kMsMincho + "\"/>" << "gothic" << "0/unset";
     QTest::newRow("minor theme font without theme") << "<w:rFonts w:eastAsiaTheme=\"minorEastAsia\"/>" << "font" << kMsMincho;
     QTest::newRow("major theme font without theme is gothic") << "<w:rFonts w:eastAsiaTheme=\"majorEastAsia\"/>" << "gothic" << "1/set";
