@@ -1170,6 +1170,17 @@ void TestContainer::userStyleSheetReferences_data()
                                                     "url('m.woff') format(\"woff\");")}
         << QStringList{"font-family: \"Web Mincho\";", "body { font-family: \"Web Mincho\", serif; }"}
         << QStringList{"woff", "src:"};
+    // Each function that names an address: url() above, image-set() with a string.
+    QTest::newRow("web picture named by image-set")
+        << QByteArray("p.a { color: red; }\np.b { background-image: image-set(\"http://example.com/a.png\" 1x); }\n")
+        << QStringList{outside.arg(2).arg("http://example.com/a.png",
+                                          "background-image: image-set(\"http://example.com/a.png\" 1x);")}
+        << QStringList{"p.a { color: red; }", "p.b {"} << QStringList{"example.com", "image-set"};
+    QTest::newRow("web picture named by -webkit-image-set")
+        << QByteArray("p.b { background-image: -webkit-image-set('https://example.com/a.png' 2x); }\n")
+        << QStringList{outside.arg(1).arg("https://example.com/a.png",
+                                          "background-image: -webkit-image-set('https://example.com/a.png' 2x);")}
+        << QStringList{"p.b {"} << QStringList{"example.com", "image-set"};
     QTest::newRow("picture the book does not hold, escaped quote in its name")
         << QByteArray("div.a { border: 1px solid; }\ndiv.b { background-image: url(\"img/it\\\"s.png\"); }\n")
         << QStringList{missing.arg(2).arg("img/it\"s.png", "background-image: url(\"img/it\\\"s.png\");")}

@@ -966,7 +966,7 @@ private slots:
     {
         QTest::addColumn<QString>("format");
         QTest::addColumn<int>("orientation");
-        QTest::addColumn<QString>("where");  // "header": after the PNG's header; "damaged", "after data"
+        QTest::addColumn<QString>("where");  // "header": after the PNG's header; "big-endian", "damaged", "after data"
         QTest::addColumn<QSize>("shown");
         QTest::addColumn<QPoint>("corner");  // where the red top-left corner is shown
         const struct {
@@ -975,8 +975,12 @@ private slots:
             QSize shown;
             QPoint corner;
         } turns[] = {{1, "orientation 1, as stored", QSize(40, 30), QPoint(0, 0)},
+                     {2, "orientation 2, mirrored", QSize(40, 30), QPoint(30, 0)},
                      {3, "orientation 3, upside down", QSize(40, 30), QPoint(30, 20)},
+                     {4, "orientation 4, flipped", QSize(40, 30), QPoint(0, 20)},
+                     {5, "orientation 5, mirrored and a quarter anticlockwise", QSize(30, 40), QPoint(0, 0)},
                      {6, "orientation 6, a quarter clockwise", QSize(30, 40), QPoint(20, 0)},
+                     {7, "orientation 7, mirrored and a quarter clockwise", QSize(30, 40), QPoint(20, 30)},
                      {8, "orientation 8, a quarter anticlockwise", QSize(30, 40), QPoint(0, 30)}};
         for (const auto& turn : turns) {
             QTest::newRow(qPrintable(QStringLiteral("jpeg %1").arg(QLatin1String(turn.name))))
@@ -984,6 +988,13 @@ private slots:
             QTest::newRow(qPrintable(QStringLiteral("png %1").arg(QLatin1String(turn.name))))
                 << "PNG" << turn.orientation << "header" << turn.shown << turn.corner;
         }
+        // The byte order the EXIF block names, either of the two.
+        QTest::newRow("jpeg orientation 6 in big-endian EXIF")
+            << "JPEG" << 6 << "big-endian" << QSize(30, 40) << QPoint(20, 0);
+        QTest::newRow("png orientation 6 in big-endian EXIF")
+            << "PNG" << 6 << "big-endian" << QSize(30, 40) << QPoint(20, 0);
+        QTest::newRow("png orientation 8 in big-endian EXIF")
+            << "PNG" << 8 << "big-endian" << QSize(30, 40) << QPoint(0, 30);
         // libpng passes over a damaged ancillary chunk, and a reading system
         // takes the orientation only before the image data.
         QTest::newRow("png whose eXIf chunk is damaged is shown as stored")
@@ -1008,10 +1019,11 @@ private slots:
         QBuffer buffer(&bytes);
         QVERIFY(buffer.open(QIODevice::WriteOnly));
         QVERIFY(image.save(&buffer, format.toLatin1().constData()));
+        const bool big_endian = where == QLatin1String("big-endian");
         if (format == QLatin1String("JPEG")) {
-            bytes = jpegTurned(bytes, orientation);
-        } else if (where == QLatin1String("header")) {
-            bytes = TestSupport::pngTurned(bytes, orientation);
+            bytes = jpegTurned(bytes, orientation, big_endian);
+        } else if (where == QLatin1String("header") || big_endian) {
+            bytes = TestSupport::pngTurned(bytes, orientation, big_endian);
         } else if (where == QLatin1String("damaged")) {
             bytes.insert(33, pngChunk("eXIf", TestSupport::exifOrientation(orientation), true));
         } else {

@@ -445,6 +445,11 @@ void TestTextReader::inlineMarks_data()
     QTest::newRow("ruby without base keeps the brackets") << "ruby" << "｜《注》" << "\"《注》\"";
     QTest::newRow("empty reading is text") << "ruby" << "漢字《》" << "\"漢字《》\"";
     QTest::newRow("iteration mark belongs to the kanji run") << "ruby" << "時々《ときどき》" << "\"時々\"{ときどき}";
+    QTest::newRow("first kanji of the block takes ruby") << "ruby" << "一《いち》" << "\"一\"{いち}";
+    QTest::newRow("small ke belongs to the kanji run") << "ruby" << "三ヶ月《さんかげつ》" << "\"三ヶ月\"{さんかげつ}";
+    QTest::newRow("compatibility kanji takes ruby") << "ruby" << "﨑《さき》" << "\"﨑\"{さき}";
+    QTest::newRow("reading with a long vowel mark") << "ruby" << "麺《らーめん》" << "\"麺\"{らーめん}";
+    QTest::newRow("half-width katakana reading") << "ruby" << "漢字《ｶﾝｼﾞ》" << "\"漢字\"{ｶﾝｼﾞ}";
     QTest::newRow("ruby switches off") << "tcy" << "東京《とうきょう》" << "\"東京《とうきょう》\"";
     QTest::newRow("bar ruby reaches back over spaces") << "ruby" << "前｜東京 タワー《とうきょう》"
                                                        << "\"前\" \"東京 タワー\"{とうきょう}";

@@ -143,6 +143,17 @@ void TestWordRuns::items_data()
     QTest::newRow("Symbol named only for Latin text")
             << p("<w:r><w:rPr><w:rFonts w:hAnsi=\"Symbol\" w:eastAsia=\"MS Mincho\"/></w:rPr>" + t(QString::fromUtf8("\uF061")) + "</w:r>")
             << QStringList{"P T(α)"};
+    // Each script's font alone names Symbol as well.
+    QTest::newRow("Symbol named only for ASCII text")
+            << p("<w:r><w:rPr><w:rFonts w:ascii=\"Symbol\"/></w:rPr>" + t(QString::fromUtf8("\uF061")) + "</w:r>")
+            << QStringList{"P T(α)"};
+    QTest::newRow("Symbol named only for East Asian text")
+            << p("<w:r><w:rPr><w:rFonts w:eastAsia=\"Symbol\"/></w:rPr>" + t(QString::fromUtf8("\uF061")) + "</w:r>")
+            << QStringList{"P T(α)"};
+    QTest::newRow("Symbol named only for complex-script text")
+            << p("<w:r><w:rPr><w:rFonts w:ascii=\"Century\" w:cs=\"Symbol\"/></w:rPr>" + t(QString::fromUtf8("\uF061"))
+                 + "</w:r>")
+            << QStringList{"P T(α)"};
     QTest::newRow("private-use text in another font stays")
             << p("<w:r><w:rPr><w:rFonts w:ascii=\"Wingdings\"/></w:rPr>" + t(QString::fromUtf8("x\uF0D6")) + "</w:r>")
             << QStringList{QString::fromUtf8("P T(x\uF0D6)")};

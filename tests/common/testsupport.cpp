@@ -153,10 +153,20 @@ QByteArray greyJpeg(const QSize& size, bool progressive, JpegColour colour)
     return jpeg;
 }
 
-QByteArray exifOrientation(int orientation)
+QByteArray exifOrientation(int orientation, bool big_endian)
 {
-    // A little-endian TIFF header and one directory holding the orientation
-    // tag (0x0112, a short), as phones write it.
+    // A TIFF header and one directory holding the orientation tag (0x0112,
+    // a short): little-endian as phones write it, or big-endian as some
+    // cameras and editors do.
+    if (big_endian) {
+        QByteArray tiff("MM\x00\x2A\x00\x00\x00\x08", 8);
+        tiff += QByteArray("\x00\x01", 2);
+        tiff += QByteArray("\x01\x12\x00\x03\x00\x00\x00\x01\x00", 9);
+        tiff += char(orientation);
+        tiff += QByteArray(2, '\0');
+        tiff += QByteArray(4, '\0');
+        return tiff;
+    }
     QByteArray tiff("II\x2A\x00\x08\x00\x00\x00", 8);
     tiff += QByteArray("\x01\x00", 2);
     tiff += QByteArray("\x12\x01\x03\x00\x01\x00\x00\x00", 8);
@@ -166,18 +176,18 @@ QByteArray exifOrientation(int orientation)
     return tiff;
 }
 
-QByteArray jpegTurned(QByteArray jpeg, int orientation)
+QByteArray jpegTurned(QByteArray jpeg, int orientation, bool big_endian)
 {
-    const QByteArray body = QByteArray("Exif\0\0", 6) + exifOrientation(orientation);
+    const QByteArray body = QByteArray("Exif\0\0", 6) + exifOrientation(orientation, big_endian);
     const int length = body.size() + 2;
     jpeg.insert(2, QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + body);
     return jpeg;
 }
 
-QByteArray pngTurned(QByteArray png, int orientation)
+QByteArray pngTurned(QByteArray png, int orientation, bool big_endian)
 {
     // After the signature (8 bytes) and the header chunk (25).
-    return png.insert(33, pngChunk("eXIf", exifOrientation(orientation)));
+    return png.insert(33, pngChunk("eXIf", exifOrientation(orientation, big_endian)));
 }
 
 QByteArray jpegProfileSegment(int number, int count, const QByteArray& part)

@@ -154,12 +154,12 @@ QByteArray jpegProfileSegment(int number, int count, const QByteArray& part);
 // The baseline JPEG with segments put before its frame header and after it.
 QByteArray jpegAroundFrame(QByteArray jpeg, const QByteArray& before, const QByteArray& after);
 // The EXIF block (a TIFF structure) giving the orientation (1 to 8) a phone
-// or camera writes.
-QByteArray exifOrientation(int orientation);
+// or camera writes, little-endian or, on request, big-endian.
+QByteArray exifOrientation(int orientation, bool big_endian = false);
 // The JPEG with an EXIF segment after its start marker giving the orientation.
-QByteArray jpegTurned(QByteArray jpeg, int orientation);
+QByteArray jpegTurned(QByteArray jpeg, int orientation, bool big_endian = false);
 // The PNG with an eXIf chunk after its header giving the orientation.
-QByteArray pngTurned(QByteArray png, int orientation);
+QByteArray pngTurned(QByteArray png, int orientation, bool big_endian = false);
 
 // Every file and folder below root (folders as "name/"), with the files' bytes:
 // what a run must leave as it was.
