@@ -731,6 +731,17 @@ void TestWordRuns::chartsAndDiagrams_data()
             << QStringList{"The SmartArt diagram \"Diagram 2\" in paragraph 1 is left out of the book: SmartArt is not "
                            "carried. Its text: \""
                            + many.join(" / ").left(79) + QString::fromUtf8("…\".")};
+    // At most 80 characters of them.
+    QTest::newRow("SmartArt diagram of 80 characters is whole")
+            << p(WordGraphics::diagramRun("rIdEighty", "Diagram 3")) << QStringList{"P T()"}
+            << QStringList{"The SmartArt diagram \"Diagram 3\" in paragraph 1 is left out of the book: SmartArt is not "
+                           "carried. Its text: \"" + QString(40, QLatin1Char('x')) + " / " + QString(37, QLatin1Char('y'))
+                           + "\"."};
+    QTest::newRow("SmartArt diagram of 81 characters is cut short")
+            << p(WordGraphics::diagramRun("rIdEightyOne", "Diagram 4")) << QStringList{"P T()"}
+            << QStringList{"The SmartArt diagram \"Diagram 4\" in paragraph 1 is left out of the book: SmartArt is not "
+                           "carried. Its text: \"" + QString(41, QLatin1Char('x')) + " / " + QString(35, QLatin1Char('y'))
+                           + QString::fromUtf8("…\".")};
     QTest::newRow("chart in a group is told, the group drawn")
             << p(QStringLiteral(
                    "<w:r><mc:AlternateContent><mc:Choice Requires=\"wpg\"><w:drawing><wp:anchor><wp:extent cx=\"1828800\" "
@@ -773,6 +784,8 @@ void TestWordRuns::chartsAndDiagrams()
     for (int i = 1; i <= 20; ++i)
         many << QStringLiteral("step %1").arg(i);
     WordGraphics::addDiagram(docx, "rIdLong", 2, many);
+    WordGraphics::addDiagram(docx, "rIdEighty", 3, {QString(40, QLatin1Char('x')), QString(37, QLatin1Char('y'))});
+    WordGraphics::addDiagram(docx, "rIdEightyOne", 4, {QString(41, QLatin1Char('x')), QString(37, QLatin1Char('y'))});
     // A note holding the first chart, related from the notes part.
     docx.setPart("word/footnotes.xml", DocxBuilder::part("w:footnotes",
         "<w:footnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p></w:footnote>"
