@@ -920,6 +920,9 @@ void TestContainer::kindleGen_data()
     QTest::newRow("missing cover warning is an error")
         << true << 0 << "Warning(prcgen):W14016: Cover not specified\n" << 1 << false << "Cover page is required."
         << QStringList{"2:Warning(prcgen):W14016: Cover not specified"};
+    QTest::newRow("missing cover error is told as such")
+        << true << 0 << "Error(prcgen):E34002: Cover image is missing\n" << 1 << false << "Cover page is required."
+        << QStringList{"2:Error(prcgen):E34002: Cover image is missing"};
     QTest::newRow("success clears the message")
         << true << 0 << "Warning(prcgen):W14001: Hyperlink not resolved\r\r\nInfo(prcgen):I1037: Mobi file built\r\r\n"
         << 0 << true << ""

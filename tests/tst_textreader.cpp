@@ -324,6 +324,10 @@ void TestTextReader::blockCommands_data()
     QTest::newRow("top prefix aligns left") << "align" << QByteArray("!T t") << "P(left) \"t\"";
     QTest::newRow("full-width prefix with ideographic spaces") << "align" << QByteArray("　！Ｃ　中")
                                                                << "P(center) \"中\"";
+    QTest::newRow("full-width right prefix") << "align" << QByteArray("！Ｒ　右") << "P(right) \"右\"";
+    QTest::newRow("full-width bottom prefix") << "align" << QByteArray("！Ｂ　下") << "P(right) \"下\"";
+    QTest::newRow("full-width left prefix") << "align" << QByteArray("！Ｌ　左") << "P(left) \"左\"";
+    QTest::newRow("full-width top prefix") << "align" << QByteArray("！Ｔ　上") << "P(left) \"上\"";
     QTest::newRow("prefix needs a space") << "align" << QByteArray("!Cx") << "\"!Cx\"";
     QTest::newRow("prefix keeps the rest of the line") << "align" << QByteArray("!R  two spaces")
                                                        << "P(right) \" two spaces\"";
@@ -367,6 +371,9 @@ void TestTextReader::blockCommands_data()
         << "P(border T,L,R) \"a\" / P(border L,R) \"b\" / P(border L,R) \"\" / -";
     QTest::newRow("full-width border commands") << "border" << QByteArray("！ＢＤ，ＴＢ\na\n！ＢＤ")
                                                 << "P(border T,B) \"a\" / -";
+    QTest::newRow("full-width border commands with every side")
+        << "border" << QByteArray("！ＢＤ，ＴＢＬＲＨ\na\nb\nc\n！ＢＤ")
+        << "P(border T,L,R) \"a\" / P(border T,B,L,R) \"b\" / P(border B,L,R) \"c\" / -";
     QTest::newRow("border block without sides") << "border" << QByteArray("!BD,\na\n!BD") << "P() \"a\" / -";
     QTest::newRow("unknown border letter is text") << "border" << QByteArray("!BD,X\na") << "\"!BD,X\" / \"a\"";
     QTest::newRow("text after the block has no border")
@@ -382,6 +389,7 @@ void TestTextReader::blockCommands_data()
     QTest::newRow("page break switch off") << "rule" << QByteArray("!PB") << "\"!PB\"";
     QTest::newRow("horizontal rule") << "rule" << QByteArray("!HR") << "HR";
     QTest::newRow("lower-case rule is text") << "rule" << QByteArray("!hr") << "\"!hr\"";
+    QTest::newRow("full-width horizontal rule") << "rule" << QByteArray("！ＨＲ") << "HR";
     QTest::newRow("rule switch off") << "pagebreak" << QByteArray("!HR") << "\"!HR\"";
 
     QTest::newRow("no final line break") << "" << QByteArray("A") << "\"A\"";

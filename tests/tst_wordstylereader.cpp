@@ -602,8 +602,12 @@ void TestWordStyleReader::paragraphProperties_data()
     QTest::newRow("jc center over Normal") << "<w:jc w:val=\"center\"/>" << "style" << "a";
     QTest::newRow("jc center") << "<w:jc w:val=\"center\"/>" << "align" << "2";
     QTest::newRow("jc both leaves the alignment") << "<w:jc w:val=\"both\"/>" << "align" << "0";
+    QTest::newRow("jc left") << "<w:jc w:val=\"left\"/>" << "align" << "1";
+    QTest::newRow("jc right") << "<w:jc w:val=\"right\"/>" << "align" << "3";
+    QTest::newRow("jc distribute") << "<w:jc w:val=\"distribute\"/>" << "align" << "4";
     QTest::newRow("outline level 0") << "<w:outlineLvl w:val=\"0\"/>" << "outline" << "1/set";
     QTest::newRow("outline level without val") << "<w:outlineLvl/>" << "outline" << "1/set";
+    QTest::newRow("outline level 8 is the ninth heading level") << "<w:outlineLvl w:val=\"8\"/>" << "outline" << "9/set";
     QTest::newRow("body text level in a heading style")
             << "<w:pStyle w:val=\"Heading1\"/><w:outlineLvl w:val=\"9\"/>" << "outline" << "0/set";
     QTest::newRow("shading auto removes the style's") << "<w:pStyle w:val=\"Shaded\"/><w:shd w:fill=\"auto\"/>" << "shd" << "none";
@@ -617,6 +621,8 @@ void TestWordStyleReader::paragraphProperties_data()
             << "<w:pStyle w:val=\"Heading1\"/><w:ind w:left=\"840\"/>" << "indent" << "100,0,0,0,set";
     QTest::newRow("spacing lines win over twips")
             << "<w:spacing w:before=\"240\" w:beforeLines=\"100\" w:after=\"60\"/>" << "spacing" << "- 100 60 -";
+    QTest::newRow("spacing lines after win over twips")
+            << "<w:spacing w:before=\"240\" w:after=\"60\" w:afterLines=\"50\"/>" << "spacing" << "240 - - 50";
     QTest::newRow("paragraph border side none") << "<w:pBdr><w:top w:val=\"none\" w:color=\"FF0000\"/></w:pBdr>"
                                                << "borders" << "0:none|0:none|0:none";
     QTest::newRow("art border becomes single") << "<w:pBdr><w:top w:val=\"apples\" w:sz=\"16\"/></w:pBdr>"
