@@ -202,12 +202,12 @@ bool EpubMaker::canMaking() const
     return m_canMaking;
 }
 
-void EpubMaker::setCanMaking(bool can_making)
+void EpubMaker::setCanMaking(bool canMaking)
 {
-    if (m_canMaking == can_making)
+    if (m_canMaking == canMaking)
         return;
-    m_canMaking = can_making;
-    emit canMakingChanged(can_making);
+    m_canMaking = canMaking;
+    emit canMakingChanged(canMaking);
 }
 
 QString EpubMaker::errorMessage() const
@@ -634,16 +634,16 @@ void EpubMaker::setUseCustomSizeOfPdfImage(bool on) { setSwitch(&BookConvertInfo
 
 // ---- validation ----
 
-EpubMaker::ValidationBatch::ValidationBatch(EpubMaker& maker) : maker(maker), outer_loading(maker.m_loading)
+EpubMaker::ValidationBatch::ValidationBatch(EpubMaker& maker) : m_maker(maker), m_outerLoading(maker.m_loading)
 {
-    maker.m_loading = true;
+    m_maker.m_loading = true;
 }
 
 EpubMaker::ValidationBatch::~ValidationBatch()
 {
-    maker.m_loading = outer_loading;
-    if (!outer_loading)
-        maker.checkBookInfo();
+    m_maker.m_loading = m_outerLoading;
+    if (!m_outerLoading)
+        m_maker.checkBookInfo();
 }
 
 // A list of rows' paths for a line of the error text: a list of thousands
@@ -917,9 +917,9 @@ void EpubMaker::checkListTogether(Findings& found) const
 }
 
 // A row ticked as the cover: the only one, and a picture or a PDF file.
-void EpubMaker::checkCoverRow(const DocumentItem& item, int index, bool cover_seen, Findings& found) const
+void EpubMaker::checkCoverRow(const DocumentItem& item, int index, bool coverSeen, Findings& found) const
 {
-    if (cover_seen)
+    if (coverSeen)
         found.block(tr("Cover : Index %1 is a second cover.").arg(index),
                     tr("A book has one cover; unset the cover of one row."));
     // A manuscript, a contents or a blank page makes no cover picture, nor

@@ -255,8 +255,8 @@ public:
         ValidationBatch& operator=(const ValidationBatch&) = delete;
 
     private:
-        EpubMaker& maker;
-        bool outer_loading;
+        EpubMaker& m_maker;
+        bool m_outerLoading;
     };
 
 signals:
@@ -340,7 +340,7 @@ private:
     struct Findings;
     void checkBookFields(Findings& found) const;
     void checkListTogether(Findings& found) const;
-    void checkCoverRow(const DocumentItem& item, int index, bool cover_seen, Findings& found) const;
+    void checkCoverRow(const DocumentItem& item, int index, bool coverSeen, Findings& found) const;
     // The most rows one line of the error text names.
     static constexpr int kNamedRows = 10;
     static QString rowNames(const QStringList& paths);
@@ -352,7 +352,7 @@ private:
     void settingChanged();
     void setErrorMessage(const QString& message);
     void setWarningMessage(const QString& message);
-    void setCanMaking(bool can_making);
+    void setCanMaking(bool canMaking);
     void setSwitch(bool BookConvertInfo::*member, bool on);
     void announce(const QMetaProperty& property, QVariant value);
     // Property values before a change made behind the setters, and the
