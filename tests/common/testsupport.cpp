@@ -158,21 +158,20 @@ QByteArray exifOrientation(int orientation, bool big_endian)
     // A TIFF header and one directory holding the orientation tag (0x0112,
     // a short): little-endian as phones write it, or big-endian as some
     // cameras and editors do.
-    if (big_endian) {
-        QByteArray tiff("MM\x00\x2A\x00\x00\x00\x08", 8);
-        tiff += QByteArray("\x00\x01", 2);
-        tiff += QByteArray("\x01\x12\x00\x03\x00\x00\x00\x01\x00", 9);
-        tiff += char(orientation);
-        tiff += QByteArray(2, '\0');
-        tiff += QByteArray(4, '\0');
-        return tiff;
-    }
-    QByteArray tiff("II\x2A\x00\x08\x00\x00\x00", 8);
-    tiff += QByteArray("\x01\x00", 2);
-    tiff += QByteArray("\x12\x01\x03\x00\x01\x00\x00\x00", 8);
-    tiff += char(orientation);
-    tiff += QByteArray(3, '\0');
-    tiff += QByteArray(4, '\0');
+    QByteArray tiff(big_endian ? "MM" : "II");
+    const auto put = [&](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            tiff += char((value >> (8 * (big_endian ? bytes - 1 - i : i))) & 0xFF);
+    };
+    put(42, 2);                    // the TIFF mark
+    put(8, 4);                     // where the directory begins
+    put(1, 2);                     // one entry:
+    put(0x0112, 2);                // the orientation,
+    put(3, 2);                     // a short,
+    put(1, 4);                     // one of it,
+    put(quint32(orientation), 2);  // its value in the first half of four bytes
+    put(0, 2);
+    put(0, 4);                     // no directory follows
     return tiff;
 }
 
