@@ -31,13 +31,17 @@ struct PictureScratch
     PngCheck::Scratch png;
 };
 
-// A PNG whose first bytes are damaged: its header chunk stands where it
-// stands after PNG's signature, or a byte or two off where a transfer as
-// text changed line ends, while the signature is not PNG's.
+// A PNG whose first bytes are damaged, while the signature is not PNG's:
+// its first four bytes are PNG's, where libpng tells a PNG corrupted by
+// ASCII conversion (a transfer as text changed its line ends, and the
+// header's length with them), or its header chunk stands where it stands
+// after the signature, or a byte or two off, where one of them lost a bit.
 bool damagedPngSignature(const QByteArray& head)
 {
+    if (head.size() < 8 || PngCheck::isSignature(reinterpret_cast<const uchar*>(head.constData())))
+        return false;
     const int header = head.indexOf(QByteArray("\0\0\0\x0dIHDR", 8));
-    return header >= 4 && header <= 12 && !PngCheck::isSignature(reinterpret_cast<const uchar*>(head.constData()));
+    return head.startsWith("\x89PNG") || (header >= 4 && header <= 12);
 }
 
 // What the segments of a JPEG tell before and besides its decode.
@@ -293,8 +297,8 @@ QString decoderSays(const PictureLimit::DecoderWords& heard)
 }
 
 // A PNG: proved whole from its chunks and its inflated image data, as it is
-// read, never decoded.
-void checkPng(QFile& file, const QString& path, PictureScratch& scratch, BookResource& resource)
+// read, never decoded; the same walk tells how it is turned.
+void checkPng(QFile& file, PictureScratch& scratch, BookResource& resource)
 {
     using Verdict = BookResource::Verdict;
     const PngCheck::Verdict png = PngCheck::check(file, scratch.png);
@@ -305,12 +309,10 @@ void checkPng(QFile& file, const QString& path, PictureScratch& scratch, BookRes
         return;
     }
     file.close();
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
     resource.media_type = QStringLiteral("image/png");
     resource.suffix = QStringLiteral("png");
     resource.repaired = png.repaired;
-    resource.size = PictureLimit::shownSize(png.declared, reader);
+    resource.size = PictureLimit::shownSize(png.declared, png.turn);
     resource.verdict = Verdict::Accepted;
 }
 
@@ -393,7 +395,7 @@ void checkJpeg(QFile& file, QImageReader& reader, const PictureLimit::DecoderWor
         if (declared.isValid())
             reader.setScaledSize(eighth);
         if (!hold.granted() || !declared.isValid() || PictureLimit::read(reader).isNull()) {
-            const QString says = decoderSays(heard);
+            const QString says = heard.said().join(QStringLiteral("; "));
             resource.why = !segments.ended    ? BookResource::tr("cut off, and what is left cannot be decoded")
                            : says.isEmpty() ? BookResource::tr("the JPEG decoder cannot read it")
                                               : BookResource::tr("the JPEG decoder cannot read it: %1").arg(says);
@@ -430,7 +432,7 @@ BookResource checkedPicture(const QString& path, PictureScratch& scratch)
     QFile file(path);
     const QByteArray head = file.open(QIODevice::ReadOnly) ? file.peek(32) : QByteArray();
     if (head.size() >= 8 && PngCheck::isSignature(reinterpret_cast<const uchar*>(head.constData()))) {
-        checkPng(file, path, scratch, resource);
+        checkPng(file, scratch, resource);
         return resource;
     }
     QImageReader reader(path);

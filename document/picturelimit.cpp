@@ -37,13 +37,6 @@ QSize scaledAtDecode(QImageReader& reader, const QSize& wanted)
     return QSize(qMax(1, wanted.width() / 8), qMax(1, wanted.height() / 8));
 }
 
-// Whether a picture's orientation turns it by a quarter, so that it is shown
-// with its sides swapped.
-bool turnsByAQuarter(QImageReader& reader)
-{
-    return PictureLimit::turn(reader).testFlag(QImageIOHandler::TransformationRotate90);
-}
-
 bool isPngReader(QImageReader& reader)
 {
     return reader.format().toLower() == "png";
@@ -109,19 +102,15 @@ int tiffOrientation(const QByteArray& tiff)
     return 0;
 }
 
-// libpng's default bound on an ancillary chunk it keeps; a larger eXIf is
-// passed over.
-const quint32 kLargestExifChunk = 8000000;
-
-// The orientation of a PNG's eXIf chunk, as libpng hands it to a reading
-// system: the first whole one (its checksum right, its byte order named)
-// before the image data; 0 for none. The device is left where it was.
-int pngOrientation(QIODevice* device)
+// The turn of a PNG's eXIf chunk, as libpng hands it to a reading system
+// (PictureLimit::pngExif); none when it has none. The device is left where
+// it was.
+QImageIOHandler::Transformations pngTurn(QIODevice* device)
 {
+    QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone;
     if (!device || !device->isOpen() || device->isSequential())
-        return 0;
+        return turn;
     const qint64 was = device->pos();
-    int orientation = 0;
     if (device->seek(0) && device->read(8) == QByteArray("\x89PNG\r\n\x1a\n", 8)) {
         qint64 at = 8;
         while (device->seek(at)) {
@@ -132,23 +121,21 @@ int pngOrientation(QIODevice* device)
             const QByteArray type = head.mid(4);
             if (length > 0x7FFFFFFFu || type == "IDAT" || type == "IEND")
                 break;
-            if (type == "eXIf" && length >= 2 && length <= kLargestExifChunk) {
+            if (type == "eXIf" && length <= PictureLimit::largestPngExif) {
                 const QByteArray body = device->read(qint64(length) + 4);
                 if (body.size() < qint64(length) + 4)
                     break;
                 uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type.constData()), 4);
                 crc = crc32(crc, reinterpret_cast<const Bytef*>(body.constData()), uInt(length));
-                const bool ordered = body.startsWith("II") || body.startsWith("MM");
-                if (quint32(crc) == bigEndian32(body.constData() + length) && ordered) {
-                    orientation = tiffOrientation(body.left(int(length)));
+                if (quint32(crc) == bigEndian32(body.constData() + length)
+                    && PictureLimit::pngExif(body.left(int(length)), &turn))
                     break;
-                }
             }
             at += 12 + qint64(length);
         }
     }
     device->seek(was);
-    return orientation;
+    return turn;
 }
 
 // The picture turned as a reader with its transformations applied turns it.
@@ -253,8 +240,17 @@ QImageIOHandler::Transformations PictureLimit::turn(QImageReader& reader)
 {
     DecoderWords quiet;
     if (isPngReader(reader))
-        return turnOf(pngOrientation(reader.device()));
+        return pngTurn(reader.device());
     return reader.transformation();
+}
+
+bool PictureLimit::pngExif(const QByteArray& body, QImageIOHandler::Transformations* turn)
+{
+    if (body.size() < 2 || quint32(body.size()) > largestPngExif
+        || !(body.startsWith("II") || body.startsWith("MM")))
+        return false;
+    *turn = turnOf(tiffOrientation(body));
+    return true;
 }
 
 QSize PictureLimit::shownSize(QImageReader& reader)
@@ -267,7 +263,14 @@ QSize PictureLimit::shownSize(const QSize& stored, QImageReader& reader)
 {
     if (!stored.isValid())
         return QSize();
-    return turnsByAQuarter(reader) ? stored.transposed() : stored;
+    return shownSize(stored, turn(reader));
+}
+
+QSize PictureLimit::shownSize(const QSize& stored, QImageIOHandler::Transformations turn)
+{
+    if (!stored.isValid())
+        return QSize();
+    return turn.testFlag(QImageIOHandler::TransformationRotate90) ? stored.transposed() : stored;
 }
 
 QSize PictureLimit::shownSize(const QString& path)

@@ -54,6 +54,13 @@ public:
     // libpng reads it for them (the first whole one before the image data),
     // which Qt's PNG reader passes over.
     static QImageIOHandler::Transformations turn(QImageReader& reader);
+    // A PNG's eXIf chunk, its checksum right, as libpng reads it: taken (true)
+    // when it is of 2 to largestPngExif bytes and names its byte order, turn
+    // then set as its orientation says (none when it says nothing). libpng
+    // takes the first such chunk before the image data; every walk of a
+    // PNG's chunks asks here.
+    static constexpr quint32 largestPngExif = 8000000;
+    static bool pngExif(const QByteArray& body, QImageIOHandler::Transformations* turn);
 
     // The size a picture is shown at: its stored size, with the sides
     // swapped when its orientation turns it by a quarter (EXIF orientations
@@ -63,6 +70,8 @@ public:
     static QSize shownSize(const QString& path);
     // The same for a picture whose stored size is known already.
     static QSize shownSize(const QSize& stored, QImageReader& reader);
+    // And for one whose turn is known too.
+    static QSize shownSize(const QSize& stored, QImageIOHandler::Transformations turn);
 
     // Reads the picture the reader is set to as it is shown (turned as its
     // orientation says, a PNG too), never making more than maxDecodedPixels. A larger

@@ -98,6 +98,8 @@ struct PngChunks
     PngRows rows;
     bool later_data = false;  // image data after another chunk: never read
     QStringList notes;        // what the decoder passes over
+    bool exif_taken = false;  // the eXIf chunk libpng takes was met
+    QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone;
 };
 
 // The header: the size, a colour type and depth the decoder knows, and the
@@ -380,6 +382,7 @@ public:
         PngCheck::Verdict verdict;
         verdict.fault = walk(&verdict.too_large);
         verdict.declared = png.size;
+        verdict.turn = png.turn;
         verdict.held = held;
         if (verdict.fault.isEmpty())
             verdict.fault = inflated();
@@ -459,6 +462,9 @@ QString PngReading::walk(bool* too_large)
         const bool header = first && is("IHDR") && length == 13;
         const bool palette_missing = idat == Data::Before && png.colour == 3 && !palette_seen;
         const bool image_data = !first && is("IDAT") && idat != Data::After && !palette_missing;
+        const bool exif = !first && is("eXIf") && idat == Data::Before && !png.exif_taken
+                          && length <= PictureLimit::largestPngExif;
+        QByteArray exif_body;
 
         uchar body[13];
         quint32 crc = quint32(libdeflate_crc32(0, type, 4));
@@ -478,6 +484,8 @@ QString PngReading::walk(bool* too_large)
                 crc = quint32(libdeflate_crc32(crc, bytes, size_t(count)));
                 if (image_data)
                     streamed->take(bytes, quint64(count));
+                else if (exif)
+                    exif_body.append(reinterpret_cast<const char*>(bytes), int(count));
             });
         }
         uchar stored_crc[4];
@@ -506,6 +514,8 @@ QString PngReading::walk(bool* too_large)
         }
         if (is("IEND"))
             break;
+        if (exif)
+            png.exif_taken = PictureLimit::pngExif(exif_body, &png.turn);
         if (is("PLTE")) {
             const QString fault = readPngPalette(length, idat != Data::Before, &palette_seen, png);
             if (!fault.isEmpty())

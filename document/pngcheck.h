@@ -1,6 +1,7 @@
 #ifndef PNGCHECK_H
 #define PNGCHECK_H
 
+#include <QImageIOHandler>
 #include <QSize>
 #include <QString>
 
@@ -18,7 +19,8 @@ struct libdeflate_decompressor;
 // small block: its header is judged before anything else is read, and
 // neither the file nor its pixels are ever held whole. Image data small
 // enough is gathered and inflated whole (libdeflate, several times faster);
-// larger, it is inflated through zlib as it is read.
+// larger, it is inflated through zlib as it is read. The walk also gives how
+// the picture is turned: its eXIf chunk, as libpng reads it.
 class PngCheck
 {
 public:
@@ -41,6 +43,8 @@ public:
         QString fault;      // why it would not decode; empty when it would
         bool too_large = false;  // its header declares more than PictureLimit's bound
         QSize declared;     // the size its header declares, once read
+        // How its eXIf chunk turns it (PictureLimit::pngExif), once the walk passed it.
+        QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone;
         QString repaired;   // what the decoder passes over to show it
         quint64 held = 0;   // what the check held, in bytes, within PictureLimit's room
         quint64 read = 0;   // bytes of the file read

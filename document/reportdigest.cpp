@@ -99,27 +99,62 @@ QString ReportDigest::repeatLine(const QString& first, int more)
     return tr("Repeated %1 more times: %2").arg(more).arg(bounded(first));
 }
 
+QString ReportDigest::alikeLine(const QString& first, int more)
+{
+    return tr("And %1 more like it: %2").arg(more).arg(bounded(first));
+}
+
+QString ReportDigest::line(const Repeat& repeat)
+{
+    return repeat.alike ? alikeLine(repeat.first, repeat.more) : repeatLine(repeat.first, repeat.more);
+}
+
 bool ReportDigest::admit(Document::ReportLevel level, const QString& message)
 {
-    const QString kind = kindOf(level, message);
-    const auto found = index_of_kind.constFind(kind);
-    if (found != index_of_kind.constEnd()) {
-        ++kinds[*found].more;
+    // Lines are told apart as they are shown: what is cut away of a long
+    // line makes no other line of it, and is not kept.
+    const QString shown = bounded(message);
+    const QString key = QString::number(int(level)) + QLatin1Char('|') + shown;
+    const auto same = index_of_line.constFind(key);
+    if (same != index_of_line.constEnd()) {
+        ++lines[*same].more;
         return false;
     }
-    index_of_kind.insert(kind, kinds.size());
-    kinds.append(Repeat{level, bounded(message), 0});
+    const QString kind = kindOf(level, message);
+    const auto found = index_of_kind.constFind(kind);
+    if (found == index_of_kind.constEnd()) {
+        index_of_kind.insert(kind, kinds.size());
+        kinds.append(Kind{int(lines.size()), 1, 0});
+    } else {
+        Kind& entry = kinds[*found];
+        // A flood of one kind: past the first lines only a count is kept.
+        if (entry.shown >= shownPerKind) {
+            ++entry.alike;
+            return false;
+        }
+        ++entry.shown;
+    }
+    index_of_line.insert(key, lines.size());
+    lines.append(Repeat{level, shown, 0, false});
     return true;
 }
 
 QList<ReportDigest::Repeat> ReportDigest::take()
 {
     QList<Repeat> repeats;
-    for (const Repeat& repeat : qAsConst(kinds)) {
-        if (repeat.more > 0)
-            repeats.append(repeat);
+    for (const Repeat& line : qAsConst(lines)) {
+        if (line.more > 0)
+            repeats.append(line);
     }
+    for (const Kind& kind : qAsConst(kinds)) {
+        if (kind.alike > 0) {
+            const Repeat& first = lines.at(kind.first);
+            repeats.append(Repeat{first.level, first.first, kind.alike, true});
+        }
+    }
+    lines.clear();
     kinds.clear();
+    index_of_line.clear();
     index_of_kind.clear();
     return repeats;
 }

@@ -9,20 +9,25 @@
 #include "document/document.h"
 
 // Keeps a flood of report lines small: a manuscript of a few kilobytes can
-// hold a million unknown elements, each of which would be one line. A
-// finding is shown the first time its kind is met; the ones after it are
-// only counted, and told once as "Repeated N more times: ...".
+// hold a million unknown elements, each of which would be one line. A line
+// met again is only counted, and told once as "Repeated N more times: ...".
+// Lines of one kind that differ (in a name, a number, a place) are each
+// shown, as each tells of something else, up to shownPerKind of them; the
+// ones after are counted and told as "And N more like it: ...".
 class ReportDigest
 {
     Q_DECLARE_TR_FUNCTIONS(ReportDigest)
 public:
     // A line is cut to this many characters (an element path can be long).
     static constexpr int maxLineLength = 400;
+    // The lines of one kind shown whole before the rest are only counted.
+    static constexpr int shownPerKind = 100;
 
     struct Repeat {
         Document::ReportLevel level = Document::ReportLevel::Normal;
-        QString first;  // the line shown for the kind
-        int more = 0;   // lines of the kind that were not shown
+        QString first;  // the line shown (for lines alike, the first of their kind)
+        int more = 0;   // lines that were not shown
+        bool alike = false;  // the lines not shown are of first's kind, not first again
     };
 
     // The kind of a line: its level and its text, with numbers that count
@@ -37,16 +42,28 @@ public:
     static QString bounded(const QString& message);
     // "Repeated N more times: <first line>".
     static QString repeatLine(const QString& first, int more);
+    // "And N more like it: <first line of the kind>".
+    static QString alikeLine(const QString& first, int more);
+    // The line that tells of a repeat, of either sort.
+    static QString line(const Repeat& repeat);
 
-    // True when the line is the first of its kind since the last take().
+    // True when the line is to be shown: it was not shown since the last
+    // take(), and fewer than shownPerKind lines of its kind were.
     bool admit(Document::ReportLevel level, const QString& message);
-    // The kinds that were met more than once, in the order they were first
-    // met; the digest starts again empty.
+    // The lines met again, in the order they were first met, then the kinds
+    // that had more lines than were shown; the digest starts again empty.
     QList<Repeat> take();
 
 private:
+    struct Kind {
+        int first = 0;  // the line that began the kind
+        int shown = 0;
+        int alike = 0;  // lines of the kind not shown
+    };
+    QHash<QString, int> index_of_line;  // a shown line, with its level
     QHash<QString, int> index_of_kind;
-    QList<Repeat> kinds;
+    QList<Repeat> lines;
+    QList<Kind> kinds;
 };
 
 #endif // REPORTDIGEST_H

@@ -6,6 +6,56 @@
 
 #include "document/asciichars.h"
 
+namespace {
+
+// What every address loses as it is read: tabs and line ends, and C0
+// controls and blanks at either end.
+QString stripped(const QString& address)
+{
+    QString read;
+    read.reserve(address.size());
+    for (const QChar c : address) {
+        if (c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            read.append(c);
+    }
+    int from = 0;
+    int to = read.size();
+    while (from < to && read.at(from).unicode() <= 0x20)
+        ++from;
+    while (to > from && read.at(to - 1).unicode() <= 0x20)
+        --to;
+    return read.mid(from, to - from);
+}
+
+}
+
+QString UrlRules::asRead(const QString& address)
+{
+    return stripped(address).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+bool UrlRules::dataContent(const QString& address, QByteArray* content)
+{
+    // A backslash is a slash only in addresses of the web's schemes.
+    const QString read = stripped(address);
+    if (scheme(read) != QLatin1String("data"))
+        return false;
+    const int comma = read.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return false;
+    // The media type and its parameters, of which ";base64" must come last.
+    const QString head = read.mid(5, comma - 5).trimmed();
+    const QByteArray body = QByteArray::fromPercentEncoding(read.mid(comma + 1).toUtf8());
+    if (head.endsWith(QLatin1String(";base64"), Qt::CaseInsensitive)) {
+        QByteArray blank_free = body;
+        blank_free.replace(' ', "").replace('\t', "").replace('\n', "").replace('\f', "").replace('\r', "");
+        *content = QByteArray::fromBase64(blank_free);
+    } else {
+        *content = body;
+    }
+    return true;
+}
+
 QString UrlRules::scheme(const QString& address)
 {
     const QString scheme = QUrl(address, QUrl::TolerantMode).scheme();
@@ -123,5 +173,10 @@ bool UrlRules::isFollowable(const QString& address)
     if (!isAllowedScheme(kind))
         return false;
     const QUrl url = parsed(address.trimmed());
-    return url.isValid() && (kind == QLatin1String("mailto") || !url.host().isEmpty());
+    if (!url.isValid())
+        return false;
+    // A mail link names whom it writes to, or at least what ("?subject=").
+    if (kind == QLatin1String("mailto"))
+        return !url.path().trimmed().isEmpty() || url.hasQuery();
+    return !url.host().isEmpty();
 }

@@ -1,17 +1,32 @@
 #ifndef URLRULES_H
 #define URLRULES_H
 
+#include <QByteArray>
 #include <QString>
 
 // The rules for link addresses, in one place for every road that writes or
 // checks a link (the link pass, the rewrite of carried XHTML, the Markdown
-// reader, the plain-text reader and the Word reader): what counts as a scheme,
-// which schemes a book keeps as links, how an address is percent-encoded and
-// how that is undone. Whether a text is a web address to be referred to,
-// never fetched, is SupportFileType::isUrl.
+// reader, the plain-text reader and the Word reader) or an address a page or
+// style sheet would fetch: what counts as a scheme, how a reading system
+// reads an address, which schemes a book keeps as links, how an address is
+// percent-encoded and how that is undone. Whether a text is a web address to
+// be referred to, never fetched, is SupportFileType::isUrl.
 class UrlRules
 {
 public:
+    // An address as a reading system reads it, whatever the page or sheet
+    // that holds it: tabs and line ends dropped, controls and blanks at
+    // either end trimmed, and a backslash read as a slash; so a blank
+    // before "http:", a tab inside it or backslashes for its slashes
+    // change nothing. The rules that judge where an address leads take it
+    // as read here, once.
+    static QString asRead(const QString& address);
+
+    // What a data address carries, read as a reading system reads it (its
+    // backslashes kept, as in any address of a scheme not the web's), its
+    // escapes or its base64 undone; false for any other address.
+    static bool dataContent(const QString& address, QByteArray* content);
+
     // The scheme of an address, lower-cased; empty when it has none. One
     // letter before a colon is a drive ("C:/x"), not a scheme.
     static QString scheme(const QString& address);
@@ -39,8 +54,9 @@ public:
     static QString encoded(const QString& address);
 
     // Whether a reading system may follow a link to this address: its scheme
-    // is one a book keeps, it makes a URL, and a web address names its host
-    // ("http://" alone leads nowhere).
+    // is one a book keeps, it makes a URL, a web address names its host and
+    // a mail address names something after its scheme ("http://" and
+    // "mailto:" alone lead nowhere).
     static bool isFollowable(const QString& address);
 };
 

@@ -94,6 +94,9 @@ void Drawing2ImageConverter::Private::drawShapeText(const DrawingItem& item, QPa
             started = true;
         } else if (entry.type == Document::ParagraphItemType::Text) {
             collected += entry.text;
+        } else {
+            // A line break carries no formatting of its own.
+            continue;
         }
 
         const ParagraphProperty& run = entry.property;

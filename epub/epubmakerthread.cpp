@@ -258,16 +258,28 @@ bool EpubMakerThread::checkBeforeRun(const DocumentListModel* target_list, const
 {
     using Level = Document::ReportLevel;
     bool fine = true;
+    // A missing file is reported where it is read; a link to a regular file is one.
+    const auto irregular = [this](const QString& path) {
+        const QFileInfo info(path);
+        if (!info.exists() || info.isFile())
+            return false;
+        report(Level::Error, tr("Not a regular file; it is not read : %1").arg(path));
+        return true;
+    };
     for (int i = 0; i < target_list->count(); i++) {
         const DocumentItem& item = target_list->at(i);
         if (item.content_type == Document::ContentType::Blank || item.content_type == Document::ContentType::Toc)
             continue;
-        // A missing file is reported where its row is written.
-        const QFileInfo info(item.path);
-        if (!info.exists() || info.isFile())
-            continue;
-        report(Level::Error, tr("Not a regular file; it is not read : %1").arg(item.path));
-        failed_rows << i;
+        if (irregular(item.path)) {
+            failed_rows << i;
+            fine = false;
+        }
+    }
+    const QString sheet = additionalCssSourcePath();
+    if (irregular(sheet)) {
+        fine = false;
+    } else if (QFileInfo(sheet).size() > kLargestAdditionalCss) {
+        report(Level::Error, additionalCssTooLarge(sheet));
         fine = false;
     }
 
@@ -307,7 +319,7 @@ void EpubMakerThread::reportRepeatedFindings()
         // Every repeated error counts; the line that tells of them is one.
         if (repeat.level == Document::ReportLevel::Error || repeat.level == Document::ReportLevel::Fatal)
             making_error_count += repeat.more - 1;
-        report(repeat.level, ReportDigest::repeatLine(repeat.first, repeat.more));
+        report(repeat.level, ReportDigest::line(repeat));
     }
 }
 

@@ -512,9 +512,10 @@ private:
     void reportProgress(uint step, int row_count, const QString& message);
     // What can be known before anything is converted: every row naming
     // something that is there but is no regular file (a FIFO, a device, a
-    // folder) and an output folder that takes no file are reported; false
-    // when there is one. Such a row is never opened: reading a FIFO waits
-    // for a writer that never comes.
+    // folder), an additional style sheet that is no regular file or is too
+    // large, and an output folder that takes no file are reported; false
+    // when there is one. Such a file is never opened: reading a FIFO waits
+    // for a writer that never comes, a device may never end.
     bool checkBeforeRun(const DocumentListModel* target_list, const QString& output_file);
     void convertRow(const DocumentItem& item, int row, TocReservation& toc);
     bool finishBook(const DocumentListModel* target_list, const QString& output_file, const TocReservation& toc,
@@ -561,6 +562,13 @@ private:
     // The steps of copyAdditionalCssFile (pages/epubmakerthread_style.cpp):
     // the sheet read whole; what of it stays out of the book, each part
     // told with a Warning; what stays, appended to the book's sheet.
+    // The sheet this run appends: the project's, or "user.css" beside the program.
+    QString additionalCssSourcePath() const;
+    // Past this a sheet is not read: what a reading system is ever handed as
+    // a book's style sheet is far less, and reading it holds many times its size.
+    static constexpr qint64 kLargestAdditionalCss = 4 * 1024 * 1024;
+    // The Error of a sheet past that size.
+    static QString additionalCssTooLarge(const QString& source_path);
     bool readAdditionalCss(const QString& source_path, QString& css);
     std::vector<StyleSheetReading::Range> additionalCssLeftOut(const StyleSheetReading& reading, const QString& sheet,
                                                                 const QString& folder);

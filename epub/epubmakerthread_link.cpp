@@ -269,7 +269,7 @@ bool EpubMakerThread::checkBookReferences()
             continue;
         const StyleSheetReading reading(QString::fromUtf8(file.readAll()));
         for (const StyleSheetReading::Reference& reference : reading.references())
-            made.push_back(Made{RawHtmlSanitizer::urlAsRead(reference.address), name, true});
+            made.push_back(Made{UrlRules::asRead(reference.address), name, true});
     }
 
     const QString book_root = QDir::cleanPath(QFileInfo(run.output_folder).absoluteFilePath()) + QLatin1Char('/');

@@ -18,17 +18,43 @@ bool isNameChar(QChar c)
     return isNameStart(c) || c.isDigit();
 }
 
-// A control character no sheet holds outside its strings and comments;
-// tab, line ends and form feed are blanks to CSS.
+// A control character no sheet holds outside its strings and comments:
+// tab, line ends and form feed are blanks to CSS, DEL is no more printable
+// than the C0 controls.
 bool isControl(QChar c)
 {
-    return TextCleaner::isControl(c, TextCleaner::KeepLineEnds | TextCleaner::KeepFormFeed);
+    return TextCleaner::isControl(c, TextCleaner::KeepLineEnds | TextCleaner::KeepFormFeed) || c.unicode() == 0x7F;
 }
 
-// A backslash that starts an escape: one before a line end does not.
-bool startsEscape(const QString& s, int at)
+// CSS reads a carriage return and a form feed as a line end.
+bool isLineEnd(QChar c)
 {
-    return at + 1 < s.size() && s.at(at) == QLatin1Char('\\') && s.at(at + 1) != QLatin1Char('\n');
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\f');
+}
+
+// The sheet as the tokenizer reads it: each character looked at is a step,
+// however often it is looked at again.
+class CountedText
+{
+public:
+    explicit CountedText(const QString& sheet) : text(sheet) {}
+    QChar at(int k) const
+    {
+        ++looked;
+        return text.at(k);
+    }
+    int size() const { return text.size(); }
+    qint64 steps() const { return looked; }
+
+private:
+    const QString& text;
+    mutable qint64 looked = 0;
+};
+
+// A backslash that starts an escape: one before a line end does not.
+bool startsEscape(const CountedText& s, int at)
+{
+    return at + 1 < s.size() && s.at(at) == QLatin1Char('\\') && !isLineEnd(s.at(at + 1));
 }
 
 }
@@ -56,6 +82,8 @@ public:
     {
     }
 
+    qint64 steps() const { return s.steps(); }
+
     std::vector<Token> tokens;
     std::vector<Range> control_runs;
     int comment_left_open = -1;  // where a comment without end begins
@@ -79,10 +107,16 @@ public:
                 continue;
             }
             if (c == QLatin1Char('/') && i + 1 < s.size() && s.at(i + 1) == QLatin1Char('*')) {
-                const int close = s.indexOf(QLatin1String("*/"), i + 2);
-                if (close < 0)
-                    comment_left_open = i;
-                i = close < 0 ? s.size() : close + 2;
+                const int open = i;
+                i += 2;
+                while (i + 1 < s.size() && !(s.at(i) == QLatin1Char('*') && s.at(i + 1) == QLatin1Char('/')))
+                    ++i;
+                if (i + 1 < s.size()) {
+                    i += 2;
+                } else {
+                    comment_left_open = open;
+                    i = s.size();
+                }
                 continue;
             }
             const int begin = i;
@@ -91,13 +125,14 @@ public:
             if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
                 escaped = false;
                 QString text;
-                const bool closed = readString(text);
-                const bool in_image_set = !functions.empty()
-                                          && (functions.back() == QLatin1String("image-set")
-                                              || functions.back() == QLatin1String("-webkit-image-set"));
-                add(after_import || in_image_set ? Token::Reference : Token::Other, begin, text);
-                if (!closed)
-                    tokens.back().fault = Fault::UnclosedString;
+                const int fault = readString(text);
+                // The strings of image-set() and src() are addresses, as url()'s are.
+                const bool fetched = !functions.empty()
+                                     && (functions.back() == QLatin1String("image-set")
+                                         || functions.back() == QLatin1String("-webkit-image-set")
+                                         || functions.back() == QLatin1String("src"));
+                add(after_import || fetched ? Token::Reference : Token::Other, begin, text);
+                tokens.back().fault = fault;
                 continue;
             }
             if (c == QLatin1Char('@') && i + 1 < s.size() && (isNameStart(s.at(i + 1)) || startsEscape(s, i + 1))) {
@@ -165,7 +200,7 @@ private:
         escaped = true;
         if (i >= s.size())
             return QString();
-        if (s.at(i) == QLatin1Char('\n')) {
+        if (isLineEnd(s.at(i))) {
             ++i;
             return QString();
         }
@@ -204,26 +239,32 @@ private:
         return name;
     }
 
-    // A string from its opening quote; false when a line end or the end of
-    // the sheet comes before its closing quote.
-    bool readString(QString& text)
+    // A string from its opening quote; the fault when a line end or the end
+    // of the sheet comes before its closing quote, else -1. A form feed ends
+    // a string for CSS, but it is read on to the quote its writer meant to
+    // close it with: left out with the declaration holding it, it leaves
+    // the rest to be read as it was written.
+    int readString(QString& text)
     {
         const QChar quote = s.at(i++);
+        int fault = -1;
         while (i < s.size()) {
             const QChar c = s.at(i);
             if (c == quote) {
                 ++i;
-                return true;
+                return fault;
             }
-            if (c == QLatin1Char('\n'))
-                return false;
+            if (c == QLatin1Char('\f'))
+                fault = Fault::FormFeedInString;
+            else if (isLineEnd(c))
+                return Fault::UnclosedString;
             ++i;
             if (c == QLatin1Char('\\'))
                 text += readEscape();
             else
                 text += c;
         }
-        return false;
+        return Fault::UnclosedString;
     }
 
     // What follows "url(": a string, or the bare address up to ")". The
@@ -232,9 +273,9 @@ private:
     {
         while (i < s.size() && AsciiChars::isBlank(s.at(i)))
             ++i;
-        bool string_closed = true;
+        int string_fault = -1;
         if (i < s.size() && (s.at(i) == QLatin1Char('"') || s.at(i) == QLatin1Char('\''))) {
-            string_closed = readString(address);
+            string_fault = readString(address);
         } else {
             while (i < s.size() && s.at(i) != QLatin1Char(')') && !AsciiChars::isBlank(s.at(i))) {
                 const QChar c = s.at(i++);
@@ -253,12 +294,12 @@ private:
         }
         const bool closed = i < s.size();
         i = qMin(i + 1, s.size());
-        if (!string_closed)
-            return Fault::UnclosedString;
+        if (string_fault >= 0)
+            return string_fault;
         return closed ? -1 : Fault::UnclosedUrl;
     }
 
-    const QString& s;
+    const CountedText s;
     int i = 0;
     int depth = 0;
     bool escaped = false;  // an escape was read since the last reset
@@ -275,7 +316,7 @@ StyleSheetReading::StyleSheetReading(const QString& sheet)
     Tokenizer tokenizer(css);
     tokenizer.run();
     std::vector<Token>& tokens = tokenizer.tokens;
-    steps += qint64(tokens.size());
+    steps += tokenizer.steps();
     control_runs = std::move(tokenizer.control_runs);
     if (tokenizer.comment_left_open >= 0) {
         Fault fault;
@@ -425,12 +466,11 @@ void StyleSheetReading::findReferences(const std::vector<Token>& tokens)
     for (size_t t = 0; t < tokens.size(); ++t) {
         ++steps;
         const Token& token = tokens[t];
-        if (token.kind != Token::Reference || token.fault >= 0)
+        if (token.kind != Token::Reference)
             continue;
         while (next_gone < gone.size() && gone[next_gone].second <= token.begin)
             ++next_gone;
-        if (next_gone < gone.size() && gone[next_gone].first <= token.begin)
-            continue;
+        const bool broken = token.fault >= 0 || (next_gone < gone.size() && gone[next_gone].first <= token.begin);
         const Token& head = tokens[size_t(statements[size_t(token.statement)].first_token)];
         if (head.kind == Token::AtKeyword && head.text == QLatin1String("namespace"))
             continue;
@@ -438,8 +478,13 @@ void StyleSheetReading::findReferences(const std::vector<Token>& tokens)
         Reference reference;
         reference.address = token.text;
         reference.escaped = token.escaped;
+        reference.imported = head.kind == Token::AtKeyword && head.text == QLatin1String("import");
         reference.line = lineOf(token.begin);
         reference.held = Range(statement.begin, statement.end);
+        if (broken) {
+            broken_references.append(reference);
+            continue;
+        }
         reference.shown = shownOf(token.statement);
         found_references.append(reference);
     }

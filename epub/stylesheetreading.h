@@ -9,7 +9,7 @@
 
 // A style sheet read as CSS reads it, for what a book may take of it: the
 // addresses it makes a reading system fetch (each url(), the string of an
-// @import, the strings of an image-set(); comments and the insides of
+// @import, the strings of an image-set() or a src(); comments and the insides of
 // strings are no references, quotes and escapes are undone; the name in an
 // @namespace rule is never fetched and is passed over), what breaks its
 // structure so that a checker refuses the sheet, and its @charset rules.
@@ -23,6 +23,7 @@ public:
     struct Reference {
         QString address;       // as CSS reads it
         bool escaped = false;  // written with CSS escapes, which a checker does not undo
+        bool imported = false; // the sheet of an @import
         int line = 0;          // where it stands, from 1
         // What goes when it is left out: the declaration holding it with its
         // ";", or the whole rule (an @import; a rule whose prelude holds it,
@@ -35,10 +36,11 @@ public:
         enum Kind {
             UnclosedComment,  // "/*" without "*/": the rest of the sheet is comment
             UnclosedString,   // a string its line or the sheet ends in
+            FormFeedInString, // a form feed in a string, which ends it as a line end does
             UnclosedUrl,      // "url(" without ")": the rest of the sheet is address
             UnclosedBlock,    // a "{" never closed: the rule goes to the end
             StrayClose,       // a "}" that closes nothing
-            Control,          // a control character outside strings and comments
+            Control,          // a control character (DEL too) outside strings and comments
             NoRule,           // text between rules that makes no rule (a ";" after a "}")
         };
         Kind kind = NoRule;
@@ -51,12 +53,16 @@ public:
 
     // The references outside what the faults leave out, in the order they stand.
     const QList<Reference>& references() const { return found_references; }
+    // Those inside it, without what they show: a reading system handed the
+    // sheet as it is may still fetch them (a url( the sheet's end closes).
+    const QList<Reference>& brokenReferences() const { return broken_references; }
     // In the order they begin.
     const QList<Fault>& faults() const { return found_faults; }
     // The @charset rules, each with its ";".
     const std::vector<Range>& charsets() const { return charset_rules; }
-    // The steps the reading took: a few per token, however the sheet nests
-    // or however many references one declaration holds.
+    // The steps the reading took: each character the tokenizer looked at,
+    // and a few per token after it, however the sheet nests or however many
+    // references one declaration holds.
     qint64 work() const { return steps; }
 
     // The line an offset stands on, from 1.
@@ -92,6 +98,7 @@ private:
     std::vector<Statement> statements;
     std::vector<Range> control_runs;
     QList<Reference> found_references;
+    QList<Reference> broken_references;
     QList<Fault> found_faults;
     std::vector<Range> charset_rules;
     qint64 steps = 0;

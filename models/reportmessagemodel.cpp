@@ -47,25 +47,52 @@ QVariant ReportMessageModel::item(int row, ReportMessageRoles role) const
 void ReportMessageModel::append(Document::ReportLevel level, QString message)
 {
     const QString kind = ReportDigest::kindOf(level, message);
-    if (!rows.isEmpty() && kind == run_kind) {
-        ++run_more;
-        const QString line = ReportDigest::repeatLine(run_first, run_more);
-        if (run_more > 1) {
-            rows.last().message = line;
-            const QModelIndex last = index(rows.count() - 1);
-            emit dataChanged(last, last, {MessageRole});
-            return;
-        }
-        message = line;
-    } else {
+    const QString shown = ReportDigest::bounded(message);
+    if (rows.isEmpty() || kind != run_kind) {
         run_kind = kind;
-        message = ReportDigest::bounded(message);
-        run_first = message;
-        run_more = 0;
+        run_first = shown;
+        run_last = shown;
+        run_shown = 1;
+        run_again = 0;
+        run_alike = 0;
+        appendRow(level, shown);
+        return;
     }
+    if (run_alike > 0) {
+        setLastRow(ReportDigest::alikeLine(run_first, ++run_alike));
+        return;
+    }
+    if (shown == run_last) {
+        const QString line = ReportDigest::repeatLine(run_last, ++run_again);
+        if (run_again > 1)
+            setLastRow(line);
+        else
+            appendRow(level, line);
+        return;
+    }
+    if (run_shown >= ReportDigest::shownPerKind) {
+        run_alike = 1;
+        appendRow(level, ReportDigest::alikeLine(run_first, run_alike));
+        return;
+    }
+    ++run_shown;
+    run_last = shown;
+    run_again = 0;
+    appendRow(level, shown);
+}
+
+void ReportMessageModel::appendRow(Document::ReportLevel level, const QString& message)
+{
     beginInsertRows(QModelIndex(), rows.count(), rows.count());
     rows.append(ReportItem { level, message });
     endInsertRows();
+}
+
+void ReportMessageModel::setLastRow(const QString& message)
+{
+    rows.last().message = message;
+    const QModelIndex last = index(rows.count() - 1);
+    emit dataChanged(last, last, {MessageRole});
 }
 
 void ReportMessageModel::clear()
@@ -74,7 +101,10 @@ void ReportMessageModel::clear()
     rows.clear();
     run_kind.clear();
     run_first.clear();
-    run_more = 0;
+    run_last.clear();
+    run_shown = 0;
+    run_again = 0;
+    run_alike = 0;
     endResetModel();
 }
 

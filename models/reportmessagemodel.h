@@ -38,12 +38,20 @@ public:
 private:
     QString text() const;
 
+    void appendRow(Document::ReportLevel level, const QString& message);
+    void setLastRow(const QString& message);
+
     QList<ReportItem> rows;
-    // A run of lines of one kind is kept as its first line and one line
-    // counting the rest, so a flood of findings never fills the list.
+    // A run of lines of one kind (ReportDigest): a line that comes again
+    // right after itself is counted on one line; lines that differ are
+    // each kept, up to ReportDigest::shownPerKind, and the rest counted on
+    // one line, so a flood of findings never fills the list.
     QString run_kind;
-    QString run_first;
-    int run_more = 0;
+    QString run_first;  // the line that began the run
+    QString run_last;   // the line kept last
+    int run_shown = 0;  // lines of the run kept
+    int run_again = 0;  // times run_last came again
+    int run_alike = 0;  // lines of the run past those kept
 };
 
 #endif

@@ -94,13 +94,18 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
         return showAltText(src);
     // Any path may be named, so only a real picture of a kind books carry
     // may come in.
-    if (manuscriptPictureMissing(path, manuscript, line, UrlRules::percentDecoded(src)))
+    const QString written = UrlRules::percentDecoded(src);
+    if (manuscriptPictureMissing(path, manuscript, line, written))
         return false;
     const BookResource picture = BookResource::picture(path);
     if (picture.verdict == BookResource::Verdict::NotCarried)
         return showAltText(path, picture.refusalReason());
     if (!picture.accepted()) {
-        reportFinding(Document::ReportLevel::Error, picture.refusal(path, tr("Unreadable image file:%1")));
+        // Named as the author wrote it, where the author wrote it.
+        const QString document = QDir::toNativeSeparators(manuscript);
+        const QString named = line > 0 ? tr("%1 in %2, line %3").arg(written, document, QString::number(line))
+                                       : tr("%1 in %2").arg(written, document);
+        reportFinding(Document::ReportLevel::Error, picture.refusal(named, tr("Unreadable image file:%1")));
         return false;
     }
     reportCarriedPicture(picture, path);

@@ -87,7 +87,7 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
         if (picture.accepted())
             size = picture.size.isEmpty() ? pictureSize(item.path) : picture.size;
         if (!size.isValid() || size.isEmpty()) {
-            report(Level::Error, picture.refusal(item.path, tr("Can't read a image file:%1")));
+            report(Level::Error, picture.refusal(item.path, tr("Can't read an image file:%1")));
             return QString();
         }
         picture.size = size;
@@ -102,7 +102,7 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
         const QString name = pagePictureName(item, picture.suffix);
         if (!placeSourceFile(item.path, run.item_folder + name)) {
             report(Document::ReportLevel::Error,
-                   tr("Can't copy a image file into the book:%1").arg(pictureName(item.path)));
+                   tr("Can't copy an image file into the book:%1").arg(pictureName(item.path)));
             return QString();
         }
         return name;

@@ -138,7 +138,7 @@ EpubMakerThread::PlacedPicture EpubMakerThread::placePicture(const QString& sour
     const bool turned = turnAsked(turn);
     if (!(turned ? QFile::copy(source, target) : placeSourceFile(source, target))) {
         reportFinding(Document::ReportLevel::Error,
-                      tr("Can't copy a image file into the book:%1").arg(pictureName(source)));
+                      tr("Can't copy an image file into the book:%1").arg(pictureName(source)));
         return PlacedPicture();
     }
     run.carried_source_paths.append(source);

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "document/textcleaner.h"
 #include "document/tools.h"
@@ -31,6 +33,50 @@ QString colorDigits(const QColor& color)
 QString hundredthsToEm(int value)
 {
     return QString::number(value / 100.0, 'g', 6);
+}
+
+// Whether an address, as read, makes a reading system fetch from outside
+// the book; data addresses and places within a page do not.
+bool leavesTheBook(const QString& read)
+{
+    return !read.isEmpty() && !read.startsWith(QLatin1Char('#')) && UrlRules::scheme(read) != QLatin1String("data")
+        && !RawHtmlSanitizer::defaultUrlRule(read, RawHtmlSanitizer::UrlUse::Resource);
+}
+
+// How deep sheets held by data addresses are read as they import one
+// another: each level is read whole, so nesting bounds the work.
+const int kDataSheetDepth = 8;
+
+struct DataSheets {
+    QString outside;        // the first address they would fetch from outside the book
+    bool too_deep = false;  // they nest deeper than is read
+};
+
+// The sheet a data address holds, and those it imports through data
+// addresses in turn, read as a reading system reads them: every address
+// counts, in a broken statement too.
+DataSheets readDataSheets(const QByteArray& content)
+{
+    std::vector<std::pair<QByteArray, int>> sheets{{content, 1}};
+    while (!sheets.empty()) {
+        const int depth = sheets.back().second;
+        const StyleSheetReading reading(QString::fromUtf8(sheets.back().first));
+        sheets.pop_back();
+        for (const QList<StyleSheetReading::Reference>* found : {&reading.references(), &reading.brokenReferences()}) {
+            for (const StyleSheetReading::Reference& reference : *found) {
+                const QString read = UrlRules::asRead(reference.address);
+                QByteArray inner;
+                if (reference.imported && UrlRules::dataContent(reference.address, &inner)) {
+                    if (depth == kDataSheetDepth)
+                        return DataSheets{QString(), true};
+                    sheets.emplace_back(inner, depth + 1);
+                } else if (leavesTheBook(read)) {
+                    return DataSheets{reference.address, false};
+                }
+            }
+        }
+    }
+    return DataSheets();
 }
 
 bool isNoBorder(const BorderProperty& border)
@@ -424,10 +470,21 @@ void EpubMakerThread::writeCssFile(const QString& path)
     file.close();
 }
 
+QString EpubMakerThread::additionalCssSourcePath() const
+{
+    return make_setting.enable_user_css ? make_setting.user_css_path : getAdditionalCssFilePath();
+}
+
+QString EpubMakerThread::additionalCssTooLarge(const QString& source_path)
+{
+    return tr("A style sheet larger than %1 MiB is not read : %2")
+            .arg(kLargestAdditionalCss >> 20)
+            .arg(QDir::toNativeSeparators(source_path));
+}
+
 void EpubMakerThread::copyAdditionalCssFile(const QString& path)
 {
-    const QString source_path = make_setting.enable_user_css ? make_setting.user_css_path
-                                                              : getAdditionalCssFilePath();
+    const QString source_path = additionalCssSourcePath();
     QString css;
     if (!readAdditionalCss(source_path, css))
         return;
@@ -454,7 +511,13 @@ bool EpubMakerThread::readAdditionalCss(const QString& source_path, QString& css
                tr("Cannot open the additional style sheet: %1").arg(QDir::toNativeSeparators(source_path)));
         return false;
     }
-    QTextStream in(&source);
+    // Bounded as it is read, whatever its size said before: a file may grow.
+    QByteArray bytes = source.read(kLargestAdditionalCss + 1);
+    if (bytes.size() > kLargestAdditionalCss) {
+        report(Document::ReportLevel::Error, additionalCssTooLarge(source_path));
+        return false;
+    }
+    QTextStream in(&bytes);
     in.setCodec("UTF-8");
     css = in.readAll();
     return true;
@@ -479,6 +542,9 @@ std::vector<StyleSheetReading::Range> EpubMakerThread::additionalCssLeftOut(cons
             break;
         case Fault::UnclosedString:
             message = tr("Style sheet %1, line %2: a string is not closed on its line; left out: %3");
+            break;
+        case Fault::FormFeedInString:
+            message = tr("Style sheet %1, line %2: a form feed ends a string, as a line end does; left out: %3");
             break;
         case Fault::UnclosedUrl:
             message = tr("Style sheet %1, line %2: \"url(\" is never closed; left out: %3");
@@ -512,19 +578,41 @@ std::vector<StyleSheetReading::Range> EpubMakerThread::additionalCssLeftOut(cons
 }
 
 // A reference leads where it leads from the book's sheet. Data addresses
-// and places within a page stay.
+// and places within a page stay, but for the sheet an @import takes from a
+// data address, which a reading system reads as it reads any sheet.
 QString EpubMakerThread::additionalCssRefusal(const StyleSheetReading::Reference& reference, const QString& sheet,
                                               const QString& folder)
 {
-    const QString read = RawHtmlSanitizer::urlAsRead(reference.address);
-    if (read.isEmpty() || read.startsWith(QLatin1Char('#')) || UrlRules::scheme(read) == QLatin1String("data"))
+    const QString read = UrlRules::asRead(reference.address);
+    if (read.isEmpty() || read.startsWith(QLatin1Char('#')))
         return QString();
     const QString line = QString::number(reference.line);
-    const QString address = TextCleaner::label(reference.address);
-    if (!RawHtmlSanitizer::defaultUrlRule(read, RawHtmlSanitizer::UrlUse::Resource)) {
-        return tr("Style sheet %1, line %2: \"%3\" lies outside the book, which fetches nothing; left out: %4")
-                .arg(sheet, line, address, reference.shown);
+    const QString outside =
+            tr("Style sheet %1, line %2: \"%3\" lies outside the book, which fetches nothing; left out: %4");
+    if (UrlRules::scheme(read) == QLatin1String("data")) {
+        // The checker knows a data address only as written, blanks around
+        // it aside, and in lower case; else it looks for a file so named.
+        if (!reference.address.trimmed().startsWith(QLatin1String("data:"))) {
+            return tr("Style sheet %1, line %2: \"%3\" is a data address written so that the book's check does not "
+                      "read it as one; left out: %4")
+                    .arg(sheet, line, TextCleaner::label(reference.address), reference.shown);
+        }
+        QByteArray content;
+        if (!reference.imported || !UrlRules::dataContent(reference.address, &content))
+            return QString();
+        const DataSheets found = readDataSheets(content);
+        if (found.too_deep) {
+            return tr("Style sheet %1, line %2: a data address holds style sheets that import one another through "
+                      "data addresses more than %3 deep, which are not read; left out: %4")
+                    .arg(sheet, line, QString::number(kDataSheetDepth), reference.shown);
+        }
+        return found.outside.isEmpty()
+                ? QString()
+                : outside.arg(sheet, line, TextCleaner::label(found.outside), reference.shown);
     }
+    const QString address = TextCleaner::label(reference.address);
+    if (leavesTheBook(read))
+        return outside.arg(sheet, line, address, reference.shown);
     // The checker passes over blanks around an address, as a reading
     // system does, but reads no other spelling of it the same way.
     const QString item_root = QDir::cleanPath(QFileInfo(run.item_folder).absoluteFilePath()) + QLatin1Char('/');

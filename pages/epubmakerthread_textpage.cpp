@@ -39,6 +39,35 @@ bool writesSomething(ParagraphItemType type)
             && int(type) < int(ParagraphItemType::Unknown);
 }
 
+// Under fix or scroll a picture goes on a page of its own, but one held
+// among words stays in its place: inside a link, which would be left leading
+// from nothing, a table, or (in Markdown) a list, a quotation or a heading.
+// Every road's pictures are judged here.
+bool takesOwnPage(Document::ImageHandlingType handling, bool held_among_words)
+{
+    return handling != Document::ImageHandlingType::None && !held_among_words;
+}
+
+bool isElementNamed(const QDomNode& node, const char* name)
+{
+    return node.isElement() && node.toElement().tagName() == QLatin1String(name);
+}
+
+// What a page does not show: blanks between words, and line breaks.
+bool showsNothing(const QDomNode& node)
+{
+    return (node.isText() && node.nodeValue().trimmed().isEmpty()) || isElementNamed(node, "br");
+}
+
+bool holdsSomethingShown(const QDomNode& parent)
+{
+    for (QDomNode child = parent.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!showsNothing(child))
+            return true;
+    }
+    return false;
+}
+
 }
 
 bool EpubMakerThread::makeTextPage(const DocumentItem& item)
@@ -104,6 +133,7 @@ struct EpubMakerThread::TextPageState : EpubMakerThread::BlockWriting {
     bool break_seen = false;
     bool page_ends_after = false;
     bool acted = false;          // an item of the block wrote something
+    int links_open = 0;          // links of the manuscript open at the item, written or not
 
     // Finished pages are serialised and written on a pool while the next is
     // built; the builder never touches a page again once it is handed over.
@@ -203,6 +233,7 @@ void EpubMakerThread::startTextBlock(TextPageState& page)
     page.break_seen = false;
     page.page_ends_after = false;
     page.acted = false;
+    page.links_open = 0;
 }
 
 void EpubMakerThread::writeTextBlockItem(TextPageState& page, const QList<ParagraphItem>& list, int index)
@@ -210,6 +241,16 @@ void EpubMakerThread::writeTextBlockItem(TextPageState& page, const QList<Paragr
     const ParagraphItem& entry = list.at(index);
     page.acted = page.acted || writesSomething(entry.type);
     switch (entry.type) {
+    case ParagraphItemType::HyperLinkStart:
+    case ParagraphItemType::BookmarkLinkStart:
+        ++page.links_open;
+        writeParagraphItem(page, entry);
+        break;
+    case ParagraphItemType::HyperLinkEnd:
+    case ParagraphItemType::BookmarkLinkEnd:
+        page.links_open = qMax(0, page.links_open - 1);
+        writeParagraphItem(page, entry);
+        break;
     case ParagraphItemType::PageBreak:
         breakTextPage(page);
         break;
@@ -218,7 +259,8 @@ void EpubMakerThread::writeTextBlockItem(TextPageState& page, const QList<Paragr
         if (page.item.content_type == Document::ContentType::Text && !SupportFileType::isUrl(entry.image_path)
             && manuscriptPictureMissing(entry.image_path, page.item.path, entry.source_line, entry.written_path))
             break;
-        if (page.item.image_handling != Document::ImageHandlingType::None && entry.link_url.isEmpty())
+        // A linked picture is held by its own link.
+        if (takesOwnPage(page.item.image_handling, page.links_open > 0 || !entry.link_url.isEmpty()))
             writeOwnPageImage(page, list, index);
         else
             writeParagraphItem(page, entry);
@@ -250,7 +292,11 @@ void EpubMakerThread::writeOwnPageImage(TextPageState& page, const QList<Paragra
 {
     const ParagraphItem& entry = list.at(index);
     const bool follows_image = index > 0 && list.at(index - 1).type == ParagraphItemType::Image;
-    const bool write_first = !follows_image && (page.paragraph_count > 0 || !page.blockElement().text().isEmpty());
+    // The page holds what earlier blocks wrote, such as the words after the
+    // picture of the block before, even right after that picture.
+    const bool write_first = !follows_image
+            && (page.paragraph_count > 0 || holdsSomethingShown(page.content_parent)
+                || !page.blockElement().text().isEmpty());
     // Only what the block wrote before the image; no empty paragraph.
     if (write_first && page.blockElement().hasChildNodes())
         page.content_parent.appendChild(page.blockElement());
@@ -284,38 +330,15 @@ QString EpubMakerThread::writeOwnPage(TextPageState& page, const QString& path, 
     return written;
 }
 
-namespace {
-
-bool isElementNamed(const QDomNode& node, const char* name)
-{
-    return node.isElement() && node.toElement().tagName() == QLatin1String(name);
-}
-
-// What a page does not show: blanks between words, and line breaks.
-bool showsNothing(const QDomNode& node)
-{
-    return (node.isText() && node.nodeValue().trimmed().isEmpty()) || isElementNamed(node, "br");
-}
-
-bool holdsSomethingShown(const QDomNode& parent)
-{
-    for (QDomNode child = parent.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (!showsNothing(child))
-            return true;
-    }
-    return false;
-}
-
-}
-
 void EpubMakerThread::writeCarriedNode(TextPageState& page, const ParagraphItem& entry)
 {
     page.break_seen = true;
     // The pictures that stand in a paragraph itself, with their files, known
-    // before the rewrite gives them the book's names. A picture inside a link,
-    // a list or a table stays where it is, as a linked picture of any road does.
+    // before the rewrite gives them the book's names. Anything else holds its
+    // pictures among words: a link, a list, a quotation, a heading or a table,
+    // and the paragraph's own links.
     QVector<QPair<QDomElement, QString>> pictures;
-    if (page.item.image_handling != Document::ImageHandlingType::None && isElementNamed(entry.dom_node, "p")) {
+    if (takesOwnPage(page.item.image_handling, !isElementNamed(entry.dom_node, "p"))) {
         for (QDomNode child = entry.dom_node.firstChild(); !child.isNull(); child = child.nextSibling()) {
             if (isElementNamed(child, "img"))
                 pictures.append(qMakePair(child.toElement(),

@@ -295,6 +295,66 @@ bool nestsDeeperThan(const QByteArray& xml, int limit)
     return false;
 }
 
+// What md4c's own mark-up nests past limit, read as nestsDeeperThan reads
+// it: the kinds open at the first start tag past it ("lists", "quotations",
+// "emphasis"...), in that order. None when raw HTML (a tag in an unvouched
+// range) is that tag or open around it: the HTML's own finding tells that.
+QStringList markdownNesting(const QByteArray& xml, int limit, const QVector<QPair<int, int>>& unvouched)
+{
+    enum Kind : quint8 { Other, List, Quotation, Emphasis, Strikethrough, Link, Raw, KindCount };
+    const auto kindOf = [&xml](const MarkupScanner& tag) {
+        const QByteArray name = xml.mid(tag.nameBegin(), tag.nameEnd() - tag.nameBegin());
+        if (name == "ul" || name == "ol" || name == "li")
+            return List;
+        if (name == "blockquote")
+            return Quotation;
+        if (name == "em" || name == "strong")
+            return Emphasis;
+        if (name == "del")
+            return Strikethrough;
+        if (name == "a")
+            return Link;
+        return Other;
+    };
+    const auto raw = [&unvouched](int offset) {
+        const auto after = std::upper_bound(unvouched.cbegin(), unvouched.cend(), offset,
+                                            [](int at, const QPair<int, int>& range) { return at < range.first; });
+        return after != unvouched.cbegin() && offset < (after - 1)->second;
+    };
+    QVector<quint8> open;
+    MarkupScanner scanner(xml);
+    for (MarkupScanner::Token token; (token = scanner.next()) != MarkupScanner::Token::None;) {
+        if (token == MarkupScanner::Token::EndTag) {
+            if (!open.isEmpty())
+                open.removeLast();
+            continue;
+        }
+        if (token != MarkupScanner::Token::StartTag || scanner.nameEnd() <= scanner.nameBegin() || scanner.selfClosing())
+            continue;
+        open.append(raw(scanner.begin()) ? Raw : kindOf(scanner));
+        if (open.size() <= limit)
+            continue;
+        bool present[KindCount] = {};
+        for (const quint8 kind : qAsConst(open))
+            present[kind] = true;
+        if (present[Raw])
+            return QStringList();
+        QStringList kinds;
+        if (present[List])
+            kinds << MarkdownReader::tr("lists");
+        if (present[Quotation])
+            kinds << MarkdownReader::tr("quotations");
+        if (present[Emphasis])
+            kinds << MarkdownReader::tr("emphasis");
+        if (present[Strikethrough])
+            kinds << MarkdownReader::tr("strikethroughs");
+        if (present[Link])
+            kinds << MarkdownReader::tr("links");
+        return kinds;
+    }
+    return QStringList();
+}
+
 // Calls visit on top and every node below it, in document order.
 template <typename Visit>
 void eachNodeOf(const QDomNode& top, Visit visit)
@@ -416,8 +476,9 @@ public:
     QList<MdSpanItem> lineSpans(const QString& line);
     void rebuildNodeSpan(QDomNode parent, QDomNode text_node, const QList<MdSpanItem>& items);
     void convertMdSpanItemToNode(const QList<MdSpanItem>& items, QDomElement holder, QDomDocument* doc) const;
-    bool readHtml(const QByteArray& html);
+    bool readHtml(const QByteArray& html, const QVector<QPair<int, int>>& unvouched_ranges);
     void reportFindings();
+    QString nestingReport(int line, const QString& chapter) const;
     void traceSource(SourceTrace& trace);
     QList<int> pictureLines(const QDomNode& node) const;
 
@@ -434,6 +495,9 @@ public:
     SourceLines source_lines;  // of markdown_source
     SourceTrace trace;
     QSet<QString> reported_kinds;
+    // What Markdown's own mark-up nests past the bound, when no raw HTML
+    // takes part: told as Markdown, not as raw HTML.
+    QStringList markdown_nesting;
     int pictures_marked = 0;  // pictures md4c's output gave their line
     // The span parses of the text lines of the body (or run) being read,
     // made on every core when it is read; updateNodeSpan takes them from here.
@@ -495,7 +559,7 @@ bool MarkdownReader::Private::setContent(const QString& path)
         range.second += head;
     }
     html_reader.setUnvouchedRanges(unvouched_ranges);
-    return readHtml(html);
+    return readHtml(html, unvouched_ranges);
 }
 
 // The one bound on nesting lies here, before any tree is built or walked:
@@ -503,10 +567,11 @@ bool MarkdownReader::Private::setContent(const QString& path)
 // parser, which flattens the levels past it (a Warning names the line).
 // HTML the XML parser reads is cleaned in place, so well-formed and valid
 // raw HTML comes out as written; other HTML is read as browsers read it.
-bool MarkdownReader::Private::readHtml(const QByteArray& html)
+bool MarkdownReader::Private::readHtml(const QByteArray& html, const QVector<QPair<int, int>>& unvouched_ranges)
 {
     sanitizer.reset(new RawHtmlSanitizer);
     reported_kinds.clear();
+    markdown_nesting.clear();
     trace = SourceTrace();
     // Links and pictures are judged where the page writer rewrites them,
     // as Markdown's own are; no other file is taken into the book, so a
@@ -534,6 +599,7 @@ bool MarkdownReader::Private::readHtml(const QByteArray& html)
             return true;
     }
     html_reader.setBodyFilter(nullptr);
+    markdown_nesting = markdownNesting(html, RawHtmlSanitizer::kMaxDepth, unvouched_ranges);
     QDomDocument doc;
     if (!sanitizer->parseDocument(html, doc) || !html_reader.setDocument(doc)) {
         emit q->messageReported(Document::ReportLevel::Error,
@@ -564,8 +630,26 @@ void MarkdownReader::Private::reportFindings()
         if (reported_kinds.contains(finding.kind))
             continue;
         reported_kinds.insert(finding.kind);
-        emit q->messageReported(Document::ReportLevel::Warning, RawHtmlSanitizer::reportText(finding, chapter));
+        if (finding.kind == QLatin1String("depth") && !markdown_nesting.isEmpty())
+            emit q->messageReported(Document::ReportLevel::Warning, nestingReport(finding.line, chapter));
+        else
+            emit q->messageReported(Document::ReportLevel::Warning, RawHtmlSanitizer::reportText(finding, chapter));
     }
+}
+
+QString MarkdownReader::Private::nestingReport(int line, const QString& chapter) const
+{
+    QString kinds = markdown_nesting.first();
+    for (int k = 1; k < markdown_nesting.size(); ++k) {
+        kinds = (k + 1 < markdown_nesting.size() ? MarkdownReader::tr("%1, %2") : MarkdownReader::tr("%1 and %2"))
+                        .arg(kinds, markdown_nesting.at(k));
+    }
+    const QString what = MarkdownReader::tr("%1 nested too deep for a book (more than %2 levels of HTML); the deeper "
+                                            "levels were left out, their text was kept")
+                                 .arg(kinds).arg(RawHtmlSanitizer::kMaxDepth);
+    if (line > 0)
+        return MarkdownReader::tr("Markdown in %1, line %2: %3").arg(chapter, QString::number(line), what);
+    return MarkdownReader::tr("Markdown in %1: %2").arg(chapter, what);
 }
 
 // md4c is run once more, keeping only where each piece of its output that

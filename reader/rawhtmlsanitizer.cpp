@@ -464,14 +464,8 @@ QString RawHtmlSanitizer::reportText(const Finding& finding, const QString& chap
     return tr("Raw HTML in %1: %2").arg(chapter, finding.message);
 }
 
-QString RawHtmlSanitizer::urlAsRead(const QString& url)
+bool RawHtmlSanitizer::defaultUrlRule(const QString& read, UrlUse use)
 {
-    return effectiveUrl(url).replace(QLatin1Char('\\'), QLatin1Char('/'));
-}
-
-bool RawHtmlSanitizer::defaultUrlRule(const QString& url, UrlUse use)
-{
-    const QString read = urlAsRead(url);
     const QString scheme = UrlRules::scheme(read);
     // "//host/path" leaves the book as surely as a scheme does.
     const bool local = scheme.isEmpty() && !read.startsWith(QLatin1String("//"));
@@ -533,8 +527,8 @@ int RawHtmlSanitizer::Private::lineOf(int offset) const
 
 bool RawHtmlSanitizer::Private::urlAllowed(const QString& url, UrlUse use) const
 {
-    const QString effective = effectiveUrl(url);
-    return url_rule ? url_rule(effective, use) : RawHtmlSanitizer::defaultUrlRule(effective, use);
+    const QString read = UrlRules::asRead(url);
+    return url_rule ? url_rule(read, use) : RawHtmlSanitizer::defaultUrlRule(read, use);
 }
 
 // ---- the walk ----
@@ -1089,7 +1083,7 @@ namespace {
 // A URL that only names a place in the same page.
 bool fragmentOnly(const QString& value)
 {
-    const QString url = effectiveUrl(value);
+    const QString url = UrlRules::asRead(value);
     return url.size() > 1 && url.startsWith(QLatin1Char('#'));
 }
 

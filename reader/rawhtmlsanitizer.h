@@ -60,7 +60,8 @@ public:
     RawHtmlSanitizer(const RawHtmlSanitizer&) = delete;
     RawHtmlSanitizer& operator=(const RawHtmlSanitizer&) = delete;
 
-    // The rule every URL goes through; defaultUrlRule when not set.
+    // The rule every URL goes through, as read (UrlRules::asRead);
+    // defaultUrlRule when not set.
     void setUrlRule(const UrlRule& rule);
     // Lines of the HTML given, counted from 1, when not set.
     void setLineMap(const LineMap& map);
@@ -101,15 +102,9 @@ public:
 
     // Links: the schemes UrlRules allows and references without a
     // scheme. Pictures and other resources: references without a scheme.
-    // Outside references: http, https and mailto addresses. Judged on the
-    // address as a reading system reads it (urlAsRead).
-    static bool defaultUrlRule(const QString& url, UrlUse use);
-    // An address as a reading system reads it, whatever the page or sheet
-    // that holds it: tabs and line ends dropped, controls and blanks at
-    // either end trimmed, and a backslash read as a slash; so a blank
-    // before "http:", a tab inside it or backslashes for its slashes
-    // change nothing.
-    static QString urlAsRead(const QString& url);
+    // Outside references: http, https and mailto addresses. The address is
+    // given as a reading system reads it (UrlRules::asRead), and judged so.
+    static bool defaultUrlRule(const QString& read, UrlUse use);
 
 private:
     class Private;

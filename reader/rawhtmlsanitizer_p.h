@@ -67,9 +67,6 @@ bool mathTakesText(const QString& name);
 bool isNcName(const QString& text);
 bool isUnsignedInteger(const QString& text);
 bool isInteger(const QString& text);
-// HTML parsers drop tabs and line ends inside a URL and blanks around it:
-// the URL a reading system would follow.
-QString effectiveUrl(const QString& value);
 
 } // namespace RawHtml
 

@@ -426,22 +426,4 @@ bool isInteger(const QString& text)
     return text.startsWith(QLatin1Char('-')) ? isUnsignedInteger(text.mid(1)) : isUnsignedInteger(text);
 }
 
-QString effectiveUrl(const QString& value)
-{
-    QString url;
-    url.reserve(value.size());
-    for (const QChar c : value) {
-        if (c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            url.append(c);
-    }
-    // Leading and trailing C0 controls and blanks.
-    int from = 0;
-    int to = url.size();
-    while (from < to && url.at(from).unicode() <= 0x20)
-        ++from;
-    while (to > from && url.at(to - 1).unicode() <= 0x20)
-        --to;
-    return url.mid(from, to - from);
-}
-
 } // namespace RawHtml

@@ -942,10 +942,10 @@ bool TextReader::Private::parseHyperLinkItem(const QString& text, QList<Paragrap
         inner.remove(link_head);
         inner.remove(target_tail);
         const QStringList parts = inner.split(target_separator);
-        // The address as an href holds it, as every link's is; one that no
-        // link may lead to (no host, no URL) stays words.
+        // The address as an href holds it, as every link's is. One that no
+        // link may lead to (no host, no URL) is judged by the link pass, as
+        // every road's links are: its words stay, a Warning names it.
         const QString address = parts.size() == 2 && SupportFileType::isUrl(parts.at(1))
-                        && UrlRules::isFollowable(parts.at(1))
                 ? UrlRules::encoded(parts.at(1)) : QString();
         if (address.isEmpty()) {
             pieces.append(textPiece(matched));

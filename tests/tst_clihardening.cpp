@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -236,6 +237,11 @@ void TestCliHardening::initTestCase()
     QVERIFY(png.open(QIODevice::ReadOnly));
     QVERIFY(writeBytes(file(QStringLiteral("damaged.png")), png.readAll().replace(0, 1, "\x09")));
     QVERIFY(writeBytes(file(QStringLiteral("damaged.md")), "# Chapter\n\n![a picture](damaged.png)\n"));
+    // One whose carriage returns a transfer as text made line feeds, the
+    // header's length among them, in a chapter named by a path of its own.
+    QVERIFY(png.seek(0));
+    QVERIFY(writeBytes(file(QStringLiteral("transferred.png")), png.readAll().replace('\r', '\n')));
+    QVERIFY(writeBytes(file(QStringLiteral("transferred.md")), "# Chapter\n\nText.\n\n![a picture](./transferred.png)\n"));
     QImage dot(1, 1, QImage::Format_RGB32);
     dot.fill(Qt::black);
     QVERIFY(dot.save(file(QStringLiteral("dot.png")), "PNG"));
@@ -383,11 +389,11 @@ void TestCliHardening::failsWithoutBook_data()
             << QStringLiteral("No page could be made from the PDF file : %1").arg(file(QStringLiteral("empty.pdf")));
     QTest::newRow("JPEG cut off before its first scan as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("headless.jpg"))}
-            << QStringLiteral("Can't read a image file:%1 (cut off, and what is left cannot be decoded)")
+            << QStringLiteral("Can't read an image file:%1 (cut off, and what is left cannot be decoded)")
                        .arg(file(QStringLiteral("headless.jpg")));
     QTest::newRow("PNG with an empty palette as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("nopalette.png"))}
-            << QStringLiteral("Can't read a image file:%1 (an empty palette)").arg(file(QStringLiteral("nopalette.png")));
+            << QStringLiteral("Can't read an image file:%1 (an empty palette)").arg(file(QStringLiteral("nopalette.png")));
     // The coded data of the one scan, up to the end marker, claiming more
     // than it can fill.
     QFile claiming(file(QStringLiteral("claiming.jpg")));
@@ -397,23 +403,35 @@ void TestCliHardening::failsWithoutBook_data()
     const int coded = small.lastIndexOf("\xFF\xD9") - (scan + 2 + ((quint8(small.at(scan + 2)) << 8) | quint8(small.at(scan + 3))));
     QTest::newRow("JPEG of a few hundred bytes claiming 16000x16000 as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("claiming.jpg"))}
-            << QStringLiteral("Can't read a image file:%1 (%2 bytes of coded data, too few to fill its 16000x16000 "
+            << QStringLiteral("Can't read an image file:%1 (%2 bytes of coded data, too few to fill its 16000x16000 "
                               "pixels)")
                        .arg(file(QStringLiteral("claiming.jpg")))
                        .arg(coded);
     QTest::newRow("JPEG whose colour profile is given twice as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("profiled-twice.jpg"))}
-            << QStringLiteral("Can't read a image file:%1 (colour profile segments that do not make one profile, "
+            << QStringLiteral("Can't read an image file:%1 (colour profile segments that do not make one profile, "
                               "which EPUB checkers refuse; save the picture again to mend it)")
                        .arg(file(QStringLiteral("profiled-twice.jpg")));
     // One verdict, in the same words, on every road.
     const QString damaged = QStringLiteral("%1:%2 (a damaged PNG signature)");
     QTest::newRow("PNG whose signature is damaged as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("damaged.png"))}
-            << damaged.arg(QStringLiteral("Can't read a image file"), file(QStringLiteral("damaged.png")));
+            << damaged.arg(QStringLiteral("Can't read an image file"), file(QStringLiteral("damaged.png")));
     QTest::newRow("PNG whose signature is damaged in a Markdown chapter")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("damaged.md"))}
-            << damaged.arg(QStringLiteral("Unreadable image file"), file(QStringLiteral("damaged.png")));
+            << damaged.arg(QStringLiteral("Unreadable image file"),
+                           QStringLiteral("damaged.png in %1, line 3").arg(file(QStringLiteral("damaged.md"))));
+    QTest::newRow("PNG whose carriage returns became line feeds as a picture row")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("transferred.png"))}
+            << damaged.arg(QStringLiteral("Can't read an image file"), file(QStringLiteral("transferred.png")));
+    QTest::newRow("PNG whose carriage returns became line feeds as the cover")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), QStringLiteral("--cover"),
+                                    file(QStringLiteral("transferred.png")), file(QStringLiteral("ch.txt"))}
+            << damaged.arg(QStringLiteral("Can't read an image file"), file(QStringLiteral("transferred.png")));
+    QTest::newRow("PNG whose carriage returns became line feeds in a Markdown chapter, named as written")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("transferred.md"))}
+            << damaged.arg(QStringLiteral("Unreadable image file"),
+                           QStringLiteral("./transferred.png in %1, line 5").arg(file(QStringLiteral("transferred.md"))));
 }
 
 void TestCliHardening::failsWithoutBook()
@@ -672,45 +690,89 @@ void TestCliHardening::noDisplayNeeded()
 void TestCliHardening::irregularFileRefused_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("role");  // "row", "cover" or "project"
-    QTest::addColumn<bool>("fifo");     // else a folder
+    QTest::addColumn<QString>("role");  // "row", "cover", "project", "sheet" (the project's) or "program's sheet"
+    // "fifo", "folder", "endless" (a link to /dev/zero), "large" (past the bound), "bound" (at it) or "linked"
+    QTest::addColumn<QString>("kind");
 
-    QTest::newRow("FIFO named as a Word document") << "in.docx" << "row" << true;
-    QTest::newRow("FIFO named as a plain-text chapter") << "in.txt" << "row" << true;
-    QTest::newRow("FIFO named as a Markdown chapter") << "in.md" << "row" << true;
-    QTest::newRow("FIFO named as a PDF file") << "in.pdf" << "row" << true;
-    QTest::newRow("FIFO named as a picture row") << "in.png" << "row" << true;
-    QTest::newRow("FIFO named as the cover") << "in.jpg" << "cover" << true;
-    QTest::newRow("FIFO named as the project file") << "in.tavu" << "project" << true;
-    QTest::newRow("folder named as a Markdown chapter") << "dir.md" << "row" << false;
+    QTest::newRow("FIFO named as a Word document") << "in.docx" << "row" << "fifo";
+    QTest::newRow("FIFO named as a plain-text chapter") << "in.txt" << "row" << "fifo";
+    QTest::newRow("FIFO named as a Markdown chapter") << "in.md" << "row" << "fifo";
+    QTest::newRow("FIFO named as a PDF file") << "in.pdf" << "row" << "fifo";
+    QTest::newRow("FIFO named as a picture row") << "in.png" << "row" << "fifo";
+    QTest::newRow("FIFO named as the cover") << "in.jpg" << "cover" << "fifo";
+    QTest::newRow("FIFO named as the project file") << "in.tavu" << "project" << "fifo";
+    QTest::newRow("folder named as a Markdown chapter") << "dir.md" << "row" << "folder";
+    // The style sheet a run appends is read whole: the project's, or the
+    // program's own "user.css" when the project names none.
+    QTest::newRow("FIFO as the project's style sheet") << "book.css" << "sheet" << "fifo";
+    QTest::newRow("link to an endless device as the project's style sheet") << "book.css" << "sheet" << "endless";
+    QTest::newRow("project's style sheet past the size bound") << "book.css" << "sheet" << "large";
+    QTest::newRow("project's style sheet at the size bound is read") << "book.css" << "sheet" << "bound";
+    QTest::newRow("FIFO as the program's style sheet") << "user.css" << "program's sheet" << "fifo";
+    QTest::newRow("link to an endless device as the program's style sheet")
+        << "user.css" << "program's sheet" << "endless";
+    // A link to a regular file is read as the file, as a manuscript is.
+    QTest::newRow("link to a regular style sheet is read") << "book.css" << "sheet" << "linked";
 }
 
 void TestCliHardening::irregularFileRefused()
 {
     QFETCH(QString, name);
     QFETCH(QString, role);
-    QFETCH(bool, fifo);
+    QFETCH(QString, kind);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    // A copy of the program, with its template, beside which its own style sheet lies.
+    QString program = TestSupport::cliPath();
+    if (role == QLatin1String("program's sheet")) {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bin")));
+        program = dir.filePath(QStringLiteral("bin/tavu-cli"));
+        QVERIFY(QFile::copy(TestSupport::cliPath(), program));
+        QVERIFY(QFile::copy(TestSupport::binDir() + QStringLiteral("/template.zip"),
+                            dir.filePath(QStringLiteral("bin/template.zip"))));
+        name = QStringLiteral("bin/") + name;
+    }
     const QString path = dir.filePath(name);
-    if (fifo)
+    if (kind == QLatin1String("fifo")) {
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else
+    } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkdir(path));
+    } else if (kind == QLatin1String("endless")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == QLatin1String("linked")) {
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("shared.css")), "p.a { color: red; }\n"));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("shared.css")), path));
+    } else {
+        // Sparse, of NUL bytes, which go as control characters: a size that
+        // takes no room on disk.
+        QFile large(path);
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        QVERIFY(large.resize(4 * 1024 * 1024 + (kind == QLatin1String("large") ? 1 : 0)));
+    }
     const QString out = dir.filePath(QStringLiteral("out.epub"));
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("ch.txt")), "A chapter.\n"));
 
     QStringList args = info() + QStringList{QStringLiteral("--output"), out};
-    if (role == QLatin1String("cover"))
+    if (role == QLatin1String("cover")) {
         args << QStringLiteral("--cover") << path << dir.filePath(QStringLiteral("ch.txt"));
-    else if (role == QLatin1String("project"))
+    } else if (role == QLatin1String("project")) {
         args << QStringLiteral("--tavu-file") << path << dir.filePath(QStringLiteral("ch.txt"));
-    else
+    } else if (role == QLatin1String("sheet")) {
+        // The project's sheet lies beside the project file, under its name.
+        const QJsonObject project{{QStringLiteral("making.userCss.enable"), true}};
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("book.tavu")), QJsonDocument(project).toJson()));
+        args << QStringLiteral("--tavu-file") << dir.filePath(QStringLiteral("book.tavu"))
+             << dir.filePath(QStringLiteral("ch.txt"));
+    } else if (role == QLatin1String("program's sheet")) {
+        args << dir.filePath(QStringLiteral("ch.txt"));
+    } else {
         args << path;
+    }
 
     // Opening a FIFO waits for a writer: a program that opens it never ends.
+    // Reading an endless device ends when memory does.
     QProcess process;
-    process.start(TestSupport::cliPath(), args);
+    process.start(program, args);
     QVERIFY(process.waitForStarted(30000));
     const bool ended = process.waitForFinished(30000);
     if (!ended) {
@@ -720,6 +782,13 @@ void TestCliHardening::irregularFileRefused()
     const QString printed = QString::fromUtf8(process.readAllStandardError());
     QVERIFY2(ended, qPrintable(QStringLiteral("tavu-cli hung on %1:\n%2").arg(name, printed)));
     const QStringList lines = printed.split(QLatin1Char('\n'));
+    if (kind == QLatin1String("linked") || kind == QLatin1String("bound")) {
+        QVERIFY2(process.exitCode() == 0, qPrintable(printed));
+        TAVU_VERIFY_EPUBCHECK(out);
+        if (kind == QLatin1String("linked"))
+            QVERIFY(TestSupport::readBook(out).value(QStringLiteral("item/style/book-style.css")).contains("p.a { color: red; }"));
+        return;
+    }
     if (role == QLatin1String("project")) {
         // The project is not read; the rest of the command line still makes its book.
         QVERIFY2(lines.contains(QStringLiteral("Invalid tavu file : %1").arg(path)), qPrintable(printed));
@@ -727,28 +796,33 @@ void TestCliHardening::irregularFileRefused()
         TAVU_VERIFY_EPUBCHECK(out);
         return;
     }
-    QCOMPARE(process.exitCode(), 1);
-    QVERIFY2(lines.contains(QStringLiteral("Not a regular file; it is not read : %1").arg(path)), qPrintable(printed));
+    QVERIFY2(process.exitCode() == 1, qPrintable(printed));
+    const QString refusal = kind == QLatin1String("large")
+            ? QStringLiteral("A style sheet larger than 4 MiB is not read : %1")
+            : QStringLiteral("Not a regular file; it is not read : %1");
+    QVERIFY2(lines.contains(refusal.arg(path)), qPrintable(printed));
     QVERIFY(!QFile::exists(out));
 }
 
 void TestCliHardening::floodReportedOncePerKind_data()
 {
-    QTest::addColumn<QString>("suffix");  // of the manuscript: "docx" (content is its body) or "md"
+    QTest::addColumn<QString>("suffix");   // of the manuscript: "docx" (content is its body) or "md"
     QTest::addColumn<QString>("content");
-    QTest::addColumn<QString>("first");   // the line shown for the kind; {m}: the manuscript
-    QTest::addColumn<int>("more");        // how many more the count tells of
-    QTest::addColumn<bool>("errors");     // they are errors, each counted: no book
+    QTest::addColumn<QString>("first");    // the line shown first; {m}: the manuscript
+    QTest::addColumn<QString>("counted");  // the line that counts the rest; ending in "...", how it starts
+    QTest::addColumn<int>("errors");       // how many errors, each counted: no book; 0 for none
 
-    // A few kilobytes once packed; every element is a finding of one kind.
+    // A few kilobytes once packed; every element is the same finding.
     QString flat = QStringLiteral("<w:p><w:r><w:t>Text.</w:t></w:r>");
     for (int i = 0; i < 100000; ++i)
         flat += QStringLiteral("<w:foo/>");
     flat += QStringLiteral("</w:p>");
     QTest::newRow("a hundred thousand unknown elements")
-            << "docx" << flat << QStringLiteral("unsupport tag : document->body->p->foo") << 99999 << false;
+            << "docx" << flat << QStringLiteral("unsupport tag : document->body->p->foo")
+            << QStringLiteral("Repeated 99999 more times: unsupport tag : document->body->p->foo") << 0;
 
-    // Each finding one level deeper: its line carries a longer path.
+    // Each finding one level deeper: its line carries a longer path, which
+    // is cut alike once it is long.
     const int depth = 300;
     QString nested = QStringLiteral("<w:p><w:r><w:t>Text.</w:t></w:r>");
     for (int i = 0; i < depth; ++i)
@@ -757,17 +831,22 @@ void TestCliHardening::floodReportedOncePerKind_data()
         nested += QStringLiteral("</w:customXml>");
     nested += QStringLiteral("</w:p>");
     QTest::newRow("unknown elements ever deeper")
-            << "docx" << nested << QStringLiteral("unsupport tag : document->body->p->customXml->foo") << depth - 1
-            << false;
+            << "docx" << nested << QStringLiteral("unsupport tag : document->body->p->customXml->foo")
+            << QStringLiteral("Repeated 267 more times: unsupport tag : document->body->p->customXml->customXml->...")
+            << 0;
 
-    // What the page writer finds is told as the reader's findings are.
+    // What the page writer finds is told as the reader's findings are: each
+    // line of the manuscript named, up to a bound, the rest counted.
     QTest::newRow("two thousand missing pictures")
             << "md" << QStringLiteral("![p](nope.png)\n\n").repeated(2000)
-            << "Picture not found in {m}, line 1: nope.png" << 1999 << true;
+            << "Picture not found in {m}, line 1: nope.png"
+            << "And 1900 more like it: Picture not found in {m}, line 1: nope.png" << 2000;
     QTest::newRow("two thousand web pictures")
             << "md" << QStringLiteral("![p](http://example.com/a.png)\n\n").repeated(2000)
-            << "Image not taken into the book, its alt text is shown instead:http://example.com/a.png" << 1999
-            << false;
+            << "Image not taken into the book, its alt text is shown instead:http://example.com/a.png"
+            << "Repeated 1999 more times: Image not taken into the book, its alt text is shown "
+               "instead:http://example.com/a.png"
+            << 0;
 }
 
 void TestCliHardening::floodReportedOncePerKind()
@@ -775,8 +854,8 @@ void TestCliHardening::floodReportedOncePerKind()
     QFETCH(QString, suffix);
     QFETCH(QString, content);
     QFETCH(QString, first);
-    QFETCH(int, more);
-    QFETCH(bool, errors);
+    QFETCH(QString, counted);
+    QFETCH(int, errors);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString book = dir.filePath(QStringLiteral("flood.epub"));
@@ -790,15 +869,20 @@ void TestCliHardening::floodReportedOncePerKind()
         file.close();
         r = TestSupport::runCli(info() + QStringList{QStringLiteral("--output"), book, manuscript});
     }
-    QVERIFY2(r.exitCode == (errors ? 1 : 0), qPrintable(r.err.left(4000)));
+    QVERIFY2(r.exitCode == (errors > 0 ? 1 : 0), qPrintable(r.err.left(4000)));
     const QStringList printed = lines(r);
-    QVERIFY2(printed.size() < 100, qPrintable(QStringLiteral("%1 lines, %2 bytes").arg(printed.size()).arg(r.err.size())));
+    // The first hundred lines of a kind whole, and a few more.
+    QVERIFY2(printed.size() < 200, qPrintable(QStringLiteral("%1 lines, %2 bytes").arg(printed.size()).arg(r.err.size())));
     first.replace(QLatin1String("{m}"), QDir::toNativeSeparators(manuscript));
+    counted.replace(QLatin1String("{m}"), QDir::toNativeSeparators(manuscript));
     QVERIFY2(printed.contains(first), qPrintable(r.err.left(4000)));
-    QVERIFY2(printed.contains(QStringLiteral("Repeated %1 more times: %2").arg(more).arg(first)),
+    const bool start = counted.endsWith(QLatin1String("..."));
+    const QString told = start ? counted.chopped(3) : counted;
+    QVERIFY2(std::any_of(printed.cbegin(), printed.cend(),
+                         [&](const QString& line) { return start ? line.startsWith(told) : line == told; }),
              qPrintable(r.err.left(4000)));
-    if (errors) {
-        QVERIFY2(printed.contains(QStringLiteral("Fail(error:%1)").arg(more + 1)), qPrintable(r.err.left(4000)));
+    if (errors > 0) {
+        QVERIFY2(printed.contains(QStringLiteral("Fail(error:%1)").arg(errors)), qPrintable(r.err.left(4000)));
         QVERIFY(!QFile::exists(book));
         return;
     }
@@ -878,7 +962,9 @@ QStringList pictureRoad(const QString& road, const QTemporaryDir& dir, const QBy
     if (!writeBytes(picture, jpeg))
         return QStringList();
     if (road == QLatin1String("markdown")) {
+        // Named as the chapter writes it, where it writes it.
         const QString chapter = dir.filePath(QStringLiteral("chapter.md"));
+        *named = QStringLiteral("big.jpg in %1, line 3").arg(chapter);
         return writeBytes(chapter, "# Photo\n\n![photo](big.jpg)\n") ? QStringList{chapter} : QStringList();
     }
     if (road == QLatin1String("cover")) {

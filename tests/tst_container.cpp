@@ -1229,6 +1229,59 @@ void TestContainer::userStyleSheetReferences_data()
     QTest::newRow("address of another host with a backslash for a slash")
         << QByteArray("@import url(\"\\\\/") + climb << spelt("\\/", "\\\\/")
         << QStringList{"h1 { margin: 0; }"} << QStringList{"evil.example"};
+    // src() takes its address as a string, as url() may.
+    QTest::newRow("font from the web named by src()")
+        << QByteArray("@font-face {\n  font-family: \"W\";\n  src: src(\"http://fonts.example.com/w.woff2\");\n}\n")
+        << QStringList{outside.arg(3).arg("http://fonts.example.com/w.woff2",
+                                          "src: src(\"http://fonts.example.com/w.woff2\");")}
+        << QStringList{"font-family: \"W\";"} << QStringList{"example.com", "src:"};
+
+    // A data address's sheet, imported, is read as any sheet is, and so are
+    // those it imports through data addresses in turn.
+    const auto dataSheet = [](const QByteArray& css) { return "data:text/css;base64," + css.toBase64(); };
+    QTest::newRow("sheet of a data address that imports one from the web")
+        << QByteArray("@import url(\"data:text/css,@import%20url(http://example.com/x.css)%3B\");\nh1 { margin: 0; }\n")
+        << QStringList{outside.arg(1).arg("http://example.com/x.css",
+                                          "@import url(\"data:text/css,@import%20url(http://example.com/x.css)%3B\");")}
+        << QStringList{"h1 { margin: 0; }"} << QStringList{"@import"};
+    // Its backslashes are CSS escapes, not slashes as in a web address.
+    QTest::newRow("sheet of a data address naming the web with a CSS escape")
+        << QByteArray("@import url(\"data:text/css,@import%20'h\\\\74tp://example.com/x.css'%3B\");\nh1 { margin: 0; }\n")
+        << QStringList{outside.arg(1).arg("http://example.com/x.css",
+                                          "@import url(\"data:text/css,@import%20'h\\\\74tp://example.com/x.css'%3B\");")}
+        << QStringList{"h1 { margin: 0; }"} << QStringList{"@import"};
+    const QByteArray inner = "@import \"" + dataSheet("p { background: url('https://example.com/b.png') }") + "\";";
+    QTest::newRow("sheet of a data address whose own data sheet names the web")
+        << "@import \"" + dataSheet(inner) + "\";\nh1 { margin: 0; }\n"
+        << QStringList{outside.arg(1).arg("https://example.com/b.png", "@import \"" + dataSheet(inner) + "\";")}
+        << QStringList{"h1 { margin: 0; }"} << QStringList{"@import"};
+    // Eight sheets deep are read, no more.
+    QByteArray nested = "p { color: red; }";
+    for (int depth = 0; depth < 8; ++depth)
+        nested = "@import \"" + dataSheet(nested) + "\";";
+    QTest::newRow("sheets of data addresses eight deep stay") << nested + "\nh1 { margin: 0; }\n" << QStringList()
+        << QStringList{"@import", "h1 { margin: 0; }"} << QStringList();
+    const QByteArray deeper = "@import \"" + dataSheet(nested) + "\";";
+    QTest::newRow("sheets of data addresses nine deep are left out")
+        << deeper + "\nh1 { margin: 0; }\n"
+        << QStringList{QStringLiteral("Style sheet book.css, line 1: a data address holds style sheets that import one "
+                                      "another through data addresses more than 8 deep, which are not read; left out: ")
+                       + QString::fromLatin1(deeper.left(30)) + "..."}
+        << QStringList{"h1 { margin: 0; }"} << QStringList{"@import"};
+
+    // The checker reads a data address only as written, in lower case, and
+    // looks for a file of the name otherwise.
+    const QByteArray dot("image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==");
+    const QString misread = QStringLiteral("Style sheet book.css, line 1: \"%1\" is a data address written so that the "
+                                           "book's check does not read it as one; left out: background-image: url(\"%2\");");
+    QTest::newRow("data address with a tab in its scheme")
+        << "hr { color: red; background-image: url(\"da\tta:" + dot + "\"); }\n"
+        << QStringList{misread.arg("da\tta:" + dot, "da ta:" + dot)} << QStringList{"hr { color: red;  }"}
+        << QStringList{"background"};
+    QTest::newRow("data address in capitals")
+        << "hr { color: red; background-image: url(\"DATA:" + dot + "\"); }\n"
+        << QStringList{misread.arg("DATA:" + dot, "DATA:" + dot)} << QStringList{"hr { color: red;  }"}
+        << QStringList{"background"};
 
     // What breaks the sheet goes, each part told with its line; every rule
     // around it stays.
@@ -1257,6 +1310,15 @@ void TestContainer::userStyleSheetReferences_data()
         << QByteArray("p.a { color: red; }\n") + QByteArray(1, '\0') + "\nh2 { color: blue; }\n"
         << QStringList{"Style sheet book.css, line 2: the control character U+0000 is left out"}
         << QStringList{"p.a { color: red; }", "h2 { color: blue; }"} << QStringList{QString(QChar(0))};
+    QTest::newRow("DEL between rules")
+        << QByteArray("p.a { color: red; }\n\x7f\nh2 { color: blue; }\n")
+        << QStringList{"Style sheet book.css, line 2: the control character U+007F is left out"}
+        << QStringList{"p.a { color: red; }", "h2 { color: blue; }"} << QStringList{QString(QChar(0x7f))};
+    // CSS reads a form feed as a line end, in a string too.
+    QTest::newRow("form feed inside a string")
+        << QByteArray("p.a { color: red; }\nh1 { content: \"a\fb\"; }\nh2 { color: blue; }\n")
+        << QStringList{fault.arg(2).arg("a form feed ends a string, as a line end does", "content: \"a b\";")}
+        << QStringList{"p.a { color: red; }", "h1 {  }", "h2 { color: blue; }"} << QStringList{"\f", "content"};
     QTest::newRow("semicolon after a rule")
         << QByteArray("p.a { color: red; };\nh2 { color: blue; }\n")
         << QStringList{fault.arg(1).arg("text between rules that makes no rule", ";")}
@@ -1276,11 +1338,14 @@ void TestContainer::userStyleSheetReferences_data()
         << QByteArray("@charset \"UTF-8\"; p.a { color: red; }\n") << QStringList()
         << QStringList{"p.a { color: red; }"} << QStringList{"@charset"};
 
-    // However often it is broken, one line tells of each kind.
-    const QString stray = fault.arg(2).arg("a \"}\" closes nothing", "}");
+    // However often it is broken, the first hundred lines are named and
+    // the rest counted on one line.
+    QStringList strays;
+    for (int line = 2; line < 102; ++line)
+        strays << fault.arg(line).arg("a \"}\" closes nothing", "}");
     QTest::newRow("a hundred thousand braces that close nothing")
         << QByteArray("p.a { color: red; }\n") + QByteArray("}\n").repeated(100000)
-        << QStringList{stray, QStringLiteral("Repeated 99999 more times: ") + stray}
+        << strays + QStringList{QStringLiteral("And 99900 more like it: ") + strays.first()}
         << QStringList{"p.a { color: red; }"} << QStringList{"}\n}"};
     QTest::newRow("two hundred thousand braces never closed")
         << QByteArray("p.a { color: red; }\n") + QByteArray(200000, '{')
@@ -1324,7 +1389,8 @@ void TestContainer::userStyleSheetReferences()
     QStringList told;
     for (const QString& line : r.errLines()) {
         if (line.startsWith(QLatin1String("Style sheet "))
-            || (line.startsWith(QLatin1String("Repeated ")) && line.contains(QLatin1String(": Style sheet "))))
+            || ((line.startsWith(QLatin1String("Repeated ")) || line.startsWith(QLatin1String("And ")))
+                && line.contains(QLatin1String(": Style sheet "))))
             told << line;
     }
     QCOMPARE(told.size(), warnings.size());
@@ -1354,12 +1420,17 @@ void TestContainer::styleSheetReadingWork_data()
     QTest::addColumn<int>("faults");
 
     QString urls = QStringLiteral("p { background: url(a.png)");
-    urls += QStringLiteral(", url(a.png)").repeated(19999) + QStringLiteral("; }\n");
-    QTest::newRow("twenty thousand url() in one declaration") << urls << 20000 << 0;
+    urls += QStringLiteral(", url(a.png)").repeated(99999) + QStringLiteral("; }\n");
+    QTest::newRow("a hundred thousand url() in one declaration") << urls << 100000 << 0;
     QString prelude = QStringLiteral("@media print");
-    prelude += QStringLiteral(" url(a.png)").repeated(20000) + QStringLiteral(" {\n");
-    prelude += QStringLiteral("p { color: red; }\n").repeated(20000) + QStringLiteral("}\n");
-    QTest::newRow("twenty thousand url() before a block of twenty thousand rules") << prelude << 20000 << 0;
+    prelude += QStringLiteral(" url(a.png)").repeated(100000) + QStringLiteral(" {\n");
+    prelude += QStringLiteral("p { color: red; }\n").repeated(100000) + QStringLiteral("}\n");
+    QTest::newRow("a hundred thousand url() before a block of a hundred thousand rules") << prelude << 100000 << 0;
+    QString strings = QStringLiteral("p { background: image-set(\"a.png\" 1x");
+    strings += QStringLiteral(", \"a.png\" 1x").repeated(99999) + QStringLiteral("); }\n");
+    QTest::newRow("a hundred thousand strings of an image-set()") << strings << 100000 << 0;
+    QTest::newRow("a comment of a million characters never closed")
+        << QStringLiteral("p { color: red; }\n/*") + QString(1000000, QLatin1Char('*')) << 0 << 1;
     QTest::newRow("two hundred thousand braces never closed")
         << QStringLiteral("p { color: red; }\n") + QString(200000, QLatin1Char('{')) << 0 << 1;
     QTest::newRow("a hundred thousand braces that close nothing")
@@ -1367,7 +1438,8 @@ void TestContainer::styleSheetReadingWork_data()
 }
 
 // However a sheet nests, and however many references one statement holds,
-// reading it takes a few steps per character.
+// reading it takes a few steps per character: the tokenizer counts each
+// character it looks at, as often as it looks at it.
 void TestContainer::styleSheetReadingWork()
 {
     QFETCH(QString, css);

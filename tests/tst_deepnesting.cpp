@@ -162,16 +162,18 @@ void TestDeepNesting::deepManuscript_data()
         const char* intent;
         const char* open;
         const char* close;
+        const char* nested;  // what the report names as nested
     };
     const Kind kinds[] = {
-        { "block quotes", "> ", "" },
-        { "list items", "- ", "" },
-        { "div elements", "<div>", "</div>" },
-        { "span elements", "<span>", "</span>" },
-        { "ruby elements", "<ruby>", "</ruby>" },
-        { "ruby annotations", "<ruby>漢<rt>", "</rt></ruby>" },
-        { "emphasis marks", "*", "*" },
-        { "link brackets", "[", "]" },
+        { "block quotes", "> ", "", "deep.md, line 1: quotations nested too deep" },
+        { "list items", "- ", "", "deep.md, line 1: lists nested too deep" },
+        { "quotations in list items", "- > ", "", "deep.md, line 1: lists and quotations nested too deep" },
+        { "div elements", "<div>", "</div>", "deep.md, line 1: the HTML is nested deeper" },
+        { "span elements", "<span>", "</span>", "deep.md, line 1: the HTML is nested deeper" },
+        { "ruby elements", "<ruby>", "</ruby>", "deep.md, line 1: the HTML is nested deeper" },
+        { "ruby annotations", "<ruby>漢<rt>", "</rt></ruby>", "deep.md, line 1: the HTML is nested deeper" },
+        { "emphasis marks", "*", "*", "deep.md, line 1: emphasis nested too deep" },
+        { "link brackets", "[", "]", "" },
     };
     for (const int depth : { 1000, 30000, 100000 }) {
         for (const Kind& kind : kinds) {
@@ -180,7 +182,8 @@ void TestDeepNesting::deepManuscript_data()
             const bool elements = QByteArray(kind.open) != "[";
             const bool deep = elements && (QByteArray(kind.open) != "*" || depth > 2000);
             QTest::addRow("Markdown %s, %d levels", kind.intent, depth)
-                << QStringLiteral("deep.md") << nested(kind.open, kind.close, depth) << deep << QString();
+                << QStringLiteral("deep.md") << nested(kind.open, kind.close, depth) << deep
+                << (deep ? QString::fromUtf8(kind.nested) : QString());
         }
     }
     for (const int depth : { 1000, 100000 }) {
@@ -245,6 +248,9 @@ void TestDeepNesting::deepManuscript()
     }
     if (!says.isEmpty())
         QVERIFY2(output.contains(says), qPrintable(output.right(2000)));
+    // Markdown without any tag is told as Markdown, never as raw HTML.
+    if (name.endsWith(QLatin1String(".md")) && !content.contains('<'))
+        QVERIFY2(!output.contains(QLatin1String("Raw HTML")), qPrintable(output.right(2000)));
     QStringList left = QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     // Qt's runtime folder of a user without one is not the program's.
     left = left.filter(QRegularExpression(QStringLiteral("^(?!runtime-)")));

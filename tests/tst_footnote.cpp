@@ -338,10 +338,11 @@ void tst_footnote::updateDomNode_data()
             << QStringList{"Warning:Image not taken into the book, its alt text is shown instead:{dir}/logo.gif "
                            "(a BMP picture, and only JPEG and PNG pictures are carried)"};
     // A damaged PNG is refused on this road as on every other, with the
-    // same reason.
+    // same reason, named as the manuscript writes it.
     QTest::newRow("png whose signature is damaged is refused, not shown as its alt text")
             << "<p><img src=\"damaged.png\" alt=\"a\"/></p>" << false << "<p><img alt=\"a\" src=\"damaged.png\"/></p>"
-            << QStringList() << QStringList{"Error:Unreadable image file:{dir}/damaged.png (a damaged PNG signature)"};
+            << QStringList()
+            << QStringList{"Error:Unreadable image file:damaged.png in {dir}/ch1.md (a damaged PNG signature)"};
     QTest::newRow("web image is replaced by its alt text")
             << "<p><img src=\"https://example.com/a.png\" alt=\"A cat\"/></p>" << true
             << "<p><span>[A cat]</span></p>" << QStringList()

@@ -1,6 +1,7 @@
 #include <QDomDocument>
 #include <QtTest>
 
+#include "document/urlrules.h"
 #include "epub/epubmakerthread.h"
 #include "platform/qdomdocumentcompat.h"
 #include "reader/rawhtmlsanitizer.h"
@@ -523,7 +524,7 @@ void TestRawHtmlSanitizer::defaultUrlRule()
     QFETCH(QString, url);
     QFETCH(int, use);
     QFETCH(bool, allowed);
-    QCOMPARE(RawHtmlSanitizer::defaultUrlRule(url, UrlUse(use)), allowed);
+    QCOMPARE(RawHtmlSanitizer::defaultUrlRule(UrlRules::asRead(url), UrlUse(use)), allowed);
 }
 
 void TestRawHtmlSanitizer::deepNestingIsBounded_data()

@@ -201,8 +201,10 @@ private slots:
         QCOMPARE(readAll(path), old);  // the earlier report is not lost
     }
 
-    // A run of lines that differ only in their path or number is one line
-    // and a count; lines of other kinds, and a kind met again later, stay.
+    // A run of the same line is one line and a count; lines of one kind
+    // that name other things or other places are each kept, up to a bound
+    // past which they are counted; lines of other kinds, and a kind met
+    // again later, stay.
     void floodsKeptSmall_data()
     {
         QTest::addColumn<QStringList>("lines");
@@ -213,18 +215,40 @@ private slots:
         QTest::newRow("a hundred thousand unknown elements")
                 << QStringList{tag.arg(1)} << 100000
                 << QStringList{tag.arg(1), QStringLiteral("Repeated 99999 more times: ") + tag.arg(1)};
+        const QString chart = QStringLiteral("The chart \"Chart %1\" in paragraph %2 is left out of the book: "
+                                             "charts are not carried.");
+        QStringList charts;
+        for (int i = 1; i <= 7; ++i)
+            charts << chart.arg(i).arg(i * 3);
+        QTest::newRow("seven charts are seven lines") << charts << 1 << charts;
+        const QString picture = QStringLiteral("The picture \"Picture %1\" is left out of the book: EMF pictures are "
+                                               "not carried, only JPEG and PNG pictures are.");
+        QStringList pictures;
+        for (int i = 1; i <= 3000; ++i)
+            pictures << picture.arg(i);
+        QTest::newRow("three thousand pictures keep their first lines whole")
+                << pictures << 1
+                << pictures.mid(0, 100) + QStringList{QStringLiteral("And 2900 more like it: ") + picture.arg(1)};
+        QTest::newRow("the same picture again and again past the first lines is counted with them")
+                << pictures.mid(0, 100) + QStringList{picture.arg(100), picture.arg(100), picture.arg(101),
+                                                       picture.arg(101)}
+                << 1
+                << pictures.mid(0, 100) + QStringList{QStringLiteral("Repeated 2 more times: ") + picture.arg(100),
+                                                       QStringLiteral("And 2 more like it: ") + picture.arg(1)};
         QTest::newRow("one missing place linked from many pages")
                 << QStringList{QStringLiteral("Found invalid link: xhtml/p-0001.xhtml,note"),
                                QStringLiteral("Found invalid link: xhtml/p-0002.xhtml,note")}
                 << 2
                 << QStringList{QStringLiteral("Found invalid link: xhtml/p-0001.xhtml,note"),
-                               QStringLiteral("Repeated 3 more times: Found invalid link: xhtml/p-0001.xhtml,note")};
+                               QStringLiteral("Found invalid link: xhtml/p-0002.xhtml,note"),
+                               QStringLiteral("Found invalid link: xhtml/p-0001.xhtml,note"),
+                               QStringLiteral("Found invalid link: xhtml/p-0002.xhtml,note")};
         QTest::newRow("unknown elements ever deeper")
                 << QStringList{QStringLiteral("unsupport tag : document->body->p->foo"),
                                QStringLiteral("unsupport tag : document->body->p->customXml->foo")}
                 << 1
                 << QStringList{QStringLiteral("unsupport tag : document->body->p->foo"),
-                               QStringLiteral("Repeated 1 more times: unsupport tag : document->body->p->foo")};
+                               QStringLiteral("unsupport tag : document->body->p->customXml->foo")};
         const QString raw = QStringLiteral("Raw HTML in /books/chapter.md, line %1: %2");
         QTest::newRow("different findings of one chapter")
                 << QStringList{raw.arg(5).arg("<font> is left out"), raw.arg(7).arg("onclick is left out")} << 1
@@ -255,21 +279,25 @@ private slots:
                 << QStringList{missing.arg("/books/01/fig.png"), missing.arg("/books/02/fig.png"),
                                missing.arg(QStringLiteral("C:\\books\\chapter01\\1.png")),
                                missing.arg(QStringLiteral("C:\\books\\chapter01\\2.png"))};
-        QTest::newRow("one finding on many lines is one kind")
+        QTest::newRow("one finding on many lines names each line")
                 << QStringList{raw.arg(5).arg("<h1> is left out"), raw.arg(1234).arg("<h1> is left out")} << 1
+                << QStringList{raw.arg(5).arg("<h1> is left out"), raw.arg(1234).arg("<h1> is left out")};
+        QTest::newRow("one finding on the same line again is counted")
+                << QStringList{raw.arg(5).arg("<h1> is left out")} << 3
                 << QStringList{raw.arg(5).arg("<h1> is left out"),
-                               QStringLiteral("Repeated 1 more times: ") + raw.arg(5).arg("<h1> is left out")};
+                               QStringLiteral("Repeated 2 more times: ") + raw.arg(5).arg("<h1> is left out")};
         const QString drawing = QStringLiteral("A drawing of %1 pixels is painted at %2 pixels: it is too large.");
-        QTest::newRow("drawings of other sizes are one kind")
+        QTest::newRow("drawings of other sizes each keep their sizes")
                 << QStringList{drawing.arg("12000 x 9000", "2896 x 2172"), drawing.arg("9000 x 12000", "2172 x 2896")}
                 << 1
-                << QStringList{drawing.arg("12000 x 9000", "2896 x 2172"),
-                               QStringLiteral("Repeated 1 more times: ") + drawing.arg("12000 x 9000", "2896 x 2172")};
+                << QStringList{drawing.arg("12000 x 9000", "2896 x 2172"), drawing.arg("9000 x 12000", "2172 x 2896")};
         const QString cover = QStringLiteral("The cover's size %1 does not suit PDF pages; they are made %2.");
+        QStringList covers;
+        for (int i = 0; i < 150; ++i)
+            covers << cover.arg(QStringLiteral("600x%1").arg(800 + i), QStringLiteral("1360x%1").arg(1920 + i));
         QTest::newRow("sizes written as one word are one kind")
-                << QStringList{cover.arg("600x800", "1360x1920"), cover.arg("1200x1700", "1815x2560")} << 1
-                << QStringList{cover.arg("600x800", "1360x1920"),
-                               QStringLiteral("Repeated 1 more times: ") + cover.arg("600x800", "1360x1920")};
+                << covers << 1
+                << covers.mid(0, 100) + QStringList{QStringLiteral("And 50 more like it: ") + covers.first()};
         QTest::newRow("kinds taking turns are all kept")
                 << QStringList{QStringLiteral("Start convert... : a.txt"), QStringLiteral("Cover : 0")} << 2
                 << QStringList{QStringLiteral("Start convert... : a.txt"), QStringLiteral("Cover : 0"),

@@ -12,11 +12,12 @@
 #include "document/markupscanner.h"
 #include "document/picturelimit.h"
 #include "document/pngcheck.h"
+#include "document/reportdigest.h"
 #include "document/textcleaner.h"
 #include "document/urlrules.h"
 
-// The rules every road shares: control characters, link addresses, and which
-// files a book may carry.
+// The rules every road shares: control characters, link addresses, which
+// files a book may carry, and how a flood of report lines is kept small.
 
 namespace {
 
@@ -258,6 +259,9 @@ private slots:
         QTest::addColumn<bool>("followable");
         QTest::newRow("web address in capitals") << "HTTPS://example.com/" << "https" << true << true;
         QTest::newRow("mail address") << "mailto:a@example.com" << "mailto" << true << true;
+        QTest::newRow("mail address with nothing after the scheme") << "mailto:" << "mailto" << true << false;
+        QTest::newRow("mail address of blanks alone") << "mailto:%20 " << "mailto" << true << false;
+        QTest::newRow("mail address that names only its subject") << "mailto:?subject=Hi" << "mailto" << true << true;
         QTest::newRow("script") << "javascript:alert(1)" << "javascript" << false << false;
         QTest::newRow("local file") << "file:///etc/passwd" << "file" << false << false;
         QTest::newRow("drive letter is no scheme") << "C:/books/a.md" << "" << false << false;
@@ -358,6 +362,66 @@ private slots:
         QCOMPARE(UrlRules::decodedPath(QStringLiteral("a.md#"), true), QStringLiteral("a.md#"));
     }
 
+    // Which findings of a document are shown and which only counted: a
+    // line met again is counted; lines of one kind that name other things
+    // are each shown, up to a bound past which they are counted.
+    void reportDigest_data()
+    {
+        QTest::addColumn<QStringList>("lines");  // Warnings, in the order found
+        QTest::addColumn<QStringList>("told");   // the lines shown, then those that count the rest
+
+        const QString chart = QStringLiteral("The chart \"Chart %1\" in paragraph %2 is left out of the book: "
+                                             "charts are not carried.");
+        QStringList charts;
+        for (int i = 1; i <= 7; ++i)
+            charts << chart.arg(i).arg(i * 3);
+        QTest::newRow("seven charts are seven lines") << charts << charts;
+        QTest::newRow("the same line again is counted")
+                << QStringList{chart.arg(1).arg(3), chart.arg(1).arg(3), chart.arg(2).arg(5), chart.arg(1).arg(3)}
+                << QStringList{chart.arg(1).arg(3), chart.arg(2).arg(5),
+                               QStringLiteral("Repeated 2 more times: ") + chart.arg(1).arg(3)};
+        const QString picture = QStringLiteral("The picture \"Picture %1\" is left out of the book: EMF pictures are "
+                                               "not carried, only JPEG and PNG pictures are.");
+        QStringList flood;
+        for (int i = 1; i <= 5000; ++i)
+            flood << picture.arg(i);
+        QTest::newRow("a flood of one kind keeps its first lines whole")
+                << flood
+                << flood.mid(0, ReportDigest::shownPerKind)
+                           + QStringList{QStringLiteral("And %1 more like it: ").arg(5000 - ReportDigest::shownPerKind)
+                                         + picture.arg(1)};
+        QStringList mixed = flood.mid(0, ReportDigest::shownPerKind + 2);
+        mixed.insert(50, chart.arg(1).arg(3));
+        mixed << picture.arg(7) << chart.arg(1).arg(3);
+        QTest::newRow("a flood beside other findings and lines met again")
+                << mixed
+                << flood.mid(0, 50) + QStringList{chart.arg(1).arg(3)} + flood.mid(50, ReportDigest::shownPerKind - 50)
+                           + QStringList{QStringLiteral("Repeated 1 more times: ") + picture.arg(7),
+                                         QStringLiteral("Repeated 1 more times: ") + chart.arg(1).arg(3),
+                                         QStringLiteral("And 2 more like it: ") + picture.arg(1)};
+        const QString tag = QStringLiteral("unsupport tag : document->body->p->foo");
+        QTest::newRow("a hundred thousand unknown elements are one line and a count")
+                << QStringList(QVector<QString>(100000, tag).toList())
+                << QStringList{tag, QStringLiteral("Repeated 99999 more times: ") + tag};
+    }
+    void reportDigest()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, told);
+        ReportDigest digest;
+        QStringList shown;
+        for (const QString& line : qAsConst(lines)) {
+            if (digest.admit(Document::ReportLevel::Warning, line))
+                shown << line;
+        }
+        for (const ReportDigest::Repeat& repeat : digest.take())
+            shown << ReportDigest::line(repeat);
+        QCOMPARE(shown, told);
+        // Taken, the digest starts again.
+        QVERIFY(digest.take().isEmpty());
+        QVERIFY(digest.admit(Document::ReportLevel::Warning, lines.first()));
+    }
+
     void resources_data()
     {
         QTest::addColumn<QString>("name");
@@ -384,7 +448,8 @@ private slots:
             << "a.jpg" << "cut" << int(BookResource::Verdict::Unreadable) << "" << "" << "cut off";
         // Checked at an eighth of its size, a JPEG must still be one the decoder can read.
         QTest::newRow("jpeg whose scan names a Huffman table it lacks")
-            << "a.jpg" << "notable" << int(BookResource::Verdict::Unreadable) << "" << "" << "cannot read it";
+            << "a.jpg" << "notable" << int(BookResource::Verdict::Unreadable) << "" << ""
+            << "the JPEG decoder cannot read it: Huffman table 0x03 was not defined";
         QTest::newRow("missing file") << "a.png" << "none" << int(BookResource::Verdict::Missing) << "" << ""
                                       << "no file there";
         QTest::newRow("folder") << "a.png" << "folder" << int(BookResource::Verdict::Missing) << "" << ""
@@ -602,6 +667,15 @@ private slots:
             << lower_case << false << "a damaged PNG signature" << "";
         QTest::newRow("png whose line ends became CR LF")
             << QByteArray(whole).replace("\r\n\x1a\n", "\r\r\n\x1a\r\n") << false << "a damaged PNG signature" << "";
+        // Such a transfer changes every such byte of the file, the header's
+        // length (13, a carriage return) too; libpng knows the PNG by its
+        // first four bytes and calls it corrupted by ASCII conversion.
+        QTest::newRow("png whose CR LF became LF") << QByteArray(whole).replace("\r\n", "\n") << false
+                                                   << "a damaged PNG signature" << "";
+        QTest::newRow("png whose carriage returns became line feeds")
+            << QByteArray(whole).replace('\r', '\n') << false << "a damaged PNG signature" << "";
+        QTest::newRow("png whose carriage returns became CR LF")
+            << QByteArray(whole).replace("\r", "\r\n") << false << "a damaged PNG signature" << "";
         QTest::newRow("text that names a png chunk far from its start is no damaged png")
             << QByteArray("not a picture, though it says ").append(QByteArray("\0\0\0\x0dIHDR", 8)) << false
             << "neither a JPEG nor a PNG picture" << "";
@@ -1001,6 +1075,13 @@ private slots:
             << "PNG" << 6 << "damaged" << QSize(40, 30) << QPoint(0, 0);
         QTest::newRow("png whose eXIf chunk follows its image data is shown as stored")
             << "PNG" << 6 << "after data" << QSize(40, 30) << QPoint(0, 0);
+        // The first chunk libpng takes counts, whichever came before it.
+        QTest::newRow("png whose damaged eXIf chunk a whole one follows is turned")
+            << "PNG" << 6 << "damaged, then whole" << QSize(30, 40) << QPoint(20, 0);
+        QTest::newRow("png whose eXIf chunk of no byte order a whole one follows is turned")
+            << "PNG" << 6 << "no byte order, then whole" << QSize(30, 40) << QPoint(20, 0);
+        QTest::newRow("png whose first whole eXIf chunk says nothing is shown as stored, whatever follows")
+            << "PNG" << 6 << "silent, then turned" << QSize(40, 30) << QPoint(0, 0);
     }
     void shownSize()
     {
@@ -1026,6 +1107,14 @@ private slots:
             bytes = TestSupport::pngTurned(bytes, orientation, big_endian);
         } else if (where == QLatin1String("damaged")) {
             bytes.insert(33, pngChunk("eXIf", TestSupport::exifOrientation(orientation), true));
+        } else if (where.endsWith(QLatin1String(", then whole")) || where.endsWith(QLatin1String(", then turned"))) {
+            QByteArray first = TestSupport::exifOrientation(orientation);
+            if (where.startsWith(QLatin1String("no byte order")))
+                first.replace(0, 2, "XX");
+            if (where.startsWith(QLatin1String("silent")))
+                first = TestSupport::exifOrientation(1);
+            bytes.insert(33, pngChunk("eXIf", first, where.startsWith(QLatin1String("damaged")))
+                                     + pngChunk("eXIf", TestSupport::exifOrientation(orientation)));
         } else {
             bytes.insert(bytes.size() - 12, pngChunk("eXIf", TestSupport::exifOrientation(orientation)));
         }
@@ -1038,6 +1127,16 @@ private slots:
         QVERIFY(resource.accepted());
         QCOMPARE(resource.size, shown);
         QCOMPARE(BookResource::pictures({path}).value(path).size, shown);
+        if (format == QLatin1String("PNG")) {
+            // The check's one walk of the file tells the turn too.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            PngCheck::Scratch scratch;
+            const PngCheck::Verdict walked = PngCheck::check(file, scratch);
+            QVERIFY(walked.fault.isEmpty());
+            QCOMPARE(walked.read, quint64(bytes.size()));
+            QCOMPARE(PictureLimit::shownSize(walked.declared, walked.turn), shown);
+        }
         // Decoded as shown: the red corner where the turn puts it, as Qt's
         // reader with its transformations applied puts a JPEG's.
         const QImage read = PictureLimit::read(path);

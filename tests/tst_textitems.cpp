@@ -585,7 +585,7 @@ void TestTextItems::images_data()
     // page may show a picture the book lacks.
     QTest::newRow("picture the book cannot take is an error naming it")
             << "{blocked}pic.png" << "" << false << 0 << "<p/>"
-            << "Error:Can't copy a image file into the book:" << false;
+            << "Error:Can't copy an image file into the book:" << false;
 }
 
 void TestTextItems::images()

@@ -352,6 +352,13 @@ void TestTextPage::pages_data()
             << QStringList{page("p-0001.xhtml", "hltr", "<p>a</p>"), imagePage("p-0002.xhtml"),
                            page("p-0003.xhtml", "hltr", "<p>b</p>")}
             << QStringList{} << 5u;
+    // A plain-text line "![P](p.png) after" followed by "![Q](p.png)glued".
+    QTest::newRow("words after an own-page image keep their page when the next block begins with one")
+            << QList<Block>{{image("PICTURE"), text(" after")}, {image("PICTURE"), text("glued")}} << fix << 0
+            << horizontal << false
+            << QStringList{imagePage("p-0001.xhtml"), page("p-0002.xhtml", "hltr", "<p> after</p>"),
+                           imagePage("p-0003.xhtml"), page("p-0004.xhtml", "hltr", "<p>glued</p>")}
+            << QStringList{} << 6u;
     QTest::newRow("block after an own-page image cuts no page")
             << QList<Block>{{image("PICTURE")}, {breakBefore(), text("a")}} << fix << 0 << horizontal << false
             << QStringList{imagePage("p-0001.xhtml"), page("p-0002.xhtml", "hltr", "<p>a</p>")}
@@ -364,6 +371,27 @@ void TestTextPage::pages_data()
             << QList<Block>{{image("PICTURE", "https://example.com/")}} << fix << 0 << horizontal << true
             << QStringList{page("p-0001.xhtml", "hltr",
                                 "<p><a href=\"https://example.com/\"><img alt=\"\" src=\"../image/image-0001.png\"/></a><br/></p>")}
+            << QStringList{} << 3u;
+    // A Word hyperlink or an advance-mode link around a picture: the link
+    // keeps what it leads from, with the words around it.
+    const Block web_link{text("a"), link(Type::HyperLinkStart, "", "https://example.com/"), text("b"), image("PICTURE"),
+                         text("c"), item(Type::HyperLinkEnd), text("d")};
+    QTest::newRow("image inside a link stays in it with image handling")
+            << QList<Block>{web_link} << fix << 0 << horizontal << true
+            << QStringList{page("p-0001.xhtml", "hltr",
+                                "<p>a<a href=\"https://example.com/\">b<img alt=\"\" src=\"../image/image-0001.png\"/>c</a>"
+                                "d</p>")}
+            << QStringList{} << 3u;
+    QTest::newRow("image inside a link stays among its words with image handling and links off")
+            << QList<Block>{web_link} << fix << 0 << horizontal << false
+            << QStringList{page("p-0001.xhtml", "hltr", "<p>ab<img alt=\"\" src=\"../image/image-0001.png\"/>cd</p>")}
+            << QStringList{} << 3u;
+    QTest::newRow("image inside a bookmark link stays in it with image handling")
+            << QList<Block>{{link(Type::BookmarkLinkStart, "mark"), image("PICTURE"), item(Type::BookmarkLinkEnd)}}
+            << fix << 0 << horizontal << false
+            << QStringList{page("p-0001.xhtml", "hltr",
+                                "<p><a href=\"XHTML_FILE#mark\"><img alt=\"\" src=\"../image/image-0001.png\"/></a>"
+                                "<br/></p>")}
             << QStringList{} << 3u;
     {
         ParagraphItem rendered = item(Type::RenderedPageBreak);

@@ -219,6 +219,31 @@ bool makeImage(const QString& path)
     return QDir().mkpath(QFileInfo(path).absolutePath()) && image.save(path, "PNG");
 }
 
+// What a reader meets in a book, page after page in spine order: its words,
+// and each picture as its alternative text in brackets, whether it stands
+// among the words or on a page of its own.
+QString bookWords(const QHash<QString, QByteArray>& entries)
+{
+    const QString package = QString::fromUtf8(entries.value(QStringLiteral("item/standard.opf")));
+    static const QRegularExpression manifest_item(QStringLiteral("<item [^>]*href=\"([^\"]+)\"[^>]*id=\"([^\"]+)\""));
+    QHash<QString, QString> hrefs;
+    for (auto it = manifest_item.globalMatch(package); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        hrefs.insert(m.captured(2), m.captured(1));
+    }
+    static const QRegularExpression itemref(QStringLiteral("<itemref [^>]*idref=\"([^\"]+)\""));
+    static const QRegularExpression picture(QStringLiteral("<img [^>]*alt=\"([^\"]*)\"[^>]*>|<title>([^<]*)</title>"));
+    static const QRegularExpression head(QStringLiteral("(?s)<head>.*</head>"));
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    QString words;
+    for (auto it = itemref.globalMatch(package); it.hasNext();) {
+        QString page = QString::fromUtf8(entries.value(QStringLiteral("item/") + hrefs.value(it.next().captured(1))));
+        page.remove(head).replace(picture, QStringLiteral(" [\\1\\2] ")).remove(tag);
+        words += QLatin1Char(' ') + page;
+    }
+    return words.simplified();
+}
+
 }
 
 class TestTextReader : public QObject
@@ -249,6 +274,8 @@ private slots:
     void missingPicturesRefuseTheBook();
     void linksKeepTheirEscapes_data();
     void linksKeepTheirEscapes();
+    void pictureLinesKeepEveryWord_data();
+    void pictureLinesKeepEveryWord();
 
 private:
     QTemporaryDir m_dir;
@@ -517,9 +544,11 @@ void TestTextReader::inlineMarks_data()
     QTest::newRow("escapes standing for delimiters stay")
         << "image" << "[検索](https://example.com/s?q=tom%26jerry&x=a%2Fb%3F%23%3D%25&u=https%3A%2F%2Fx.org%2F)"
         << "link(https://example.com/s?q=tom%26jerry&x=a%2Fb%3F%23%3D%25&u=https%3A%2F%2Fx.org%2F) \"検索\"[u] /link";
-    QTest::newRow("address no URL can be made of stays text")
-        << "image" << "[名](http://exa mple.com/)" << "\"[名](http://exa mple.com/)\"";
-    QTest::newRow("address with no host stays text") << "image" << "[空](http://)" << "\"[空](http://)\"";
+    // The link pass judges these, as every road's links, and names them.
+    QTest::newRow("address no URL can be made of is a link, its words shown")
+        << "image" << "[名](http://exa mple.com/)" << "link(http://exa%20mple.com/) \"名\"[u] /link";
+    QTest::newRow("address with no host is a link, its words shown")
+        << "image" << "[空](http://)" << "link(http://) \"空\"[u] /link";
     QTest::newRow("link to a file stays text") << "image" << "[サイト](file.html)" << "\"[サイト](file.html)\"";
     QTest::newRow("empty link text shows the address")
         << "image" << "[](https://example.com/)" << "link(https://example.com/) \"https://example.com/\"[u] /link";
@@ -1033,8 +1062,11 @@ void TestTextReader::missingPicturesRefuseTheBook_data()
     QTest::newRow("well-formed raw HTML picture inside a Markdown paragraph")
         << "chapter.md" << "none" << QStringLiteral("前の行\n\n本文 <img src=\"gone.png\" alt=\"猫\"/> 続き\n")
         << false << QStringList{third.arg("gone.png")};
-    QTest::newRow("the same missing picture twice in Markdown, told once and counted")
+    QTest::newRow("the same missing picture on two lines in Markdown, told on each")
         << "chapter.md" << "none" << between.arg("gone.png") + late.arg("gone.png") << false
+        << QStringList{third.arg("gone.png"), QStringLiteral("Picture not found in {m}, line 12: gone.png")};
+    QTest::newRow("the same missing picture twice on a line in Markdown, told once and counted")
+        << "chapter.md" << "none" << QStringLiteral("前の行\n\n![猫](gone.png)と![猫](gone.png)\n") << false
         << QStringList{third.arg("gone.png"), QStringLiteral("Repeated 1 more times: ") + third.arg("gone.png")};
     QTest::newRow("Markdown address whose line cannot be known")
         << "chapter.md" << "none" << between.arg("gone\\_1.png") << false
@@ -1083,10 +1115,11 @@ void TestTextReader::linksKeepTheirEscapes_data()
     QTest::addColumn<QString>("unlinked");  // what the page shows of the link with no host
     QTest::addColumn<QString>("warning");
 
-    QTest::newRow("simple mark-up: the line stays words") << false << "[宛先のない](http://)" << "";
+    const QString warning = QStringLiteral("Found invalid link: \"宛先のない\" to http:// (xhtml/p-0001.xhtml)");
+    QTest::newRow("simple mark-up: the text stays, a Warning names the address")
+        << false << "<span>宛先のない</span>" << warning;
     QTest::newRow("advance mode: the text stays, a Warning names the address")
-        << true << "<span>宛先のない</span>"
-        << "Found invalid link: \"宛先のない\" to http:// (xhtml/p-0001.xhtml)";
+        << true << "<span>宛先のない</span>" << warning;
 }
 
 void TestTextReader::linksKeepTheirEscapes()
@@ -1119,6 +1152,70 @@ void TestTextReader::linksKeepTheirEscapes()
                                           "u=https%3A%2F%2Fx.org%2F\">検索</a>")),
              qPrintable(page));
     QVERIFY2(page.contains(unlinked), qPrintable(page));
+}
+
+// Every word of a line that holds a picture stays, in order, whatever the
+// image handling: a picture of its own page cuts the line, one inside a link
+// stays in it, among the link's words.
+void TestTextReader::pictureLinesKeepEveryWord_data()
+{
+    QTest::addColumn<QString>("handling");
+    QTest::addColumn<bool>("advance");
+    QTest::addColumn<QString>("manuscript");  // p.png lies beside it
+    QTest::addColumn<QString>("words");       // as bookWords reads the book
+    QTest::addColumn<QString>("page_has");    // a pattern some page must match; empty for none
+
+    const QString lines = QStringLiteral("BEFORE\n![P](p.png) AFTERSPACE\n![Q](p.png)AFTERGLUED\n"
+                                         "LEAD ![R](p.png) MID ![S](p.png)![T](p.png) TAIL\nEND\n");
+    const QString read = QStringLiteral("BEFORE [P] AFTERSPACE [Q] AFTERGLUED LEAD [R] MID [S] [T] TAIL END");
+    const QString linked = QStringLiteral("BEFORE\n[![A](p.png)](https://example.com/) AFTERLINK\n"
+                                          "[LEADING ![B](p.png) TRAILING](https://example.com/b)\nEND\n");
+    const QString linked_read = QStringLiteral("BEFORE [A] AFTERLINK LEADING [B] TRAILING END");
+    const QString in_link = QStringLiteral("<a href=\"https://example.com/\"><img [^>]*alt=\"A\"[^>]*/>\\s*</a>");
+    for (const char* handling : {"none", "fix", "scroll"}) {
+        for (const bool advance : {false, true}) {
+            QTest::addRow("words around pictures, image handling %s%s", handling, advance ? ", advance mode" : "")
+                << handling << advance << lines << read << QString();
+        }
+        QTest::addRow("pictures inside links, image handling %s, advance mode", handling)
+            << handling << true << linked << linked_read << in_link;
+    }
+}
+
+void TestTextReader::pictureLinesKeepEveryWord()
+{
+    QFETCH(QString, handling);
+    QFETCH(bool, advance);
+    QFETCH(QString, manuscript);
+    QFETCH(QString, words);
+    QFETCH(QString, page_has);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(makeImage(dir.filePath(QStringLiteral("p.png"))));
+    const QString chapter = dir.filePath(QStringLiteral("chapter.txt"));
+    QVERIFY(writeBytes(chapter, manuscript.toUtf8()));
+    const QString project_path = pictureProject(dir, chapter, handling, advance);
+    QVERIFY(!project_path.isEmpty());
+
+    const TestSupport::ProcessResult r =
+            TestSupport::runCli({QStringLiteral("--tavu-file"), project_path, QStringLiteral("--enable-hyperlink")});
+    QVERIFY2(r.started, "tavu-cli did not start");
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    const QString epub = dir.filePath(QStringLiteral("book.epub"));
+    TAVU_VERIFY_EPUBCHECK(epub);
+
+    const QHash<QString, QByteArray> entries = TestSupport::readBook(epub);
+    QCOMPARE(bookWords(entries), words);
+    QString pages;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        if (it.key().startsWith(QLatin1String("item/xhtml/")))
+            pages += QString::fromUtf8(it.value());
+    }
+    // No link is left behind without what it leads from.
+    QVERIFY2(!pages.contains(QRegularExpression(QStringLiteral("<a [^>]*>\\s*</a>"))), qPrintable(pages));
+    if (!page_has.isEmpty())
+        QVERIFY2(pages.contains(QRegularExpression(page_has)), qPrintable(page_has + QLatin1Char('\n') + pages));
 }
 
 QTEST_MAIN(TestTextReader)

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 
+#include "compoundfilewriter.h"
 #include "docxbuilder.h"
 #include "testsupport.h"
 #include "wordgraphics.h"
@@ -117,6 +118,11 @@ void TestWordBook::brokenPackagesMakeNoBook_data()
     QTest::newRow("truncated zip") << "truncated" << "the archive is damaged or cut short"
                                    << "The file is damaged or cut short: it starts as a Word document does, but its "
                                       "package cannot be read whole. Copying it again from where it came from may help.";
+    // Word keeps a document saved with a password as a compound file.
+    QTest::newRow("password-protected Word file")
+            << "encrypted" << "it is encrypted with a password"
+            << "The Word document is encrypted with a password and cannot be read: open it in Word, remove the "
+               "password and save it without one as a Word Document (.docx).";
     QTest::newRow("zip without main part") << "nomain" << QString() << "The package holds no Word main document part.";
     // The name the file system would take ends at the NUL: no part is unpacked under it.
     const QString nul = QString::fromUtf8("the entry \"word/document.xml\u2400junk\" has an unsafe name");
@@ -142,6 +148,13 @@ void TestWordBook::brokenPackagesMakeNoBook()
         QFile file(source);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("これはテキストです。\n");
+    } else if (kind == QLatin1String("encrypted")) {
+        CompoundFileWriter encrypted;
+        encrypted.addStream(QStringLiteral("EncryptionInfo"), QByteArray(200, '\x04'));
+        encrypted.addStream(QStringLiteral("EncryptedPackage"), QByteArray(5000, '\x7f'));
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(encrypted.bytes());
     } else if (kind == QLatin1String("truncated")) {
         QVERIFY(docx.write(source));
         QFile file(source);
@@ -561,6 +574,17 @@ void TestWordBook::nothingLostAndTheBookStands_data()
             << "" << QStringList{"<p>前\\[売上のグラフ\\]後</p>"} << QStringList()
             << "The chart \"Chart 1\" in paragraph 1 is left out of the book: charts are not carried. Its title: \"売上の推移\"."
             << false << QString();
+    {
+        // Each is told with its name and place, the last as the first.
+        QString charts;
+        for (int i = 1; i <= 7; ++i)
+            charts += "<w:p>" + WordGraphics::chartRun("rIdChart", QStringLiteral("Chart %1").arg(i)) + "</w:p>";
+        QTest::newRow("seven charts are told one by one")
+                << charts << "" << QStringList() << QStringList()
+                << "The chart \"Chart 7\" in paragraph 7 is left out of the book: charts are not carried. Its title: "
+                   "\"売上の推移\"."
+                << false << QString();
+    }
     QTest::newRow("SmartArt is told with its words")
             << "<w:p>" + run("図の前") + "</w:p><w:p>" + WordGraphics::diagramRun("rIdList", "Diagram 1") + "</w:p>"
             << "" << QStringList{"<p>図の前</p>"} << QStringList()
@@ -621,6 +645,13 @@ void TestWordBook::nothingLostAndTheBookStands_data()
                + field(" HYPERLINK \"http://[::1/x\" ", run("括弧")) + "</w:p>"
             << "" << QStringList{"<p><span>空</span><span>枠</span><span>空白</span><span>括弧</span></p>"}
             << QStringList() << "Found invalid link: \"空\" to http:// (xhtml/p-0001.xhtml)" << false << QString();
+    QTest::newRow("mail and web links that name no one and no host keep their words")
+            << "<w:p>" + field(" HYPERLINK \"mailto:\" ", run("宛先")) + field(" HYPERLINK \"https://\" ", run("主"))
+               + "<w:hyperlink r:id=\"rIdMailNobody\" w:history=\"1\">" + run("メール") + "</w:hyperlink>"
+               + "<w:hyperlink r:id=\"rIdNoHost\" w:history=\"1\">" + run("サイト") + "</w:hyperlink>"
+               + "<w:hyperlink r:id=\"rIdBareWeb\" w:history=\"1\">" + run("ウェブ") + "</w:hyperlink></w:p>"
+            << "" << QStringList{"<p><span>宛先</span><span>主</span><span>メール</span><span>サイト</span><span>ウェブ</span></p>"}
+            << QStringList() << "Found invalid link: \"メール\" to mailto: (xhtml/p-0001.xhtml)" << false << QString();
     QTest::newRow("horizontal line never stops the run")
             << "<w:p>" + run("線の上") + "</w:p><w:p>" + horizontalLine() + "</w:p><w:p>" + run("線の下") + "</w:p>"
             << "" << QStringList{"線の上", "線の下"} << QStringList()
@@ -650,6 +681,9 @@ void TestWordBook::nothingLostAndTheBookStands()
             + endnotes));
     docx.addRelationship("rIdWeb", "hyperlink", "https://example.com/", true);
     docx.addRelationship("rIdJapanese", "hyperlink", QString::fromUtf8("https://example.jp/日本/[1]"), true);
+    docx.addRelationship("rIdMailNobody", "hyperlink", "mailto:", true);
+    docx.addRelationship("rIdNoHost", "hyperlink", "https://", true);
+    docx.addRelationship("rIdBareWeb", "hyperlink", "http://", true);
     docx.addRelationship("rIdEscapes", "hyperlink",
                          "https://example.com/s?q=tom%26jerry&x=a%2Fb%3F%23%3D%25%20&u=https%3A%2F%2Fx.org%2F", true);
     // The relationship is there, its part is not: a package cut short.

@@ -124,6 +124,8 @@ private slots:
     void drawingKinds();
     void picturesOnPagesOfTheirOwn_data();
     void picturesOnPagesOfTheirOwn();
+    void picturesInLinksStayInTheirLinks_data();
+    void picturesInLinksStayInTheirLinks();
     void pageBackground();
 
 private:
@@ -410,7 +412,54 @@ void TestWordFigureBook::drawingKinds_data()
                                                     "</w:txbxContent></wps:txbx>")
                                              .arg(inner(QString())))))
             << 1 << QStringList{QStringLiteral("alt=\"The image is below. The image is above.\"")}
-            << QStringList{QStringLiteral("\"Picture 3\""), QStringLiteral("pictures in a text box are not carried")};
+            << QStringList{QStringLiteral("\"Picture 3\" in paragraph 2"), QStringLiteral("pictures in a text box are not carried")};
+    // Word 2003-2007 keep text boxes in VML groups: their words stand in the page.
+    const auto vmlBox = [](const QString& paragraphs) {
+        return QStringLiteral("<v:rect style=\"position:absolute;left:0;top:0;width:9360;height:1440\" filled=\"f\" "
+                              "stroked=\"f\"><v:textbox><w:txbxContent>%1</w:txbxContent></v:textbox></v:rect>").arg(paragraphs);
+    };
+    QTest::newRow("cover page of grouped text boxes keeps their words")
+            << QStringLiteral("<w:p><w:r><w:pict><v:group style=\"position:absolute;margin-left:0;margin-top:0;width:468pt;"
+                              "height:216pt\" coordorigin=\"0,0\" coordsize=\"9360,4320\"><v:group style=\"position:absolute;"
+                              "left:0;top:0;width:9360;height:2880\" coordsize=\"9360,2880\">%1<v:line from=\"0,2000\" "
+                              "to=\"9360,2000\"/></v:group>%2%3<w10:wrap anchorx=\"page\" anchory=\"page\"/></v:group>"
+                              "</w:pict></w:r></w:p>")
+                       .arg(vmlBox(QStringLiteral("<w:sdt><w:sdtPr><w:alias w:val=\"Title\"/></w:sdtPr><w:sdtContent><w:p>"
+                                                  "<w:r><w:rPr><w:sz w:val=\"72\"/></w:rPr><w:t>Annual Report</w:t></w:r></w:p>"
+                                                  "</w:sdtContent></w:sdt>")),
+                            vmlBox(DocxBuilder::paragraph(QStringLiteral("2008"))),
+                            vmlBox(DocxBuilder::paragraph(QStringLiteral("Jane Doe"))))
+            << 0 << QStringList{QStringLiteral("Annual Report</span><br/>2008<br/>Jane Doe</p>")}
+            << QStringList();
+    QTest::newRow("table in a text box gives its words with the box's")
+            << QStringLiteral("<w:p>%1</w:p>").arg(anchoredRun(
+                       "wps", shapeUri, 2 * kInch, kInch,
+                       shape(placed, QStringLiteral("<wps:txbx><w:txbxContent><w:p><w:r><w:t>Prices</w:t></w:r></w:p><w:tbl>"
+                                                    "<w:tblPr><w:tblStyle w:val=\"TableGrid\"/><w:tblW w:w=\"0\" w:type=\"auto\"/>"
+                                                    "</w:tblPr><w:tblGrid><w:gridCol w:w=\"1400\"/><w:gridCol w:w=\"1400\"/>"
+                                                    "</w:tblGrid><w:tr><w:tc><w:tcPr><w:tcW w:w=\"1400\" w:type=\"dxa\"/>"
+                                                    "</w:tcPr><w:p><w:r><w:t>tea</w:t></w:r></w:p></w:tc><w:tc><w:tcPr><w:tcW "
+                                                    "w:w=\"1400\" w:type=\"dxa\"/></w:tcPr><w:p><w:r><w:t>3</w:t></w:r></w:p>"
+                                                    "</w:tc></w:tr></w:tbl><w:p/></w:txbxContent></wps:txbx>"))))
+            << 1 << QStringList{QStringLiteral("alt=\"Prices tea 3\"")} << QStringList();
+    QTest::newRow("paragraphs in alternate content reach the page")
+            << QStringLiteral("<mc:AlternateContent><mc:Choice Requires=\"w14\"><w:p><w:r><w:t>newer</w:t></w:r></w:p>"
+                              "</mc:Choice><mc:Fallback><w:p><w:r><w:t>Kept in the fallback</w:t></w:r></w:p>"
+                              "</mc:Fallback></mc:AlternateContent>")
+            << 0 << QStringList{QStringLiteral("Kept in the fallback")} << QStringList();
+    QTest::newRow("shape in alternate content around runs is painted once")
+            << QStringLiteral("<w:p><mc:AlternateContent><mc:Choice Requires=\"wps\">%1</mc:Choice><mc:Fallback><w:r><w:pict>"
+                              "<v:rect style=\"width:144pt;height:72pt\"><v:textbox><w:txbxContent><w:p><w:r><w:t>Boxed</w:t>"
+                              "</w:r></w:p></w:txbxContent></v:textbox></v:rect></w:pict></w:r></mc:Fallback>"
+                              "</mc:AlternateContent></w:p>")
+                       .arg(QStringLiteral("<w:r><w:drawing><wp:inline><wp:extent cx=\"%1\" cy=\"%2\"/><wp:docPr id=\"1\" "
+                                           "name=\"Text Box 1\"/><a:graphic><a:graphicData uri=\"%3\">%4</a:graphicData>"
+                                           "</a:graphic></wp:inline></w:drawing></w:r>")
+                                    .arg(2 * kInch).arg(kInch)
+                                    .arg(QLatin1String(shapeUri),
+                                         shape(placed, QStringLiteral("<wps:txbx><w:txbxContent><w:p><w:r><w:t>Boxed</w:t>"
+                                                                      "</w:r></w:p></w:txbxContent></wps:txbx>"))))
+            << 1 << QStringList{QStringLiteral("alt=\"Boxed\"")} << QStringList();
     QTest::newRow("SVG in a canvas that reads a local file")
             << plainDrawing("http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas",
                             QStringLiteral("<wpc:wpc><wpc:bg/><wpc:whole/>%1%2</wpc:wpc>")
@@ -610,6 +659,81 @@ void TestWordFigureBook::picturesOnPagesOfTheirOwn()
     QVERIFY2(entry.hasMatch(), qPrintable(package));
     QCOMPARE(QRegularExpression(QStringLiteral("properties=\"([^\"]*)\"")).match(entry.captured(0)).captured(1), spine);
     TAVU_VERIFY_EPUBCHECK(book);
+}
+
+void TestWordFigureBook::picturesInLinksStayInTheirLinks_data()
+{
+    QTest::addColumn<QString>("handling");
+    QTest::addColumn<QString>("paragraph");  // the linked picture's paragraph; a bookmark "goal" follows
+    QTest::addColumn<QString>("page_has");   // a pattern the first page must match, indents taken out
+
+    const auto words = [](const char* text) {
+        return QStringLiteral("<w:r><w:t xml:space=\"preserve\">%1</w:t></w:r>").arg(QLatin1String(text));
+    };
+    const QString inside = words("IN ") + pictureRun(false) + words(" LINK");
+    const QString field = "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">"
+                          " HYPERLINK \"https://example.com/\" </w:instrText></w:r>"
+                          "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" + inside
+            + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+    const QString shown = QStringLiteral(">IN <img [^>]*alt=\"緑の 四角\"[^>]*/> LINK</a> TAIL</p>");
+    for (const char* handling : {"fix", "scroll"}) {
+        QTest::addRow("picture inside a hyperlink, %s", handling)
+            << handling
+            << "<w:p>" + words("LEAD ") + "<w:hyperlink r:id=\"rIdWeb\" w:history=\"1\">" + inside + "</w:hyperlink>"
+                   + words(" TAIL") + "</w:p>"
+            << "<p>LEAD <a href=\"https://example.com/\"" + shown;
+        QTest::addRow("picture inside a HYPERLINK field, %s", handling)
+            << handling << "<w:p>" + words("LEAD ") + field + words(" TAIL") + "</w:p>"
+            << "<p>LEAD <a href=\"https://example.com/\"" + shown;
+        QTest::addRow("picture inside a link to a bookmark, %s", handling)
+            << handling
+            << "<w:p>" + words("LEAD ") + "<w:hyperlink w:anchor=\"goal\" w:history=\"1\">" + inside + "</w:hyperlink>"
+                   + words(" TAIL") + "</w:p>"
+            << "<p>LEAD <a href=\"p-0001.xhtml#FUUID\\d{8}\"" + shown;
+    }
+}
+
+// A picture inside a link stays in it under every image handling: a page of
+// its own would leave the link empty, leading from nothing.
+void TestWordFigureBook::picturesInLinksStayInTheirLinks()
+{
+    QFETCH(QString, handling);
+    QFETCH(QString, paragraph);
+    QFETCH(QString, page_has);
+
+    DocxBuilder docx;
+    docx.setPart(QStringLiteral("word/media/image1.png"), png(Qt::darkGreen));
+    docx.addRelationship(QStringLiteral("rIdImage"), QStringLiteral("image"), QStringLiteral("media/image1.png"));
+    docx.addRelationship(QStringLiteral("rIdWeb"), QStringLiteral("hyperlink"), QStringLiteral("https://example.com/"),
+                         true);
+    docx.setBody(DocxBuilder::paragraph(QStringLiteral("BEFORE")) + paragraph
+                 + QStringLiteral("<w:p><w:bookmarkStart w:id=\"0\" w:name=\"goal\"/><w:r><w:t>AFTER</w:t></w:r>"
+                                  "<w:bookmarkEnd w:id=\"0\"/></w:p>"));
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,]+"), "-");
+    const QString source = tmp.filePath(name + QStringLiteral(".docx"));
+    QVERIFY(docx.write(source));
+    const QString book = tmp.filePath(name + QStringLiteral(".epub"));
+    const TestSupport::ProcessResult r = TestSupport::runCli(
+        {QStringLiteral("--title"), name, QStringLiteral("--creator1"), QStringLiteral("Author"),
+         QStringLiteral("--publisher"), QStringLiteral("Press"), QStringLiteral("--char-direction"),
+         QStringLiteral("horizontal"), QStringLiteral("--enable-hyperlink"), QStringLiteral("--image-handling"), handling,
+         QStringLiteral("--output"), book, source});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+
+    // One page holds every word, in order, and the picture in its link.
+    const QHash<QString, QString> written = pages(book);
+    QStringList text_pages;
+    for (auto it = written.cbegin(); it != written.cend(); ++it) {
+        if (it.key().startsWith(QLatin1String("item/xhtml/p-0")))
+            text_pages << it.key();
+    }
+    QCOMPARE(text_pages, QStringList{QStringLiteral("item/xhtml/p-0001.xhtml")});
+    const QString page = QString(written.value(text_pages.first())).replace(QRegularExpression(">\\s+<"), "><");
+    QVERIFY2(page.contains(QRegularExpression(QStringLiteral("BEFORE</[^>]+><p>"))), qPrintable(page));
+    QVERIFY2(page.contains(QRegularExpression(page_has)), qPrintable(page_has + QLatin1Char('\n') + page));
+    QVERIFY2(page.contains(QRegularExpression(QStringLiteral("TAIL</p><p><a id=\"FUUID\\d{8}\">(<span/>)?</a>AFTER</p>"))),
+             qPrintable(page));
 }
 
 void TestWordFigureBook::pageBackground()

@@ -241,12 +241,18 @@ QList<ParagraphItem> textBox(WordFigureReader& reader, const QString& content)
     return list.first().drawing_items.first().text_box;
 }
 
-// Text boxes as text: Property items as "P", Text items as their text.
+// Text boxes as text: Property items as "P", line breaks as "BR", Text items as their text.
 QString describe(const QList<ParagraphItem>& items)
 {
     QStringList parts;
-    for (const ParagraphItem& item : items)
-        parts << (item.type == Document::ParagraphItemType::Property ? QStringLiteral("P") : "[" + item.text + "]");
+    for (const ParagraphItem& item : items) {
+        if (item.type == Document::ParagraphItemType::Property)
+            parts << QStringLiteral("P");
+        else if (item.type == Document::ParagraphItemType::Br)
+            parts << QStringLiteral("BR");
+        else
+            parts << "[" + item.text + "]";
+    }
     return parts.join(QLatin1Char(' '));
 }
 
@@ -555,6 +561,14 @@ void TestWordFigureReader::paintedDrawingTexts_data()
                             picture(QStringLiteral("rIdPicture"), placed, QString::fromUtf8("甲")),
                             picture(QStringLiteral("rIdPicture"), placed, QString::fromUtf8("乙")))))))
             << QString::fromUtf8("甲 乙");
+    QTest::newRow("line break in a text box keeps its words apart")
+            << box(QStringLiteral("<w:p><w:r><w:t>one</w:t><w:br/><w:t>two</w:t></w:r></w:p>")) << QStringLiteral("one two");
+    QTest::newRow("table in a text box gives its words cell by cell")
+            << box(QStringLiteral("<w:p><w:r><w:t>Prices</w:t></w:r></w:p><w:tbl><w:tblPr/><w:tblGrid/><w:tr>"
+                                  "<w:tc><w:p><w:r><w:t>tea</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>3</w:t></w:r></w:p></w:tc>"
+                                  "</w:tr><w:tr><w:tc><w:p><w:r><w:t>coffee</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>4</w:t>"
+                                  "</w:r></w:p></w:tc></w:tr></w:tbl><w:p/>"))
+            << QStringLiteral("Prices tea 3 coffee 4");
     QTest::newRow("picture in alternate content inside a text box is described once")
             << box(QStringLiteral("<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\">%1</mc:Choice>"
                                   "<mc:Fallback><w:pict/></mc:Fallback></mc:AlternateContent></w:r></w:p>")
@@ -683,7 +697,7 @@ void TestWordFigureReader::leftOutGraphics()
 void TestWordFigureReader::textBoxPictures_data()
 {
     QTest::addColumn<QString>("content");
-    QTest::addColumn<QStringList>("warnings");
+    QTest::addColumn<QStringList>("told");  // the pictures recorded as left out, by name
     QTest::addColumn<QString>("text");
 
     const QString placed = xfrm(QString(), 0, 0, kInch / 2, kInch / 2) + QStringLiteral("<a:prstGeom prst=\"rect\"/>");
@@ -696,27 +710,33 @@ void TestWordFigureReader::textBoxPictures_data()
         return QStringLiteral("<w:p><w:r><w:t>The image is below.</w:t></w:r></w:p><w:p><w:r>%1</w:r></w:p>"
                               "<w:p><w:r><w:t>The image is above.</w:t></w:r></w:p>").arg(run);
     };
-    const QString told = QStringLiteral("The picture \"%1\" is left out of the book: pictures in a text box are not carried.");
     QTest::newRow("picture without a description is told")
             << around(inner(QStringLiteral("name=\"Picture 2\""), QStringLiteral("name=\"Picture 2\" descr=\"\"")))
-            << QStringList{told.arg("Picture 2")} << "The image is below. The image is above.";
+            << QStringList{"Picture 2"} << "The image is below. The image is above.";
     QTest::newRow("described picture is told, its description kept")
             << around(inner(QString::fromUtf8("name=\"Picture 2\" descr=\"赤い四角\""),
                             QStringLiteral("name=\"Picture 2\" descr=\"\"")))
-            << QStringList{told.arg("Picture 2")} << QString::fromUtf8("The image is below. The image is above. 赤い四角");
+            << QStringList{"Picture 2"} << QString::fromUtf8("The image is below. The image is above. 赤い四角");
     QTest::newRow("picture without any name goes by its file")
             << around(inner(QStringLiteral("name=\"\""), QStringLiteral("name=\"\" descr=\"\"")))
-            << QStringList{told.arg("image1.png")} << "The image is below. The image is above.";
+            << QStringList{"image1.png"} << "The image is below. The image is above.";
     QTest::newRow("VML picture goes by its title")
             << around(QStringLiteral("<w:pict><v:shape id=\"i1\" type=\"#_x0000_t75\" style=\"width:36pt;height:36pt\">"
                                      "<v:imagedata r:id=\"rIdPicture\" o:title=\"old photo\"/></v:shape></w:pict>"))
-            << QStringList{told.arg("old photo")} << "The image is below. The image is above.";
+            << QStringList{"old photo"} << "The image is below. The image is above.";
+    QTest::newRow("VML pictures in a group are told in order")
+            << around(QStringLiteral("<w:pict><v:group id=\"g1\" style=\"width:72pt;height:36pt\" coordsize=\"2,1\">"
+                                     "<v:shape id=\"i1\" style=\"left:0;top:0;width:1;height:1\"><v:imagedata r:id=\"rIdPicture\" "
+                                     "o:title=\"left\"/></v:shape><v:group id=\"g2\" style=\"left:1;top:0;width:1;height:1\">"
+                                     "<v:shape id=\"i2\" style=\"width:1;height:1\" alt=\"a dog\"><v:imagedata r:id=\"rIdPicture\" "
+                                     "o:title=\"right\"/></v:shape></v:group></v:group></w:pict>"))
+            << QStringList{"left", "right"} << "The image is below. The image is above. a dog";
     QTest::newRow("picture in alternate content is told once")
             << around(QStringLiteral("<mc:AlternateContent><mc:Choice Requires=\"wps\">%1</mc:Choice><mc:Fallback>"
                                      "<w:pict><v:shape id=\"i1\"><v:imagedata r:id=\"rIdPicture\" o:title=\"\"/></v:shape>"
                                      "</w:pict></mc:Fallback></mc:AlternateContent>")
                               .arg(inner(QStringLiteral("name=\"Picture 3\""), QStringLiteral("name=\"Picture 3\" descr=\"\""))))
-            << QStringList{told.arg("Picture 3")} << "The image is below. The image is above.";
+            << QStringList{"Picture 3"} << "The image is below. The image is above.";
     QTest::newRow("emoji in a text box keeps its character")
             << QString::fromUtf8("<w:p><w:r><w:t>Cat:</w:t></w:r><w:r><mc:AlternateContent "
                                  "xmlns:w16se=\"http://schemas.microsoft.com/office/word/2015/wordml/symex\">"
@@ -729,7 +749,7 @@ void TestWordFigureReader::textBoxPictures_data()
 void TestWordFigureReader::textBoxPictures()
 {
     QFETCH(QString, content);
-    QFETCH(QStringList, warnings);
+    QFETCH(QStringList, told);
     QFETCH(QString, text);
     Package package;
     QStringList reports;
@@ -741,7 +761,14 @@ void TestWordFigureReader::textBoxPictures()
     const QList<ParagraphItem> list = parse(package.reader, anchoredDrawing(2 * kInch, kInch, graphic(kWpsUri, wsp)));
     QCOMPARE(list.size(), 1);
     QCOMPARE(list.first().image_property.alt_text, text);
-    QCOMPARE(reports, warnings);
+    // Told by the Word reader, which knows their paragraph.
+    QStringList names;
+    for (const WordFigureReader::LeftOutGraphic& graphic : package.reader.takeLeftOutGraphics()) {
+        QVERIFY(graphic.kind == WordFigureReader::LeftOutGraphic::Kind::BoxPicture);
+        names << graphic.name;
+    }
+    QCOMPARE(names, told);
+    QVERIFY2(reports.isEmpty(), qPrintable(reports.join(QLatin1Char('\n'))));
 }
 
 void TestWordFigureReader::mediaDescription_data()
@@ -1198,9 +1225,43 @@ void TestWordFigureReader::textBoxParagraphs_data()
                                          << "P [A] [-] [B]";
     QTest::newRow("properties after the runs") << "<w:p>" + r("A") + "<w:pPr><w:jc w:val=\"center\"/></w:pPr></w:p>"
                                                << "P [A]";
-    QTest::newRow("bookmarks and tabs are not text")
+    QTest::newRow("bookmarks are not text, tabs are")
             << "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"b\"/><w:r><w:tab/><w:t>T</w:t></w:r><w:bookmarkEnd w:id=\"0\"/></w:p>"
-            << "P [T]";
+            << "P [\t] [T]";
+    // A run's text is read as in the body.
+    QTest::newRow("line breaks and Symbol characters")
+            << "<w:p><w:r><w:t>A</w:t><w:br/><w:sym w:font=\"Symbol\" w:char=\"F061\"/><w:cr/><w:t>B</w:t></w:r></w:p>"
+            << QString::fromUtf8("P [A] BR [α] BR [B]");
+    QTest::newRow("Symbol character in the run's Symbol font")
+            << "<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr><w:sym w:char=\"B7\"/></w:r></w:p>"
+            << QString::fromUtf8("P [•]");
+    // A table's words are the text box's, cell by cell.
+    const auto cell = [](const QString& content) {
+        return "<w:tc><w:tcPr><w:tcW w:w=\"1000\" w:type=\"dxa\"/></w:tcPr>" + content + "</w:tc>";
+    };
+    const auto table = [](const QString& rows) {
+        return "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"1000\"/>"
+               "<w:gridCol w:w=\"1000\"/></w:tblGrid>" + rows + "</w:tbl>";
+    };
+    QTest::newRow("table in a text box")
+            << "<w:p>" + r("before") + "</w:p>"
+               + table("<w:tr>" + cell("<w:p>" + r("A") + "</w:p>") + cell("<w:p>" + r("B") + "</w:p><w:p>" + r("C") + "</w:p>")
+                       + "</w:tr><w:tr>" + cell("<w:p>" + r("D") + "</w:p>") + cell("<w:p/>") + "</w:tr>")
+               + "<w:p>" + r("after") + "</w:p>"
+            << "P [before] P [A] P [B] P [C] P [D] P [] P [after]";
+    QTest::newRow("table in a text box's table and in content controls")
+            << table("<w:sdt><w:sdtContent><w:tr>" + cell(table("<w:tr>" + cell("<w:p>" + r("in") + "</w:p>") + "</w:tr>") + "<w:p/>")
+                     + cell("<w:sdt><w:sdtContent><w:p>" + r("out") + "</w:p></w:sdtContent></w:sdt>")
+                     + "</w:tr></w:sdtContent></w:sdt>")
+            << "P [in] P [] P [out]";
+    // Alternate content: the branch Word shows.
+    const QString alternate = QStringLiteral("<mc:AlternateContent><mc:Choice Requires=\"w14\">%1</mc:Choice>"
+                                             "<mc:Fallback>%2</mc:Fallback></mc:AlternateContent>");
+    QTest::newRow("alternate content around paragraphs")
+            << alternate.arg("<w:p>" + r("newer") + "</w:p>", "<w:p>" + r("A") + "</w:p><w:p>" + r("B") + "</w:p>")
+            << "P [A] P [B]";
+    QTest::newRow("alternate content around runs")
+            << "<w:p>" + r("A") + alternate.arg(r("newer"), r("B")) + "</w:p>" << "P [A] [B]";
 }
 
 void TestWordFigureReader::textBoxParagraphs()

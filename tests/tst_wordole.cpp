@@ -317,8 +317,10 @@ void TestWordOle::objectPreviews_data()
     const QByteArray emf(" EMF\x01\x00\x00\x00", 8);
     const QString shown = QStringLiteral("The embedded %1 in paragraph 1 is not carried: the book shows the picture Word shows for it.");
     const QString left_out = QStringLiteral("The embedded %1 in paragraph 1 is left out of the book: embedded objects are not carried.");
-    const QString refused = QStringLiteral("The picture \"%1\" is left out of the book: %2 pictures are not carried, only JPEG and "
-                                           "PNG pictures are.");
+    // A preview the book cannot carry is told with its object, on one line.
+    const QString refused = QStringLiteral("The embedded %1 in paragraph 1 is left out of the book: embedded objects are not "
+                                           "carried, nor is the picture Word shows for it (%2 pictures are not carried, "
+                                           "only JPEG and PNG pictures are).");
     CompoundFileWriter paint;
     paint.addStream(QStringLiteral("\x01Ole"), QByteArray(20, '\0'));
     paint.addStream(QStringLiteral("CONTENTS"), QByteArray(300, 'b'));
@@ -327,16 +329,26 @@ void TestWordOle::objectPreviews_data()
 
     QTest::newRow("Equation Editor formula with a WMF preview")
             << "oleObject1.bin" << equationObject() << "Equation.3" << "image1.wmf" << wmf << false << QStringList{"P T()"}
-            << QStringList{refused.arg("Equation Editor formula (Equation.3)", "WMF"),
-                           left_out.arg("Equation Editor formula (Equation.3)")};
+            << QStringList{refused.arg("Equation Editor formula (Equation.3)", "WMF")};
     QTest::newRow("Excel worksheet shows its PNG preview")
             << "Microsoft_Excel_Worksheet.xlsx" << office_file << "Excel.Sheet.12" << "image1.png" << WordGraphics::preview("PNG") << false
             << QStringList{"P IMG T()"} << QStringList{shown.arg("Excel worksheet (Excel.Sheet.12)")};
     QTest::newRow("PowerPoint slide with an EMF preview")
             << "Microsoft_PowerPoint_Slide.sldx" << office_file << "PowerPoint.Slide.12" << "image1.emf" << emf << false
             << QStringList{"P T()"}
-            << QStringList{refused.arg("PowerPoint slide (PowerPoint.Slide.12)", "EMF"),
-                           left_out.arg("PowerPoint slide (PowerPoint.Slide.12)")};
+            << QStringList{refused.arg("PowerPoint slide (PowerPoint.Slide.12)", "EMF")};
+    // Office 97 to 2003 made charts with Microsoft Graph, kept as an object.
+    CompoundFileWriter graph;
+    graph.addStream(QStringLiteral("\x01Ole"), QByteArray(20, '\0'));
+    graph.addStream(QStringLiteral("\x01" "CompObj"), QByteArray(100, 'c'));
+    graph.addStream(QStringLiteral("\x03ObjInfo"), QByteArray(6, '\0'));
+    graph.addStream(QStringLiteral("Workbook"), QByteArray(600, 'w'));
+    QTest::newRow("Microsoft Graph chart is told as a chart")
+            << "oleObject1.bin" << graph.bytes() << "MSGraph.Chart.8" << "image1.wmf" << wmf << false
+            << QStringList{"P T()"} << QStringList{refused.arg("Microsoft Graph chart (MSGraph.Chart.8)", "WMF")};
+    QTest::newRow("Microsoft Graph chart shows its PNG preview")
+            << "oleObject1.bin" << graph.bytes() << "MSGraph.Chart.5" << "image1.png" << WordGraphics::preview("PNG")
+            << false << QStringList{"P IMG T()"} << QStringList{shown.arg("Microsoft Graph chart (MSGraph.Chart.5)")};
     QTest::newRow("Visio drawing shows its PNG preview")
             << "Microsoft_Visio_Drawing.vsdx" << office_file << "Visio.Drawing.15" << "image1.png" << WordGraphics::preview("PNG") << false
             << QStringList{"P IMG T()"} << QStringList{shown.arg("Visio drawing (Visio.Drawing.15)")};

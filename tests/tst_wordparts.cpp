@@ -341,7 +341,7 @@ void TestWordParts::packageOpening_data()
         // Why the package cannot be unpacked explains the one error before it.
         QTest::newRow("password-protected Word file")
                 << encrypted.bytes() << false << normal
-                << QStringList{"The file is not a Word document", "encrypted with a password", "EncryptedPackage"};
+                << QStringList{"The Word document is encrypted with a password", "save it without one"};
     }
     {
         DocxBuilder docx;

@@ -156,6 +156,28 @@ void TestWordReader::paragraphs_data()
     QTest::newRow("hyperlink gives one property item")
             << "<w:p><w:pPr/><w:hyperlink w:anchor=\"x\">" + run(t("a")) + "</w:hyperlink></w:p>"
             << QStringList{"P BLS(#1) T(a) BLE(#1)"};
+    // Alternate content around runs: the branch that is read holds runs of the paragraph.
+    auto alternate = [](const char* requires, const QString& choice, const QString& fallback) {
+        return QStringLiteral("<mc:AlternateContent><mc:Choice Requires=\"%1\">%2</mc:Choice><mc:Fallback>%3</mc:Fallback>"
+                              "</mc:AlternateContent>").arg(QLatin1String(requires), choice, fallback);
+    };
+    const QString ink = QStringLiteral("<w:r><w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"914400\"/>"
+                                       "<wp:docPr id=\"3\" name=\"Ink 3\"/><a:graphic><a:graphicData "
+                                       "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingInk\"/></a:graphic>"
+                                       "</wp:inline></w:drawing></w:r>");
+    QTest::newRow("alternate content around runs reads its fallback")
+            << "<w:p>" + run(t("a")) + alternate("wpi", ink, run(t("ink")) + run(t("words"))) + run(t("b")) + "</w:p>"
+            << QStringList{"P T(a) T(ink) T(words) T(b)"};
+    QTest::newRow("alternate content around runs inside a hyperlink")
+            << "<w:p><w:hyperlink w:anchor=\"x\">" + alternate("wpi", ink, run(t("linked"))) + "</w:hyperlink></w:p>"
+            << QStringList{"P BLS(#1) T(linked) BLE(#1)"};
+    QTest::newRow("alternate content around runs inside a smart tag and a content control")
+            << "<w:p><w:smartTag w:element=\"place\">" + alternate("wpi", ink, run(t("Tokyo")))
+               + "</w:smartTag><w:sdt><w:sdtContent>" + alternate("wpi", ink, run(t("!"))) + "</w:sdtContent></w:sdt></w:p>"
+            << QStringList{"P T(Tokyo) T(!)"};
+    QTest::newRow("alternate content whose choice is read takes the choice's runs")
+            << "<w:p>" + alternate("wps", run(t("choice")), run(t("fallback"))) + "</w:p>"
+            << QStringList{"P T(choice)"};
     QTest::newRow("body bookmarks are blocks of their own")
             << "<w:bookmarkStart w:id=\"1\" w:name=\"b\"/>" + QStringLiteral("<w:p>") + run(t("a")) + "</w:p><w:bookmarkEnd w:id=\"1\"/>"
             << QStringList{"BS(#1)", "P T(a)", "BE"};
@@ -226,6 +248,27 @@ void TestWordReader::bodyBlocks_data()
                "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"dup\"/><w:r><w:t>b</w:t></w:r><w:bookmarkEnd w:id=\"1\"/></w:p>"
                "<w:p><w:hyperlink w:anchor=\"dup\"><w:r><w:t>c</w:t></w:r></w:hyperlink></w:p>"
             << QStringList{"P BS(#1) T(a) BE", "P BS(#2) T(b) BE", "P BLS(#1) T(c) BLE(#1)"};
+    // Alternate content around blocks: the blocks of the branch that is read.
+    auto alternate = [](const char* requires, const QString& choice, const QString& fallback) {
+        return QStringLiteral("<mc:AlternateContent><mc:Choice Requires=\"%1\">%2</mc:Choice>%3</mc:AlternateContent>")
+                .arg(QLatin1String(requires), choice,
+                     fallback.isNull() ? QString() : QStringLiteral("<mc:Fallback>%1</mc:Fallback>").arg(fallback));
+    };
+    const QString newer = QStringLiteral("<w:p><w:r><w:t>newer</w:t></w:r></w:p>");
+    QTest::newRow("alternate content around paragraphs reads its fallback")
+            << p("a") + alternate("w14", newer, p("b") + p("c")) + p("d")
+            << QStringList{"P T(a)", "P T(b)", "P T(c)", "P T(d)"};
+    QTest::newRow("alternate content around a table")
+            << alternate("w14", newer, "<w:tbl><w:tr><w:tc><w:tcPr/>" + p("cell") + "</w:tc></w:tr></w:tbl>") + p("after")
+            << QStringList{"TABLE(1x1) TR(1) TC(1,1) TCC(1,1){P T(cell)}", "P T(after)"};
+    QTest::newRow("alternate content in a content control")
+            << sdt(p("a") + alternate("w14", newer, p("b"))) + p("c") << QStringList{"P T(a)", "P T(b)", "P T(c)"};
+    QTest::newRow("content control in alternate content")
+            << alternate("w14", newer, sdt(p("a"))) + p("b") << QStringList{"P T(a)", "P T(b)"};
+    QTest::newRow("alternate content whose choice is read gives the choice's blocks")
+            << alternate("wps", p("choice"), p("fallback")) + p("after") << QStringList{"P T(choice)", "P T(after)"};
+    QTest::newRow("alternate content without a fallback gives way to what follows")
+            << alternate("w14", newer, QString()) + p("after") << QStringList{"P T(after)"};
     QTest::newRow("final section properties give an empty block")
             << p("a") + kSectionEnd << QStringList{"P T(a)", ""};
 }

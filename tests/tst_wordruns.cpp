@@ -13,6 +13,7 @@
 #include "word/wordnotereader.h"
 #include "word/wordreader.h"
 #include "word/wordreadercommon.h"
+#include "word/wordruntext.h"
 #include "wordblocktext.h"
 #include "wordgraphics.h"
 
@@ -95,12 +96,16 @@ private slots:
     void drawings();
     void leftOutPictures_data();
     void leftOutPictures();
+    void textBoxes_data();
+    void textBoxes();
     void tocDepth_data();
     void tocDepth();
     void fieldLinkAcrossParagraphs();
     void linkFieldWithoutEnd();
     void symbolFontsFromStyles_data();
     void symbolFontsFromStyles();
+    void symbolsWithoutCharacter_data();
+    void symbolsWithoutCharacter();
     void splitInstruction_data();
     void splitInstruction();
 };
@@ -347,23 +352,23 @@ void TestWordRuns::symbolTable()
 {
     QFETCH(int, code);
     QFETCH(QString, shown);
-    WordNoteReader owner;
-    WordReaderCommon common(&owner);
-    QCOMPARE(QString(QChar(common.symbolCode2Unicode(ushort(code)))), shown);
+    QCOMPARE(QString(QChar(WordRunText::symbolCode2Unicode(ushort(code)))), shown);
     // Text set in the Symbol font comes out the same.
     QString text = QStringLiteral("x") + QChar(code);
-    common.convertSymbolCode2Unicode(text);
+    WordRunText::convertSymbolCode2Unicode(text);
     QCOMPARE(text, QStringLiteral("x") + shown);
 }
 
 void TestWordRuns::symbolHelpers()
 {
-    WordNoteReader owner;
-    WordReaderCommon common(&owner);
-    QCOMPARE(common.symbol_table.size(), 189);
-    QCOMPARE(common.symbolCode2Unicode(0x0041), ushort(0x0041));
+    int mapped = 0;
+    for (int code = 0xF000; code <= 0xF1FF; ++code)
+        mapped += WordRunText::symbolCode2Unicode(ushort(code)) != code ? 1 : 0;
+    QCOMPARE(mapped, 189);
+    QCOMPARE(WordRunText::symbolCode2Unicode(0x0041), ushort(0x0041));
+    QCOMPARE(WordRunText::symbolCode2Unicode(0x0061), ushort(0x0061));
     QString text = QString::fromUtf8("x\uF0D6\uF080");
-    common.convertSymbolCode2Unicode(text);
+    WordRunText::convertSymbolCode2Unicode(text);
     QCOMPARE(text, QString::fromUtf8("x√\uF080"));
     QCOMPARE(WordReaderCommon::trimmedChar(" \"a b\" ", QLatin1Char('"')), QStringLiteral("a b"));
     QCOMPARE(WordReaderCommon::trimmedChar("\"", QLatin1Char('"')), QString());
@@ -571,13 +576,13 @@ void TestWordRuns::leftOutPictures_data()
                            "T( Text after the picture.) T(後)"} << 1;
 }
 
-void TestWordRuns::leftOutPictures()
+namespace {
+
+// Pictures of every kind, related to the main part as rIdGif, rIdEmf,
+// rIdTiff, rIdWmf, rIdPng and rIdPict, one the package lacks (rIdGone) and
+// one on the web (rIdFar).
+void addPictures(DocxBuilder& docx)
 {
-    QFETCH(QString, run);
-    QFETCH(QStringList, expected);
-    QFETCH(int, told);
-    QTemporaryDir dir;
-    DocxBuilder docx;
     docx.setPart("word/media/image1.gif", QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw=="));
     docx.setPart("word/media/image2.emf", QByteArray(" EMF\x01\x00\x00\x00", 8));
     docx.setPart("word/media/image3.tiff", QByteArray("II*\x00\x08\x00\x00\x00", 8));
@@ -593,11 +598,151 @@ void TestWordRuns::leftOutPictures()
     docx.addRelationship("rIdPict", "image", "media/image6.pict");
     docx.addRelationship("rIdGone", "image", "media/gone.png");
     docx.addRelationship("rIdFar", "image", "https://example.com/far.png", true);
+}
+
+}
+
+void TestWordRuns::leftOutPictures()
+{
+    QFETCH(QString, run);
+    QFETCH(QStringList, expected);
+    QFETCH(int, told);
+    QTemporaryDir dir;
+    DocxBuilder docx;
+    addPictures(docx);
     docx.setBody(p(r(t(QString::fromUtf8("前"))) + run + r(t(QString::fromUtf8("後")))));
     const Reading reading = read(docx, dir);
     QCOMPARE(WordBlockText::describe(reading.blocks), expected);
     // Each picture left out is still told.
     QCOMPARE(reading.warnings.size(), told);
+}
+
+namespace {
+
+// A VML shape (rect, roundrect, shape) holding a text box of the paragraphs.
+QString vmlBox(const char* shape, const QString& paragraphs)
+{
+    return QStringLiteral("<v:%1 id=\"_x0000_s10%2\" style=\"position:absolute;left:0;top:0;width:4000;height:1000\" "
+                          "filled=\"f\" stroked=\"f\"><v:textbox style=\"mso-fit-shape-to-text:t\"><w:txbxContent>%3"
+                          "</w:txbxContent></v:textbox></v:%1>")
+            .arg(QLatin1String(shape)).arg(paragraphs.size() % 100).arg(paragraphs);
+}
+
+// A VML group as Word 2003-2007 writes one, around its members.
+QString vmlGroup(const QString& members)
+{
+    return QStringLiteral("<v:group id=\"_x0000_s1026\" style=\"position:absolute;margin-left:0;margin-top:0;"
+                          "width:468pt;height:216pt;z-index:251660288\" coordorigin=\"0,0\" coordsize=\"9360,4320\">%1"
+                          "</v:group>").arg(members);
+}
+
+QString pict(const QString& shapes)
+{
+    return QStringLiteral("<w:r><w:rPr><w:noProof/></w:rPr><w:pict>%1</w:pict></w:r>").arg(shapes);
+}
+
+// A cover page as Word 2007 inserts one: a group of a coloured block holding
+// the title and subtitle, bound to the document's properties, a rule, and
+// boxes for the year and the author.
+QString coverPage()
+{
+    const QString bound = QStringLiteral("<w:sdt><w:sdtPr><w:alias w:val=\"%1\"/><w:id w:val=\"1\"/><w:dataBinding "
+                                         "w:prefixMappings=\"xmlns:ns0='http://purl.org/dc/elements/1.1/'\" "
+                                         "w:xpath=\"/ns0:coreProperties[1]/ns0:title[1]\" w:storeItemID=\"{6C3C8BC8}\"/>"
+                                         "</w:sdtPr><w:sdtContent><w:p><w:pPr><w:pStyle w:val=\"NoSpacing\"/></w:pPr><w:r>"
+                                         "<w:rPr><w:sz w:val=\"72\"/></w:rPr><w:t>%2</w:t></w:r></w:p></w:sdtContent></w:sdt>");
+    const QString block = QStringLiteral("<v:rect id=\"_x0000_s1028\" style=\"position:absolute;left:0;top:0;width:9360;"
+                                         "height:2880\" fillcolor=\"#4f81bd [3204]\" stroked=\"f\"><v:textbox inset=\"18pt,,18pt\">"
+                                         "<w:txbxContent>%1%2</w:txbxContent></v:textbox></v:rect>")
+            .arg(bound.arg("Title", "Annual Report"), bound.arg("Subtitle", "The year in review"));
+    const QString rule = QStringLiteral("<v:shapetype id=\"_x0000_t32\" coordsize=\"21600,21600\" o:spt=\"32\" "
+                                        "path=\"m,l21600,21600e\" filled=\"f\"/><v:shape id=\"_x0000_s1029\" "
+                                        "type=\"#_x0000_t32\" style=\"position:absolute;left:0;top:3000;width:9360;height:0\" "
+                                        "o:connectortype=\"straight\" strokecolor=\"#a7bfde [1620]\"/>");
+    return pict(vmlGroup(QStringLiteral("<v:group id=\"_x0000_s1027\" style=\"position:absolute;left:0;top:0;width:9360;"
+                                        "height:3000\" coordorigin=\"0,0\" coordsize=\"9360,3000\">%1%2</v:group>%3%4"
+                                        "<w10:wrap anchorx=\"page\" anchory=\"page\"/>")
+                                 .arg(block, rule, vmlBox("rect", p(r(t("2008")))),
+                                      vmlBox("rect", p(r(t("Jane Doe"))) + p(r(t("Example Ltd")))))));
+}
+
+}
+
+void TestWordRuns::textBoxes_data()
+{
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("warnings");
+
+    QTest::newRow("lone VML text box gives its paragraphs at its place")
+            << pict(vmlBox("shape", p(r(t("A"))) + p(r(t("B"))))) << QStringList{"P T(前) T(A) BR T(B) T(後)"}
+            << QStringList();
+    QTest::newRow("Word 2007 cover page gives every box's words in order")
+            << coverPage()
+            << QStringList{"P T(前) T(Annual Report) BR T(The year in review) BR T(2008) BR T(Jane Doe) BR "
+                           "T(Example Ltd) T(後)"}
+            << QStringList();
+    QTest::newRow("boxes joined by lines in a group, one heading in Arabic")
+            << pict(vmlGroup(vmlBox("roundrect", p(r(t("Beneficiaries"))))
+                             + QStringLiteral("<v:line id=\"_x0000_s1031\" style=\"position:absolute\" from=\"2000,1000\" "
+                                              "to=\"2000,1500\"><v:stroke endarrow=\"block\"/></v:line>")
+                             + vmlBox("roundrect", p(r(t("NGO"))) ) + vmlBox("roundrect", p(r(t("Union Parishad"))))
+                             + vmlBox("rect", QString::fromUtf8("<w:p><w:pPr><w:bidi/></w:pPr><w:r><w:rPr><w:rtl/></w:rPr>"
+                                                                "<w:t>المستفيدون</w:t></w:r></w:p>"))))
+            << QStringList{QString::fromUtf8("P T(前) T(Beneficiaries) BR T(NGO) BR T(Union Parishad) BR T(المستفيدون) T(後)")}
+            << QStringList();
+    QTest::newRow("pictures of a group are carried or leave their alternative text")
+            << pict(vmlGroup(QStringLiteral("<v:shape id=\"_x0000_s1032\" type=\"#_x0000_t75\" style=\"position:absolute;"
+                                            "width:4000;height:2000\"><v:imagedata r:id=\"rIdPng\" o:title=\"\"/></v:shape>"
+                                            "<v:shape id=\"_x0000_s1033\" type=\"#_x0000_t75\" alt=\"old map\" "
+                                            "style=\"position:absolute;left:5000;width:4000;height:2000\"><v:imagedata "
+                                            "r:id=\"rIdEmf\" o:title=\"map\"/></v:shape>")
+                             + vmlBox("rect", p(r(t("Figure 1"))))))
+            << QStringList{"P T(前) IMG T([old map]) BR T(Figure 1) T(後)"}
+            << QStringList{"The picture \"map\" is left out of the book: EMF pictures are not carried, only JPEG and "
+                           "PNG pictures are."};
+    QTest::newRow("table in a VML text box gives its cells' words")
+            << pict(vmlBox("shape", p(r(t("Staff"))) + "<w:tbl><w:tblPr/><w:tblGrid/><w:tr><w:tc>" + p(r(t("Name")))
+                                    + "</w:tc><w:tc>" + p(r(t("Role"))) + "</w:tc></w:tr><w:tr><w:tc>" + p(r(t("Ann")))
+                                    + "</w:tc><w:tc>" + p(r(t("Chair"))) + "</w:tc></w:tr></w:tbl><w:p/>"))
+            << QStringList{"P T(前) T(Staff) BR T(Name) BR T(Role) BR T(Ann) BR T(Chair) T(後)"} << QStringList();
+    QTest::newRow("picture in a grouped text box is told with its paragraph")
+            << pict(vmlGroup(vmlBox("rect", p(r(t("Logo"))) + p(pict(QStringLiteral(
+                       "<v:shape id=\"_x0000_i1025\" type=\"#_x0000_t75\" style=\"width:40pt;height:40pt\">"
+                       "<v:imagedata r:id=\"rIdPng\" o:title=\"logo\"/></v:shape>"))))))
+            << QStringList{"P T(前) T(Logo) T(後)"}
+            << QStringList{"The picture \"logo\" in paragraph 2 is left out of the book: pictures in a text box are "
+                           "not carried."};
+    QTest::newRow("picture in a text box drawn as a shape is told with its paragraph")
+            << QStringLiteral(
+                   "<w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor><wp:extent cx=\"1828800\" "
+                   "cy=\"914400\"/><wp:docPr id=\"4\" name=\"Text Box 4\"/><a:graphic><a:graphicData "
+                   "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wps:wsp><wps:cNvSpPr txBox=\"1\"/>"
+                   "<wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1828800\" cy=\"914400\"/></a:xfrm>"
+                   "<a:prstGeom prst=\"rect\"/></wps:spPr><wps:txbx><w:txbxContent>%1</w:txbxContent></wps:txbx><wps:bodyPr/>"
+                   "</wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict/>"
+                   "</mc:Fallback></mc:AlternateContent></w:r>")
+                   .arg(p(inlinePicture("rIdPng", QString()).replace("name=\"p\"", "name=\"Picture 5\"")))
+            << QStringList{"P T(前) DRAW T(後)"}
+            << QStringList{"The picture \"Picture 5\" in paragraph 2 is left out of the book: pictures in a text box are "
+                           "not carried."};
+}
+
+void TestWordRuns::textBoxes()
+{
+    QFETCH(QString, run);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, warnings);
+    QTemporaryDir dir;
+    DocxBuilder docx;
+    addPictures(docx);
+    docx.setPart("word/document.xml", WordGraphics::document(p(r(t("intro"))) + p(r(t(QString::fromUtf8("前"))) + run
+                                                                                  + r(t(QString::fromUtf8("後"))))));
+    const Reading reading = read(docx, dir);
+    QVERIFY(reading.opened);
+    // The section's end, as Word writes it, is a block of its own.
+    QCOMPARE(WordBlockText::describe(reading.blocks), QStringList{"P T(intro)"} + expected + QStringList{QString()});
+    QCOMPARE(reading.warnings, warnings);
 }
 
 void TestWordRuns::drawings()
@@ -890,6 +1035,37 @@ void TestWordRuns::symbolFontsFromStyles()
     const Reading reading = read(docx, dir);
     QVERIFY(reading.opened);
     QCOMPARE(WordBlockText::describe(reading.blocks), expected);
+}
+
+// A Symbol code the font has no standard character for stays private-use,
+// which readers show as a blank: it is told with where it stands.
+void TestWordRuns::symbolsWithoutCharacter_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("warnings");
+    const QString sym = QStringLiteral("<w:r><w:sym w:font=\"%1\" w:char=\"%2\"/></w:r>");
+    const QString told = QStringLiteral("The Symbol font character %1 (code %2) in paragraph %3 has no standard "
+                                        "character: the book keeps it as a private-use character, which readers show "
+                                        "as a blank.");
+    QTest::newRow("symbol code the font lacks")
+            << p(r(t("before"))) + p(sym.arg("Symbol", "F080")) << QStringList{told.arg("F080").arg(128).arg(2)};
+    QTest::newRow("symbol code without the high byte")
+            << p(sym.arg("Symbol", "F0")) << QStringList{told.arg("F0F0").arg(240).arg(1)};
+    QTest::newRow("text in the Symbol font, a code twice and another")
+            << p("<w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr>"
+                 + t(QString::fromUtf8("\uF0F0\uF061\uF0F0\uF0FF")) + "</w:r>")
+            << QStringList{told.arg("F0F0").arg(240).arg(1), told.arg("F0FF").arg(255).arg(1)};
+    QTest::newRow("symbol code with a character") << p(sym.arg("Symbol", "F061")) << QStringList();
+    QTest::newRow("Wingdings code is the font's own") << p(sym.arg("Wingdings", "F080")) << QStringList();
+}
+
+void TestWordRuns::symbolsWithoutCharacter()
+{
+    QFETCH(QString, body);
+    QFETCH(QStringList, warnings);
+    const Reading reading = read(body);
+    QVERIFY(reading.opened);
+    QCOMPARE(reading.warnings, warnings);
 }
 
 void TestWordRuns::splitInstruction_data()

@@ -143,6 +143,16 @@ void TestWordTables::structure_data()
             << table(row("<w:tc><w:tcPr/><w:sdt><w:sdtContent>" + DocxBuilder::paragraph("a") + DocxBuilder::paragraph("b")
                          + "</w:sdtContent></w:sdt></w:tc>"))
             << QStringList{"TABLE(1x1)", "TR(1)", "TC(1,1)", "TCC(1,1){P T(a)}", "TCC(1,1){P T(b)}"};
+    const QString fallback = QStringLiteral("<mc:AlternateContent><mc:Choice Requires=\"w14\">%1</mc:Choice>"
+                                            "<mc:Fallback>%2</mc:Fallback></mc:AlternateContent>");
+    QTest::newRow("alternate content in a cell gives its fallback's paragraphs")
+            << table(row("<w:tc><w:tcPr/>" + DocxBuilder::paragraph("a")
+                         + fallback.arg(DocxBuilder::paragraph("newer"), DocxBuilder::paragraph("b") + DocxBuilder::paragraph("c"))
+                         + "</w:tc>"))
+            << QStringList{"TABLE(1x1)", "TR(1)", "TC(1,1)", "TCC(1,1){P T(a)}", "TCC(1,1){P T(b)}", "TCC(1,1){P T(c)}"};
+    QTest::newRow("alternate content around rows and cells")
+            << table(fallback.arg(row(cell("newer")), row(cell("a") + fallback.arg(cell("newer"), cell("b")))))
+            << QStringList{"TABLE(1x2)", "TR(1)", "TC(1,1)", "TCC(1,1){P T(a)}", "TC(1,2)", "TCC(1,2){P T(b)}"};
 }
 
 void TestWordTables::structure()

@@ -81,8 +81,8 @@ void WordNoteReader::Private::parseNote(const QDomElement& note)
     WordNoteItem item;
     item.id = WordXml::attribute(note, QStringLiteral("id"));
     // Content controls open up here as in the body.
-    for (QDomElement block = WordReaderCommon::enterBlock(note.firstChildElement()); !block.isNull();
-         block = WordReaderCommon::nextBlock(block)) {
+    for (QDomElement block = WordXml::enterBlock(note.firstChildElement()); !block.isNull();
+         block = WordXml::nextBlock(block)) {
         QList<ParagraphItem> list;
         const QString name = WordXml::localName(block);
         if (name == QLatin1String("p"))

@@ -81,15 +81,21 @@ bool WordReader::Private::setContent(const QString& path, const QString& work_fo
 
     DocumentReader::ZipRefusal refusal;
     if (!DocumentReader::extractZip(path, extract_folder, refusal)) {
+        using Refusal = DocumentReader::ZipRefusal;
+        const bool is_zip = refusal.cause != Refusal::NoArchive;
+        // Word keeps a document saved with a password in a compound file:
+        // a Word document all the same, which only its password opens.
+        const CompoundKind kind = is_zip ? CompoundKind::None : compoundKind(path);
         // The entry is named as the package names it, never by its place in the working folder.
-        const QString cause = refusal.text();
+        const QString cause = kind == CompoundKind::Encrypted ? tr("it is encrypted with a password") : refusal.text();
         emit owner->messageReported(Document::ReportLevel::Error,
                                     tr("Cannot unpack the Word file: %1").arg(path)
                                             + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause));
-        using Refusal = DocumentReader::ZipRefusal;
-        const bool is_zip = refusal.cause != Refusal::NoArchive;
         QString message;
-        if (!is_zip)
+        if (kind == CompoundKind::Encrypted)
+            message = tr("The Word document is encrypted with a password and cannot be read: open it in Word, "
+                         "remove the password and save it without one as a Word Document (.docx).");
+        else if (!is_zip)
             message = tr("The file is not a Word document (it is no ZIP archive).");
         else if (refusal.cause == Refusal::CutShort)
             message = tr("The file is damaged or cut short: it starts as a Word document does, but its package "
@@ -100,16 +106,9 @@ bool WordReader::Private::setContent(const QString& path, const QString& work_fo
             message = tr("The package is damaged or holds entries that cannot be unpacked safely.");
         else
             message = tr("The package is damaged or holds entries that cannot be unpacked safely: %1.").arg(cause);
-        if (!is_zip) {
-            const CompoundKind kind = compoundKind(path);
-            if (kind == CompoundKind::Encrypted)
-                message += QLatin1Char(' ') + tr("It is encrypted with a password: an OLE compound file holding "
-                                                 "EncryptionInfo and EncryptedPackage. Open it in Word, remove the "
-                                                 "password and save it as a Word Document (.docx).");
-            else if (kind == CompoundKind::Other)
-                message += QLatin1Char(' ') + tr("It is an OLE compound file, as an older Word document (.doc) is; "
-                                                 "save it as a Word Document (.docx).");
-        }
+        if (kind == CompoundKind::Other)
+            message += QLatin1Char(' ') + tr("It is an OLE compound file, as an older Word document (.doc) is; "
+                                             "save it as a Word Document (.docx).");
         // The line above is the one error; this one says why, so it does not count again.
         emit owner->messageReported(Document::ReportLevel::Normal, message);
         return false;
@@ -226,7 +225,7 @@ bool WordReader::Private::setupDocumentXml(const QString& main_part)
         parse_problem = tr("the part %1 is no Word main document (no document with a body)").arg(part_name);
         return false;
     }
-    common.cursor = WordReaderCommon::enterBlock(body.firstChildElement());
+    common.cursor = WordXml::enterBlock(body.firstChildElement());
     return true;
 }
 
@@ -253,7 +252,7 @@ void WordReader::Private::readParagraph(QList<ParagraphItem>& list)
     else if (name == QLatin1String("altChunk"))
         common.parseAltChunk(element);
 
-    common.cursor = WordReaderCommon::nextBlock(element);
+    common.cursor = WordXml::nextBlock(element);
     if (common.cursor.isNull())
         common.reportOpenFields();
 

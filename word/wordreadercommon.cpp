@@ -16,7 +16,6 @@ WordReaderCommon::WordReaderCommon(DocumentReader* owner)
     if (owner)
         QObject::connect(&figure_reader, &WordFigureReader::messageReported, owner,
                          &DocumentReader::messageReported);
-    initSymbolCodeTable();
 }
 
 WordReaderCommon::~WordReaderCommon() = default;
@@ -159,64 +158,8 @@ QString WordReaderCommon::setContent(const QString& package_folder)
     return main_part;
 }
 
-namespace {
-
-// The element after element in document order, climbing out of content
-// controls and custom XML at every level they are nested in; those met are
-// not opened here.
-QDomElement followingElement(const QDomElement& element)
-{
-    QDomElement current = element;
-    while (!current.isNull()) {
-        const QDomElement next = current.nextSiblingElement();
-        if (!next.isNull())
-            return next;
-        const QDomElement parent = current.parentNode().toElement();
-        const QString name = WordXml::localName(parent);
-        if (name == QLatin1String("sdtContent"))
-            current = parent.parentNode().toElement();
-        else if (name == QLatin1String("customXml"))
-            current = parent;
-        else
-            return QDomElement();
-    }
-    return QDomElement();
-}
-
-// The first block inside custom XML: its properties are no block.
-QDomElement firstCustomXmlBlock(const QDomElement& customXml)
-{
-    QDomElement first = customXml.firstChildElement();
-    if (WordXml::is(first, "customXmlPr"))
-        first = first.nextSiblingElement();
-    return first;
-}
-
-}
-
 void WordReaderCommon::reloadRelationships(const QString& rels_path, const QString& folder)
 {
     document_rels.setContent(rels_path, folder, package_root);
     reportRefusedTargets(document_rels);
-}
-
-QDomElement WordReaderCommon::enterBlock(QDomElement element)
-{
-    // A content control or custom XML stands for the blocks inside it; an
-    // empty one for what follows it.
-    for (;;) {
-        QDomElement first;
-        if (WordXml::is(element, "sdt"))
-            first = WordXml::firstChild(element, QStringLiteral("sdtContent")).firstChildElement();
-        else if (WordXml::is(element, "customXml"))
-            first = firstCustomXmlBlock(element);
-        else
-            return element;
-        element = first.isNull() ? followingElement(element) : first;
-    }
-}
-
-QDomElement WordReaderCommon::nextBlock(const QDomElement& element)
-{
-    return enterBlock(followingElement(element));
 }

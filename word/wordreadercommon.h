@@ -50,11 +50,6 @@ public:
     int maxTocOutlineLevel() const;
     void clear();
 
-    // Where the body goes on: block elements in document order, content
-    // controls opened up at every level.
-    static QDomElement enterBlock(QDomElement element);
-    static QDomElement nextBlock(const QDomElement& element);
-
     // Paragraphs.
     void parseParagraph(const QDomElement& paragraph, QList<ParagraphItem>& list);
     void parseParagraphProperty(const QDomElement& pPr, QList<ParagraphItem>& list);
@@ -71,19 +66,14 @@ public:
 
     // Runs.
     void parseParagraphRunContent(const QDomElement& run, QList<ParagraphItem>& list);
-    void parseParagraphBreak(const QDomElement& br, QList<ParagraphItem>& list);
-    void parseParagraphTab(const QDomElement& tab, QList<ParagraphItem>& list);
     void parseParagraphRuby(const QDomElement& ruby, QList<ParagraphItem>& list, ParagraphProperty& property);
     // name: what a warning calls a picture that has no title of its own.
     void parseParagraphImage(const QDomElement& pict, QList<ParagraphItem>& list, const QString& name = QString());
-    // property: the run's formatting so far, whose font a w:sym without one takes.
-    void parseParagraphSymbolCharactor(const QDomElement& sym, QList<ParagraphItem>& list,
-                                       const ParagraphProperty& property);
     void parseParagraphObject(const QDomElement& object, QList<ParagraphItem>& list);
     void calcCanvasRatio(ParagraphItem& item);
-    void initSymbolCodeTable();
-    ushort symbolCode2Unicode(ushort code) const;
-    void convertSymbolCode2Unicode(QString& text) const;
+    // Warns of each Symbol code that text, converted, still holds: one that
+    // stands for no standard character stays private-use, a blank to readers.
+    void reportUnknownSymbols(const QString& text) const;
     QString getDocumentRelsTargetPath(const QString& id);
     static QString trimmedChar(const QString& text, const QChar& c);
 
@@ -151,7 +141,6 @@ public:
     QHash<int, int> vmerge_counts;
     int toc_outline_level = 999;
     QHash<QString, QString> link_ids;
-    QHash<ushort, ushort> symbol_table;
     QVector<FieldItem> field_stack;
     int paragraph_count = 0;          // paragraphs read so far
     QSet<QString> bookmark_names;     // names a bookmark already started
@@ -171,8 +160,8 @@ private:
     void parseRunChild(const QDomElement& child, QList<ParagraphItem>& list, ParagraphProperty& property);
     void parseRunDrawing(const QDomElement& drawing, QList<ParagraphItem>& list);
     void parseAlternateContent(const QDomElement& element, QList<ParagraphItem>& list, ParagraphProperty& property);
-    // Tells of the charts and diagrams the figure reader left out; the
-    // description of one that stood alone stays as text in its place.
+    // Tells of the charts, diagrams and text-box pictures the figure reader
+    // left out; the description of a graphic that stood alone stays as text in its place.
     void reportLeftOutGraphics(QList<ParagraphItem>& list);
     // An embedded object that is not carried: the picture Word shows for it
     // in its place, when the book can carry that, and a Warning naming its kind.

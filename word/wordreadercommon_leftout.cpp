@@ -1,7 +1,8 @@
 // What a document names but the book never reads: imported content,
 // subdocuments, the files of INCLUDEPICTURE and INCLUDETEXT fields and
-// linked objects. Nothing of them is opened; each kind is told once. Charts
-// and diagrams, which are not drawn, are told one by one, with their place.
+// linked objects. Nothing of them is opened; each kind is told once. Charts,
+// diagrams and pictures in text boxes, which are not drawn, are told one by
+// one, with their place.
 #include "wordreadercommon.h"
 
 #include <QCoreApplication>
@@ -60,6 +61,13 @@ void WordReaderCommon::reportLeftOutGraphics(QList<ParagraphItem>& list)
 {
     const QList<WordFigureReader::LeftOutGraphic> graphics = figure_reader.takeLeftOutGraphics();
     for (const WordFigureReader::LeftOutGraphic& graphic : graphics) {
+        if (graphic.kind == WordFigureReader::LeftOutGraphic::Kind::BoxPicture) {
+            report(Document::ReportLevel::Warning,
+                   QCoreApplication::translate("WordReaderCommon", "The picture \"%1\" in %2 is left out of the book: "
+                                                                   "pictures in a text box are not carried.")
+                           .arg(graphic.name, place()));
+            continue;
+        }
         const bool chart = graphic.kind == WordFigureReader::LeftOutGraphic::Kind::Chart;
         QString message = chart ? QCoreApplication::translate("WordReaderCommon",
                                                               "The chart \"%1\" in %2 is left out of the book: "

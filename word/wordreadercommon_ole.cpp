@@ -27,6 +27,8 @@ QString objectKind(const QString& prog_id)
         {"Equation.DSMT", QT_TRANSLATE_NOOP("WordReaderCommon", "MathType formula")},
         {"Equation.", QT_TRANSLATE_NOOP("WordReaderCommon", "Equation Editor formula")},
         {"Excel.Chart", QT_TRANSLATE_NOOP("WordReaderCommon", "Excel chart")},
+        // The chart program of Office 97 to 2003 ("MSGraph.Chart.8").
+        {"MSGraph", QT_TRANSLATE_NOOP("WordReaderCommon", "Microsoft Graph chart")},
         {"Excel.", QT_TRANSLATE_NOOP("WordReaderCommon", "Excel worksheet")},
         {"PowerPoint.Slide", QT_TRANSLATE_NOOP("WordReaderCommon", "PowerPoint slide")},
         {"PowerPoint.", QT_TRANSLATE_NOOP("WordReaderCommon", "PowerPoint presentation")},
@@ -133,6 +135,9 @@ void WordReaderCommon::parseObjectPreview(const QDomElement& object, const QDomE
                                           QList<ParagraphItem>& list, bool told)
 {
     const QString kind = objectKind(WordXml::attribute(ole, QStringLiteral("ProgID")));
+    // A preview left out is told with the object it shows, once.
+    if (!told)
+        figure_reader.holdPictureWarnings();
     // The picture Word keeps to show the object: DrawingML, else VML.
     const int before = list.size();
     const QDomElement drawing = WordXml::firstChild(object, QStringLiteral("drawing"));
@@ -142,16 +147,26 @@ void WordReaderCommon::parseObjectPreview(const QDomElement& object, const QDomE
         parseParagraphImage(object, list, kind);
     if (told)
         return;
+    const QStringList refused = figure_reader.releasePictureWarnings();
     const bool shown = std::any_of(list.cbegin() + before, list.cend(), [](const ParagraphItem& item) {
         return item.type == Document::ParagraphItemType::Image;
     });
-    report(Document::ReportLevel::Warning,
-           shown ? QCoreApplication::translate("WordReaderCommon",
-                                               "The embedded %1 in %2 is not carried: the book shows the picture "
-                                               "Word shows for it.")
-                           .arg(kind, place())
-                 : QCoreApplication::translate("WordReaderCommon",
-                                               "The embedded %1 in %2 is left out of the book: embedded objects "
-                                               "are not carried.")
-                           .arg(kind, place()));
+    if (shown)
+        report(Document::ReportLevel::Warning,
+               QCoreApplication::translate("WordReaderCommon",
+                                           "The embedded %1 in %2 is not carried: the book shows the picture "
+                                           "Word shows for it.")
+                       .arg(kind, place()));
+    else if (!refused.isEmpty())
+        report(Document::ReportLevel::Warning,
+               QCoreApplication::translate("WordReaderCommon",
+                                           "The embedded %1 in %2 is left out of the book: embedded objects are "
+                                           "not carried, nor is the picture Word shows for it (%3).")
+                       .arg(kind, place(), refused.first()));
+    else
+        report(Document::ReportLevel::Warning,
+               QCoreApplication::translate("WordReaderCommon",
+                                           "The embedded %1 in %2 is left out of the book: embedded objects "
+                                           "are not carried.")
+                       .arg(kind, place()));
 }

@@ -1,11 +1,15 @@
 // Paragraphs: the dispatch of their children, the property item, bookmarks,
-// content controls, and the passes over a finished paragraph.
+// content controls, alternate content around runs, and the passes over a
+// finished paragraph (Symbol codes that stand for no character told).
 #include "wordreadercommon.h"
 
+#include <QCoreApplication>
 #include <QSet>
+#include <QVector>
 
 #include "document/documentreader.h"
 #include "document/tools.h"
+#include "wordruntext.h"
 #include "wordxml.h"
 
 using Document::ParagraphItemType;
@@ -92,7 +96,7 @@ bool WordReaderCommon::isDropCap(const QDomElement& paragraph)
         return false;
     // Only joined to a paragraph that comes next; a section end stays a block.
     return WordXml::firstChild(pPr, QStringLiteral("sectPr")).isNull()
-            && WordXml::is(nextBlock(paragraph), "p");
+            && WordXml::is(WordXml::nextBlock(paragraph), "p");
 }
 
 void WordReaderCommon::parseParagraphContainer(const QDomElement& container, QList<ParagraphItem>& list)
@@ -129,6 +133,9 @@ void WordReaderCommon::parseParagraphChild(const QDomElement& child, QList<Parag
         if (name == QLatin1String("fldSimple"))
             parseSimpleField(child);
         parseParagraphContainer(child, list);
+    } else if (name == QLatin1String("AlternateContent")) {
+        // Around runs: the branch that is read holds runs of the paragraph.
+        parseParagraphContainer(WordXml::alternateBranch(child), list);
     } else if (name == QLatin1String("subDoc")) {
         parseSubDocument(child);
     } else if (!skippedTags().contains(name)) {
@@ -144,20 +151,23 @@ void WordReaderCommon::finishParagraph(QList<ParagraphItem>& list, bool has_prop
     // A page break before any text moves to the paragraph as "break before".
     // Private-use text set in the Symbol font (by the run, its character
     // style or the paragraph's style), or in no font at all, becomes the
-    // characters it stands for.
+    // characters it stands for; a code that stands for none is told.
     QString text;
     int last_property = -1;
     int leading_break = -1;
     bool text_seen = false;
     QString paragraph_font;
+    QString symbol_text;
     for (int i = 0; i < list.size(); ++i) {
         ParagraphItem& item = list[i];
         if (item.type == ParagraphItemType::Text) {
             text += item.text;
             text_seen = true;
             const QString& font = item.property.font_name.isEmpty() ? paragraph_font : item.property.font_name;
-            if (font.isEmpty() || font.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0)
-                convertSymbolCode2Unicode(item.text);
+            if (font.isEmpty() || font.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0) {
+                WordRunText::convertSymbolCode2Unicode(item.text);
+                symbol_text += item.text;
+            }
         } else if (item.type == ParagraphItemType::Property) {
             last_property = i;
             paragraph_font = item.property.font_name;
@@ -166,6 +176,7 @@ void WordReaderCommon::finishParagraph(QList<ParagraphItem>& list, bool has_prop
             leading_break = i;
         }
     }
+    reportUnknownSymbols(symbol_text);
     if (leading_break >= 0 && !text.isEmpty()) {
         list[last_property].property.page_break_before = Bool{true, true};
         list.removeAt(leading_break);
@@ -238,6 +249,25 @@ void WordReaderCommon::finishParagraph(QList<ParagraphItem>& list, bool has_prop
             head.font_size_percent = first_percent;
             head.font_size_percent_set = true;
         }
+    }
+}
+
+void WordReaderCommon::reportUnknownSymbols(const QString& text) const
+{
+    QVector<ushort> told;
+    for (const QChar c : text) {
+        const ushort code = c.unicode();
+        if (code < 0xF020 || code > 0xF0FF || WordRunText::symbolCode2Unicode(code) != code || told.contains(code))
+            continue;
+        told.append(code);
+        report(Document::ReportLevel::Warning,
+               QCoreApplication::translate("WordReaderCommon",
+                                           "The Symbol font character %1 (code %2) in %3 has no standard character: "
+                                           "the book keeps it as a private-use character, which readers show as a "
+                                           "blank.")
+                       .arg(QString::number(code, 16).toUpper())
+                       .arg(code & 0xFF)
+                       .arg(place()));
     }
 }
 

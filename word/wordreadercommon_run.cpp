@@ -1,4 +1,5 @@
-// Runs: text, breaks, tabs, ruby, Symbol characters, pictures and objects.
+// Runs: ruby, pictures, drawings, objects and alternate content; their text
+// is read by WordRunText.
 #include "wordreadercommon.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include "document/leftoutpicture.h"
 #include "document/supportfiletype.h"
 #include "document/textcleaner.h"
+#include "wordruntext.h"
 #include "wordxml.h"
 
 using Document::ParagraphItemType;
@@ -26,22 +28,6 @@ const QSet<QString>& ignoredRunTags()
         QStringLiteral("pgNum"), QStringLiteral("commentReference"), QStringLiteral("ptab"),
         QStringLiteral("lastRenderedPageBreak")};
     return tags;
-}
-
-bool isSymbolFontName(const QString& name)
-{
-    return name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
-}
-
-// Whether the rFonts of an rPr names the Symbol font for any script.
-bool namesSymbolFont(const QDomElement& rPr)
-{
-    const QDomElement fonts = WordXml::firstChild(rPr, QStringLiteral("rFonts"));
-    for (const char* name : {"ascii", "hAnsi", "eastAsia", "cs"}) {
-        if (isSymbolFontName(WordXml::attribute(fonts, QLatin1String(name))))
-            return true;
-    }
-    return false;
 }
 
 }
@@ -75,22 +61,11 @@ void WordReaderCommon::parseParagraphRunContent(const QDomElement& run, QList<Pa
 
 void WordReaderCommon::parseRunChild(const QDomElement& child, QList<ParagraphItem>& list, ParagraphProperty& property)
 {
+    if (WordRunText::parseRunText(child, list, property, &style_reader))
+        return;
     const QString name = WordXml::localName(child);
-    if (name == QLatin1String("t")) {
-        ParagraphItem item;
-        item.type = ParagraphItemType::Text;
-        item.text = child.text();
-        item.property = property;
-        list.append(item);
-    } else if (name == QLatin1String("br") || name == QLatin1String("cr")) {
-        parseParagraphBreak(child, list);
-    } else if (name == QLatin1String("ruby")) {
+    if (name == QLatin1String("ruby")) {
         parseParagraphRuby(child, list, property);
-    } else if (name == QLatin1String("noBreakHyphen")) {
-        ParagraphItem item;
-        item.type = ParagraphItemType::Text;
-        item.text = QStringLiteral("-");
-        list.append(item);
     } else if (name == QLatin1String("drawing")) {
         parseRunDrawing(child, list);
     } else if (name == QLatin1String("AlternateContent")) {
@@ -101,19 +76,10 @@ void WordReaderCommon::parseRunChild(const QDomElement& child, QList<ParagraphIt
         parseParagraphFieldCharactor(child, list, property);
     } else if (name == QLatin1String("instrText")) {
         parseParagraphFieldCode(child, list);
-    } else if (name == QLatin1String("tab")) {
-        parseParagraphTab(child, list);
     } else if (name == QLatin1String("footnoteReference")) {
         parseParagraphNote(child, list, true);
     } else if (name == QLatin1String("endnoteReference")) {
         parseParagraphNote(child, list, false);
-    } else if (name == QLatin1String("rPr")) {
-        style_reader.parseParagraphRunProperty(child, property);
-        // Any script of the run set in Symbol makes its text Symbol text.
-        if (namesSymbolFont(child))
-            property.font_name = QStringLiteral("Symbol");
-    } else if (name == QLatin1String("sym")) {
-        parseParagraphSymbolCharactor(child, list, property);
     } else if (name == QLatin1String("object")) {
         parseParagraphObject(child, list);
     } else if (!ignoredRunTags().contains(name)) {
@@ -218,24 +184,6 @@ void WordReaderCommon::calcCanvasRatio(ParagraphItem& item)
     item.drawing_ratio = QSizeF(item.drawing_size.width() / width, item.drawing_size.height() / height);
 }
 
-void WordReaderCommon::parseParagraphBreak(const QDomElement& br, QList<ParagraphItem>& list)
-{
-    ParagraphItem item;
-    item.type = WordXml::attribute(br, QStringLiteral("type")) == QLatin1String("page")
-            ? ParagraphItemType::PageBreak
-            : ParagraphItemType::Br;
-    list.append(item);
-}
-
-void WordReaderCommon::parseParagraphTab(const QDomElement& tab, QList<ParagraphItem>& list)
-{
-    Q_UNUSED(tab)
-    ParagraphItem item;
-    item.type = ParagraphItemType::Text;
-    item.text = QStringLiteral("\t");
-    list.append(item);
-}
-
 void WordReaderCommon::parseParagraphRuby(const QDomElement& ruby, QList<ParagraphItem>& list,
                                           ParagraphProperty& property)
 {
@@ -271,62 +219,43 @@ void WordReaderCommon::parseParagraphRuby(const QDomElement& ruby, QList<Paragra
 
 void WordReaderCommon::parseParagraphImage(const QDomElement& pict, QList<ParagraphItem>& list, const QString& name)
 {
-    for (QDomElement child = pict.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        // A text box's words stand at its place.
-        const QDomElement textbox = WordXml::firstChild(child, QStringLiteral("textbox"));
+    const int first = list.size();
+    // A group's members are read as the drawing's own.
+    for (const QDomElement& shape : WordFigureReader::vmlShapes(pict)) {
+        // A text box's words stand at its place, on a line of their own
+        // after what the drawing showed before them.
+        const QDomElement textbox = WordXml::firstChild(shape, QStringLiteral("textbox"));
         if (!textbox.isNull()) {
-            figure_reader.parseVmlTextBox(textbox, list);
+            QList<ParagraphItem> words;
+            figure_reader.parseVmlTextBox(textbox, words);
+            if (!words.isEmpty() && list.size() > first) {
+                ParagraphItem br;
+                br.type = ParagraphItemType::Br;
+                list.append(br);
+            }
+            list.append(words);
             reportLeftOutGraphics(list);
             continue;
         }
-        if (WordXml::localName(child) != QLatin1String("shape"))
+        if (!WordXml::is(shape, "shape"))
             continue;
-        const QDomElement data = WordXml::firstChild(child, QStringLiteral("imagedata"));
+        const QDomElement data = WordXml::firstChild(shape, QStringLiteral("imagedata"));
         if (data.isNull())
             continue;
         const QString target = getDocumentRelsTargetPath(WordXml::attribute(data, QStringLiteral("id")));
-        QString shown = WordXml::attribute(data, QStringLiteral("title"), WordXml::attribute(child, QStringLiteral("alt")));
+        QString shown = WordXml::attribute(data, QStringLiteral("title"), WordXml::attribute(shape, QStringLiteral("alt")));
         if (shown.isEmpty())
             shown = name;
         const QString path = target.isEmpty() ? target : figure_reader.acceptPicture(target, shown, true);
         if (path.isEmpty()) {
-            appendDescription(TextCleaner::label(WordXml::attribute(child, QStringLiteral("alt"))).simplified(), list);
+            appendDescription(TextCleaner::label(WordXml::attribute(shape, QStringLiteral("alt"))).simplified(), list);
             continue;
         }
         ParagraphItem item;
         item.type = ParagraphItemType::Image;
         item.image_path = path;
         list.append(item);
-        return;
     }
-}
-
-void WordReaderCommon::parseParagraphSymbolCharactor(const QDomElement& sym, QList<ParagraphItem>& list,
-                                                     const ParagraphProperty& property)
-{
-    const QString code_text = WordXml::attribute(sym, QStringLiteral("char"));
-    if (code_text.isEmpty())
-        return;
-    ushort code = QStringLiteral("0x%1").arg(code_text).toUShort(nullptr, 16);
-    // A code that does not parse gives no character (U+0000 cannot stand in a page).
-    if (code == 0)
-        return;
-    QString font = WordXml::attribute(sym, QStringLiteral("font"));
-    // Without a font of its own the character is in the run's.
-    if (font.isEmpty() && isSymbolFontName(property.font_name))
-        font = property.font_name;
-    // Word writes a Symbol character by its code in the font, with or
-    // without the private-use high byte.
-    if (isSymbolFontName(font) && code >= 0x20 && code <= 0xFF)
-        code = ushort(code | 0xF000);
-    if (font.isEmpty() || isSymbolFontName(font))
-        code = symbolCode2Unicode(code);
-    ParagraphItem item;
-    item.type = ParagraphItemType::Text;
-    item.text = QString(QChar(code));
-    // The paragraph's pass leaves a character of another font as it is.
-    item.property.font_name = font;
-    list.append(item);
 }
 
 void WordReaderCommon::parseParagraphObject(const QDomElement& object, QList<ParagraphItem>& list)

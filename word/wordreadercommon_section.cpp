@@ -50,7 +50,7 @@ void WordReaderCommon::parseSectionProperty(const QDomElement& sectPr, SectionPr
 
 void WordReaderCommon::updateCurrentSectionInformation(const QDomElement& element)
 {
-    for (QDomElement block = enterBlock(element); !block.isNull(); block = nextBlock(block)) {
+    for (QDomElement block = WordXml::enterBlock(element); !block.isNull(); block = WordXml::nextBlock(block)) {
         if (WordXml::localName(block) == QLatin1String("sectPr")) {
             parseSectionProperty(block, current_section);
             return;

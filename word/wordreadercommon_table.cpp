@@ -51,7 +51,8 @@ void WordReaderCommon::parseTable(const QDomElement& tbl, QList<ParagraphItem>& 
     const int first = list.size();
 
     // Rows inside content controls are rows of the table.
-    for (QDomElement child = enterBlock(tbl.firstChildElement()); !child.isNull(); child = nextBlock(child)) {
+    for (QDomElement child = WordXml::enterBlock(tbl.firstChildElement()); !child.isNull();
+         child = WordXml::nextBlock(child)) {
         const QString name = WordXml::localName(child);
         if (name == QLatin1String("tblPr")) {
             style_reader.parseTableProperty(child, table.property, TableStylePropertyType::None);
@@ -96,7 +97,8 @@ void WordReaderCommon::parseTableRow(const QDomElement& tr, QList<ParagraphItem>
     ParagraphProperty row_property = table_property;
     int cell = 0;
     // Cells inside content controls are cells of the row.
-    for (QDomElement child = enterBlock(tr.firstChildElement()); !child.isNull(); child = nextBlock(child)) {
+    for (QDomElement child = WordXml::enterBlock(tr.firstChildElement()); !child.isNull();
+         child = WordXml::nextBlock(child)) {
         const QString name = WordXml::localName(child);
         if (name == QLatin1String("trPr")) {
             const int index = conditionalIndex(child, row_names);
@@ -175,7 +177,8 @@ void WordReaderCommon::parseTableColumn(const QDomElement& tc, QList<ParagraphIt
     clearCellOnlyFields(cell_property);
 
     // Paragraphs, tables and the blocks of content controls, in order.
-    for (QDomElement child = enterBlock(tc.firstChildElement()); !child.isNull(); child = nextBlock(child)) {
+    for (QDomElement child = WordXml::enterBlock(tc.firstChildElement()); !child.isNull();
+         child = WordXml::nextBlock(child)) {
         const QString name = WordXml::localName(child);
         if (name == QLatin1String("altChunk"))
             parseAltChunk(child);

@@ -84,6 +84,67 @@ QDomElement WordXml::alternateBranch(const QDomElement& alternate)
     return QDomElement();
 }
 
+namespace {
+
+// The element after element in document order, climbing out of content
+// controls, custom XML and alternate content at every level they are nested
+// in; those met are not opened here.
+QDomElement followingElement(const QDomElement& element)
+{
+    QDomElement current = element;
+    while (!current.isNull()) {
+        const QDomElement next = current.nextSiblingElement();
+        if (!next.isNull())
+            return next;
+        const QDomElement parent = current.parentNode().toElement();
+        const QString name = WordXml::localName(parent);
+        if (name == QLatin1String("sdtContent")
+                || ((name == QLatin1String("Choice") || name == QLatin1String("Fallback"))
+                    && WordXml::is(parent.parentNode(), "AlternateContent")))
+            current = parent.parentNode().toElement();
+        else if (name == QLatin1String("customXml"))
+            current = parent;
+        else
+            return QDomElement();
+    }
+    return QDomElement();
+}
+
+// The first block inside custom XML: its properties are no block.
+QDomElement firstCustomXmlBlock(const QDomElement& customXml)
+{
+    QDomElement first = customXml.firstChildElement();
+    if (WordXml::is(first, "customXmlPr"))
+        first = first.nextSiblingElement();
+    return first;
+}
+
+}
+
+QDomElement WordXml::enterBlock(QDomElement element)
+{
+    // A content control, custom XML or alternate content stands for the
+    // blocks inside it (those of the branch that is read); an empty one for
+    // what follows it.
+    for (;;) {
+        QDomElement first;
+        if (is(element, "sdt"))
+            first = firstChild(element, QStringLiteral("sdtContent")).firstChildElement();
+        else if (is(element, "customXml"))
+            first = firstCustomXmlBlock(element);
+        else if (is(element, "AlternateContent"))
+            first = alternateBranch(element).firstChildElement();
+        else
+            return element;
+        element = first.isNull() ? followingElement(element) : first;
+    }
+}
+
+QDomElement WordXml::nextBlock(const QDomElement& element)
+{
+    return enterBlock(followingElement(element));
+}
+
 bool WordXml::parse(const QByteArray& data, bool namespaces, QDomDocument& doc, Problem* problem)
 {
     Problem found = Problem::None;

@@ -33,6 +33,14 @@ public:
     // it does not know the Choice; a null element when there is neither.
     static QDomElement alternateBranch(const QDomElement& alternate);
 
+    // Where a walk over blocks (of the body, a cell, a note, a text box)
+    // goes on: block elements in document order, content controls, custom
+    // XML and alternate content opened up at every level they are nested in.
+    // enterBlock gives element itself, or the first block inside it;
+    // nextBlock the block after element.
+    static QDomElement enterBlock(QDomElement element);
+    static QDomElement nextBlock(const QDomElement& element);
+
     // The largest part that is read into memory, in bytes: a part unpacks
     // to many times its packed size, and its text must fit in one QString.
     static constexpr qint64 maxPartSize = Q_INT64_C(256) * 1024 * 1024;

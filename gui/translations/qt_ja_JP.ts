@@ -1343,7 +1343,7 @@ Throw them away?</source>
         <translation>脚注ページを作成中...</translation>
     </message>
     <message>
-        <source>Can&apos;t read a image file:%1</source>
+        <source>Can&apos;t read an image file:%1</source>
         <translation>画像ファイルを読み込めません:%1</translation>
     </message>
     <message>
@@ -1369,6 +1369,10 @@ Throw them away?</source>
     <message>
         <source>Not a regular file; it is not read : %1</source>
         <translation>通常のファイルではないため、読み込みません : %1</translation>
+    </message>
+    <message>
+        <source>A style sheet larger than %1 MiB is not read : %2</source>
+        <translation>%1 MiB を超えるスタイルシートは読み込みません : %2</translation>
     </message>
     <message>
         <source>The output is not a regular file : %1</source>
@@ -1431,7 +1435,7 @@ Throw them away?</source>
         <translation>破損した画像ファイルを、デコーダーが表示するとおりに収録しました:%1 (%2)</translation>
     </message>
     <message>
-        <source>Can&apos;t copy a image file into the book:%1</source>
+        <source>Can&apos;t copy an image file into the book:%1</source>
         <translation>画像ファイルを本にコピーできません:%1</translation>
     </message>
     <message>
@@ -1471,6 +1475,14 @@ Throw them away?</source>
         <translation>本のスタイルシートを開けません: %1</translation>
     </message>
     <message>
+        <source>Style sheet %1, line %2: &quot;%3&quot; is a data address written so that the book&apos;s check does not read it as one; left out: %4</source>
+        <translation>スタイルシート %1、%2 行目:「%3」は data アドレスですが、本の検査がそう読めない書き方のため省きました: %4</translation>
+    </message>
+    <message>
+        <source>Style sheet %1, line %2: a data address holds style sheets that import one another through data addresses more than %3 deep, which are not read; left out: %4</source>
+        <translation>スタイルシート %1、%2 行目: data アドレスのスタイルシートが data アドレスを通して %3 段より深く読み込み合っており、読まないため省きました: %4</translation>
+    </message>
+    <message>
         <source>Style sheet %1, line %2: &quot;%3&quot; lies outside the book, which fetches nothing; left out: %4</source>
         <translation>スタイルシート %1、%2 行目:「%3」は本の外にあり、本は外から何も取得しないため省きました: %4</translation>
     </message>
@@ -1485,6 +1497,10 @@ Throw them away?</source>
     <message>
         <source>Style sheet %1, line %2: a string is not closed on its line; left out: %3</source>
         <translation>スタイルシート %1、%2 行目: 文字列がその行で閉じられていないため省きました: %3</translation>
+    </message>
+    <message>
+        <source>Style sheet %1, line %2: a form feed ends a string, as a line end does; left out: %3</source>
+        <translation>スタイルシート %1、%2 行目: 改ページ文字は改行と同じく文字列を終わらせるため省きました: %3</translation>
     </message>
     <message>
         <source>Style sheet %1, line %2: &quot;url(&quot; is never closed; left out: %3</source>
@@ -1521,6 +1537,14 @@ Throw them away?</source>
     <message>
         <source>Picture not found in %1: %2</source>
         <translation>%1 の画像ファイルがありません: %2</translation>
+    </message>
+    <message>
+        <source>%1 in %2, line %3</source>
+        <translation>%2 の %3 行目の %1</translation>
+    </message>
+    <message>
+        <source>%1 in %2</source>
+        <translation>%2 の %1</translation>
     </message>
     <message>
         <source>Picture file not found: %1</source>
@@ -1983,6 +2007,46 @@ Throw them away?</source>
     <message>
         <source>Can&apos;t read %1: %2.</source>
         <translation>%1 を読み込めません: %2。</translation>
+    </message>
+    <message>
+        <source>lists</source>
+        <translation>リスト</translation>
+    </message>
+    <message>
+        <source>quotations</source>
+        <translation>引用</translation>
+    </message>
+    <message>
+        <source>emphasis</source>
+        <translation>強調</translation>
+    </message>
+    <message>
+        <source>strikethroughs</source>
+        <translation>取り消し線</translation>
+    </message>
+    <message>
+        <source>links</source>
+        <translation>リンク</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1と%2</translation>
+    </message>
+    <message>
+        <source>%1 nested too deep for a book (more than %2 levels of HTML); the deeper levels were left out, their text was kept</source>
+        <translation>%1の入れ子が本には深すぎます (HTML で %2 段を超えます)。それより深い段は除き、文字は残しました</translation>
+    </message>
+    <message>
+        <source>Markdown in %1, line %2: %3</source>
+        <translation>%1 の %2 行目の Markdown: %3</translation>
+    </message>
+    <message>
+        <source>Markdown in %1: %2</source>
+        <translation>%1 の Markdown: %2</translation>
     </message>
 </context>
 <context>
@@ -2454,6 +2518,10 @@ Throw them away?</source>
         <source>Repeated %1 more times: %2</source>
         <translation>ほかに %1 回繰り返されました: %2</translation>
     </message>
+    <message>
+        <source>And %1 more like it: %2</source>
+        <translation>ほかに同様のものが %1 件あります: %2</translation>
+    </message>
 </context>
 <context>
     <name>SelectBookType</name>
@@ -2817,10 +2885,6 @@ Remove it from the recent list?</source>
         <source>The medium &quot;%1&quot; of the picture &quot;%2&quot; is left out of the book: a document names only files beside it, inside its folder.</source>
         <translation>画像「%2」のメディア「%1」を本から省きました: 文書から参照できるのは、文書と同じフォルダーの中のファイルだけです。</translation>
     </message>
-    <message>
-        <source>pictures in a text box are not carried</source>
-        <translation>テキストボックスの中の画像は本に入りません</translation>
-    </message>
 </context>
 <context>
     <name>WordLeftOut</name>
@@ -2887,10 +2951,6 @@ Remove it from the recent list?</source>
         <translation>パッケージが壊れているか、安全に展開できないエントリを含んでいます：%1。</translation>
     </message>
     <message>
-        <source>It is encrypted with a password: an OLE compound file holding EncryptionInfo and EncryptedPackage. Open it in Word, remove the password and save it as a Word Document (.docx).</source>
-        <translation>パスワードで暗号化されています (EncryptionInfo と EncryptedPackage を含む OLE 複合ファイル)。Word で開いてパスワードを解除し、Word 文書 (.docx) として保存してください。</translation>
-    </message>
-    <message>
         <source>It is an OLE compound file, as an older Word document (.doc) is; save it as a Word Document (.docx).</source>
         <translation>古い Word 文書 (.doc) と同じ OLE 複合ファイルです。Word 文書 (.docx) として保存してください。</translation>
     </message>
@@ -2925,6 +2985,14 @@ Remove it from the recent list?</source>
     <message>
         <source>The package cannot be unpacked: %1.</source>
         <translation>パッケージを展開できません：%1。</translation>
+    </message>
+    <message>
+        <source>it is encrypted with a password</source>
+        <translation>パスワードで暗号化されています</translation>
+    </message>
+    <message>
+        <source>The Word document is encrypted with a password and cannot be read: open it in Word, remove the password and save it without one as a Word Document (.docx).</source>
+        <translation>この Word 文書はパスワードで暗号化されているため読めません。Word で開いてパスワードを解除し、パスワードなしの Word 文書 (.docx) として保存してください。</translation>
     </message>
 </context>
 <context>
@@ -3040,6 +3108,22 @@ Remove it from the recent list?</source>
     <message>
         <source>The embedded %1 in %2 is left out of the book: embedded objects are not carried.</source>
         <translation>%2にある埋め込みオブジェクト %1 を本から省きました: 埋め込みオブジェクトは本に入りません。</translation>
+    </message>
+    <message>
+        <source>Microsoft Graph chart</source>
+        <translation>Microsoft Graph のグラフ</translation>
+    </message>
+    <message>
+        <source>The embedded %1 in %2 is left out of the book: embedded objects are not carried, nor is the picture Word shows for it (%3).</source>
+        <translation>%2にある埋め込みオブジェクト %1 を本から省きました: 埋め込みオブジェクトは本に入らず、Word が表示する画像も入りません (%3)。</translation>
+    </message>
+    <message>
+        <source>The Symbol font character %1 (code %2) in %3 has no standard character: the book keeps it as a private-use character, which readers show as a blank.</source>
+        <translation>%3にある Symbol フォントの文字 %1 (コード %2) には対応する標準の文字がありません: 私用領域の文字のまま本に入り、リーダーでは空白として表示されます。</translation>
+    </message>
+    <message>
+        <source>The picture &quot;%1&quot; in %2 is left out of the book: pictures in a text box are not carried.</source>
+        <translation>%2の画像「%1」を本から省きました: テキストボックスの中の画像は本に入りません。</translation>
     </message>
 </context>
 <context>

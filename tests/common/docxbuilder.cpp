@@ -65,6 +65,7 @@ QString DocxBuilder::namespaces()
         "xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\" "
         "xmlns:v=\"urn:schemas-microsoft-com:vml\" "
         "xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+        "xmlns:w10=\"urn:schemas-microsoft-com:office:word\" "
         "xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\"");
 }
 

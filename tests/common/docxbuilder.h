@@ -18,7 +18,7 @@ class DocxBuilder
 {
 public:
     // The xmlns declarations of the Word, drawing, math and VML prefixes
-    // (w, r, wp, a, pic, mc, wps, wpg, wpc, m, v, o, w14).
+    // (w, r, wp, a, pic, mc, wps, wpg, wpc, m, v, o, w10, w14).
     static QString namespaces();
     // A whole document.xml around body content.
     static QString document(const QString& body);

@@ -82,25 +82,52 @@ QList<WordFigureReader::LeftOutGraphic> WordFigureReader::takeLeftOutGraphics()
     return taken;
 }
 
+QList<QDomElement> WordFigureReader::vmlShapes(const QDomElement& pict)
+{
+    QList<QDomElement> shapes;
+    // The last one pushed is taken first.
+    QList<QDomElement> stack;
+    for (QDomElement child = pict.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
+        stack.append(child);
+    while (!stack.isEmpty()) {
+        const QDomElement shape = stack.takeLast();
+        if (!WordXml::is(shape, "group")) {
+            shapes.append(shape);
+            continue;
+        }
+        for (QDomElement child = shape.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
+            stack.append(child);
+    }
+    return shapes;
+}
+
 void WordFigureReader::parseVmlTextBox(const QDomElement& textbox, QList<ParagraphItem>& list)
 {
-    bool first = true;
     const QDomElement content = WordXml::firstChild(textbox, QStringLiteral("txbxContent"));
     QList<ParagraphItem> paragraphs;
     if (!content.isNull())
         d->parseTextBoxContent(content, paragraphs);
     d->box_descriptions.clear();
+    // A line break between paragraphs that hold words; empty ones (as after
+    // a table, or around a picture) leave none.
+    bool words = false;
+    bool next_paragraph = false;
     for (const ParagraphItem& item : qAsConst(paragraphs)) {
         if (item.type == Document::ParagraphItemType::Property) {
-            if (!first) {
-                ParagraphItem br;
-                br.type = Document::ParagraphItemType::Br;
-                list.append(br);
-            }
-            first = false;
-        } else if (item.type == Document::ParagraphItemType::Text && !item.text.isEmpty()) {
-            list.append(item);
+            next_paragraph = words;
+            continue;
         }
+        if ((item.type != Document::ParagraphItemType::Text || item.text.isEmpty())
+                && item.type != Document::ParagraphItemType::Br)
+            continue;
+        if (next_paragraph) {
+            ParagraphItem br;
+            br.type = Document::ParagraphItemType::Br;
+            list.append(br);
+            next_paragraph = false;
+        }
+        list.append(item);
+        words = true;
     }
 }
 
@@ -190,8 +217,25 @@ QString WordFigureReader::localMediumPath(const QString& name, const QString& do
     return path;
 }
 
+void WordFigureReader::holdPictureWarnings()
+{
+    d->holding_picture_warnings = true;
+}
+
+QStringList WordFigureReader::releasePictureWarnings()
+{
+    d->holding_picture_warnings = false;
+    QStringList held;
+    held.swap(d->held_picture_warnings);
+    return held;
+}
+
 void WordFigureReader::Private::warnPicture(const QString& name, const QString& reason)
 {
+    if (holding_picture_warnings) {
+        held_picture_warnings.append(reason);
+        return;
+    }
     emit q->messageReported(Document::ReportLevel::Warning,
                             QCoreApplication::translate("WordFigureReader", "The picture \"%1\" is left out of the book: %2.")
                                     .arg(name, reason));
@@ -209,6 +253,8 @@ QString WordFigureReader::Private::drawingText(const ParagraphItem& item)
                 current.clear();
             } else if (part.type == Document::ParagraphItemType::Text) {
                 current += part.text;
+            } else if (part.type == Document::ParagraphItemType::Br) {
+                current += QLatin1Char(' ');
             }
         }
         if (!current.trimmed().isEmpty())

@@ -54,19 +54,27 @@ public:
     // picture itself; shapes, groups and canvases are painted whole.
     static bool isPlainPicture(const ParagraphItem& drawing);
 
-    // A chart or a SmartArt diagram met in a drawing: neither is drawn.
+    // What a drawing holds that is not drawn: a chart, a SmartArt diagram,
+    // a picture inside a text box.
     struct LeftOutGraphic {
-        enum class Kind { Chart, Diagram };
+        enum class Kind { Chart, Diagram, BoxPicture };
         Kind kind = Kind::Chart;
         QString name;         // what Word calls it ("Chart 1"), else its part
         QString text;         // a chart's title, a diagram's words
         QString description;  // the author's, of a drawing that holds nothing else
     };
-    // The charts and diagrams left out of the drawings read since the last call.
+    // What was left out of the drawings and text boxes read since the last
+    // call, in document order.
     QList<LeftOutGraphic> takeLeftOutGraphics();
 
-    // The paragraphs of a VML text box (v:textbox) as Text items, a line
-    // break between paragraphs, appended to list at the place of its run.
+    // The shapes of a VML drawing (a w:pict, or the w:object a VML picture
+    // previews) in document order, those of its groups at any depth in
+    // their group's place; the groups themselves are not in the list.
+    static QList<QDomElement> vmlShapes(const QDomElement& pict);
+
+    // The paragraphs of a VML text box (v:textbox) as Text and Br items, a
+    // line break between paragraphs that hold words, appended to list at the
+    // place of its run.
     void parseVmlTextBox(const QDomElement& textbox, QList<ParagraphItem>& list);
 
     // The file of a picture of the package that the document names as name
@@ -75,6 +83,11 @@ public:
     // hold, a format that cannot be shown, an SVG that refers to other files.
     // plain: the picture goes into the book as it is (only PNG and JPEG can).
     QString acceptPicture(const QString& path, const QString& name, bool plain);
+    // While held, a picture left out is not told on its own: the caller
+    // tells of what it stands for (an embedded object Word shows by it).
+    // Releasing gives why each picture since the hold was left out.
+    void holdPictureWarnings();
+    QStringList releasePictureWarnings();
 
     // The file a medium named in a document stands for: a web address as it
     // is, a relative name beside the document that stays inside its folder;

@@ -36,7 +36,7 @@ public:
     // it, in the order of its objects.
     static QString drawingText(const ParagraphItem& item);
     // A w:drawing inside a text box, where nothing of it is drawn: its
-    // pictures told as left out, its charts and diagrams recorded; gives its
+    // pictures, charts and diagrams recorded as left out; gives its
     // description, else those of its pictures.
     QString leaveOutNestedDrawing(const QDomElement& drawing);
     // A chart or a SmartArt diagram (the c:chart or dgm:relIds of graphic
@@ -74,17 +74,19 @@ public:
     // The text box of a shape: its paragraphs, and the descriptions of the
     // drawings in them.
     void parseTextBox(const QDomElement& txbx, DrawingFigure::DrawingItem& item);
-    void parseTextBoxContent(const QDomElement& txbxContent, QList<ParagraphItem>& list);
+    // The paragraphs of a txbxContent (or of a table, row or cell in it).
+    void parseTextBoxContent(const QDomElement& container, QList<ParagraphItem>& list);
     void parseParagraph(const QDomElement& p, QList<ParagraphItem>& list);
     // The runs of p and of the run containers (hyperlink, field, content
     // control, insertion, move) inside it, at any depth.
     void parseParagraphRuns(const QDomElement& parent, QList<ParagraphItem>& list, bool& had_property);
     void parseParagraphRunContent(const QDomElement& r, QList<ParagraphItem>& list);
     void parseRunChild(const QDomElement& child, QList<ParagraphItem>& list, ParagraphProperty& property);
-    // A VML picture inside a text box: told as left out; gives its alternative text.
+    // The VML pictures (groups opened) inside a text box: recorded as left
+    // out; gives their alternative texts.
     QString leaveOutNestedPict(const QDomElement& pict);
-    // Tells a picture inside a text box is left out: text boxes are drawn with their words only.
-    void warnBoxPicture(const QString& name);
+    // Records a picture inside a text box as left out: text boxes are drawn with their words only.
+    void leaveOutBoxPicture(const QString& name);
     // The file name of a relationship's target, to name a picture that has no name.
     QString partFileName(const QString& id) const;
     void parseParagraphProperty(const QDomElement& pPr, QList<ParagraphItem>& list);
@@ -112,6 +114,8 @@ public:
     QString drawing_description; // wp:docPr descr of the drawing being read
     QStringList box_descriptions;  // of the drawings inside the text box being read
     QList<WordFigureReader::LeftOutGraphic> left_out_graphics;  // not yet taken
+    bool holding_picture_warnings = false;
+    QStringList held_picture_warnings;  // why each picture was left out while held
     QHash<QString, DrawingFigure::LineEndType> line_end_types;
     QHash<QString, DrawingFigure::ShapeType> shape_types;
 };

@@ -1,4 +1,3 @@
-#include <QCoreApplication>
 #include <QFileInfo>
 
 #include "document/documentreader.h"
@@ -6,6 +5,7 @@
 
 #include "word/figure/wordthemereader.h"
 #include "word/wordrelationshipsreader.h"
+#include "word/wordruntext.h"
 #include "word/wordstylereader.h"
 #include "word/wordxml.h"
 
@@ -69,19 +69,18 @@ void WordFigureReader::Private::parseTextBox(const QDomElement& txbx, DrawingFig
     box_descriptions.clear();
 }
 
-void WordFigureReader::Private::parseTextBoxContent(const QDomElement& txbxContent, QList<ParagraphItem>& list)
+void WordFigureReader::Private::parseTextBoxContent(const QDomElement& container, QList<ParagraphItem>& list)
 {
-    for (QDomElement child = txbxContent.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+    // Its paragraphs in order, a table's cell by cell.
+    for (QDomElement child = WordXml::enterBlock(container.firstChildElement()); !child.isNull();
+         child = WordXml::nextBlock(child)) {
         const QString name = WordXml::localName(child);
         if (name == QLatin1String("p")) {
             QList<ParagraphItem> paragraph;
             parseParagraph(child, paragraph);
             list.append(paragraph);
-        } else if (name == QLatin1String("sdt")) {
-            // A content control around whole paragraphs.
-            const QDomElement content = WordXml::firstChild(child, QStringLiteral("sdtContent"));
-            if (!content.isNull())
-                parseTextBoxContent(content, list);
+        } else if (name == QLatin1String("tbl") || name == QLatin1String("tr") || name == QLatin1String("tc")) {
+            parseTextBoxContent(child, list);
         }
     }
 }
@@ -120,6 +119,8 @@ void WordFigureReader::Private::parseParagraphRuns(const QDomElement& parent, QL
             const QDomElement content = WordXml::firstChild(child, QStringLiteral("sdtContent"));
             if (!content.isNull())
                 parseParagraphRuns(content, list, had_property);
+        } else if (name == QLatin1String("AlternateContent")) {
+            parseParagraphRuns(WordXml::alternateBranch(child), list, had_property);
         }
     }
 }
@@ -134,22 +135,10 @@ void WordFigureReader::Private::parseParagraphRunContent(const QDomElement& r, Q
 void WordFigureReader::Private::parseRunChild(const QDomElement& child, QList<ParagraphItem>& list,
                                               ParagraphProperty& property)
 {
+    if (WordRunText::parseRunText(child, list, property, style_reader))
+        return;
     const QString name = WordXml::localName(child);
-    if (name == QLatin1String("rPr")) {
-        if (style_reader)
-            style_reader->parseParagraphRunProperty(child, property);
-    } else if (name == QLatin1String("t")) {
-        ParagraphItem item;
-        item.type = ParagraphItemType::Text;
-        item.text = child.text();
-        item.property = property;
-        list.append(item);
-    } else if (name == QLatin1String("noBreakHyphen")) {
-        ParagraphItem item;
-        item.type = ParagraphItemType::Text;
-        item.text = QStringLiteral("-");
-        list.append(item);
-    } else if (name == QLatin1String("drawing")) {
+    if (name == QLatin1String("drawing")) {
         // A drawing in a text box is not painted, but its words are kept.
         box_descriptions.append(leaveOutNestedDrawing(child));
     } else if (name == QLatin1String("pict")) {
@@ -193,7 +182,7 @@ QString WordFigureReader::Private::leaveOutNestedDrawing(const QDomElement& draw
                     shown = name;
                 if (shown.isEmpty())
                     shown = partFileName(WordXml::attribute(WordXml::firstDescendant(element, "blip"), QStringLiteral("embed")));
-                warnBoxPicture(shown);
+                leaveOutBoxPicture(shown);
                 const QString text = descriptionText(WordXml::attribute(picture, QStringLiteral("descr")));
                 if (!text.isEmpty())
                     pictures.append(text);
@@ -208,9 +197,12 @@ QString WordFigureReader::Private::leaveOutNestedDrawing(const QDomElement& draw
     return descriptions.join(QLatin1Char(' '));
 }
 
-void WordFigureReader::Private::warnBoxPicture(const QString& name)
+void WordFigureReader::Private::leaveOutBoxPicture(const QString& name)
 {
-    warnPicture(name, QCoreApplication::translate("WordFigureReader", "pictures in a text box are not carried"));
+    WordFigureReader::LeftOutGraphic picture;
+    picture.kind = WordFigureReader::LeftOutGraphic::Kind::BoxPicture;
+    picture.name = name;
+    left_out_graphics.append(picture);
 }
 
 QString WordFigureReader::Private::partFileName(const QString& id) const
@@ -223,7 +215,7 @@ QString WordFigureReader::Private::partFileName(const QString& id) const
 QString WordFigureReader::Private::leaveOutNestedPict(const QDomElement& pict)
 {
     QStringList descriptions;
-    for (QDomElement shape = pict.firstChildElement(); !shape.isNull(); shape = shape.nextSiblingElement()) {
+    for (const QDomElement& shape : WordFigureReader::vmlShapes(pict)) {
         const QDomElement data = WordXml::firstChild(shape, QStringLiteral("imagedata"));
         if (data.isNull())
             continue;
@@ -231,7 +223,7 @@ QString WordFigureReader::Private::leaveOutNestedPict(const QDomElement& pict)
         QString name = WordXml::attribute(data, QStringLiteral("title"), alt);
         if (name.isEmpty())
             name = partFileName(WordXml::attribute(data, QStringLiteral("id")));
-        warnBoxPicture(name);
+        leaveOutBoxPicture(name);
         descriptions.append(descriptionText(alt));
     }
     descriptions.removeAll(QString());

@@ -1,5 +1,8 @@
-// The Symbol font's private code points and the characters they stand for.
-#include "wordreadercommon.h"
+// Symbol characters: the Symbol font's private code points and the
+// characters they stand for.
+#include "wordruntext.h"
+
+#include "wordxml.h"
 
 namespace {
 
@@ -47,23 +50,49 @@ const ushort kSymbolCharacters[kLastSymbol - kFirstSymbol + 1] = {
 
 }
 
-void WordReaderCommon::initSymbolCodeTable()
+bool WordRunText::isSymbolFontName(const QString& name)
 {
-    symbol_table.clear();
+    return name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
+}
+
+void WordRunText::parseParagraphSymbolCharactor(const QDomElement& sym, QList<ParagraphItem>& list,
+                                                const ParagraphProperty& property)
+{
+    const QString code_text = WordXml::attribute(sym, QStringLiteral("char"));
+    if (code_text.isEmpty())
+        return;
+    ushort code = QStringLiteral("0x%1").arg(code_text).toUShort(nullptr, 16);
+    // A code that does not parse gives no character (U+0000 cannot stand in a page).
+    if (code == 0)
+        return;
+    QString font = WordXml::attribute(sym, QStringLiteral("font"));
+    // Without a font of its own the character is in the run's.
+    if (font.isEmpty() && isSymbolFontName(property.font_name))
+        font = property.font_name;
+    // Word writes a Symbol character by its code in the font, with or
+    // without the private-use high byte.
+    if (isSymbolFontName(font) && code >= 0x20 && code <= 0xFF)
+        code = ushort(code | 0xF000);
+    if (font.isEmpty() || isSymbolFontName(font))
+        code = symbolCode2Unicode(code);
+    ParagraphItem item;
+    item.type = Document::ParagraphItemType::Text;
+    item.text = QString(QChar(code));
+    // The paragraph's pass leaves a character of another font as it is.
+    item.property.font_name = font;
+    list.append(item);
+}
+
+ushort WordRunText::symbolCode2Unicode(ushort code)
+{
     // Word keeps the font's code behind the private-use high byte F0.
-    for (ushort code = kFirstSymbol; code <= kLastSymbol; ++code) {
-        const ushort character = kSymbolCharacters[code - kFirstSymbol];
-        if (character != 0)
-            symbol_table.insert(ushort(0xF000 | code), character);
-    }
+    if ((code & 0xFF00) != 0xF000 || (code & 0xFF) < kFirstSymbol || (code & 0xFF) > kLastSymbol)
+        return code;
+    const ushort character = kSymbolCharacters[(code & 0xFF) - kFirstSymbol];
+    return character != 0 ? character : code;
 }
 
-ushort WordReaderCommon::symbolCode2Unicode(ushort code) const
-{
-    return symbol_table.value(code, code);
-}
-
-void WordReaderCommon::convertSymbolCode2Unicode(QString& text) const
+void WordRunText::convertSymbolCode2Unicode(QString& text)
 {
     for (QChar& c : text) {
         const ushort code = c.unicode();

@@ -1,0 +1,39 @@
+#ifndef WORDRUNTEXT_H
+#define WORDRUNTEXT_H
+
+#include <QDomElement>
+#include <QList>
+#include <QString>
+
+#include "document/paragraphitem.h"
+
+class WordStyleReader;
+
+// The text of a run, read alike wherever a run stands (a paragraph of the
+// body, a note, a cell, a text box): its formatting, its text, tabs,
+// breaks, non-breaking hyphens and Symbol characters.
+class WordRunText
+{
+public:
+    // Reads child, a child of a w:r, when it is text or the run's
+    // formatting: its items are appended to list with the run's formatting
+    // so far (property), or an rPr updates property through the style
+    // reader (none: formatting is not read). False for any other child.
+    static bool parseRunText(const QDomElement& child, QList<ParagraphItem>& list, ParagraphProperty& property,
+                             WordStyleReader* style_reader);
+
+    static void parseParagraphBreak(const QDomElement& br, QList<ParagraphItem>& list);
+    static void parseParagraphTab(const QDomElement& tab, QList<ParagraphItem>& list);
+    // property: the run's formatting so far, whose font a w:sym without one takes.
+    static void parseParagraphSymbolCharactor(const QDomElement& sym, QList<ParagraphItem>& list,
+                                              const ParagraphProperty& property);
+
+    // The Symbol font's private code points (U+F020 to U+F0FE) and the
+    // characters they stand for; any other code, and one the font has no
+    // character for, stays as it is.
+    static ushort symbolCode2Unicode(ushort code);
+    static void convertSymbolCode2Unicode(QString& text);
+    static bool isSymbolFontName(const QString& name);
+};
+
+#endif // WORDRUNTEXT_H
