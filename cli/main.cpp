@@ -82,7 +82,8 @@ QCommandLineOption switchOption(bool BookConvertInfo::*member, const QString& he
     return QCommandLineOption(QLatin1String(entry->cli_option), help);
 }
 
-// The PDF page size presets, listed from their table.
+// The PDF page size presets, listed from their table. Left out, no preset
+// applies: the help says what happens instead.
 QCommandLineOption pdfImageSizeOption()
 {
     QStringList indexes;
@@ -92,9 +93,9 @@ QCommandLineOption pdfImageSizeOption()
         indexes << QString::number(index);
         lines << QStringLiteral("%1 : %2x%3").arg(index).arg(size.width()).arg(size.height());
     }
-    return withDefault(QCommandLineOption(QStringLiteral("pdf-image-size"), lines.join(QLatin1Char('\n')),
-                                          indexes.join(QLatin1Char('|'))),
-                       QString::number(BookConvertInfo::defaultPdfImageSizeIndex));
+    lines << trc("Left out: the pages take the cover's size, or without a cover keep their own proportions.");
+    return QCommandLineOption(QStringLiteral("pdf-image-size"), lines.join(QLatin1Char('\n')),
+                              indexes.join(QLatin1Char('|')));
 }
 
 }

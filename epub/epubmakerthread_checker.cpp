@@ -127,7 +127,8 @@ bool EpubMakerThread::checkEpubFormat(const QString& output_file, QString& messa
     QString log;
     bool result = runChecker(checker, call, log, message);
     if (result) {
-        log.prepend(QStringLiteral("epub check %1(%2)").arg(checker.exitCode()).arg(checker.crashed() ? 1 : 0));
+        log.prepend(QStringLiteral("epub check %1(%2)").arg(checker.exitCode()).arg(checker.crashed() ? 1 : 0)
+                    + call.line_end);
         result = error_count == 0;
         QString failure;
         if (!summary_seen)

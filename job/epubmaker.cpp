@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QTextStream>
@@ -206,12 +207,12 @@ bool EpubMaker::canMaking() const
     return m_canMaking;
 }
 
-void EpubMaker::setCanMaking(bool can_making)
+void EpubMaker::setCanMaking(bool canMaking)
 {
-    if (m_canMaking == can_making)
+    if (m_canMaking == canMaking)
         return;
-    m_canMaking = can_making;
-    emit canMakingChanged(can_making);
+    m_canMaking = canMaking;
+    emit canMakingChanged(canMaking);
 }
 
 QString EpubMaker::errorMessage() const
@@ -638,16 +639,16 @@ void EpubMaker::setUseCustomSizeOfPdfImage(bool on) { setSwitch(&BookConvertInfo
 
 // ---- validation ----
 
-EpubMaker::ValidationBatch::ValidationBatch(EpubMaker& maker) : maker(maker), outer_loading(maker.m_loading)
+EpubMaker::ValidationBatch::ValidationBatch(EpubMaker& maker) : m_maker(maker), m_outerLoading(maker.m_loading)
 {
-    maker.m_loading = true;
+    m_maker.m_loading = true;
 }
 
 EpubMaker::ValidationBatch::~ValidationBatch()
 {
-    maker.m_loading = outer_loading;
-    if (!outer_loading)
-        maker.checkBookInfo();
+    m_maker.m_loading = m_outerLoading;
+    if (!m_outerLoading)
+        m_maker.checkBookInfo();
 }
 
 // A list of rows' paths for a line of the error text: a list of thousands
@@ -662,20 +663,178 @@ QString EpubMaker::rowNames(const QStringList& paths)
     return paths.size() > shown ? tr("%1 and %2 more").arg(list).arg(paths.size() - shown) : list;
 }
 
-void EpubMaker::checkBookInfo()
-{
+// What one validation found, in the order the checks run: the error text,
+// and whether a line of it keeps the book from being made.
+struct EpubMaker::Findings {
     QString errors;
     bool blocked = false;
-    auto block = [&](const QString& line) {
-        errors += line + QLatin1Char('\n');
-        blocked = true;
-    };
-    auto block2 = [&](const QString& first, const QString& second) {
-        block(first + QLatin1Char(' ') + second);
-    };
 
+    void block(const QString& line)
+    {
+        list(line);
+        blocked = true;
+    }
+    // A problem and what to do about it, when that is said, as one line.
+    void block(const QString& problem, const QString& hint)
+    {
+        block(hint.isEmpty() ? problem : problem + QLatin1Char(' ') + hint);
+    }
+    // A line that is told but lets the book be made.
+    void list(const QString& line) { errors += line + QLatin1Char('\n'); }
+};
+
+namespace {
+
+// A text of the tables below; none for null.
+QString trJob(const char* text)
+{
+    return text ? EpubMaker::tr(text) : QString();
+}
+
+// A setting of the book that must be one of its known values; each blocks.
+struct SettingCheck {
+    bool (*valid)(const BookConvertInfo& info);
+    QString (*problem)(const BookConvertInfo& info);  // naming the value
+    const char* hint;                                 // none when null
+};
+
+const SettingCheck kSettingChecks[] = {
+    {[](const BookConvertInfo& info) { return BookConvertInfo::validPageProgressionDirection(info.pageProgressionDirection); },
+     [](const BookConvertInfo& info) {
+         return EpubMaker::tr("Page progression direction : '%1' is not a valid value.").arg(info.pageProgressionDirection);
+     },
+     QT_TRANSLATE_NOOP("EpubMaker", "Set a value of 'left' or 'right'.")},
+    {[](const BookConvertInfo& info) { return BookConvertInfo::validTextFlowDirection(info.textFlowDirection); },
+     [](const BookConvertInfo& info) {
+         return EpubMaker::tr("Character layout direction : '%1' is not a valid value.").arg(info.textFlowDirection);
+     },
+     QT_TRANSLATE_NOOP("EpubMaker", "Set a value of 'auto' or 'vertical' or 'horizontal'.")},
+    {[](const BookConvertInfo& info) { return BookConvertInfo::validBookLayout(info.bookLayout); },
+     [](const BookConvertInfo& info) {
+         return EpubMaker::tr("Book layout : '%1' is not a valid value.").arg(info.bookLayout);
+     },
+     QT_TRANSLATE_NOOP("EpubMaker", "Set a value of 'reflowable' or 'prepaginated'.")},
+    {[](const BookConvertInfo& info) { return BookConvertInfo::validPrimaryWritingMode(info.primaryWritingMode); },
+     [](const BookConvertInfo& info) {
+         return EpubMaker::tr("Writing mode : '%1' is not a valid value.").arg(info.primaryWritingMode);
+     },
+     QT_TRANSLATE_NOOP("EpubMaker", "Set a value of 'horizontal-rl' or 'horizontal-lr' or 'vertical-rl' or 'vertical-lr'.")},
+    // Whether or not the fixed size is used.
+    {[](const BookConvertInfo& info) { return BookConvertInfo::validPdfImageSize(info.pdfImageSize); },
+     [](const BookConvertInfo& info) {
+         return EpubMaker::tr("PDF image size : '%1x%2' is not a valid value.")
+                 .arg(info.pdfImageSize.width())
+                 .arg(info.pdfImageSize.height());
+     },
+     QT_TRANSLATE_NOOP("EpubMaker", "Set a value in the range 1000x625 ~ 10000x10000.")},
+    {[](const BookConvertInfo& info) { return BookConvertInfo::validLanguage(info.language); },
+     [](const BookConvertInfo& info) { return EpubMaker::tr("Language : '%1' is not a valid value.").arg(info.language); },
+     nullptr},
+};
+
+// A value of one row of the contents list; each blocks.
+struct RowCheck {
+    bool (*fails)(const DocumentItem& item);
+    const char* problem;  // "%1": the row's number, from 1
+    const char* hint;     // none when null
+};
+
+const RowCheck kRowChecks[] = {
+    // A blank or contents page has no file of its own.
+    {[](const DocumentItem& item) {
+         return item.content_type != SupportFileType::contentType(item.path)
+                && item.content_type != Document::ContentType::Blank && item.content_type != Document::ContentType::Toc;
+     },
+     QT_TRANSLATE_NOOP("EpubMaker", "Mismatch type and file in index %1."), nullptr},
+    {[](const DocumentItem& item) { return item.image_handling == Document::ImageHandlingType::Unknown; },
+     QT_TRANSLATE_NOOP("EpubMaker", "Image handling : The value of index %1 is invalid."),
+     QT_TRANSLATE_NOOP("EpubMaker", "Set a value of 'none'(0) or 'fix'(1) or 'scroll'(2).")},
+    {[](const DocumentItem& item) { return item.first_page_position == Document::FirstPagePosition::Unknown; },
+     QT_TRANSLATE_NOOP("EpubMaker", "First page position : The value of index %1 is invalid."),
+     QT_TRANSLATE_NOOP("EpubMaker", "Set a value of 0 or 1.")},
+    {[](const DocumentItem& item) { return item.heading_level < 0 || item.heading_level > 9; },
+     QT_TRANSLATE_NOOP("EpubMaker", "Heading level : The value of index %1 is out of range."),
+     QT_TRANSLATE_NOOP("EpubMaker", "Set a value between 0 to 9.")},
+    {[](const DocumentItem& item) { return item.toc_level < 1 || item.toc_level > 6; },
+     QT_TRANSLATE_NOOP("EpubMaker", "Toc heading level : The value of index %1 is out of range."),
+     QT_TRANSLATE_NOOP("EpubMaker", "Set a value between 1 to 6.")},
+};
+
+bool prepaginated(const BookConvertInfo& info)
+{
+    return info.bookLayout == QLatin1String("prepaginated");
+}
+
+// What the book will lack or leave out; none blocks. Those about the rows
+// only when there is a list.
+struct WarningCheck {
+    bool (*applies)(const BookConvertInfo& info, const DocumentListModel* model);
+    const char* text;
+};
+
+const WarningCheck kWarningChecks[] = {
+    {[](const BookConvertInfo& info, const DocumentListModel* model) {
+         return model && prepaginated(info)
+                && (model->containTextPage() || model->containWordPage() || model->containMarkdownPage()
+                    || model->containTocPage());
+     },
+     QT_TRANSLATE_NOOP("EpubMaker", "The pre-paginated book has reflowable pages.")},
+    {[](const BookConvertInfo&, const DocumentListModel* model) { return model && !model->containCoverPage(); },
+     QT_TRANSLATE_NOOP("EpubMaker", "The book has no cover page. A store may require one.")},
+    {[](const BookConvertInfo& info, const DocumentListModel* model) {
+         if (!model || prepaginated(info))
+             return false;
+         for (int row = 0; row < model->count(); row++) {
+             if (!model->at(row).image_map.isEmpty())
+                 return true;
+         }
+         return false;
+     },
+     QT_TRANSLATE_NOOP("EpubMaker", "Image maps are kept only in pre-paginated books; this book leaves them out.")},
+    {[](const BookConvertInfo& info, const DocumentListModel*) { return info.enableHyperLink; },
+     QT_TRANSLATE_NOOP("EpubMaker", "External links are enabled. A store may reject them.")},
+};
+
+}
+
+void EpubMaker::checkBookInfo()
+{
+    Findings found;
+    checkBookFields(found);
+    checkListTogether(found);
+    for (const SettingCheck& check : kSettingChecks) {
+        if (!check.valid(convert_info))
+            found.block(check.problem(convert_info), trJob(check.hint));
+    }
+    bool cover_seen = false;
+    for (int row = 0; m_model && row < m_model->count(); row++) {
+        const DocumentItem& item = m_model->at(row);
+        const int index = row + 1;
+        if (item.is_cover) {
+            checkCoverRow(item, index, cover_seen, found);
+            cover_seen = true;
+        }
+        for (const RowCheck& check : kRowChecks) {
+            if (check.fails(item))
+                found.block(trJob(check.problem).arg(index), trJob(check.hint));
+        }
+    }
+    setErrorMessage(found.errors);
+    setCanMaking(!found.blocked);
+
+    QString warnings;
+    for (const WarningCheck& check : kWarningChecks) {
+        if (check.applies(convert_info, m_model))
+            warnings += trJob(check.text) + QLatin1Char('\n');
+    }
+    setWarningMessage(warnings);
+}
+
+// The contents list is there, the book has its information and a place.
+void EpubMaker::checkBookFields(Findings& found) const
+{
     if (!m_model || m_model->count() == 0)
-        block(tr("The contents list is empty."));
+        found.block(tr("The contents list is empty."));
     // Named as the report header names them.
     QStringList missing_fields;
     if (convert_info.title.isEmpty())
@@ -685,149 +844,101 @@ void EpubMaker::checkBookInfo()
     if (convert_info.publisher.isEmpty())
         missing_fields << tr("Publisher");
     if (!missing_fields.isEmpty())
-        block(tr("Book information is missing. : %1").arg(missing_fields.join(QStringLiteral(", "))));
+        found.block(tr("Book information is missing. : %1").arg(missing_fields.join(QStringLiteral(", "))));
 
     const QString& output = convert_info.outputFile;
     if (output.isEmpty())
-        block(tr("Epub file path is empty."));
+        found.block(tr("Epub file path is empty."));
     else if (QFileInfo(Tools::pathUrl2Local(output)).isDir())
-        block(tr("Epub file path is a folder."));
+        found.block(tr("Epub file path is a folder."));
     else if (!Tools::existFolder(output))
-        block(tr("Epub file's folder is not found."));
+        found.block(tr("Epub file's folder is not found."));
     else if (!Tools::validFileName(output)) {
         // A name refused for its length, not its characters, says so.
         const QString name = QFileInfo(Tools::pathUrl2Local(output)).fileName();
         const int name_bytes = QFile::encodeName(name).size();
         if (!name.contains(QChar(0)) && name_bytes > Tools::maxFileNameBytes - Tools::partFileNameBytes)
-            block(tr("Epub file name is too long : %1 bytes, at most %2 bytes.")
-                          .arg(name_bytes).arg(Tools::maxFileNameBytes - Tools::partFileNameBytes));
+            found.block(tr("Epub file name is too long : %1 bytes, at most %2 bytes.")
+                                .arg(name_bytes)
+                                .arg(Tools::maxFileNameBytes - Tools::partFileNameBytes));
         else
-            block(tr("Epub file name contains invalid character(s)."));
+            found.block(tr("Epub file name contains invalid character(s)."));
     }
 
     // The book must never replace a file it is made from: refused here,
     // before anything is written.
     const QString output_key = Tools::sameFileKey(Tools::pathUrl2Local(output));
-    if (!output_key.isEmpty()) {
-        QStringList inputs = {m_settingFilePath, EpubMakerThread::getAdditionalCssFilePath()};
-        if (convert_info.enableUserCss)
-            inputs << getUserCssFilePath();
-        for (int row = 0; m_model && row < m_model->count(); row++) {
-            const DocumentItem& item = m_model->at(row);
-            if (item.content_type != Document::ContentType::Blank && item.content_type != Document::ContentType::Toc)
-                inputs << item.path;
-        }
-        for (const QString& input : qAsConst(inputs)) {
-            if (!input.isEmpty() && Tools::sameFileKey(input) == output_key) {
-                block(tr("Epub file path is one of the source files : %1").arg(QDir::toNativeSeparators(output)));
-                break;
-            }
+    if (output_key.isEmpty())
+        return;
+    QStringList inputs = {m_settingFilePath, EpubMakerThread::getAdditionalCssFilePath()};
+    if (convert_info.enableUserCss)
+        inputs << getUserCssFilePath();
+    for (int row = 0; m_model && row < m_model->count(); row++) {
+        const DocumentItem& item = m_model->at(row);
+        if (item.content_type != Document::ContentType::Blank && item.content_type != Document::ContentType::Toc)
+            inputs << item.path;
+    }
+    for (const QString& input : qAsConst(inputs)) {
+        if (!input.isEmpty() && Tools::sameFileKey(input) == output_key) {
+            found.block(tr("Epub file path is one of the source files : %1").arg(QDir::toNativeSeparators(output)));
+            return;
         }
     }
+}
 
-    if (m_model) {
-        if (m_model->containUnsupportFiles()) {
-            // Name what was not understood: a mistyped "toc" reads as a file name.
-            QStringList unsupported;
-            for (int row = 0; row < m_model->count(); row++) {
-                if (m_model->at(row).content_type == Document::ContentType::Unknown)
-                    unsupported << m_model->at(row).path;
-            }
-            block(unsupported.isEmpty()
-                          ? tr("Unsupported files in the contents list.")
-                          : tr("Unsupported files in the contents list. : %1").arg(rowNames(unsupported)));
-        }
-        if (m_model->containEmptyHeadingTextFiles())
-            block(tr("Contain files with the empty heading text."));
-        if (m_model->missingFiles()) {
-            // Named as the user named them, so each can be found in the list.
-            const QStringList missing = m_model->missingFilePaths();
-            errors += (missing.isEmpty() ? tr("Missing files in the contents list.")
-                                         : tr("Missing files in the contents list: %1").arg(rowNames(missing)))
-                    + QLatin1Char('\n');
-        }
-    }
-
-    if (!BookConvertInfo::validPageProgressionDirection(convert_info.pageProgressionDirection))
-        block2(tr("Page progression direction : '%1' is not a valid value.").arg(convert_info.pageProgressionDirection),
-               tr("Set a value of 'left' or 'right'."));
-    if (!BookConvertInfo::validTextFlowDirection(convert_info.textFlowDirection))
-        block2(tr("Character layout direction : '%1' is not a valid value.").arg(convert_info.textFlowDirection),
-               tr("Set a value of 'auto' or 'vertical' or 'horizontal'."));
-    if (!BookConvertInfo::validBookLayout(convert_info.bookLayout))
-        block2(tr("Book layout : '%1' is not a valid value.").arg(convert_info.bookLayout),
-               tr("Set a value of 'reflowable' or 'prepaginated'."));
-    if (!BookConvertInfo::validPrimaryWritingMode(convert_info.primaryWritingMode))
-        block2(tr("Writing mode : '%1' is not a valid value.").arg(convert_info.primaryWritingMode),
-               tr("Set a value of 'horizontal-rl' or 'horizontal-lr' or 'vertical-rl' or 'vertical-lr'."));
-    if (!BookConvertInfo::validPdfImageSize(convert_info.pdfImageSize))
-        block2(tr("PDF image size : '%1x%2' is not a valid value.")
-                       .arg(convert_info.pdfImageSize.width()).arg(convert_info.pdfImageSize.height()),
-               tr("Set a value in the range 1000x625 ~ 10000x10000."));
-    if (!BookConvertInfo::validLanguage(convert_info.language))
-        block(tr("Language : '%1' is not a valid value.").arg(convert_info.language));
-
-    if (m_model) {
-        bool cover_seen = false;
+// What the list holds as a whole: files of no kind, headings left empty,
+// files not there.
+void EpubMaker::checkListTogether(Findings& found) const
+{
+    if (!m_model)
+        return;
+    if (m_model->containUnsupportFiles()) {
+        // Name what was not understood: a mistyped "toc" reads as a file name.
+        // A cover has a line of its own.
+        QStringList unsupported;
+        bool cover = false;
         for (int row = 0; row < m_model->count(); row++) {
             const DocumentItem& item = m_model->at(row);
-            const int index = row + 1;
-            if (item.is_cover) {
-                if (cover_seen)
-                    block2(tr("Cover : Index %1 is a second cover.").arg(index),
-                           tr("A book has one cover; unset the cover of one row."));
-                cover_seen = true;
-                // A manuscript, a contents or a blank page makes no cover
-                // picture; a file of no kind at all is told as unsupported.
-                const Document::ContentType kind = item.content_type;
-                if (kind != Document::ContentType::Image && kind != Document::ContentType::Pdf
-                        && kind != Document::ContentType::Unknown)
-                    block2(tr("Cover : %1 is not a picture.").arg(rowNames({item.path})),
-                           tr("A cover is a JPEG or PNG picture or a PDF file."));
-            }
-            const Document::ContentType implied = SupportFileType::contentType(item.path);
-            if (item.content_type != implied && item.content_type != Document::ContentType::Blank
-                    && item.content_type != Document::ContentType::Toc)
-                block(tr("Mismatch type and file in index %1.").arg(index));
-            if (item.image_handling == Document::ImageHandlingType::Unknown)
-                block2(tr("Image handling : The value of index %1 is invalid.").arg(index),
-                       tr("Set a value of 'none'(0) or 'fix'(1) or 'scroll'(2)."));
-            if (item.first_page_position == Document::FirstPagePosition::Unknown)
-                block2(tr("First page position : The value of index %1 is invalid.").arg(index),
-                       tr("Set a value of 0 or 1."));
-            if (item.heading_level < 0 || item.heading_level > 9)
-                block2(tr("Heading level : The value of index %1 is out of range.").arg(index),
-                       tr("Set a value between 0 to 9."));
-            if (item.toc_level < 1 || item.toc_level > 6)
-                block2(tr("Toc heading level : The value of index %1 is out of range.").arg(index),
-                       tr("Set a value between 1 to 6."));
+            if (item.content_type != Document::ContentType::Unknown)
+                continue;
+            if (item.is_cover)
+                cover = true;
+            else
+                unsupported << item.path;
         }
+        if (!unsupported.isEmpty())
+            found.block(tr("Unsupported files in the contents list. : %1").arg(rowNames(unsupported)));
+        else if (!cover)
+            found.block(tr("Unsupported files in the contents list."));
     }
-
-    setErrorMessage(errors);
-    setCanMaking(!blocked);
-
-    QString warnings;
-    if (m_model) {
-        if (convert_info.bookLayout == QLatin1String("prepaginated")
-                && (m_model->containTextPage() || m_model->containWordPage()
-                    || m_model->containMarkdownPage() || m_model->containTocPage()))
-            warnings += tr("The pre-paginated book has reflowable pages.") + QLatin1Char('\n');
-        if (!m_model->containCoverPage())
-            warnings += tr("The book has no cover page. A store may require one.") + QLatin1Char('\n');
-        if (convert_info.bookLayout != QLatin1String("prepaginated")) {
-            for (int row = 0; row < m_model->count(); row++) {
-                if (!m_model->at(row).image_map.isEmpty()) {
-                    warnings += tr("Image maps are kept only in pre-paginated books; this book leaves them out.")
-                                + QLatin1Char('\n');
-                    break;
-                }
-            }
-        }
+    if (m_model->containEmptyHeadingTextFiles())
+        found.block(tr("Contain files with the empty heading text."));
+    if (m_model->missingFiles()) {
+        // Named as the user named them, so each can be found in the list.
+        const QStringList missing = m_model->missingFilePaths();
+        found.list(missing.isEmpty() ? tr("Missing files in the contents list.")
+                                     : tr("Missing files in the contents list: %1").arg(rowNames(missing)));
     }
-    if (convert_info.enableHyperLink)
-        warnings += tr("External links are enabled. A store may reject them.") + QLatin1Char('\n');
-    setWarningMessage(warnings);
+}
+
+// A row ticked as the cover: the only one, and a picture or a PDF file.
+void EpubMaker::checkCoverRow(const DocumentItem& item, int index, bool coverSeen, Findings& found) const
+{
+    if (coverSeen)
+        found.block(tr("Cover : Index %1 is a second cover.").arg(index),
+                    tr("A book has one cover; unset the cover of one row."));
+    // A manuscript, a contents or a blank page makes no cover picture, nor
+    // does a picture of a kind a book does not carry (named by its suffix,
+    // as every row's kind is).
+    const Document::ContentType kind = item.content_type;
+    if (kind == Document::ContentType::Image || kind == Document::ContentType::Pdf)
+        return;
+    const QByteArray suffix = QFileInfo(item.path).suffix().toLower().toUtf8();
+    const bool picture = kind == Document::ContentType::Unknown && !suffix.isEmpty()
+                         && QImageReader::supportedImageFormats().contains(suffix);
+    found.block(picture ? tr("Cover : %1 is a %2 picture.").arg(rowNames({item.path}), QString::fromUtf8(suffix.toUpper()))
+                        : tr("Cover : %1 is not a picture.").arg(rowNames({item.path})),
+                tr("A cover is a JPEG or PNG picture or a PDF file."));
 }
 
 // ---- the run ----
@@ -1064,7 +1175,7 @@ void EpubMaker::closeRunStep()
 
 // ---- user style sheet ----
 
-QString EpubMaker::getUserCssFilePath()
+QString EpubMaker::getUserCssFilePath() const
 {
     const QFileInfo info(m_settingFilePath);
     if (m_settingFilePath.isEmpty() || !info.exists())

@@ -13,6 +13,7 @@
 #include "job/bookconvertinfo.h"
 
 class DocumentListModel;
+struct DocumentItem;
 class QMetaProperty;
 struct BookSwitch;
 
@@ -238,7 +239,7 @@ public:
     // change while the book is not edited.
     Q_INVOKABLE void checkBookInfo();
     void makeReportHeader();
-    Q_INVOKABLE QString getUserCssFilePath();
+    Q_INVOKABLE QString getUserCssFilePath() const;
     bool checkModifyAndUpdateMember(QString& member, const QString& value);
 
     // Every on/off setting by its entry of BookSwitch::all(); the named
@@ -257,8 +258,8 @@ public:
         ValidationBatch& operator=(const ValidationBatch&) = delete;
 
     private:
-        EpubMaker& maker;
-        bool outer_loading;
+        EpubMaker& m_maker;
+        bool m_outerLoading;
     };
 
 signals:
@@ -339,6 +340,10 @@ public slots:
     void setModified(bool modified);
 
 private:
+    struct Findings;
+    void checkBookFields(Findings& found) const;
+    void checkListTogether(Findings& found) const;
+    void checkCoverRow(const DocumentItem& item, int index, bool coverSeen, Findings& found) const;
     // The most rows one line of the error text names.
     static constexpr int kNamedRows = 10;
     static QString rowNames(const QStringList& paths);
@@ -351,7 +356,7 @@ private:
     void settingChanged();
     void setErrorMessage(const QString& message);
     void setWarningMessage(const QString& message);
-    void setCanMaking(bool can_making);
+    void setCanMaking(bool canMaking);
     void setSwitch(bool BookConvertInfo::*member, bool on);
     void announce(const QMetaProperty& property, QVariant value);
     // Property values before a change made behind the setters, and the

@@ -4,34 +4,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "testsupport.h"
-
-namespace {
-
-TestSupport::ProcessResult run(const QString& program, const QStringList& args)
-{
-    TestSupport::ProcessResult result;
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(program, args);
-    if (!process.waitForStarted(30000))
-        return result;
-    result.started = true;
-    process.waitForFinished(300000);
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
-
-}
 
 class TestBadInput : public QObject
 {
@@ -135,7 +111,7 @@ void TestBadInput::badInput()
                              "--output", expand(output, user.path())};
     for (const QString& arg : qAsConst(args))
         arguments << expand(arg, user.path());
-    const TestSupport::ProcessResult r = run(program, arguments);
+    const TestSupport::ProcessResult r = TestSupport::runProgram(program, arguments);
     QVERIFY(r.started);
     QVERIFY2(r.exitCode == 1, qPrintable(QStringLiteral("exit %1\n%2").arg(r.exitCode).arg(r.err)));
 

@@ -300,9 +300,11 @@ void TestBookSettings::helpShowsTheTablesDefaults_data()
             QTest::addRow("default of --%s", entry.cli_option)
                     << QStringLiteral("--") + QLatin1String(entry.cli_option) << entry.fallbackText();
     }
+    // Left out, no preset applies: the pages keep their own proportions.
     BookConvertInfo cleared;
     cleared.clear();
-    QTest::newRow("default of --pdf-image-size") << "--pdf-image-size" << QString::number(cleared.pdfImageSizeIndex());
+    QVERIFY(!cleared.useCustomSizeOfPdfImage);
+    QTest::newRow("no preset is the default of --pdf-image-size") << "--pdf-image-size" << QString();
     for (int index = 0; index < BookConvertInfo::pdfImageSizeCount(); index++) {
         const QSize size = BookConvertInfo::pdfImageIndex2Size(index);
         QTest::addRow("--pdf-image-size lists preset %d", index)

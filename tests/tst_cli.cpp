@@ -157,7 +157,8 @@ void TestCli::help_data()
     QTest::newRow("pdf image size")
             << "--pdf-image-size <0|1|2|3|4|5>"
             << "Set the image size when converting from PDF\n0 : 910x1280\n1 : 1360x1920\n2 : 1815x2560\n"
-               "3 : 1280x910\n4 : 1920x1360\n5 : 2560x1815 [default: 1]";
+               "3 : 1280x910\n4 : 1920x1360\n5 : 2560x1815\n"
+               "Left out: the pages take the cover's size, or without a cover keep their own proportions.";
     QTest::newRow("epubcheck") << "--epubcheck <path>" << "Set an epubcheck path.";
     QTest::newRow("kindlegen") << "--kindlegen <path>" << "Set a KindleGen path.";
     QTest::newRow("7zip") << "--7zip <path>" << "Set a 7zip path.";
@@ -281,6 +282,9 @@ void TestCli::validation_data()
     QTest::newRow("PDF image size of the last preset")
             << without(QStringLiteral("--title"), {QStringLiteral("--pdf-image-size"), QStringLiteral("5"), sample()})
             << "Book information is missing. : Title\n";
+    QTest::newRow("PDF image size of the first preset")
+            << without(QStringLiteral("--title"), {QStringLiteral("--pdf-image-size"), QStringLiteral("0"), sample()})
+            << "Book information is missing. : Title\n";
     QTest::newRow("PDF image size below the presets")
             << with({QStringLiteral("--pdf-image-size"), QStringLiteral("-1"), sample()})
             << "PDF image size : '-1' is not a valid value. Set a value from 0 to 5.\n";
@@ -291,6 +295,10 @@ void TestCli::validation_data()
                            tmp.path() + QLatin1Char('/') + QString(bytes - 5, QLatin1Char('n')) + QStringLiteral(".epub"),
                            sample()};
     };
+    QStringList at_the_bound = named(225);
+    at_the_bound.erase(at_the_bound.begin(), at_the_bound.begin() + 2);
+    QTest::newRow("output name at the bound is taken")
+            << at_the_bound << "Book information is missing. : Title\n";
     QTest::newRow("output name a byte too long")
             << named(226) << "Epub file name is too long : 226 bytes, at most 225 bytes.\n";
     QTest::newRow("output name longer than a folder entry")
@@ -304,6 +312,21 @@ void TestCli::validation_data()
     QTest::newRow("lower-case blank is an ordinary path, named")
             << with({QStringLiteral("blank"), sample(), QStringLiteral("Toc")})
             << "Unsupported files in the contents list. : blank, Toc\n";
+    // The cover is named with what it is, not among the unsupported files.
+    const QString gif = tmp.filePath(QStringLiteral("logo.gif"));
+    QFile gif_file(gif);
+    if (gif_file.open(QIODevice::WriteOnly))
+        gif_file.write(QByteArray::fromHex("474946383961010001008000000000ffffff21f90401000000002c00000000010001000002"
+                                           "02440100003b"));
+    gif_file.close();
+    QTest::newRow("GIF picture as the cover")
+            << with({QStringLiteral("--cover"), gif, sample()})
+            << QStringLiteral("Cover : %1 is a GIF picture. A cover is a JPEG or PNG picture or a PDF file.\n").arg(gif);
+    QTest::newRow("file of no kind as the cover, beside an unsupported row")
+            << with({QStringLiteral("--cover"), tmp.path() + QStringLiteral("/notes.xyz"), sample(), QStringLiteral("toc")})
+            << QStringLiteral("Unsupported files in the contents list. : toc\n"
+                              "Cover : %1/notes.xyz is not a picture. A cover is a JPEG or PNG picture or a PDF file.\n")
+                       .arg(tmp.path());
     QTest::newRow("missing content file is listed")
             << without(QStringLiteral("--title"), {tmp.path() + QStringLiteral("/missing.txt"), sample(),
                                                    QStringLiteral("gone.md")})

@@ -192,8 +192,9 @@ void TestCliHardening::initTestCase()
     QVERIFY(m_dir.isValid());
     // A signal this test was started with ignored would stay ignored in the
     // programs it starts; the signal tests choose that for themselves.
-    for (int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2, SIGXCPU,
-                              int(SIGRTMIN + 2)}) {
+    for (int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ,
+                              SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS, SIGSTKFLT, int(SIGRTMIN), int(SIGRTMIN + 2),
+                              int(SIGRTMAX)}) {
         struct sigaction inherited;
         if (sigaction(signal_number, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
             std::signal(signal_number, SIG_DFL);
@@ -1245,6 +1246,23 @@ void TestCliHardening::workFolderGoesOnSignal_data()
     QTest::newRow("broken pipe sent by another process") << int(SIGPIPE);
     QTest::newRow("processor time limit, as a batch system sends") << int(SIGXCPU);
     QTest::newRow("real-time signal") << int(SIGRTMIN + 2);
+    QTest::newRow("file size limit, as ulimit -f sends") << int(SIGXFSZ);
+    QTest::newRow("virtual timer") << int(SIGVTALRM);
+    QTest::newRow("profiling timer") << int(SIGPROF);
+    QTest::newRow("input and output possible") << int(SIGIO);
+    QTest::newRow("power failure") << int(SIGPWR);
+    QTest::newRow("bad system call") << int(SIGSYS);
+    QTest::newRow("coprocessor stack fault") << int(SIGSTKFLT);
+    QTest::newRow("first real-time signal") << int(SIGRTMIN);
+    QTest::newRow("last real-time signal") << int(SIGRTMAX);
+#if !defined(__SANITIZE_ADDRESS__)
+    // A sanitizer reports these itself; elsewhere they end the run as a crash would.
+    QTest::newRow("segmentation fault") << int(SIGSEGV);
+    QTest::newRow("bus error") << int(SIGBUS);
+    QTest::newRow("floating point exception") << int(SIGFPE);
+    QTest::newRow("illegal instruction") << int(SIGILL);
+    QTest::newRow("trace trap") << int(SIGTRAP);
+#endif
 }
 
 void TestCliHardening::startLongRun(const QTemporaryDir& dir, QProcess& process, const QString& script,

@@ -681,14 +681,29 @@ void TestContainer::epubcheckOutput()
     worker.setEpubCheckerPath(dir.filePath(QStringLiteral("checker.jar")));
     QSignalSpy spy(&worker, &EpubMakerThread::makeReportMessageOccurred);
     QString text;
+    // Outside a run the log goes to the temporary folder: this row's own.
+    const QByteArray temp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    const QString log_path = worker.getTempFolder() + QStringLiteral("/epub_format_check.txt");
+    QVERIFY(QDir().mkpath(worker.getTempFolder()));
     const bool ok = worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text);
+    qputenv("TMPDIR", temp);
 
     QCOMPARE(ok, result);
     QCOMPARE(text, message);
     QStringList actual;
-    for (const QList<QVariant>& args : spy)
+    QStringList texts;
+    for (const QList<QVariant>& args : spy) {
         actual << QStringLiteral("%1:%2").arg(int(args.at(0).value<Document::ReportLevel>())).arg(args.at(1).toString());
+        texts << args.at(1).toString();
+    }
     QCOMPARE(actual, reports);
+    // The log: its header on a line of its own, then every line as reported.
+    QVERIFY(log_path.startsWith(dir.path()));
+    QStringList log = QString::fromUtf8(readAll(log_path)).split(QLatin1Char('\n'));
+    QVERIFY2(QRegularExpression(QStringLiteral("^epub check -?\\d+\\([01]\\)$")).match(log.first()).hasMatch(),
+             qPrintable(log.first()));
+    QCOMPARE(log.mid(1), texts + QStringList{QString()});
     QCOMPARE(QString::fromUtf8(readAll(dir.filePath(QStringLiteral("args.txt")))).split(QLatin1Char('\n'),
                                                                                          Qt::SkipEmptyParts),
              (QStringList{"-Xss1024k", "-jar", dir.filePath(QStringLiteral("checker.jar")), "/books/book.epub",
@@ -724,6 +739,28 @@ void TestContainer::checkerOutputHeldWithinBounds_data()
                       "echo 'Messages: 0 fatals / 0 errors / 0 warnings / 0 infos'\n")
         << true << 2 << cut
         << QStringList{"0:" + cut, "0:Messages: 0 fatals / 0 errors / 0 warnings / 0 infos"};
+    const QString summary0 = QStringLiteral("Messages: 0 fatals / 0 errors / 0 warnings / 0 infos");
+    QTest::newRow("line of exactly the bound is whole")
+        << QByteArray("head -c 4096 /dev/zero | tr '\\0' x\necho\necho '" + summary0.toLatin1() + "'\n") << true << 2
+        << QString(4096, QLatin1Char('x')) << QStringList{"0:" + QString(4096, QLatin1Char('x')), "0:" + summary0};
+    QTest::newRow("line one byte past the bound is cut")
+        << QByteArray("head -c 4097 /dev/zero | tr '\\0' x\necho\necho '" + summary0.toLatin1() + "'\n") << true << 2
+        << cut << QStringList{"0:" + cut, "0:" + summary0};
+    // 2000 lines from the start and 20 from the end are shown: as many as
+    // that are all shown, one more leaves out one.
+    QStringList last_twenty;
+    for (int line = 2001; line <= 2019; ++line)
+        last_twenty << QStringLiteral("0:%1").arg(line);
+    QTest::newRow("as many lines as are shown")
+        << QByteArray("seq 1 2019\necho '" + summary0.toLatin1() + "'\n") << true << 2020 << "1"
+        << last_twenty + QStringList{"0:" + summary0};
+    QStringList after_one_left_out;
+    for (int line = 2002; line <= 2020; ++line)
+        after_one_left_out << QStringLiteral("0:%1").arg(line);
+    QTest::newRow("one line more than are shown")
+        << QByteArray("seq 1 2020\necho '" + summary0.toLatin1() + "'\n") << true << 2000 + 1 + 20 << "1"
+        << QStringList{"0:1 lines of the output of epubcheck are not shown, 0 of them errors."} + after_one_left_out
+               + QStringList{"0:" + summary0};
 }
 
 // However much a checker prints, the run holds only what it shows, and
@@ -883,6 +920,9 @@ void TestContainer::kindleGen_data()
     QTest::newRow("missing cover warning is an error")
         << true << 0 << "Warning(prcgen):W14016: Cover not specified\n" << 1 << false << "Cover page is required."
         << QStringList{"2:Warning(prcgen):W14016: Cover not specified"};
+    QTest::newRow("missing cover error is told as such")
+        << true << 0 << "Error(prcgen):E34002: Cover image is missing\n" << 1 << false << "Cover page is required."
+        << QStringList{"2:Error(prcgen):E34002: Cover image is missing"};
     QTest::newRow("success clears the message")
         << true << 0 << "Warning(prcgen):W14001: Hyperlink not resolved\r\r\nInfo(prcgen):I1037: Mobi file built\r\r\n"
         << 0 << true << ""
@@ -1133,6 +1173,17 @@ void TestContainer::userStyleSheetReferences_data()
                                                     "url('m.woff') format(\"woff\");")}
         << QStringList{"font-family: \"Web Mincho\";", "body { font-family: \"Web Mincho\", serif; }"}
         << QStringList{"woff", "src:"};
+    // Each function that names an address: url() above, image-set() with a string.
+    QTest::newRow("web picture named by image-set")
+        << QByteArray("p.a { color: red; }\np.b { background-image: image-set(\"http://example.com/a.png\" 1x); }\n")
+        << QStringList{outside.arg(2).arg("http://example.com/a.png",
+                                          "background-image: image-set(\"http://example.com/a.png\" 1x);")}
+        << QStringList{"p.a { color: red; }", "p.b {"} << QStringList{"example.com", "image-set"};
+    QTest::newRow("web picture named by -webkit-image-set")
+        << QByteArray("p.b { background-image: -webkit-image-set('https://example.com/a.png' 2x); }\n")
+        << QStringList{outside.arg(1).arg("https://example.com/a.png",
+                                          "background-image: -webkit-image-set('https://example.com/a.png' 2x);")}
+        << QStringList{"p.b {"} << QStringList{"example.com", "image-set"};
     QTest::newRow("picture the book does not hold, escaped quote in its name")
         << QByteArray("div.a { border: 1px solid; }\ndiv.b { background-image: url(\"img/it\\\"s.png\"); }\n")
         << QStringList{missing.arg(2).arg("img/it\"s.png", "background-image: url(\"img/it\\\"s.png\");")}

@@ -49,14 +49,7 @@ private:
 
 namespace {
 
-DocumentItem row(Document::ContentType type, const QString& path)
-{
-    DocumentItem item;
-    item.path = path;
-    item.content_type = type;
-    item.exist_file = true;
-    return item;
-}
+using TestSupport::contentRow;
 
 void fillBook(EpubMaker& maker, const QString& output)
 {
@@ -74,9 +67,7 @@ void TestEpubMaker::initTestCase()
     QCoreApplication::setOrganizationName(QStringLiteral("kuvan"));
     QCoreApplication::setApplicationName(QStringLiteral("Tavu"));
     // Runs need the book template beside the program that runs them.
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/template.zip");
-    if (!QFile::exists(beside))
-        QFile::copy(TestSupport::binDir() + QStringLiteral("/template.zip"), beside);
+    QVERIFY(TestSupport::templateBesideProgram());
 }
 
 void TestEpubMaker::newJob()
@@ -167,7 +158,7 @@ void TestEpubMaker::validation_data()
     QTest::addColumn<QString>("errors");
 
     const QString out = tmp.path() + QStringLiteral("/book.epub");
-    DocumentItem text = row(Document::ContentType::Text, tmp.path() + QStringLiteral("/a.txt"));
+    DocumentItem text = contentRow(Document::ContentType::Text, tmp.path() + QStringLiteral("/a.txt"));
 
     QTest::newRow("good book") << QList<DocumentItem>{text} << out << true << QString();
 
@@ -181,7 +172,7 @@ void TestEpubMaker::validation_data()
     QList<DocumentItem> many_missing;
     QStringList first_ten;
     for (int i = 1; i <= 12; i++) {
-        DocumentItem gone = row(Document::ContentType::Text, QStringLiteral("gone%1.txt").arg(i));
+        DocumentItem gone = contentRow(Document::ContentType::Text, QStringLiteral("gone%1.txt").arg(i));
         gone.exist_file = false;
         many_missing << gone;
         if (i <= 10)
@@ -193,12 +184,12 @@ void TestEpubMaker::validation_data()
                    .arg(first_ten.join(QStringLiteral(", ")));
 
     QTest::newRow("blank and toc rows never mismatch")
-            << QList<DocumentItem>{row(Document::ContentType::Blank, QStringLiteral("x.png")),
-                                   row(Document::ContentType::Toc, QStringLiteral("y.txt")), text}
+            << QList<DocumentItem>{contentRow(Document::ContentType::Blank, QStringLiteral("x.png")),
+                                   contentRow(Document::ContentType::Toc, QStringLiteral("y.txt")), text}
             << out << true << QString();
 
     QTest::newRow("text row with a picture name")
-            << QList<DocumentItem>{row(Document::ContentType::Text, QStringLiteral("x.png"))} << out << false
+            << QList<DocumentItem>{contentRow(Document::ContentType::Text, QStringLiteral("x.png"))} << out << false
             << "Mismatch type and file in index 1.\n";
 
     QTest::newRow("output path is a folder") << QList<DocumentItem>{text} << tmp.path() << false
@@ -234,6 +225,11 @@ void TestEpubMaker::validation_data()
             << QList<DocumentItem>{deep} << out << false
             << "Heading level : The value of index 1 is out of range. Set a value between 0 to 9.\n";
 
+    DocumentItem deepest = text;
+    deepest.heading_level = 9;
+    deepest.heading_text = QStringLiteral("Deepest");
+    QTest::newRow("heading level nine") << QList<DocumentItem>{deepest} << out << true << QString();
+
     DocumentItem negative = text;
     negative.heading_level = -1;
     negative.heading_text = QStringLiteral("Negative");
@@ -241,17 +237,45 @@ void TestEpubMaker::validation_data()
             << QList<DocumentItem>{negative} << out << false
             << "Heading level : The value of index 1 is out of range. Set a value between 0 to 9.\n";
 
-    DocumentItem toc0 = row(Document::ContentType::Toc, QStringLiteral("Toc"));
+    DocumentItem toc0 = contentRow(Document::ContentType::Toc, QStringLiteral("Toc"));
     toc0.toc_level = 0;
     QTest::newRow("contents level zero")
             << QList<DocumentItem>{toc0, text} << out << false
             << "Toc heading level : The value of index 1 is out of range. Set a value between 1 to 6.\n";
+
+    DocumentItem toc6 = toc0;
+    toc6.toc_level = 6;
+    QTest::newRow("contents level six") << QList<DocumentItem>{toc6, text} << out << true << QString();
+    DocumentItem toc1 = toc0;
+    toc1.toc_level = 1;
+    QTest::newRow("contents level one") << QList<DocumentItem>{toc1, text} << out << true << QString();
 
     DocumentItem toc7 = toc0;
     toc7.toc_level = 7;
     QTest::newRow("contents level seven")
             << QList<DocumentItem>{text, toc7} << out << false
             << "Toc heading level : The value of index 2 is out of range. Set a value between 1 to 6.\n";
+
+    // A cover is a JPEG or PNG picture or a PDF file; what else it is, is named.
+    DocumentItem gif = contentRow(Document::ContentType::Unknown, QStringLiteral("logo.gif"));
+    gif.is_cover = true;
+    QTest::newRow("GIF picture as the cover")
+            << QList<DocumentItem>{gif, text} << out << false
+            << "Cover : logo.gif is a GIF picture. A cover is a JPEG or PNG picture or a PDF file.\n";
+    DocumentItem text_cover = text;
+    text_cover.is_cover = true;
+    QTest::newRow("text file as the cover")
+            << QList<DocumentItem>{text_cover} << out << false
+            << QStringLiteral("Cover : %1/a.txt is not a picture. A cover is a JPEG or PNG picture or a PDF file.\n")
+                       .arg(tmp.path());
+    DocumentItem pdf_cover = contentRow(Document::ContentType::Pdf, QStringLiteral("cover.pdf"));
+    pdf_cover.is_cover = true;
+    QTest::newRow("PDF file as the cover") << QList<DocumentItem>{pdf_cover, text} << out << true << QString();
+    DocumentItem second_cover = contentRow(Document::ContentType::Image, QStringLiteral("back.png"));
+    second_cover.is_cover = true;
+    QTest::newRow("second cover")
+            << QList<DocumentItem>{pdf_cover, text, second_cover} << out << false
+            << "Cover : Index 3 is a second cover. A book has one cover; unset the cover of one row.\n";
 
     DocumentItem handling = text;
     handling.image_handling = Document::ImageHandlingType::Unknown;
@@ -317,9 +341,9 @@ void TestEpubMaker::warnings()
     EpubMaker maker(false);
     if (withModel) {
         maker.setModel(&model);
-        model.append(row(Document::ContentType::Toc, QStringLiteral("Toc")));
+        model.append(contentRow(Document::ContentType::Toc, QStringLiteral("Toc")));
         if (imageMap) {
-            DocumentItem picture = row(Document::ContentType::Image, tmp.filePath(QStringLiteral("map.png")));
+            DocumentItem picture = contentRow(Document::ContentType::Image, tmp.filePath(QStringLiteral("map.png")));
             picture.image_map.append({QRect(0, 0, 50, 50), QStringLiteral("Toc")});
             model.append(picture);
         }
@@ -366,7 +390,7 @@ void TestEpubMaker::clearRestoresBookType()
     DocumentListModel model;
     EpubMaker maker(false);
     maker.setModel(&model);
-    model.append(row(Document::ContentType::Blank, QStringLiteral("Blank")));
+    model.append(contentRow(Document::ContentType::Blank, QStringLiteral("Blank")));
     maker.setTitle(QStringLiteral("Mine"));
     maker.setEditingFile(QStringLiteral("mine.tavu"));
     QVERIFY(maker.modified());
@@ -490,7 +514,7 @@ void TestEpubMaker::inlineMakeReportsFailure()
     EpubMaker maker(false);
     maker.setModel(&model);
     fillBook(maker, tmp.path() + QStringLiteral("/inline.epub"));
-    model.append(row(Document::ContentType::Unknown, tmp.path() + QStringLiteral("/notes.xyz")));
+    model.append(contentRow(Document::ContentType::Unknown, tmp.path() + QStringLiteral("/notes.xyz")));
     QSignalSpy finished(&maker, &EpubMaker::finished);
     QSignalSpy running(&maker, &EpubMaker::runningChanged);
     QVERIFY(!maker.make());
@@ -508,7 +532,7 @@ void TestEpubMaker::threadedMakeFinishes()
     EpubMaker maker;
     maker.setModel(&model);
     fillBook(maker, tmp.path() + QStringLiteral("/threaded.epub"));
-    model.append(row(Document::ContentType::Unknown, tmp.path() + QStringLiteral("/notes.xyz")));
+    model.append(contentRow(Document::ContentType::Unknown, tmp.path() + QStringLiteral("/notes.xyz")));
     QSignalSpy finished(&maker, &EpubMaker::finished);
     maker.make();
     QVERIFY(finished.wait(30000));

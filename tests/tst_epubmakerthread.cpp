@@ -69,14 +69,7 @@ private:
 
 namespace {
 
-DocumentItem row(Document::ContentType type, const QString& path)
-{
-    DocumentItem item;
-    item.path = path;
-    item.content_type = type;
-    item.exist_file = true;
-    return item;
-}
+using TestSupport::contentRow;
 
 QString picture()
 {
@@ -90,9 +83,7 @@ void TestEpubMakerThread::initTestCase()
     QVERIFY(tmp.isValid());
     Document::registerMetaTypes();
     QCoreApplication::setApplicationName(QStringLiteral("Tavu"));
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/template.zip");
-    if (!QFile::exists(beside))
-        QVERIFY(QFile::copy(TestSupport::binDir() + QStringLiteral("/template.zip"), beside));
+    QVERIFY(TestSupport::templateBesideProgram());
     QVERIFY(QFile::exists(picture()));
 }
 
@@ -336,7 +327,7 @@ void TestEpubMakerThread::errorCounting()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("notes\n");
     file.close();
-    list.append(row(Document::ContentType::Unknown, notes));
+    list.append(contentRow(Document::ContentType::Unknown, notes));
     QSignalSpy finished(&worker, &EpubMakerThread::makeFinished);
     const QString output = tmp.filePath(QStringLiteral("counted.epub"));
     worker.makeStart(&list, output);
@@ -368,7 +359,7 @@ void TestEpubMakerThread::unknownRowStopsBeforePackaging()
     QVERIFY(notes.open(QIODevice::WriteOnly));
     notes.write("notes\n");
     notes.close();
-    list.append(row(Document::ContentType::Unknown, path));
+    list.append(contentRow(Document::ContentType::Unknown, path));
     EpubMakerThread worker;
     worker.reportFinding(Document::ReportLevel::Error, QStringLiteral("left over from before"));
     QString folder;
@@ -431,7 +422,7 @@ void TestEpubMakerThread::imageRowReports()
     QFETCH(bool, prePaginated);
     QFETCH(QString, fate);
     DocumentListModel list;
-    DocumentItem image = row(Document::ContentType::Image, picture());
+    DocumentItem image = contentRow(Document::ContentType::Image, picture());
     image.heading_level = 2;
     image.heading_text = QStringLiteral("Map page");
     image.image_handling = Document::ImageHandlingType::Fix;
@@ -459,10 +450,10 @@ void TestEpubMakerThread::imageRowReports()
 void TestEpubMakerThread::pdfAndTocRowReports()
 {
     DocumentListModel list;
-    DocumentItem toc = row(Document::ContentType::Toc, QStringLiteral("Toc"));
+    DocumentItem toc = contentRow(Document::ContentType::Toc, QStringLiteral("Toc"));
     toc.toc_level = 3;
     list.append(toc);
-    DocumentItem pdf = row(Document::ContentType::Pdf, tmp.path() + QStringLiteral("/missing.pdf"));
+    DocumentItem pdf = contentRow(Document::ContentType::Pdf, tmp.path() + QStringLiteral("/missing.pdf"));
     pdf.is_cover = true;
     pdf.first_page_position = Document::FirstPagePosition::Even;
     list.append(pdf);
@@ -488,7 +479,7 @@ void TestEpubMakerThread::progressOfTwentyRows()
 {
     DocumentListModel list;
     for (int i = 0; i < 20; i++)
-        list.append(row(Document::ContentType::Blank, QStringLiteral("Blank")));
+        list.append(contentRow(Document::ContentType::Blank, QStringLiteral("Blank")));
     QCOMPARE(list.count(), 20);
     EpubMakerThread worker;
     worker.setTitle(QStringLiteral("Twenty blank pages"), QString());
@@ -530,7 +521,7 @@ void TestEpubMakerThread::progressOfTwentyRows()
 void TestEpubMakerThread::headingWithControlCharactersMakesValidBook()
 {
     DocumentListModel list;
-    DocumentItem image = row(Document::ContentType::Image, picture());
+    DocumentItem image = contentRow(Document::ContentType::Image, picture());
     image.heading_level = 1;
     image.heading_text = QStringLiteral("Map\x01\x1b" "page");
     list.append(image);
@@ -588,7 +579,7 @@ void TestEpubMakerThread::outputNeverReplacesARow()
     QVERIFY(!before.isEmpty());
 
     DocumentListModel list;
-    list.append(row(Document::ContentType(type), path));
+    list.append(contentRow(Document::ContentType(type), path));
     EpubMakerThread worker;
     worker.setLanguage(QStringLiteral("en"));
     QSignalSpy finished(&worker, &EpubMakerThread::makeFinished);
@@ -617,7 +608,7 @@ void TestEpubMakerThread::sourceGoneBeforePackingFailsTheRun()
     QFile::remove(path);
     QVERIFY(QFile::copy(picture(), path));
     DocumentListModel list;
-    list.append(row(Document::ContentType::Image, path));
+    list.append(contentRow(Document::ContentType::Image, path));
     EpubMakerThread worker;
     worker.setLanguage(QStringLiteral("en"));
     connect(&worker, &EpubMakerThread::makeProgressChanged, this, [&path](uint, const QString& text) {
@@ -672,14 +663,14 @@ void TestEpubMakerThread::imageMapLeadsToRows()
         file.write(target == QLatin1String("markdown") ? "![figure](figure.png)\n\nThe text.\n" : "The text.\n");
     }
     DocumentListModel list;
-    DocumentItem map = row(Document::ContentType::Image, picture());
+    DocumentItem map = contentRow(Document::ContentType::Image, picture());
     map.image_map.append({QRect(QPoint(10, 20), QPoint(109, 69)), path});
     list.append(map);
     if (target != QLatin1String("none")) {
-        DocumentItem chapter = row(target == QLatin1String("pdf") ? Document::ContentType::Pdf
-                                   : target == QLatin1String("markdown") ? Document::ContentType::Markdown
-                                                                           : Document::ContentType::Text,
-                                   path);
+        DocumentItem chapter = contentRow(target == QLatin1String("pdf")        ? Document::ContentType::Pdf
+                                          : target == QLatin1String("markdown") ? Document::ContentType::Markdown
+                                                                                : Document::ContentType::Text,
+                                          path);
         chapter.heading_level = 1;
         chapter.heading_text = QStringLiteral("Chapter one");
         chapter.image_handling = Document::ImageHandlingType::Fix;

@@ -275,6 +275,9 @@ void tst_footnote::updateDomNode_data()
     QTest::newRow("h5 has no font size")
             << "<h5>Deep</h5>" << false << "<h5 class=\"ko-midashi gfont\" id=\"TOC00000001\">Deep</h5>"
             << QStringList() << QStringList();
+    QTest::newRow("h6 is the last heading")
+            << "<h6>Last</h6>" << false << "<h6 class=\"ko-midashi gfont\" id=\"TOC00000001\">Last</h6>"
+            << QStringList() << QStringList();
 
     QTest::newRow("link to another manuscript becomes its absolute path")
             << "<p><a href=\"other.md\">other</a></p>" << false << "<p><a href=\"{dir}/other.md\">other</a></p>"

@@ -370,11 +370,28 @@ private slots:
         QCOMPARE(viewport(run.page("/xhtml/p-0001.xhtml")), QStringLiteral("width=1440, height=1920"));
     }
 
+    // PDF pages take the cover picture's size, its longer side held between
+    // 500 and 2560 pixels.
+    void pdfAfterCoverImageUsesItsSize_data()
+    {
+        QTest::addColumn<QSize>("coverSize");
+        QTest::addColumn<QSize>("pageSize");
+        QTest::addColumn<bool>("told");  // that the pages are not made at the cover's size
+        QTest::newRow("cover within the bounds") << QSize(1000, 1500) << QSize(1000, 1500) << false;
+        QTest::newRow("cover whose longer side is the smallest taken") << QSize(400, 500) << QSize(400, 500) << false;
+        QTest::newRow("cover whose longer side is a pixel short") << QSize(399, 499) << QSize(400, 500) << true;
+        QTest::newRow("cover whose longer side is the largest taken") << QSize(2560, 1280) << QSize(2560, 1280)
+                                                                      << false;
+        QTest::newRow("cover whose longer side is a pixel long") << QSize(2561, 2561) << QSize(2560, 2560) << true;
+    }
     void pdfAfterCoverImageUsesItsSize()
     {
+        QFETCH(QSize, coverSize);
+        QFETCH(QSize, pageSize);
+        QFETCH(bool, told);
         Run run;
         const QString cover = run.source("cover.png");
-        QVERIFY(writePicture(cover, QSize(1000, 1500), "PNG"));
+        QVERIFY(writePicture(cover, coverSize, "PNG"));
         DocumentItem coverRow = imageRow(cover);
         coverRow.is_cover = true;
         runOf(run.worker).cover_item = &coverRow;
@@ -383,7 +400,12 @@ private slots:
         QVERIFY(TestSupport::writePdf(pdf, {QSizeF(842, 595)}, Qt::gray));
         QVERIFY(run.worker.makeImagePageFromPdf(pdfRow(pdf)));
         runOf(run.worker).cover_item = nullptr;
-        QCOMPARE(QImage(runOf(run.worker).item_folder + "/image/image-0001.jpg").size(), QSize(1000, 1500));
+        QCOMPARE(run.errors(), QStringList());
+        QCOMPARE(QImage(runOf(run.worker).item_folder + "/image/image-0001.jpg").size(), pageSize);
+        bool said = false;
+        for (const QList<QVariant>& report : run.reports)
+            said = said || report.at(1).toString().contains(QStringLiteral("does not suit PDF pages"));
+        QCOMPARE(said, told);
     }
 
     void labelsAndOutline_data()

@@ -62,6 +62,12 @@ void TestManuscriptText::decode_data()
     QTest::newRow("Shift_JIS with Windows characters is read as CP932, with a warning")
             << encoded("windows-31j", kJapanese) << true << int(E::Cp932) << kJapanese << warning
             << "manuscript.txt is not UTF-8: read as Shift_JIS (CP932).";
+    // Bytes at the ends of each range: 0xA1 and 0xDF alone, leads 0x81, 0xE0
+    // and 0xFC, trails 0x40, 0x7E, 0x80 and 0xFC (髙 of 髙橋, as Windows writes it).
+    QTest::newRow("Shift_JIS at the ends of its byte ranges")
+            << QByteArray("\xA1\xDF\x81\x40\x83\x40\x83\x7E\x83\x80\xE0\x40\xFB\xFC\x8B\xB4\xFC\x4B\n")
+            << true << int(E::Cp932) << QString::fromUtf8("｡ﾟ　ァミム漾髙橋黑\n") << warning
+            << "manuscript.txt is not UTF-8: read as Shift_JIS (CP932).";
     QTest::newRow("neither UTF-8 nor Shift_JIS names the first bad line")
             << QByteArray("one\ntwo\n\x80\x80 three\n\xFF four\n") << false << int(E::None) << "" << error
             << "line 3 is neither UTF-8 nor Shift_JIS (CP932)";

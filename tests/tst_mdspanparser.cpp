@@ -301,6 +301,19 @@ void TestMdSpanParser::entities_data()
     QTest::newRow("named without semicolon") << "&amp" << "" << 0;
     QTest::newRow("two code points") << "&NotEqualTilde;" << QString::fromUcs4(U"\u2242\u0338") << 15;
     QTest::newRow("not a number") << "&#x;" << "" << 0;
+    // Seven decimal or six hexadecimal digits at most; every code point
+    // but the surrogates, up to U+10FFFF.
+    QTest::newRow("seven decimal digits") << "&#1114111;" << QString::fromUcs4(U"\U0010FFFF") << 10;
+    QTest::newRow("six hexadecimal digits, the last code point")
+            << "&#x10FFFF;" << QString::fromUcs4(U"\U0010FFFF") << 10;
+    QTest::newRow("seven hexadecimal digits are too many") << "&#x0000041;" << "" << 0;
+    QTest::newRow("one past the last code point gives replacement") << "&#x110000;" << QString(QChar(0xFFFD)) << 10;
+    QTest::newRow("last code point of the basic plane") << "&#xFFFF;" << QString(QChar(0xFFFF)) << 8;
+    QTest::newRow("first code point past the basic plane") << "&#x10000;" << QString::fromUcs4(U"\U00010000") << 9;
+    QTest::newRow("code point before the surrogates") << "&#xD7FF;" << QString(QChar(0xD7FF)) << 8;
+    QTest::newRow("last surrogate gives replacement") << "&#xDFFF;" << QString(QChar(0xFFFD)) << 8;
+    QTest::newRow("code point after the surrogates") << "&#xE000;" << QString(QChar(0xE000)) << 8;
+    QTest::newRow("capital X") << "&#X41;" << "A" << 6;
 }
 
 void TestMdSpanParser::entities()
@@ -339,6 +352,11 @@ void TestMdSpanParser::autoLinkMachine_data()
     QTest::newRow("url resets at non-ascii") << "<http://xあ" << 4 << false;
     QTest::newRow("e-mail completes") << "<a.b@c-d.e>" << 2 << true;
     QTest::newRow("scheme longer than 32 abandons") << "<abcdefghijabcdefghijabcdefghijabc:" << 4 << true;
+    QTest::newRow("scheme of 32 letters completes") << "<abcdefghijabcdefghijabcdefghijab:x>" << 2 << true;
+    QTest::newRow("scheme of two letters completes") << "<ab:x>" << 2 << true;
+    QTest::newRow("scheme of one letter abandons") << "<a:" << 4 << true;
+    QTest::newRow("tilde is the last character an address takes") << "<http://x/~y>" << 2 << true;
+    QTest::newRow("url resets at a delete character") << QStringLiteral("<http://x\x7F") << 4 << false;
 }
 
 void TestMdSpanParser::autoLinkMachine()

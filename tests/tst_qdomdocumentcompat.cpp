@@ -150,6 +150,28 @@ private slots:
         QVERIFY(doc.documentElement().isNull());
     }
 
+    // The one bound on nesting: 1000 elements deep are read, 1001 refused.
+    void nestingBound_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("read");
+        const int bound = QDomDocumentCompat::kMaxDepth;
+        QTest::newRow("elements nested as deep as the bound") << bound << true;
+        QTest::newRow("elements nested a level past the bound") << bound + 1 << false;
+    }
+    void nestingBound()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, read);
+        const QByteArray xml = QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
+        for (bool namespaces : {false, true}) {
+            QDomDocumentCompat doc;
+            QString msg;
+            QCOMPARE(parse(doc, xml, namespaces, &msg), read);
+            QCOMPARE(msg, read ? QString() : QDomDocumentCompat::depthMessage());
+        }
+    }
+
     void emptyInputFails()
     {
         QDomDocumentCompat doc;

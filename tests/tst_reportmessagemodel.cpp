@@ -319,18 +319,38 @@ private slots:
         QCOMPARE(kept, rows);
     }
 
-    // A line carrying a deep element path keeps its start and its end.
-    void longLineCut()
+    // A line longer than 400 characters (a deep element path) is cut in its
+    // middle to 400, keeping its start and its end; one of 400 is whole.
+    void longLineCut_data()
     {
-        ReportMessageModel model;
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("whole");
         QString path = QStringLiteral("document->body");
         for (int i = 0; i < 20000; ++i)
             path += QStringLiteral("->tbl->tr->tc");
-        const QString line = QStringLiteral("unsupport tag : ") + path + QStringLiteral("->foo");
+        QTest::newRow("deep element path") << QStringLiteral("unsupport tag : ") + path + QStringLiteral("->foo")
+                                           << false;
+        const QString start = QStringLiteral("unsupport tag : document->body");
+        const QString end = QStringLiteral("->tc->foo");
+        QTest::newRow("line of 400 characters")
+                << start + QString(400 - start.size() - end.size(), QLatin1Char('x')) + end << true;
+        QTest::newRow("line of 401 characters")
+                << start + QString(401 - start.size() - end.size(), QLatin1Char('x')) + end << false;
+    }
+    void longLineCut()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, whole);
+        ReportMessageModel model;
         model.append(ReportLevel::Normal, line);
         const QString kept = model.item(0, ReportMessageModel::MessageRole).toString();
-        QVERIFY2(kept.size() <= 400, qPrintable(QString::number(kept.size())));
-        QVERIFY(kept.startsWith(QStringLiteral("unsupport tag : document->body->tbl")));
+        if (whole) {
+            QCOMPARE(kept, line);
+            return;
+        }
+        QCOMPARE(kept.size(), 400);
+        QVERIFY(kept.contains(QStringLiteral("...")));
+        QVERIFY(kept.startsWith(QStringLiteral("unsupport tag : document->body")));
         QVERIFY(kept.endsWith(QStringLiteral("->tc->foo")));
     }
 

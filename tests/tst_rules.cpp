@@ -270,6 +270,8 @@ private slots:
         QTest::newRow("web address with escapes") << "https://example.com/a%20b?q=tom%26jerry" << "https" << true << true;
         QTest::newRow("address in brackets as the host") << "http://[::1]/x" << "http" << true << true;
         QTest::newRow("web address with no host") << "http://" << "http" << true << false;
+        QTest::newRow("host followed directly by a query") << "http://example.com?q=x" << "http" << true << true;
+        QTest::newRow("no host before a query") << "http://?q=x" << "http" << true << false;
         QTest::newRow("scheme alone") << "https:" << "https" << true << false;
         QTest::newRow("path with no host") << "http:///a" << "http" << true << false;
         QTest::newRow("blank in the host name") << "http://exa mple.com/" << "http" << true << false;
@@ -320,6 +322,13 @@ private slots:
         QTest::newRow("brackets outside the host")
                 << "http://example.com/[x]?a=[1]#[f]" << "http://example.com/%5Bx%5D?a=%5B1%5D#%5Bf%5D";
         QTest::newRow("address in brackets as the host stays") << "http://[::1]/x" << "http://[::1]/x";
+        // The host ends at the first "/", "?" or "#", whichever comes first.
+        QTest::newRow("host followed directly by a query") << "http://example.com?q=x" << "http://example.com?q=x";
+        QTest::newRow("host followed directly by a fragment") << "http://example.com#top" << "http://example.com#top";
+        QTest::newRow("Japanese host followed directly by a query")
+                << QString::fromUtf8("http://例え.jp?q=値#節") << "http://xn--r8jz45g.jp?q=%E5%80%A4#%E7%AF%80";
+        QTest::newRow("query holding a slash after the host")
+                << "http://example.com?u=/a b#f" << "http://example.com?u=/a%20b#f";
         QTest::newRow("second hash is no fragment") << "page.html#a#b" << "page.html#a%23b";
         QTest::newRow("relative name with a blank") << "my file.pdf" << "my%20file.pdf";
         QTest::newRow("fragment alone") << QString::fromUtf8("#節 一") << "#%E7%AF%80%20%E4%B8%80";
@@ -586,6 +595,17 @@ private slots:
         QTest::newRow("png of a palette")
             << pngFile(palette_header, palette_rows, 1 << 20, pngChunk("PLTE", QByteArray(6, '\x7f'))) << true << ""
             << "";
+        // A palette holds at most 256 colours, whatever the depth indexes.
+        QTest::newRow("png of a full palette of 256 colours")
+            << pngFile(palette_header, palette_rows, 1 << 20, pngChunk("PLTE", QByteArray(3 * 256, '\x7f'))) << true
+            << "" << "";
+        QTest::newRow("png whose palette has 257 colours")
+            << pngFile(palette_header, palette_rows, 1 << 20, pngChunk("PLTE", QByteArray(3 * 257, '\x7f'))) << false
+            << "no valid length" << "";
+        QTest::newRow("png of two bits a pixel with a full palette of 256 colours")
+            << pngFile(pngHeader(13, 5, 2, 3, 0), zlibOf(QByteArray(5 * (1 + 4), '\0')), 1 << 20,
+                       pngChunk("PLTE", QByteArray(3 * 256, '\x7f')))
+            << true << "" << "";
         QTest::newRow("png of an empty palette")
             << pngFile(palette_header, palette_rows, 1 << 20, pngChunk("PLTE", QByteArray())) << false
             << "an empty palette" << "";
@@ -1020,7 +1040,7 @@ private slots:
     {
         QTest::addColumn<QString>("format");
         QTest::addColumn<int>("orientation");
-        QTest::addColumn<QString>("where");  // "header": after the PNG's header; "damaged", "after data"
+        QTest::addColumn<QString>("where");  // "header": after the PNG's header; "big-endian", "damaged", "after data"
         QTest::addColumn<QSize>("shown");
         QTest::addColumn<QPoint>("corner");  // where the red top-left corner is shown
         const struct {
@@ -1029,8 +1049,12 @@ private slots:
             QSize shown;
             QPoint corner;
         } turns[] = {{1, "orientation 1, as stored", QSize(40, 30), QPoint(0, 0)},
+                     {2, "orientation 2, mirrored", QSize(40, 30), QPoint(30, 0)},
                      {3, "orientation 3, upside down", QSize(40, 30), QPoint(30, 20)},
+                     {4, "orientation 4, flipped", QSize(40, 30), QPoint(0, 20)},
+                     {5, "orientation 5, mirrored and a quarter anticlockwise", QSize(30, 40), QPoint(0, 0)},
                      {6, "orientation 6, a quarter clockwise", QSize(30, 40), QPoint(20, 0)},
+                     {7, "orientation 7, mirrored and a quarter clockwise", QSize(30, 40), QPoint(20, 30)},
                      {8, "orientation 8, a quarter anticlockwise", QSize(30, 40), QPoint(0, 30)}};
         for (const auto& turn : turns) {
             QTest::newRow(qPrintable(QStringLiteral("jpeg %1").arg(QLatin1String(turn.name))))
@@ -1038,6 +1062,13 @@ private slots:
             QTest::newRow(qPrintable(QStringLiteral("png %1").arg(QLatin1String(turn.name))))
                 << "PNG" << turn.orientation << "header" << turn.shown << turn.corner;
         }
+        // The byte order the EXIF block names, either of the two.
+        QTest::newRow("jpeg orientation 6 in big-endian EXIF")
+            << "JPEG" << 6 << "big-endian" << QSize(30, 40) << QPoint(20, 0);
+        QTest::newRow("png orientation 6 in big-endian EXIF")
+            << "PNG" << 6 << "big-endian" << QSize(30, 40) << QPoint(20, 0);
+        QTest::newRow("png orientation 8 in big-endian EXIF")
+            << "PNG" << 8 << "big-endian" << QSize(30, 40) << QPoint(0, 30);
         // libpng passes over a damaged ancillary chunk, and a reading system
         // takes the orientation only before the image data.
         QTest::newRow("png whose eXIf chunk is damaged is shown as stored")
@@ -1069,10 +1100,11 @@ private slots:
         QBuffer buffer(&bytes);
         QVERIFY(buffer.open(QIODevice::WriteOnly));
         QVERIFY(image.save(&buffer, format.toLatin1().constData()));
+        const bool big_endian = where == QLatin1String("big-endian");
         if (format == QLatin1String("JPEG")) {
-            bytes = jpegTurned(bytes, orientation);
-        } else if (where == QLatin1String("header")) {
-            bytes = TestSupport::pngTurned(bytes, orientation);
+            bytes = jpegTurned(bytes, orientation, big_endian);
+        } else if (where == QLatin1String("header") || big_endian) {
+            bytes = TestSupport::pngTurned(bytes, orientation, big_endian);
         } else if (where == QLatin1String("damaged")) {
             bytes.insert(33, pngChunk("eXIf", TestSupport::exifOrientation(orientation), true));
         } else if (where.endsWith(QLatin1String(", then whole")) || where.endsWith(QLatin1String(", then turned"))) {

@@ -351,6 +351,10 @@ void TestTextReader::blockCommands_data()
     QTest::newRow("top prefix aligns left") << "align" << QByteArray("!T t") << "P(left) \"t\"";
     QTest::newRow("full-width prefix with ideographic spaces") << "align" << QByteArray("　！Ｃ　中")
                                                                << "P(center) \"中\"";
+    QTest::newRow("full-width right prefix") << "align" << QByteArray("！Ｒ　右") << "P(right) \"右\"";
+    QTest::newRow("full-width bottom prefix") << "align" << QByteArray("！Ｂ　下") << "P(right) \"下\"";
+    QTest::newRow("full-width left prefix") << "align" << QByteArray("！Ｌ　左") << "P(left) \"左\"";
+    QTest::newRow("full-width top prefix") << "align" << QByteArray("！Ｔ　上") << "P(left) \"上\"";
     QTest::newRow("prefix needs a space") << "align" << QByteArray("!Cx") << "\"!Cx\"";
     QTest::newRow("prefix keeps the rest of the line") << "align" << QByteArray("!R  two spaces")
                                                        << "P(right) \" two spaces\"";
@@ -394,6 +398,9 @@ void TestTextReader::blockCommands_data()
         << "P(border T,L,R) \"a\" / P(border L,R) \"b\" / P(border L,R) \"\" / -";
     QTest::newRow("full-width border commands") << "border" << QByteArray("！ＢＤ，ＴＢ\na\n！ＢＤ")
                                                 << "P(border T,B) \"a\" / -";
+    QTest::newRow("full-width border commands with every side")
+        << "border" << QByteArray("！ＢＤ，ＴＢＬＲＨ\na\nb\nc\n！ＢＤ")
+        << "P(border T,L,R) \"a\" / P(border T,B,L,R) \"b\" / P(border B,L,R) \"c\" / -";
     QTest::newRow("border block without sides") << "border" << QByteArray("!BD,\na\n!BD") << "P() \"a\" / -";
     QTest::newRow("unknown border letter is text") << "border" << QByteArray("!BD,X\na") << "\"!BD,X\" / \"a\"";
     QTest::newRow("text after the block has no border")
@@ -409,6 +416,7 @@ void TestTextReader::blockCommands_data()
     QTest::newRow("page break switch off") << "rule" << QByteArray("!PB") << "\"!PB\"";
     QTest::newRow("horizontal rule") << "rule" << QByteArray("!HR") << "HR";
     QTest::newRow("lower-case rule is text") << "rule" << QByteArray("!hr") << "\"!hr\"";
+    QTest::newRow("full-width horizontal rule") << "rule" << QByteArray("！ＨＲ") << "HR";
     QTest::newRow("rule switch off") << "pagebreak" << QByteArray("!HR") << "\"!HR\"";
 
     QTest::newRow("no final line break") << "" << QByteArray("A") << "\"A\"";
@@ -472,6 +480,11 @@ void TestTextReader::inlineMarks_data()
     QTest::newRow("ruby without base keeps the brackets") << "ruby" << "｜《注》" << "\"《注》\"";
     QTest::newRow("empty reading is text") << "ruby" << "漢字《》" << "\"漢字《》\"";
     QTest::newRow("iteration mark belongs to the kanji run") << "ruby" << "時々《ときどき》" << "\"時々\"{ときどき}";
+    QTest::newRow("first kanji of the block takes ruby") << "ruby" << "一《いち》" << "\"一\"{いち}";
+    QTest::newRow("small ke belongs to the kanji run") << "ruby" << "三ヶ月《さんかげつ》" << "\"三ヶ月\"{さんかげつ}";
+    QTest::newRow("compatibility kanji takes ruby") << "ruby" << "﨑《さき》" << "\"﨑\"{さき}";
+    QTest::newRow("reading with a long vowel mark") << "ruby" << "麺《らーめん》" << "\"麺\"{らーめん}";
+    QTest::newRow("half-width katakana reading") << "ruby" << "漢字《ｶﾝｼﾞ》" << "\"漢字\"{ｶﾝｼﾞ}";
     QTest::newRow("ruby switches off") << "tcy" << "東京《とうきょう》" << "\"東京《とうきょう》\"";
     QTest::newRow("bar ruby reaches back over spaces") << "ruby" << "前｜東京 タワー《とうきょう》"
                                                        << "\"前\" \"東京 タワー\"{とうきょう}";

@@ -87,18 +87,24 @@ void TestWordNotes::referencesAndBlocks()
         + note("footnote", "7", "<mc:AlternateContent><mc:Choice Requires=\"w14\">" + DocxBuilder::paragraph("newer")
                                 + "</mc:Choice><mc:Fallback>" + DocxBuilder::paragraph("fallback")
                                 + "</mc:Fallback></mc:AlternateContent>")));
+    // The endnotes part has relationships of its own, under ids the footnotes do not use.
+    docx.setPart("word/media/image2.png", QByteArray("end picture"));
+    docx.addRelationship("rIdEndPic", "image", "media/image2.png", false, "word/endnotes.xml");
     docx.setPart("word/endnotes.xml", DocxBuilder::part("w:endnotes",
-        note("endnote", "2", DocxBuilder::paragraph("end two"))));
+        note("endnote", "2", DocxBuilder::paragraph("end two"))
+        + note("endnote", "3", "<w:p><w:r><w:pict><v:shape><v:imagedata r:id=\"rIdEndPic\"/></v:shape></w:pict></w:r></w:p>")
+        + note("endnote", "4", "<w:sdt><w:sdtContent>" + DocxBuilder::paragraph("end controlled") + "</w:sdtContent></w:sdt>")));
     docx.setBody("<w:p><w:r><w:t>x</w:t></w:r>" + reference("footnoteReference", "2") + reference("endnoteReference", "2")
                  + reference("footnoteReference", "3") + reference("footnoteReference", "4")
                  + reference("footnoteReference", "5") + reference("footnoteReference", "6")
-                 + reference("footnoteReference", "7") + reference("footnoteReference", "99") + "</w:p>");
+                 + reference("footnoteReference", "7") + reference("endnoteReference", "3")
+                 + reference("endnoteReference", "4") + reference("footnoteReference", "99") + "</w:p>");
     QVERIFY(open(docx));
 
     const QList<QList<ParagraphItem>> blocks = readAll();
     QCOMPARE(WordBlockText::describe(blocks),
              QStringList{"P T(x) FN(foot,2 #1) FN(end,2 #2) FN(foot,3 #3) FN(foot,4 #4) FN(foot,5 #5) FN(foot,6 #6) "
-                         "FN(foot,7 #7)"});
+                         "FN(foot,7 #7) FN(end,3 #8) FN(end,4 #9)"});
     const QList<ParagraphItem>& items = blocks.first();
     QVERIFY(items.at(2).text.isEmpty());
     QCOMPARE(items.at(2).anchor, QStringLiteral("FUUID00000000"));
@@ -116,6 +122,10 @@ void TestWordNotes::referencesAndBlocks()
     QCOMPARE(WordBlockText::describe(m_reader->getNoteParagraphList("foot,6")), QStringList{"P T(controlled)"});
     // Alternate content around a note's paragraph: the one Word shows.
     QCOMPARE(WordBlockText::describe(m_reader->getNoteParagraphList("foot,7")), QStringList{"P T(fallback)"});
+    const QList<QList<ParagraphItem>> end_picture = m_reader->getNoteParagraphList("end,3");
+    QCOMPARE(WordBlockText::describe(end_picture), QStringList{"P IMG T()"});
+    QCOMPARE(end_picture.first().at(1).image_path, m_dir->filePath("inputword/word/media/image2.png"));
+    QCOMPARE(WordBlockText::describe(m_reader->getNoteParagraphList("end,4")), QStringList{"P T(end controlled)"});
 }
 
 void TestWordNotes::noteKeys_data()

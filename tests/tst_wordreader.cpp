@@ -128,6 +128,12 @@ void TestWordReader::paragraphs_data()
     QTest::newRow("deleted text is dropped")
             << "<w:p><w:del><w:r><w:delText>gone</w:delText></w:r></w:del>" + run(t("kept")) + "</w:p>"
             << QStringList{"P T(kept)"};
+    QTest::newRow("text moved away is dropped where it was")
+            << "<w:p><w:moveFrom w:id=\"1\">" + run(t("old place")) + "</w:moveFrom>" + run(t("kept")) + "</w:p>"
+            << QStringList{"P T(kept)"};
+    QTest::newRow("runs in a direction or bidirectional override keep their text")
+            << "<w:p><w:dir w:val=\"rtl\">" + run(t("a")) + "</w:dir><w:bdo w:val=\"ltr\">" + run(t("b")) + "</w:bdo></w:p>"
+            << QStringList{"P T(a) T(b)"};
     QTest::newRow("inserted and moved runs read as the paragraph's")
             << "<w:p><w:pPr/><w:ins>" + run(t("a")) + "</w:ins><w:moveTo>" + run(t("b")) + "</w:moveTo></w:p>"
             << QStringList{"P T(a) T(b)"};

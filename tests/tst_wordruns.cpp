@@ -148,6 +148,17 @@ void TestWordRuns::items_data()
     QTest::newRow("Symbol named only for Latin text")
             << p("<w:r><w:rPr><w:rFonts w:hAnsi=\"Symbol\" w:eastAsia=\"MS Mincho\"/></w:rPr>" + t(QString::fromUtf8("\uF061")) + "</w:r>")
             << QStringList{"P T(α)"};
+    // Each script's font alone names Symbol as well.
+    QTest::newRow("Symbol named only for ASCII text")
+            << p("<w:r><w:rPr><w:rFonts w:ascii=\"Symbol\"/></w:rPr>" + t(QString::fromUtf8("\uF061")) + "</w:r>")
+            << QStringList{"P T(α)"};
+    QTest::newRow("Symbol named only for East Asian text")
+            << p("<w:r><w:rPr><w:rFonts w:eastAsia=\"Symbol\"/></w:rPr>" + t(QString::fromUtf8("\uF061")) + "</w:r>")
+            << QStringList{"P T(α)"};
+    QTest::newRow("Symbol named only for complex-script text")
+            << p("<w:r><w:rPr><w:rFonts w:ascii=\"Century\" w:cs=\"Symbol\"/></w:rPr>" + t(QString::fromUtf8("\uF061"))
+                 + "</w:r>")
+            << QStringList{"P T(α)"};
     QTest::newRow("private-use text in another font stays")
             << p("<w:r><w:rPr><w:rFonts w:ascii=\"Wingdings\"/></w:rPr>" + t(QString::fromUtf8("x\uF0D6")) + "</w:r>")
             << QStringList{QString::fromUtf8("P T(x\uF0D6)")};
@@ -865,6 +876,17 @@ void TestWordRuns::chartsAndDiagrams_data()
             << QStringList{"The SmartArt diagram \"Diagram 2\" in paragraph 1 is left out of the book: SmartArt is not "
                            "carried. Its text: \""
                            + many.join(" / ").left(79) + QString::fromUtf8("…\".")};
+    // At most 80 characters of them.
+    QTest::newRow("SmartArt diagram of 80 characters is whole")
+            << p(WordGraphics::diagramRun("rIdEighty", "Diagram 3")) << QStringList{"P T()"}
+            << QStringList{"The SmartArt diagram \"Diagram 3\" in paragraph 1 is left out of the book: SmartArt is not "
+                           "carried. Its text: \"" + QString(40, QLatin1Char('x')) + " / " + QString(37, QLatin1Char('y'))
+                           + "\"."};
+    QTest::newRow("SmartArt diagram of 81 characters is cut short")
+            << p(WordGraphics::diagramRun("rIdEightyOne", "Diagram 4")) << QStringList{"P T()"}
+            << QStringList{"The SmartArt diagram \"Diagram 4\" in paragraph 1 is left out of the book: SmartArt is not "
+                           "carried. Its text: \"" + QString(41, QLatin1Char('x')) + " / " + QString(35, QLatin1Char('y'))
+                           + QString::fromUtf8("…\".")};
     QTest::newRow("chart in a group is told, the group drawn")
             << p(QStringLiteral(
                    "<w:r><mc:AlternateContent><mc:Choice Requires=\"wpg\"><w:drawing><wp:anchor><wp:extent cx=\"1828800\" "
@@ -886,6 +908,10 @@ void TestWordRuns::chartsAndDiagrams_data()
             << p(r(t("text")) + "<w:r><w:footnoteReference w:id=\"1\"/></w:r>") << QStringList{"P T(text) FN(foot,1 #1)"}
             << QStringList{QString::fromUtf8("The chart \"Chart 6\" in a footnote is left out of the book: charts are not "
                                              "carried. Its title: \"売上の推移\".")};
+    QTest::newRow("chart in an endnote names the note")
+            << p(r(t("text")) + "<w:r><w:endnoteReference w:id=\"1\"/></w:r>") << QStringList{"P T(text) FN(end,1 #1)"}
+            << QStringList{QString::fromUtf8("The chart \"Chart 7\" in an endnote is left out of the book: charts are not "
+                                             "carried. Its title: \"2020年度\".")};
 }
 
 void TestWordRuns::chartsAndDiagrams()
@@ -903,21 +929,28 @@ void TestWordRuns::chartsAndDiagrams()
     for (int i = 1; i <= 20; ++i)
         many << QStringLiteral("step %1").arg(i);
     WordGraphics::addDiagram(docx, "rIdLong", 2, many);
+    WordGraphics::addDiagram(docx, "rIdEighty", 3, {QString(40, QLatin1Char('x')), QString(37, QLatin1Char('y'))});
+    WordGraphics::addDiagram(docx, "rIdEightyOne", 4, {QString(41, QLatin1Char('x')), QString(37, QLatin1Char('y'))});
     // A note holding the first chart, related from the notes part.
     docx.setPart("word/footnotes.xml", DocxBuilder::part("w:footnotes",
         "<w:footnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p></w:footnote>"
         "<w:footnote w:id=\"1\"><w:p>" + WordGraphics::chartRun("rIdNoteChart", "Chart 6") + "</w:p></w:footnote>"));
     docx.addRelationship("rIdNoteChart", "chart", "charts/chart1.xml", false, "word/footnotes.xml");
+    docx.setPart("word/endnotes.xml", DocxBuilder::part("w:endnotes",
+        "<w:endnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p></w:endnote>"
+        "<w:endnote w:id=\"1\"><w:p>" + WordGraphics::chartRun("rIdEndChart", "Chart 7") + "</w:p></w:endnote>"));
+    docx.addRelationship("rIdEndChart", "chart", "charts/chart2.xml", false, "word/endnotes.xml");
     docx.setBody(body);
     const Reading reading = read(docx, dir);
     QVERIFY(reading.opened);
     QCOMPARE(WordBlockText::describe(reading.blocks), expected);
-    // The note's chart is told whether or not the body refers to the note.
+    // The notes' charts are told whether or not the body refers to the notes.
     QStringList told = reading.warnings;
-    const QString note = QStringLiteral("in a footnote");
-    if (!warnings.join(QString()).contains(note))
-        told.erase(std::remove_if(told.begin(), told.end(), [&](const QString& line) { return line.contains(note); }),
-                   told.end());
+    for (const QString& note : {QStringLiteral("in a footnote"), QStringLiteral("in an endnote")}) {
+        if (!warnings.join(QString()).contains(note))
+            told.erase(std::remove_if(told.begin(), told.end(), [&](const QString& line) { return line.contains(note); }),
+                       told.end());
+    }
     QCOMPARE(told, warnings);
 }
 

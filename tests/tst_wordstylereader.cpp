@@ -30,6 +30,7 @@ const QString kStyles = QStringLiteral(
     "<w:style w:type=\"paragraph\" w:styleId=\"Shaded\"><w:name w:val=\"Shaded\"/><w:basedOn w:val=\"a\"/>"
     "  <w:pPr><w:shd w:fill=\"FFFF00\"/><w:pageBreakBefore/><w:contextualSpacing/></w:pPr></w:style>"
     "<w:style w:type=\"character\" w:styleId=\"Strong\"><w:name w:val=\"Strong\"/><w:rPr><w:b/></w:rPr></w:style>"
+    "<w:style w:type=\"character\" w:styleId=\"Emphasis\"><w:name w:val=\"Emphasis\"/><w:rPr><w:i/></w:rPr></w:style>"
     "<w:style w:type=\"character\" w:styleId=\"Red\"><w:name w:val=\"Red\"/><w:rPr><w:color w:val=\"FF0000\"/></w:rPr></w:style>"
     "<w:style w:type=\"character\" w:styleId=\"Hidden\"><w:name w:val=\"Hidden\"/><w:rPr><w:vanish/></w:rPr></w:style>"
     "<w:style w:type=\"character\" w:styleId=\"WebOnly\"><w:name w:val=\"WebOnly\"/><w:rPr><w:webHidden/></w:rPr></w:style>"
@@ -66,6 +67,8 @@ QString describe(const ParagraphProperty& p, const QString& field)
         return boolText(p.underline);
     if (field == QLatin1String("strike"))
         return boolText(p.strike);
+    if (field == QLatin1String("dstrike"))
+        return boolText(p.double_strike);
     if (field == QLatin1String("hidden"))
         return boolText(p.hidden);
     if (field == QLatin1String("tcy"))
@@ -505,6 +508,15 @@ void TestWordStyleReader::runProperties_data()
     QTest::newRow("bCs stands in for b") << "<w:bCs/>" << "bold" << "1/set";
     QTest::newRow("bCs does not override b") << "<w:b w:val=\"0\"/><w:bCs/>" << "bold" << "0/set";
     QTest::newRow("bCs does not override the style") << "<w:rStyle w:val=\"Strong\"/><w:bCs w:val=\"0\"/>" << "bold" << "1/set";
+    QTest::newRow("style italic switched off") << "<w:rStyle w:val=\"Emphasis\"/><w:i w:val=\"0\"/>" << "italic" << "0/set";
+    QTest::newRow("iCs stands in for i") << "<w:iCs/>" << "italic" << "1/set";
+    QTest::newRow("iCs does not override i") << "<w:i w:val=\"0\"/><w:iCs/>" << "italic" << "0/set";
+    QTest::newRow("iCs does not override the style") << "<w:rStyle w:val=\"Emphasis\"/><w:iCs w:val=\"0\"/>" << "italic" << "1/set";
+    QTest::newRow("complex-script size leaves the size") << "<w:sz w:val=\"42\"/><w:szCs w:val=\"20\"/>" << "size" << "42/200%";
+    QTest::newRow("strike") << "<w:strike/>" << "strike" << "1/set";
+    QTest::newRow("double strike is not strike") << "<w:dstrike/>" << "strike" << "0/unset";
+    QTest::newRow("double strike") << "<w:dstrike/>" << "dstrike" << "1/set";
+    QTest::newRow("strike is not double strike") << "<w:strike/>" << "dstrike" << "0/unset";
     // Hidden text is the author's text: only what Word hides from its web view goes.
     QTest::newRow("vanish in a character style keeps the text") << "<w:rStyle w:val=\"Hidden\"/>" << "hidden" << "0/unset";
     QTest::newRow("vanish on the run keeps the text") << "<w:vanish/>" << "hidden" << "0/unset";
@@ -525,6 +537,9 @@ void TestWordStyleReader::runProperties_data()
     QTest::newRow("baseline") << "<w:vertAlign w:val=\"superscript\"/><w:vertAlign w:val=\"baseline\"/>" << "vertical" << "0";
     QTest::newRow("gothic East Asian font") << "<w:rFonts w:eastAsia=\"" + kMsGothic + "\"/>" << "gothic" << "1/set";
     QTest::newRow("ascii font when no East Asian one") << "<w:rFonts w:ascii=\"Century\"/>" << "font" << "Century";
+    QTest::newRow("East Asian font over the ascii one")
+            << "<w:rFonts w:ascii=\"Century\" w:hAnsi=\"Century\" w:eastAsia=\"" + kMsMincho + "\"/>" << "font" << kMsMincho;
+    QTest::newRow("gothic ascii font when no East Asian one") << "<w:rFonts w:ascii=\"" + kMsGothic + "\"/>" << "gothic" << "1/set";
     QTest::newRow("mincho is not gothic") << "<w:rFonts w:eastAsia=\"" + kMsMincho + "\"/>" << "gothic" << "0/unset";
     QTest::newRow("minor theme font without theme") << "<w:rFonts w:eastAsiaTheme=\"minorEastAsia\"/>" << "font" << kMsMincho;
     QTest::newRow("major theme font without theme is gothic") << "<w:rFonts w:eastAsiaTheme=\"majorEastAsia\"/>" << "gothic" << "1/set";
@@ -587,8 +602,12 @@ void TestWordStyleReader::paragraphProperties_data()
     QTest::newRow("jc center over Normal") << "<w:jc w:val=\"center\"/>" << "style" << "a";
     QTest::newRow("jc center") << "<w:jc w:val=\"center\"/>" << "align" << "2";
     QTest::newRow("jc both leaves the alignment") << "<w:jc w:val=\"both\"/>" << "align" << "0";
+    QTest::newRow("jc left") << "<w:jc w:val=\"left\"/>" << "align" << "1";
+    QTest::newRow("jc right") << "<w:jc w:val=\"right\"/>" << "align" << "3";
+    QTest::newRow("jc distribute") << "<w:jc w:val=\"distribute\"/>" << "align" << "4";
     QTest::newRow("outline level 0") << "<w:outlineLvl w:val=\"0\"/>" << "outline" << "1/set";
     QTest::newRow("outline level without val") << "<w:outlineLvl/>" << "outline" << "1/set";
+    QTest::newRow("outline level 8 is the ninth heading level") << "<w:outlineLvl w:val=\"8\"/>" << "outline" << "9/set";
     QTest::newRow("body text level in a heading style")
             << "<w:pStyle w:val=\"Heading1\"/><w:outlineLvl w:val=\"9\"/>" << "outline" << "0/set";
     QTest::newRow("shading auto removes the style's") << "<w:pStyle w:val=\"Shaded\"/><w:shd w:fill=\"auto\"/>" << "shd" << "none";
@@ -602,6 +621,8 @@ void TestWordStyleReader::paragraphProperties_data()
             << "<w:pStyle w:val=\"Heading1\"/><w:ind w:left=\"840\"/>" << "indent" << "100,0,0,0,set";
     QTest::newRow("spacing lines win over twips")
             << "<w:spacing w:before=\"240\" w:beforeLines=\"100\" w:after=\"60\"/>" << "spacing" << "- 100 60 -";
+    QTest::newRow("spacing lines after win over twips")
+            << "<w:spacing w:before=\"240\" w:after=\"60\" w:afterLines=\"50\"/>" << "spacing" << "240 - - 50";
     QTest::newRow("paragraph border side none") << "<w:pBdr><w:top w:val=\"none\" w:color=\"FF0000\"/></w:pBdr>"
                                                << "borders" << "0:none|0:none|0:none";
     QTest::newRow("art border becomes single") << "<w:pBdr><w:top w:val=\"apples\" w:sz=\"16\"/></w:pBdr>"

@@ -1028,6 +1028,10 @@ Throw them away?</source>
         <translation>表紙 : %1 は画像ではありません。</translation>
     </message>
     <message>
+        <source>Cover : %1 is a %2 picture.</source>
+        <translation>表紙 : %1 は %2 画像です。</translation>
+    </message>
+    <message>
         <source>A cover is a JPEG or PNG picture or a PDF file.</source>
         <translation>表紙には JPEG か PNG の画像、または PDF ファイルを使ってください。</translation>
     </message>

@@ -20,6 +20,8 @@
 #include <quazipfile.h>
 #include <zlib.h>
 
+#include "job/documentitem.h"
+
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
@@ -34,6 +36,21 @@ QString binDir() { return QStringLiteral(TAVU_BIN_DIR); }
 QString cliPath() { return binDir() + QStringLiteral("/tavu-cli"); }
 QString dataDir() { return QStringLiteral(TAVU_TEST_DATA); }
 QString sourceDir() { return QStringLiteral(TAVU_SOURCE_DIR); }
+
+bool templateBesideProgram()
+{
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/template.zip");
+    return QFile::exists(beside) || QFile::copy(binDir() + QStringLiteral("/template.zip"), beside);
+}
+
+DocumentItem contentRow(Document::ContentType type, const QString& path)
+{
+    DocumentItem item;
+    item.path = path;
+    item.content_type = type;
+    item.exist_file = true;
+    return item;
+}
 
 QByteArray pngChunk(const QByteArray& type, const QByteArray& body, bool wrong_crc)
 {
@@ -136,31 +153,40 @@ QByteArray greyJpeg(const QSize& size, bool progressive, JpegColour colour)
     return jpeg;
 }
 
-QByteArray exifOrientation(int orientation)
+QByteArray exifOrientation(int orientation, bool big_endian)
 {
-    // A little-endian TIFF header and one directory holding the orientation
-    // tag (0x0112, a short), as phones write it.
-    QByteArray tiff("II\x2A\x00\x08\x00\x00\x00", 8);
-    tiff += QByteArray("\x01\x00", 2);
-    tiff += QByteArray("\x12\x01\x03\x00\x01\x00\x00\x00", 8);
-    tiff += char(orientation);
-    tiff += QByteArray(3, '\0');
-    tiff += QByteArray(4, '\0');
+    // A TIFF header and one directory holding the orientation tag (0x0112,
+    // a short): little-endian as phones write it, or big-endian as some
+    // cameras and editors do.
+    QByteArray tiff(big_endian ? "MM" : "II");
+    const auto put = [&](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            tiff += char((value >> (8 * (big_endian ? bytes - 1 - i : i))) & 0xFF);
+    };
+    put(42, 2);                    // the TIFF mark
+    put(8, 4);                     // where the directory begins
+    put(1, 2);                     // one entry:
+    put(0x0112, 2);                // the orientation,
+    put(3, 2);                     // a short,
+    put(1, 4);                     // one of it,
+    put(quint32(orientation), 2);  // its value in the first half of four bytes
+    put(0, 2);
+    put(0, 4);                     // no directory follows
     return tiff;
 }
 
-QByteArray jpegTurned(QByteArray jpeg, int orientation)
+QByteArray jpegTurned(QByteArray jpeg, int orientation, bool big_endian)
 {
-    const QByteArray body = QByteArray("Exif\0\0", 6) + exifOrientation(orientation);
+    const QByteArray body = QByteArray("Exif\0\0", 6) + exifOrientation(orientation, big_endian);
     const int length = body.size() + 2;
     jpeg.insert(2, QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + body);
     return jpeg;
 }
 
-QByteArray pngTurned(QByteArray png, int orientation)
+QByteArray pngTurned(QByteArray png, int orientation, bool big_endian)
 {
     // After the signature (8 bytes) and the header chunk (25).
-    return png.insert(33, pngChunk("eXIf", exifOrientation(orientation)));
+    return png.insert(33, pngChunk("eXIf", exifOrientation(orientation, big_endian)));
 }
 
 QByteArray jpegProfileSegment(int number, int count, const QByteArray& part)
@@ -234,8 +260,6 @@ QStringList ProcessResult::errLines() const
     return lines;
 }
 
-namespace {
-
 ProcessResult runProgram(const QString& program, const QStringList& args, const QStringList& extraEnv,
                          const QString& workingDir)
 {
@@ -262,8 +286,6 @@ ProcessResult runProgram(const QString& program, const QStringList& args, const 
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
-}
-
 }
 
 ProcessResult runCli(const QStringList& args, const QStringList& extraEnv, const QString& workingDir)

@@ -12,6 +12,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+struct DocumentItem;
+namespace Document {
+enum class ContentType;
+}
+
 // Helpers the tests share: where the built programs and fixtures are, running
 // tavu-cli, and checking a book with the real epubcheck.
 namespace TestSupport {
@@ -21,6 +26,13 @@ QString cliPath();
 QString dataDir();
 QString sourceDir();
 
+// Puts the book template beside this test program, where a run looks for it
+// as it does beside tavu-cli; true when it is there.
+bool templateBesideProgram();
+
+// A row of the content list: a file of that type, there.
+DocumentItem contentRow(Document::ContentType type, const QString& path);
+
 struct ProcessResult {
     bool started = false;
     int exitCode = -1;
@@ -29,8 +41,11 @@ struct ProcessResult {
     QStringList errLines() const;
 };
 
-// Runs tavu-cli with the arguments; the environment gets QT_QPA_PLATFORM=offscreen
+// Runs program with the arguments; the environment gets QT_QPA_PLATFORM=offscreen
 // unless extraEnv sets it otherwise ("NAME=value" sets, "NAME" removes).
+ProcessResult runProgram(const QString& program, const QStringList& args, const QStringList& extraEnv = QStringList(),
+                         const QString& workingDir = QString());
+// The same for tavu-cli.
 ProcessResult runCli(const QStringList& args, const QStringList& extraEnv = QStringList(),
                      const QString& workingDir = QString());
 // The same, tavu-cli started by another program: wrapper's first entry is
@@ -139,12 +154,12 @@ QByteArray jpegProfileSegment(int number, int count, const QByteArray& part);
 // The baseline JPEG with segments put before its frame header and after it.
 QByteArray jpegAroundFrame(QByteArray jpeg, const QByteArray& before, const QByteArray& after);
 // The EXIF block (a TIFF structure) giving the orientation (1 to 8) a phone
-// or camera writes.
-QByteArray exifOrientation(int orientation);
+// or camera writes, little-endian or, on request, big-endian.
+QByteArray exifOrientation(int orientation, bool big_endian = false);
 // The JPEG with an EXIF segment after its start marker giving the orientation.
-QByteArray jpegTurned(QByteArray jpeg, int orientation);
+QByteArray jpegTurned(QByteArray jpeg, int orientation, bool big_endian = false);
 // The PNG with an eXIf chunk after its header giving the orientation.
-QByteArray pngTurned(QByteArray png, int orientation);
+QByteArray pngTurned(QByteArray png, int orientation, bool big_endian = false);
 
 // Every file and folder below root (folders as "name/"), with the files' bytes:
 // what a run must leave as it was.
