@@ -40,7 +40,7 @@ read_project() {
     while [ "$run" -le "${RUNS:-3}" ]; do
         /usr/bin/time -f "%e %M" -o "$WORK/read_time.txt" "$program" --tavu-file "$project" \
             > "$WORK/read.log" 2>&1 || true
-        if ! grep -q "Epub file path is empty." "$WORK/read.log"; then
+        if ! grep -q "EPUB file path is empty." "$WORK/read.log"; then
             echo "$program did not read $project to its end; its last lines:" >&2
             tail -n 5 "$WORK/read.log" >&2
             return 1

@@ -64,18 +64,18 @@ QString failConvertMessage(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return EpubMakerThread::tr("Fail convert : %1 : it cannot be read, the file does not exist.").arg(path);
+        return EpubMakerThread::tr("Cannot convert : %1 : it cannot be read, the file does not exist.").arg(path);
     if (!info.isFile())
-        return EpubMakerThread::tr("Fail convert : %1 : it cannot be read, it is not a regular file.").arg(path);
+        return EpubMakerThread::tr("Cannot convert : %1 : it cannot be read, it is not a regular file.").arg(path);
     const Document::ContentType kind = SupportFileType::contentType(path);
     if (kind != Document::ContentType::Word && kind != Document::ContentType::Text
             && kind != Document::ContentType::Markdown)
-        return EpubMakerThread::tr("Fail convert : %1 : it cannot be read, no reader takes files of this kind.").arg(path);
+        return EpubMakerThread::tr("Cannot convert : %1 : it cannot be read, no reader takes files of this kind.").arg(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return EpubMakerThread::tr("Fail convert : %1 : it cannot be read, opening it failed (%2).")
+        return EpubMakerThread::tr("Cannot convert : %1 : it cannot be read, opening it failed (%2).")
                 .arg(path, file.errorString());
-    return EpubMakerThread::tr("Fail convert : %1 : it cannot be read, the lines before this one say why.").arg(path);
+    return EpubMakerThread::tr("Cannot convert : %1 : it cannot be read, the lines before this one say why.").arg(path);
 }
 
 }
@@ -215,7 +215,7 @@ void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QStr
     }
 
     if (making_error_count > 0) {
-        reportSummary(tr("Detected a problem(s) during the conversion."));
+        reportSummary(tr("Problems were found during the conversion."));
         emit makeFinished(false);
         return;
     }
@@ -325,7 +325,7 @@ bool EpubMakerThread::finishBook(const DocumentListModel* target_list, const QSt
     // A stage above that failed (a style sheet that cannot be read) stops
     // the run as a failed row does: no book replaces what the path holds.
     if (making_error_count > 0) {
-        reportSummary(tr("Detected a problem(s) during the conversion."));
+        reportSummary(tr("Problems were found during the conversion."));
         return false;
     }
 

@@ -848,21 +848,21 @@ void EpubMaker::checkBookFields(Findings& found) const
 
     const QString& output = convert_info.outputFile;
     if (output.isEmpty())
-        found.block(tr("Epub file path is empty."));
+        found.block(tr("EPUB file path is empty."));
     else if (QFileInfo(Tools::pathUrl2Local(output)).isDir())
-        found.block(tr("Epub file path is a folder."));
+        found.block(tr("EPUB file path is a folder."));
     else if (!Tools::existFolder(output))
-        found.block(tr("Epub file's folder is not found."));
+        found.block(tr("EPUB file's folder is not found."));
     else if (!Tools::validFileName(output)) {
         // A name refused for its length, not its characters, says so.
         const QString name = QFileInfo(Tools::pathUrl2Local(output)).fileName();
         const int name_bytes = QFile::encodeName(name).size();
         if (!name.contains(QChar(0)) && name_bytes > Tools::maxFileNameBytes - Tools::partFileNameBytes)
-            found.block(tr("Epub file name is too long : %1 bytes, at most %2 bytes.")
+            found.block(tr("EPUB file name is too long : %1 bytes, at most %2 bytes.")
                                 .arg(name_bytes)
                                 .arg(Tools::maxFileNameBytes - Tools::partFileNameBytes));
         else
-            found.block(tr("Epub file name contains invalid character(s)."));
+            found.block(tr("EPUB file name contains invalid characters."));
     }
 
     // The book must never replace a file it is made from: refused here,
@@ -880,7 +880,7 @@ void EpubMaker::checkBookFields(Findings& found) const
     }
     for (const QString& input : qAsConst(inputs)) {
         if (!input.isEmpty() && Tools::sameFileKey(input) == output_key) {
-            found.block(tr("Epub file path is one of the source files : %1").arg(QDir::toNativeSeparators(output)));
+            found.block(tr("EPUB file path is one of the source files : %1").arg(QDir::toNativeSeparators(output)));
             return;
         }
     }

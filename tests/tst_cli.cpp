@@ -115,7 +115,7 @@ void TestCli::noArguments()
     QCOMPARE(lines.at(0), QStringLiteral("Tavu " TAVU_VERSION));
     QCOMPARE(lines.mid(1).join(QLatin1Char('\n')),
              QStringLiteral("The contents list is empty.\nBook information is missing. : Title, Creator1, Publisher\n"
-                            "Epub file path is empty.\n"));
+                            "EPUB file path is empty.\n"));
 }
 
 void TestCli::version()
@@ -227,17 +227,17 @@ void TestCli::validation_data()
     QTest::newRow("publisher missing")
             << without(QStringLiteral("--publisher"), {sample()}) << "Book information is missing. : Publisher\n";
     QTest::newRow("output path empty")
-            << without(out, {sample()}) << "Epub file path is empty.\n";
+            << without(out, {sample()}) << "EPUB file path is empty.\n";
     QTest::newRow("output folder missing")
             << (QStringList{QStringLiteral("--title"), QStringLiteral("B"), QStringLiteral("--creator1"),
                             QStringLiteral("A"), QStringLiteral("--publisher"), QStringLiteral("P"), out,
                             tmp.path() + QStringLiteral("/no/such/folder/book.epub"), sample()})
-            << "Epub file's folder is not found.\n";
+            << "EPUB file's folder is not found.\n";
     QTest::newRow("output path is a folder")
             << (QStringList{QStringLiteral("--title"), QStringLiteral("B"), QStringLiteral("--creator1"),
                             QStringLiteral("A"), QStringLiteral("--publisher"), QStringLiteral("P"), out,
                             tmp.path(), sample()})
-            << "Epub file path is a folder.\n";
+            << "EPUB file path is a folder.\n";
     QTest::newRow("page direction not a direction")
             << with({QStringLiteral("--page-direction"), QStringLiteral("up"), sample()})
             << "Page progression direction : 'up' is not a valid value. Set a value of 'left' or 'right'.\n";
@@ -300,9 +300,9 @@ void TestCli::validation_data()
     QTest::newRow("output name at the bound is taken")
             << at_the_bound << "Book information is missing. : Title\n";
     QTest::newRow("output name a byte too long")
-            << named(226) << "Epub file name is too long : 226 bytes, at most 225 bytes.\n";
+            << named(226) << "EPUB file name is too long : 226 bytes, at most 225 bytes.\n";
     QTest::newRow("output name longer than a folder entry")
-            << named(300) << "Epub file name is too long : 300 bytes, at most 225 bytes.\n";
+            << named(300) << "EPUB file name is too long : 300 bytes, at most 225 bytes.\n";
     QTest::newRow("unsupported file")
             << with({tmp.path() + QStringLiteral("/notes.xyz")})
             << QStringLiteral("Unsupported files in the contents list. : %1/notes.xyz\n").arg(tmp.path());
@@ -335,7 +335,7 @@ void TestCli::validation_data()
     QTest::newRow("everything missing")
             << QStringList{}
             << "The contents list is empty.\nBook information is missing. : Title, Creator1, Publisher\n"
-               "Epub file path is empty.\n";
+               "EPUB file path is empty.\n";
 }
 
 void TestCli::validation()
@@ -427,7 +427,7 @@ void TestCli::tocTwiceMakesOneContentsPage()
     QVERIFY2(lines.contains(QStringLiteral("Making ...")), qPrintable(r.err));
     QCOMPARE(lines.count(QStringLiteral("Start convert... : TOC")), 1);
     QCOMPARE(lines.count(QStringLiteral("Toc level : 1")), 1);
-    QVERIFY(!lines.contains(QStringLiteral("Fail convert : TOC")));
+    QVERIFY(!lines.contains(QStringLiteral("Cannot convert : TOC")));
     QCOMPARE(lines.count(QStringLiteral("Start convert... : %1").arg(sample())), 1);
 }
 
@@ -550,7 +550,7 @@ void TestCli::errorStopsBeforePackaging()
     QCOMPARE(r.exitCode, 1);
     const QStringList lines = printed(r);
     QVERIFY2(lines.contains(QStringLiteral("Making ...")), qPrintable(r.err));
-    QVERIFY2(lines.contains(QStringLiteral("Detected a problem(s) during the conversion.")), qPrintable(r.err));
+    QVERIFY2(lines.contains(QStringLiteral("Problems were found during the conversion.")), qPrintable(r.err));
     // The line that sums the problem up is no second problem.
     QCOMPARE(lines.last(), QStringLiteral("Fail(error:1)"));
     QVERIFY(!lines.contains(QStringLiteral("Updating bookmark link...")));
@@ -580,7 +580,7 @@ void TestCli::loadedValueNotOverriddenByDefault()
     const auto typed = TestSupport::runCli({QStringLiteral("--tavu-file"), project, QStringLiteral("--page-direction"),
                                             QStringLiteral("right"), QStringLiteral("--output"), tmp.path(), sample()});
     QVERIFY(!joined(typed).contains(QStringLiteral("Page progression direction")));
-    QVERIFY(joined(typed).contains(QStringLiteral("Epub file path is a folder.")));
+    QVERIFY(joined(typed).contains(QStringLiteral("EPUB file path is a folder.")));
 }
 
 void TestCli::sevenZipFoundOrNamed_data()

@@ -303,7 +303,7 @@ void TestCliHardening::refusedBeforeMaking_data()
     QTest::addColumn<QString>("message");
 
     const QString out = QStringLiteral("--output");
-    const QString refused = QStringLiteral("Epub file path is one of the source files : %1");
+    const QString refused = QStringLiteral("EPUB file path is one of the source files : %1");
     QTest::newRow("output is the project file")
             << QStringList{QStringLiteral("--tavu-file"), file(QStringLiteral("q.tavu")), out,
                            file(QStringLiteral("q.tavu"))}
@@ -336,7 +336,7 @@ void TestCliHardening::refusedBeforeMaking_data()
                "A book has one cover; leave out --cover or unset the cover of that row.";
     QTest::newRow("project without an output path")
             << QStringList{QStringLiteral("--tavu-file"), file(QStringLiteral("nowhere.tavu"))}
-            << "Epub file path is empty.";
+            << "EPUB file path is empty.";
     QTest::newRow("JSON object that is no project")
             << QStringList{QStringLiteral("--tavu-file"), file(QStringLiteral("stranger.tavu"))}
             << QStringLiteral("Invalid tavu file : %1").arg(file(QStringLiteral("stranger.tavu")));
@@ -1365,7 +1365,7 @@ void TestCliHardening::runEndsAsItsBookSays_data()
 
     QTest::newRow("project style sheet that cannot be read: no book, the earlier one stays")
             << "style sheet" << false
-            << QStringList{"Detected a problem(s) during the conversion.", "Fail(error:1)"};
+            << QStringList{"Problems were found during the conversion.", "Fail(error:1)"};
     QTest::newRow("book that fails the check: not written, the earlier one stays")
             << "check" << false
             << QStringList{"ERROR(RSC-005): %1/item/standard.opf(2,3): bad",

@@ -76,7 +76,7 @@ void TestEpubMaker::newJob()
     QCOMPARE(maker.canMaking(), false);
     QCOMPARE(maker.errorMessage(),
              QStringLiteral("The contents list is empty.\nBook information is missing. : Title, Creator1, Publisher\n"
-                            "Epub file path is empty.\n"));
+                            "EPUB file path is empty.\n"));
     QCOMPARE(maker.warningMessage(), QString());
     QCOMPARE(maker.modified(), false);
     QCOMPARE(maker.pageProgressionDirection(), QStringLiteral("right"));
@@ -193,24 +193,24 @@ void TestEpubMaker::validation_data()
             << "Mismatch type and file in index 1.\n";
 
     QTest::newRow("output path is a folder") << QList<DocumentItem>{text} << tmp.path() << false
-                                             << "Epub file path is a folder.\n";
+                                             << "EPUB file path is a folder.\n";
 
     QTest::newRow("output folder missing")
             << QList<DocumentItem>{text} << tmp.path() + QStringLiteral("/none/book.epub") << false
-            << "Epub file's folder is not found.\n";
+            << "EPUB file's folder is not found.\n";
 
     // A long title as the book's name: the file system would refuse it only
     // once the whole book is made.
     // Told by its length, in bytes, as the file system counts.
     QTest::newRow("output name longer than the file system takes")
             << QList<DocumentItem>{text} << tmp.path() + "/" + QString(90, QChar(0x9577)) + ".epub" << false
-            << "Epub file name is too long : 275 bytes, at most 225 bytes.\n";
+            << "EPUB file name is too long : 275 bytes, at most 225 bytes.\n";
     QTest::newRow("Japanese output name a byte too long")
             << QList<DocumentItem>{text} << tmp.path() + "/" + QString(74, QChar(0x9577)) + ".epub" << false
-            << "Epub file name is too long : 227 bytes, at most 225 bytes.\n";
+            << "EPUB file name is too long : 227 bytes, at most 225 bytes.\n";
     QTest::newRow("NUL inside the output name")
             << QList<DocumentItem>{text} << tmp.path() + "/book" + QChar(0) + ".epub" << false
-            << "Epub file name contains invalid character(s).\n";
+            << "EPUB file name contains invalid characters.\n";
 
     DocumentItem position = text;
     position.first_page_position = Document::FirstPagePosition::Unknown;

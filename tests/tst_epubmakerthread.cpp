@@ -334,7 +334,7 @@ void TestEpubMakerThread::errorCounting()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().toBool(), false);
     QCOMPARE(worker.makingErrorCount(), 1);
-    QCOMPARE(reports.last().at(1).toString(), QStringLiteral("Detected a problem(s) during the conversion."));
+    QCOMPARE(reports.last().at(1).toString(), QStringLiteral("Problems were found during the conversion."));
     QVERIFY(!QFile::exists(output));
 }
 
@@ -380,9 +380,9 @@ void TestEpubMakerThread::unknownRowStopsBeforePackaging()
         {QStringLiteral("progress 25"), QStringLiteral("Start convert... : ") + path},
         {QStringLiteral("Normal"), QStringLiteral("Heading level : 0")},
         {QStringLiteral("Normal"), QStringLiteral("Image handling : None")},
-        {QStringLiteral("Error"), QStringLiteral("Fail convert : %1 : it cannot be read, no reader takes files of this kind.")
+        {QStringLiteral("Error"), QStringLiteral("Cannot convert : %1 : it cannot be read, no reader takes files of this kind.")
                                           .arg(path)},
-        {QStringLiteral("Error"), QStringLiteral("Detected a problem(s) during the conversion.")},
+        {QStringLiteral("Error"), QStringLiteral("Problems were found during the conversion.")},
     };
     QStringList got;
     for (const Line& line : lines)
@@ -398,7 +398,7 @@ void TestEpubMakerThread::unknownRowStopsBeforePackaging()
     // last error named is the problem itself.
     QCOMPARE(worker.makingErrorCount(), 1);
     QCOMPARE(worker.makingErrorMessage(),
-             QStringLiteral("Fail convert : %1 : it cannot be read, no reader takes files of this kind.").arg(path));
+             QStringLiteral("Cannot convert : %1 : it cannot be read, no reader takes files of this kind.").arg(path));
     QVERIFY(!QFile::exists(output));
     // The working folder goes with the run.
     QVERIFY(!folder.isEmpty());

@@ -172,7 +172,7 @@ void TestWordBook::brokenPackagesMakeNoBook()
     const QStringList lines = r.errLines();
     QVERIFY2(lines.contains(reason), qPrintable(r.err));
     // The reasons come first; the failed row points back to them.
-    const int failed = lines.indexOf("Fail convert : " + source + " : it cannot be read, the lines before this one say why.");
+    const int failed = lines.indexOf("Cannot convert : " + source + " : it cannot be read, the lines before this one say why.");
     QVERIFY2(failed > lines.indexOf(reason), qPrintable(r.err));
     // One broken package is one error, however many lines explain it.
     QCOMPARE(lines.last(), QStringLiteral("Fail(error:1)"));

@@ -812,19 +812,19 @@ Throw them away?</source>
 <context>
     <name>EpubMaker</name>
     <message>
-        <source>Epub file path is empty.</source>
+        <source>EPUB file path is empty.</source>
         <translation>EPUB ファイルのパスが空です。</translation>
     </message>
     <message>
-        <source>Epub file path is a folder.</source>
+        <source>EPUB file path is a folder.</source>
         <translation>EPUB ファイルのパスがフォルダーです。</translation>
     </message>
     <message>
-        <source>Epub file&apos;s folder is not found.</source>
+        <source>EPUB file&apos;s folder is not found.</source>
         <translation>EPUB ファイルのフォルダーが見つかりません。</translation>
     </message>
     <message>
-        <source>Epub file name contains invalid character(s).</source>
+        <source>EPUB file name contains invalid characters.</source>
         <translation>EPUB ファイル名に使えない文字が含まれています。</translation>
     </message>
     <message>
@@ -1012,8 +1012,8 @@ Throw them away?</source>
         <translation>完了</translation>
     </message>
     <message>
-        <source>Epub file path is one of the source files : %1</source>
-        <translation>Epubファイルのパスが元ファイルの一つと同じです : %1</translation>
+        <source>EPUB file path is one of the source files : %1</source>
+        <translation>EPUB ファイルのパスが元ファイルの一つと同じです : %1</translation>
     </message>
     <message>
         <source>Cover : Index %1 is a second cover.</source>
@@ -1060,7 +1060,7 @@ Throw them away?</source>
         <translation>失敗（エラー：%1） : 本は %2 に書き出されましたが、処理は失敗しました。</translation>
     </message>
     <message>
-        <source>Epub file name is too long : %1 bytes, at most %2 bytes.</source>
+        <source>EPUB file name is too long : %1 bytes, at most %2 bytes.</source>
         <translation>EPUB ファイル名が長すぎます : %1 バイト、最大 %2 バイトです。</translation>
     </message>
     <message>
@@ -1251,7 +1251,7 @@ Throw them away?</source>
         <translation>変換開始... : %1</translation>
     </message>
     <message>
-        <source>Detected a problem(s) during the conversion.</source>
+        <source>Problems were found during the conversion.</source>
         <translation>変換中に問題が見つかりました。</translation>
     </message>
     <message>
@@ -1399,24 +1399,24 @@ Throw them away?</source>
         <translation>無効なリンクがあります: &quot;%1&quot; から %2 へ (xhtml/%3)</translation>
     </message>
     <message>
-        <source>Fail convert : %1 : it cannot be read, the file does not exist.</source>
-        <translation>変換失敗 : %1 : 読み込めません。ファイルがありません。</translation>
+        <source>Cannot convert : %1 : it cannot be read, the file does not exist.</source>
+        <translation>変換できません : %1 : 読み込めません。ファイルがありません。</translation>
     </message>
     <message>
-        <source>Fail convert : %1 : it cannot be read, it is not a regular file.</source>
-        <translation>変換失敗 : %1 : 読み込めません。通常のファイルではありません。</translation>
+        <source>Cannot convert : %1 : it cannot be read, it is not a regular file.</source>
+        <translation>変換できません : %1 : 読み込めません。通常のファイルではありません。</translation>
     </message>
     <message>
-        <source>Fail convert : %1 : it cannot be read, no reader takes files of this kind.</source>
-        <translation>変換失敗 : %1 : 読み込めません。この種類のファイルを読み込む機能がありません。</translation>
+        <source>Cannot convert : %1 : it cannot be read, no reader takes files of this kind.</source>
+        <translation>変換できません : %1 : 読み込めません。この種類のファイルを読み込む機能がありません。</translation>
     </message>
     <message>
-        <source>Fail convert : %1 : it cannot be read, opening it failed (%2).</source>
-        <translation>変換失敗 : %1 : 読み込めません。開けませんでした (%2)。</translation>
+        <source>Cannot convert : %1 : it cannot be read, opening it failed (%2).</source>
+        <translation>変換できません : %1 : 読み込めません。開けませんでした (%2)。</translation>
     </message>
     <message>
-        <source>Fail convert : %1 : it cannot be read, the lines before this one say why.</source>
-        <translation>変換失敗 : %1 : 読み込めません。理由はこの前の行にあります。</translation>
+        <source>Cannot convert : %1 : it cannot be read, the lines before this one say why.</source>
+        <translation>変換できません : %1 : 読み込めません。理由はこの前の行にあります。</translation>
     </message>
     <message>
         <source>Problems have been detected... %1</source>

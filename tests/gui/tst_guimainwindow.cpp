@@ -1407,7 +1407,7 @@ void TestGuiMainWindow::bookFolderCheckedAgain()
     QFETCH(QString, when);
     const QString folder = path(QStringLiteral("later-") + when.left(4));
     QDir(folder).removeRecursively();
-    const QString notFound = QStringLiteral("Epub file's folder is not found.");
+    const QString notFound = QStringLiteral("EPUB file's folder is not found.");
 
     GuiTest::MainWindow w;
     QVERIFY(w.load());
