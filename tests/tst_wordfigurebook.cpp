@@ -126,6 +126,8 @@ private slots:
     void picturesOnPagesOfTheirOwn();
     void picturesInLinksStayInTheirLinks_data();
     void picturesInLinksStayInTheirLinks();
+    void linksReachBookmarksAtPicturesOfTheirOwnPage_data();
+    void linksReachBookmarksAtPicturesOfTheirOwnPage();
     void pageBackground();
 
 private:
@@ -734,6 +736,82 @@ void TestWordFigureBook::picturesInLinksStayInTheirLinks()
     QVERIFY2(page.contains(QRegularExpression(page_has)), qPrintable(page_has + QLatin1Char('\n') + page));
     QVERIFY2(page.contains(QRegularExpression(QStringLiteral("TAIL</p><p><a id=\"FUUID\\d{8}\">(<span/>)?</a>AFTER</p>"))),
              qPrintable(page));
+}
+
+void TestWordFigureBook::linksReachBookmarksAtPicturesOfTheirOwnPage_data()
+{
+    QTest::addColumn<QString>("handling");
+    QTest::addColumn<QString>("body");  // the document before its last paragraph, which links to "goal"
+    QTest::addColumn<bool>("at_picture");  // the links lead to the picture's page
+
+    const QString picture = QStringLiteral("<w:p>%1</w:p>").arg(pictureRun(false));
+    const QString bookmarked = QStringLiteral("<w:p><w:bookmarkStart w:id=\"0\" w:name=\"goal\"/>%1"
+                                              "<w:bookmarkEnd w:id=\"0\"/></w:p>").arg(pictureRun(false));
+    const QString after = DocxBuilder::paragraph(QStringLiteral("AFTER"));
+    for (const char* handling : {"fix", "scroll"}) {
+        QTest::addRow("bookmarked picture opening the document, %s", handling)
+                << handling << bookmarked + after << true;
+        QTest::addRow("bookmarked picture after another picture's paragraph, %s", handling)
+                << handling << DocxBuilder::paragraph(QStringLiteral("BEFORE")) + picture + bookmarked + after << true;
+        QTest::addRow("bookmark between two pictures of one paragraph, %s", handling)
+                << handling
+                << QStringLiteral("<w:p>%1<w:bookmarkStart w:id=\"0\" w:name=\"goal\"/>%1<w:bookmarkEnd w:id=\"0\"/>"
+                                  "</w:p>").arg(pictureRun(false)) + after
+                << true;
+    }
+    // The page so far is written before the picture, the bookmark at its end.
+    QTest::newRow("bookmarked picture after words, fix")
+            << "fix" << DocxBuilder::paragraph(QStringLiteral("BEFORE")) + bookmarked + after << false;
+}
+
+// A bookmark at a picture that goes on a page of its own stays in the book,
+// so the links to it (a hyperlink, a REF and a HYPERLINK field) arrive.
+void TestWordFigureBook::linksReachBookmarksAtPicturesOfTheirOwnPage()
+{
+    QFETCH(QString, handling);
+    QFETCH(QString, body);
+    QFETCH(bool, at_picture);
+
+    const auto field = [](const char* instruction, const char* result) {
+        return QStringLiteral("<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">"
+                              "%1</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>%2</w:t>"
+                              "</w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>")
+                .arg(QLatin1String(instruction), QLatin1String(result));
+    };
+    DocxBuilder docx;
+    docx.setPart(QStringLiteral("word/media/image1.png"), png(Qt::darkGreen));
+    docx.addRelationship(QStringLiteral("rIdImage"), QStringLiteral("image"), QStringLiteral("media/image1.png"));
+    docx.setBody(body + QStringLiteral("<w:p><w:hyperlink w:anchor=\"goal\" w:history=\"1\"><w:r><w:t>LINKED</w:t></w:r>"
+                                       "</w:hyperlink>%1%2</w:p>")
+                                .arg(field(" REF goal \\h ", "REFERRED"), field(" HYPERLINK \\l \"goal\" ", "LOCATED")));
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,']+"), "-");
+    const QString source = tmp.filePath(name + QStringLiteral(".docx"));
+    QVERIFY(docx.write(source));
+    const QString book = tmp.filePath(name + QStringLiteral(".epub"));
+    const TestSupport::ProcessResult r = TestSupport::runCli(
+        {QStringLiteral("--title"), name, QStringLiteral("--creator1"), QStringLiteral("Author"),
+         QStringLiteral("--publisher"), QStringLiteral("Press"), QStringLiteral("--enable-hyperlink"),
+         QStringLiteral("--image-handling"), handling, QStringLiteral("--output"), book, source});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    QVERIFY2(!(r.out + r.err).contains(QLatin1String("invalid link")), qPrintable(r.out + r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+
+    // Each link names a page that holds its target.
+    const QHash<QString, QString> written = pages(book);
+    QString all;
+    for (const QString& text : written)
+        all += text;
+    QVERIFY2(all.contains(QLatin1String("AFTER")), qPrintable(all));
+    for (const char* words : {"LINKED", "REFERRED", "LOCATED"}) {
+        const QRegularExpressionMatch link =
+                QRegularExpression(QStringLiteral("<a href=\"(p-\\d{4}\\.xhtml)#(FUUID\\d{8})\">%1</a>").arg(QLatin1String(words)))
+                        .match(all);
+        QVERIFY2(link.hasMatch(), qPrintable(QLatin1String(words) + QLatin1Char('\n') + all));
+        const QString target = written.value(QStringLiteral("item/xhtml/") + link.captured(1));
+        QVERIFY2(target.contains(QStringLiteral("id=\"%1\"").arg(link.captured(2))),
+                 qPrintable(link.captured(0) + QLatin1Char('\n') + target));
+        QCOMPARE(target.contains(QLatin1String("<image ")), at_picture);
+    }
 }
 
 void TestWordFigureBook::pageBackground()
