@@ -444,6 +444,22 @@ void TestWordFigureBook::drawingKinds_data()
                                                     "w:w=\"1400\" w:type=\"dxa\"/></w:tcPr><w:p><w:r><w:t>3</w:t></w:r></w:p>"
                                                     "</w:tc></w:tr></w:tbl><w:p/></w:txbxContent></wps:txbx>"))))
             << 1 << QStringList{QStringLiteral("alt=\"Prices tea 3\"")} << QStringList();
+    // Ruby as Word writes it.
+    const QString ruby = QString::fromUtf8(
+            "<w:r><w:ruby><w:rubyPr><w:rubyAlign w:val=\"distributeSpace\"/><w:hps w:val=\"10\"/><w:hpsRaise w:val=\"18\"/>"
+            "<w:hpsBaseText w:val=\"21\"/><w:lid w:val=\"ja-JP\"/></w:rubyPr><w:rt><w:r><w:rPr><w:sz w:val=\"10\"/></w:rPr>"
+            "<w:t>かんじ</w:t></w:r></w:rt><w:rubyBase><w:r><w:t>漢字</w:t></w:r></w:rubyBase></w:ruby></w:r>");
+    const QString ruby_paragraph = QString::fromUtf8("<w:p><w:r><w:t>前の</w:t></w:r>%1<w:r><w:t>と後</w:t></w:r></w:p>").arg(ruby);
+    QTest::newRow("ruby in a drawn text box is painted with its base among the box's words")
+            << QStringLiteral("<w:p>%1</w:p>").arg(anchoredRun(
+                       "wps", shapeUri, 2 * kInch, kInch,
+                       shape(placed, QStringLiteral("<wps:txbx><w:txbxContent>%1</w:txbxContent></wps:txbx>").arg(ruby_paragraph))))
+            << 1 << QStringList{QString::fromUtf8("alt=\"前の漢字と後\"")} << QStringList();
+    QTest::newRow("ruby in a VML text box is carried as ruby among the box's words")
+            << QStringLiteral("<w:p><w:r><w:pict><v:group style=\"position:absolute;margin-left:0;margin-top:0;width:468pt;"
+                              "height:72pt\" coordorigin=\"0,0\" coordsize=\"9360,1440\">%1</v:group></w:pict></w:r></w:p>")
+                       .arg(vmlBox(ruby_paragraph))
+            << 0 << QStringList{QString::fromUtf8("前の<ruby>漢字<rt>かんじ</rt></ruby>と後")} << QStringList();
     QTest::newRow("paragraphs in alternate content reach the page")
             << QStringLiteral("<mc:AlternateContent><mc:Choice Requires=\"w14\"><w:p><w:r><w:t>newer</w:t></w:r></w:p>"
                               "</mc:Choice><mc:Fallback><w:p><w:r><w:t>Kept in the fallback</w:t></w:r></w:p>"
