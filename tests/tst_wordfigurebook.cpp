@@ -460,6 +460,13 @@ void TestWordFigureBook::drawingKinds_data()
                               "height:72pt\" coordorigin=\"0,0\" coordsize=\"9360,1440\">%1</v:group></w:pict></w:r></w:p>")
                        .arg(vmlBox(ruby_paragraph))
             << 0 << QStringList{QString::fromUtf8("前の<ruby>漢字<rt>かんじ</rt></ruby>と後")} << QStringList();
+    QTest::newRow("Symbol code without a character in a drawn text box is told with its paragraph")
+            << QStringLiteral("<w:p>%1</w:p>").arg(anchoredRun(
+                       "wps", shapeUri, 2 * kInch, kInch,
+                       shape(placed, QStringLiteral("<wps:txbx><w:txbxContent><w:p><w:r><w:t>Sign </w:t><w:sym w:font=\"Symbol\" "
+                                                    "w:char=\"F0F0\"/></w:r></w:p></w:txbxContent></wps:txbx>"))))
+            << 1 << QStringList()
+            << QStringList{QStringLiteral("The Symbol font character F0F0 (code 240) in paragraph 2 has no standard character")};
     QTest::newRow("paragraphs in alternate content reach the page")
             << QStringLiteral("<mc:AlternateContent><mc:Choice Requires=\"w14\"><w:p><w:r><w:t>newer</w:t></w:r></w:p>"
                               "</mc:Choice><mc:Fallback><w:p><w:r><w:t>Kept in the fallback</w:t></w:r></w:p>"

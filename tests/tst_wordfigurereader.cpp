@@ -1238,6 +1238,11 @@ void TestWordFigureReader::textBoxParagraphs_data()
     QTest::newRow("Symbol character in the run's Symbol font")
             << "<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr><w:sym w:char=\"B7\"/></w:r></w:p>"
             << QString::fromUtf8("P [•]");
+    QTest::newRow("text in the Symbol font and private-use text in none")
+            << QString::fromUtf8("<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr><w:t>\uF061</w:t>"
+                                 "</w:r><w:r><w:t>\uF0D6</w:t></w:r><w:r><w:rPr><w:rFonts w:ascii=\"Wingdings\"/></w:rPr>"
+                                 "<w:t>\uF0D6</w:t></w:r></w:p>")
+            << QString::fromUtf8("P [α] [√] [\uF0D6]");
     // Ruby as Word writes it: the base in its place, the reading with it.
     const QString ruby = QStringLiteral("<w:r><w:ruby><w:rubyPr><w:rubyAlign w:val=\"distributeSpace\"/><w:hps w:val=\"10\"/>"
                                         "<w:hpsRaise w:val=\"18\"/><w:hpsBaseText w:val=\"21\"/><w:lid w:val=\"ja-JP\"/>"

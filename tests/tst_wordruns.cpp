@@ -1041,6 +1041,19 @@ void TestWordRuns::symbolsWithoutCharacter_data()
             << p("<w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr>"
                  + t(QString::fromUtf8("\uF0F0\uF061\uF0F0\uF0FF")) + "</w:r>")
             << QStringList{told.arg("F0F0").arg(240).arg(1), told.arg("F0FF").arg(255).arg(1)};
+    // In a text box, told with the paragraph that holds it, once.
+    QTest::newRow("symbol code in two paragraphs of a drawn text box")
+            << p(r(t("before"))) + p(drawnBox(p(sym.arg("Symbol", "F0F0")) + p(sym.arg("Symbol", "F0F0"))))
+            << QStringList{told.arg("F0F0").arg(240).arg(2)};
+    QTest::newRow("symbol code in a drawn text box and beside it")
+            << p(drawnBox(p(sym.arg("Symbol", "F0F0"))) + sym.arg("Symbol", "F0F0"))
+            << QStringList{told.arg("F0F0").arg(240).arg(1)};
+    QTest::newRow("symbol code in a VML text box")
+            << p(pict(vmlBox("shape", p(sym.arg("Symbol", "F0F0"))))) << QStringList{told.arg("F0F0").arg(240).arg(1)};
+    QTest::newRow("symbol code in a drawn text box's Symbol text")
+            << p(r(t("before"))) + p(r(t("after"))) + p(drawnBox(p("<w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/>"
+                                                                   "</w:rPr>" + t(QString::fromUtf8("\uF061\uF0FF")) + "</w:r>")))
+            << QStringList{told.arg("F0FF").arg(255).arg(3)};
     QTest::newRow("symbol code with a character") << p(sym.arg("Symbol", "F061")) << QStringList();
     QTest::newRow("Wingdings code is the font's own") << p(sym.arg("Wingdings", "F080")) << QStringList();
 }

@@ -43,6 +43,12 @@ public:
     static ushort symbolCode2Unicode(ushort code);
     static void convertSymbolCode2Unicode(QString& text);
     static bool isSymbolFontName(const QString& name);
+    // The pass over a finished paragraph's items (its Property item first):
+    // private-use text set in the Symbol font (by the run, its character
+    // style or the paragraph's style), or in no font at all, becomes the
+    // characters it stands for. Gives the codes that stand for none, as
+    // often as they stand there, in order.
+    static QString convertParagraphSymbols(QList<ParagraphItem>& paragraph);
 };
 
 #endif // WORDRUNTEXT_H

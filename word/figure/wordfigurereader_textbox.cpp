@@ -91,6 +91,7 @@ void WordFigureReader::Private::parseParagraph(const QDomElement& p, QList<Parag
     parseParagraphRuns(p, list, had_property);
     if (!had_property)
         parseParagraphProperty(QDomElement(), list);
+    unknown_symbols += WordRunText::convertParagraphSymbols(list);
 
     for (const ParagraphItem& item : list) {
         if (item.type == ParagraphItemType::Text)
