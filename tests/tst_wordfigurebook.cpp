@@ -131,7 +131,9 @@ private slots:
     void pageBackground();
 
 private:
-    TestSupport::ProcessResult make(const DocxBuilder& docx, const QString& name, QString& book);
+    // The book of docx made with options, named name in the test's folder.
+    TestSupport::ProcessResult make(const DocxBuilder& docx, const QString& name, QString& book,
+                                    const QStringList& options = QStringList());
 
     QTemporaryDir tmp;
 };
@@ -142,15 +144,16 @@ void TestWordFigureBook::initTestCase()
     QVERIFY(QFile::exists(TestSupport::cliPath()));
 }
 
-TestSupport::ProcessResult TestWordFigureBook::make(const DocxBuilder& docx, const QString& name, QString& book)
+TestSupport::ProcessResult TestWordFigureBook::make(const DocxBuilder& docx, const QString& name, QString& book,
+                                                    const QStringList& options)
 {
     const QString source = tmp.filePath(name + QStringLiteral(".docx"));
     book = tmp.filePath(name + QStringLiteral(".epub"));
     if (!docx.write(source))
         return TestSupport::ProcessResult();
-    return TestSupport::runCli({QStringLiteral("--title"), name, QStringLiteral("--creator1"), QStringLiteral("Author"),
-                                QStringLiteral("--publisher"), QStringLiteral("Press"), QStringLiteral("--output"), book,
-                                source});
+    return TestSupport::runCli(QStringList{QStringLiteral("--title"), name, QStringLiteral("--creator1"),
+                                           QStringLiteral("Author"), QStringLiteral("--publisher"), QStringLiteral("Press")}
+                               + options + QStringList{QStringLiteral("--output"), book, source});
 }
 
 void TestWordFigureBook::formulas()
@@ -734,15 +737,11 @@ void TestWordFigureBook::picturesInLinksStayInTheirLinks()
     docx.setBody(DocxBuilder::paragraph(QStringLiteral("BEFORE")) + paragraph
                  + QStringLiteral("<w:p><w:bookmarkStart w:id=\"0\" w:name=\"goal\"/><w:r><w:t>AFTER</w:t></w:r>"
                                   "<w:bookmarkEnd w:id=\"0\"/></w:p>"));
-    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,]+"), "-");
-    const QString source = tmp.filePath(name + QStringLiteral(".docx"));
-    QVERIFY(docx.write(source));
-    const QString book = tmp.filePath(name + QStringLiteral(".epub"));
-    const TestSupport::ProcessResult r = TestSupport::runCli(
-        {QStringLiteral("--title"), name, QStringLiteral("--creator1"), QStringLiteral("Author"),
-         QStringLiteral("--publisher"), QStringLiteral("Press"), QStringLiteral("--char-direction"),
-         QStringLiteral("horizontal"), QStringLiteral("--enable-hyperlink"), QStringLiteral("--image-handling"), handling,
-         QStringLiteral("--output"), book, source});
+    QString book;
+    const TestSupport::ProcessResult r = make(
+            docx, QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,]+"), "-"), book,
+            {QStringLiteral("--char-direction"), QStringLiteral("horizontal"), QStringLiteral("--enable-hyperlink"),
+             QStringLiteral("--image-handling"), handling});
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
     TAVU_VERIFY_EPUBCHECK(book);
 
@@ -807,14 +806,10 @@ void TestWordFigureBook::linksReachBookmarksAtPicturesOfTheirOwnPage()
     docx.setBody(body + QStringLiteral("<w:p><w:hyperlink w:anchor=\"goal\" w:history=\"1\"><w:r><w:t>LINKED</w:t></w:r>"
                                        "</w:hyperlink>%1%2</w:p>")
                                 .arg(field(" REF goal \\h ", "REFERRED"), field(" HYPERLINK \\l \"goal\" ", "LOCATED")));
-    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,']+"), "-");
-    const QString source = tmp.filePath(name + QStringLiteral(".docx"));
-    QVERIFY(docx.write(source));
-    const QString book = tmp.filePath(name + QStringLiteral(".epub"));
-    const TestSupport::ProcessResult r = TestSupport::runCli(
-        {QStringLiteral("--title"), name, QStringLiteral("--creator1"), QStringLiteral("Author"),
-         QStringLiteral("--publisher"), QStringLiteral("Press"), QStringLiteral("--enable-hyperlink"),
-         QStringLiteral("--image-handling"), handling, QStringLiteral("--output"), book, source});
+    QString book;
+    const TestSupport::ProcessResult r = make(
+            docx, QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,']+"), "-"), book,
+            {QStringLiteral("--enable-hyperlink"), QStringLiteral("--image-handling"), handling});
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
     QVERIFY2(!(r.out + r.err).contains(QLatin1String("invalid link")), qPrintable(r.out + r.err));
     TAVU_VERIFY_EPUBCHECK(book);
