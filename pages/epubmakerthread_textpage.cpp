@@ -68,6 +68,19 @@ bool holdsSomethingShown(const QDomNode& parent)
     return false;
 }
 
+// Whether a block's element shows anything: words, or what shows without
+// them (a picture or painted drawing among words, a medium).
+bool showsContent(const QDomElement& block)
+{
+    if (!block.text().isEmpty())
+        return true;
+    for (const char* name : {"img", "audio", "video"}) {
+        if (!block.elementsByTagName(QLatin1String(name)).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 }
 
 bool EpubMakerThread::makeTextPage(const DocumentItem& item)
@@ -296,7 +309,7 @@ void EpubMakerThread::writeOwnPageImage(TextPageState& page, const QList<Paragra
     // picture of the block before, even right after that picture.
     const bool write_first = !follows_image
             && (page.paragraph_count > 0 || holdsSomethingShown(page.content_parent)
-                || !page.blockElement().text().isEmpty());
+                || showsContent(page.blockElement()));
     // Only what the block wrote before the image; no empty paragraph.
     if (write_first && page.blockElement().hasChildNodes())
         page.content_parent.appendChild(page.blockElement());

@@ -128,6 +128,8 @@ private slots:
     void picturesInLinksStayInTheirLinks();
     void linksReachBookmarksAtPicturesOfTheirOwnPage_data();
     void linksReachBookmarksAtPicturesOfTheirOwnPage();
+    void drawingsBeforePicturesOfTheirOwnPageStay_data();
+    void drawingsBeforePicturesOfTheirOwnPageStay();
     void pageBackground();
 
 private:
@@ -830,6 +832,50 @@ void TestWordFigureBook::linksReachBookmarksAtPicturesOfTheirOwnPage()
                  qPrintable(link.captured(0) + QLatin1Char('\n') + target));
         QCOMPARE(target.contains(QLatin1String("<image ")), at_picture);
     }
+}
+
+void TestWordFigureBook::drawingsBeforePicturesOfTheirOwnPageStay_data()
+{
+    QTest::addColumn<QString>("handling");
+    QTest::addColumn<QString>("before");  // the paragraphs before the one of the drawing and the picture
+
+    QTest::newRow("opening the document, fix") << "fix" << QString();
+    QTest::newRow("after another picture's paragraph, scroll")
+            << "scroll" << QStringLiteral("<w:p>%1</w:p>").arg(pictureRun(false));
+}
+
+// A painted drawing has no words on the page, only its picture: before a
+// picture on a page of its own it is written with the page so far, even
+// when that page holds nothing else.
+void TestWordFigureBook::drawingsBeforePicturesOfTheirOwnPageStay()
+{
+    QFETCH(QString, handling);
+    QFETCH(QString, before);
+
+    const QString placed = xfrm(0, 0, 2 * kInch, kInch) + QStringLiteral("<a:prstGeom prst=\"rect\"/><a:solidFill>"
+                                                                         "<a:srgbClr val=\"FFC000\"/></a:solidFill>");
+    const QString box = anchoredRun("wps", "http://schemas.microsoft.com/office/word/2010/wordprocessingShape", 2 * kInch,
+                                    kInch, shape(placed, QStringLiteral("<wps:txbx><w:txbxContent><w:p><w:r><w:t>Boxed "
+                                                                        "words</w:t></w:r></w:p></w:txbxContent></wps:txbx>")));
+    DocxBuilder docx;
+    docx.setPart(QStringLiteral("word/media/image1.png"), png(Qt::darkGreen));
+    docx.addRelationship(QStringLiteral("rIdImage"), QStringLiteral("image"), QStringLiteral("media/image1.png"));
+    docx.setBody(before + QStringLiteral("<w:p>%1%2</w:p>").arg(box, pictureRun(false))
+                 + DocxBuilder::paragraph(QStringLiteral("AFTER")));
+    QString book;
+    const TestSupport::ProcessResult r = make(
+            docx, QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,']+"), "-"), book,
+            {QStringLiteral("--image-handling"), handling});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+
+    QString words;
+    for (const QString& text : pages(book)) {
+        if (!text.contains(QLatin1String("<image ")))
+            words += text;
+    }
+    QVERIFY2(words.contains(QRegularExpression(QStringLiteral("<img [^>]*alt=\"Boxed words\""))), qPrintable(words));
+    QVERIFY2(words.contains(QLatin1String("AFTER")), qPrintable(words));
 }
 
 void TestWordFigureBook::pageBackground()
