@@ -334,9 +334,10 @@ public:
     void writeLogFile(const QString& path, const QString& text);
 
     // ==== picture pages: image rows, the cover, blank and PDF pages (pages/epubmakerthread_imagepage.cpp) ====
-    // description: the author's text of a picture from a document, told to readers that cannot see it.
+    // description: the author's text of a picture from a document, told to readers that cannot see it;
+    // anchors: the ids of that document's link targets the page holds.
     QString makeImageOnlyPage(const DocumentItem& item, const QString& file_name, int page_number,
-                              const QString& description = QString());
+                              const QString& description = QString(), const QStringList& anchors = QStringList());
     void makeBlankPage(const DocumentItem& item);
     bool makeImagePageFromPdf(const DocumentItem& item);
     QSize pdfPageSizeFromCover(const QSize& cover_size);
@@ -345,7 +346,8 @@ public:
     // gives its name there, or nothing when it could not (reported): then no
     // page is made.
     QString makePicturePage(const DocumentItem& item, const QString& file_name, int page_number, const QSize& size,
-                            const std::function<QString()>& place_picture, const QString& description = QString());
+                            const std::function<QString()>& place_picture, const QString& description = QString(),
+                            const QStringList& anchors = QStringList());
     // The name of a picture page's picture: the cover's, or the next picture name.
     QString pagePictureName(const DocumentItem& item, const QString& suffix);
 
@@ -591,8 +593,10 @@ private:
     void breakTextPage(TextPageState& page);
     void writeOwnPageImage(TextPageState& page, const QList<ParagraphItem>& list, int index);
     // A picture on a page of its own, the page so far written first when
-    // write_first; the text goes on on a new page. Gives the picture's page.
-    QString writeOwnPage(TextPageState& page, const QString& path, const QString& description, bool write_first);
+    // write_first; the text goes on on a new page. Gives the picture's page,
+    // which holds the link targets named by anchors.
+    QString writeOwnPage(TextPageState& page, const QString& path, const QString& description, bool write_first,
+                         const QStringList& anchors = QStringList());
     // A node a Markdown document carries, rewritten onto the page; under
     // fix or scroll, a picture that stands in a paragraph itself goes on a
     // page of its own and the paragraph's words around it stay apart.

@@ -61,7 +61,7 @@ QDomElement firstElement(const QDomDocument& doc, const QString& tag)
 }
 
 QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QString& file_name, int page_number,
-                                           const QString& description)
+                                           const QString& description, const QStringList& anchors)
 {
     using Level = Document::ReportLevel;
     if (!QFileInfo::exists(item.path)) {
@@ -106,7 +106,7 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
             return QString();
         }
         return name;
-    }, description);
+    }, description, anchors);
 }
 
 QString EpubMakerThread::pagePictureName(const DocumentItem& item, const QString& suffix)
@@ -116,7 +116,7 @@ QString EpubMakerThread::pagePictureName(const DocumentItem& item, const QString
 
 QString EpubMakerThread::makePicturePage(const DocumentItem& item, const QString& file_name, int page_number,
                                          const QSize& size, const std::function<QString()>& place_picture,
-                                         const QString& description)
+                                         const QString& description, const QStringList& anchors)
 {
     const bool first_page = item.is_cover || run.page_counter == 1;
     QString page_file = file_name;
@@ -186,6 +186,12 @@ QString EpubMakerThread::makePicturePage(const DocumentItem& item, const QString
     image.setAttribute(QStringLiteral("height"), height);
     image.setAttribute(QStringLiteral("xlink:href"), QStringLiteral("..%1").arg(image_name));
     svg.appendChild(image);
+    // Link targets at the picture: empty groups, which draw nothing.
+    for (const QString& anchor : anchors) {
+        QDomElement target = doc.createElement(QStringLiteral("g"));
+        target.setAttribute(QStringLiteral("id"), anchor);
+        svg.appendChild(target);
+    }
 
     // Reflowable books show the picture scaled, where image-map areas would miss.
     if (book_info.book_layout == Document::BookLayout::PrePaginated) {

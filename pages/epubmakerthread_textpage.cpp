@@ -68,6 +68,19 @@ bool holdsSomethingShown(const QDomNode& parent)
     return false;
 }
 
+// Whether a block's element shows anything: words, or what shows without
+// them (a picture or painted drawing among words, a medium).
+bool showsContent(const QDomElement& block)
+{
+    if (!block.text().isEmpty())
+        return true;
+    for (const char* name : {"img", "audio", "video"}) {
+        if (!block.elementsByTagName(QLatin1String(name)).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 }
 
 bool EpubMakerThread::makeTextPage(const DocumentItem& item)
@@ -296,15 +309,26 @@ void EpubMakerThread::writeOwnPageImage(TextPageState& page, const QList<Paragra
     // picture of the block before, even right after that picture.
     const bool write_first = !follows_image
             && (page.paragraph_count > 0 || holdsSomethingShown(page.content_parent)
-                || !page.blockElement().text().isEmpty());
+                || showsContent(page.blockElement()));
     // Only what the block wrote before the image; no empty paragraph.
     if (write_first && page.blockElement().hasChildNodes())
         page.content_parent.appendChild(page.blockElement());
-    writeOwnPage(page, entry.image_path, entry.image_property.alt_text, write_first);
+    // Otherwise the block's bookmarks so far, recorded on the page the
+    // picture now takes, are placed on it, where the links to them arrive.
+    QStringList anchors;
+    if (!write_first) {
+        for (QDomElement a = page.blockElement().firstChildElement(QStringLiteral("a")); !a.isNull();
+             a = a.nextSiblingElement(QStringLiteral("a"))) {
+            const QString id = a.attribute(QStringLiteral("id"));
+            if (run.anchor_file_hash.value(id) == page.page_file)
+                anchors.append(id);
+        }
+    }
+    writeOwnPage(page, entry.image_path, entry.image_property.alt_text, write_first, anchors);
 }
 
 QString EpubMakerThread::writeOwnPage(TextPageState& page, const QString& path, const QString& description,
-                                      bool write_first)
+                                      bool write_first, const QStringList& anchors)
 {
     if (write_first) {
         writeTextPage(page);
@@ -314,7 +338,7 @@ QString EpubMakerThread::writeOwnPage(TextPageState& page, const QString& path, 
     image_row.path = path;
     image_row.content_type = Document::ContentType::Image;
     image_row.image_handling = page.item.image_handling;
-    const QString written = makeImageOnlyPage(image_row, page.page_file, 1, description);
+    const QString written = makeImageOnlyPage(image_row, page.page_file, 1, description, anchors);
     // A picture a reader unpacked is gone when the book is packed, and the
     // spine reads the picture's sides then: the page's row names the copy
     // the book carries instead.

@@ -126,10 +126,16 @@ private slots:
     void picturesOnPagesOfTheirOwn();
     void picturesInLinksStayInTheirLinks_data();
     void picturesInLinksStayInTheirLinks();
+    void linksReachBookmarksAtPicturesOfTheirOwnPage_data();
+    void linksReachBookmarksAtPicturesOfTheirOwnPage();
+    void drawingsBeforePicturesOfTheirOwnPageStay_data();
+    void drawingsBeforePicturesOfTheirOwnPageStay();
     void pageBackground();
 
 private:
-    TestSupport::ProcessResult make(const DocxBuilder& docx, const QString& name, QString& book);
+    // The book of docx made with options, named name in the test's folder.
+    TestSupport::ProcessResult make(const DocxBuilder& docx, const QString& name, QString& book,
+                                    const QStringList& options = QStringList());
 
     QTemporaryDir tmp;
 };
@@ -140,15 +146,16 @@ void TestWordFigureBook::initTestCase()
     QVERIFY(QFile::exists(TestSupport::cliPath()));
 }
 
-TestSupport::ProcessResult TestWordFigureBook::make(const DocxBuilder& docx, const QString& name, QString& book)
+TestSupport::ProcessResult TestWordFigureBook::make(const DocxBuilder& docx, const QString& name, QString& book,
+                                                    const QStringList& options)
 {
     const QString source = tmp.filePath(name + QStringLiteral(".docx"));
     book = tmp.filePath(name + QStringLiteral(".epub"));
     if (!docx.write(source))
         return TestSupport::ProcessResult();
-    return TestSupport::runCli({QStringLiteral("--title"), name, QStringLiteral("--creator1"), QStringLiteral("Author"),
-                                QStringLiteral("--publisher"), QStringLiteral("Press"), QStringLiteral("--output"), book,
-                                source});
+    return TestSupport::runCli(QStringList{QStringLiteral("--title"), name, QStringLiteral("--creator1"),
+                                           QStringLiteral("Author"), QStringLiteral("--publisher"), QStringLiteral("Press")}
+                               + options + QStringList{QStringLiteral("--output"), book, source});
 }
 
 void TestWordFigureBook::formulas()
@@ -442,6 +449,29 @@ void TestWordFigureBook::drawingKinds_data()
                                                     "w:w=\"1400\" w:type=\"dxa\"/></w:tcPr><w:p><w:r><w:t>3</w:t></w:r></w:p>"
                                                     "</w:tc></w:tr></w:tbl><w:p/></w:txbxContent></wps:txbx>"))))
             << 1 << QStringList{QStringLiteral("alt=\"Prices tea 3\"")} << QStringList();
+    // Ruby as Word writes it.
+    const QString ruby = QString::fromUtf8(
+            "<w:r><w:ruby><w:rubyPr><w:rubyAlign w:val=\"distributeSpace\"/><w:hps w:val=\"10\"/><w:hpsRaise w:val=\"18\"/>"
+            "<w:hpsBaseText w:val=\"21\"/><w:lid w:val=\"ja-JP\"/></w:rubyPr><w:rt><w:r><w:rPr><w:sz w:val=\"10\"/></w:rPr>"
+            "<w:t>かんじ</w:t></w:r></w:rt><w:rubyBase><w:r><w:t>漢字</w:t></w:r></w:rubyBase></w:ruby></w:r>");
+    const QString ruby_paragraph = QString::fromUtf8("<w:p><w:r><w:t>前の</w:t></w:r>%1<w:r><w:t>と後</w:t></w:r></w:p>").arg(ruby);
+    QTest::newRow("ruby in a drawn text box is painted with its base among the box's words")
+            << QStringLiteral("<w:p>%1</w:p>").arg(anchoredRun(
+                       "wps", shapeUri, 2 * kInch, kInch,
+                       shape(placed, QStringLiteral("<wps:txbx><w:txbxContent>%1</w:txbxContent></wps:txbx>").arg(ruby_paragraph))))
+            << 1 << QStringList{QString::fromUtf8("alt=\"前の漢字と後\"")} << QStringList();
+    QTest::newRow("ruby in a VML text box is carried as ruby among the box's words")
+            << QStringLiteral("<w:p><w:r><w:pict><v:group style=\"position:absolute;margin-left:0;margin-top:0;width:468pt;"
+                              "height:72pt\" coordorigin=\"0,0\" coordsize=\"9360,1440\">%1</v:group></w:pict></w:r></w:p>")
+                       .arg(vmlBox(ruby_paragraph))
+            << 0 << QStringList{QString::fromUtf8("前の<ruby>漢字<rt>かんじ</rt></ruby>と後")} << QStringList();
+    QTest::newRow("Symbol code without a character in a drawn text box is told with its paragraph")
+            << QStringLiteral("<w:p>%1</w:p>").arg(anchoredRun(
+                       "wps", shapeUri, 2 * kInch, kInch,
+                       shape(placed, QStringLiteral("<wps:txbx><w:txbxContent><w:p><w:r><w:t>Sign </w:t><w:sym w:font=\"Symbol\" "
+                                                    "w:char=\"F0F0\"/></w:r></w:p></w:txbxContent></wps:txbx>"))))
+            << 1 << QStringList()
+            << QStringList{QStringLiteral("The Symbol font character F0F0 (code 240) in paragraph 2 has no standard character")};
     QTest::newRow("paragraphs in alternate content reach the page")
             << QStringLiteral("<mc:AlternateContent><mc:Choice Requires=\"w14\"><w:p><w:r><w:t>newer</w:t></w:r></w:p>"
                               "</mc:Choice><mc:Fallback><w:p><w:r><w:t>Kept in the fallback</w:t></w:r></w:p>"
@@ -709,15 +739,11 @@ void TestWordFigureBook::picturesInLinksStayInTheirLinks()
     docx.setBody(DocxBuilder::paragraph(QStringLiteral("BEFORE")) + paragraph
                  + QStringLiteral("<w:p><w:bookmarkStart w:id=\"0\" w:name=\"goal\"/><w:r><w:t>AFTER</w:t></w:r>"
                                   "<w:bookmarkEnd w:id=\"0\"/></w:p>"));
-    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,]+"), "-");
-    const QString source = tmp.filePath(name + QStringLiteral(".docx"));
-    QVERIFY(docx.write(source));
-    const QString book = tmp.filePath(name + QStringLiteral(".epub"));
-    const TestSupport::ProcessResult r = TestSupport::runCli(
-        {QStringLiteral("--title"), name, QStringLiteral("--creator1"), QStringLiteral("Author"),
-         QStringLiteral("--publisher"), QStringLiteral("Press"), QStringLiteral("--char-direction"),
-         QStringLiteral("horizontal"), QStringLiteral("--enable-hyperlink"), QStringLiteral("--image-handling"), handling,
-         QStringLiteral("--output"), book, source});
+    QString book;
+    const TestSupport::ProcessResult r = make(
+            docx, QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,]+"), "-"), book,
+            {QStringLiteral("--char-direction"), QStringLiteral("horizontal"), QStringLiteral("--enable-hyperlink"),
+             QStringLiteral("--image-handling"), handling});
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
     TAVU_VERIFY_EPUBCHECK(book);
 
@@ -734,6 +760,122 @@ void TestWordFigureBook::picturesInLinksStayInTheirLinks()
     QVERIFY2(page.contains(QRegularExpression(page_has)), qPrintable(page_has + QLatin1Char('\n') + page));
     QVERIFY2(page.contains(QRegularExpression(QStringLiteral("TAIL</p><p><a id=\"FUUID\\d{8}\">(<span/>)?</a>AFTER</p>"))),
              qPrintable(page));
+}
+
+void TestWordFigureBook::linksReachBookmarksAtPicturesOfTheirOwnPage_data()
+{
+    QTest::addColumn<QString>("handling");
+    QTest::addColumn<QString>("body");  // the document before its last paragraph, which links to "goal"
+    QTest::addColumn<bool>("at_picture");  // the links lead to the picture's page
+
+    const QString picture = QStringLiteral("<w:p>%1</w:p>").arg(pictureRun(false));
+    const QString bookmarked = QStringLiteral("<w:p><w:bookmarkStart w:id=\"0\" w:name=\"goal\"/>%1"
+                                              "<w:bookmarkEnd w:id=\"0\"/></w:p>").arg(pictureRun(false));
+    const QString after = DocxBuilder::paragraph(QStringLiteral("AFTER"));
+    for (const char* handling : {"fix", "scroll"}) {
+        QTest::addRow("bookmarked picture opening the document, %s", handling)
+                << handling << bookmarked + after << true;
+        QTest::addRow("bookmarked picture after another picture's paragraph, %s", handling)
+                << handling << DocxBuilder::paragraph(QStringLiteral("BEFORE")) + picture + bookmarked + after << true;
+        QTest::addRow("bookmark between two pictures of one paragraph, %s", handling)
+                << handling
+                << QStringLiteral("<w:p>%1<w:bookmarkStart w:id=\"0\" w:name=\"goal\"/>%1<w:bookmarkEnd w:id=\"0\"/>"
+                                  "</w:p>").arg(pictureRun(false)) + after
+                << true;
+    }
+    // The page so far is written before the picture, the bookmark at its end.
+    QTest::newRow("bookmarked picture after words, fix")
+            << "fix" << DocxBuilder::paragraph(QStringLiteral("BEFORE")) + bookmarked + after << false;
+}
+
+// A bookmark at a picture that goes on a page of its own stays in the book,
+// so the links to it (a hyperlink, a REF and a HYPERLINK field) arrive.
+void TestWordFigureBook::linksReachBookmarksAtPicturesOfTheirOwnPage()
+{
+    QFETCH(QString, handling);
+    QFETCH(QString, body);
+    QFETCH(bool, at_picture);
+
+    const auto field = [](const char* instruction, const char* result) {
+        return QStringLiteral("<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">"
+                              "%1</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>%2</w:t>"
+                              "</w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>")
+                .arg(QLatin1String(instruction), QLatin1String(result));
+    };
+    DocxBuilder docx;
+    docx.setPart(QStringLiteral("word/media/image1.png"), png(Qt::darkGreen));
+    docx.addRelationship(QStringLiteral("rIdImage"), QStringLiteral("image"), QStringLiteral("media/image1.png"));
+    docx.setBody(body + QStringLiteral("<w:p><w:hyperlink w:anchor=\"goal\" w:history=\"1\"><w:r><w:t>LINKED</w:t></w:r>"
+                                       "</w:hyperlink>%1%2</w:p>")
+                                .arg(field(" REF goal \\h ", "REFERRED"), field(" HYPERLINK \\l \"goal\" ", "LOCATED")));
+    QString book;
+    const TestSupport::ProcessResult r = make(
+            docx, QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,']+"), "-"), book,
+            {QStringLiteral("--enable-hyperlink"), QStringLiteral("--image-handling"), handling});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    QVERIFY2(!(r.out + r.err).contains(QLatin1String("invalid link")), qPrintable(r.out + r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+
+    // Each link names a page that holds its target.
+    const QHash<QString, QString> written = pages(book);
+    QString all;
+    for (const QString& text : written)
+        all += text;
+    QVERIFY2(all.contains(QLatin1String("AFTER")), qPrintable(all));
+    for (const char* words : {"LINKED", "REFERRED", "LOCATED"}) {
+        const QRegularExpressionMatch link =
+                QRegularExpression(QStringLiteral("<a href=\"(p-\\d{4}\\.xhtml)#(FUUID\\d{8})\">%1</a>").arg(QLatin1String(words)))
+                        .match(all);
+        QVERIFY2(link.hasMatch(), qPrintable(QLatin1String(words) + QLatin1Char('\n') + all));
+        const QString target = written.value(QStringLiteral("item/xhtml/") + link.captured(1));
+        QVERIFY2(target.contains(QStringLiteral("id=\"%1\"").arg(link.captured(2))),
+                 qPrintable(link.captured(0) + QLatin1Char('\n') + target));
+        QCOMPARE(target.contains(QLatin1String("<image ")), at_picture);
+    }
+}
+
+void TestWordFigureBook::drawingsBeforePicturesOfTheirOwnPageStay_data()
+{
+    QTest::addColumn<QString>("handling");
+    QTest::addColumn<QString>("before");  // the paragraphs before the one of the drawing and the picture
+
+    QTest::newRow("opening the document, fix") << "fix" << QString();
+    QTest::newRow("after another picture's paragraph, scroll")
+            << "scroll" << QStringLiteral("<w:p>%1</w:p>").arg(pictureRun(false));
+}
+
+// A painted drawing has no words on the page, only its picture: before a
+// picture on a page of its own it is written with the page so far, even
+// when that page holds nothing else.
+void TestWordFigureBook::drawingsBeforePicturesOfTheirOwnPageStay()
+{
+    QFETCH(QString, handling);
+    QFETCH(QString, before);
+
+    const QString placed = xfrm(0, 0, 2 * kInch, kInch) + QStringLiteral("<a:prstGeom prst=\"rect\"/><a:solidFill>"
+                                                                         "<a:srgbClr val=\"FFC000\"/></a:solidFill>");
+    const QString box = anchoredRun("wps", "http://schemas.microsoft.com/office/word/2010/wordprocessingShape", 2 * kInch,
+                                    kInch, shape(placed, QStringLiteral("<wps:txbx><w:txbxContent><w:p><w:r><w:t>Boxed "
+                                                                        "words</w:t></w:r></w:p></w:txbxContent></wps:txbx>")));
+    DocxBuilder docx;
+    docx.setPart(QStringLiteral("word/media/image1.png"), png(Qt::darkGreen));
+    docx.addRelationship(QStringLiteral("rIdImage"), QStringLiteral("image"), QStringLiteral("media/image1.png"));
+    docx.setBody(before + QStringLiteral("<w:p>%1%2</w:p>").arg(box, pictureRun(false))
+                 + DocxBuilder::paragraph(QStringLiteral("AFTER")));
+    QString book;
+    const TestSupport::ProcessResult r = make(
+            docx, QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,']+"), "-"), book,
+            {QStringLiteral("--image-handling"), handling});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+
+    QString words;
+    for (const QString& text : pages(book)) {
+        if (!text.contains(QLatin1String("<image ")))
+            words += text;
+    }
+    QVERIFY2(words.contains(QRegularExpression(QStringLiteral("<img [^>]*alt=\"Boxed words\""))), qPrintable(words));
+    QVERIFY2(words.contains(QLatin1String("AFTER")), qPrintable(words));
 }
 
 void TestWordFigureBook::pageBackground()

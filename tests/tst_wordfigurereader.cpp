@@ -241,7 +241,8 @@ QList<ParagraphItem> textBox(WordFigureReader& reader, const QString& content)
     return list.first().drawing_items.first().text_box;
 }
 
-// Text boxes as text: Property items as "P", line breaks as "BR", Text items as their text.
+// Text boxes as text: Property items as "P", line breaks as "BR", Text items as their text
+// (with a ruby's reading after a bar).
 QString describe(const QList<ParagraphItem>& items)
 {
     QStringList parts;
@@ -250,8 +251,10 @@ QString describe(const QList<ParagraphItem>& items)
             parts << QStringLiteral("P");
         else if (item.type == Document::ParagraphItemType::Br)
             parts << QStringLiteral("BR");
-        else
+        else if (item.ruby.isEmpty())
             parts << "[" + item.text + "]";
+        else
+            parts << "[" + item.text + "|" + item.ruby + "]";
     }
     return parts.join(QLatin1Char(' '));
 }
@@ -1235,6 +1238,23 @@ void TestWordFigureReader::textBoxParagraphs_data()
     QTest::newRow("Symbol character in the run's Symbol font")
             << "<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr><w:sym w:char=\"B7\"/></w:r></w:p>"
             << QString::fromUtf8("P [•]");
+    QTest::newRow("text in the Symbol font and private-use text in none")
+            << QString::fromUtf8("<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr><w:t>\uF061</w:t>"
+                                 "</w:r><w:r><w:t>\uF0D6</w:t></w:r><w:r><w:rPr><w:rFonts w:ascii=\"Wingdings\"/></w:rPr>"
+                                 "<w:t>\uF0D6</w:t></w:r></w:p>")
+            << QString::fromUtf8("P [α] [√] [\uF0D6]");
+    // Ruby as Word writes it: the base in its place, the reading with it.
+    const QString ruby = QStringLiteral("<w:r><w:ruby><w:rubyPr><w:rubyAlign w:val=\"distributeSpace\"/><w:hps w:val=\"10\"/>"
+                                        "<w:hpsRaise w:val=\"18\"/><w:hpsBaseText w:val=\"21\"/><w:lid w:val=\"ja-JP\"/>"
+                                        "</w:rubyPr><w:rt><w:r><w:rPr><w:sz w:val=\"10\"/></w:rPr><w:t>%1</w:t></w:r></w:rt>"
+                                        "<w:rubyBase>%2</w:rubyBase></w:ruby></w:r>");
+    QTest::newRow("ruby among a paragraph's words")
+            << "<w:p>" + r("A") + ruby.arg(QString::fromUtf8("かんじ"), r(QString::fromUtf8("漢字"))) + r("B") + "</w:p>"
+            << QString::fromUtf8("P [A] [漢字|かんじ] [B]");
+    QTest::newRow("ruby whose base is two runs")
+            << "<w:p>" + ruby.arg(QString::fromUtf8("かんじ"), r(QString::fromUtf8("漢"))
+                                  + QString::fromUtf8("<w:r><w:rPr><w:b/></w:rPr><w:t>字</w:t></w:r>")) + "</w:p>"
+            << QString::fromUtf8("P [漢字|かんじ]");
     // A table's words are the text box's, cell by cell.
     const auto cell = [](const QString& content) {
         return "<w:tc><w:tcPr><w:tcW w:w=\"1000\" w:type=\"dxa\"/></w:tcPr>" + content + "</w:tc>";

@@ -641,6 +641,30 @@ QString pict(const QString& shapes)
     return QStringLiteral("<w:r><w:rPr><w:noProof/></w:rPr><w:pict>%1</w:pict></w:r>").arg(shapes);
 }
 
+// A text box drawn as a shape, in its run, as Word writes one.
+QString drawnBox(const QString& paragraphs)
+{
+    return QStringLiteral(
+                   "<w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor><wp:extent cx=\"1828800\" "
+                   "cy=\"914400\"/><wp:docPr id=\"4\" name=\"Text Box 4\"/><a:graphic><a:graphicData "
+                   "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wps:wsp><wps:cNvSpPr txBox=\"1\"/>"
+                   "<wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1828800\" cy=\"914400\"/></a:xfrm>"
+                   "<a:prstGeom prst=\"rect\"/></wps:spPr><wps:txbx><w:txbxContent>%1</w:txbxContent></wps:txbx><wps:bodyPr/>"
+                   "</wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict/>"
+                   "</mc:Fallback></mc:AlternateContent></w:r>")
+            .arg(paragraphs);
+}
+
+// Ruby as Word writes it, the reading's size and font in its run.
+QString ruby(const QString& reading, const QString& base)
+{
+    return QStringLiteral("<w:r><w:ruby><w:rubyPr><w:rubyAlign w:val=\"distributeSpace\"/><w:hps w:val=\"10\"/>"
+                          "<w:hpsRaise w:val=\"18\"/><w:hpsBaseText w:val=\"21\"/><w:lid w:val=\"ja-JP\"/></w:rubyPr>"
+                          "<w:rt><w:r><w:rPr><w:sz w:val=\"10\"/></w:rPr><w:t>%1</w:t></w:r></w:rt><w:rubyBase><w:r>"
+                          "<w:t>%2</w:t></w:r></w:rubyBase></w:ruby></w:r>")
+            .arg(reading, base);
+}
+
 // A cover page as Word 2007 inserts one: a group of a coloured block holding
 // the title and subtitle, bound to the document's properties, a rule, and
 // boxes for the year and the author.
@@ -714,18 +738,13 @@ void TestWordRuns::textBoxes_data()
             << QStringList{"The picture \"logo\" in paragraph 2 is left out of the book: pictures in a text box are "
                            "not carried."};
     QTest::newRow("picture in a text box drawn as a shape is told with its paragraph")
-            << QStringLiteral(
-                   "<w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor><wp:extent cx=\"1828800\" "
-                   "cy=\"914400\"/><wp:docPr id=\"4\" name=\"Text Box 4\"/><a:graphic><a:graphicData "
-                   "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wps:wsp><wps:cNvSpPr txBox=\"1\"/>"
-                   "<wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1828800\" cy=\"914400\"/></a:xfrm>"
-                   "<a:prstGeom prst=\"rect\"/></wps:spPr><wps:txbx><w:txbxContent>%1</w:txbxContent></wps:txbx><wps:bodyPr/>"
-                   "</wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict/>"
-                   "</mc:Fallback></mc:AlternateContent></w:r>")
-                   .arg(p(inlinePicture("rIdPng", QString()).replace("name=\"p\"", "name=\"Picture 5\"")))
+            << drawnBox(p(inlinePicture("rIdPng", QString()).replace("name=\"p\"", "name=\"Picture 5\"")))
             << QStringList{"P T(前) DRAW T(後)"}
             << QStringList{"The picture \"Picture 5\" in paragraph 2 is left out of the book: pictures in a text box are "
                            "not carried."};
+    QTest::newRow("ruby in a VML text box is carried as ruby among the box's words")
+            << pict(vmlGroup(vmlBox("rect", p(r(t("A")) + ruby(QString::fromUtf8("かんじ"), QString::fromUtf8("漢字")) + r(t("B"))))))
+            << QStringList{QString::fromUtf8("P T(前) T(A) T(漢字|かんじ) T(B) T(後)")} << QStringList();
 }
 
 void TestWordRuns::textBoxes()
@@ -1055,6 +1074,19 @@ void TestWordRuns::symbolsWithoutCharacter_data()
             << p("<w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr>"
                  + t(QString::fromUtf8("\uF0F0\uF061\uF0F0\uF0FF")) + "</w:r>")
             << QStringList{told.arg("F0F0").arg(240).arg(1), told.arg("F0FF").arg(255).arg(1)};
+    // In a text box, told with the paragraph that holds it, once.
+    QTest::newRow("symbol code in two paragraphs of a drawn text box")
+            << p(r(t("before"))) + p(drawnBox(p(sym.arg("Symbol", "F0F0")) + p(sym.arg("Symbol", "F0F0"))))
+            << QStringList{told.arg("F0F0").arg(240).arg(2)};
+    QTest::newRow("symbol code in a drawn text box and beside it")
+            << p(drawnBox(p(sym.arg("Symbol", "F0F0"))) + sym.arg("Symbol", "F0F0"))
+            << QStringList{told.arg("F0F0").arg(240).arg(1)};
+    QTest::newRow("symbol code in a VML text box")
+            << p(pict(vmlBox("shape", p(sym.arg("Symbol", "F0F0"))))) << QStringList{told.arg("F0F0").arg(240).arg(1)};
+    QTest::newRow("symbol code in a drawn text box's Symbol text")
+            << p(r(t("before"))) + p(r(t("after"))) + p(drawnBox(p("<w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/>"
+                                                                   "</w:rPr>" + t(QString::fromUtf8("\uF061\uF0FF")) + "</w:r>")))
+            << QStringList{told.arg("F0FF").arg(255).arg(3)};
     QTest::newRow("symbol code with a character") << p(sym.arg("Symbol", "F061")) << QStringList();
     QTest::newRow("Wingdings code is the font's own") << p(sym.arg("Wingdings", "F080")) << QStringList();
 }

@@ -148,35 +148,27 @@ void WordReaderCommon::finishParagraph(QList<ParagraphItem>& list, bool has_prop
     if (!has_property)
         parseParagraphProperty(QDomElement(), list);
 
+    // Symbol codes become their characters; one that stands for none is
+    // told, also from the drawn text boxes of the paragraph, once.
+    reportUnknownSymbols(WordRunText::convertParagraphSymbols(list) + figure_reader.takeUnknownSymbols());
+
     // A page break before any text moves to the paragraph as "break before".
-    // Private-use text set in the Symbol font (by the run, its character
-    // style or the paragraph's style), or in no font at all, becomes the
-    // characters it stands for; a code that stands for none is told.
     QString text;
     int last_property = -1;
     int leading_break = -1;
     bool text_seen = false;
-    QString paragraph_font;
-    QString symbol_text;
     for (int i = 0; i < list.size(); ++i) {
-        ParagraphItem& item = list[i];
+        const ParagraphItem& item = list.at(i);
         if (item.type == ParagraphItemType::Text) {
             text += item.text;
             text_seen = true;
-            const QString& font = item.property.font_name.isEmpty() ? paragraph_font : item.property.font_name;
-            if (font.isEmpty() || font.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0) {
-                WordRunText::convertSymbolCode2Unicode(item.text);
-                symbol_text += item.text;
-            }
         } else if (item.type == ParagraphItemType::Property) {
             last_property = i;
-            paragraph_font = item.property.font_name;
         } else if (item.type == ParagraphItemType::PageBreak && !text_seen && last_property >= 0) {
             text.clear();
             leading_break = i;
         }
     }
-    reportUnknownSymbols(symbol_text);
     if (leading_break >= 0 && !text.isEmpty()) {
         list[last_property].property.page_break_before = Bool{true, true};
         list.removeAt(leading_break);

@@ -187,34 +187,9 @@ void WordReaderCommon::calcCanvasRatio(ParagraphItem& item)
 void WordReaderCommon::parseParagraphRuby(const QDomElement& ruby, QList<ParagraphItem>& list,
                                           ParagraphProperty& property)
 {
-    QString base;
-    QString reading;
-    auto textOf = [this](const QDomElement& element) {
-        QList<ParagraphItem> temp;
-        parseParagraphContainer(element, temp);
-        QString text;
-        for (const ParagraphItem& item : qAsConst(temp)) {
-            if (item.type == ParagraphItemType::Text)
-                text += item.text;
-        }
-        return text;
-    };
-    for (QDomElement child = ruby.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString name = WordXml::localName(child);
-        if (name == QLatin1String("rt"))
-            reading += textOf(child);
-        else if (name == QLatin1String("rubyBase"))
-            base += textOf(child);
-    }
-    // A ruby without reading still has its base text.
-    if (base.isEmpty())
-        return;
-    ParagraphItem item;
-    item.type = ParagraphItemType::Text;
-    item.text = base;
-    item.ruby = reading;
-    item.property = property;
-    list.append(item);
+    WordRunText::parseRuby(ruby, list, property, [this](const QDomElement& element, QList<ParagraphItem>& runs) {
+        parseParagraphContainer(element, runs);
+    });
 }
 
 void WordReaderCommon::parseParagraphImage(const QDomElement& pict, QList<ParagraphItem>& list, const QString& name)

@@ -1,5 +1,5 @@
-// The text of a run: formatting, text, tabs, breaks and hyphens; Symbol
-// characters in wordruntext_symbol.cpp.
+// The text of a run: formatting, text, tabs, breaks, hyphens and ruby;
+// Symbol characters in wordruntext_symbol.cpp.
 #include "wordruntext.h"
 
 #include "wordstylereader.h"
@@ -55,6 +55,39 @@ bool WordRunText::parseRunText(const QDomElement& child, QList<ParagraphItem>& l
         return false;
     }
     return true;
+}
+
+void WordRunText::parseRuby(const QDomElement& ruby, QList<ParagraphItem>& list, const ParagraphProperty& property,
+                            const std::function<void(const QDomElement&, QList<ParagraphItem>&)>& readRuns)
+{
+    const auto textOf = [&readRuns](const QDomElement& element) {
+        QList<ParagraphItem> runs;
+        readRuns(element, runs);
+        QString text;
+        for (const ParagraphItem& item : qAsConst(runs)) {
+            if (item.type == ParagraphItemType::Text)
+                text += item.text;
+        }
+        return text;
+    };
+    QString base;
+    QString reading;
+    for (QDomElement child = ruby.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString name = WordXml::localName(child);
+        if (name == QLatin1String("rt"))
+            reading += textOf(child);
+        else if (name == QLatin1String("rubyBase"))
+            base += textOf(child);
+    }
+    // A ruby without reading still has its base text.
+    if (base.isEmpty())
+        return;
+    ParagraphItem item;
+    item.type = ParagraphItemType::Text;
+    item.text = base;
+    item.ruby = reading;
+    item.property = property;
+    list.append(item);
 }
 
 void WordRunText::parseParagraphBreak(const QDomElement& br, QList<ParagraphItem>& list)

@@ -5,13 +5,15 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include "document/paragraphitem.h"
 
 class WordStyleReader;
 
 // The text of a run, read alike wherever a run stands (a paragraph of the
 // body, a note, a cell, a text box): its formatting, its text, tabs,
-// breaks, non-breaking hyphens and Symbol characters.
+// breaks, non-breaking hyphens, ruby and Symbol characters.
 class WordRunText
 {
 public:
@@ -21,6 +23,13 @@ public:
     // reader (none: formatting is not read). False for any other child.
     static bool parseRunText(const QDomElement& child, QList<ParagraphItem>& list, ParagraphProperty& property,
                              WordStyleReader* style_reader);
+
+    // A w:ruby: its base text, with the reading over it, in the run's
+    // formatting (property); a ruby without base text gives nothing. The
+    // runs of rt and rubyBase are read by readRuns, as its reader reads a
+    // paragraph's; their text items are what counts.
+    static void parseRuby(const QDomElement& ruby, QList<ParagraphItem>& list, const ParagraphProperty& property,
+                          const std::function<void(const QDomElement&, QList<ParagraphItem>&)>& readRuns);
 
     static void parseParagraphBreak(const QDomElement& br, QList<ParagraphItem>& list);
     static void parseParagraphTab(const QDomElement& tab, QList<ParagraphItem>& list);
@@ -34,6 +43,12 @@ public:
     static ushort symbolCode2Unicode(ushort code);
     static void convertSymbolCode2Unicode(QString& text);
     static bool isSymbolFontName(const QString& name);
+    // The pass over a finished paragraph's items (its Property item first):
+    // private-use text set in the Symbol font (by the run, its character
+    // style or the paragraph's style), or in no font at all, becomes the
+    // characters it stands for. Gives the codes that stand for none, as
+    // often as they stand there, in order.
+    static QString convertParagraphSymbols(QList<ParagraphItem>& paragraph);
 };
 
 #endif // WORDRUNTEXT_H

@@ -100,3 +100,24 @@ void WordRunText::convertSymbolCode2Unicode(QString& text)
             c = QChar(symbolCode2Unicode(code));
     }
 }
+
+QString WordRunText::convertParagraphSymbols(QList<ParagraphItem>& paragraph)
+{
+    QString unknown;
+    QString paragraph_font;
+    for (ParagraphItem& item : paragraph) {
+        if (item.type == Document::ParagraphItemType::Property) {
+            paragraph_font = item.property.font_name;
+            continue;
+        }
+        const QString& font = item.property.font_name.isEmpty() ? paragraph_font : item.property.font_name;
+        if (item.type != Document::ParagraphItemType::Text || !(font.isEmpty() || isSymbolFontName(font)))
+            continue;
+        convertSymbolCode2Unicode(item.text);
+        for (const QChar c : qAsConst(item.text)) {
+            if (c.unicode() >= 0xF020 && c.unicode() <= 0xF0FF)
+                unknown += c;
+        }
+    }
+    return unknown;
+}

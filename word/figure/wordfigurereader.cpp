@@ -82,6 +82,13 @@ QList<WordFigureReader::LeftOutGraphic> WordFigureReader::takeLeftOutGraphics()
     return taken;
 }
 
+QString WordFigureReader::takeUnknownSymbols()
+{
+    QString taken;
+    taken.swap(d->unknown_symbols);
+    return taken;
+}
+
 QList<QDomElement> WordFigureReader::vmlShapes(const QDomElement& pict)
 {
     QList<QDomElement> shapes;

@@ -67,6 +67,11 @@ public:
     // call, in document order.
     QList<LeftOutGraphic> takeLeftOutGraphics();
 
+    // The Symbol font codes that stand for no standard character in the
+    // text boxes read since the last call, as often as they stand there, in
+    // order (a drawn box's words are painted, and only this tells of them).
+    QString takeUnknownSymbols();
+
     // The shapes of a VML drawing (a w:pict, or the w:object a VML picture
     // previews) in document order, those of its groups at any depth in
     // their group's place; the groups themselves are not in the list.

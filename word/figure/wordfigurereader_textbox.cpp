@@ -91,6 +91,7 @@ void WordFigureReader::Private::parseParagraph(const QDomElement& p, QList<Parag
     parseParagraphRuns(p, list, had_property);
     if (!had_property)
         parseParagraphProperty(QDomElement(), list);
+    unknown_symbols += WordRunText::convertParagraphSymbols(list);
 
     for (const ParagraphItem& item : list) {
         if (item.type == ParagraphItemType::Text)
@@ -138,7 +139,12 @@ void WordFigureReader::Private::parseRunChild(const QDomElement& child, QList<Pa
     if (WordRunText::parseRunText(child, list, property, style_reader))
         return;
     const QString name = WordXml::localName(child);
-    if (name == QLatin1String("drawing")) {
+    if (name == QLatin1String("ruby")) {
+        WordRunText::parseRuby(child, list, property, [this](const QDomElement& element, QList<ParagraphItem>& runs) {
+            bool had_property = false;
+            parseParagraphRuns(element, runs, had_property);
+        });
+    } else if (name == QLatin1String("drawing")) {
         // A drawing in a text box is not painted, but its words are kept.
         box_descriptions.append(leaveOutNestedDrawing(child));
     } else if (name == QLatin1String("pict")) {
