@@ -39,18 +39,19 @@ bool writesSomething(ParagraphItemType type)
             && int(type) < int(ParagraphItemType::Unknown);
 }
 
-// Under fix or scroll a picture goes on a page of its own, but one held
-// among words stays in its place: inside a link, which would be left leading
-// from nothing, a table, or (in Markdown) a list, a quotation or a heading.
-// Every road's pictures are judged here.
-bool takesOwnPage(Document::ImageHandlingType handling, bool held_among_words)
-{
-    return handling != Document::ImageHandlingType::None && !held_among_words;
-}
-
 bool isElementNamed(const QDomNode& node, const char* name)
 {
     return node.isElement() && node.toElement().tagName() == QLatin1String(name);
+}
+
+// Under fix or scroll a picture goes on a page of its own, but one held
+// among words stays in its place: inside a link, which would be left leading
+// from nothing, or in a block that is no plain paragraph (a heading, which
+// would lose its tag and contents entry, a table, or in Markdown a list or a
+// quotation). Every road's pictures are judged here.
+bool takesOwnPage(Document::ImageHandlingType handling, const QDomNode& block, bool inside_link)
+{
+    return handling != Document::ImageHandlingType::None && isElementNamed(block, "p") && !inside_link;
 }
 
 // What a page does not show: blanks between words, and line breaks.
@@ -273,7 +274,8 @@ void EpubMakerThread::writeTextBlockItem(TextPageState& page, const QList<Paragr
             && manuscriptPictureMissing(entry.image_path, page.item.path, entry.source_line, entry.written_path))
             break;
         // A linked picture is held by its own link.
-        if (takesOwnPage(page.item.image_handling, page.links_open > 0 || !entry.link_url.isEmpty()))
+        if (takesOwnPage(page.item.image_handling, page.blockElement(),
+                         page.links_open > 0 || !entry.link_url.isEmpty()))
             writeOwnPageImage(page, list, index);
         else
             writeParagraphItem(page, entry);
@@ -362,7 +364,7 @@ void EpubMakerThread::writeCarriedNode(TextPageState& page, const ParagraphItem&
     // pictures among words: a link, a list, a quotation, a heading or a table,
     // and the paragraph's own links.
     QVector<QPair<QDomElement, QString>> pictures;
-    if (takesOwnPage(page.item.image_handling, !isElementNamed(entry.dom_node, "p"))) {
+    if (takesOwnPage(page.item.image_handling, entry.dom_node, false)) {
         for (QDomNode child = entry.dom_node.firstChild(); !child.isNull(); child = child.nextSibling()) {
             if (isElementNamed(child, "img"))
                 pictures.append(qMakePair(child.toElement(),

@@ -363,6 +363,21 @@ void TestTextPage::pages_data()
             << QList<Block>{{image("PICTURE")}, {breakBefore(), text("a")}} << fix << 0 << horizontal << false
             << QStringList{imagePage("p-0001.xhtml"), page("p-0002.xhtml", "hltr", "<p>a</p>")}
             << QStringList{} << 4u;
+    // A Word heading or a plain-text heading line: the heading keeps its
+    // tag, id and contents entry, as its picture stays among its words.
+    QTest::newRow("picture opening a heading stays among its words with image handling")
+            << QList<Block>{{text("a")}, {heading(1), image("PICTURE"), text("Chapter")}, {text("b")}} << fix << 0
+            << horizontal << false
+            << QStringList{page("p-0001.xhtml", "hltr",
+                                "<p>a</p><h1 class=\"oo-midashi\" id=\"TOC00000001\">"
+                                "<img alt=\"\" src=\"../image/image-0001.png\"/>Chapter</h1><p>b</p>")}
+            << QStringList{toc("xhtml/p-0001.xhtml", "Chapter", 1, "TOC00000001")} << 3u;
+    QTest::newRow("heading of a picture alone keeps its contents entry with image handling")
+            << QList<Block>{{text("a")}, {heading(2), image("PICTURE")}} << fix << 0 << horizontal << false
+            << QStringList{page("p-0001.xhtml", "hltr",
+                                "<p>a</p><h2 class=\"naka-midashi\" id=\"TOC00000001\">"
+                                "<img alt=\"\" src=\"../image/image-0001.png\"/></h2>")}
+            << QStringList{toc("xhtml/p-0001.xhtml", "", 2, "TOC00000001")} << 3u;
     QTest::newRow("images stay inline without image handling")
             << QList<Block>{{image("PICTURE")}} << none << 0 << horizontal << false
             << QStringList{page("p-0001.xhtml", "hltr", "<p><img alt=\"\" src=\"../image/image-0001.png\"/><br/></p>")}
@@ -459,6 +474,12 @@ void TestTextPage::pages_data()
             << QStringList{imagePage("p-0001.xhtml"), imagePage("p-0002.xhtml"),
                            page("p-0003.xhtml", "hltr", "<p>a</p>")}
             << QStringList{} << 5u;
+    QTest::newRow("Markdown picture in a heading stays among its words with image handling")
+            << QList<Block>{{carried("<h1><img src=\"picture.png\" alt=\"x\"/>Title</h1>")}} << fix << 0
+            << horizontal << false
+            << QStringList{page("p-0001.xhtml", "hltr", "<h1 class=\"oo-midashi font-140per gfont\" id=\"TOC00000001\">"
+                                "<img alt=\"x\" src=\"../image/image-0001.png\"/>Title</h1>")}
+            << QStringList{toc("xhtml/p-0001.xhtml", "Title", 1, "TOC00000001")} << 3u;
     QTest::newRow("Markdown pictures stay inline without image handling")
             << QList<Block>{{carried("<p>a<img src=\"picture.png\" alt=\"x\"/>b</p>")}} << none << 0 << horizontal
             << false

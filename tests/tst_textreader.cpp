@@ -1156,7 +1156,7 @@ void TestTextReader::linksKeepTheirEscapes()
 
 // Every word of a line that holds a picture stays, in order, whatever the
 // image handling: a picture of its own page cuts the line, one inside a link
-// stays in it, among the link's words.
+// or a heading stays in it, among the link's or the heading's words.
 void TestTextReader::pictureLinesKeepEveryWord_data()
 {
     QTest::addColumn<QString>("handling");
@@ -1164,6 +1164,7 @@ void TestTextReader::pictureLinesKeepEveryWord_data()
     QTest::addColumn<QString>("manuscript");  // p.png lies beside it
     QTest::addColumn<QString>("words");       // as bookWords reads the book
     QTest::addColumn<QString>("page_has");    // a pattern some page must match; empty for none
+    QTest::addColumn<QString>("contents");    // a pattern the navigation document must match; empty for none
 
     const QString lines = QStringLiteral("BEFORE\n![P](p.png) AFTERSPACE\n![Q](p.png)AFTERGLUED\n"
                                          "LEAD ![R](p.png) MID ![S](p.png)![T](p.png) TAIL\nEND\n");
@@ -1172,13 +1173,27 @@ void TestTextReader::pictureLinesKeepEveryWord_data()
                                           "[LEADING ![B](p.png) TRAILING](https://example.com/b)\nEND\n");
     const QString linked_read = QStringLiteral("BEFORE [A] AFTERLINK LEADING [B] TRAILING END");
     const QString in_link = QStringLiteral("<a href=\"https://example.com/\"><img [^>]*alt=\"A\"[^>]*/>\\s*</a>");
+    // The first line is a heading too; the last heading is a picture alone,
+    // its entry named by its place, as one without words is.
+    const QString headings = QStringLiteral("![H](p.png)TITLE\nBEFORE\n## ![C](p.png)CHAPTER\n## ![D](p.png)\nEND\n");
+    const QString headings_read = QStringLiteral("[H] TITLE BEFORE [C] CHAPTER [D] END");
+    const QString in_headings = QStringLiteral(
+            "(?s)<h1 [^>]*id=\"TOC00000001\"><img [^>]*alt=\"H\"[^>]*/>TITLE</h1>\\s*<p>BEFORE</p>\\s*"
+            "<h2 [^>]*id=\"TOC00000002\"><img [^>]*alt=\"C\"[^>]*/>CHAPTER</h2>\\s*"
+            "<h2 [^>]*id=\"TOC00000003\"><img [^>]*alt=\"D\"[^>]*/>\\s*</h2>\\s*<p>END</p>");
+    const QString headings_listed = QStringLiteral(
+            "(?s)<a href=\"xhtml/p-\\d{4}\\.xhtml#TOC00000001\">TITLE</a>.*"
+            "<a href=\"xhtml/p-\\d{4}\\.xhtml#TOC00000002\">CHAPTER</a>.*"
+            "<a href=\"xhtml/p-\\d{4}\\.xhtml#TOC00000003\">item 2</a>");
     for (const char* handling : {"none", "fix", "scroll"}) {
         for (const bool advance : {false, true}) {
             QTest::addRow("words around pictures, image handling %s%s", handling, advance ? ", advance mode" : "")
-                << handling << advance << lines << read << QString();
+                << handling << advance << lines << read << QString() << QString();
+            QTest::addRow("pictures in headings, image handling %s%s", handling, advance ? ", advance mode" : "")
+                << handling << advance << headings << headings_read << in_headings << headings_listed;
         }
         QTest::addRow("pictures inside links, image handling %s, advance mode", handling)
-            << handling << true << linked << linked_read << in_link;
+            << handling << true << linked << linked_read << in_link << QString();
     }
 }
 
@@ -1189,6 +1204,7 @@ void TestTextReader::pictureLinesKeepEveryWord()
     QFETCH(QString, manuscript);
     QFETCH(QString, words);
     QFETCH(QString, page_has);
+    QFETCH(QString, contents);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -1216,6 +1232,9 @@ void TestTextReader::pictureLinesKeepEveryWord()
     QVERIFY2(!pages.contains(QRegularExpression(QStringLiteral("<a [^>]*>\\s*</a>"))), qPrintable(pages));
     if (!page_has.isEmpty())
         QVERIFY2(pages.contains(QRegularExpression(page_has)), qPrintable(page_has + QLatin1Char('\n') + pages));
+    const QString navigation = QString::fromUtf8(entries.value(QStringLiteral("item/navigation-documents.xhtml")));
+    if (!contents.isEmpty())
+        QVERIFY2(navigation.contains(QRegularExpression(contents)), qPrintable(contents + QLatin1Char('\n') + navigation));
 }
 
 QTEST_MAIN(TestTextReader)

@@ -130,6 +130,8 @@ private slots:
     void linksReachBookmarksAtPicturesOfTheirOwnPage();
     void drawingsBeforePicturesOfTheirOwnPageStay_data();
     void drawingsBeforePicturesOfTheirOwnPageStay();
+    void picturesInHeadingsKeepTheirHeading_data();
+    void picturesInHeadingsKeepTheirHeading();
     void pageBackground();
 
 private:
@@ -876,6 +878,91 @@ void TestWordFigureBook::drawingsBeforePicturesOfTheirOwnPageStay()
     }
     QVERIFY2(words.contains(QRegularExpression(QStringLiteral("<img [^>]*alt=\"Boxed words\""))), qPrintable(words));
     QVERIFY2(words.contains(QLatin1String("AFTER")), qPrintable(words));
+}
+
+void TestWordFigureBook::picturesInHeadingsKeepTheirHeading_data()
+{
+    QTest::addColumn<QString>("handling");
+    QTest::addColumn<QString>("runs");     // the runs of the Heading 1 paragraph
+    QTest::addColumn<QString>("heading");  // what its h1 holds, the picture as IMG
+    QTest::addColumn<QString>("entry");    // its contents entry
+
+    const auto words = [](const char* text) {
+        return QStringLiteral("<w:r><w:t xml:space=\"preserve\">%1</w:t></w:r>").arg(QLatin1String(text));
+    };
+    for (const char* handling : {"fix", "scroll"}) {
+        QTest::addRow("picture opening a heading, %s", handling)
+                << handling << pictureRun(false) + words("Chapter One") << "IMGChapter One" << "Chapter One";
+        QTest::addRow("picture between a heading's words, %s", handling)
+                << handling << words("Chapter ") + pictureRun(false) + words("One") << "Chapter IMGOne"
+                << "Chapter One";
+        // Word ends a paragraph without words with an empty run of text; the
+        // entry has no words of its own either way.
+        QTest::addRow("heading of a picture alone, %s", handling)
+                << handling << pictureRun(false) << "IMG" << "item 1";
+    }
+    QTest::newRow("heading of a picture alone, none") << "none" << pictureRun(false) << "IMG" << "item 1";
+}
+
+// A picture in a heading stays among its words under every image handling:
+// on a page of its own it would take the heading's tag, its id and its
+// contents entry with it.
+void TestWordFigureBook::picturesInHeadingsKeepTheirHeading()
+{
+    QFETCH(QString, handling);
+    QFETCH(QString, runs);
+    QFETCH(QString, heading);
+    QFETCH(QString, entry);
+
+    DocxBuilder docx;
+    docx.setPart(QStringLiteral("word/styles.xml"),
+                 DocxBuilder::part(QStringLiteral("w:styles"),
+                                   QStringLiteral("<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\">"
+                                                  "<w:name w:val=\"Normal\"/><w:qFormat/></w:style>"
+                                                  "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\">"
+                                                  "<w:name w:val=\"heading 1\"/><w:basedOn w:val=\"Normal\"/>"
+                                                  "<w:next w:val=\"Normal\"/><w:uiPriority w:val=\"9\"/><w:qFormat/>"
+                                                  "<w:pPr><w:keepNext/><w:keepLines/><w:spacing w:before=\"240\"/>"
+                                                  "<w:outlineLvl w:val=\"0\"/></w:pPr></w:style>")));
+    docx.setPart(QStringLiteral("word/media/image1.png"), png(Qt::darkGreen));
+    docx.addRelationship(QStringLiteral("rIdImage"), QStringLiteral("image"), QStringLiteral("media/image1.png"));
+    docx.setBody(DocxBuilder::paragraph(QStringLiteral("INTRO"))
+                 + QStringLiteral("<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr>%1</w:p>").arg(runs)
+                 + DocxBuilder::paragraph(QStringLiteral("BODY")));
+    QString book;
+    const TestSupport::ProcessResult r = make(
+            docx, QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,']+"), "-"), book,
+            {QStringLiteral("--char-direction"), QStringLiteral("horizontal"), QStringLiteral("--image-handling"),
+             handling, QStringLiteral("TOC")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+
+    // One text page holds every word, the heading whole between them.
+    const QHash<QString, QString> written = pages(book);
+    QString text_page;
+    for (auto it = written.cbegin(); it != written.cend(); ++it) {
+        if (it->contains(QLatin1String("INTRO"))) {
+            text_page = it.key();
+            break;
+        }
+    }
+    const QString page = QString(written.value(text_page)).replace(QRegularExpression(">\\s+<"), "><");
+    const QString shown = QRegularExpression::escape(heading).replace(
+            QLatin1String("IMG"), QLatin1String("<img [^>]*src=\"\\.\\./image/image-0001\\.png\"[^>]*/>"));
+    QVERIFY2(page.contains(QRegularExpression(QStringLiteral("INTRO</p><h1 [^>]*id=\"TOC00000001\">%1</h1><p>BODY</p>")
+                                                      .arg(shown))),
+             qPrintable(page));
+
+    // The navigation document and the contents page lead to it.
+    const QString target = QFileInfo(text_page).fileName() + QStringLiteral("#TOC00000001");
+    const QString navigation = written.value(QStringLiteral("item/navigation-documents.xhtml"));
+    QVERIFY2(navigation.contains(QStringLiteral("<a href=\"xhtml/%1\">%2</a>").arg(target, entry)), qPrintable(navigation));
+    QString contents;
+    for (const QString& text : written) {
+        if (text.contains(QLatin1String("class=\"p-toc\"")))
+            contents = text;
+    }
+    QVERIFY2(contents.contains(QStringLiteral("<a href=\"%1\">%2</a>").arg(target, entry)), qPrintable(contents));
 }
 
 void TestWordFigureBook::pageBackground()
