@@ -239,6 +239,11 @@ public:
     QString bookText(const char* english) const;
     Document::TextFlowDirection getTextFlowDirection(Document::TextFlowDirection direction) const;
     static QString getAdditionalCssFilePath();
+    // How reading a style sheet's file ended. Only a regular file (a link to
+    // one counts) of bounded size is read: a FIFO never opens, a link to an
+    // endless device never ends.
+    enum class StyleSheetFile { Read, Missing, NotRegular, CannotOpen, TooLarge };
+    static StyleSheetFile readStyleSheetFile(const QString& path, QByteArray& bytes);
 
     // ==== run driver: working folder, row pass, closing stages (epub/epubmakerthread_run.cpp) ====
     QString getTempFolder();

@@ -1193,19 +1193,26 @@ int EpubMaker::checkUserCssFile()
 
 bool EpubMaker::makeUserCssFile()
 {
-    const QString target = getUserCssFilePath();
+    return makeStyleSheet(EpubMakerThread::getAdditionalCssFilePath(), getUserCssFilePath());
+}
+
+bool EpubMaker::makeStyleSheet(const QString& template_path, const QString& target)
+{
+    if (target.isEmpty())
+        return false;
+    // The program's sheet is the template only when it reads as a sheet: a
+    // FIFO there would hang the window, a link to /dev/zero fill the disk.
+    QByteArray sheet;
+    if (EpubMakerThread::readStyleSheetFile(template_path, sheet) != EpubMakerThread::StyleSheetFile::Read)
+        sheet = QByteArrayLiteral("@charset \"UTF-8\";\n\n\n");
     // A style sheet the user already has is never replaced.
-    if (target.isEmpty() || QFile::exists(target))
-        return false;
-    const QString additional = EpubMakerThread::getAdditionalCssFilePath();
-    if (QFile::exists(additional))
-        return QFile::copy(additional, target);
     QFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    out << "@charset \"UTF-8\";\n\n\n";
+    if (file.write(sheet) != sheet.size() || !file.flush()) {
+        file.remove();
+        return false;
+    }
     return true;
 }
 

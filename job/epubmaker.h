@@ -233,7 +233,12 @@ public:
     Q_INVOKABLE void clear(int book_type);
     Q_INVOKABLE void clear();
     Q_INVOKABLE int checkUserCssFile();
+    // Makes the book's style sheet from the program's "user.css"; false when
+    // it is there already or cannot be written.
     Q_INVOKABLE bool makeUserCssFile();
+    // The step it takes: a new sheet at target, from the template when that
+    // is a readable sheet, else a bare one.
+    static bool makeStyleSheet(const QString& template_path, const QString& target);
 
     // Validates again: what is checked on disk (the book's folder) may
     // change while the book is not edited.

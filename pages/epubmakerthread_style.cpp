@@ -503,18 +503,42 @@ void EpubMakerThread::copyAdditionalCssFile(const QString& path)
     writeAdditionalCss(target, css, reading, left_out);
 }
 
+EpubMakerThread::StyleSheetFile EpubMakerThread::readStyleSheetFile(const QString& path, QByteArray& bytes)
+{
+    bytes.clear();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return StyleSheetFile::Missing;
+    if (!info.isFile())
+        return StyleSheetFile::NotRegular;
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Text))
+        return StyleSheetFile::CannotOpen;
+    // Bounded as it is read, whatever its size said before: a file may grow.
+    bytes = source.read(kLargestAdditionalCss + 1);
+    if (bytes.size() > kLargestAdditionalCss) {
+        bytes.clear();
+        return StyleSheetFile::TooLarge;
+    }
+    return StyleSheetFile::Read;
+}
+
 bool EpubMakerThread::readAdditionalCss(const QString& source_path, QString& css)
 {
-    QFile source(source_path);
-    if (!source.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QByteArray bytes;
+    switch (readStyleSheetFile(source_path, bytes)) {
+    case StyleSheetFile::Read:
+        break;
+    case StyleSheetFile::NotRegular:
+        report(Document::ReportLevel::Error, tr("Not a regular file; it is not read : %1").arg(source_path));
+        return false;
+    case StyleSheetFile::TooLarge:
+        report(Document::ReportLevel::Error, additionalCssTooLarge(source_path));
+        return false;
+    case StyleSheetFile::Missing:
+    case StyleSheetFile::CannotOpen:
         report(Document::ReportLevel::Error,
                tr("Cannot open the additional style sheet: %1").arg(QDir::toNativeSeparators(source_path)));
-        return false;
-    }
-    // Bounded as it is read, whatever its size said before: a file may grow.
-    QByteArray bytes = source.read(kLargestAdditionalCss + 1);
-    if (bytes.size() > kLargestAdditionalCss) {
-        report(Document::ReportLevel::Error, additionalCssTooLarge(source_path));
         return false;
     }
     QTextStream in(&bytes);

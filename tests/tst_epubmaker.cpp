@@ -1,11 +1,14 @@
 // The conversion job: setters, validation texts, warnings, reset, the user
 // style sheet and the hand-over to the worker.
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaProperty>
 #include <QSignalSpy>
 
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -40,6 +43,8 @@ private slots:
     void everyChangeAnnounced_data();
     void everyChangeAnnounced();
     void userCssFile();
+    void newStyleSheet_data();
+    void newStyleSheet();
     void inlineMakeReportsFailure();
     void threadedMakeFinishes();
 
@@ -506,6 +511,82 @@ void TestEpubMaker::userCssFile()
     QVERIFY(!maker.makeUserCssFile());
     QVERIFY(made.open(QIODevice::ReadOnly));
     QCOMPARE(made.readAll(), QByteArray("p { color: red; }\n"));
+}
+
+void TestEpubMaker::newStyleSheet_data()
+{
+    QTest::addColumn<QString>("templateKind");
+    QTest::addColumn<QString>("targetKind");
+    QTest::addColumn<bool>("made");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray bare("@charset \"UTF-8\";\n\n\n");
+    const QByteArray copied("p.lead { color: red; }\n");
+    QTest::newRow("regular template is copied") << "regular" << "none" << true << copied;
+    QTest::newRow("link to a regular template is copied") << "linked" << "none" << true << copied;
+    QTest::newRow("missing template gives a bare sheet") << "missing" << "none" << true << bare;
+    // What is not a plain file is never opened: the window would hang on a
+    // FIFO and fill the disk from /dev/zero.
+    QTest::newRow("FIFO as the template gives a bare sheet") << "fifo" << "none" << true << bare;
+    QTest::newRow("link to an endless device as the template gives a bare sheet")
+        << "endless" << "none" << true << bare;
+    QTest::newRow("folder as the template gives a bare sheet") << "folder" << "none" << true << bare;
+    QTest::newRow("template past the size bound gives a bare sheet") << "large" << "none" << true << bare;
+    QTest::newRow("template at the size bound is copied")
+        << "bound" << "none" << true << QByteArray(4 * 1024 * 1024, '\0');
+    // The user's own sheet, or what stands in its place, is left alone.
+    QTest::newRow("sheet already there is kept") << "regular" << "written" << false << QByteArray("p { }\n");
+    QTest::newRow("dangling link where the sheet goes is not followed")
+        << "regular" << "dangling" << false << QByteArray();
+}
+
+void TestEpubMaker::newStyleSheet()
+{
+    QFETCH(QString, templateKind);
+    QFETCH(QString, targetKind);
+    QFETCH(bool, made);
+    QFETCH(QByteArray, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString templ = dir.filePath(QStringLiteral("user.css"));
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    if (templateKind == QLatin1String("regular")) {
+        QVERIFY(write(templ, "p.lead { color: red; }\n"));
+    } else if (templateKind == QLatin1String("linked")) {
+        QVERIFY(write(dir.filePath(QStringLiteral("shared.css")), "p.lead { color: red; }\n"));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("shared.css")), templ));
+    } else if (templateKind == QLatin1String("fifo")) {
+        QCOMPARE(mkfifo(QFile::encodeName(templ).constData(), 0600), 0);
+    } else if (templateKind == QLatin1String("endless")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), templ));
+    } else if (templateKind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(templ));
+    } else if (templateKind == QLatin1String("large") || templateKind == QLatin1String("bound")) {
+        // Sparse: a size that takes no room on disk.
+        QFile large(templ);
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        QVERIFY(large.resize(4 * 1024 * 1024 + (templateKind == QLatin1String("large") ? 1 : 0)));
+    }
+
+    const QString target = dir.filePath(QStringLiteral("book.css"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.css"));
+    if (targetKind == QLatin1String("written"))
+        QVERIFY(write(target, "p { }\n"));
+    else if (targetKind == QLatin1String("dangling"))
+        QVERIFY(QFile::link(elsewhere, target));
+
+    QCOMPARE(EpubMaker::makeStyleSheet(templ, target), made);
+    if (targetKind == QLatin1String("dangling")) {
+        QVERIFY(!QFileInfo::exists(elsewhere));
+        return;
+    }
+    QFile sheet(target);
+    QVERIFY(sheet.open(QIODevice::ReadOnly));
+    QCOMPARE(sheet.readAll(), expected);
 }
 
 void TestEpubMaker::inlineMakeReportsFailure()

@@ -139,7 +139,8 @@ ApplicationWindow {
             openDialog(true)
             break
         case 100:
-            maker.makeUserCssFile()
+            if (!maker.makeUserCssFile())
+                showMessage(qsTr("The book's style sheet cannot be made:\n%1").arg(maker.getUserCssFilePath()))
             break
         }
     }

@@ -2820,6 +2820,12 @@ Remove it from the recent list?</source>
 
 最近使ったファイルの一覧から削除しますか？</translation>
     </message>
+    <message>
+        <source>The book&apos;s style sheet cannot be made:
+%1</source>
+        <translation>書籍のスタイルシートを作成できません：
+%1</translation>
+    </message>
 </context>
 <context>
     <name>TextLimit</name>

@@ -70,6 +70,7 @@ private slots:
     void updateAsksBeforeQuitting();
     void userStyleSheetNeedsProjectFile();
     void userStyleSheetTemplate();
+    void userStyleSheetCannotBeMade();
     void makeWithMissingFileDoesNotRun();
     void keysWaitForTheRun_data();
     void keysWaitForTheRun();
@@ -1225,6 +1226,32 @@ void TestGuiMainWindow::userStyleSheetTemplate()
     QTRY_VERIFY(QFile::exists(css));
     QCOMPARE(box->property("checked").toBool(), true);
     QVERIFY(maker(w)->enableUserCss());
+}
+
+void TestGuiMainWindow::userStyleSheetCannotBeMade()
+{
+    const QString project = path(QStringLiteral("unwritable.tavu"));
+    const QString css = path(QStringLiteral("unwritable.css"));
+    // A link to a folder that is not there: nothing can be made through it.
+    QFile::remove(css);
+    QVERIFY(QFile::link(path(QStringLiteral("no-such-folder/sheet.css")), css));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("Unwritable"));
+    QVERIFY(w.call("saveEbook", {project}).toBool());
+    w.showTab(3);
+    QObject* page3 = w.object("page3");
+    page3->setProperty("detailOpened", true);
+    QObject* box = w.object("enableUserCssCheckBox", w.object("detailView", page3));
+    QTRY_VERIFY(box->property("enabled").toBool());
+
+    box->setProperty("checked", true);
+    QVERIFY(GuiTest::isOpen(w.object("confirmView")));
+    w.call(w.object("confirmView"), "accept");
+    QTRY_VERIFY(GuiTest::isOpen(w.object("messageView")));
+    QCOMPARE(messageText(w, "messageView"), QStringLiteral("The book's style sheet cannot be made:\n%1").arg(css));
+    QVERIFY(!QFileInfo::exists(css));
+    QFile::remove(css);
 }
 
 void TestGuiMainWindow::makeWithMissingFileDoesNotRun()
