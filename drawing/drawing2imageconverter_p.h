@@ -99,6 +99,11 @@ public:
         QFont font;
         QPen pen;
     };
+    // The box less its insets, where the text is laid out.
+    static QRectF shapeTextRect(const DrawingItem& item);
+    // The text box's lines in order, each paragraph and each line break
+    // starting one; the painter is left with the last line's font and pen.
+    QList<RenderTextItem> layoutShapeText(const DrawingItem& item, QPainter& painter);
     void drawShapeText(const DrawingItem& item, QPainter& painter);
     void calcTextLine(QPainter& painter, const QRectF& textRect, int flags, const QString& text,
                       QRectF& lineRect, QString& lineText, QString& rest);

@@ -20,6 +20,102 @@ Drawing2ImageConverter::Private::RenderTextItem::RenderTextItem(const QString& t
 {
 }
 
+QRectF Drawing2ImageConverter::Private::shapeTextRect(const DrawingItem& item)
+{
+    const QRectF& rect = item.shape_property.rect;
+    const BodyProperty& body = item.body_property;
+    return QRectF(rect.x() + body.left_inset, rect.y() + body.top_inset,
+                  rect.width() - body.left_inset - body.right_inset,
+                  rect.height() - body.top_inset - body.bottom_inset);
+}
+
+QList<Drawing2ImageConverter::Private::RenderTextItem>
+Drawing2ImageConverter::Private::layoutShapeText(const DrawingItem& item, QPainter& painter)
+{
+    const BodyProperty& body = item.body_property;
+    const QColor style_color = item.shape_style.font_color.color;
+    if (style_color.isValid())
+        painter.setPen(QPen(QBrush(style_color), 1));
+
+    QFont font;
+    font.setStyleStrategy(QFont::PreferAntialias);
+    font.setPixelSize(int(Tools::pt2pixel(10.5)));
+
+    const QRectF text_rect = shapeTextRect(item);
+    QList<RenderTextItem> lines;
+    double height = 0;
+    // An empty text still takes a line: the one a break leaves open.
+    auto layout = [&](const QString& text, int alignment) {
+        painter.setFont(font);
+        const int flags = alignment | (body.wrap_square ? int(Qt::TextWordWrap) : 0);
+        QString rest = text;
+        do {
+            QRectF line_rect;
+            QString line;
+            QString remaining;
+            calcTextLine(painter, text_rect, flags, rest, line_rect, line, remaining);
+            lines.append(RenderTextItem(line, line_rect, height, line_rect.y(), flags, painter.font(),
+                                        painter.pen()));
+            height += line_rect.y() + line_rect.height();
+            rest = remaining;
+        } while (!rest.isEmpty());
+    };
+
+    QString collected;
+    // After a line break the paragraph's next line stands even when empty.
+    bool after_break = false;
+    int alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    bool started = false;
+    for (const ParagraphItem& entry : item.text_box) {
+        if (entry.type == Document::ParagraphItemType::Property) {
+            if (started && (!collected.isEmpty() || after_break)) {
+                layout(collected, alignment);
+                collected.clear();
+            }
+            after_break = false;
+            switch (entry.property.alignment) {
+            case Document::AlignmentType::Center:
+                alignment = Qt::AlignHCenter;
+                break;
+            case Document::AlignmentType::Right:
+                alignment = Qt::AlignRight;
+                break;
+            default:
+                alignment = Qt::AlignLeft;
+                break;
+            }
+            started = true;
+        } else if (entry.type == Document::ParagraphItemType::Text) {
+            collected += entry.text;
+        } else {
+            if (entry.type == Document::ParagraphItemType::Br) {
+                layout(collected, alignment);
+                collected.clear();
+                after_break = true;
+            }
+            // A break carries no formatting of its own.
+            continue;
+        }
+
+        const ParagraphProperty& run = entry.property;
+        font.setWeight(run.bold.value ? 75 : 50);
+        if (!run.font_name.isEmpty())
+            font.setFamily(run.font_name);
+        if (run.font_size_set)
+            font.setPixelSize(int(Tools::pt2pixel(run.font_size / 2)));
+        else if (run.font_size_cs_set)
+            font.setPixelSize(int(Tools::pt2pixel(run.font_size_cs / 2)));
+
+        if (run.color.isValid())
+            painter.setPen(QPen(QBrush(run.color), 1));
+        else if (!style_color.isValid())
+            painter.setPen(QPen(QBrush(QColor(0, 0, 0)), 1));
+    }
+    if (!collected.isEmpty() || after_break)
+        layout(collected, alignment);
+    return lines;
+}
+
 void Drawing2ImageConverter::Private::drawShapeText(const DrawingItem& item, QPainter& painter)
 {
     if (item.text_box.isEmpty())
@@ -40,81 +136,9 @@ void Drawing2ImageConverter::Private::drawShapeText(const DrawingItem& item, QPa
 
     const QPen saved_pen = painter.pen();
     const QFont saved_font = painter.font();
-    const QColor style_color = item.shape_style.font_color.color;
-    if (style_color.isValid())
-        painter.setPen(QPen(QBrush(style_color), 1));
-
-    QFont font;
-    font.setStyleStrategy(QFont::PreferAntialias);
-    font.setPixelSize(int(Tools::pt2pixel(10.5)));
-
-    const QRectF& rect = property.rect;
-    const QRectF text_rect(rect.x() + body.left_inset, rect.y() + body.top_inset,
-                           rect.width() - body.left_inset - body.right_inset,
-                           rect.height() - body.top_inset - body.bottom_inset);
-
-    QList<RenderTextItem> lines;
-    double height = 0;
-    auto layout = [&](const QString& text, int alignment) {
-        painter.setFont(font);
-        const int flags = alignment | (body.wrap_square ? int(Qt::TextWordWrap) : 0);
-        QString rest = text;
-        while (!rest.isEmpty()) {
-            QRectF line_rect;
-            QString line;
-            QString remaining;
-            calcTextLine(painter, text_rect, flags, rest, line_rect, line, remaining);
-            lines.append(RenderTextItem(line, line_rect, height, line_rect.y(), flags, painter.font(),
-                                        painter.pen()));
-            height += line_rect.y() + line_rect.height();
-            rest = remaining;
-        }
-    };
-
-    QString collected;
-    int alignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    bool started = false;
-    for (const ParagraphItem& entry : item.text_box) {
-        if (entry.type == Document::ParagraphItemType::Property) {
-            if (started && !collected.isEmpty()) {
-                layout(collected, alignment);
-                collected.clear();
-            }
-            switch (entry.property.alignment) {
-            case Document::AlignmentType::Center:
-                alignment = Qt::AlignHCenter;
-                break;
-            case Document::AlignmentType::Right:
-                alignment = Qt::AlignRight;
-                break;
-            default:
-                alignment = Qt::AlignLeft;
-                break;
-            }
-            started = true;
-        } else if (entry.type == Document::ParagraphItemType::Text) {
-            collected += entry.text;
-        } else {
-            // A line break carries no formatting of its own.
-            continue;
-        }
-
-        const ParagraphProperty& run = entry.property;
-        font.setWeight(run.bold.value ? 75 : 50);
-        if (!run.font_name.isEmpty())
-            font.setFamily(run.font_name);
-        if (run.font_size_set)
-            font.setPixelSize(int(Tools::pt2pixel(run.font_size / 2)));
-        else if (run.font_size_cs_set)
-            font.setPixelSize(int(Tools::pt2pixel(run.font_size_cs / 2)));
-
-        if (run.color.isValid())
-            painter.setPen(QPen(QBrush(run.color), 1));
-        else if (!style_color.isValid())
-            painter.setPen(QPen(QBrush(QColor(0, 0, 0)), 1));
-    }
-    if (!collected.isEmpty())
-        layout(collected, alignment);
+    const QList<RenderTextItem> lines = layoutShapeText(item, painter);
+    const QRectF text_rect = shapeTextRect(item);
+    const double height = lines.isEmpty() ? 0 : lines.last().line_top + lines.last().rect.bottom();
 
     double offset = 0;
     if (!lines.isEmpty() && height <= text_rect.height()) {

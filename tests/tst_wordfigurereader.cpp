@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include "docxbuilder.h"
 #include "wordgraphics.h"
 #include "document/drawingfigure.h"
 #include "document/paragraphitem.h"
+#include "drawing/drawing2imageconverter_p.h"
 #include "platform/qdomdocumentcompat.h"
 #include "word/figure/wordfigurereader.h"
 #include "word/figure/wordthemereader.h"
@@ -513,6 +515,7 @@ void TestWordFigureReader::paintedDrawingTexts_data()
 {
     QTest::addColumn<QString>("drawing");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");  // the text boxes' lines as painted
 
     const QString placed = xfrm(QString(), 0, 0, kInch, kInch) + QStringLiteral("<a:prstGeom prst=\"rect\"/>");
     const auto group = [&](const QString& members) {
@@ -523,18 +526,18 @@ void TestWordFigureReader::paintedDrawingTexts_data()
     const QString two_pictures = picture(QStringLiteral("rIdPicture"), placed, QString::fromUtf8("左の写真"))
             + picture(QStringLiteral("rIdPicture"), placed, QString::fromUtf8("右の\n写真"));
     QTest::newRow("group of described pictures takes their descriptions")
-            << group(two_pictures) << QString::fromUtf8("左の写真 右の 写真");
+            << group(two_pictures) << QString::fromUtf8("左の写真 右の 写真") << QStringList();
     QTest::newRow("group's own description wins")
             << group(two_pictures).replace(QLatin1String("name=\"a\""), QString::fromUtf8("name=\"a\" descr=\"二枚の写真\""))
-            << QString::fromUtf8("二枚の写真");
+            << QString::fromUtf8("二枚の写真") << QStringList();
     QTest::newRow("group of a shape with words and a described picture, in their order")
             << group(shape(placed, QString::fromUtf8("<wps:txbx><w:txbxContent><w:p><w:r><w:t>題</w:t></w:r></w:p>"
                                                      "</w:txbxContent></wps:txbx>"))
                      + picture(QStringLiteral("rIdPicture"), placed, QString::fromUtf8("写真")))
-            << QString::fromUtf8("題 写真");
+            << QString::fromUtf8("題 写真") << QStringList{QString::fromUtf8("題")};
     QTest::newRow("group of pictures without descriptions has no text")
             << group(picture(QStringLiteral("rIdPicture"), placed) + picture(QStringLiteral("rIdPicture"), placed))
-            << QString();
+            << QString() << QStringList();
 
     // Pictures inside a text box, as Word writes them: inline drawings in its paragraphs.
     const auto inner = [&](const QString& docPr, const QString& cNvPr) {
@@ -553,43 +556,77 @@ void TestWordFigureReader::paintedDrawingTexts_data()
                            .arg(inner(QString::fromUtf8("descr=\"一枚目\""), QString()),
                                 inner(QString(), QString::fromUtf8("二枚目")),
                                 inner(QString::fromUtf8("descr=\"三枚目\""), QStringLiteral("image3.png"))))
-            << QString::fromUtf8("Hello 一枚目 二枚目 三枚目");
+            << QString::fromUtf8("Hello 一枚目 二枚目 三枚目")
+            << QStringList{QStringLiteral("Hello")};
     QTest::newRow("text box with pictures without descriptions keeps its words")
             << box(QStringLiteral("<w:p><w:r><w:t>Hello</w:t></w:r></w:p><w:p>%1</w:p>").arg(inner(QString(), QString())))
-            << QStringLiteral("Hello");
+            << QStringLiteral("Hello") << QStringList{QStringLiteral("Hello")};
     QTest::newRow("group of pictures inside a text box gives their descriptions in order")
             << box(QStringLiteral("<w:p><w:r>%1</w:r></w:p>").arg(inlineDrawing(kInch, kInch / 2, graphic(kWpgUri, QStringLiteral(
                        "<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr>%1</wpg:grpSpPr><wpg:grpSp><wpg:grpSpPr/>%2</wpg:grpSp>%3</wpg:wgp>")
                        .arg(groupXfrm(0, 0, kInch, kInch / 2, 0, 0, kInch, kInch / 2),
                             picture(QStringLiteral("rIdPicture"), placed, QString::fromUtf8("甲")),
                             picture(QStringLiteral("rIdPicture"), placed, QString::fromUtf8("乙")))))))
-            << QString::fromUtf8("甲 乙");
+            << QString::fromUtf8("甲 乙") << QStringList();
+    // A break keeps the words apart in the text and starts a line in the picture.
+    const QStringList two_lines{QStringLiteral("First"), QStringLiteral("Second")};
     QTest::newRow("line break in a text box keeps its words apart")
-            << box(QStringLiteral("<w:p><w:r><w:t>one</w:t><w:br/><w:t>two</w:t></w:r></w:p>")) << QStringLiteral("one two");
+            << box(QStringLiteral("<w:p><w:r><w:t>First</w:t><w:br/><w:t>Second</w:t></w:r></w:p>"))
+            << QStringLiteral("First Second") << two_lines;
+    QTest::newRow("line break in a run of its own")
+            << box(QStringLiteral("<w:p><w:r><w:t>First</w:t></w:r><w:r><w:br/></w:r><w:r><w:t>Second</w:t></w:r></w:p>"))
+            << QStringLiteral("First Second") << two_lines;
+    QTest::newRow("text wrapping break")
+            << box(QStringLiteral("<w:p><w:r><w:t>First</w:t></w:r><w:r><w:br w:type=\"textWrapping\"/><w:t>Second</w:t>"
+                                  "</w:r></w:p>"))
+            << QStringLiteral("First Second") << two_lines;
+    QTest::newRow("carriage return")
+            << box(QStringLiteral("<w:p><w:r><w:t>First</w:t><w:cr/><w:t>Second</w:t></w:r></w:p>"))
+            << QStringLiteral("First Second") << two_lines;
+    QTest::newRow("two line breaks leave an empty line between")
+            << box(QStringLiteral("<w:p><w:r><w:t>First</w:t><w:br/><w:br/><w:t>Second</w:t></w:r></w:p>"))
+            << QStringLiteral("First Second") << QStringList{QStringLiteral("First"), QString(), QStringLiteral("Second")};
+    QTest::newRow("line break at the end of a paragraph leaves an empty line")
+            << box(QStringLiteral("<w:p><w:r><w:t>First</w:t><w:br/></w:r></w:p><w:p><w:r><w:t>Second</w:t></w:r></w:p>"))
+            << QStringLiteral("First Second") << QStringList{QStringLiteral("First"), QString(), QStringLiteral("Second")};
     QTest::newRow("table in a text box gives its words cell by cell")
             << box(QStringLiteral("<w:p><w:r><w:t>Prices</w:t></w:r></w:p><w:tbl><w:tblPr/><w:tblGrid/><w:tr>"
                                   "<w:tc><w:p><w:r><w:t>tea</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>3</w:t></w:r></w:p></w:tc>"
                                   "</w:tr><w:tr><w:tc><w:p><w:r><w:t>coffee</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>4</w:t>"
                                   "</w:r></w:p></w:tc></w:tr></w:tbl><w:p/>"))
-            << QStringLiteral("Prices tea 3 coffee 4");
+            << QStringLiteral("Prices tea 3 coffee 4")
+            << QStringList{QStringLiteral("Prices"), QStringLiteral("tea"), QStringLiteral("3"), QStringLiteral("coffee"),
+                           QStringLiteral("4")};
     QTest::newRow("picture in alternate content inside a text box is described once")
             << box(QStringLiteral("<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\">%1</mc:Choice>"
                                   "<mc:Fallback><w:pict/></mc:Fallback></mc:AlternateContent></w:r></w:p>")
                            .arg(inlineDrawing(kInch / 2, kInch / 2,
                                               graphic(kPicUri, picture(QStringLiteral("rIdPicture"), placed)))
                                         .replace(QLatin1String("name=\"d\""), QString::fromUtf8("name=\"d\" descr=\"図\""))))
-            << QString::fromUtf8("図");
+            << QString::fromUtf8("図") << QStringList();
 }
 
 void TestWordFigureReader::paintedDrawingTexts()
 {
     QFETCH(QString, drawing);
     QFETCH(QString, text);
+    QFETCH(QStringList, lines);
     Package package;
     const QList<ParagraphItem> list = parse(package.reader, drawing);
     QCOMPARE(list.size(), 1);
     QVERIFY(!WordFigureReader::isPlainPicture(list.first()));
     QCOMPARE(list.first().image_property.alt_text, text);
+
+    // The lines the renderer lays the boxes' words out in.
+    QImage scratch(400, 400, QImage::Format_ARGB32);
+    QPainter painter(&scratch);
+    Drawing2ImageConverter::Private renderer(nullptr);
+    QStringList painted;
+    for (const DrawingItem& item : list.first().drawing_items) {
+        for (const Drawing2ImageConverter::Private::RenderTextItem& line : renderer.layoutShapeText(item, painter))
+            painted << line.text;
+    }
+    QCOMPARE(painted, lines);
 }
 
 void TestWordFigureReader::nothingDrawable()
@@ -1435,5 +1472,5 @@ void TestWordFigureReader::mediumPlaces()
         QCOMPARE(result, QDir(folder).absoluteFilePath(expected));
 }
 
-QTEST_GUILESS_MAIN(TestWordFigureReader)
+QTEST_MAIN(TestWordFigureReader)
 #include "tst_wordfigurereader.moc"
