@@ -463,9 +463,13 @@ void EpubMakerThread::endTextBlock(TextPageState& page, bool empty)
     // A block of items that write nothing (a lone bookmark end) leaves no
     // blank line behind, like an empty one.
     bool normal = true;
+    bool listed = true;
     if (empty || page.break_seen || !page.acted) {
         if (page.paragraph.text().isEmpty()) {
             normal = false;
+            // A heading without words that shows a picture, on the page
+            // its break began, is listed as it is elsewhere.
+            listed = showsContent(page.paragraph);
             if (!page.paragraph.firstChildElement().isNull())
                 page.content_parent.appendChild(page.paragraph);
         }
@@ -474,11 +478,11 @@ void EpubMakerThread::endTextBlock(TextPageState& page, bool empty)
         if (page.paragraph.text().isEmpty() && page.paragraph.tagName() == QLatin1String("p"))
             page.paragraph.appendChild(page.doc.createElement(QStringLiteral("br")));
         page.content_parent.appendChild(page.paragraph);
-        const QString tag = page.paragraph.tagName();
-        if (tag.startsWith(QLatin1Char('h'))) {
-            appendTocItem(page.page_file, page.paragraph_text, tag.mid(1).toUInt(),
-                          page.paragraph.attribute(QStringLiteral("id")), false);
-        }
+    }
+    const QString tag = page.paragraph.tagName();
+    if (listed && tag.startsWith(QLatin1Char('h'))) {
+        appendTocItem(page.page_file, page.paragraph_text, tag.mid(1).toUInt(),
+                      page.paragraph.attribute(QStringLiteral("id")), false);
     }
     if (page.page_ends_after) {
         writeTextPage(page);

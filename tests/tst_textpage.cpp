@@ -378,6 +378,18 @@ void TestTextPage::pages_data()
                                 "<p>a</p><h2 class=\"naka-midashi\" id=\"TOC00000001\">"
                                 "<img alt=\"\" src=\"../image/image-0001.png\"/></h2>")}
             << QStringList{toc("xhtml/p-0001.xhtml", "", 2, "TOC00000001")} << 3u;
+    {
+        // Its page begun by its own break, the heading is listed all the same.
+        ParagraphItem chapter = heading(1);
+        chapter.property.page_break_before = breakBefore().property.page_break_before;
+        QTest::newRow("heading of a picture alone opening a page keeps its contents entry with image handling")
+                << QList<Block>{{text("a")}, {chapter, image("PICTURE")}, {text("b")}} << fix << 0 << horizontal
+                << false
+                << QStringList{page("p-0001.xhtml", "hltr", "<p>a</p>"),
+                               page("p-0002.xhtml", "hltr", "<h1 class=\"oo-midashi\" id=\"TOC00000001\">"
+                                    "<img alt=\"\" src=\"../image/image-0001.png\"/></h1><p>b</p>")}
+                << QStringList{toc("xhtml/p-0002.xhtml", "", 1, "TOC00000001")} << 4u;
+    }
     QTest::newRow("images stay inline without image handling")
             << QList<Block>{{image("PICTURE")}} << none << 0 << horizontal << false
             << QStringList{page("p-0001.xhtml", "hltr", "<p><img alt=\"\" src=\"../image/image-0001.png\"/><br/></p>")}

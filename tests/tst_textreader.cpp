@@ -1185,12 +1185,24 @@ void TestTextReader::pictureLinesKeepEveryWord_data()
             "(?s)<a href=\"xhtml/p-\\d{4}\\.xhtml#TOC00000001\">TITLE</a>.*"
             "<a href=\"xhtml/p-\\d{4}\\.xhtml#TOC00000002\">CHAPTER</a>.*"
             "<a href=\"xhtml/p-\\d{4}\\.xhtml#TOC00000003\">item 2</a>");
+    // A chapter heading begins a page: one of a picture alone is listed,
+    // leading to the top of its page, as one of words is.
+    const QString chapter = QStringLiteral("TITLE\nBEFORE\n# ![D](p.png)\nEND\n");
+    const QString chapter_read = QStringLiteral("TITLE BEFORE [D] END");
+    const QString chapter_opens = QStringLiteral(
+            "(?s)<div class=\"main\">\\s*<h1 [^>]*id=\"TOC00000002\"><img [^>]*alt=\"D\"[^>]*/>\\s*</h1>\\s*<p>END</p>");
+    const QString chapter_listed = QStringLiteral(
+            "(?s)<a href=\"xhtml/p-0001\\.xhtml#TOC00000001\">TITLE</a>.*"
+            "<a href=\"xhtml/p-0002\\.xhtml#TOC00000002\">item 1</a>");
     for (const char* handling : {"none", "fix", "scroll"}) {
         for (const bool advance : {false, true}) {
             QTest::addRow("words around pictures, image handling %s%s", handling, advance ? ", advance mode" : "")
                 << handling << advance << lines << read << QString() << QString();
             QTest::addRow("pictures in headings, image handling %s%s", handling, advance ? ", advance mode" : "")
                 << handling << advance << headings << headings_read << in_headings << headings_listed;
+            QTest::addRow("picture alone in a chapter heading, image handling %s%s", handling,
+                          advance ? ", advance mode" : "")
+                << handling << advance << chapter << chapter_read << chapter_opens << chapter_listed;
         }
         QTest::addRow("pictures inside links, image handling %s, advance mode", handling)
             << handling << true << linked << linked_read << in_link << QString();

@@ -883,34 +883,60 @@ void TestWordFigureBook::drawingsBeforePicturesOfTheirOwnPageStay()
 void TestWordFigureBook::picturesInHeadingsKeepTheirHeading_data()
 {
     QTest::addColumn<QString>("handling");
-    QTest::addColumn<QString>("runs");     // the runs of the Heading 1 paragraph
-    QTest::addColumn<QString>("heading");  // what its h1 holds, the picture as IMG
-    QTest::addColumn<QString>("entry");    // its contents entry
+    QTest::addColumn<QString>("before");      // paragraphs between INTRO and the heading
+    QTest::addColumn<QString>("properties");  // the Heading 1 paragraph's properties after its style
+    QTest::addColumn<QString>("runs");        // the runs of the Heading 1 paragraph
+    QTest::addColumn<bool>("new_page");       // the heading begins a page
+    QTest::addColumn<QString>("heading");     // what its h1 holds, the picture as IMG
+    QTest::addColumn<QString>("entry");       // its contents entry
 
     const auto words = [](const char* text) {
         return QStringLiteral("<w:r><w:t xml:space=\"preserve\">%1</w:t></w:r>").arg(QLatin1String(text));
     };
+    const QString page_break = QStringLiteral("<w:r><w:br w:type=\"page\"/></w:r>");
     for (const char* handling : {"fix", "scroll"}) {
         QTest::addRow("picture opening a heading, %s", handling)
-                << handling << pictureRun(false) + words("Chapter One") << "IMGChapter One" << "Chapter One";
+                << handling << QString() << QString() << pictureRun(false) + words("Chapter One") << false
+                << "IMGChapter One" << "Chapter One";
         QTest::addRow("picture between a heading's words, %s", handling)
-                << handling << words("Chapter ") + pictureRun(false) + words("One") << "Chapter IMGOne"
-                << "Chapter One";
+                << handling << QString() << QString() << words("Chapter ") + pictureRun(false) + words("One")
+                << false << "Chapter IMGOne" << "Chapter One";
         // Word ends a paragraph without words with an empty run of text; the
         // entry has no words of its own either way.
         QTest::addRow("heading of a picture alone, %s", handling)
-                << handling << pictureRun(false) << "IMG" << "item 1";
+                << handling << QString() << QString() << pictureRun(false) << false << "IMG" << "item 1";
     }
-    QTest::newRow("heading of a picture alone, none") << "none" << pictureRun(false) << "IMG" << "item 1";
+    QTest::newRow("heading of a picture alone, none")
+            << "none" << QString() << QString() << pictureRun(false) << false << "IMG" << "item 1";
+    // The heading begins a page: "Page break before" in its properties, or a
+    // page break typed at its start, which older Word, LibreOffice and
+    // Google Docs write as a run of the heading itself.
+    for (const char* handling : {"none", "fix", "scroll"}) {
+        QTest::addRow("heading of a picture alone with page break before, %s", handling)
+                << handling << QString() << QStringLiteral("<w:pageBreakBefore/>") << pictureRun(false) << true
+                << "IMG" << "item 1";
+        QTest::addRow("heading of a picture alone after a page break run, %s", handling)
+                << handling << QString() << QString() << page_break + pictureRun(false) << true << "IMG"
+                << "item 1";
+    }
+    // Word 2013 and later put the break in a paragraph of its own, of the
+    // heading's style: that empty heading gets no entry.
+    QTest::newRow("heading of a picture alone after a heading holding a page break, fix")
+            << "fix"
+            << QStringLiteral("<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr>%1</w:p>").arg(page_break)
+            << QString() << pictureRun(false) << true << "IMG" << "item 1";
 }
 
 // A picture in a heading stays among its words under every image handling:
 // on a page of its own it would take the heading's tag, its id and its
-// contents entry with it.
+// contents entry with it. So does one that begins a page.
 void TestWordFigureBook::picturesInHeadingsKeepTheirHeading()
 {
     QFETCH(QString, handling);
+    QFETCH(QString, before);
+    QFETCH(QString, properties);
     QFETCH(QString, runs);
+    QFETCH(bool, new_page);
     QFETCH(QString, heading);
     QFETCH(QString, entry);
 
@@ -926,8 +952,8 @@ void TestWordFigureBook::picturesInHeadingsKeepTheirHeading()
                                                   "<w:outlineLvl w:val=\"0\"/></w:pPr></w:style>")));
     docx.setPart(QStringLiteral("word/media/image1.png"), png(Qt::darkGreen));
     docx.addRelationship(QStringLiteral("rIdImage"), QStringLiteral("image"), QStringLiteral("media/image1.png"));
-    docx.setBody(DocxBuilder::paragraph(QStringLiteral("INTRO"))
-                 + QStringLiteral("<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr>%1</w:p>").arg(runs)
+    docx.setBody(DocxBuilder::paragraph(QStringLiteral("INTRO")) + before
+                 + QStringLiteral("<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/>%1</w:pPr>%2</w:p>").arg(properties, runs)
                  + DocxBuilder::paragraph(QStringLiteral("BODY")));
     QString book;
     const TestSupport::ProcessResult r = make(
@@ -937,11 +963,12 @@ void TestWordFigureBook::picturesInHeadingsKeepTheirHeading()
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
     TAVU_VERIFY_EPUBCHECK(book);
 
-    // One text page holds every word, the heading whole between them.
+    // One text page holds the heading whole, after INTRO or at its top, and
+    // BODY after it.
     const QHash<QString, QString> written = pages(book);
     QString text_page;
     for (auto it = written.cbegin(); it != written.cend(); ++it) {
-        if (it->contains(QLatin1String("INTRO"))) {
+        if (it->contains(QLatin1String(new_page ? "id=\"TOC0" : "INTRO"))) {
             text_page = it.key();
             break;
         }
@@ -949,12 +976,17 @@ void TestWordFigureBook::picturesInHeadingsKeepTheirHeading()
     const QString page = QString(written.value(text_page)).replace(QRegularExpression(">\\s+<"), "><");
     const QString shown = QRegularExpression::escape(heading).replace(
             QLatin1String("IMG"), QLatin1String("<img [^>]*src=\"\\.\\./image/image-0001\\.png\"[^>]*/>"));
-    QVERIFY2(page.contains(QRegularExpression(QStringLiteral("INTRO</p><h1 [^>]*id=\"TOC00000001\">%1</h1><p>BODY</p>")
-                                                      .arg(shown))),
-             qPrintable(page));
+    const QRegularExpressionMatch placed = QRegularExpression(
+            QStringLiteral("%1<h1 [^>]*id=\"(TOC\\d{8})\">%2</h1><p>BODY</p>")
+                    .arg(new_page ? QStringLiteral("<div class=\"main\">") : QStringLiteral("INTRO</p>"), shown))
+            .match(page);
+    QVERIFY2(placed.hasMatch(), qPrintable(page));
+    if (new_page)
+        QVERIFY2(!page.contains(QLatin1String("INTRO")), qPrintable(page));
 
-    // The navigation document and the contents page lead to it.
-    const QString target = QFileInfo(text_page).fileName() + QStringLiteral("#TOC00000001");
+    // The navigation document and the contents page lead to it, and to
+    // nothing else of the document.
+    const QString target = QFileInfo(text_page).fileName() + QLatin1Char('#') + placed.captured(1);
     const QString navigation = written.value(QStringLiteral("item/navigation-documents.xhtml"));
     QVERIFY2(navigation.contains(QStringLiteral("<a href=\"xhtml/%1\">%2</a>").arg(target, entry)), qPrintable(navigation));
     QString contents;
@@ -963,6 +995,7 @@ void TestWordFigureBook::picturesInHeadingsKeepTheirHeading()
             contents = text;
     }
     QVERIFY2(contents.contains(QStringLiteral("<a href=\"%1\">%2</a>").arg(target, entry)), qPrintable(contents));
+    QCOMPARE(navigation.count(QStringLiteral("#TOC")), 1);
 }
 
 void TestWordFigureBook::pageBackground()

@@ -122,6 +122,18 @@ void TestWordReader::paragraphs_data()
             << "<w:p>" + run("<w:br w:type=\"page\"/>") + "</w:p>" << QStringList{"P PB T()"};
     QTest::newRow("page break after text stays")
             << "<w:p>" + run(t("x") + "<w:br w:type=\"page\"/>") + "</w:p>" << QStringList{"P T(x) PB"};
+    // A heading of a picture alone keeps its tag on its new page.
+    const QString picture = QStringLiteral(
+            "<w:r><w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"914400\"/><wp:docPr id=\"2\" name=\"Picture 2\"/>"
+            "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic>"
+            "<pic:nvPicPr><pic:cNvPr id=\"0\" name=\"p.png\"/><pic:cNvPicPr/></pic:nvPicPr>"
+            "<pic:blipFill><a:blip r:embed=\"rIdImage\"/></pic:blipFill><pic:spPr/></pic:pic></a:graphicData>"
+            "</a:graphic></wp:inline></w:drawing></w:r>");
+    QTest::newRow("page break then a picture moves to the paragraph")
+            << "<w:p>" + run("<w:br w:type=\"page\"/>") + picture + "</w:p>" << QStringList{"P+bb IMG T()"};
+    QTest::newRow("page break between pictures stays")
+            << "<w:p>" + picture + run("<w:br w:type=\"page\"/>") + picture + "</w:p>"
+            << QStringList{"P IMG PB IMG T()"};
     QTest::newRow("bookmark in a paragraph")
             << "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"here\"/>" + run(t("a")) + "<w:bookmarkEnd w:id=\"0\"/></w:p>"
             << QStringList{"P BS(#1) T(a) BE"};
@@ -189,6 +201,9 @@ void TestWordReader::paragraphs()
     QFETCH(QStringList, expected);
     DocxBuilder docx;
     docx.setBody(body);
+    // The picture a row shows.
+    docx.addRelationship(QStringLiteral("rIdImage"), QStringLiteral("image"), QStringLiteral("media/image1.jpeg"));
+    docx.setPart(QStringLiteral("word/media/image1.jpeg"), TestSupport::greyJpeg(QSize(8, 8)));
     const Reading reading = read(docx);
     QVERIFY(reading.opened);
     QCOMPARE(describe(reading.blocks), expected);

@@ -152,11 +152,15 @@ void WordReaderCommon::finishParagraph(QList<ParagraphItem>& list, bool has_prop
     // told, also from the drawn text boxes of the paragraph, once.
     reportUnknownSymbols(WordRunText::convertParagraphSymbols(list) + figure_reader.takeUnknownSymbols());
 
-    // A page break before any text moves to the paragraph as "break before".
+    // A page break before any text moves to the paragraph as "break before"
+    // when text follows it, or a picture with none before the break: the
+    // paragraph keeps its element, a heading its tag and contents entry.
     QString text;
     int last_property = -1;
     int leading_break = -1;
     bool text_seen = false;
+    bool picture_before = false;
+    bool picture_after = false;
     for (int i = 0; i < list.size(); ++i) {
         const ParagraphItem& item = list.at(i);
         if (item.type == ParagraphItemType::Text) {
@@ -164,12 +168,16 @@ void WordReaderCommon::finishParagraph(QList<ParagraphItem>& list, bool has_prop
             text_seen = true;
         } else if (item.type == ParagraphItemType::Property) {
             last_property = i;
+        } else if (item.type == ParagraphItemType::Image) {
+            picture_after = true;
         } else if (item.type == ParagraphItemType::PageBreak && !text_seen && last_property >= 0) {
             text.clear();
+            picture_before = picture_before || picture_after;
+            picture_after = false;
             leading_break = i;
         }
     }
-    if (leading_break >= 0 && !text.isEmpty()) {
+    if (leading_break >= 0 && (!text.isEmpty() || (picture_after && !picture_before))) {
         list[last_property].property.page_break_before = Bool{true, true};
         list.removeAt(leading_break);
     }
