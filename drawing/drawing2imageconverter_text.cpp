@@ -44,7 +44,7 @@ Drawing2ImageConverter::Private::layoutShapeText(const DrawingItem& item, QPaint
     const QRectF text_rect = shapeTextRect(item);
     QList<RenderTextItem> lines;
     double height = 0;
-    // An empty text still takes a line: the one a break leaves open.
+    // An empty text still takes a line: an empty paragraph's, or the one a break leaves open.
     auto layout = [&](const QString& text, int alignment) {
         painter.setFont(font);
         const int flags = alignment | (body.wrap_square ? int(Qt::TextWordWrap) : 0);
@@ -62,17 +62,17 @@ Drawing2ImageConverter::Private::layoutShapeText(const DrawingItem& item, QPaint
     };
 
     QString collected;
-    // After a line break the paragraph's next line stands even when empty.
-    bool after_break = false;
+    // A paragraph is open from its start, or its first words when no
+    // paragraph start came before them; it ends with a line however empty.
+    bool open = false;
     int alignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    bool started = false;
     for (const ParagraphItem& entry : item.text_box) {
         if (entry.type == Document::ParagraphItemType::Property) {
-            if (started && (!collected.isEmpty() || after_break)) {
+            if (open) {
                 layout(collected, alignment);
                 collected.clear();
             }
-            after_break = false;
+            open = true;
             switch (entry.property.alignment) {
             case Document::AlignmentType::Center:
                 alignment = Qt::AlignHCenter;
@@ -84,14 +84,14 @@ Drawing2ImageConverter::Private::layoutShapeText(const DrawingItem& item, QPaint
                 alignment = Qt::AlignLeft;
                 break;
             }
-            started = true;
         } else if (entry.type == Document::ParagraphItemType::Text) {
             collected += entry.text;
+            open = true;
         } else {
             if (entry.type == Document::ParagraphItemType::Br) {
                 layout(collected, alignment);
                 collected.clear();
-                after_break = true;
+                open = true;
             }
             // A break carries no formatting of its own.
             continue;
@@ -111,7 +111,7 @@ Drawing2ImageConverter::Private::layoutShapeText(const DrawingItem& item, QPaint
         else if (!style_color.isValid())
             painter.setPen(QPen(QBrush(QColor(0, 0, 0)), 1));
     }
-    if (!collected.isEmpty() || after_break)
+    if (open)
         layout(collected, alignment);
     return lines;
 }
@@ -168,6 +168,10 @@ void Drawing2ImageConverter::Private::calcTextLine(QPainter& painter, const QRec
 {
     const QFontMetricsF metrics(painter.font());
     lineRect = metrics.boundingRect(text);
+    // An empty line stands as tall as a written one, so the text is centred
+    // and anchored with it.
+    if (text.isEmpty())
+        lineRect.setHeight(metrics.height());
     lineText.clear();
     rest.clear();
     const double line_height = calcLineHeight(metrics);

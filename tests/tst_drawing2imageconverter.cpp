@@ -205,6 +205,8 @@ private slots:
     void textInAOnePixelShapeEnds();
     void textAnchors_data();
     void textAnchors();
+    void emptyParagraphsTakeALine_data();
+    void emptyParagraphsTakeALine();
     void textFontSizeDropsTheHalfPoint();
     void textColours();
     void mirroredShapeTextReadsNormally();
@@ -670,6 +672,43 @@ void TestDrawing2ImageConverter::textAnchors()
     QVERIFY2(qAbs(middle - expected) < 12, qPrintable(QString::number(middle)));
     // The centre paragraph is centred across.
     QVERIFY(qAbs((bounds.left() + bounds.right()) / 2.0 - 250) < 4);
+}
+
+void TestDrawing2ImageConverter::emptyParagraphsTakeALine_data()
+{
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<bool>("before");  // the empty paragraph comes before the words, else after
+    QTest::addColumn<double>("lines"); // how many lines the words move down for it
+
+    QTest::newRow("at the top an empty first paragraph lowers the words a line") << 0x20 << true << 1.0;
+    QTest::newRow("at the top an empty last paragraph moves nothing") << 0x20 << false << 0.0;
+    QTest::newRow("centred, an empty first paragraph lowers the words half a line") << 0x80 << true << 0.5;
+    QTest::newRow("centred, an empty last paragraph raises the words half a line") << 0x80 << false << -0.5;
+    QTest::newRow("at the bottom an empty first paragraph moves nothing") << 0x40 << true << 0.0;
+    QTest::newRow("at the bottom an empty last paragraph raises the words a line") << 0x40 << false << -1.0;
+}
+
+void TestDrawing2ImageConverter::emptyParagraphsTakeALine()
+{
+    QFETCH(int, anchor);
+    QFETCH(bool, before);
+    QFETCH(double, lines);
+
+    const QList<ParagraphItem> words{paragraph(Document::AlignmentType::Center), run(QStringLiteral("Hxy"))};
+    const QList<ParagraphItem> empty{paragraph(Document::AlignmentType::Center), run(QString())};
+    DrawingItem item = textShape(QSizeF(300, 300), words);
+    item.body_property.anchor = anchor;
+    const QRect alone = DrawingProbe::inkBounds(DrawingProbe::render(item));
+    item.text_box = before ? empty + words : words + empty;
+    const QRect spaced = DrawingProbe::inkBounds(DrawingProbe::render(item));
+    QVERIFY(!alone.isEmpty());
+    QCOMPARE(spaced.height(), alone.height());
+
+    QFont font;
+    font.setPixelSize(int(Tools::pt2pixel(10.5)));
+    const double line = Private::calcLineHeight(QFontMetricsF(font));
+    const double moved = spaced.top() - alone.top();
+    QVERIFY2(qAbs(moved - lines * line) <= 1, qPrintable(QStringLiteral("moved %1 for a line of %2").arg(moved).arg(line)));
 }
 
 void TestDrawing2ImageConverter::textFontSizeDropsTheHalfPoint()

@@ -557,17 +557,17 @@ void TestWordFigureReader::paintedDrawingTexts_data()
                                 inner(QString(), QString::fromUtf8("二枚目")),
                                 inner(QString::fromUtf8("descr=\"三枚目\""), QStringLiteral("image3.png"))))
             << QString::fromUtf8("Hello 一枚目 二枚目 三枚目")
-            << QStringList{QStringLiteral("Hello")};
+            << QStringList{QStringLiteral("Hello"), QString()};
     QTest::newRow("text box with pictures without descriptions keeps its words")
             << box(QStringLiteral("<w:p><w:r><w:t>Hello</w:t></w:r></w:p><w:p>%1</w:p>").arg(inner(QString(), QString())))
-            << QStringLiteral("Hello") << QStringList{QStringLiteral("Hello")};
+            << QStringLiteral("Hello") << QStringList{QStringLiteral("Hello"), QString()};
     QTest::newRow("group of pictures inside a text box gives their descriptions in order")
             << box(QStringLiteral("<w:p><w:r>%1</w:r></w:p>").arg(inlineDrawing(kInch, kInch / 2, graphic(kWpgUri, QStringLiteral(
                        "<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr>%1</wpg:grpSpPr><wpg:grpSp><wpg:grpSpPr/>%2</wpg:grpSp>%3</wpg:wgp>")
                        .arg(groupXfrm(0, 0, kInch, kInch / 2, 0, 0, kInch, kInch / 2),
                             picture(QStringLiteral("rIdPicture"), placed, QString::fromUtf8("甲")),
                             picture(QStringLiteral("rIdPicture"), placed, QString::fromUtf8("乙")))))))
-            << QString::fromUtf8("甲 乙") << QStringList();
+            << QString::fromUtf8("甲 乙") << QStringList{QString()};
     // A break keeps the words apart in the text and starts a line in the picture.
     const QStringList two_lines{QStringLiteral("First"), QStringLiteral("Second")};
     QTest::newRow("line break in a text box keeps its words apart")
@@ -589,6 +589,26 @@ void TestWordFigureReader::paintedDrawingTexts_data()
     QTest::newRow("line break at the end of a paragraph leaves an empty line")
             << box(QStringLiteral("<w:p><w:r><w:t>First</w:t><w:br/></w:r></w:p><w:p><w:r><w:t>Second</w:t></w:r></w:p>"))
             << QStringLiteral("First Second") << QStringList{QStringLiteral("First"), QString(), QStringLiteral("Second")};
+    // An empty paragraph takes an empty line, as Word shows it; the text has no gap.
+    const QString title = QStringLiteral("<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:t>Title</w:t></w:r></w:p>");
+    const QString subtitle = QStringLiteral("<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:t>Subtitle</w:t></w:r></w:p>");
+    const QStringList spaced{QStringLiteral("Title"), QString(), QStringLiteral("Subtitle")};
+    QTest::newRow("empty paragraph between two leaves an empty line")
+            << box(title + QStringLiteral("<w:p/>") + subtitle) << QStringLiteral("Title Subtitle") << spaced;
+    QTest::newRow("empty paragraph with only its properties")
+            << box(title + QStringLiteral("<w:p><w:pPr><w:jc w:val=\"center\"/><w:rPr><w:sz w:val=\"28\"/></w:rPr></w:pPr></w:p>")
+                   + subtitle)
+            << QStringLiteral("Title Subtitle") << spaced;
+    QTest::newRow("paragraph whose runs hold no text")
+            << box(title + QStringLiteral("<w:p><w:r><w:rPr><w:b/></w:rPr></w:r><w:r><w:t xml:space=\"preserve\"></w:t></w:r></w:p>")
+                   + subtitle)
+            << QStringLiteral("Title Subtitle") << spaced;
+    QTest::newRow("empty paragraph at the start of the box")
+            << box(QStringLiteral("<w:p/>") + title + subtitle) << QStringLiteral("Title Subtitle")
+            << QStringList{QString(), QStringLiteral("Title"), QStringLiteral("Subtitle")};
+    QTest::newRow("empty paragraph at the end of the box")
+            << box(title + subtitle + QStringLiteral("<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr></w:p>"))
+            << QStringLiteral("Title Subtitle") << QStringList{QStringLiteral("Title"), QStringLiteral("Subtitle"), QString()};
     QTest::newRow("table in a text box gives its words cell by cell")
             << box(QStringLiteral("<w:p><w:r><w:t>Prices</w:t></w:r></w:p><w:tbl><w:tblPr/><w:tblGrid/><w:tr>"
                                   "<w:tc><w:p><w:r><w:t>tea</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>3</w:t></w:r></w:p></w:tc>"
@@ -596,14 +616,14 @@ void TestWordFigureReader::paintedDrawingTexts_data()
                                   "</w:r></w:p></w:tc></w:tr></w:tbl><w:p/>"))
             << QStringLiteral("Prices tea 3 coffee 4")
             << QStringList{QStringLiteral("Prices"), QStringLiteral("tea"), QStringLiteral("3"), QStringLiteral("coffee"),
-                           QStringLiteral("4")};
+                           QStringLiteral("4"), QString()};
     QTest::newRow("picture in alternate content inside a text box is described once")
             << box(QStringLiteral("<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\">%1</mc:Choice>"
                                   "<mc:Fallback><w:pict/></mc:Fallback></mc:AlternateContent></w:r></w:p>")
                            .arg(inlineDrawing(kInch / 2, kInch / 2,
                                               graphic(kPicUri, picture(QStringLiteral("rIdPicture"), placed)))
                                         .replace(QLatin1String("name=\"d\""), QString::fromUtf8("name=\"d\" descr=\"図\""))))
-            << QString::fromUtf8("図") << QStringList();
+            << QString::fromUtf8("図") << QStringList{QString()};
 }
 
 void TestWordFigureReader::paintedDrawingTexts()
