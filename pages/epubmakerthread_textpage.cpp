@@ -308,10 +308,11 @@ void EpubMakerThread::writeOwnPageImage(TextPageState& page, const QList<Paragra
     const ParagraphItem& entry = list.at(index);
     const bool follows_image = index > 0 && list.at(index - 1).type == ParagraphItemType::Image;
     // The page holds what earlier blocks wrote, such as the words after the
-    // picture of the block before, even right after that picture.
+    // picture of the block before, even right after that picture. One that
+    // holds nothing, as a page a break has just begun, is the picture's:
+    // written first, it would be a blank page the document never asked for.
     const bool write_first = !follows_image
-            && (page.paragraph_count > 0 || holdsSomethingShown(page.content_parent)
-                || showsContent(page.blockElement()));
+            && (holdsSomethingShown(page.content_parent) || showsContent(page.blockElement()));
     // Only what the block wrote before the image; no empty paragraph.
     if (write_first && page.blockElement().hasChildNodes())
         page.content_parent.appendChild(page.blockElement());

@@ -363,6 +363,46 @@ void TestTextPage::pages_data()
             << QList<Block>{{image("PICTURE")}, {breakBefore(), text("a")}} << fix << 0 << horizontal << false
             << QStringList{imagePage("p-0001.xhtml"), page("p-0002.xhtml", "hltr", "<p>a</p>")}
             << QStringList{} << 4u;
+    // A picture alone on the page a break began takes that page: the break
+    // already gave it one, and no blank page goes before it.
+    const QStringList own_page_after_a{page("p-0001.xhtml", "hltr", "<p>a</p>"), imagePage("p-0002.xhtml"),
+                                       page("p-0003.xhtml", "hltr", "<p>b</p>")};
+    QTest::newRow("own-page image with page break before takes the page its break began")
+            << QList<Block>{{text("a")}, {breakBefore(), image("PICTURE")}, {text("b")}} << fix << 0 << horizontal
+            << false << own_page_after_a << QStringList{} << 5u;
+    QTest::newRow("own-page image after a page-break block takes the new page")
+            << QList<Block>{{text("a")}, {item(Type::PageBreak)}, {image("PICTURE")}, {text("b")}} << fix << 0
+            << horizontal << false << own_page_after_a << QStringList{} << 5u;
+    QTest::newRow("own-page image after a page break in its block takes the new page")
+            << QList<Block>{{text("x")}, {text("a"), item(Type::PageBreak), image("PICTURE")}, {text("b")}} << fix
+            << 0 << horizontal << false
+            << QStringList{page("p-0001.xhtml", "hltr", "<p>x</p><p>a</p>"), imagePage("p-0002.xhtml"),
+                           page("p-0003.xhtml", "hltr", "<p>b</p>")}
+            << QStringList{} << 5u;
+    QTest::newRow("own-page image after a section end takes the new page")
+            << QList<Block>{{breakAfter(true), text("a")}, {image("PICTURE")}, {text("b")}} << fix << 0
+            << horizontal << false << own_page_after_a << QStringList{} << 5u;
+    // What the manuscript asked for stays: the blank page of two breaks in a
+    // row, and the page of the words before the picture.
+    QTest::newRow("own-page image after two page breaks keeps the one blank page")
+            << QList<Block>{{text("a")}, {item(Type::PageBreak)}, {item(Type::PageBreak)}, {image("PICTURE")},
+                            {text("b")}}
+            << fix << 0 << horizontal << false
+            << QStringList{page("p-0001.xhtml", "hltr", "<p>a</p>"), page("p-0002.xhtml", "hltr", ""),
+                           imagePage("p-0003.xhtml"), page("p-0004.xhtml", "hltr", "<p>b</p>")}
+            << QStringList{} << 6u;
+    QTest::newRow("words before an own-page image on the page its break began keep that page")
+            << QList<Block>{{text("a")}, {breakBefore(), text("lead"), image("PICTURE")}, {text("b")}} << fix << 0
+            << horizontal << false
+            << QStringList{page("p-0001.xhtml", "hltr", "<p>a</p>"), page("p-0002.xhtml", "hltr", "<p>lead</p>"),
+                           imagePage("p-0003.xhtml"), page("p-0004.xhtml", "hltr", "<p>b</p>")}
+            << QStringList{} << 6u;
+    QTest::newRow("image with page break before stays inline without image handling")
+            << QList<Block>{{text("a")}, {breakBefore(), image("PICTURE")}, {text("b")}} << none << 0 << horizontal
+            << false
+            << QStringList{page("p-0001.xhtml", "hltr", "<p>a</p>"),
+                           page("p-0002.xhtml", "hltr", "<p><img alt=\"\" src=\"../image/image-0001.png\"/></p><p>b</p>")}
+            << QStringList{} << 4u;
     // A Word heading or a plain-text heading line: the heading keeps its
     // tag, id and contents entry, as its picture stays among its words.
     QTest::newRow("picture opening a heading stays among its words with image handling")

@@ -1194,8 +1194,15 @@ void TestTextReader::pictureLinesKeepEveryWord_data()
     const QString chapter_listed = QStringLiteral(
             "(?s)<a href=\"xhtml/p-0001\\.xhtml#TOC00000001\">TITLE</a>.*"
             "<a href=\"xhtml/p-0002\\.xhtml#TOC00000002\">item 1</a>");
+    // A picture line right after a page-break line goes on the page the
+    // break began, leaving no blank page before it.
+    const QString broken = QStringLiteral("TITLE\nBEFORE\n!PB\n![P](p.png)\nAFTER\n");
+    const QString broken_read = QStringLiteral("TITLE BEFORE [P] AFTER");
     for (const char* handling : {"none", "fix", "scroll"}) {
         for (const bool advance : {false, true}) {
+            QTest::addRow("picture line after a page-break line, image handling %s%s", handling,
+                          advance ? ", advance mode" : "")
+                << handling << advance << broken << broken_read << QString() << QString();
             QTest::addRow("words around pictures, image handling %s%s", handling, advance ? ", advance mode" : "")
                 << handling << advance << lines << read << QString() << QString();
             QTest::addRow("pictures in headings, image handling %s%s", handling, advance ? ", advance mode" : "")
@@ -1237,8 +1244,15 @@ void TestTextReader::pictureLinesKeepEveryWord()
     QCOMPARE(bookWords(entries), words);
     QString pages;
     for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
-        if (it.key().startsWith(QLatin1String("item/xhtml/")))
-            pages += QString::fromUtf8(it.value());
+        if (it.key().startsWith(QLatin1String("item/xhtml/")) && it.key().endsWith(QLatin1String(".xhtml"))) {
+            const QString page = QString::fromUtf8(it.value());
+            pages += page;
+            // Every page shows words or a picture: none is left blank.
+            const QString body = page.mid(page.indexOf(QLatin1String("<body")));
+            const bool shows = body.contains(QLatin1String("<img ")) || body.contains(QLatin1String("<image "))
+                    || !QString(body).remove(QRegularExpression(QStringLiteral("<[^>]*>"))).trimmed().isEmpty();
+            QVERIFY2(shows, qPrintable(it.key() + QLatin1Char('\n') + page));
+        }
     }
     // No link is left behind without what it leads from.
     QVERIFY2(!pages.contains(QRegularExpression(QStringLiteral("<a [^>]*>\\s*</a>"))), qPrintable(pages));

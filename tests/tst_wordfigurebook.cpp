@@ -29,6 +29,38 @@ QHash<QString, QString> pages(const QString& path)
     return result;
 }
 
+// The pages of a book in reading order, each by what it shows: its words,
+// a picture among them as "[img]", a page of a picture alone as
+// "[picture]", a page that shows nothing as "".
+QStringList spinePages(const QString& path)
+{
+    const QHash<QString, QByteArray> files = TestSupport::readBook(path);
+    const QString package = QString::fromUtf8(files.value(QStringLiteral("item/standard.opf")));
+    QHash<QString, QString> manifest;
+    QRegularExpressionMatchIterator item =
+            QRegularExpression(QStringLiteral("<item [^>]*id=\"([^\"]+)\"[^>]*/>")).globalMatch(package);
+    while (item.hasNext()) {
+        const QRegularExpressionMatch m = item.next();
+        manifest.insert(m.captured(1),
+                        QRegularExpression(QStringLiteral("href=\"([^\"]+)\"")).match(m.captured(0)).captured(1));
+    }
+    QStringList result;
+    QRegularExpressionMatchIterator spine =
+            QRegularExpression(QStringLiteral("<itemref [^>]*idref=\"([^\"]+)\"")).globalMatch(package);
+    while (spine.hasNext()) {
+        const QString page = QString::fromUtf8(files.value(QStringLiteral("item/") + manifest.value(spine.next().captured(1))));
+        QString body = page.mid(page.indexOf(QLatin1String("<body")));
+        if (body.contains(QLatin1String("<svg")) && body.contains(QLatin1String("<image "))) {
+            result << QStringLiteral("[picture]");
+            continue;
+        }
+        body.replace(QRegularExpression(QStringLiteral("<img [^>]*>")), QStringLiteral(" [img] "));
+        body.replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
+        result << body.simplified();
+    }
+    return result;
+}
+
 QStringList entries(const QString& path)
 {
     QuaZip zip(path);
@@ -124,6 +156,8 @@ private slots:
     void drawingKinds();
     void picturesOnPagesOfTheirOwn_data();
     void picturesOnPagesOfTheirOwn();
+    void picturesBeginningAPageLeaveNoBlankPage_data();
+    void picturesBeginningAPageLeaveNoBlankPage();
     void picturesInLinksStayInTheirLinks_data();
     void picturesInLinksStayInTheirLinks();
     void linksReachBookmarksAtPicturesOfTheirOwnPage_data();
@@ -693,6 +727,77 @@ void TestWordFigureBook::picturesOnPagesOfTheirOwn()
     TAVU_VERIFY_EPUBCHECK(book);
 }
 
+void TestWordFigureBook::picturesBeginningAPageLeaveNoBlankPage_data()
+{
+    QTest::addColumn<QString>("handling");
+    QTest::addColumn<QString>("body");        // the paragraphs between BEFORE and AFTER
+    QTest::addColumn<QStringList>("pages");  // as spinePages tells them
+
+    const QString page_break = QStringLiteral("<w:r><w:br w:type=\"page\"/></w:r>");
+    const QString break_paragraph = QStringLiteral("<w:p>%1</w:p>").arg(page_break);
+    const QString picture = QStringLiteral("<w:p>%1</w:p>").arg(pictureRun(false));
+    const QString words_page_break = QStringLiteral("<w:p><w:r><w:t>LAST</w:t></w:r>%1</w:p>").arg(page_break);
+    const QStringList own_page{"BEFORE", "[picture]", "AFTER"};
+    // Page break before set on the paragraph; the break typed at its start,
+    // which Word, LibreOffice and Google Docs write as a run of the picture's
+    // paragraph, or in a paragraph of its own, as Word 2013 and later do.
+    for (const char* handling : {"fix", "scroll"}) {
+        QTest::addRow("picture with page break before, %s", handling)
+                << handling
+                << QStringLiteral("<w:p><w:pPr><w:pageBreakBefore/></w:pPr>%1</w:p>").arg(pictureRun(false))
+                << own_page;
+        QTest::addRow("picture after a page break run in its paragraph, %s", handling)
+                << handling << QStringLiteral("<w:p>%1%2</w:p>").arg(page_break, pictureRun(false)) << own_page;
+        QTest::addRow("picture after a page-break paragraph, %s", handling)
+                << handling << break_paragraph + picture << own_page;
+    }
+    QTest::newRow("picture after words ending in a page break, fix")
+            << "fix" << words_page_break + picture << QStringList{"BEFORE LAST", "[picture]", "AFTER"};
+    QTest::newRow("picture after a section ending on a new page, fix")
+            << "fix"
+            << QStringLiteral("<w:p><w:pPr><w:sectPr><w:type w:val=\"nextPage\"/></w:sectPr></w:pPr>"
+                              "<w:r><w:t>LAST</w:t></w:r></w:p>") + picture
+            << QStringList{"BEFORE LAST", "[picture]", "AFTER"};
+    // What the document asked for stays: the blank page two breaks in a row
+    // make, the words before the picture on their page, and the picture
+    // among the words without image handling.
+    QTest::newRow("picture after two page-break paragraphs, fix")
+            << "fix" << break_paragraph + break_paragraph + picture << QStringList{"BEFORE", "", "[picture]", "AFTER"};
+    QTest::newRow("words before a picture with page break before, fix")
+            << "fix"
+            << QStringLiteral("<w:p><w:pPr><w:pageBreakBefore/></w:pPr><w:r><w:t>LEAD</w:t></w:r>%1</w:p>")
+                       .arg(pictureRun(false))
+            << QStringList{"BEFORE", "LEAD", "[picture]", "AFTER"};
+    QTest::newRow("picture with page break before, none")
+            << "none"
+            << QStringLiteral("<w:p><w:pPr><w:pageBreakBefore/></w:pPr>%1</w:p>").arg(pictureRun(false))
+            << QStringList{"BEFORE", "[img] AFTER"};
+    QTest::newRow("picture after a page-break paragraph, none")
+            << "none" << break_paragraph + picture << QStringList{"BEFORE", "[img] AFTER"};
+}
+
+// A picture alone in a paragraph that begins a page goes on the page the
+// break began: the book gains no blank page before it.
+void TestWordFigureBook::picturesBeginningAPageLeaveNoBlankPage()
+{
+    QFETCH(QString, handling);
+    QFETCH(QString, body);
+    QFETCH(QStringList, pages);
+
+    DocxBuilder docx;
+    docx.setPart(QStringLiteral("word/media/image1.png"), png(Qt::darkGreen));
+    docx.addRelationship(QStringLiteral("rIdImage"), QStringLiteral("image"), QStringLiteral("media/image1.png"));
+    docx.setBody(DocxBuilder::paragraph(QStringLiteral("BEFORE")) + body
+                 + DocxBuilder::paragraph(QStringLiteral("AFTER")));
+    QString book;
+    const TestSupport::ProcessResult r = make(
+            docx, QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,-]+"), "-"), book,
+            {QStringLiteral("--image-handling"), handling});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+    QCOMPARE(spinePages(book), pages);
+}
+
 void TestWordFigureBook::picturesInLinksStayInTheirLinks_data()
 {
     QTest::addColumn<QString>("handling");
@@ -783,6 +888,19 @@ void TestWordFigureBook::linksReachBookmarksAtPicturesOfTheirOwnPage_data()
                 << handling
                 << QStringLiteral("<w:p>%1<w:bookmarkStart w:id=\"0\" w:name=\"goal\"/>%1<w:bookmarkEnd w:id=\"0\"/>"
                                   "</w:p>").arg(pictureRun(false)) + after
+                << true;
+    }
+    // A picture beginning a page takes the page its break began, with the
+    // bookmark.
+    const QString break_before = QStringLiteral("<w:p><w:pPr><w:pageBreakBefore/></w:pPr>"
+                                                "<w:bookmarkStart w:id=\"0\" w:name=\"goal\"/>%1"
+                                                "<w:bookmarkEnd w:id=\"0\"/></w:p>").arg(pictureRun(false));
+    const QString break_paragraph = QStringLiteral("<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>");
+    for (const char* handling : {"fix", "scroll"}) {
+        QTest::addRow("bookmarked picture with page break before, %s", handling)
+                << handling << DocxBuilder::paragraph(QStringLiteral("BEFORE")) + break_before + after << true;
+        QTest::addRow("bookmarked picture after a page-break paragraph, %s", handling)
+                << handling << DocxBuilder::paragraph(QStringLiteral("BEFORE")) + break_paragraph + bookmarked + after
                 << true;
     }
     // The page so far is written before the picture, the bookmark at its end.
