@@ -88,6 +88,9 @@ private:
     QString path(const QString& name) const { return tmp.filePath(name); }
     // A new vertical book with a chapter and a cover, its information typed in.
     void fillBook(GuiTest::MainWindow& w, const QString& title);
+    // A book filled and saved as project, with the make page's details open:
+    // its style sheet switch, enabled.
+    QObject* styleSheetSwitch(GuiTest::MainWindow& w, const QString& project, const QString& title);
     static DocumentListModel* list(GuiTest::MainWindow& w)
     {
         return qobject_cast<DocumentListModel*>(w.documentList());
@@ -1196,6 +1199,18 @@ void TestGuiMainWindow::userStyleSheetNeedsProjectFile()
     QCOMPARE(box->property("checked").toBool(), true);
 }
 
+QObject* TestGuiMainWindow::styleSheetSwitch(GuiTest::MainWindow& w, const QString& project, const QString& title)
+{
+    fillBook(w, title);
+    if (!w.call("saveEbook", {project}).toBool())
+        return nullptr;
+    w.showTab(3);
+    QObject* page3 = w.object("page3");
+    page3->setProperty("detailOpened", true);
+    QObject* box = w.object("enableUserCssCheckBox", w.object("detailView", page3));
+    return QTest::qWaitFor([box] { return box->property("enabled").toBool(); }) ? box : nullptr;
+}
+
 void TestGuiMainWindow::userStyleSheetTemplate()
 {
     const QString project = path(QStringLiteral("styled.tavu"));
@@ -1203,13 +1218,8 @@ void TestGuiMainWindow::userStyleSheetTemplate()
     QFile::remove(css);
     GuiTest::MainWindow w;
     QVERIFY(w.load());
-    fillBook(w, QStringLiteral("Styled"));
-    QVERIFY(w.call("saveEbook", {project}).toBool());
-    w.showTab(3);
-    QObject* page3 = w.object("page3");
-    page3->setProperty("detailOpened", true);
-    QObject* box = w.object("enableUserCssCheckBox", w.object("detailView", page3));
-    QTRY_VERIFY(box->property("enabled").toBool());
+    QObject* box = styleSheetSwitch(w, project, QStringLiteral("Styled"));
+    QVERIFY(box);
     QObject* confirm = w.object("confirmView");
 
     box->setProperty("checked", true);
@@ -1237,13 +1247,8 @@ void TestGuiMainWindow::userStyleSheetCannotBeMade()
     QVERIFY(QFile::link(path(QStringLiteral("no-such-folder/sheet.css")), css));
     GuiTest::MainWindow w;
     QVERIFY(w.load());
-    fillBook(w, QStringLiteral("Unwritable"));
-    QVERIFY(w.call("saveEbook", {project}).toBool());
-    w.showTab(3);
-    QObject* page3 = w.object("page3");
-    page3->setProperty("detailOpened", true);
-    QObject* box = w.object("enableUserCssCheckBox", w.object("detailView", page3));
-    QTRY_VERIFY(box->property("enabled").toBool());
+    QObject* box = styleSheetSwitch(w, project, QStringLiteral("Unwritable"));
+    QVERIFY(box);
 
     box->setProperty("checked", true);
     QVERIFY(GuiTest::isOpen(w.object("confirmView")));
