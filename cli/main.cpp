@@ -170,7 +170,7 @@ void defineOptions(QCommandLineParser& parser)
         {QStringLiteral("tavu-file"), trc("Set a Tavu file(*.tavu) path."), QStringLiteral("path")},
         {QStringLiteral("cover"), trc("Set an image file for the cover."), QStringLiteral("path")},
         withDefault({QStringLiteral("image-handling"),
-                     trLines({"Set the image handling.", "none: None operation", "fix: Full screen",
+                     trLines({"Set the image handling.", "none: leave pictures as they are", "fix: Full screen",
                               "scroll: Tall illustration that scrolls (BookWalker only)"}),
                      QStringLiteral("none|fix|scroll")},
                     QStringLiteral("none")),

@@ -745,7 +745,8 @@ const RowCheck kRowChecks[] = {
          return item.content_type != SupportFileType::contentType(item.path)
                 && item.content_type != Document::ContentType::Blank && item.content_type != Document::ContentType::Toc;
      },
-     QT_TRANSLATE_NOOP("EpubMaker", "Mismatch type and file in index %1."), nullptr},
+     QT_TRANSLATE_NOOP("EpubMaker", "Row %1: its kind does not match its file's name."),
+     QT_TRANSLATE_NOOP("EpubMaker", "Remove the row and add the file again.")},
     {[](const DocumentItem& item) { return item.image_handling == Document::ImageHandlingType::Unknown; },
      QT_TRANSLATE_NOOP("EpubMaker", "Image handling : The value of index %1 is invalid."),
      QT_TRANSLATE_NOOP("EpubMaker", "Set a value of 'none'(0) or 'fix'(1) or 'scroll'(2).")},
@@ -754,10 +755,10 @@ const RowCheck kRowChecks[] = {
      QT_TRANSLATE_NOOP("EpubMaker", "Set a value of 0 or 1.")},
     {[](const DocumentItem& item) { return item.heading_level < 0 || item.heading_level > 9; },
      QT_TRANSLATE_NOOP("EpubMaker", "Heading level : The value of index %1 is out of range."),
-     QT_TRANSLATE_NOOP("EpubMaker", "Set a value between 0 to 9.")},
+     QT_TRANSLATE_NOOP("EpubMaker", "Set a value from 0 to 9.")},
     {[](const DocumentItem& item) { return item.toc_level < 1 || item.toc_level > 6; },
      QT_TRANSLATE_NOOP("EpubMaker", "Toc heading level : The value of index %1 is out of range."),
-     QT_TRANSLATE_NOOP("EpubMaker", "Set a value between 1 to 6.")},
+     QT_TRANSLATE_NOOP("EpubMaker", "Set a value from 1 to 6.")},
 };
 
 bool prepaginated(const BookConvertInfo& info)
@@ -912,7 +913,8 @@ void EpubMaker::checkListTogether(Findings& found) const
             found.block(tr("Unsupported files in the contents list."));
     }
     if (m_model->containEmptyHeadingTextFiles())
-        found.block(tr("Contain files with the empty heading text."));
+        found.block(tr("Some rows have a heading level but no heading text."),
+                    tr("Give each a heading text, or set its level to body."));
     if (m_model->missingFiles()) {
         // Named as the user named them, so each can be found in the list.
         const QStringList missing = m_model->missingFilePaths();

@@ -166,7 +166,7 @@ void TestCli::help_data()
     QTest::newRow("cover") << "--cover <path>" << "Set an image file for the cover.";
     QTest::newRow("image handling")
             << "--image-handling <none|fix|scroll>"
-            << "Set the image handling.\nnone: None operation\nfix: Full screen\nscroll: Tall illustration that scrolls (BookWalker only) "
+            << "Set the image handling.\nnone: leave pictures as they are\nfix: Full screen\nscroll: Tall illustration that scrolls (BookWalker only) "
                "[default: none]";
     QTest::newRow("first content file")
             << "file1"

@@ -195,7 +195,7 @@ void TestEpubMaker::validation_data()
 
     QTest::newRow("text row with a picture name")
             << QList<DocumentItem>{contentRow(Document::ContentType::Text, QStringLiteral("x.png"))} << out << false
-            << "Mismatch type and file in index 1.\n";
+            << "Row 1: its kind does not match its file's name. Remove the row and add the file again.\n";
 
     QTest::newRow("output path is a folder") << QList<DocumentItem>{text} << tmp.path() << false
                                              << "EPUB file path is a folder.\n";
@@ -213,9 +213,23 @@ void TestEpubMaker::validation_data()
     QTest::newRow("Japanese output name a byte too long")
             << QList<DocumentItem>{text} << tmp.path() + "/" + QString(74, QChar(0x9577)) + ".epub" << false
             << "EPUB file name is too long : 227 bytes, at most 225 bytes.\n";
+    // 73 kanji of three bytes, a letter and ".epub": exactly the bound.
+    QTest::newRow("Japanese output name at the bound")
+            << QList<DocumentItem>{text} << tmp.path() + "/" + QString(73, QChar(0x9577)) + "a.epub" << true
+            << QString();
+    QTest::newRow("Japanese output name a byte past the bound")
+            << QList<DocumentItem>{text} << tmp.path() + "/" + QString(73, QChar(0x9577)) + "ab.epub" << false
+            << "EPUB file name is too long : 226 bytes, at most 225 bytes.\n";
     QTest::newRow("NUL inside the output name")
             << QList<DocumentItem>{text} << tmp.path() + "/book" + QChar(0) + ".epub" << false
             << "EPUB file name contains invalid characters.\n";
+
+    DocumentItem untitled = text;
+    untitled.heading_level = 1;
+    QTest::newRow("heading without its text")
+            << QList<DocumentItem>{text, untitled} << out << false
+            << "Some rows have a heading level but no heading text. "
+               "Give each a heading text, or set its level to body.\n";
 
     DocumentItem position = text;
     position.first_page_position = Document::FirstPagePosition::Unknown;
@@ -228,7 +242,7 @@ void TestEpubMaker::validation_data()
     deep.heading_text = QStringLiteral("Deep");
     QTest::newRow("heading level above nine")
             << QList<DocumentItem>{deep} << out << false
-            << "Heading level : The value of index 1 is out of range. Set a value between 0 to 9.\n";
+            << "Heading level : The value of index 1 is out of range. Set a value from 0 to 9.\n";
 
     DocumentItem deepest = text;
     deepest.heading_level = 9;
@@ -240,13 +254,13 @@ void TestEpubMaker::validation_data()
     negative.heading_text = QStringLiteral("Negative");
     QTest::newRow("negative heading level")
             << QList<DocumentItem>{negative} << out << false
-            << "Heading level : The value of index 1 is out of range. Set a value between 0 to 9.\n";
+            << "Heading level : The value of index 1 is out of range. Set a value from 0 to 9.\n";
 
     DocumentItem toc0 = contentRow(Document::ContentType::Toc, QStringLiteral("Toc"));
     toc0.toc_level = 0;
     QTest::newRow("contents level zero")
             << QList<DocumentItem>{toc0, text} << out << false
-            << "Toc heading level : The value of index 1 is out of range. Set a value between 1 to 6.\n";
+            << "Toc heading level : The value of index 1 is out of range. Set a value from 1 to 6.\n";
 
     DocumentItem toc6 = toc0;
     toc6.toc_level = 6;
@@ -259,7 +273,7 @@ void TestEpubMaker::validation_data()
     toc7.toc_level = 7;
     QTest::newRow("contents level seven")
             << QList<DocumentItem>{text, toc7} << out << false
-            << "Toc heading level : The value of index 2 is out of range. Set a value between 1 to 6.\n";
+            << "Toc heading level : The value of index 2 is out of range. Set a value from 1 to 6.\n";
 
     // A cover is a JPEG or PNG picture or a PDF file; what else it is, is named.
     DocumentItem gif = contentRow(Document::ContentType::Unknown, QStringLiteral("logo.gif"));

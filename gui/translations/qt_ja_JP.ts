@@ -828,8 +828,12 @@ Throw them away?</source>
         <translation>EPUB ファイル名に使えない文字が含まれています。</translation>
     </message>
     <message>
-        <source>Contain files with the empty heading text.</source>
-        <translation>見出しテキストが空のファイルがあります。</translation>
+        <source>Some rows have a heading level but no heading text.</source>
+        <translation>見出しレベルがあるのに見出しテキストが空の行があります。</translation>
+    </message>
+    <message>
+        <source>Give each a heading text, or set its level to body.</source>
+        <translation>それぞれに見出しテキストを入れるか、レベルを「本文」にしてください。</translation>
     </message>
     <message>
         <source>Missing files in the contents list.</source>
@@ -880,8 +884,12 @@ Throw them away?</source>
         <translation>言語：&apos;%1&apos; は正しくない値です。</translation>
     </message>
     <message>
-        <source>Mismatch type and file in index %1.</source>
-        <translation>%1 番目の種類とファイルが一致しません。</translation>
+        <source>Row %1: its kind does not match its file&apos;s name.</source>
+        <translation>%1 行目：種類がファイル名と合っていません。</translation>
+    </message>
+    <message>
+        <source>Remove the row and add the file again.</source>
+        <translation>その行を取り除き、ファイルを追加し直してください。</translation>
     </message>
     <message>
         <source>Image handling : The value of index %1 is invalid.</source>
@@ -904,7 +912,7 @@ Throw them away?</source>
         <translation>見出しレベル：%1 番目の値が範囲外です。</translation>
     </message>
     <message>
-        <source>Set a value between 0 to 9.</source>
+        <source>Set a value from 0 to 9.</source>
         <translation>0 から 9 の値にしてください。</translation>
     </message>
     <message>
@@ -912,7 +920,7 @@ Throw them away?</source>
         <translation>目次の見出しレベル：%1 番目の値が範囲外です。</translation>
     </message>
     <message>
-        <source>Set a value between 1 to 6.</source>
+        <source>Set a value from 1 to 6.</source>
         <translation>1 から 6 の値にしてください。</translation>
     </message>
     <message>
