@@ -19,6 +19,7 @@
 #include <zlib.h>
 
 #include "document/tools.h"
+#include "job/bookinputs.h"
 
 #include <quazip.h>
 #include <quazipfile.h>
@@ -289,13 +290,12 @@ QStringList EpubMakerThread::runInputFiles() const
         inputs << row.path;
     if (run.cover_item)
         inputs << run.cover_item->path;
-    inputs << run.source_file_hash.keys() << run.heading_text_hash.keys() << run.content_source_paths
-           << run.carried_source_paths;
+    inputs << run.source_file_hash.keys() << run.heading_text_hash.keys() << run.carried_source_paths;
     for (const QString& key : run.base2xhtml_hash.keys())
         inputs << key.section(QLatin1Char('#'), 0, 0);
-    if (make_setting.enable_user_css)
-        inputs << make_setting.user_css_path;
-    inputs << getAdditionalCssFilePath();
+    // What the job refused already, looked at again: it may have changed since.
+    inputs << BookInputs::known(run.content_source_paths,
+                                make_setting.enable_user_css ? make_setting.user_css_path : QString());
     return inputs;
 }
 
