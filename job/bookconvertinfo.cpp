@@ -167,6 +167,12 @@ bool BookConvertInfo::validLanguage(const QString& code)
     return languages.currentIso639(languages.getIso639Index(code)) == code;
 }
 
+QString BookConvertInfo::bookInfoText(const QString& text)
+{
+    // Any white space, the ideographic space of Japanese text among it.
+    return text.trimmed().isEmpty() ? QString() : text;
+}
+
 int BookConvertInfo::pdfImageSizeCount()
 {
     return kPdfImageSizeCount;

@@ -92,6 +92,11 @@ public:
     static bool validPrimaryWritingMode(const QString& value);
     static bool validPdfImageSize(const QSize& size);
     static bool validLanguage(const QString& code);
+    // A text of the book information (a title, a name, a reading, the
+    // identifier) as the book takes it: one of white space alone says
+    // nothing and is empty, so a required one is missing and an optional one
+    // is left out of the book, never written as a blank.
+    static QString bookInfoText(const QString& text);
 
     // The presets are indexes 0 to pdfImageSizeCount() - 1; a new book takes
     // the one of defaultPdfImageSizeIndex.

@@ -17,8 +17,10 @@
 #include "document/supportfiletype.h"
 #include "document/textcleaner.h"
 #include "document/tools.h"
+#include "job/bookinputs.h"
 #include "job/bookswitch.h"
 #include "job/documentlistmodel.h"
+#include "job/filekind.h"
 #include "reader/markdownreader.h"
 #include "reader/textreader.h"
 #include "word/wordreader.h"
@@ -478,6 +480,10 @@ void EpubMaker::setEpubCheckerPath(const QString& value)
         return;
     m_epubCheckerPath = path;
     emit epubCheckerPathChanged();
+    // Validated, for a path that names no program refuses the book; the
+    // book itself is not changed by it.
+    if (!m_loading)
+        checkBookInfo();
 }
 
 QString EpubMaker::kindleGenPath() const
@@ -492,6 +498,10 @@ void EpubMaker::setKindleGenPath(const QString& value)
         return;
     m_kindleGenPath = path;
     emit kindleGenPathChanged();
+    // Validated, for a path that names no program refuses the book; the
+    // book itself is not changed by it.
+    if (!m_loading)
+        checkBookInfo();
 }
 
 QString EpubMaker::sevenZipPath() const
@@ -831,32 +841,54 @@ void EpubMaker::checkBookInfo()
     setWarningMessage(warnings);
 }
 
-// The contents list is there, the book has its information and a place.
+// The contents list is there, the book has its information and a place,
+// and the programs it is to be checked or converted with are there.
 void EpubMaker::checkBookFields(Findings& found) const
 {
     if (!m_model || m_model->count() == 0)
         found.block(tr("The contents list is empty."));
     // Named as the report header names them.
     QStringList missing_fields;
-    if (convert_info.title.isEmpty())
+    if (BookConvertInfo::bookInfoText(convert_info.title).isEmpty())
         missing_fields << tr("Title");
-    if (convert_info.creator1.isEmpty())
+    if (BookConvertInfo::bookInfoText(convert_info.creator1).isEmpty())
         missing_fields << tr("Creator1");
-    if (convert_info.publisher.isEmpty())
+    if (BookConvertInfo::bookInfoText(convert_info.publisher).isEmpty())
         missing_fields << tr("Publisher");
     if (!missing_fields.isEmpty())
         found.block(tr("Book information is missing. : %1").arg(missing_fields.join(QStringLiteral(", "))));
 
+    checkOutputPath(found);
+
+    // An empty path asks for no check and no Kindle file; a path that names
+    // no program would make the book unchecked, or without its Kindle file,
+    // while the run reports success.
+    checkToolPath(QStringLiteral("epubcheck"), m_epubCheckerPath,
+                  tr("Give the path of the epubcheck jar, or none to make the book without a check."), found);
+    if (convert_info.isGenKindleFile)
+        checkToolPath(QStringLiteral("KindleGen"), m_kindleGenPath,
+                      tr("Give the path of the KindleGen program, or none to make no Kindle file."), found);
+}
+
+void EpubMaker::checkOutputPath(Findings& found) const
+{
     const QString& output = convert_info.outputFile;
-    if (output.isEmpty())
+    const QString local = Tools::pathUrl2Local(output);
+    if (output.isEmpty()) {
         found.block(tr("EPUB file path is empty."));
-    else if (QFileInfo(Tools::pathUrl2Local(output)).isDir())
+        return;
+    }
+    if (QFileInfo(local).isDir()) {
         found.block(tr("EPUB file path is a folder."));
-    else if (!Tools::existFolder(output))
+        return;
+    }
+    if (!Tools::existFolder(output)) {
         found.block(tr("EPUB file's folder is not found."));
-    else if (!Tools::validFileName(output)) {
+        return;
+    }
+    if (!Tools::validFileName(output)) {
         // A name refused for its length, not its characters, says so.
-        const QString name = QFileInfo(Tools::pathUrl2Local(output)).fileName();
+        const QString name = QFileInfo(local).fileName();
         const int name_bytes = QFile::encodeName(name).size();
         if (!name.contains(QChar(0)) && name_bytes > Tools::maxFileNameBytes - Tools::partFileNameBytes)
             found.block(tr("EPUB file name is too long : %1 bytes, at most %2 bytes.")
@@ -864,26 +896,64 @@ void EpubMaker::checkBookFields(Findings& found) const
                                 .arg(Tools::maxFileNameBytes - Tools::partFileNameBytes));
         else
             found.block(tr("EPUB file name contains invalid characters."));
+        return;
     }
 
     // The book must never replace a file it is made from: refused here,
     // before anything is written.
-    const QString output_key = Tools::sameFileKey(Tools::pathUrl2Local(output));
-    if (output_key.isEmpty())
-        return;
-    QStringList inputs = {m_settingFilePath, EpubMakerThread::getAdditionalCssFilePath()};
-    if (convert_info.enableUserCss)
-        inputs << getUserCssFilePath();
-    for (int row = 0; m_model && row < m_model->count(); row++) {
-        const DocumentItem& item = m_model->at(row);
-        if (item.content_type != Document::ContentType::Blank && item.content_type != Document::ContentType::Toc)
-            inputs << item.path;
-    }
+    const QString shown = QDir::toNativeSeparators(output);
+    const QString output_key = Tools::sameFileKey(local);
+    QStringList inputs = BookInputs::known(BookInputs::rowFiles(m_model),
+                                           convert_info.enableUserCss ? getUserCssFilePath() : QString());
+    inputs << m_settingFilePath;
     for (const QString& input : qAsConst(inputs)) {
         if (!input.isEmpty() && Tools::sameFileKey(input) == output_key) {
-            found.block(tr("EPUB file path is one of the source files : %1").arg(QDir::toNativeSeparators(output)));
+            found.block(tr("EPUB file path is one of the source files : %1").arg(shown));
             return;
         }
+    }
+
+    // Nor any other file but an earlier book: a project from someone else
+    // may name any file as its book. A link there is judged by what it
+    // leads to; the book takes the link's place.
+    const QString hint = tr("Only an EPUB book is replaced; choose another path.");
+    switch (FileKind::of(local)) {
+    case FileKind::Missing:
+    case FileKind::Folder:
+        break;
+    case FileKind::BrokenLink:
+        found.block(tr("EPUB file path is a link that leads to no file : %1").arg(shown), hint);
+        break;
+    case FileKind::Special:
+        found.block(tr("EPUB file path is not a regular file : %1").arg(shown), hint);
+        break;
+    case FileKind::Regular:
+        if (!FileKind::isEpubBook(local))
+            found.block(tr("EPUB file path holds a file that is not an EPUB book : %1").arg(shown), hint);
+        break;
+    }
+}
+
+// A checker or converter that is named must be a file to run; an empty path
+// names none.
+void EpubMaker::checkToolPath(const QString& tool, const QString& path, const QString& hint, Findings& found)
+{
+    if (path.isEmpty())
+        return;
+    const QString shown = QDir::toNativeSeparators(path);
+    switch (FileKind::of(path)) {
+    case FileKind::Regular:
+        break;
+    case FileKind::Missing:
+    case FileKind::BrokenLink:
+        found.block(tr("%1 is not found : %2").arg(tool, shown), hint);
+        break;
+    case FileKind::Folder:
+        found.block(tr("%1 path is a folder : %2").arg(tool, shown), hint);
+        break;
+    case FileKind::Special:
+        found.block(tr("%1 path is not a regular file : %2").arg(tool, shown), hint);
+        break;
     }
 }
 
@@ -961,12 +1031,13 @@ bool EpubMaker::make()
     worker.setUserCssPath(getUserCssFilePath());
     worker.setPdfImageSize(convert_info.pdfImageSize);
 
-    worker.setTitle(convert_info.title, convert_info.titleKana);
-    worker.addCreator(convert_info.creator1, convert_info.creator1Kana);
-    worker.addCreator(convert_info.creator2, convert_info.creator2Kana);
-    worker.setPublisher(convert_info.publisher, convert_info.publisherKana);
+    const auto info = [](const QString& text) { return BookConvertInfo::bookInfoText(text); };
+    worker.setTitle(info(convert_info.title), info(convert_info.titleKana));
+    worker.addCreator(info(convert_info.creator1), info(convert_info.creator1Kana));
+    worker.addCreator(info(convert_info.creator2), info(convert_info.creator2Kana));
+    worker.setPublisher(info(convert_info.publisher), info(convert_info.publisherKana));
     worker.setLanguage(convert_info.language);
-    worker.setIdentifier(convert_info.identifier);
+    worker.setIdentifier(info(convert_info.identifier));
     worker.setModified(QString());
 
     worker.setPageProgressionDirection(convert_info.pageProgressionDirection == QLatin1String("right")

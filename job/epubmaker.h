@@ -347,6 +347,8 @@ public slots:
 private:
     struct Findings;
     void checkBookFields(Findings& found) const;
+    void checkOutputPath(Findings& found) const;
+    static void checkToolPath(const QString& tool, const QString& path, const QString& hint, Findings& found);
     void checkListTogether(Findings& found) const;
     void checkCoverRow(const DocumentItem& item, int index, bool coverSeen, Findings& found) const;
     // The most rows one line of the error text names.

@@ -94,7 +94,7 @@ void TestBadInput::badInput()
     story.close();
     QFile earlier(user.filePath(QStringLiteral("book.epub")));
     QVERIFY(earlier.open(QIODevice::WriteOnly));
-    earlier.write("PK\x03\x04 a book the user made earlier and wants to keep");
+    earlier.write(TestSupport::epubBookStart(" a book the user made earlier and wants to keep"));
     earlier.close();
     const QMap<QString, QByteArray> before = TestSupport::snapshot(user.path());
 

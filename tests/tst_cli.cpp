@@ -39,6 +39,8 @@ private slots:
     void badOption();
     void validation_data();
     void validation();
+    void blankBookInformation_data();
+    void blankBookInformation();
     void namesOutsideTheSystemsEncodingRefused_data();
     void namesOutsideTheSystemsEncodingRefused();
     void runsWithoutDisplay();
@@ -303,6 +305,11 @@ void TestCli::validation_data()
             << named(226) << "EPUB file name is too long : 226 bytes, at most 225 bytes.\n";
     QTest::newRow("output name longer than a folder entry")
             << named(300) << "EPUB file name is too long : 300 bytes, at most 225 bytes.\n";
+    // Texts are bound as a project's are: a title of exactly 64 KiB is taken.
+    QTest::newRow("title of exactly 64 KiB is taken")
+            << (QStringList{QStringLiteral("--title"), QString(65536, QLatin1Char('t'))}
+                + without(QStringLiteral("--publisher"), {sample()}).mid(2))
+            << "Book information is missing. : Publisher\n";
     QTest::newRow("unsupported file")
             << with({tmp.path() + QStringLiteral("/notes.xyz")})
             << QStringLiteral("Unsupported files in the contents list. : %1/notes.xyz\n").arg(tmp.path());
@@ -349,6 +356,105 @@ void TestCli::validation()
     QCOMPARE(lines.first(), QStringLiteral("Tavu " TAVU_VERSION));
     // The whole error text is one message, so its last line end is followed by the message's own.
     QCOMPARE(lines.mid(1).join(QLatin1Char('\n')), errors);
+}
+
+void TestCli::blankBookInformation_data()
+{
+    QTest::addColumn<QStringList>("args");      // the texts as options
+    QTest::addColumn<QJsonObject>("project");   // else the texts in a project
+    QTest::addColumn<QString>("errors");        // empty: the book is made
+
+    const QString missing = QStringLiteral("Book information is missing. : %1\n");
+    auto option = [this](const QString& name, const QString& value) {
+        QStringList args = baseArgs();
+        args[args.indexOf(name) + 1] = value;
+        return args;
+    };
+    const QJsonObject book{{QStringLiteral("info.title"), QStringLiteral("Book")},
+                           {QStringLiteral("info.creator1"), QStringLiteral("Author")},
+                           {QStringLiteral("info.publisher"), QStringLiteral("Press")}};
+    auto key = [&book](const char* name, const QString& value) {
+        QJsonObject project = book;
+        project.insert(QLatin1String(name), value);
+        return project;
+    };
+
+    QTest::newRow("title of one space as an option")
+            << option(QStringLiteral("--title"), QStringLiteral(" ")) << QJsonObject() << missing.arg("Title");
+    QTest::newRow("first creator of a tab as an option")
+            << option(QStringLiteral("--creator1"), QStringLiteral("\t")) << QJsonObject() << missing.arg("Creator1");
+    QTest::newRow("publisher of an ideographic space as an option")
+            << option(QStringLiteral("--publisher"), QStringLiteral("\u3000")) << QJsonObject()
+            << missing.arg("Publisher");
+    QTest::newRow("title of one space in a project")
+            << QStringList() << key("info.title", QStringLiteral(" ")) << missing.arg("Title");
+    QTest::newRow("first creator of a tab in a project")
+            << QStringList() << key("info.creator1", QStringLiteral("\t")) << missing.arg("Creator1");
+    QTest::newRow("publisher of a line end in a project, which becomes a blank")
+            << QStringList() << key("info.publisher", QStringLiteral("\r\n")) << missing.arg("Publisher");
+
+    QTest::newRow("readings, a second creator and a code of white space as options")
+            << baseArgs() + QStringList{QStringLiteral("--title-kana"), QStringLiteral(" "),
+                                        QStringLiteral("--creator1-kana"), QStringLiteral("\t"),
+                                        QStringLiteral("--creator2"), QStringLiteral(" "),
+                                        QStringLiteral("--creator2-kana"), QStringLiteral("\u3000"),
+                                        QStringLiteral("--publisher-kana"), QStringLiteral("  "),
+                                        QStringLiteral("--code"), QStringLiteral(" ")}
+            << QJsonObject() << QString();
+    QJsonObject optional = book;
+    for (const char* name : {"info.titleKana", "info.creator1Kana", "info.creator2", "info.publisherKana",
+                             "info.identifier"})
+        optional.insert(QLatin1String(name), QStringLiteral(" \t"));
+    // The second creator's reading goes with its name.
+    optional.insert(QStringLiteral("info.creator2Kana"), QStringLiteral("ヨミ"));
+    QTest::newRow("readings, a second creator and an identifier of white space in a project")
+            << QStringList() << optional << QString();
+}
+
+// A text of white space alone is an empty one on every road: a required one
+// is missing, an optional one is left out of the book, which passes the check.
+void TestCli::blankBookInformation()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QJsonObject, project);
+    QFETCH(QString, errors);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString book = dir.filePath(QStringLiteral("blank.epub"));
+    if (!project.isEmpty()) {
+        QVERIFY(QFile::copy(sample(), dir.filePath(QStringLiteral("ch.txt"))));
+        project.insert(QStringLiteral("making.epubPath"), QStringLiteral("blank.epub"));
+        project.insert(QStringLiteral("contents"), QJsonArray{QJsonObject{{QStringLiteral("path"), QStringLiteral("ch.txt")}}});
+        QFile file(dir.filePath(QStringLiteral("blank.tavu")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QJsonDocument(project).toJson()) > 0);
+        file.close();
+        args = QStringList{QStringLiteral("--tavu-file"), file.fileName()};
+    } else {
+        args[args.indexOf(QStringLiteral("--output")) + 1] = book;
+        args << sample();
+    }
+    const auto r = TestSupport::runCli(args);
+    const QStringList lines = printed(r);
+    if (!errors.isEmpty()) {
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(lines.mid(1).join(QLatin1Char('\n')), errors);
+        QVERIFY(!QFile::exists(book));
+        return;
+    }
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QDomDocument opf;
+    QVERIFY(opf.setContent(TestSupport::readBook(book).value(QStringLiteral("item/standard.opf")), true));
+    const QDomElement metadata = opf.documentElement().firstChildElement(QStringLiteral("metadata"));
+    QStringList names;
+    for (QDomElement e = metadata.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        names << e.tagName();
+        if (!e.hasAttribute(QStringLiteral("name")))
+            QVERIFY2(!e.text().trimmed().isEmpty(), qPrintable(e.tagName() + e.attribute(QStringLiteral("property"))));
+    }
+    QCOMPARE(names.count(QStringLiteral("creator")), 1);
+    QCOMPARE(names.count(QStringLiteral("identifier")), 1);
+    TAVU_VERIFY_EPUBCHECK(book);
 }
 
 void TestCli::namesOutsideTheSystemsEncodingRefused_data()
@@ -645,7 +751,9 @@ void TestCli::outputCheckedBeforeConverting_data()
                                                << QStringLiteral("The output folder cannot be written : /proc");
     QTest::newRow("read-only folder") << QStringLiteral("read-only")
                                       << QStringLiteral("The output folder cannot be written : %1");
-    QTest::newRow("FIFO as the book") << QStringLiteral("fifo") << QStringLiteral("The output is not a regular file : %1");
+    QTest::newRow("FIFO as the book")
+            << QStringLiteral("fifo")
+            << QStringLiteral("EPUB file path is not a regular file : %1 Only an EPUB book is replaced; choose another path.");
 }
 
 void TestCli::outputCheckedBeforeConverting()

@@ -127,6 +127,8 @@ private slots:
     void initTestCase();
     void refusedBeforeMaking_data();
     void refusedBeforeMaking();
+    void namedPathsCheckedBeforeMaking_data();
+    void namedPathsCheckedBeforeMaking();
     void failsWithoutBook_data();
     void failsWithoutBook();
     void oddInputsStillMakeAValidBook();
@@ -315,6 +317,19 @@ void TestCliHardening::refusedBeforeMaking_data()
             << info() + QStringList{out, file(QStringLiteral("pic.png")), QStringLiteral("--cover"),
                                     file(QStringLiteral("pic.png")), file(QStringLiteral("ch.txt"))}
             << refused.arg(file(QStringLiteral("pic.png")));
+    // Pictures and media the chapters show are known only once they are
+    // read; they are refused before, as any file but an earlier book is.
+    const QString not_book = QStringLiteral("EPUB file path holds a file that is not an EPUB book : %1 "
+                                            "Only an EPUB book is replaced; choose another path.");
+    QTest::newRow("output is a picture a Markdown chapter shows")
+            << info() + QStringList{out, file(QStringLiteral("pic.png")), file(QStringLiteral("ch.md"))}
+            << not_book.arg(file(QStringLiteral("pic.png")));
+    QTest::newRow("output is a picture a plain-text chapter shows")
+            << info() + QStringList{out, file(QStringLiteral("pic.png")), file(QStringLiteral("ch.txt"))}
+            << not_book.arg(file(QStringLiteral("pic.png")));
+    QTest::newRow("output is a medium a chapter plays")
+            << info() + QStringList{out, file(QStringLiteral("tune.mp3")), file(QStringLiteral("sound.txt"))}
+            << not_book.arg(file(QStringLiteral("tune.mp3")));
     QTest::newRow("output is a row under another name")
             << info() + QStringList{out, m_dir.path() + QStringLiteral("/./alias.txt"), file(QStringLiteral("ch.txt"))}
             << refused.arg(m_dir.path() + QStringLiteral("/./alias.txt"));
@@ -367,23 +382,154 @@ void TestCliHardening::refusedBeforeMaking()
     QCOMPARE(TestSupport::snapshot(m_dir.path()), before);
 }
 
+void TestCliHardening::namedPathsCheckedBeforeMaking_data()
+{
+    QTest::addColumn<QStringList>("args");  // "DIR": the row's folder, "BIN": the stand-in programs'
+    QTest::addColumn<QString>("message");   // the refusal; empty: the book is made
+    QTest::addColumn<QString>("book");      // the book made, in DIR
+
+    const QString out = QStringLiteral("--output");
+    const QString not_book = QStringLiteral("EPUB file path holds a file that is not an EPUB book : %1 "
+                                            "Only an EPUB book is replaced; choose another path.");
+    const QString irregular = QStringLiteral("EPUB file path is not a regular file : %1 "
+                                             "Only an EPUB book is replaced; choose another path.");
+    const QString check_hint = QStringLiteral(" Give the path of the epubcheck jar, or none to make the book without "
+                                              "a check.");
+    const QString kindle_hint = QStringLiteral(" Give the path of the KindleGen program, or none to make no Kindle "
+                                               "file.");
+    const QStringList book = info() + QStringList{out, QStringLiteral("DIR/new.epub"), QStringLiteral("DIR/ch.txt")};
+    const QStringList kindle = book + QStringList{QStringLiteral("--generate-mobi"), QStringLiteral("--kindlegen")};
+    const QStringList check = book + QStringList{QStringLiteral("--epubcheck")};
+    auto project = [](const char* name) {
+        return QStringList{QStringLiteral("--tavu-file"), QStringLiteral("DIR/") + QLatin1String(name)};
+    };
+    auto output = [this, &out](const QString& path) {
+        return info() + QStringList{out, path, QStringLiteral("DIR/ch.txt")};
+    };
+
+    // The book never takes the place of a file the user keeps.
+    QTest::newRow("--output naming a text file the user keeps")
+            << output(QStringLiteral("DIR/victim.txt")) << not_book.arg(QStringLiteral("DIR/victim.txt")) << QString();
+    QTest::newRow("--output naming a link to a text file")
+            << output(QStringLiteral("DIR/link.epub")) << not_book.arg(QStringLiteral("DIR/link.epub")) << QString();
+    QTest::newRow("--output naming a link that leads to no file")
+            << output(QStringLiteral("DIR/dangling.epub"))
+            << QStringLiteral("EPUB file path is a link that leads to no file : DIR/dangling.epub "
+                              "Only an EPUB book is replaced; choose another path.")
+            << QString();
+    QTest::newRow("--output naming a FIFO")
+            << output(QStringLiteral("DIR/fifo")) << irregular.arg(QStringLiteral("DIR/fifo")) << QString();
+    QTest::newRow("--output naming a device")
+            << output(QStringLiteral("/dev/null")) << irregular.arg(QStringLiteral("/dev/null")) << QString();
+    QTest::newRow("project whose book path names a text file")
+            << project("victim.tavu") << not_book.arg(QStringLiteral("DIR/victim.txt")) << QString();
+    QTest::newRow("project whose book path names a FIFO")
+            << project("fifo.tavu") << irregular.arg(QStringLiteral("DIR/fifo")) << QString();
+    QTest::newRow("--output naming an earlier book: replaced")
+            << output(QStringLiteral("DIR/earlier.epub")) << QString() << "earlier.epub";
+    QTest::newRow("project whose book path names an earlier book: replaced")
+            << project("earlier.tavu") << QString() << "earlier.epub";
+
+    // A check or a Kindle file asked for is made, or the book is refused.
+    QTest::newRow("--epubcheck naming a missing file")
+            << check + QStringList{QStringLiteral("DIR/none.jar")}
+            << "epubcheck is not found : DIR/none.jar" + check_hint << QString();
+    QTest::newRow("--epubcheck naming a folder")
+            << check + QStringList{QStringLiteral("DIR/folder")} << "epubcheck path is a folder : DIR/folder" + check_hint
+            << QString();
+    QTest::newRow("--epubcheck naming a FIFO")
+            << check + QStringList{QStringLiteral("DIR/fifo")}
+            << "epubcheck path is not a regular file : DIR/fifo" + check_hint << QString();
+    QTest::newRow("--epubcheck naming a device")
+            << check + QStringList{QStringLiteral("/dev/null")}
+            << "epubcheck path is not a regular file : /dev/null" + check_hint << QString();
+    QTest::newRow("--epubcheck naming a checker that is there")
+            << check + QStringList{QStringLiteral("DIR/checker.jar")} << QString() << "new.epub";
+    QTest::newRow("--kindlegen naming a missing file")
+            << kindle + QStringList{QStringLiteral("DIR/none")} << "KindleGen is not found : DIR/none" + kindle_hint
+            << QString();
+    QTest::newRow("--kindlegen naming a folder")
+            << kindle + QStringList{QStringLiteral("DIR/folder")} << "KindleGen path is a folder : DIR/folder" + kindle_hint
+            << QString();
+    QTest::newRow("--kindlegen naming a FIFO")
+            << kindle + QStringList{QStringLiteral("DIR/fifo")}
+            << "KindleGen path is not a regular file : DIR/fifo" + kindle_hint << QString();
+    QTest::newRow("--kindlegen naming a device")
+            << kindle + QStringList{QStringLiteral("/dev/zero")}
+            << "KindleGen path is not a regular file : /dev/zero" + kindle_hint << QString();
+    QTest::newRow("--kindlegen naming a program that is there")
+            << kindle + QStringList{QStringLiteral("BIN/kindlegen")} << QString() << "new.epub";
+    QTest::newRow("--kindlegen naming a missing file, no Kindle file asked")
+            << book + QStringList{QStringLiteral("--kindlegen"), QStringLiteral("DIR/none")} << QString() << "new.epub";
+}
+
+// What a path names is looked at before anything is made: the book's place
+// (a project from someone else may name any file there) and the checker's
+// and KindleGen's. A refusal leaves every file as it was; a FIFO is never
+// opened, which would hold the run for ever.
+void TestCliHardening::namedPathsCheckedBeforeMaking()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    QFETCH(QString, book);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto in = [&dir](const char* name) { return dir.filePath(QLatin1String(name)); };
+    QVERIFY(writeBytes(in("ch.txt"), "A chapter.\n"));
+    QVERIFY(writeBytes(in("victim.txt"), "notes the user keeps\n"));
+    QVERIFY(writeBytes(in("earlier.epub"), TestSupport::epubBookStart("an earlier book")));
+    QVERIFY(writeBytes(in("checker.jar"), "jar"));
+    QVERIFY(QFile::link(in("victim.txt"), in("link.epub")));
+    QVERIFY(QFile::link(in("gone.epub"), in("dangling.epub")));
+    QVERIFY(QDir().mkdir(in("folder")));
+    QCOMPARE(::mkfifo(QFile::encodeName(in("fifo")).constData(), 0600), 0);
+    const QJsonObject info{{QStringLiteral("info.title"), QStringLiteral("Book")},
+                           {QStringLiteral("info.creator1"), QStringLiteral("Author")},
+                           {QStringLiteral("info.publisher"), QStringLiteral("Press")},
+                           {QStringLiteral("contents"), QJsonArray{QJsonObject{{QStringLiteral("path"),
+                                                                                QStringLiteral("ch.txt")}}}}};
+    for (const char* name : {"victim", "fifo", "earlier"}) {
+        QJsonObject project = info;
+        project.insert(QStringLiteral("making.epubPath"),
+                       QLatin1String(name) + QLatin1String(qstrcmp(name, "victim") == 0 ? ".txt"
+                                                           : qstrcmp(name, "fifo") == 0 ? ""
+                                                                                        : ".epub"));
+        QVERIFY(writeJson(dir.filePath(QLatin1String(name) + QStringLiteral(".tavu")), project));
+    }
+    // Stand-ins: epubcheck's summary of a clean book, a KindleGen that makes its file.
+    TestSupport::FakePrograms bin;
+    QVERIFY(bin.addScript(QStringLiteral("java"), "echo 'Messages: 0 fatals / 0 errors / 0 warnings / 0 infos'\n"));
+    QVERIFY(bin.addScript(QStringLiteral("kindlegen"), "exit 0\n"));
+    for (QString& arg : args)
+        arg.replace(QLatin1String("DIR"), dir.path()).replace(QLatin1String("BIN"), bin.folder());
+    message.replace(QLatin1String("DIR"), dir.path());
+
+    const auto before = TestSupport::snapshot(dir.path());
+    const auto r = TestSupport::runCli(args, {QStringLiteral("PATH=") + bin.searchPath()});
+    if (!message.isEmpty()) {
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(lines(r).contains(message), qPrintable(r.err));
+        QVERIFY2(!lines(r).contains(QStringLiteral("Making ...")), qPrintable(r.err));
+        QCOMPARE(TestSupport::snapshot(dir.path()), before);
+        return;
+    }
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(lines(r).contains(QStringLiteral("Complete")), qPrintable(r.err));
+    // The checker named ran, its summary told.
+    if (args.contains(QStringLiteral("--epubcheck")))
+        QVERIFY2(lines(r).contains(QStringLiteral("Messages: 0 fatals / 0 errors / 0 warnings / 0 infos")),
+                 qPrintable(r.err));
+    QVERIFY(readAllBytes(dir.filePath(book)) != before.value(book));
+    QCOMPARE(readAllBytes(in("victim.txt")), QByteArray("notes the user keeps\n"));
+    TAVU_VERIFY_EPUBCHECK(dir.filePath(book));
+}
+
 void TestCliHardening::failsWithoutBook_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message");
 
-    // Pictures and media the chapters show are known only once they are read.
     const QString out = QStringLiteral("--output");
-    const QString refused = QStringLiteral("The output file is one of the source files : %1");
-    QTest::newRow("output is a picture a Markdown chapter shows")
-            << info() + QStringList{out, file(QStringLiteral("pic.png")), file(QStringLiteral("ch.md"))}
-            << refused.arg(file(QStringLiteral("pic.png")));
-    QTest::newRow("output is a picture a plain-text chapter shows")
-            << info() + QStringList{out, file(QStringLiteral("pic.png")), file(QStringLiteral("ch.txt"))}
-            << refused.arg(file(QStringLiteral("pic.png")));
-    QTest::newRow("output is a medium a chapter plays")
-            << info() + QStringList{out, file(QStringLiteral("tune.mp3")), file(QStringLiteral("sound.txt"))}
-            << refused.arg(file(QStringLiteral("tune.mp3")));
     QTest::newRow("PDF without pages")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("empty.pdf"))}
             << QStringLiteral("No page could be made from the PDF file : %1").arg(file(QStringLiteral("empty.pdf")));
@@ -522,9 +668,7 @@ void TestCliHardening::oddInputsStillMakeAValidBook()
     QVERIFY(QFile::copy(file(QStringLiteral("really-jpeg.png")), in(QStringLiteral("row.png"))));
 
     const QString book = in(QStringLiteral("odd.epub"));
-    const QString checker = in(QStringLiteral("no/epubcheck.jar"));
     const auto r = TestSupport::runCli(info() + QStringList{QStringLiteral("--output"), book,
-                                                            QStringLiteral("--epubcheck"), checker,
                                                             in(QStringLiteral("row.png")),
                                                             in(QStringLiteral("inline.md")),
                                                             in(QStringLiteral("listen.txt"))});
@@ -540,8 +684,7 @@ void TestCliHardening::oddInputsStillMakeAValidBook()
           QStringLiteral("Raw HTML in %1, line 9: the element <video> has no source the book can carry; it was left "
                          "out, its content was kept").arg(in(QStringLiteral("inline.md"))),
           QStringLiteral("Raw HTML in %1, line 11: the element <audio> has no source the book can carry; it was left "
-                         "out, its content was kept").arg(in(QStringLiteral("inline.md"))),
-          QStringLiteral("epubcheck is not found; the book was not checked. : %1").arg(checker)})
+                         "out, its content was kept").arg(in(QStringLiteral("inline.md")))})
         QVERIFY2(printed.contains(warning), qPrintable(warning + QLatin1Char('\n') + r.err));
 
     const QStringList names = entries(book);
@@ -1437,7 +1580,7 @@ void TestCliHardening::runEndsAsItsBookSays()
         QVERIFY(writeBytes(dir.filePath(QStringLiteral("ch.txt")), text));
     }
     const QString book = dir.filePath(full_disk ? QStringLiteral("full/book.epub") : QStringLiteral("book.epub"));
-    const QByteArray earlier = "an earlier book";
+    const QByteArray earlier = TestSupport::epubBookStart("an earlier book");
     QVERIFY(writeBytes(book, earlier));
 
     QStringList args;
@@ -1527,7 +1670,7 @@ void TestCliHardening::partFileGoesOnSignal()
     const QString temp = dir.filePath(QStringLiteral("tmp"));
     QVERIFY(QDir().mkdir(temp));
     const QString book = dir.filePath(QStringLiteral("book.epub"));
-    const QByteArray earlier = "an earlier book";
+    const QByteArray earlier = TestSupport::epubBookStart("an earlier book");
     QStringList args = info() + QStringList{QStringLiteral("--output"), book};
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

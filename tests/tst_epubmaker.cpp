@@ -1,5 +1,6 @@
 // The conversion job: setters, validation texts, warnings, reset, the user
 // style sheet and the hand-over to the worker.
+#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaProperty>
@@ -35,6 +36,16 @@ private slots:
     void toolPathTakesFileUrl();
     void validation_data();
     void validation();
+    void blankBookInformation_data();
+    void blankBookInformation();
+    void blankOptionalInformationLeftOut();
+    void outputPathHeld_data();
+    void outputPathHeld();
+    void outputIsASource_data();
+    void outputIsASource();
+    void toolPaths_data();
+    void toolPaths();
+    void toolPathChangeRevalidates();
     void warnings_data();
     void warnings();
     void pdfImageSizeIndex_data();
@@ -320,6 +331,350 @@ void TestEpubMaker::validation()
     maker.checkBookInfo();
     QCOMPARE(maker.errorMessage(), errors);
     QCOMPARE(maker.canMaking(), canMaking);
+}
+
+void TestEpubMaker::blankBookInformation_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("errors");
+
+    const QString missing = QStringLiteral("Book information is missing. : %1\n");
+    // Required: white space alone is no value.
+    QTest::newRow("title of one space") << QByteArray("title") << " " << missing.arg(QStringLiteral("Title"));
+    QTest::newRow("title of a line feed, which becomes a blank")
+            << QByteArray("title") << "\n" << missing.arg(QStringLiteral("Title"));
+    QTest::newRow("first creator of a tab") << QByteArray("creator1") << "\t" << missing.arg(QStringLiteral("Creator1"));
+    QTest::newRow("publisher of ideographic spaces")
+            << QByteArray("publisher") << QStringLiteral("\u3000\u3000") << missing.arg(QStringLiteral("Publisher"));
+    QTest::newRow("title of a word between blanks is taken") << QByteArray("title") << " A " << QString();
+    // Optional: left out of the book, as an empty value is.
+    QTest::newRow("title reading of one space") << QByteArray("titleKana") << " " << QString();
+    QTest::newRow("first creator's reading of a tab") << QByteArray("creator1Kana") << "\t" << QString();
+    QTest::newRow("second creator of one space") << QByteArray("creator2") << " " << QString();
+    QTest::newRow("second creator's reading of one space") << QByteArray("creator2Kana") << " " << QString();
+    QTest::newRow("publisher's reading of one space") << QByteArray("publisherKana") << " " << QString();
+    QTest::newRow("identifier of one space") << QByteArray("identifier") << " " << QString();
+}
+
+// The desktop program validates through the same check as the other roads.
+void TestEpubMaker::blankBookInformation()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QString, value);
+    QFETCH(QString, errors);
+    DocumentListModel model;
+    EpubMaker maker(false);
+    maker.setModel(&model);
+    fillBook(maker, tmp.path() + QStringLiteral("/blank.epub"));
+    model.append(contentRow(Document::ContentType::Text, tmp.path() + QStringLiteral("/a.txt")));
+    QVERIFY(maker.setProperty(property, value));
+    QCOMPARE(maker.errorMessage(), errors);
+    QCOMPARE(maker.canMaking(), errors.isEmpty());
+}
+
+// A blank reading, second creator or identifier is left out of the package
+// document, which would refuse an element of blanks; the book passes the check.
+void TestEpubMaker::blankOptionalInformationLeftOut()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString chapter = dir.filePath(QStringLiteral("ch.txt"));
+    QFile text(chapter);
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    QVERIFY(text.write("A chapter.\n") > 0);
+    text.close();
+    const QString book = dir.filePath(QStringLiteral("blank.epub"));
+
+    DocumentListModel model;
+    EpubMaker maker(false);
+    maker.setModel(&model);
+    fillBook(maker, book);
+    model.append(contentRow(Document::ContentType::Text, chapter));
+    maker.setTitleKana(QStringLiteral(" "));
+    maker.setCreator1Kana(QStringLiteral("\t"));
+    maker.setCreator2(QStringLiteral(" "));
+    // A reading without its name goes with it.
+    maker.setCreator2Kana(QStringLiteral("ヨミ"));
+    maker.setPublisherKana(QStringLiteral("\u3000"));
+    maker.setIdentifier(QStringLiteral("  "));
+    QVERIFY2(maker.canMaking(), qPrintable(maker.errorMessage()));
+    QVERIFY(maker.make());
+
+    QDomDocument opf;
+    QVERIFY(opf.setContent(TestSupport::readBook(book).value(QStringLiteral("item/standard.opf")), true));
+    const QDomElement metadata = opf.documentElement().firstChildElement(QStringLiteral("metadata"));
+    QVERIFY(!metadata.isNull());
+    QStringList names;
+    for (QDomElement e = metadata.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        names << e.tagName();
+        // Only the generator's meta holds its value in an attribute.
+        if (!e.hasAttribute(QStringLiteral("name")))
+            QVERIFY2(!e.text().trimmed().isEmpty(), qPrintable(e.tagName() + e.attribute(QStringLiteral("property"))));
+        QVERIFY(e.attribute(QStringLiteral("refines")) != QLatin1String("#title"));
+        QVERIFY(e.attribute(QStringLiteral("refines")) != QLatin1String("#publisher"));
+    }
+    QCOMPARE(names.count(QStringLiteral("creator")), 1);
+    QCOMPARE(names.count(QStringLiteral("identifier")), 1);
+    TAVU_VERIFY_EPUBCHECK(book);
+}
+
+namespace {
+
+// The start of a ZIP archive: the local header of its first entry, written
+// as given, then the entry's bytes.
+QByteArray zipStart(const QByteArray& name, quint16 flags, quint16 method, quint32 size, const QByteArray& data,
+                    const QByteArray& extra = QByteArray())
+{
+    auto le16 = [](quint32 value) { return QByteArray(1, char(value & 0xff)) + char((value >> 8) & 0xff); };
+    auto le32 = [&le16](quint32 value) { return le16(value & 0xffff) + le16(value >> 16); };
+    return QByteArray("PK\x03\x04", 4) + le16(20) + le16(flags) + le16(method) + le16(0) + le16(0x21) + le32(0)
+           + le32(size) + le32(size) + le16(quint32(name.size())) + le16(quint32(extra.size())) + name + extra + data;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+}
+
+void TestEpubMaker::outputPathHeld_data()
+{
+    QTest::addColumn<QString>("held");      // what the book's path holds
+    QTest::addColumn<QByteArray>("bytes");  // of a file there, or of the file a link leads to
+    QTest::addColumn<QString>("errors");    // "%1": the book's path
+
+    const QByteArray type("application/epub+zip");
+    const QString not_book = QStringLiteral("EPUB file path holds a file that is not an EPUB book : %1 "
+                                            "Only an EPUB book is replaced; choose another path.\n");
+    const QString irregular = QStringLiteral("EPUB file path is not a regular file : %1 "
+                                             "Only an EPUB book is replaced; choose another path.\n");
+    QTest::newRow("nothing there") << "nothing" << QByteArray() << QString();
+    QTest::newRow("an earlier book") << "file" << TestSupport::epubBookStart("the rest of the book") << QString();
+    QTest::newRow("an earlier book with an extra field in its first header")
+            << "file" << zipStart("mimetype", 0, 0, 20, type, QByteArray(12, 'x')) << QString();
+    QTest::newRow("an earlier book whose first entry's size follows its data")
+            << "file" << zipStart("mimetype", 0x08, 0, 0, type) << QString();
+    QTest::newRow("a link to an earlier book") << "link" << TestSupport::epubBookStart() << QString();
+
+    QTest::newRow("a text file") << "file" << QByteArray("notes the user keeps\n") << not_book;
+    QTest::newRow("an empty file") << "file" << QByteArray() << not_book;
+    QTest::newRow("a link to a text file") << "link" << QByteArray("notes the user keeps\n") << not_book;
+    QTest::newRow("a Word document, a ZIP whose first entry is not the mimetype")
+            << "file" << zipStart("[Content_Types].xml", 0, 0, 20, type) << not_book;
+    QTest::newRow("a ZIP whose mimetype names another kind")
+            << "file" << zipStart("mimetype", 0, 0, 15, "application/zip") << not_book;
+    QTest::newRow("a mimetype one byte longer than an EPUB's")
+            << "file" << zipStart("mimetype", 0, 0, 21, type + "x") << not_book;
+    QTest::newRow("a mimetype entry deflated") << "file" << zipStart("mimetype", 0, 8, 20, type) << not_book;
+    QTest::newRow("a mimetype entry encrypted") << "file" << zipStart("mimetype", 0x01, 0, 20, type) << not_book;
+    QTest::newRow("an entry named mimetype. and more")
+            << "file" << zipStart("mimetype.txt", 0, 0, 20, type) << not_book;
+    QTest::newRow("an earlier book cut inside its text")
+            << "file" << TestSupport::epubBookStart().left(50) << not_book;
+    QTest::newRow("an earlier book cut inside its header")
+            << "file" << TestSupport::epubBookStart().left(20) << not_book;
+    QTest::newRow("a link that leads to no file")
+            << "dangling" << QByteArray()
+            << QStringLiteral("EPUB file path is a link that leads to no file : %1 "
+                              "Only an EPUB book is replaced; choose another path.\n");
+    QTest::newRow("a FIFO") << "fifo" << QByteArray() << irregular;
+    QTest::newRow("a device") << "device" << QByteArray() << irregular;
+}
+
+// A project from someone else may name any file as its book: only an
+// earlier book is replaced; anything else there is refused, named, and left
+// as it was. A FIFO is never opened: this test would wait for ever.
+void TestEpubMaker::outputPathHeld()
+{
+    QFETCH(QString, held);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, errors);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString book = dir.filePath(QStringLiteral("book.epub"));
+    const QString target = dir.filePath(QStringLiteral("kept.txt"));
+    if (held == QLatin1String("file")) {
+        QVERIFY(writeFile(book, bytes));
+    } else if (held == QLatin1String("link")) {
+        QVERIFY(writeFile(target, bytes));
+        QVERIFY(QFile::link(target, book));
+    } else if (held == QLatin1String("dangling")) {
+        QVERIFY(QFile::link(target, book));
+    } else if (held == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(book).constData(), 0600), 0);
+    } else if (held == QLatin1String("device")) {
+        book = QStringLiteral("/dev/null");
+    }
+
+    DocumentListModel model;
+    EpubMaker maker(false);
+    maker.setModel(&model);
+    fillBook(maker, book);
+    model.append(contentRow(Document::ContentType::Text, dir.filePath(QStringLiteral("a.txt"))));
+    maker.checkBookInfo();
+    QCOMPARE(maker.errorMessage(), errors.isEmpty() ? errors : errors.arg(book));
+    QCOMPARE(maker.canMaking(), errors.isEmpty());
+}
+
+void TestEpubMaker::outputIsASource_data()
+{
+    QTest::addColumn<QString>("output");     // "project", "sheet" (the project's style sheet), "program sheet", "row"
+    QTest::addColumn<bool>("sheetUsed");
+    QTest::addColumn<QString>("errors");     // "%1": the output
+
+    const QString source = QStringLiteral("EPUB file path is one of the source files : %1\n");
+    QTest::newRow("the project file") << "project" << false << source;
+    QTest::newRow("a row's file") << "row" << false << source;
+    QTest::newRow("the project's style sheet, which the book takes") << "sheet" << true << source;
+    // Not a source then, but no book either.
+    QTest::newRow("the project's style sheet, which the book leaves") << "sheet" << false
+            << QStringLiteral("EPUB file path holds a file that is not an EPUB book : %1 "
+                              "Only an EPUB book is replaced; choose another path.\n");
+    QTest::newRow("the program's style sheet, also before there is one") << "program sheet" << false << source;
+}
+
+// The files a book is made from, known before its run, are never its output;
+// the run looks at the same list again before it packs the book.
+void TestEpubMaker::outputIsASource()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, sheetUsed);
+    QFETCH(QString, errors);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString project = dir.filePath(QStringLiteral("book.tavu"));
+    const QString chapter = dir.filePath(QStringLiteral("ch.txt"));
+    QVERIFY(writeFile(chapter, "A chapter.\n"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("book.css")), "p { }\n"));
+
+    DocumentListModel model;
+    EpubMaker maker(false);
+    maker.setModel(&model);
+    fillBook(maker, QString());
+    model.append(contentRow(Document::ContentType::Text, chapter));
+    maker.setEnableUserCss(sheetUsed);
+    QVERIFY(maker.save(project));
+    const QString path = output == QLatin1String("project") ? project
+                         : output == QLatin1String("row")   ? chapter
+                         : output == QLatin1String("sheet") ? dir.filePath(QStringLiteral("book.css"))
+                                                            : EpubMakerThread::getAdditionalCssFilePath();
+    maker.setOutputFile(path);
+    QCOMPARE(maker.errorMessage(), errors.arg(path));
+    QVERIFY(!maker.canMaking());
+}
+
+void TestEpubMaker::toolPaths_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QString>("held");  // what the tool's path names
+    QTest::addColumn<bool>("kindle");   // a Kindle file is asked for
+    QTest::addColumn<QString>("errors");  // "%1": the tool's path
+
+    const QString check_hint = QStringLiteral(" Give the path of the epubcheck jar, or none to make the book without a "
+                                              "check.\n");
+    const QString kindle_hint = QStringLiteral(" Give the path of the KindleGen program, or none to make no Kindle "
+                                               "file.\n");
+    const QByteArray check("epubCheckerPath");
+    const QByteArray kindle("kindleGenPath");
+    QTest::newRow("no epubcheck: the book is made unchecked") << check << "none" << false << QString();
+    QTest::newRow("epubcheck that is a file") << check << "file" << false << QString();
+    QTest::newRow("epubcheck through a link to a file") << check << "link" << false << QString();
+    QTest::newRow("epubcheck missing") << check << "missing" << false << "epubcheck is not found : %1" + check_hint;
+    QTest::newRow("epubcheck through a link that leads to no file")
+            << check << "dangling" << false << "epubcheck is not found : %1" + check_hint;
+    QTest::newRow("epubcheck naming a folder") << check << "folder" << false << "epubcheck path is a folder : %1" + check_hint;
+    QTest::newRow("epubcheck naming a FIFO")
+            << check << "fifo" << false << "epubcheck path is not a regular file : %1" + check_hint;
+    QTest::newRow("epubcheck naming a device")
+            << check << "device" << false << "epubcheck path is not a regular file : %1" + check_hint;
+
+    QTest::newRow("no KindleGen, a Kindle file asked: warned during the run") << kindle << "none" << true << QString();
+    QTest::newRow("KindleGen that is a file") << kindle << "file" << true << QString();
+    QTest::newRow("KindleGen missing, no Kindle file asked") << kindle << "missing" << false << QString();
+    QTest::newRow("KindleGen missing") << kindle << "missing" << true << "KindleGen is not found : %1" + kindle_hint;
+    QTest::newRow("KindleGen naming a folder")
+            << kindle << "folder" << true << "KindleGen path is a folder : %1" + kindle_hint;
+    QTest::newRow("KindleGen naming a FIFO")
+            << kindle << "fifo" << true << "KindleGen path is not a regular file : %1" + kindle_hint;
+    QTest::newRow("KindleGen naming a device")
+            << kindle << "device" << true << "KindleGen path is not a regular file : %1" + kindle_hint;
+}
+
+// A check or a Kindle file asked for with a path that names no program is
+// refused before the run, which would otherwise end in success without it.
+void TestEpubMaker::toolPaths()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QString, held);
+    QFETCH(bool, kindle);
+    QFETCH(QString, errors);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString program = dir.filePath(QStringLiteral("program"));
+    QString path = dir.filePath(QStringLiteral("tool"));
+    if (held == QLatin1String("none")) {
+        path.clear();
+    } else if (held == QLatin1String("file")) {
+        QVERIFY(writeFile(path, "tool"));
+    } else if (held == QLatin1String("link")) {
+        QVERIFY(writeFile(program, "tool"));
+        QVERIFY(QFile::link(program, path));
+    } else if (held == QLatin1String("dangling")) {
+        QVERIFY(QFile::link(program, path));
+    } else if (held == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(path));
+    } else if (held == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (held == QLatin1String("device")) {
+        path = QStringLiteral("/dev/zero");
+    }
+
+    DocumentListModel model;
+    EpubMaker maker(false);
+    maker.setModel(&model);
+    fillBook(maker, dir.filePath(QStringLiteral("book.epub")));
+    model.append(contentRow(Document::ContentType::Text, dir.filePath(QStringLiteral("a.txt"))));
+    maker.setIsGenKindleFile(kindle);
+    QVERIFY(maker.setProperty(property, path));
+    maker.checkBookInfo();
+    QCOMPARE(maker.errorMessage(), errors.isEmpty() ? errors : errors.arg(path));
+    QCOMPARE(maker.canMaking(), errors.isEmpty());
+}
+
+// The desktop program sets the tool paths from its settings: a change is
+// validated at once, as the Make button follows canMaking, and it is no
+// change of the book.
+void TestEpubMaker::toolPathChangeRevalidates()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    DocumentListModel model;
+    EpubMaker maker(false);
+    maker.setModel(&model);
+    fillBook(maker, dir.filePath(QStringLiteral("book.epub")));
+    model.append(contentRow(Document::ContentType::Text, dir.filePath(QStringLiteral("a.txt"))));
+    maker.setModified(false);
+    QVERIFY(maker.canMaking());
+    QSignalSpy can(&maker, &EpubMaker::canMakingChanged);
+    const QString gone = dir.filePath(QStringLiteral("gone.jar"));
+    maker.setEpubCheckerPath(gone);
+    QCOMPARE(maker.canMaking(), false);
+    QCOMPARE(can.count(), 1);
+    maker.setEpubCheckerPath(QString());
+    QCOMPARE(maker.canMaking(), true);
+    maker.setIsGenKindleFile(true);
+    maker.setModified(false);
+    maker.setKindleGenPath(QUrl::fromLocalFile(dir.path()).toString());
+    QCOMPARE(maker.canMaking(), false);
+    QCOMPARE(maker.errorMessage(),
+             QStringLiteral("KindleGen path is a folder : %1 Give the path of the KindleGen program, or none to make "
+                            "no Kindle file.\n")
+                     .arg(dir.path()));
+    QCOMPARE(can.count(), 3);
+    QCOMPARE(maker.modified(), false);
 }
 
 void TestEpubMaker::warnings_data()

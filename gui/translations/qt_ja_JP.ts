@@ -1024,6 +1024,42 @@ Throw them away?</source>
         <translation>EPUB ファイルのパスが元ファイルの一つと同じです : %1</translation>
     </message>
     <message>
+        <source>Only an EPUB book is replaced; choose another path.</source>
+        <translation>置き換えるのは EPUB の本だけです。別のパスを選んでください。</translation>
+    </message>
+    <message>
+        <source>EPUB file path is a link that leads to no file : %1</source>
+        <translation>EPUB ファイルのパスは、どのファイルも指していないリンクです : %1</translation>
+    </message>
+    <message>
+        <source>EPUB file path is not a regular file : %1</source>
+        <translation>EPUB ファイルのパスが通常のファイルではありません : %1</translation>
+    </message>
+    <message>
+        <source>EPUB file path holds a file that is not an EPUB book : %1</source>
+        <translation>EPUB ファイルのパスに EPUB の本ではないファイルがあります : %1</translation>
+    </message>
+    <message>
+        <source>Give the path of the epubcheck jar, or none to make the book without a check.</source>
+        <translation>epubcheck の jar のパスを指定するか、チェックせずに作るならパスを空にしてください。</translation>
+    </message>
+    <message>
+        <source>Give the path of the KindleGen program, or none to make no Kindle file.</source>
+        <translation>KindleGen のプログラムのパスを指定するか、Kindle ファイルを作らないならパスを空にしてください。</translation>
+    </message>
+    <message>
+        <source>%1 is not found : %2</source>
+        <translation>%1 が見つかりません : %2</translation>
+    </message>
+    <message>
+        <source>%1 path is a folder : %2</source>
+        <translation>%1 のパスがフォルダーです : %2</translation>
+    </message>
+    <message>
+        <source>%1 path is not a regular file : %2</source>
+        <translation>%1 のパスが通常のファイルではありません : %2</translation>
+    </message>
+    <message>
         <source>Cover : Index %1 is a second cover.</source>
         <translation>表紙 : %1 番目は二つ目の表紙です。</translation>
     </message>

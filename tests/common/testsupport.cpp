@@ -479,6 +479,18 @@ QString canonicalChildren(const QDomNode& node)
     return out;
 }
 
+QByteArray epubBookStart(const QByteArray& tail)
+{
+    const QByteArray type("application/epub+zip");
+    const QByteArray name("mimetype");
+    auto le16 = [](int value) { return QByteArray(1, char(value & 0xff)) + char((value >> 8) & 0xff); };
+    auto le32 = [&le16](quint32 value) { return le16(int(value & 0xffff)) + le16(int(value >> 16)); };
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(type.constData()), uInt(type.size())));
+    // Version 1.0, no flags, stored, a date of 1 January 1980.
+    return QByteArray("PK\x03\x04", 4) + le16(10) + le16(0) + le16(0) + le16(0) + le16(0x21) + le32(crc)
+           + le32(quint32(type.size())) + le32(quint32(type.size())) + le16(name.size()) + le16(0) + name + type + tail;
+}
+
 QMap<QString, QByteArray> snapshot(const QString& root)
 {
     QMap<QString, QByteArray> files;
@@ -489,6 +501,11 @@ QMap<QString, QByteArray> snapshot(const QString& root)
         const QString name = QDir(root).relativeFilePath(path);
         if (it.fileInfo().isDir()) {
             files.insert(name + QLatin1Char('/'), QByteArray());
+            continue;
+        }
+        // A FIFO is never opened (that would wait for a writer), nor a device.
+        if (it.fileInfo().exists() && !it.fileInfo().isFile()) {
+            files.insert(name, QByteArray("<not a regular file>"));
             continue;
         }
         QFile file(path);

@@ -161,8 +161,13 @@ QByteArray jpegTurned(QByteArray jpeg, int orientation, bool big_endian = false)
 // The PNG with an eXIf chunk after its header giving the orientation.
 QByteArray pngTurned(QByteArray png, int orientation, bool big_endian = false);
 
-// Every file and folder below root (folders as "name/"), with the files' bytes:
-// what a run must leave as it was.
+// The start of an EPUB book, the stored "mimetype" entry as the first of
+// its archive, then tail: what an earlier book at a book's path begins
+// with, which the book may replace (any other file there it may not).
+QByteArray epubBookStart(const QByteArray& tail = QByteArray());
+
+// Every file and folder below root (folders as "name/"), with the files' bytes
+// (a FIFO or device is never opened): what a run must leave as it was.
 QMap<QString, QByteArray> snapshot(const QString& root);
 
 // The entries of a book (any ZIP file) by name; empty when it does not open.

@@ -1591,7 +1591,7 @@ void TestGuiMainWindow::failedRunSaysTheBookWasNotMade()
 
     auto translators = GuiStartup::installTranslators(*qApp, locale);
     const QString book = path(QStringLiteral("not-made-%1-%2.epub").arg(locale).arg(earlierBook));
-    const QByteArray earlier("the earlier book, kept as it was");
+    const QByteArray earlier = TestSupport::epubBookStart("the earlier book, kept as it was");
     QFile::remove(book);
     if (earlierBook) {
         QFile file(book);
