@@ -1055,6 +1055,34 @@ private slots:
         QVERIFY(PictureLimit::decodable(image.size()));
     }
 
+    // What one decode makes at most, at the bound and one row past it: a
+    // PNG of one bit a pixel, of one grey, a few KiB for 2^26 pixels.
+    void decodeBound_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("png of exactly what one decode makes is read whole") << QSize(8192, 8192) << true;
+        QTest::newRow("png one row past what one decode makes is not read") << QSize(8192, 8193) << false;
+    }
+    void decodeBound()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, read);
+        QByteArray bytes = pngFile(pngHeader(quint32(size.width()), quint32(size.height()), 1, 0, 0),
+                                   zlibOf(QByteArray(size.height() * (1 + size.width() / 8), '\0')));
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QImageReader reader(&buffer);
+        QString why;
+        const QImage image = PictureLimit::read(reader, &why);
+        QCOMPARE(image.isNull(), !read);
+        if (read)
+            QCOMPARE(image.size(), size);
+        QCOMPARE(PictureLimit::decodable(size), read);
+        if (!read)
+            QVERIFY2(why.contains(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())), qPrintable(why));
+    }
+
     // The size a picture is shown at, which every road sizes its page by: a
     // phone stores a portrait photo as it was taken, landscape, and says in
     // its EXIF orientation how to turn it, as Qt's reader and reading

@@ -551,6 +551,16 @@ void TestTextReader::inlineMarks_data()
     QTest::newRow("address with no host is a link, its words shown")
         << "image" << "[空](http://)" << "link(http://) \"空\"[u] /link";
     QTest::newRow("link to a file stays text") << "image" << "[サイト](file.html)" << "\"[サイト](file.html)\"";
+    // The label is what stands between the brackets, either bracket of
+    // either width, blanks and marks as written.
+    QTest::newRow("link in full-width brackets") << "image" << "前［サイト］（https://example.com/）後"
+                                                 << "\"前\" link(https://example.com/) \"サイト\"[u] /link \"後\"";
+    QTest::newRow("link whose brackets are of both widths") << "image" << "［サイト](https://example.com/）"
+                                                            << "link(https://example.com/) \"サイト\"[u] /link";
+    QTest::newRow("link label of blanks and marks") << "image" << "[ a  b! ](https://example.com/)"
+                                                    << "link(https://example.com/) \" a  b! \"[u] /link";
+    QTest::newRow("label holding an opening parenthesis makes no link")
+        << "image" << "[a(b](https://example.com/)" << "\"[a(b](https://example.com/)\"";
     QTest::newRow("empty link text shows the address")
         << "image" << "[](https://example.com/)" << "link(https://example.com/) \"https://example.com/\"[u] /link";
     QTest::newRow("link then image")
