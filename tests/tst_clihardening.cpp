@@ -561,11 +561,13 @@ void TestCliHardening::oddInputsStillMakeAValidBook()
                                                             in(QStringLiteral("listen.txt"))});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     const QStringList printed = lines(r);
-    const QString uncarried = QStringLiteral("Image not taken into the book, its alt text is shown instead: %1 (%2)");
+    // Named as the chapter writes them, where it writes them.
+    const QString uncarried =
+            QStringLiteral("Image not taken into the book, its alt text is shown instead: %1 in %2, line 7 (%3)");
     for (const QString& warning :
-         {uncarried.arg(in(QStringLiteral("logo.svg")),
+         {uncarried.arg(QStringLiteral("logo.svg"), in(QStringLiteral("inline.md")),
                         BookResource::picture(in(QStringLiteral("logo.svg"))).why),
-          uncarried.arg(in(QStringLiteral("badge.gif")),
+          uncarried.arg(QStringLiteral("badge.gif"), in(QStringLiteral("inline.md")),
                         QStringLiteral("a GIF picture, and only JPEG and PNG pictures are carried")),
           QStringLiteral("Media not taken into the book, its link text is shown instead: %1").arg(in(QStringLiteral("pw.mp3"))),
           QStringLiteral("Raw HTML in %1, line 9: the element <video> has no source the book can carry; it was left "
@@ -874,9 +876,9 @@ void TestCliHardening::floodReportedOncePerKind_data()
             << "And 1900 more like it: Picture not found in {m}, line 1: nope.png" << 2000;
     QTest::newRow("two thousand web pictures")
             << "md" << QStringLiteral("![p](http://example.com/a.png)\n\n").repeated(2000)
-            << "Image not taken into the book, its alt text is shown instead: http://example.com/a.png"
-            << "Repeated 1999 more times: Image not taken into the book, its alt text is shown "
-               "instead:http://example.com/a.png"
+            << "Image not taken into the book, its alt text is shown instead: http://example.com/a.png in {m}, line 1"
+            << "And 1900 more like it: Image not taken into the book, its alt text is shown instead: "
+               "http://example.com/a.png in {m}, line 1"
             << 0;
 }
 
