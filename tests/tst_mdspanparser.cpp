@@ -154,6 +154,26 @@ void TestMdSpanParser::lineRoad_data()
     QTest::newRow("blank after an opening parenthesis stays") << "a ( b" << "a ( b";
     QTest::newRow("blank after parenthesis in rolled-back mark") << "*a ( b" << "*a ( b";
     QTest::newRow("empty group at the end leaves no marker") << "( " << "(";
+    // Groups nest up to the bound: one more parenthesis is text, and keeps
+    // no marks apart.
+    {
+        const QString inner = QStringLiteral("*a (b* c)");
+        const int bound = MdSpanParser::maxNestingDepth;
+        QTest::newRow("group at the nesting bound keeps marks apart")
+            << QString(bound - 1, QLatin1Char('(')) + inner + QString(bound - 1, QLatin1Char(')'))
+            << QString(bound - 1, QLatin1Char('(')) + inner + QString(bound - 1, QLatin1Char(')'));
+        QTest::newRow("parenthesis past the nesting bound is text")
+            << QString(bound, QLatin1Char('(')) + inner + QString(bound, QLatin1Char(')'))
+            << QString(bound, QLatin1Char('(')) + QStringLiteral("<em*>a (b</em*> c)") + QString(bound, QLatin1Char(')'));
+        const QString link = QStringLiteral("[x](https://example.com/)");
+        QTest::newRow("link at the nesting bound is made")
+            << QString(bound - 1, QLatin1Char('(')) + link + QString(bound - 1, QLatin1Char(')'))
+            << QString(bound - 1, QLatin1Char('(')) + QStringLiteral("<link dest=\"https://example.com/\">x</link>")
+                   + QString(bound - 1, QLatin1Char(')'));
+        QTest::newRow("link past the nesting bound is text")
+            << QString(bound, QLatin1Char('(')) + link + QString(bound, QLatin1Char(')'))
+            << QString(bound, QLatin1Char('(')) + link + QString(bound, QLatin1Char(')'));
+    }
     QTest::newRow("three-mark runs after a run of four") << "****a***b***" << "<strong*><em*>*a</em*></strong*>b***";
     QTest::newRow("code span trims one blank each side") << "` a `" << "<code>a</code>";
     QTest::newRow("code span of one blank keeps it") << "` `" << "<code> </code>";
