@@ -1,5 +1,6 @@
 #include "bookresource.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -449,10 +450,17 @@ BookResource checkedPicture(const QString& path, PictureScratch& scratch)
         resource.why = BookResource::tr("a damaged PNG signature");
         return resource;
     }
+    // A file that no decoder knows is no picture at all: as broken as a
+    // damaged one, whatever its name says, and refused as one on every
+    // road. A picture of another kind is one the book leaves out.
+    if (format.isEmpty()) {
+        resource.verdict = BookResource::Verdict::Unreadable;
+        resource.why = BookResource::tr("neither a JPEG nor a PNG picture");
+        return resource;
+    }
     resource.verdict = BookResource::Verdict::NotCarried;
-    resource.why = format.isEmpty() ? BookResource::tr("neither a JPEG nor a PNG picture")
-                                    : BookResource::tr("a %1 picture, and only JPEG and PNG pictures are carried")
-                                              .arg(QString::fromLatin1(format.toUpper()));
+    resource.why = BookResource::tr("a %1 picture, and only JPEG and PNG pictures are carried")
+                           .arg(QString::fromLatin1(format.toUpper()));
     return resource;
 }
 
@@ -466,8 +474,15 @@ QString BookResource::refusalReason() const
 QString BookResource::refusal(const QString& name, const QString& unreadable) const
 {
     if (verdict == Verdict::TooLarge)
-        return tr("Image file too large for a book:%1").arg(name) + refusalReason();
+        return tr("Image file too large for a book: %1").arg(name) + refusalReason();
     return unreadable.arg(name) + refusalReason();
+}
+
+QString BookResource::namedAsWritten(const QString& written, const QString& manuscript, int line)
+{
+    const QString document = QDir::toNativeSeparators(manuscript);
+    return line > 0 ? tr("%1 in %2, line %3").arg(written, document, QString::number(line))
+                    : tr("%1 in %2").arg(written, document);
 }
 
 BookResource BookResource::picture(const QString& path)

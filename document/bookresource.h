@@ -23,8 +23,8 @@ public:
     enum class Verdict {
         Accepted,    // goes in, as media_type, under a name ending in suffix
         Missing,     // no regular file there
-        NotCarried,  // not of a kind books carry
-        Unreadable,  // of a kind books carry, but broken
+        NotCarried,  // a picture of a kind books do not carry
+        Unreadable,  // of a kind books carry, but broken, or no picture at all
         TooLarge,    // a picture past PictureLimit's bound
     };
     enum class Kind { None, Picture, Audio, Video };
@@ -61,6 +61,10 @@ public:
     // same words on every road, any other with the caller's own first words
     // (unreadable, "%1" standing for the name) and why.
     QString refusal(const QString& name, const QString& unreadable) const;
+    // A picture a manuscript names, for its reports: as the author wrote
+    // it, where the author wrote it ("logo.gif in ch.md, line 7"); without
+    // the line when it is not known (0).
+    static QString namedAsWritten(const QString& written, const QString& manuscript, int line);
 
     // A picture: its content decides, never its name. A PNG or JPEG that
     // Qt's decoders show goes in under its real type, and what they refuse

@@ -4,12 +4,12 @@
 #include <QSemaphore>
 #include <QTransform>
 
-#include <zlib.h>
-
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+
+#include "document/pngcheck.h"
 
 namespace {
 
@@ -40,12 +40,6 @@ QSize scaledAtDecode(QImageReader& reader, const QSize& wanted)
 bool isPngReader(QImageReader& reader)
 {
     return reader.format().toLower() == "png";
-}
-
-quint32 bigEndian32(const char* at)
-{
-    return (quint32(quint8(at[0])) << 24) | (quint32(quint8(at[1])) << 16) | (quint32(quint8(at[2])) << 8)
-           | quint32(quint8(at[3]));
 }
 
 // The turn an EXIF orientation (1 to 8) names, as Qt's readers map it; none
@@ -100,42 +94,6 @@ int tiffOrientation(const QByteArray& tiff)
         return int(value);
     }
     return 0;
-}
-
-// The turn of a PNG's eXIf chunk, as libpng hands it to a reading system
-// (PictureLimit::pngExif); none when it has none. The device is left where
-// it was.
-QImageIOHandler::Transformations pngTurn(QIODevice* device)
-{
-    QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone;
-    if (!device || !device->isOpen() || device->isSequential())
-        return turn;
-    const qint64 was = device->pos();
-    if (device->seek(0) && device->read(8) == QByteArray("\x89PNG\r\n\x1a\n", 8)) {
-        qint64 at = 8;
-        while (device->seek(at)) {
-            const QByteArray head = device->read(8);
-            if (head.size() < 8)
-                break;
-            const quint32 length = bigEndian32(head.constData());
-            const QByteArray type = head.mid(4);
-            if (length > 0x7FFFFFFFu || type == "IDAT" || type == "IEND")
-                break;
-            if (type == "eXIf" && length <= PictureLimit::largestPngExif) {
-                const QByteArray body = device->read(qint64(length) + 4);
-                if (body.size() < qint64(length) + 4)
-                    break;
-                uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type.constData()), 4);
-                crc = crc32(crc, reinterpret_cast<const Bytef*>(body.constData()), uInt(length));
-                if (quint32(crc) == bigEndian32(body.constData() + length)
-                    && PictureLimit::pngExif(body.left(int(length)), &turn))
-                    break;
-            }
-            at += 12 + qint64(length);
-        }
-    }
-    device->seek(was);
-    return turn;
 }
 
 // The picture turned as a reader with its transformations applied turns it.
@@ -240,7 +198,7 @@ QImageIOHandler::Transformations PictureLimit::turn(QImageReader& reader)
 {
     DecoderWords quiet;
     if (isPngReader(reader))
-        return pngTurn(reader.device());
+        return PngCheck::turn(reader.device());
     return reader.transformation();
 }
 

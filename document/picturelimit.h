@@ -57,8 +57,8 @@ public:
     // A PNG's eXIf chunk, its checksum right, as libpng reads it: taken (true)
     // when it is of 2 to largestPngExif bytes and names its byte order, turn
     // then set as its orientation says (none when it says nothing). libpng
-    // takes the first such chunk before the image data; every walk of a
-    // PNG's chunks asks here.
+    // takes the first such chunk before the image data; the one walk of a
+    // PNG's chunks (PngCheck's) asks here.
     static constexpr quint32 largestPngExif = 8000000;
     static bool pngExif(const QByteArray& body, QImageIOHandler::Transformations* turn);
 

@@ -326,7 +326,7 @@ private:
 class FileInOrder
 {
 public:
-    FileInOrder(QFile& file_to_read, qint64 size) : file(file_to_read), length(size) {}
+    FileInOrder(QIODevice& file_to_read, qint64 size) : file(file_to_read), length(size) {}
     qint64 left() const { return length - at; }
     quint64 taken() const { return quint64(at); }
     bool read(uchar* to, qint64 count)
@@ -354,18 +354,20 @@ public:
     }
 
 private:
-    QFile& file;
+    QIODevice& file;
     qint64 length = 0;
     qint64 at = 0;
     std::unique_ptr<uchar[]> block;
 };
 
-// One PNG checked as it is read.
+// One PNG checked as it is read; or, for its turn alone, its chunks walked
+// up to its image data, the same walk.
 class PngReading
 {
 public:
-    PngReading(QFile& file, PngCheck::Scratch& scratch_blocks)
-        : in(file, file.size()), scratch(scratch_blocks)
+    enum class Reading { Whole, TurnOnly };
+    PngReading(QIODevice& file, PngCheck::Scratch& scratch_blocks, Reading reading = Reading::Whole)
+        : in(file, file.size()), scratch(scratch_blocks), turn_only(reading == Reading::TurnOnly)
     {
     }
     ~PngReading()
@@ -391,6 +393,11 @@ public:
         verdict.read = in.taken();
         return verdict;
     }
+    QImageIOHandler::Transformations turn()
+    {
+        bool too_large = false;
+        return walk(&too_large).isEmpty() ? png.turn : QImageIOHandler::TransformationNone;
+    }
 
 private:
     QString walk(bool* too_large);
@@ -400,6 +407,7 @@ private:
 
     FileInOrder in;
     PngCheck::Scratch& scratch;
+    const bool turn_only;
     PngChunks png;
     std::unique_ptr<PictureLimit::Hold> hold;
     quint64 held = 0;
@@ -458,6 +466,9 @@ QString PngReading::walk(bool* too_large)
         if (in.left() < qint64(length) + 4)
             return BookResource::tr("cut off");
         const auto is = [type](const char* name) { return memcmp(type, name, 4) == 0; };
+        // libpng takes no eXIf chunk after the image data begins.
+        if (turn_only && !first && (is("IDAT") || is("IEND")))
+            return QString();
         const bool critical = !(type[0] & 0x20);
         const bool header = first && is("IHDR") && length == 13;
         const bool palette_missing = idat == Data::Before && png.colour == 3 && !palette_seen;
@@ -507,6 +518,8 @@ QString PngReading::walk(bool* too_large)
             const QString fault = readPngHeader(body, length, png, too_large);
             if (!fault.isEmpty())
                 return fault;
+            if (turn_only)
+                continue;
             const QString no_room = startImageData();
             if (!no_room.isEmpty())
                 return no_room;
@@ -593,4 +606,18 @@ PngCheck::Verdict PngCheck::check(QFile& file, Scratch& scratch)
 {
     PngReading reading(file, scratch);
     return reading.check();
+}
+
+QImageIOHandler::Transformations PngCheck::turn(QIODevice* device)
+{
+    QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone;
+    if (!device || !device->isOpen() || device->isSequential())
+        return turn;
+    const qint64 was = device->pos();
+    if (device->seek(0)) {
+        Scratch scratch;
+        turn = PngReading(*device, scratch, PngReading::Reading::TurnOnly).turn();
+    }
+    device->seek(was);
+    return turn;
 }

@@ -10,6 +10,7 @@
 #include "document/scratchblock.h"
 
 class QFile;
+class QIODevice;
 struct libdeflate_decompressor;
 
 // Whether a PNG file decodes, proved as libpng reads it without making its
@@ -54,6 +55,10 @@ public:
     static bool isSignature(const uchar* bytes);
     // The file, open, is read from where it stands, its start.
     static Verdict check(QFile& file, Scratch& scratch);
+    // How a PNG is turned, by the same walk of its chunks up to its image
+    // data, the device left where it was; none when the walk finds a fault
+    // on its way or the device cannot seek.
+    static QImageIOHandler::Transformations turn(QIODevice* device);
 };
 
 #endif // PNGCHECK_H

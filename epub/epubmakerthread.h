@@ -340,9 +340,11 @@ public:
 
     // ==== picture pages: image rows, the cover, blank and PDF pages (pages/epubmakerthread_imagepage.cpp) ====
     // description: the author's text of a picture from a document, told to readers that cannot see it;
-    // anchors: the ids of that document's link targets the page holds.
+    // anchors: the ids of that document's link targets the page holds;
+    // named: the picture as reports name it, when not by its path.
     QString makeImageOnlyPage(const DocumentItem& item, const QString& file_name, int page_number,
-                              const QString& description = QString(), const QStringList& anchors = QStringList());
+                              const QString& description = QString(), const QStringList& anchors = QStringList(),
+                              const QString& named = QString());
     void makeBlankPage(const DocumentItem& item);
     bool makeImagePageFromPdf(const DocumentItem& item);
     QSize pdfPageSizeFromCover(const QSize& cover_size);
@@ -379,6 +381,7 @@ public:
         Drawing2ImageConverter* drawings = nullptr;  // none: drawings are left out
         int* drawing_count = nullptr;  // drawings met in the document, to name them in reports
         bool* note_has_mathml = nullptr;  // set: formulas mark this note, not the page
+        QString manuscript;  // a plain-text manuscript, whose pictures reports name as written
 
         // While a link is open the paragraph element is the link; the
         // block's own element lies at the bottom of the stack.
@@ -396,6 +399,9 @@ public:
                                    QDomDocument& doc);
     void makeTextPageParagraphTextRuby(QDomElement& target, const ParagraphItem& item,
                                        QString& paragraph_text, QDomDocument& doc);
+    // The text of a heading's contents entry: its words, or, when it has
+    // none, the descriptions of the pictures it shows; every road's headings.
+    static QString headingEntryText(const QDomElement& heading, const QString& words);
     void makeTextPageParagraphProperty(QDomElement& paragraph, const ParagraphItem& item,
                                        QString& paragraph_text, QDomDocument& doc);
     void makeTextPageParagraphTable(QDomElement& paragraph, const ParagraphItem& item, QDomDocument& doc);
@@ -414,8 +420,9 @@ public:
     QString convertDomDocToText(const QDomDocument& doc);
 
     // ==== pictures and media in text pages (pages/epubmakerthread_media.cpp) ====
+    // manuscript: the plain-text manuscript that names the picture, for reports.
     void makeTextPageParagraphImage(QDomElement& parent, const ParagraphItem& item, QDomDocument& doc,
-                                    QString& image_file);
+                                    QString& image_file, const QString& manuscript = QString());
     // A picture's entry in the book for this file and turn, placed on its
     // first use (and turned), the same entry for every later use; an empty
     // name, with an Error naming the picture, when it cannot be placed.
@@ -488,9 +495,10 @@ private:
     QStringList spinePageFiles();
     // Copies a carried image into the book; false (reported) when it cannot be used.
     bool copyCarriedImage(QDomElement& element, const QString& source_folder, const QString& manuscript, int line);
-    // The file a carried picture's address names, relative to the Markdown
-    // file's folder; none for an address elsewhere.
-    static QString carriedPicturePath(const QString& src, const QString& source_folder);
+    // The file a carried picture's address names, the address read as a
+    // browser reads it, relative to the Markdown file's folder; none for an
+    // address elsewhere.
+    static QString carriedPicturePath(const QString& address, const QString& source_folder);
     // Where an id the manuscript's HTML gives is found in the book; and
     // every id of node and below, which now lies on page_file.
     void saveWrittenId(const QString& page_file, const QString& source_file, const QString& id);
@@ -601,7 +609,7 @@ private:
     // write_first; the text goes on on a new page. Gives the picture's page,
     // which holds the link targets named by anchors.
     QString writeOwnPage(TextPageState& page, const QString& path, const QString& description, bool write_first,
-                         const QStringList& anchors = QStringList());
+                         const QStringList& anchors = QStringList(), const QString& named = QString());
     // A node a Markdown document carries, rewritten onto the page; under
     // fix or scroll, a picture that stands in a paragraph itself goes on a
     // page of its own and the paragraph's words around it stay apart.
@@ -612,8 +620,10 @@ private:
     void markPrintedPage(BlockWriting& block, const ParagraphItem& entry);
     void writeDrawing(BlockWriting& block, const ParagraphItem& entry);
     // A picture as the document names it, for reports: a Word package's
-    // picture by its name in the package, never by the run's folder.
+    // picture by its name in the package, never by the run's folder; a
+    // plain-text manuscript's as the author wrote it, where (manuscript).
     QString pictureName(const QString& path);
+    QString pictureName(const ParagraphItem& item, const QString& manuscript);
     // A drawing as reports name it: by the picture it shows, or its place
     // among the document's drawings.
     QString drawingName(const ParagraphItem& drawing, int number);

@@ -72,14 +72,19 @@ ParagraphProperty gothicProperty()
 bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& source_folder, const QString& manuscript,
                                        int line)
 {
-    const QString src = element.attribute(QStringLiteral("src"));
+    // Read as a browser reads it: blanks around it are no part of it.
+    const QString src = UrlRules::asRead(element.attribute(QStringLiteral("src")));
     // Nothing is fetched: a picture from elsewhere, or of a kind books do not
     // carry, is shown as its words; the check's reason, when it made one,
     // follows the name.
-    auto showAltText = [this, &element](const QString& named, const QString& reason = QString()) {
+    // Named as the author wrote it, where the author wrote it (md4c writes
+    // the bytes of non-ASCII file names percent-encoded).
+    const QString written = LeftOutPicture::isFromElsewhere(src) ? src : UrlRules::percentDecoded(src);
+    const QString named = BookResource::namedAsWritten(written, manuscript, line);
+    auto showAltText = [this, &element, &named](const QString& reason = QString()) {
         reportFinding(
                 Document::ReportLevel::Warning,
-                tr("Image not taken into the book, its alt text is shown instead:%1").arg(named) + reason);
+                tr("Image not taken into the book, its alt text is shown instead: %1").arg(named) + reason);
         const QString alt = LeftOutPicture::text(element.attribute(QStringLiteral("alt")));
         removeAllAttributes(element);
         element.setTagName(QStringLiteral("span"));
@@ -91,24 +96,19 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
     };
     const QString path = carriedPicturePath(src, source_folder);
     if (path.isEmpty())
-        return showAltText(src);
+        return showAltText();
     // Any path may be named, so only a real picture of a kind books carry
     // may come in.
-    const QString written = UrlRules::percentDecoded(src);
     if (manuscriptPictureMissing(path, manuscript, line, written))
         return false;
     const BookResource picture = BookResource::picture(path);
     if (picture.verdict == BookResource::Verdict::NotCarried)
-        return showAltText(path, picture.refusalReason());
+        return showAltText(picture.refusalReason());
     if (!picture.accepted()) {
-        // Named as the author wrote it, where the author wrote it.
-        const QString document = QDir::toNativeSeparators(manuscript);
-        const QString named = line > 0 ? tr("%1 in %2, line %3").arg(written, document, QString::number(line))
-                                       : tr("%1 in %2").arg(written, document);
-        reportFinding(Document::ReportLevel::Error, picture.refusal(named, tr("Unreadable image file:%1")));
+        reportFinding(Document::ReportLevel::Error, picture.refusal(named, tr("Unreadable image file: %1")));
         return false;
     }
-    reportCarriedPicture(picture, path);
+    reportCarriedPicture(picture, named);
 
     const QString name = placePicture(path, picture, ImageProperty()).name;
     if (name.isEmpty())
@@ -117,8 +117,9 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
     return true;
 }
 
-QString EpubMakerThread::carriedPicturePath(const QString& src, const QString& source_folder)
+QString EpubMakerThread::carriedPicturePath(const QString& address, const QString& source_folder)
 {
+    const QString src = UrlRules::asRead(address);
     if (LeftOutPicture::isFromElsewhere(src))
         return QString();
     // md4c writes the bytes of non-ASCII names percent-encoded.
@@ -250,7 +251,7 @@ QDomNode EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString&
             const QString id = getNextTocId();
             const QString text = headingText(element);
             element.setAttribute(QStringLiteral("id"), id);
-            appendTocItem(page_file, text, uint(level), id, false);
+            appendTocItem(page_file, headingEntryText(element, text), uint(level), id, false);
             saveBase2XhtmlHash(QStringLiteral("%1#%2").arg(page_file, id), source.file, text);
             if (!written_id.isEmpty())
                 saveBase2XhtmlHash(QStringLiteral("%1#%2").arg(page_file, id), source.file, written_id);
@@ -275,7 +276,7 @@ QDomNode EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString&
                     element.setTagName(QStringLiteral("span"));
                 } else if (!UrlRules::isAllowedScheme(scheme)) {
                     // Links that would run code or reach local files stay words.
-                    reportFinding(Document::ReportLevel::Warning, tr("Link written as plain text:%1").arg(href));
+                    reportFinding(Document::ReportLevel::Warning, tr("Link written as plain text: %1").arg(href));
                     removeAllAttributes(element);
                     element.setTagName(QStringLiteral("span"));
                 } else {

@@ -61,7 +61,8 @@ QDomElement firstElement(const QDomDocument& doc, const QString& tag)
 }
 
 QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QString& file_name, int page_number,
-                                           const QString& description, const QStringList& anchors)
+                                           const QString& description, const QStringList& anchors,
+                                           const QString& named)
 {
     using Level = Document::ReportLevel;
     if (!QFileInfo::exists(item.path)) {
@@ -87,12 +88,13 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
         if (picture.accepted())
             size = picture.size.isEmpty() ? pictureSize(item.path) : picture.size;
         if (!size.isValid() || size.isEmpty()) {
-            report(Level::Error, picture.refusal(item.path, tr("Can't read an image file:%1")));
+            report(Level::Error, picture.refusal(named.isEmpty() ? item.path : named,
+                                                 tr("Can't read an image file: %1")));
             return QString();
         }
         picture.size = size;
     }
-    reportCarriedPicture(picture, item.path);
+    reportCarriedPicture(picture, named.isEmpty() ? item.path : named);
 
     return makePicturePage(item, file_name, page_number, size, [this, &item, &known, &picture]() -> QString {
         if (!known.name.isEmpty())
@@ -102,7 +104,7 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
         const QString name = pagePictureName(item, picture.suffix);
         if (!placeSourceFile(item.path, run.item_folder + name)) {
             report(Document::ReportLevel::Error,
-                   tr("Can't copy an image file into the book:%1").arg(pictureName(item.path)));
+                   tr("Can't copy an image file into the book: %1").arg(pictureName(item.path)));
             return QString();
         }
         return name;

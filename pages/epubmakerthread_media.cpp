@@ -16,7 +16,7 @@
 #include "drawing/drawing2imageconverter.h"
 
 void EpubMakerThread::makeTextPageParagraphImage(QDomElement& parent, const ParagraphItem& item,
-                                                 QDomDocument& doc, QString& image_file)
+                                                 QDomDocument& doc, QString& image_file, const QString& manuscript)
 {
     // image_file receives the picture's entry. A picture used again is
     // neither checked nor placed again.
@@ -33,13 +33,12 @@ void EpubMakerThread::makeTextPageParagraphImage(QDomElement& parent, const Para
         if (!SupportFileType::isSupportImageFile(item.image_path))
             return;
         const BookResource picture = BookResource::picture(item.image_path);
+        const QString named = pictureName(item, manuscript);
         if (!picture.accepted()) {
-            reportFinding(Document::ReportLevel::Error,
-                          picture.refusal(pictureName(item.image_path),
-                                          tr("Unreadable image file:%1")));
+            reportFinding(Document::ReportLevel::Error, picture.refusal(named, tr("Unreadable image file: %1")));
             return;
         }
-        reportCarriedPicture(picture, pictureName(item.image_path));
+        reportCarriedPicture(picture, named);
         image_file = placePicture(item.image_path, picture, item.image_property).name;
         if (image_file.isEmpty())
             return;
@@ -112,11 +111,11 @@ void EpubMakerThread::reportCarriedPicture(const BookResource& picture, const QS
 {
     if (!picture.repaired.isEmpty())
         reportFinding(Document::ReportLevel::Warning,
-                      tr("Damaged image file carried as decoders show it:%1 (%2)")
+                      tr("Damaged image file carried as decoders show it: %1 (%2)")
                           .arg(name, picture.repaired));
     if (!picture.unchecked.isEmpty())
         reportFinding(Document::ReportLevel::Warning,
-                      tr("Image file carried without decoding it:%1 (%2)")
+                      tr("Image file carried without decoding it: %1 (%2)")
                           .arg(name, picture.unchecked));
 }
 
@@ -138,7 +137,7 @@ EpubMakerThread::PlacedPicture EpubMakerThread::placePicture(const QString& sour
     const bool turned = turnAsked(turn);
     if (!(turned ? QFile::copy(source, target) : placeSourceFile(source, target))) {
         reportFinding(Document::ReportLevel::Error,
-                      tr("Can't copy an image file into the book:%1").arg(pictureName(source)));
+                      tr("Can't copy an image file into the book: %1").arg(pictureName(source)));
         return PlacedPicture();
     }
     run.carried_source_paths.append(source);
@@ -146,7 +145,7 @@ EpubMakerThread::PlacedPicture EpubMakerThread::placePicture(const QString& sour
         QString why;
         if (!rotateImage(target, turn, &why)) {
             reportFinding(Document::ReportLevel::Warning,
-                          tr("A picture is kept unturned, it cannot be decoded (%2):%1")
+                          tr("A picture is kept unturned, it cannot be decoded (%2): %1")
                               .arg(source, why));
         }
         // Turned, its sides need not be the source's.
@@ -194,6 +193,14 @@ QString EpubMakerThread::pictureName(const QString& path)
     const QString inside = absolute.mid(work.size());
     const int slash = inside.indexOf(QLatin1Char('/'));
     return slash >= 0 ? inside.mid(slash + 1) : inside;
+}
+
+QString EpubMakerThread::pictureName(const ParagraphItem& item, const QString& manuscript)
+{
+    if (manuscript.isEmpty())
+        return pictureName(item.image_path);
+    return BookResource::namedAsWritten(item.written_path.isEmpty() ? item.image_path : item.written_path, manuscript,
+                                        item.source_line);
 }
 
 QString EpubMakerThread::drawingName(const ParagraphItem& drawing, int number)
@@ -245,7 +252,7 @@ void EpubMakerThread::makeTextPageParagraphMultimedia(QDomElement& parent, const
     if (!medium.accepted()) {
         // Only what its name says it is goes in; otherwise the words of the link stay.
         reportFinding(Document::ReportLevel::Warning,
-                      tr("Media not taken into the book, its link text is shown instead:%1")
+                      tr("Media not taken into the book, its link text is shown instead: %1")
                           .arg(item.media_path));
         if (!item.media_title.isEmpty())
             parent.appendChild(doc.createTextNode(item.media_title));

@@ -158,7 +158,22 @@ EpubMakerThread::BlockWriting EpubMakerThread::BlockWriting::inner(const QDomEle
     content.drawings = drawings;
     content.drawing_count = drawing_count;
     content.note_has_mathml = note_has_mathml;
+    content.manuscript = manuscript;
     return content;
+}
+
+QString EpubMakerThread::headingEntryText(const QDomElement& heading, const QString& words)
+{
+    if (!words.trimmed().isEmpty())
+        return words;
+    QStringList descriptions;
+    const QDomNodeList pictures = heading.elementsByTagName(QStringLiteral("img"));
+    for (int k = 0; k < pictures.count(); ++k) {
+        const QString alt = pictures.at(k).toElement().attribute(QStringLiteral("alt")).trimmed();
+        if (!alt.isEmpty())
+            descriptions << alt;
+    }
+    return descriptions.isEmpty() ? words : descriptions.join(QLatin1Char(' '));
 }
 
 void EpubMakerThread::writeParagraphItem(BlockWriting& block, const ParagraphItem& item)
@@ -176,7 +191,7 @@ void EpubMakerThread::writeParagraphItem(BlockWriting& block, const ParagraphIte
         break;
     case ParagraphItemType::Image: {
         QString image_file;
-        makeTextPageParagraphImage(block.paragraph, item, doc, image_file);
+        makeTextPageParagraphImage(block.paragraph, item, doc, image_file, block.manuscript);
         break;
     }
     case ParagraphItemType::Multimedia:

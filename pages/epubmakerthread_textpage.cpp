@@ -133,6 +133,8 @@ struct EpubMakerThread::TextPageState : EpubMakerThread::BlockWriting {
         note_reader = reader;
         drawings = &drawing_converter;
         drawing_count = &drawings_met;
+        if (item.content_type == Document::ContentType::Text)
+            manuscript = item.path;
     }
 
     const DocumentItem& item;
@@ -327,11 +329,12 @@ void EpubMakerThread::writeOwnPageImage(TextPageState& page, const QList<Paragra
                 anchors.append(id);
         }
     }
-    writeOwnPage(page, entry.image_path, entry.image_property.alt_text, write_first, anchors);
+    writeOwnPage(page, entry.image_path, entry.image_property.alt_text, write_first, anchors,
+                 page.manuscript.isEmpty() ? QString() : pictureName(entry, page.manuscript));
 }
 
 QString EpubMakerThread::writeOwnPage(TextPageState& page, const QString& path, const QString& description,
-                                      bool write_first, const QStringList& anchors)
+                                      bool write_first, const QStringList& anchors, const QString& named)
 {
     if (write_first) {
         writeTextPage(page);
@@ -341,7 +344,7 @@ QString EpubMakerThread::writeOwnPage(TextPageState& page, const QString& path, 
     image_row.path = path;
     image_row.content_type = Document::ContentType::Image;
     image_row.image_handling = page.item.image_handling;
-    const QString written = makeImageOnlyPage(image_row, page.page_file, 1, description, anchors);
+    const QString written = makeImageOnlyPage(image_row, page.page_file, 1, description, anchors, named);
     // A picture a reader unpacked is gone when the book is packed, and the
     // spine reads the picture's sides then: the page's row names the copy
     // the book carries instead.
@@ -482,7 +485,7 @@ void EpubMakerThread::endTextBlock(TextPageState& page, bool empty)
     }
     const QString tag = page.paragraph.tagName();
     if (listed && tag.startsWith(QLatin1Char('h'))) {
-        appendTocItem(page.page_file, page.paragraph_text, tag.mid(1).toUInt(),
+        appendTocItem(page.page_file, headingEntryText(page.paragraph, page.paragraph_text), tag.mid(1).toUInt(),
                       page.paragraph.attribute(QStringLiteral("id")), false);
     }
     if (page.page_ends_after) {

@@ -1009,6 +1009,9 @@ void MarkdownReader::Private::convertMdSpanItemToNode(const QList<MdSpanItem>& i
         case EmphasisUnderscore:
             push(QStringLiteral("em"));
             break;
+        // No input of either program reaches the two link kinds: both read
+        // a file with the span parser's links off, md4c having made its
+        // links already. A reader given other switches still has them made.
         case Link:
             if (item.is_image) {
                 QDomElement img = push(QStringLiteral("img"));

@@ -4,6 +4,8 @@
 // mdspanparser_scan.cpp, the link machines in mdspanparser_links.cpp.
 #include "reader/mdspanparser.h"
 
+#include <QVector>
+
 #include "document/asciichars.h"
 
 using namespace MdSpanKind;
@@ -200,6 +202,7 @@ int MdSpanParser::parseMdSpan(const QString& text, QList<MdSpanItem>& items)
     // Rollbacks may rescan text many times over; past this allowance no mark
     // opens any more and what is still open stays text.
     m_work = 0;
+    m_moved = 0;
     m_budget = 32 * qint64(text.size()) + 65536;
     m_exhausted = false;
     return parseSpan(text, 0, items, QChar(0), false, 0, nullptr);
@@ -236,101 +239,105 @@ void MdSpanParser::postProcess(QList<MdSpanItem>& items)
     refactorNewLine(items);
 }
 
-void MdSpanParser::refactorCompositeTag(QList<MdSpanItem>& items, quint64 b, quint64 c) const
+// A run of three marks opened or closed b and c at once; each becomes two
+// markers, nested as they close. An opener: the part that closes first is
+// the inner one. A closer: the part opened last closes first. Which closer
+// meets which opener is bracket matching, kind by kind, in one walk; the
+// list is then built anew, so every item moves once.
+void MdSpanParser::refactorCompositeTag(QList<MdSpanItem>& items, quint64 b, quint64 c)
 {
     const quint64 combined = b | c;
-    auto split = [&items](int index, quint64 first, quint64 second) {
-        MdSpanItem a = items.at(index);
-        MdSpanItem z = items.at(index);
-        const quint64 closing = items.at(index).kind & Closing;
-        a.kind = first | closing;
-        z.kind = second | closing;
-        items[index] = a;
-        items.insert(index + 1, z);
+    const int n = items.size();
+    bool any = false;
+    for (const MdSpanItem& item : qAsConst(items))
+        any = any || base(item.kind) == combined;
+    m_moved += n;
+    if (!any)
+        return;
+    // For each opener the closer that meets it, for each closer its opener,
+    // per part; -1 for none.
+    QVector<int> closer_b(n, -1), closer_c(n, -1), opener_b(n, -1), opener_c(n, -1);
+    QVector<int> open_b, open_c;
+    for (int k = 0; k < n; ++k) {
+        const quint64 kind = base(items.at(k).kind);
+        if (!(kind & combined) || (kind & ~combined))
+            continue;
+        const bool closing = isClosing(items.at(k).kind);
+        const auto meet = [k, closing](QVector<int>& open, QVector<int>& closer, QVector<int>& opener) {
+            if (!closing) {
+                open.append(k);
+            } else if (!open.isEmpty()) {
+                opener[k] = open.takeLast();
+                closer[opener[k]] = k;
+            }
+        };
+        if (kind & b)
+            meet(open_b, closer_b, opener_b);
+        if (kind & c)
+            meet(open_c, closer_c, opener_c);
+    }
+    QList<MdSpanItem> result;
+    result.reserve(n + 8);
+    const auto split = [&result](const MdSpanItem& item, quint64 first, quint64 second) {
+        const quint64 closing = item.kind & Closing;
+        result.append(item);
+        result.last().kind = first | closing;
+        result.append(item);
+        result.last().kind = second | closing;
     };
-    // Combined openers: the part that closes first is the inner one.
-    for (int k = items.size() - 1; k >= 0; --k) {
-        if (items.at(k).kind != combined)
-            continue;
-        int open_b = 0, open_c = 0, close_b = -1, close_c = -1;
-        for (int m = k + 1; m < items.size() && (close_b < 0 || close_c < 0); ++m) {
-            const quint64 kind = base(items.at(m).kind);
-            if (!(kind & combined) || (kind & ~combined))
-                continue;
-            if (!isClosing(items.at(m).kind)) {
-                if (kind & b) ++open_b;
-                if (kind & c) ++open_c;
-            } else {
-                if (kind & b) {
-                    if (open_b > 0) --open_b;
-                    else if (close_b < 0) close_b = m;
-                }
-                if (kind & c) {
-                    if (open_c > 0) --open_c;
-                    else if (close_c < 0) close_c = m;
-                }
-            }
-        }
-        if (close_b >= 0 && close_b == close_c) {
-            split(close_b, b, c);
-            split(k, c, b);
-        } else if (close_c >= 0 && (close_b < 0 || close_c < close_b)) {
-            split(k, b, c);
+    for (int k = 0; k < n; ++k) {
+        const MdSpanItem& item = items.at(k);
+        ++m_moved;
+        if (item.kind == combined) {
+            const int close_b = closer_b.at(k);
+            const int close_c = closer_c.at(k);
+            if (close_c >= 0 && close_c != close_b && (close_b < 0 || close_c < close_b))
+                split(item, b, c);
+            else
+                split(item, c, b);
+        } else if (item.kind == (combined | Closing)) {
+            if (opener_c.at(k) > opener_b.at(k))
+                split(item, c, b);
+            else
+                split(item, b, c);
         } else {
-            split(k, c, b);
+            result.append(item);
         }
     }
-    // Combined closers left: the part opened last closes first.
-    for (int k = items.size() - 1; k >= 0; --k) {
-        if (items.at(k).kind != (combined | Closing))
-            continue;
-        int depth_b = 0, depth_c = 0, open_b = -1, open_c = -1;
-        for (int m = k - 1; m >= 0 && (open_b < 0 || open_c < 0); --m) {
-            const quint64 kind = base(items.at(m).kind);
-            if (!(kind & combined) || (kind & ~combined))
-                continue;
-            if (isClosing(items.at(m).kind)) {
-                if (kind & b) ++depth_b;
-                if (kind & c) ++depth_c;
-            } else {
-                if (kind & b) {
-                    if (depth_b > 0) --depth_b;
-                    else if (open_b < 0) open_b = m;
-                }
-                if (kind & c) {
-                    if (depth_c > 0) --depth_c;
-                    else if (open_c < 0) open_c = m;
-                }
-            }
-        }
-        if (open_c > open_b)
-            split(k, c, b);
-        else
-            split(k, b, c);
-    }
+    items = std::move(result);
 }
 
-void MdSpanParser::refactorTagStratum(QList<MdSpanItem>& items) const
+// Link texts and groups give their items to the list they stand in (a
+// group's own marker goes), and plain texts side by side become one. The
+// list is built anew in one walk: every item moves once, and a text only
+// grows at its end.
+void MdSpanParser::refactorTagStratum(QList<MdSpanItem>& items)
 {
-    for (int k = items.size() - 1; k >= 0; --k) {
-        const quint64 kind = items.at(k).kind;
-        if (kind != Link && kind != Group)
-            continue;
-        QList<MdSpanItem> children = items.at(k).children;
-        refactorTagStratum(children);
-        items[k].children.clear();
-        for (int m = 0; m < children.size(); ++m)
-            items.insert(k + 1 + m, children.at(m));
-        if (kind == Group)
-            items.removeAt(k);
-    }
-    for (int k = items.size() - 2; k >= 0; --k) {
-        MdSpanItem& a = items[k];
-        const MdSpanItem& z = items.at(k + 1);
-        if (a.kind == Text && z.kind == Text && a.ruby_form == 0 && a.reading.isEmpty() && z.ruby_form == 0
-            && z.reading.isEmpty()) {
-            a.text.append(z.text);
-            items.removeAt(k + 1);
+    QList<MdSpanItem> flat;
+    flat.reserve(items.size());
+    appendFlattened(items, flat);
+    items = std::move(flat);
+}
+
+void MdSpanParser::appendFlattened(const QList<MdSpanItem>& from, QList<MdSpanItem>& to)
+{
+    const auto plain = [](const MdSpanItem& item) {
+        return item.kind == Text && item.ruby_form == 0 && item.reading.isEmpty();
+    };
+    for (const MdSpanItem& item : from) {
+        ++m_moved;
+        if (item.kind == Link || item.kind == Group) {
+            if (item.kind == Link) {
+                to.append(item);
+                to.last().children.clear();
+            }
+            // Nested no deeper than maxNestingDepth.
+            appendFlattened(item.children, to);
+        } else if (plain(item) && !to.isEmpty() && plain(to.last())) {
+            m_moved += item.text.size();
+            to.last().text.append(item.text);
+        } else {
+            to.append(item);
         }
     }
 }
@@ -341,6 +348,7 @@ void MdSpanParser::extractReferenceLinkDefinition(QList<MdSpanItem>& items)
         if (items.at(k).kind == LinkDefinition && items.at(k).link_form == MdLinkData::Definition
             && items.at(k + 1).kind == (LinkDefinition | Closing)) {
             m_reference_links.insert(normalizeLinkLabel(items.at(k).label), items.at(k));
+            m_moved += 2 * (items.size() - k);
             items.removeAt(k + 1);
             items.removeAt(k);
         }

@@ -43,9 +43,10 @@ public:
     // Appends the items of text to items and returns the index of the last
     // character examined.
     int parseMdSpan(const QString& text, QList<MdSpanItem>& items);
-    // The characters the last parseMdSpan examined, rescans and nested
-    // parses included: its work, bounded by the length of its text.
-    qint64 work() const { return m_work; }
+    // The work of the last parseMdSpan: the characters it examined, rescans
+    // and nested parses included, and the items and characters its passes
+    // after the scan moved. Bounded by the length of its text.
+    qint64 work() const { return m_work + m_moved; }
 
     // The reference at text[i] ("&"): length 0 when there is none; otherwise
     // its replacement in first (and second, for two UTF-16 units).
@@ -79,8 +80,9 @@ private:
     int parseSpan(const QString& text, int start, QList<MdSpanItem>& items, QChar terminator,
                   bool parent_is_image, int depth, bool* terminated);
     void postProcess(QList<MdSpanItem>& items);
-    void refactorCompositeTag(QList<MdSpanItem>& items, quint64 b, quint64 c) const;
-    void refactorTagStratum(QList<MdSpanItem>& items) const;
+    void refactorCompositeTag(QList<MdSpanItem>& items, quint64 b, quint64 c);
+    void refactorTagStratum(QList<MdSpanItem>& items);
+    void appendFlattened(const QList<MdSpanItem>& from, QList<MdSpanItem>& to);
     void extractReferenceLinkDefinition(QList<MdSpanItem>& items);
     void refactorNewLine(QList<MdSpanItem>& items) const;
     void appendText(QString& text, QChar c, bool& hard_break, quint64 kind_before) const;
@@ -92,6 +94,7 @@ private:
     bool m_replace_reference_link;
     bool m_decode_references = true;
     qint64 m_work = 0;
+    qint64 m_moved = 0;  // items and characters the passes after the scan moved
     qint64 m_budget = 0;
     bool m_exhausted = false;
 };

@@ -755,26 +755,25 @@ void TextReader::Private::placePictures(QList<ParagraphItem>& items, int line_nu
 // A picture named by an address elsewhere, or of a kind books do not carry,
 // is shown as its alternative text under every image handling, as
 // Markdown's pictures are; the check, and the reason it tells, are the ones
-// every road asks. Missing and broken pictures are the page writer's to
-// report.
+// every road asks. Missing and broken pictures, and files that are no
+// picture at all, are the page writer's to refuse.
 void TextReader::Private::showUncarriedPictures(QList<ParagraphItem>& items)
 {
     for (ParagraphItem& item : items) {
         if (item.type != ParagraphItemType::Image)
             continue;
-        QString named = item.image_path;
         QString reason;
-        if (LeftOutPicture::isFromElsewhere(item.written_path)) {
-            named = item.written_path;
-        } else {
+        if (!LeftOutPicture::isFromElsewhere(item.written_path)) {
             const BookResource picture = BookResource::picture(item.image_path);
             if (picture.verdict != BookResource::Verdict::NotCarried)
                 continue;
             reason = picture.refusalReason();
         }
+        // Named as the author wrote it, where the author wrote it.
+        const QString named = BookResource::namedAsWritten(item.written_path, file_info.filePath(), item.source_line);
         emit owner->messageReported(
                 Document::ReportLevel::Warning,
-                TextReader::tr("Image not taken into the book, its alt text is shown instead:%1").arg(named) + reason);
+                TextReader::tr("Image not taken into the book, its alt text is shown instead: %1").arg(named) + reason);
         item.type = ParagraphItemType::Text;
         item.text = LeftOutPicture::text(item.image_property.alt_text);
         item.image_path.clear();

@@ -239,6 +239,12 @@ void TestCliHardening::initTestCase()
     QVERIFY(png.open(QIODevice::ReadOnly));
     QVERIFY(writeBytes(file(QStringLiteral("damaged.png")), png.readAll().replace(0, 1, "\x09")));
     QVERIFY(writeBytes(file(QStringLiteral("damaged.md")), "# Chapter\n\n![a picture](damaged.png)\n"));
+    QVERIFY(writeBytes(file(QStringLiteral("damaged.txt")), "A chapter.\n\n![a picture](damaged.png)\n"));
+    // A file of one byte named as a photo is no picture at all, on every road.
+    QVERIFY(writeBytes(file(QStringLiteral("photo.jpg")), "x"));
+    QVERIFY(writeBytes(file(QStringLiteral("photo.txt")), "A chapter.\n![a photo](photo.jpg)\n"));
+    QVERIFY(writeBytes(file(QStringLiteral("photo.md")), "# Chapter\n\n![a photo](photo.jpg)\n"));
+    QVERIFY(writeBytes(file(QStringLiteral("rawphoto.md")), "# Chapter\n\nText.\n\n<img src=\"photo.jpg\" alt=\"a photo\"/>\n"));
     // One whose carriage returns a transfer as text made line feeds, the
     // header's length among them, in a chapter named by a path of its own.
     QVERIFY(png.seek(0));
@@ -535,11 +541,11 @@ void TestCliHardening::failsWithoutBook_data()
             << QStringLiteral("No page could be made from the PDF file : %1").arg(file(QStringLiteral("empty.pdf")));
     QTest::newRow("JPEG cut off before its first scan as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("headless.jpg"))}
-            << QStringLiteral("Can't read an image file:%1 (cut off, and what is left cannot be decoded)")
+            << QStringLiteral("Can't read an image file: %1 (cut off, and what is left cannot be decoded)")
                        .arg(file(QStringLiteral("headless.jpg")));
     QTest::newRow("PNG with an empty palette as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("nopalette.png"))}
-            << QStringLiteral("Can't read an image file:%1 (an empty palette)").arg(file(QStringLiteral("nopalette.png")));
+            << QStringLiteral("Can't read an image file: %1 (an empty palette)").arg(file(QStringLiteral("nopalette.png")));
     // The coded data of the one scan, up to the end marker, claiming more
     // than it can fill.
     QFile claiming(file(QStringLiteral("claiming.jpg")));
@@ -549,17 +555,17 @@ void TestCliHardening::failsWithoutBook_data()
     const int coded = small.lastIndexOf("\xFF\xD9") - (scan + 2 + ((quint8(small.at(scan + 2)) << 8) | quint8(small.at(scan + 3))));
     QTest::newRow("JPEG of a few hundred bytes claiming 16000x16000 as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("claiming.jpg"))}
-            << QStringLiteral("Can't read an image file:%1 (%2 bytes of coded data, too few to fill its 16000x16000 "
+            << QStringLiteral("Can't read an image file: %1 (%2 bytes of coded data, too few to fill its 16000x16000 "
                               "pixels)")
                        .arg(file(QStringLiteral("claiming.jpg")))
                        .arg(coded);
     QTest::newRow("JPEG whose colour profile is given twice as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("profiled-twice.jpg"))}
-            << QStringLiteral("Can't read an image file:%1 (colour profile segments that do not make one profile, "
+            << QStringLiteral("Can't read an image file: %1 (colour profile segments that do not make one profile, "
                               "which EPUB checkers refuse; save the picture again to mend it)")
                        .arg(file(QStringLiteral("profiled-twice.jpg")));
     // One verdict, in the same words, on every road.
-    const QString damaged = QStringLiteral("%1:%2 (a damaged PNG signature)");
+    const QString damaged = QStringLiteral("%1: %2 (a damaged PNG signature)");
     QTest::newRow("PNG whose signature is damaged as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("damaged.png"))}
             << damaged.arg(QStringLiteral("Can't read an image file"), file(QStringLiteral("damaged.png")));
@@ -567,6 +573,30 @@ void TestCliHardening::failsWithoutBook_data()
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("damaged.md"))}
             << damaged.arg(QStringLiteral("Unreadable image file"),
                            QStringLiteral("damaged.png in %1, line 3").arg(file(QStringLiteral("damaged.md"))));
+    QTest::newRow("PNG whose signature is damaged on a plain-text line, named as written")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("damaged.txt"))}
+            << damaged.arg(QStringLiteral("Unreadable image file"),
+                           QStringLiteral("damaged.png in %1, line 3").arg(file(QStringLiteral("damaged.txt"))));
+    const QString no_picture = QStringLiteral("%1: %2 (neither a JPEG nor a PNG picture)");
+    QTest::newRow("one byte named as a photo as a picture row")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("photo.jpg"))}
+            << no_picture.arg(QStringLiteral("Can't read an image file"), file(QStringLiteral("photo.jpg")));
+    QTest::newRow("one byte named as a photo as the cover")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), QStringLiteral("--cover"),
+                                    file(QStringLiteral("photo.jpg")), file(QStringLiteral("ch.txt"))}
+            << no_picture.arg(QStringLiteral("Can't read an image file"), file(QStringLiteral("photo.jpg")));
+    QTest::newRow("one byte named as a photo on a plain-text line")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("photo.txt"))}
+            << no_picture.arg(QStringLiteral("Unreadable image file"),
+                              QStringLiteral("photo.jpg in %1, line 2").arg(file(QStringLiteral("photo.txt"))));
+    QTest::newRow("one byte named as a photo in a Markdown chapter")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("photo.md"))}
+            << no_picture.arg(QStringLiteral("Unreadable image file"),
+                              QStringLiteral("photo.jpg in %1, line 3").arg(file(QStringLiteral("photo.md"))));
+    QTest::newRow("one byte named as a photo by raw HTML in a Markdown chapter")
+            << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("rawphoto.md"))}
+            << no_picture.arg(QStringLiteral("Unreadable image file"),
+                              QStringLiteral("photo.jpg in %1, line 5").arg(file(QStringLiteral("rawphoto.md"))));
     QTest::newRow("PNG whose carriage returns became line feeds as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("transferred.png"))}
             << damaged.arg(QStringLiteral("Can't read an image file"), file(QStringLiteral("transferred.png")));
@@ -599,7 +629,7 @@ void TestCliHardening::damagedPicturesCarried_data()
     QTest::addColumn<QStringList>("content");
     QTest::addColumn<QString>("warning");
     QTest::addColumn<QString>("said");  // the decoder's own words, never printed without the file's name
-    const QString carried = QStringLiteral("Damaged image file carried as decoders show it:%1 (%2)");
+    const QString carried = QStringLiteral("Damaged image file carried as decoders show it: %1 (%2)");
     QTest::newRow("JPEG cut off before its end as a picture row")
             << QStringList{file(QStringLiteral("cut.jpg"))}
             << carried.arg(file(QStringLiteral("cut.jpg")), QStringLiteral("cut off before its end"))
@@ -610,7 +640,8 @@ void TestCliHardening::damagedPicturesCarried_data()
             << "";
     QTest::newRow("JPEG with stray bytes that a Markdown chapter shows")
             << QStringList{file(QStringLiteral("stray.md"))}
-            << carried.arg(file(QStringLiteral("stray.jpg")), QStringLiteral("stray bytes between its segments"))
+            << carried.arg(QStringLiteral("stray.jpg in %1, line 3").arg(file(QStringLiteral("stray.md"))),
+                           QStringLiteral("stray bytes between its segments"))
             << "extraneous bytes before marker";
     QTest::newRow("JPEG whose decoder warns where its segments show nothing, as the cover")
             << QStringList{QStringLiteral("--cover"), file(QStringLiteral("revision.jpg")), file(QStringLiteral("ch.txt"))}
@@ -674,13 +705,15 @@ void TestCliHardening::oddInputsStillMakeAValidBook()
                                                             in(QStringLiteral("listen.txt"))});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     const QStringList printed = lines(r);
-    const QString uncarried = QStringLiteral("Image not taken into the book, its alt text is shown instead:%1 (%2)");
+    // Named as the chapter writes them, where it writes them.
+    const QString uncarried =
+            QStringLiteral("Image not taken into the book, its alt text is shown instead: %1 in %2, line 7 (%3)");
     for (const QString& warning :
-         {uncarried.arg(in(QStringLiteral("logo.svg")),
+         {uncarried.arg(QStringLiteral("logo.svg"), in(QStringLiteral("inline.md")),
                         BookResource::picture(in(QStringLiteral("logo.svg"))).why),
-          uncarried.arg(in(QStringLiteral("badge.gif")),
+          uncarried.arg(QStringLiteral("badge.gif"), in(QStringLiteral("inline.md")),
                         QStringLiteral("a GIF picture, and only JPEG and PNG pictures are carried")),
-          QStringLiteral("Media not taken into the book, its link text is shown instead:%1").arg(in(QStringLiteral("pw.mp3"))),
+          QStringLiteral("Media not taken into the book, its link text is shown instead: %1").arg(in(QStringLiteral("pw.mp3"))),
           QStringLiteral("Raw HTML in %1, line 9: the element <video> has no source the book can carry; it was left "
                          "out, its content was kept").arg(in(QStringLiteral("inline.md"))),
           QStringLiteral("Raw HTML in %1, line 11: the element <audio> has no source the book can carry; it was left "
@@ -986,9 +1019,9 @@ void TestCliHardening::floodReportedOncePerKind_data()
             << "And 1900 more like it: Picture not found in {m}, line 1: nope.png" << 2000;
     QTest::newRow("two thousand web pictures")
             << "md" << QStringLiteral("![p](http://example.com/a.png)\n\n").repeated(2000)
-            << "Image not taken into the book, its alt text is shown instead:http://example.com/a.png"
-            << "Repeated 1999 more times: Image not taken into the book, its alt text is shown "
-               "instead:http://example.com/a.png"
+            << "Image not taken into the book, its alt text is shown instead: http://example.com/a.png in {m}, line 1"
+            << "And 1900 more like it: Image not taken into the book, its alt text is shown instead: "
+               "http://example.com/a.png in {m}, line 1"
             << 0;
 }
 
@@ -1129,7 +1162,7 @@ void TestCliHardening::picturesPastTheBoundRefused_data()
     // its header, on every road, in the bound's own words, which say what to
     // do.
     const QString bound = QStringLiteral(
-            "Image file too large for a book:%1 (20000x15000 pixels is 300.0 megapixels, more than the 268.4 "
+            "Image file too large for a book: %1 (20000x15000 pixels is 300.0 megapixels, more than the 268.4 "
             "megapixels (16384x16384 pixels) a picture in a book may have; scale it down to make the book)");
     QTest::newRow("picture row") << "row" << "JPEG" << bound;
     QTest::newRow("png picture row") << "row" << "PNG" << bound;
@@ -1176,7 +1209,7 @@ void TestCliHardening::bigPhotosCarried_data()
         << "cover" << TestSupport::greyJpeg(QSize(12000, 8400)) << "" << QSize(12000, 8400);
     QTest::newRow("progressive photo too large to decode in the check, carried with a warning")
         << "row" << TestSupport::greyJpeg(QSize(16000, 12000), true)
-        << "Image file carried without decoding it:%1 (decoding it would hold 389 MiB, more than the 208 MiB the "
+        << "Image file carried without decoding it: %1 (decoding it would hold 389 MiB, more than the 208 MiB the "
            "check may; only its segments and its end were checked)"
         << QSize(16000, 12000);
 }

@@ -113,6 +113,8 @@ private slots:
     void updateDomNode_data();
     void updateDomNode();
     void headingIsRecordedForLinks();
+    void headingOfAPictureListed_data();
+    void headingOfAPictureListed();
     void carriedImageIsCopied_data();
     void carriedImageIsCopied();
     void tableCellsFollowLastSection();
@@ -305,10 +307,10 @@ void tst_footnote::updateDomNode_data()
             << "<p><a href=\"mailto:a@example.com\">mail</a></p>" << QStringList() << QStringList();
     QTest::newRow("script link becomes plain text with a warning")
             << "<p><a href=\"javascript:alert(1)\">run</a></p>" << true << "<p><span>run</span></p>"
-            << QStringList() << QStringList{"Warning:Link written as plain text:javascript:alert(1)"};
+            << QStringList() << QStringList{"Warning:Link written as plain text: javascript:alert(1)"};
     QTest::newRow("data link becomes plain text with a warning")
             << "<p><a href=\"data:text/html,x\">d</a></p>" << true << "<p><span>d</span></p>" << QStringList()
-            << QStringList{"Warning:Link written as plain text:data:text/html,x"};
+            << QStringList{"Warning:Link written as plain text: data:text/html,x"};
     QTest::newRow("anchor without a destination is left alone")
             << "<p><a id=\"here\">x</a></p>" << false << "<p><a id=\"here\">x</a></p>" << QStringList()
             << QStringList();
@@ -316,38 +318,48 @@ void tst_footnote::updateDomNode_data()
     QTest::newRow("image next to the manuscript is copied")
             << "<p><img src=\"pic.png\" alt=\"a\"/></p>" << false
             << "<p><img alt=\"a\" src=\"../image/image-0001.png\"/></p>" << QStringList() << QStringList();
+    // Blanks around an address are no part of it, as a browser reads it.
+    QTest::newRow("image whose address ends in a blank is copied")
+            << "<p><img src=\"pic.png \" alt=\"a\"/></p>" << false
+            << "<p><img alt=\"a\" src=\"../image/image-0001.png\"/></p>" << QStringList() << QStringList();
+    QTest::newRow("image whose address begins with a line end and a tab is copied")
+            << "<p><img src=\"&#10;&#9;pic.png\" alt=\"a\"/></p>" << false
+            << "<p><img alt=\"a\" src=\"../image/image-0001.png\"/></p>" << QStringList() << QStringList();
     QTest::newRow("image with a percent-encoded Japanese name is copied")
             << "<p><img src=\"%E7%94%BB%E5%83%8F.jpg\" alt=\"\"/></p>" << false
             << "<p><img alt=\"\" src=\"../image/image-0001.jpg\"/></p>" << QStringList() << QStringList();
     QTest::newRow("missing image is reported and kept")
             << "<p><img src=\"none.png\" alt=\"\"/></p>" << false << "<p><img alt=\"\" src=\"none.png\"/></p>"
             << QStringList() << QStringList{"Error:Picture not found in {dir}/ch1.md: none.png"};
-    // What the book does not carry is shown as its words, as a web picture is.
-    QTest::newRow("file that is no picture is replaced by its alt text")
-            << "<p><img src=\"fake.png\" alt=\"a cat\"/></p>" << false << "<p><span>[a cat]</span></p>"
+    // A file that is no picture at all is refused, as a damaged one is,
+    // and is not carried.
+    QTest::newRow("file that is no picture is refused")
+            << "<p><img src=\"fake.png\" alt=\"a cat\"/></p>" << false << "<p><img alt=\"a cat\" src=\"fake.png\"/></p>"
             << QStringList()
-            << QStringList{"Warning:Image not taken into the book, its alt text is shown instead:{dir}/fake.png "
+            << QStringList{"Error:Unreadable image file: fake.png in {dir}/ch1.md (neither a JPEG nor a PNG picture)"};
+    QTest::newRow("outside file that is no picture is refused, not carried")
+            << "<p><img src=\"../secret.txt\" alt=\"\"/></p>" << false
+            << "<p><img alt=\"\" src=\"../secret.txt\"/></p>" << QStringList()
+            << QStringList{"Error:Unreadable image file: ../secret.txt in {dir}/ch1.md "
                            "(neither a JPEG nor a PNG picture)"};
-    QTest::newRow("outside file that is no picture is not carried")
-            << "<p><img src=\"../secret.txt\" alt=\"\"/></p>" << false << "<p><span/></p>" << QStringList()
-            << QStringList{"Warning:Image not taken into the book, its alt text is shown instead:{dir}/../secret.txt "
-                           "(neither a JPEG nor a PNG picture)"};
+    // What the book does not carry is shown as its words, as a web picture
+    // is, named as the manuscript writes it.
     QTest::newRow("picture of a kind books do not carry is replaced by its alt text")
             << "<p><img src=\"logo.gif\" alt=\"Logo\"/></p>" << false << "<p><span>[Logo]</span></p>"
             << QStringList()
-            << QStringList{"Warning:Image not taken into the book, its alt text is shown instead:{dir}/logo.gif "
-                           "(a BMP picture, and only JPEG and PNG pictures are carried)"};
+            << QStringList{"Warning:Image not taken into the book, its alt text is shown instead: logo.gif in "
+                           "{dir}/ch1.md (a BMP picture, and only JPEG and PNG pictures are carried)"};
     // A damaged PNG is refused on this road as on every other, with the
     // same reason, named as the manuscript writes it.
     QTest::newRow("png whose signature is damaged is refused, not shown as its alt text")
             << "<p><img src=\"damaged.png\" alt=\"a\"/></p>" << false << "<p><img alt=\"a\" src=\"damaged.png\"/></p>"
             << QStringList()
-            << QStringList{"Error:Unreadable image file:damaged.png in {dir}/ch1.md (a damaged PNG signature)"};
+            << QStringList{"Error:Unreadable image file: damaged.png in {dir}/ch1.md (a damaged PNG signature)"};
     QTest::newRow("web image is replaced by its alt text")
             << "<p><img src=\"https://example.com/a.png\" alt=\"A cat\"/></p>" << true
             << "<p><span>[A cat]</span></p>" << QStringList()
-            << QStringList{"Warning:Image not taken into the book, its alt text is shown instead:"
-                           "https://example.com/a.png"};
+            << QStringList{"Warning:Image not taken into the book, its alt text is shown instead: "
+                           "https://example.com/a.png in {dir}/ch1.md"};
 
     QTest::newRow("u becomes an underlined span")
             << "<p><u>x</u></p>" << false << "<p><span class=\"em-line\">x</span></p>" << QStringList()
@@ -457,6 +469,37 @@ void tst_footnote::headingIsRecordedForLinks()
 
     QCOMPARE(runOf(run.worker).base2xhtml_hash.value(source + "#Intro part"), QStringLiteral("p-0004.xhtml#TOC00000003"));
     QCOMPARE(runOf(run.worker).base2xhtml_hash.value(source + "#Last"), QStringLiteral("p-0004.xhtml#TOC00000004"));
+}
+
+// A heading without words is listed by the descriptions of the pictures it
+// shows, as on every road; one without either by its place.
+void tst_footnote::headingOfAPictureListed_data()
+{
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("heading of a picture alone, by its description")
+            << "<h2><img src=\"pic.png\" alt=\"Logo\"/></h2>" << "Logo";
+    QTest::newRow("heading of two pictures, by both descriptions")
+            << "<h2><img src=\"pic.png\" alt=\"Logo\"/> <img src=\"pic.png\" alt=\"Mark\"/></h2>" << "Logo Mark";
+    QTest::newRow("heading of a picture without a description has no text")
+            << "<h2><img src=\"pic.png\" alt=\"\"/></h2>" << "";
+    QTest::newRow("heading of words and a picture, by its words")
+            << "<h2><img src=\"pic.png\" alt=\"Logo\"/>Intro</h2>" << "Intro";
+}
+
+void tst_footnote::headingOfAPictureListed()
+{
+    QFETCH(QString, heading);
+    QFETCH(QString, entry);
+    Run run;
+    QVERIFY(writePicture(run.dir.path() + "/pic.png", "PNG"));
+    QDomDocument carried;
+    QVERIFY(carried.setContent(QStringLiteral("<body>%1</body>").arg(heading)));
+    run.worker.updateDomNode(carried.documentElement(), QStringLiteral("/xhtml/p-0001.xhtml"),
+                             run.dir.path() + "/ch1.md");
+    QCOMPARE(run.reportLines(), QStringList());
+    QCOMPARE(runOf(run.worker).toc_list.size(), 1);
+    QCOMPARE(runOf(run.worker).toc_list.at(0).text, entry);
 }
 
 void tst_footnote::carriedImageIsCopied_data()

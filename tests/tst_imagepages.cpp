@@ -817,21 +817,21 @@ private slots:
         QTest::addColumn<QString>("message");  // %1: the source path
         QTest::newRow("missing picture") << "image" << "missing" << "Picture file not found: %1";
         QTest::newRow("picture that cannot be read names the file and why")
-            << "image" << "garbage" << "Can't read an image file:%1 (neither a JPEG nor a PNG picture)";
+            << "image" << "garbage" << "Can't read an image file: %1 (neither a JPEG nor a PNG picture)";
         QTest::newRow("empty picture file") << "image" << "empty"
-                                            << "Can't read an image file:%1 (neither a JPEG nor a PNG picture)";
+                                            << "Can't read an image file: %1 (neither a JPEG nor a PNG picture)";
         QTest::newRow("gif picture says which pictures are carried")
-            << "image" << "gif" << "Can't read an image file:%1 (a GIF picture, and only JPEG and PNG pictures are carried)";
+            << "image" << "gif" << "Can't read an image file: %1 (a GIF picture, and only JPEG and PNG pictures are carried)";
         const QString bound = QStringLiteral("megapixels, more than the 268.4 megapixels (16384x16384 pixels) a "
                                              "picture in a book may have; scale it down to make the book)");
         QTest::newRow("png past the pixel bound is too large, with the bound and the remedy")
-            << "image" << "huge" << "Image file too large for a book:%1 (20000x15000 pixels is 300.0 " + bound;
+            << "image" << "huge" << "Image file too large for a book: %1 (20000x15000 pixels is 300.0 " + bound;
         QTest::newRow("jpeg past the pixel bound is too large in the same words")
-            << "image" << "huge jpeg" << "Image file too large for a book:%1 (60000x60000 pixels is 3600.0 " + bound;
+            << "image" << "huge jpeg" << "Image file too large for a book: %1 (60000x60000 pixels is 3600.0 " + bound;
         QTest::newRow("png of an empty palette says so")
-            << "image" << "empty palette" << "Can't read an image file:%1 (an empty palette)";
+            << "image" << "empty palette" << "Can't read an image file: %1 (an empty palette)";
         QTest::newRow("png whose signature is damaged is a damaged png, not another kind")
-            << "image" << "damaged signature" << "Can't read an image file:%1 (a damaged PNG signature)";
+            << "image" << "damaged signature" << "Can't read an image file: %1 (a damaged PNG signature)";
         QTest::newRow("missing PDF") << "pdf" << "missing" << "Fail open pdf : File not found.";
         QTest::newRow("text file named pdf") << "pdf" << "garbage" << "Fail open pdf : Invalid file format.";
         QTest::newRow("password-protected PDF") << "pdf" << "encrypted" << "Fail open pdf : Incorrect password.";
@@ -891,12 +891,12 @@ private slots:
         image.save(&buffer, "JPEG");
         QTest::newRow("jpeg cut off before its end marker")
             << "photo.jpg" << jpeg.chopped(2)
-            << "Damaged image file carried as decoders show it:%1 (cut off before its end)";
+            << "Damaged image file carried as decoders show it: %1 (cut off before its end)";
         QByteArray damaged_text = pngChunk("tEXt", QByteArray("Title\0x", 7));
         damaged_text[damaged_text.size() - 1] = char(damaged_text.at(damaged_text.size() - 1) ^ 1);
         QTest::newRow("png with a damaged ancillary chunk")
             << "scan.png" << pngWithPalette(QByteArray(6, '\x7f'), damaged_text)
-            << "Damaged image file carried as decoders show it:%1 (a damaged tEXt chunk)";
+            << "Damaged image file carried as decoders show it: %1 (a damaged tEXt chunk)";
         QTest::newRow("whole picture goes in without a word") << "scan.png" << pngWithPalette(QByteArray(6, '\x7f'))
                                                               << "";
     }

@@ -652,7 +652,7 @@ void tst_linkpass::markdownBookPassesEpubcheck_data()
                            "https://xn--r8jz45g.jp/100%25", "#x",
                            "p-0003.xhtml#TOC00000003", "p-0001.xhtml#TOC00000001", "p-0001.xhtml#%E6%AE%B5%E8%90%BD",
                            "#TOC00000003"}
-            << QStringList{"Link written as plain text:javascript:alert(1)",
+            << QStringList{"Link written as plain text: javascript:alert(1)",
                            "Found invalid link: \"\u5B9B\u5148\u306E\u306A\u3044\" to http:// (xhtml/p-0001.xhtml)"}
                        + unresolved;
     QTest::newRow("links between manuscripts, hyperlinks off")

@@ -152,6 +152,8 @@ private slots:
     void markdownToXhtml();
     void switchesOff_data();
     void switchesOff();
+    void oneMarkOff_data();
+    void oneMarkOff();
     void failures_data();
     void failures();
     void malformedHtmlIsRepaired();
@@ -329,6 +331,57 @@ void TestMarkdownReader::switchesOff()
     f.page_break_before_h1 = f.convert_crlf_to_br = false;
     f.ruby_den = f.ruby = f.ruby_paren = f.tcy = false;
     const QString path = writeFile(QStringLiteral("off.md"), markdown);
+    MarkdownReader reader(f);
+    QVERIFY(reader.setContent(path, m_dir.path()));
+    QCOMPARE(readAll(reader), xhtml);
+}
+
+// Each of the system's own marks has its own switch: with one off, that
+// mark stays text and its twin is still made.
+void TestMarkdownReader::oneMarkOff_data()
+{
+    QTest::addColumn<QString>("off");
+    QTest::addColumn<QByteArray>("markdown");
+    QTest::addColumn<QString>("xhtml");
+    const QByteArray rubies("|a《b》 |c(d) {e|f}\n");
+    QTest::newRow("ruby with angles off, its twin in parentheses made")
+        << "ruby" << rubies << "<p>|a《b》 <ruby>c<rt>d</rt></ruby> <ruby>e<rt>f</rt></ruby></p>\n";
+    QTest::newRow("ruby in parentheses off, its twin with angles made")
+        << "ruby_paren" << rubies << "<p><ruby>a<rt>b</rt></ruby> |c(d) <ruby>e<rt>f</rt></ruby></p>\n";
+    QTest::newRow("curly ruby off, bar ruby made")
+        << "ruby_den" << rubies << "<p><ruby>a<rt>b</rt></ruby> <ruby>c<rt>d</rt></ruby> {e|f}</p>\n";
+    const QByteArray dots("+a+ 《《b》》 ++c++ ^12^\n");
+    QTest::newRow("dots with a plus sign off, their twin in doubled angles made")
+        << "em_mark" << dots
+        << "<p>+a+ <span class=\"em-dot\">b</span> <span class=\"em-sesame\">c</span> <span class=\"tcy\">12</span></p>\n";
+    QTest::newRow("dots in doubled angles off, their twin with a plus sign made")
+        << "em_mark2" << dots
+        << "<p><span class=\"em-dot\">a</span> 《《b》》 <span class=\"em-sesame\">c</span> <span class=\"tcy\">12</span></p>\n";
+    // Two plus signs are then two marks of dots, each closed by its own.
+    QTest::newRow("sesame off, dots made")
+        << "em_mark_comma" << dots
+        << "<p><span class=\"em-dot\">a</span> <span class=\"em-dot\">b</span> <span class=\"em-dot\"><span "
+           "class=\"em-dot\">c</span></span> <span class=\"tcy\">12</span></p>\n";
+    QTest::newRow("tate-chu-yoko off, dots and sesame made")
+        << "tcy" << dots
+        << "<p><span class=\"em-dot\">a</span> <span class=\"em-dot\">b</span> <span class=\"em-sesame\">c</span> ^12^</p>\n";
+}
+
+void TestMarkdownReader::oneMarkOff()
+{
+    QFETCH(QString, off);
+    QFETCH(QByteArray, markdown);
+    QFETCH(QString, xhtml);
+    ReadingMarkdownFormat f = fileFormat();
+    f.page_break_before_h1 = f.convert_crlf_to_br = false;
+    const QHash<QString, bool ReadingMarkdownFormat::*> switches{
+        {"ruby", &ReadingMarkdownFormat::ruby},       {"ruby_paren", &ReadingMarkdownFormat::ruby_paren},
+        {"ruby_den", &ReadingMarkdownFormat::ruby_den}, {"em_mark", &ReadingMarkdownFormat::em_mark},
+        {"em_mark2", &ReadingMarkdownFormat::em_mark2}, {"em_mark_comma", &ReadingMarkdownFormat::em_mark_comma},
+        {"tcy", &ReadingMarkdownFormat::tcy}};
+    QVERIFY(switches.contains(off));
+    f.*switches.value(off) = false;
+    const QString path = writeFile(QStringLiteral("one-off.md"), markdown);
     MarkdownReader reader(f);
     QVERIFY(reader.setContent(path, m_dir.path()));
     QCOMPARE(readAll(reader), xhtml);

@@ -107,6 +107,8 @@ private slots:
     void autoLinkMachine();
     void pathologicalInputsFinish_data();
     void pathologicalInputsFinish();
+    void nestingGrowsLinearly_data();
+    void nestingGrowsLinearly();
 };
 
 void TestMdSpanParser::lineRoad_data()
@@ -124,6 +126,14 @@ void TestMdSpanParser::lineRoad_data()
     QTest::newRow("strong found below open emphasis") << "**a *b** c*" << "<strong*>a *b</strong*> c*";
     QTest::newRow("three asterisks: emphasis outside") << "***x***" << "<em*><strong*>x</strong*></em*>";
     QTest::newRow("three plus signs: dots outside sesame") << "+++x+++" << "<dot><sesame>x</sesame></dot>";
+    // A run of three that opens two marks: the one that closes first is
+    // inside; one that closes two: the one opened last closes first.
+    QTest::newRow("three asterisks, emphasis closed first") << "***a* b**" << "<strong*><em*>a</em*> b</strong*>";
+    QTest::newRow("three asterisks, strong closed first") << "***a** b*" << "<em*><strong*>a</strong*> b</em*>";
+    QTest::newRow("three asterisks close strong opened before emphasis") << "**a *b***" << "<strong*>a <em*>b</em*></strong*>";
+    QTest::newRow("three asterisks close emphasis opened before strong") << "*a **b***" << "<em*>a <strong*>b</strong*></em*>";
+    QTest::newRow("three plus signs, one closing each in turn") << "+++a+ b++ c" << "<sesame><dot>a</dot> b</sesame> c";
+    QTest::newRow("three asterisks nested in three asterisks") << "***a ***b*** c***" << "<em*><strong*>a <em*><strong*>b</strong*></em*> c</strong*></em*>";
     QTest::newRow("strong in japanese text") << "漢字**強調**です" << "漢字<strong*>強調</strong*>です";
     QTest::newRow("underscore inside a word stays") << "a__b__c" << "a__b__c";
     QTest::newRow("underscore strong") << "__b__" << "<strong_>b</strong_>";
@@ -144,6 +154,26 @@ void TestMdSpanParser::lineRoad_data()
     QTest::newRow("blank after an opening parenthesis stays") << "a ( b" << "a ( b";
     QTest::newRow("blank after parenthesis in rolled-back mark") << "*a ( b" << "*a ( b";
     QTest::newRow("empty group at the end leaves no marker") << "( " << "(";
+    // Groups nest up to the bound: one more parenthesis is text, and keeps
+    // no marks apart.
+    {
+        const QString inner = QStringLiteral("*a (b* c)");
+        const int bound = MdSpanParser::maxNestingDepth;
+        QTest::newRow("group at the nesting bound keeps marks apart")
+            << QString(bound - 1, QLatin1Char('(')) + inner + QString(bound - 1, QLatin1Char(')'))
+            << QString(bound - 1, QLatin1Char('(')) + inner + QString(bound - 1, QLatin1Char(')'));
+        QTest::newRow("parenthesis past the nesting bound is text")
+            << QString(bound, QLatin1Char('(')) + inner + QString(bound, QLatin1Char(')'))
+            << QString(bound, QLatin1Char('(')) + QStringLiteral("<em*>a (b</em*> c)") + QString(bound, QLatin1Char(')'));
+        const QString link = QStringLiteral("[x](https://example.com/)");
+        QTest::newRow("link at the nesting bound is made")
+            << QString(bound - 1, QLatin1Char('(')) + link + QString(bound - 1, QLatin1Char(')'))
+            << QString(bound - 1, QLatin1Char('(')) + QStringLiteral("<link dest=\"https://example.com/\">x</link>")
+                   + QString(bound - 1, QLatin1Char(')'));
+        QTest::newRow("link past the nesting bound is text")
+            << QString(bound, QLatin1Char('(')) + link + QString(bound, QLatin1Char(')'))
+            << QString(bound, QLatin1Char('(')) + link + QString(bound, QLatin1Char(')'));
+    }
     QTest::newRow("three-mark runs after a run of four") << "****a***b***" << "<strong*><em*>*a</em*></strong*>b***";
     QTest::newRow("code span trims one blank each side") << "` a `" << "<code>a</code>";
     QTest::newRow("code span of one blank keeps it") << "` `" << "<code> </code>";
@@ -428,6 +458,50 @@ void TestMdSpanParser::pathologicalInputsFinish()
     if (!fileRoad)
         expected = expected.trimmed();
     QCOMPARE(all.size(), expected.size());
+}
+
+void TestMdSpanParser::nestingGrowsLinearly_data()
+{
+    // A text of n levels: opening n times, the middle once, closing n times.
+    QTest::addColumn<QString>("opening");
+    QTest::addColumn<QString>("middle");
+    QTest::addColumn<QString>("closing");
+    QTest::addColumn<bool>("fileRoad");
+    QTest::newRow("link texts nested in link texts") << "[" << "a" << "](x)" << false;
+    QTest::newRow("link texts nested, file road") << "[" << "a" << "](x)" << true;
+    QTest::newRow("images nested in image descriptions") << "![" << "a" << "](x)" << false;
+    QTest::newRow("brackets opened and never closed") << "[" << "" << "" << false;
+    QTest::newRow("brackets closed without an address") << "[" << "a" << "]" << false;
+    QTest::newRow("emphasis nested in link texts") << "[*" << "a" << "*](x)" << false;
+    QTest::newRow("strong emphasis nested in link texts") << "[**" << "a" << "**](x)" << false;
+    QTest::newRow("parentheses one after another") << "" << "" << "a(x)" << true;
+    QTest::newRow("parentheses nested") << "(" << "a" << ")" << true;
+    QTest::newRow("strong and emphasis at once, nested") << "***a " << "" << " a***" << false;
+    QTest::newRow("emphasis dots and sesame at once, nested") << "+++a " << "" << " a+++" << true;
+}
+
+// The parser's work grows with the text, not with its square: twice the
+// levels take about twice the work (plus a constant), however they nest.
+void TestMdSpanParser::nestingGrowsLinearly()
+{
+    QFETCH(QString, opening);
+    QFETCH(QString, middle);
+    QFETCH(QString, closing);
+    QFETCH(bool, fileRoad);
+    const QHash<QString, QString> entities = MdEntityTable::table();
+    const auto workFor = [&](int levels) {
+        QHash<QString, MdSpanItem> references;
+        MdSpanParser parser(fileRoad ? fileFormat() : lineFormat(), entities, references, false);
+        QList<MdSpanItem> items;
+        parser.parseMdSpan(opening.repeated(levels) + middle + closing.repeated(levels), items);
+        return parser.work();
+    };
+    const int levels = 2000;
+    const qint64 once = workFor(levels);
+    const qint64 twice = workFor(2 * levels);
+    QVERIFY2(twice <= 2 * once + 1024,
+             qPrintable(QStringLiteral("%1 levels: %2 steps; %3 levels: %4 steps").arg(levels).arg(once)
+                                .arg(2 * levels).arg(twice)));
 }
 
 QTEST_GUILESS_MAIN(TestMdSpanParser)

@@ -264,7 +264,7 @@ private slots:
                 << 1
                 << QStringList{missing.arg("/books/image1.png"), missing.arg("/books/image2.png"),
                                missing.arg(QStringLiteral("/books/第1章.png"))};
-        const QString uncarried = QStringLiteral("Image not taken into the book, its alt text is shown instead:%1");
+        const QString uncarried = QStringLiteral("Image not taken into the book, its alt text is shown instead: %1");
         QTest::newRow("files numbered after a hyphen stay apart")
                 << QStringList{uncarried.arg("/books/fig-1.gif"), uncarried.arg("/books/fig-2.gif")} << 1
                 << QStringList{uncarried.arg("/books/fig-1.gif"), uncarried.arg("/books/fig-2.gif")};

@@ -425,7 +425,7 @@ private slots:
     void resources_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("content");  // a picture format, "text", "GIF", "cut", "folder" or "none"
+        QTest::addColumn<QString>("content");  // a picture format, "text", "byte", "GIF", "cut", "folder" or "none"
         QTest::addColumn<int>("verdict");
         QTest::addColumn<QString>("mediaType");
         QTest::addColumn<QString>("suffix");
@@ -442,8 +442,12 @@ private slots:
             << "a.png" << "BMP" << not_carried << "" << "" << "a BMP picture, and only JPEG and PNG pictures are carried";
         QTest::newRow("gif is not carried, and the reason names its kind")
             << "a.gif" << "GIF" << not_carried << "" << "" << "a GIF picture, and only JPEG and PNG pictures are carried";
-        QTest::newRow("text is no picture") << "a.png" << "text" << not_carried << "" << ""
-                                            << "neither a JPEG nor a PNG picture";
+        // No picture at all is as broken as a damaged one, whatever its name.
+        QTest::newRow("text is no picture, and is refused") << "a.png" << "text" << int(BookResource::Verdict::Unreadable)
+                                                            << "" << "" << "neither a JPEG nor a PNG picture";
+        QTest::newRow("one byte named as a photo is no picture, and is refused")
+            << "photo.jpg" << "byte" << int(BookResource::Verdict::Unreadable) << "" << ""
+            << "neither a JPEG nor a PNG picture";
         QTest::newRow("jpeg broken inside its header")
             << "a.jpg" << "cut" << int(BookResource::Verdict::Unreadable) << "" << "" << "cut off";
         // Checked at an eighth of its size, a JPEG must still be one the decoder can read.
@@ -492,6 +496,10 @@ private slots:
                 bytes[scan + 6 + 2 * i] = char(0x33);
             QVERIFY(file.seek(0));
             QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        } else if (content == QLatin1String("byte")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write("x"), qint64(1));
         } else if (content == QLatin1String("text") || content == QLatin1String("cut")) {
             QVERIFY(content == QLatin1String("text") || image.save(path, "JPEG"));
             QFile file(path);
@@ -655,6 +663,12 @@ private slots:
             << pngFile(pngHeader(9000, 8000, 1, 0, 0), zlibOf(QByteArray(8000 * 1126, '\0'))) << true << "" << "";
         QTest::newRow("png past the pixel bound is refused as too large by its header")
             << pictureClaiming("PNG", QSize(20000, 15000)) << false << pastTheBound(20000, 15000, "300.0") << "";
+        // One bit a pixel of one grey: 2^28 pixels in a few hundred KiB.
+        QTest::newRow("png of 16384x16384, at the bound, is carried")
+            << pngFile(pngHeader(16384, 16384, 1, 0, 0), zlibOf(QByteArray(16384 * 2049, '\0'))) << true << "" << "";
+        QTest::newRow("png one row past the bound is refused as too large by its header")
+            << pngFile(pngHeader(16384, 16385, 1, 0, 0), zlibOf(QByteArray(16385 * 2049, '\0'))) << false
+            << pastTheBound(16384, 16385, "268.5") << "";
         // Qt's reader knows a PNG by its signature alone: one whose signature
         // lost a bit, or whose line ends a transfer as text changed, is a
         // damaged PNG, refused as one on every road.
@@ -676,6 +690,18 @@ private slots:
             << QByteArray(whole).replace('\r', '\n') << false << "a damaged PNG signature" << "";
         QTest::newRow("png whose carriage returns became CR LF")
             << QByteArray(whole).replace("\r", "\r\n") << false << "a damaged PNG signature" << "";
+        // The header chunk a byte or two off where it stands after the
+        // signature, four bytes off at most either way, tells a damaged
+        // signature; farther, the bytes are no PNG.
+        const QByteArray unsigned_png = whole.mid(8);
+        QTest::newRow("png header four bytes in, where a signature of four bytes was cut")
+            << QByteArray("abcd") + unsigned_png << false << "a damaged PNG signature" << "";
+        QTest::newRow("png header three bytes in is no png") << QByteArray("abc") + unsigned_png << false
+                                                              << "neither a JPEG nor a PNG picture" << "";
+        QTest::newRow("png header twelve bytes in, where a signature of twelve was")
+            << QByteArray("abcdefghijkl") + unsigned_png << false << "a damaged PNG signature" << "";
+        QTest::newRow("png header thirteen bytes in is no png") << QByteArray("abcdefghijklm") + unsigned_png << false
+                                                                 << "neither a JPEG nor a PNG picture" << "";
         QTest::newRow("text that names a png chunk far from its start is no damaged png")
             << QByteArray("not a picture, though it says ").append(QByteArray("\0\0\0\x0dIHDR", 8)) << false
             << "neither a JPEG nor a PNG picture" << "";
@@ -693,15 +719,13 @@ private slots:
         QCOMPARE(file.write(bytes), qint64(bytes.size()));
         file.close();
         const bool too_large = why.contains(QLatin1String("scale it down"));
-        const bool no_png = why.contains(QLatin1String("neither"));
         // Carried exactly when Qt's decoder shows it; past the pixel bound it
         // is never asked.
-        if (!too_large)
+        if (!too_large && !tooLargeToShowHere(bytes))
             QCOMPARE(!QImage::fromData(bytes).isNull(), accepted);
         const BookResource resource = BookResource::picture(path);
         QCOMPARE(resource.verdict, accepted    ? BookResource::Verdict::Accepted
                                    : too_large ? BookResource::Verdict::TooLarge
-                                   : no_png    ? BookResource::Verdict::NotCarried
                                                : BookResource::Verdict::Unreadable);
         QCOMPARE(resource.media_type, accepted ? QStringLiteral("image/png") : QString());
         QVERIFY2(why.isEmpty() ? resource.why.isEmpty() : resource.why.contains(why), qPrintable(resource.why));
@@ -853,8 +877,8 @@ private slots:
         // report every road gives says so.
         if (too_large) {
             QCOMPARE(resource.decode_bytes, quint64(0));
-            QCOMPARE(resource.refusal(QStringLiteral("big.jpg"), QStringLiteral("Unreadable image file:%1")),
-                     QStringLiteral("Image file too large for a book:big.jpg (%1)").arg(why));
+            QCOMPARE(resource.refusal(QStringLiteral("big.jpg"), QStringLiteral("Unreadable image file: %1")),
+                     QStringLiteral("Image file too large for a book: big.jpg (%1)").arg(why));
         }
         QCOMPARE(resource.unchecked, QString());
         const BookResource together = BookResource::pictures({path}, &sharedPool()).value(path);
@@ -1029,6 +1053,34 @@ private slots:
         }
         QCOMPARE(image.size(), expected);
         QVERIFY(PictureLimit::decodable(image.size()));
+    }
+
+    // What one decode makes at most, at the bound and one row past it: a
+    // PNG of one bit a pixel, of one grey, a few KiB for 2^26 pixels.
+    void decodeBound_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("png of exactly what one decode makes is read whole") << QSize(8192, 8192) << true;
+        QTest::newRow("png one row past what one decode makes is not read") << QSize(8192, 8193) << false;
+    }
+    void decodeBound()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, read);
+        QByteArray bytes = pngFile(pngHeader(quint32(size.width()), quint32(size.height()), 1, 0, 0),
+                                   zlibOf(QByteArray(size.height() * (1 + size.width() / 8), '\0')));
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QImageReader reader(&buffer);
+        QString why;
+        const QImage image = PictureLimit::read(reader, &why);
+        QCOMPARE(image.isNull(), !read);
+        if (read)
+            QCOMPARE(image.size(), size);
+        QCOMPARE(PictureLimit::decodable(size), read);
+        if (!read)
+            QVERIFY2(why.contains(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())), qPrintable(why));
     }
 
     // The size a picture is shown at, which every road sizes its page by: a

@@ -575,17 +575,17 @@ void TestTextItems::images_data()
     QTest::newRow("unsupported picture kind is skipped silently")
             << "drawing.emf" << "" << false << 0 << "<p/>" << "" << false;
     QTest::newRow("broken png is an error")
-            << "broken.png" << "" << false << 0 << "<p/>" << "Error:Unreadable image file:" << false;
+            << "broken.png" << "" << false << 0 << "<p/>" << "Error:Unreadable image file: " << false;
     QTest::newRow("png content under a jpeg name goes in as a png")
             << "disguised.jpg" << "" << false << 0 << "<p><img alt=\"\" src=\"../image/image-0001.png\"/></p>"
             << "" << true;
     QTest::newRow("gif content under a png name is an error")
-            << "badge.png" << "" << false << 0 << "<p/>" << "Error:Unreadable image file:" << false;
+            << "badge.png" << "" << false << 0 << "<p/>" << "Error:Unreadable image file: " << false;
     // The book's picture folder is a file: the picture cannot go in, and no
     // page may show a picture the book lacks.
     QTest::newRow("picture the book cannot take is an error naming it")
             << "{blocked}pic.png" << "" << false << 0 << "<p/>"
-            << "Error:Can't copy an image file into the book:" << false;
+            << "Error:Can't copy an image file into the book: " << false;
 }
 
 void TestTextItems::images()

@@ -419,6 +419,24 @@ void TestTextPage::pages_data()
                                 "<img alt=\"\" src=\"../image/image-0001.png\"/></h2>")}
             << QStringList{toc("xhtml/p-0001.xhtml", "", 2, "TOC00000001")} << 3u;
     {
+        // Listed by the picture's description, as on every road.
+        ParagraphItem described = image("PICTURE");
+        described.image_property.alt_text = QStringLiteral("Logo");
+        QTest::newRow("heading of a picture alone is listed by its description")
+                << QList<Block>{{text("a")}, {heading(2), described}} << fix << 0 << horizontal << false
+                << QStringList{page("p-0001.xhtml", "hltr",
+                                    "<p>a</p><h2 class=\"naka-midashi\" id=\"TOC00000001\">"
+                                    "<img alt=\"Logo\" src=\"../image/image-0001.png\"/></h2>")}
+                << QStringList{toc("xhtml/p-0001.xhtml", "Logo", 2, "TOC00000001")} << 3u;
+        QTest::newRow("heading of words and a picture is listed by its words")
+                << QList<Block>{{text("a")}, {heading(2), described, text("Chapter")}} << fix << 0 << horizontal
+                << false
+                << QStringList{page("p-0001.xhtml", "hltr",
+                                    "<p>a</p><h2 class=\"naka-midashi\" id=\"TOC00000001\">"
+                                    "<img alt=\"Logo\" src=\"../image/image-0001.png\"/>Chapter</h2>")}
+                << QStringList{toc("xhtml/p-0001.xhtml", "Chapter", 2, "TOC00000001")} << 3u;
+    }
+    {
         // Its page begun by its own break, the heading is listed all the same.
         ParagraphItem chapter = heading(1);
         chapter.property.page_break_before = breakBefore().property.page_break_before;

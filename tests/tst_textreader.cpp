@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -550,6 +551,16 @@ void TestTextReader::inlineMarks_data()
     QTest::newRow("address with no host is a link, its words shown")
         << "image" << "[空](http://)" << "link(http://) \"空\"[u] /link";
     QTest::newRow("link to a file stays text") << "image" << "[サイト](file.html)" << "\"[サイト](file.html)\"";
+    // The label is what stands between the brackets, either bracket of
+    // either width, blanks and marks as written.
+    QTest::newRow("link in full-width brackets") << "image" << "前［サイト］（https://example.com/）後"
+                                                 << "\"前\" link(https://example.com/) \"サイト\"[u] /link \"後\"";
+    QTest::newRow("link whose brackets are of both widths") << "image" << "［サイト](https://example.com/）"
+                                                            << "link(https://example.com/) \"サイト\"[u] /link";
+    QTest::newRow("link label of blanks and marks") << "image" << "[ a  b! ](https://example.com/)"
+                                                    << "link(https://example.com/) \" a  b! \"[u] /link";
+    QTest::newRow("label holding an opening parenthesis makes no link")
+        << "image" << "[a(b](https://example.com/)" << "\"[a(b](https://example.com/)\"";
     QTest::newRow("empty link text shows the address")
         << "image" << "[](https://example.com/)" << "link(https://example.com/) \"https://example.com/\"[u] /link";
     QTest::newRow("link then image")
@@ -929,7 +940,13 @@ void TestTextReader::uncarriedPicturesShowTheirWords_data()
     const QByteArray gif = QByteArray::fromHex("474946383961010001008000000000ffffff21f90401000000002c000000000100"
                                                "0100000202440100003b");
     const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>";
-    const QByteArray other = "neither JPEG nor PNG\n";
+    // A picture of another kind under a suffix no picture has.
+    QByteArray other;
+    QBuffer bitmap(&other);
+    bitmap.open(QIODevice::WriteOnly);
+    QImage dot(2, 2, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    dot.save(&bitmap, "BMP");
     const struct {
         const char* name;
         const char* file;
@@ -961,11 +978,8 @@ void TestTextReader::uncarriedPicturesShowTheirWords()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QString named = picture;
-    if (!bytes.isEmpty()) {
+    if (!bytes.isEmpty())
         QVERIFY(writeBytes(dir.filePath(picture), bytes));
-        named = QFileInfo(dir.filePath(picture)).absoluteFilePath();
-    }
     const QString manuscript = dir.filePath(QStringLiteral("chapter.txt"));
     QVERIFY(writeBytes(manuscript, QStringLiteral("前の行\n![猫の絵](%1)\n後の行\n").arg(picture).toUtf8()));
     const QString epub = dir.filePath(QStringLiteral("book.epub"));
@@ -978,11 +992,13 @@ void TestTextReader::uncarriedPicturesShowTheirWords()
     // A file's reason is the one the picture check gives on every road.
     QString reason;
     if (!bytes.isEmpty()) {
-        reason = BookResource::picture(named).refusalReason();
+        reason = BookResource::picture(dir.filePath(picture)).refusalReason();
         QVERIFY(!reason.isEmpty());
     }
-    const QString warning =
-            QStringLiteral("Image not taken into the book, its alt text is shown instead:%1").arg(named) + reason;
+    // Named as the line writes it, with its chapter and line.
+    const QString warning = QStringLiteral("Image not taken into the book, its alt text is shown instead: %1 in %2, line 2")
+                                    .arg(picture, QDir::toNativeSeparators(manuscript))
+                            + reason;
     QVERIFY2(r.errLines().contains(warning), qPrintable(warning + QLatin1Char('\n') + r.err));
     QVERIFY2(!r.err.contains(QLatin1String("not found")), qPrintable(r.err));
     TAVU_VERIFY_EPUBCHECK(epub);
@@ -1174,7 +1190,7 @@ void TestTextReader::pictureLinesKeepEveryWord_data()
     const QString linked_read = QStringLiteral("BEFORE [A] AFTERLINK LEADING [B] TRAILING END");
     const QString in_link = QStringLiteral("<a href=\"https://example.com/\"><img [^>]*alt=\"A\"[^>]*/>\\s*</a>");
     // The first line is a heading too; the last heading is a picture alone,
-    // its entry named by its place, as one without words is.
+    // its entry named by the picture's description.
     const QString headings = QStringLiteral("![H](p.png)TITLE\nBEFORE\n## ![C](p.png)CHAPTER\n## ![D](p.png)\nEND\n");
     const QString headings_read = QStringLiteral("[H] TITLE BEFORE [C] CHAPTER [D] END");
     const QString in_headings = QStringLiteral(
@@ -1184,7 +1200,7 @@ void TestTextReader::pictureLinesKeepEveryWord_data()
     const QString headings_listed = QStringLiteral(
             "(?s)<a href=\"xhtml/p-\\d{4}\\.xhtml#TOC00000001\">TITLE</a>.*"
             "<a href=\"xhtml/p-\\d{4}\\.xhtml#TOC00000002\">CHAPTER</a>.*"
-            "<a href=\"xhtml/p-\\d{4}\\.xhtml#TOC00000003\">item 2</a>");
+            "<a href=\"xhtml/p-\\d{4}\\.xhtml#TOC00000003\">D</a>");
     // A chapter heading begins a page: one of a picture alone is listed,
     // leading to the top of its page, as one of words is.
     const QString chapter = QStringLiteral("TITLE\nBEFORE\n# ![D](p.png)\nEND\n");
@@ -1193,7 +1209,7 @@ void TestTextReader::pictureLinesKeepEveryWord_data()
             "(?s)<div class=\"main\">\\s*<h1 [^>]*id=\"TOC00000002\"><img [^>]*alt=\"D\"[^>]*/>\\s*</h1>\\s*<p>END</p>");
     const QString chapter_listed = QStringLiteral(
             "(?s)<a href=\"xhtml/p-0001\\.xhtml#TOC00000001\">TITLE</a>.*"
-            "<a href=\"xhtml/p-0002\\.xhtml#TOC00000002\">item 1</a>");
+            "<a href=\"xhtml/p-0002\\.xhtml#TOC00000002\">D</a>");
     // A picture line right after a page-break line goes on the page the
     // break began, leaving no blank page before it.
     const QString broken = QStringLiteral("TITLE\nBEFORE\n!PB\n![P](p.png)\nAFTER\n");

@@ -1020,29 +1020,30 @@ void TestWordFigureBook::picturesInHeadingsKeepTheirHeading_data()
                 << handling << QString() << QString() << words("Chapter ") + pictureRun(false) + words("One")
                 << false << "Chapter IMGOne" << "Chapter One";
         // Word ends a paragraph without words with an empty run of text; the
-        // entry has no words of its own either way.
+        // entry has no words of its own either way, and is listed by the
+        // picture's description.
         QTest::addRow("heading of a picture alone, %s", handling)
-                << handling << QString() << QString() << pictureRun(false) << false << "IMG" << "item 1";
+                << handling << QString() << QString() << pictureRun(false) << false << "IMG" << QString::fromUtf8("緑の 四角");
     }
     QTest::newRow("heading of a picture alone, none")
-            << "none" << QString() << QString() << pictureRun(false) << false << "IMG" << "item 1";
+            << "none" << QString() << QString() << pictureRun(false) << false << "IMG" << QString::fromUtf8("緑の 四角");
     // The heading begins a page: "Page break before" in its properties, or a
     // page break typed at its start, which older Word, LibreOffice and
     // Google Docs write as a run of the heading itself.
     for (const char* handling : {"none", "fix", "scroll"}) {
         QTest::addRow("heading of a picture alone with page break before, %s", handling)
                 << handling << QString() << QStringLiteral("<w:pageBreakBefore/>") << pictureRun(false) << true
-                << "IMG" << "item 1";
+                << "IMG" << QString::fromUtf8("緑の 四角");
         QTest::addRow("heading of a picture alone after a page break run, %s", handling)
                 << handling << QString() << QString() << page_break + pictureRun(false) << true << "IMG"
-                << "item 1";
+                << QString::fromUtf8("緑の 四角");
     }
     // Word 2013 and later put the break in a paragraph of its own, of the
     // heading's style: that empty heading gets no entry.
     QTest::newRow("heading of a picture alone after a heading holding a page break, fix")
             << "fix"
             << QStringLiteral("<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr>%1</w:p>").arg(page_break)
-            << QString() << pictureRun(false) << true << "IMG" << "item 1";
+            << QString() << pictureRun(false) << true << "IMG" << QString::fromUtf8("緑の 四角");
 }
 
 // A picture in a heading stays among its words under every image handling:

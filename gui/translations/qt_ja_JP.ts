@@ -66,6 +66,14 @@
 <context>
     <name>BookResource</name>
     <message>
+        <source>%1 in %2, line %3</source>
+        <translation>%2 の %3 行目の %1</translation>
+    </message>
+    <message>
+        <source>%1 in %2</source>
+        <translation>%2 の %1</translation>
+    </message>
+    <message>
         <source>a header of the wrong length</source>
         <translation>ヘッダーの長さが正しくありません</translation>
     </message>
@@ -222,8 +230,8 @@
         <translation>読み込みに %1 MiB が必要で、検査に使える %2 MiB を超えるため、セグメントと終端のみを検査しました</translation>
     </message>
     <message>
-        <source>Image file too large for a book:%1</source>
-        <translation>本に収録するには大きすぎる画像ファイルです:%1</translation>
+        <source>Image file too large for a book: %1</source>
+        <translation>本に収録するには大きすぎる画像ファイルです: %1</translation>
     </message>
 </context>
 <context>
@@ -1371,24 +1379,24 @@ Throw them away?</source>
         <translation>完了</translation>
     </message>
     <message>
-        <source>Image not taken into the book, its alt text is shown instead:%1</source>
-        <translation>画像は本に入れず、代わりに代替テキストを表示します:%1</translation>
+        <source>Image not taken into the book, its alt text is shown instead: %1</source>
+        <translation>画像は本に入れず、代わりに代替テキストを表示します: %1</translation>
     </message>
     <message>
-        <source>Unreadable image file:%1</source>
-        <translation>画像ファイルを読み込めません:%1</translation>
+        <source>Unreadable image file: %1</source>
+        <translation>画像ファイルを読み込めません: %1</translation>
     </message>
     <message>
-        <source>Link written as plain text:%1</source>
-        <translation>リンクを通常のテキストとして書きました:%1</translation>
+        <source>Link written as plain text: %1</source>
+        <translation>リンクを通常のテキストとして書きました: %1</translation>
     </message>
     <message>
         <source>Making a footnote page...</source>
         <translation>脚注ページを作成中...</translation>
     </message>
     <message>
-        <source>Can&apos;t read an image file:%1</source>
-        <translation>画像ファイルを読み込めません:%1</translation>
+        <source>Can&apos;t read an image file: %1</source>
+        <translation>画像ファイルを読み込めません: %1</translation>
     </message>
     <message>
         <source>Fail open pdf : %1</source>
@@ -1407,8 +1415,8 @@ Throw them away?</source>
         <translation>表紙のサイズ %1x%2 はPDFのページに合わないため、%3x%4 で作成します。</translation>
     </message>
     <message>
-        <source>Media not taken into the book, its link text is shown instead:%1</source>
-        <translation>メディアは本に入れず、代わりにリンクのテキストを表示します:%1</translation>
+        <source>Media not taken into the book, its link text is shown instead: %1</source>
+        <translation>メディアは本に入れず、代わりにリンクのテキストを表示します: %1</translation>
     </message>
     <message>
         <source>Not a regular file; it is not read : %1</source>
@@ -1475,16 +1483,16 @@ Throw them away?</source>
         <translation>問題が見つかりました(mobiファイル)... %1</translation>
     </message>
     <message>
-        <source>Damaged image file carried as decoders show it:%1 (%2)</source>
-        <translation>破損した画像ファイルを、デコーダーが表示するとおりに収録しました:%1 (%2)</translation>
+        <source>Damaged image file carried as decoders show it: %1 (%2)</source>
+        <translation>破損した画像ファイルを、デコーダーが表示するとおりに収録しました: %1 (%2)</translation>
     </message>
     <message>
-        <source>Can&apos;t copy an image file into the book:%1</source>
-        <translation>画像ファイルを本にコピーできません:%1</translation>
+        <source>Can&apos;t copy an image file into the book: %1</source>
+        <translation>画像ファイルを本にコピーできません: %1</translation>
     </message>
     <message>
-        <source>A picture is kept unturned, it cannot be decoded (%2):%1</source>
-        <translation>画像を読み込めないため、回転せずに収録しました (%2):%1</translation>
+        <source>A picture is kept unturned, it cannot be decoded (%2): %1</source>
+        <translation>画像を読み込めないため、回転せずに収録しました (%2): %1</translation>
     </message>
     <message>
         <source>drawing %1</source>
@@ -1507,8 +1515,8 @@ Throw them away?</source>
         <translation>本に含まれないファイルをスタイルシートが参照しています: %1 (%2)</translation>
     </message>
     <message>
-        <source>Image file carried without decoding it:%1 (%2)</source>
-        <translation>画像ファイルを読み込まずに収録しました:%1 (%2)</translation>
+        <source>Image file carried without decoding it: %1 (%2)</source>
+        <translation>画像ファイルを読み込まずに収録しました: %1 (%2)</translation>
     </message>
     <message>
         <source>Cannot open the additional style sheet: %1</source>
@@ -1581,14 +1589,6 @@ Throw them away?</source>
     <message>
         <source>Picture not found in %1: %2</source>
         <translation>%1 の画像ファイルがありません: %2</translation>
-    </message>
-    <message>
-        <source>%1 in %2, line %3</source>
-        <translation>%2 の %3 行目の %1</translation>
-    </message>
-    <message>
-        <source>%1 in %2</source>
-        <translation>%2 の %1</translation>
     </message>
     <message>
         <source>Picture file not found: %1</source>
@@ -2885,8 +2885,8 @@ Remove it from the recent list?</source>
 <context>
     <name>TextReader</name>
     <message>
-        <source>Image not taken into the book, its alt text is shown instead:%1</source>
-        <translation>画像は本に入れず、代わりに代替テキストを表示します:%1</translation>
+        <source>Image not taken into the book, its alt text is shown instead: %1</source>
+        <translation>画像は本に入れず、代わりに代替テキストを表示します: %1</translation>
     </message>
 </context>
 <context>
