@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "document/stylesheetfile.h"
 #include "document/textcleaner.h"
 #include "document/tools.h"
 #include "document/urlrules.h"
 #include "epub/pagereferences.h"
-#include "reader/rawhtmlsanitizer.h"
 
 namespace {
 
@@ -33,14 +33,6 @@ QString colorDigits(const QColor& color)
 QString hundredthsToEm(int value)
 {
     return QString::number(value / 100.0, 'g', 6);
-}
-
-// Whether an address, as read, makes a reading system fetch from outside
-// the book; data addresses and places within a page do not.
-bool leavesTheBook(const QString& read)
-{
-    return !read.isEmpty() && !read.startsWith(QLatin1Char('#')) && UrlRules::scheme(read) != QLatin1String("data")
-        && !RawHtmlSanitizer::defaultUrlRule(read, RawHtmlSanitizer::UrlUse::Resource);
 }
 
 // How deep sheets held by data addresses are read as they import one
@@ -70,7 +62,7 @@ DataSheets readDataSheets(const QByteArray& content)
                     if (depth == kDataSheetDepth)
                         return DataSheets{QString(), true};
                     sheets.emplace_back(inner, depth + 1);
-                } else if (leavesTheBook(read)) {
+                } else if (UrlRules::leavesTheBook(read)) {
                     return DataSheets{reference.address, false};
                 }
             }
@@ -478,7 +470,7 @@ QString EpubMakerThread::additionalCssSourcePath() const
 QString EpubMakerThread::additionalCssTooLarge(const QString& source_path)
 {
     return tr("A style sheet larger than %1 MiB is not read : %2")
-            .arg(kLargestAdditionalCss >> 20)
+            .arg(StyleSheetFile::kLargest >> 20)
             .arg(QDir::toNativeSeparators(source_path));
 }
 
@@ -503,40 +495,21 @@ void EpubMakerThread::copyAdditionalCssFile(const QString& path)
     writeAdditionalCss(target, css, reading, left_out);
 }
 
-EpubMakerThread::StyleSheetFile EpubMakerThread::readStyleSheetFile(const QString& path, QByteArray& bytes)
-{
-    bytes.clear();
-    const QFileInfo info(path);
-    if (!info.exists())
-        return StyleSheetFile::Missing;
-    if (!info.isFile())
-        return StyleSheetFile::NotRegular;
-    QFile source(path);
-    if (!source.open(QIODevice::ReadOnly | QIODevice::Text))
-        return StyleSheetFile::CannotOpen;
-    // Bounded as it is read, whatever its size said before: a file may grow.
-    bytes = source.read(kLargestAdditionalCss + 1);
-    if (bytes.size() > kLargestAdditionalCss) {
-        bytes.clear();
-        return StyleSheetFile::TooLarge;
-    }
-    return StyleSheetFile::Read;
-}
-
 bool EpubMakerThread::readAdditionalCss(const QString& source_path, QString& css)
 {
+    using Outcome = StyleSheetFile::Outcome;
     QByteArray bytes;
-    switch (readStyleSheetFile(source_path, bytes)) {
-    case StyleSheetFile::Read:
+    switch (StyleSheetFile::read(source_path, bytes)) {
+    case Outcome::Read:
         break;
-    case StyleSheetFile::NotRegular:
+    case Outcome::NotRegular:
         report(Document::ReportLevel::Error, tr("Not a regular file; it is not read : %1").arg(source_path));
         return false;
-    case StyleSheetFile::TooLarge:
+    case Outcome::TooLarge:
         report(Document::ReportLevel::Error, additionalCssTooLarge(source_path));
         return false;
-    case StyleSheetFile::Missing:
-    case StyleSheetFile::CannotOpen:
+    case Outcome::Missing:
+    case Outcome::CannotOpen:
         report(Document::ReportLevel::Error,
                tr("Cannot open the additional style sheet: %1").arg(QDir::toNativeSeparators(source_path)));
         return false;
@@ -635,7 +608,7 @@ QString EpubMakerThread::additionalCssRefusal(const StyleSheetReading::Reference
                 : outside.arg(sheet, line, TextCleaner::label(found.outside), reference.shown);
     }
     const QString address = TextCleaner::label(reference.address);
-    if (leavesTheBook(read))
+    if (UrlRules::leavesTheBook(read))
         return outside.arg(sheet, line, address, reference.shown);
     // The checker passes over blanks around an address, as a reading
     // system does, but reads no other spelling of it the same way.
