@@ -509,6 +509,13 @@ bool EpubMakerThread::readAdditionalCss(const QString& source_path, QString& css
         report(Document::ReportLevel::Error, additionalCssTooLarge(source_path));
         return false;
     case Outcome::Missing:
+        // A program copied without its own sheet has nothing to add; the
+        // project's sheet, switched on, must be there.
+        if (!make_setting.enable_user_css) {
+            css.clear();
+            return true;
+        }
+        [[fallthrough]];
     case Outcome::CannotOpen:
         report(Document::ReportLevel::Error,
                tr("Cannot open the additional style sheet: %1").arg(QDir::toNativeSeparators(source_path)));
