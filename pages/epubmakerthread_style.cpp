@@ -54,7 +54,8 @@ DataSheets readDataSheets(const QByteArray& content)
         const int depth = sheets.back().second;
         const StyleSheetReading reading(QString::fromUtf8(sheets.back().first));
         sheets.pop_back();
-        for (const QList<StyleSheetReading::Reference>* found : {&reading.references(), &reading.brokenReferences()}) {
+        for (const QList<StyleSheetReading::Reference>* found :
+             {&reading.references(), &reading.textualReferences(), &reading.brokenReferences()}) {
             for (const StyleSheetReading::Reference& reference : *found) {
                 const QString read = UrlRules::asRead(reference.address);
                 QByteArray inner;
@@ -565,11 +566,23 @@ std::vector<StyleSheetReading::Range> EpubMakerThread::additionalCssLeftOut(cons
         case Fault::NoRule:
             message = tr("Style sheet %1, line %2: text between rules that makes no rule; left out: %3");
             break;
+        case Fault::TooDeep:
+            message = tr("Style sheet %1, line %2: brackets nested more than %4 deep; left out: %3");
+            break;
         }
-        reportFinding(Document::ReportLevel::Warning, message.arg(sheet, line, fault.shown));
+        reportFinding(Document::ReportLevel::Warning,
+                      fault.kind == Fault::TooDeep
+                              ? message.arg(sheet, line, fault.shown, QString::number(StyleSheetReading::kMaxNesting))
+                              : message.arg(sheet, line, fault.shown));
         left_out.push_back(fault.held);
     }
-    for (const StyleSheetReading::Reference& reference : reading.references()) {
+    // Told in the order they stand, whichever kind they are.
+    QList<StyleSheetReading::Reference> references = reading.references() + reading.textualReferences();
+    std::stable_sort(references.begin(), references.end(),
+                     [](const StyleSheetReading::Reference& a, const StyleSheetReading::Reference& b) {
+                         return a.line < b.line;
+                     });
+    for (const StyleSheetReading::Reference& reference : qAsConst(references)) {
         const QString refusal = additionalCssRefusal(reference, sheet, folder);
         if (refusal.isEmpty())
             continue;
@@ -593,6 +606,14 @@ QString EpubMakerThread::additionalCssRefusal(const StyleSheetReading::Reference
     const QString line = QString::number(reference.line);
     const QString outside =
             tr("Style sheet %1, line %2: \"%3\" lies outside the book, which fetches nothing; left out: %4");
+    // A string a custom property or a var() fallback holds is an address
+    // only where it is used as one, and may be any text: it goes only when,
+    // as an address, it would leave the book.
+    if (reference.textual) {
+        return UrlRules::leavesTheBook(read)
+                ? outside.arg(sheet, line, TextCleaner::label(reference.address), reference.shown)
+                : QString();
+    }
     if (UrlRules::scheme(read) == QLatin1String("data")) {
         // The checker knows a data address only as written, blanks around
         // it aside, and in lower case; else it looks for a file so named.
