@@ -165,7 +165,7 @@ public:
                     if (name == QLatin1String("var"))
                         ++open_vars;
                     past = openBracket(QLatin1Char('('));
-                } else if (first && custom_depth < 0 && name.startsWith(QLatin1String("--"))) {
+                } else if (first && custom_depth < 0 && name.startsWith(QLatin1String("--")) && colonFollows()) {
                     custom_depth = depth;
                 }
                 add(Token::Other, begin);
@@ -224,6 +224,15 @@ private:
     {
         brackets.push_back(bracket);
         return brackets.size() == size_t(kMaxNesting) + 1;
+    }
+
+    // Whether a ":" comes next, blanks aside: a declaration, not a rule.
+    bool colonFollows() const
+    {
+        int k = i;
+        while (k < s.size() && AsciiChars::isBlank(s.at(k)))
+            ++k;
+        return k < s.size() && s.at(k) == QLatin1Char(':');
     }
 
     void closeBracket(QChar bracket)

@@ -1411,6 +1411,10 @@ void TestContainer::userStyleSheetReferences_data()
         << QStringList{"--sep: \"・\";", "--label: 'Note';", "--path: \"images/a.png\";",
                        "--dot: \"data:image/png;base64,AAAA\";", "content: var(--label) var(--sep, \"—\");"}
         << QStringList();
+    QTest::newRow("rule named like a custom property holds no custom property")
+        << QByteArray("--x { color: red; }\np::after { content: \"http://host.example/x.png\"; }\n")
+        << QStringList() << QStringList{"--x { color: red; }", "content: \"http://host.example/x.png\";"}
+        << QStringList();
     QTest::newRow("string after a custom property is no address")
         << QByteArray("p { --sep: \"・\"; }\np::after { content: \"http://host.example/x.png\"; }\n")
         << QStringList() << QStringList{"--sep: \"・\";", "content: \"http://host.example/x.png\";"}
@@ -1470,20 +1474,20 @@ void TestContainer::userStyleSheetReferences_data()
     const QStringList brokenData{outside.arg(1).arg(webPicture, "@import \"data:text/css;base64,...")};
     const QByteArray afterImport("\nh1 { margin: 0; }\n");
     const QList<std::pair<const char*, QByteArray>> broken{
-        {"string not closed", "p { background: url(http://host.example/x.png) \"abc\n}\n"},
-        {"form feed inside a string", "p { background: url(http://host.example/x.png) \"a\fb\"; }\n"},
-        {"url( never closed", "p { background: url(http://host.example/x.png"},
-        {"block never closed", "p { background: url(http://host.example/x.png)"},
-        {"escape cut short by the end", "p { background: image-set(\"http://host.example/x.png\\"},
-        {"backslash before a line end", "p { background: url(http://host.example/x.png) \\\n; }\n"},
-        {"control character", "p { background: url(http://host.example/x.png)\x01; }\n"},
-        {"comment never closed", "p { background: url(http://host.example/x.png) /* the end"},
+        {"a string not closed", "p { background: url(http://host.example/x.png) \"abc\n}\n"},
+        {"a form feed inside a string", "p { background: url(http://host.example/x.png) \"a\fb\"; }\n"},
+        {"a url( never closed", "p { background: url(http://host.example/x.png"},
+        {"a block never closed", "p { background: url(http://host.example/x.png)"},
+        {"an escape cut short by the end", "p { background: image-set(\"http://host.example/x.png\\"},
+        {"a backslash before a line end", "p { background: url(http://host.example/x.png) \\\n; }\n"},
+        {"a control character", "p { background: url(http://host.example/x.png)\x01; }\n"},
+        {"a comment never closed", "p { background: url(http://host.example/x.png) /* the end"},
         {"text between rules", "url(http://host.example/x.png);\np { color: red; }\n"},
         {"brackets nested too deep",
          "p { background: url(http://host.example/x.png) " + QByteArray(40, '(') + QByteArray(40, ')') + "; }\n"},
     };
     for (const auto& way : broken) {
-        QTest::newRow(qPrintable(QStringLiteral("web address in a data sheet's statement broken by a %1")
+        QTest::newRow(qPrintable(QStringLiteral("web address in a data sheet's statement broken by %1")
                                          .arg(QLatin1String(way.first))))
             << importOf(way.second) + afterImport << brokenData << QStringList{"h1 { margin: 0; }"}
             << QStringList{"@import"};
