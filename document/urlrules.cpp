@@ -62,6 +62,16 @@ QString UrlRules::scheme(const QString& address)
     return scheme.size() > 1 ? scheme.toLower() : QString();
 }
 
+bool UrlRules::isLocal(const QString& read)
+{
+    return scheme(read).isEmpty() && !read.startsWith(QLatin1String("//"));
+}
+
+bool UrlRules::leavesTheBook(const QString& read)
+{
+    return !isLocal(read) && scheme(read) != QLatin1String("data");
+}
+
 bool UrlRules::isAllowedScheme(const QString& scheme)
 {
     return scheme == QLatin1String("http") || scheme == QLatin1String("https")

@@ -31,6 +31,16 @@ public:
     // letter before a colon is a drive ("C:/x"), not a scheme.
     static QString scheme(const QString& address);
 
+    // Whether an address, as read, names a place of the book itself: it has
+    // no scheme and names no host ("//host/x" leaves the book as surely as
+    // a scheme does). Text that is no address at all ("・") is such a place.
+    static bool isLocal(const QString& read);
+
+    // Whether an address, as read, makes a reading system fetch from outside
+    // the book: any that is not local, but for a data address, which holds
+    // what it names.
+    static bool leavesTheBook(const QString& read);
+
     // Whether a reading system may follow a link of this scheme: "http",
     // "https" and "mailto"; others (javascript, data, file...) stay words.
     static bool isAllowedScheme(const QString& scheme);

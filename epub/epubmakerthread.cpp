@@ -10,6 +10,7 @@
 #include <QTemporaryFile>
 #include <QUuid>
 
+#include "document/stylesheetfile.h"
 #include "document/textcleaner.h"
 #include "document/tools.h"
 
@@ -278,7 +279,7 @@ bool EpubMakerThread::checkBeforeRun(const DocumentListModel* target_list, const
     const QString sheet = additionalCssSourcePath();
     if (irregular(sheet)) {
         fine = false;
-    } else if (QFileInfo(sheet).size() > kLargestAdditionalCss) {
+    } else if (QFileInfo(sheet).size() > StyleSheetFile::kLargest) {
         report(Level::Error, additionalCssTooLarge(sheet));
         fine = false;
     }

@@ -239,11 +239,6 @@ public:
     QString bookText(const char* english) const;
     Document::TextFlowDirection getTextFlowDirection(Document::TextFlowDirection direction) const;
     static QString getAdditionalCssFilePath();
-    // How reading a style sheet's file ended. Only a regular file (a link to
-    // one counts) of bounded size is read: a FIFO never opens, a link to an
-    // endless device never ends.
-    enum class StyleSheetFile { Read, Missing, NotRegular, CannotOpen, TooLarge };
-    static StyleSheetFile readStyleSheetFile(const QString& path, QByteArray& bytes);
 
     // ==== run driver: working folder, row pass, closing stages (epub/epubmakerthread_run.cpp) ====
     QString getTempFolder();
@@ -579,10 +574,7 @@ private:
     // told with a Warning; what stays, appended to the book's sheet.
     // The sheet this run appends: the project's, or "user.css" beside the program.
     QString additionalCssSourcePath() const;
-    // Past this a sheet is not read: what a reading system is ever handed as
-    // a book's style sheet is far less, and reading it holds many times its size.
-    static constexpr qint64 kLargestAdditionalCss = 4 * 1024 * 1024;
-    // The Error of a sheet past that size.
+    // The Error of a sheet past StyleSheetFile's bound.
     static QString additionalCssTooLarge(const QString& source_path);
     bool readAdditionalCss(const QString& source_path, QString& css);
     std::vector<StyleSheetReading::Range> additionalCssLeftOut(const StyleSheetReading& reading, const QString& sheet,

@@ -67,6 +67,7 @@ struct StyleSheetReading::Token {
     int depth = 0;         // braces open around it; an Open or Close counts the outer side
     bool stray = false;    // a Close that closes nothing
     bool escaped = false;  // a Reference written with escapes
+    bool textual = false;  // a Reference that may be any text (Reference::textual)
     int fault = -1;        // the Fault::Kind of a string or url( left open
     int statement = -1;
     QString text;          // the at-keyword's name, lower-cased; the reference's address
@@ -131,8 +132,12 @@ public:
                                      && (functions.back() == QLatin1String("image-set")
                                          || functions.back() == QLatin1String("-webkit-image-set")
                                          || functions.back() == QLatin1String("src"));
-                add(after_import || fetched ? Token::Reference : Token::Other, begin, text);
+                // What a custom property or a var() fallback holds may be used
+                // as an address anywhere the property is, in another rule too.
+                const bool textual = !after_import && !fetched && (custom_depth >= 0 || open_vars > 0);
+                add(after_import || fetched || textual ? Token::Reference : Token::Other, begin, text);
                 tokens.back().fault = fault;
+                tokens.back().textual = textual;
                 continue;
             }
             if (c == QLatin1Char('@') && i + 1 < s.size() && (isNameStart(s.at(i + 1)) || startsEscape(s, i + 1))) {
@@ -143,7 +148,9 @@ public:
                 continue;
             }
             if (isNameStart(c) || startsEscape(s, i)) {
+                const bool first = statement_start;
                 const QString name = readName().toLower();
+                bool past = false;
                 if (i < s.size() && s.at(i) == QLatin1Char('(')) {
                     ++i;
                     if (name == QLatin1String("url")) {
@@ -155,34 +162,88 @@ public:
                         continue;
                     }
                     functions.push_back(name);
+                    if (name == QLatin1String("var"))
+                        ++open_vars;
+                    past = openBracket(QLatin1Char('('));
+                } else if (first && custom_depth < 0 && name.startsWith(QLatin1String("--")) && colonFollows()) {
+                    custom_depth = depth;
                 }
                 add(Token::Other, begin);
+                if (past)
+                    tokens.back().fault = Fault::TooDeep;
                 continue;
             }
             ++i;
             if (c == QLatin1Char(';')) {
                 add(Token::Semicolon, begin);
+                brackets.clear();
+                if (depth == custom_depth)
+                    custom_depth = -1;
             } else if (c == QLatin1Char('{')) {
+                // A block inside brackets nests as they do.
+                const bool past = !brackets.empty() && openBracket(c);
                 add(Token::Open, begin);
+                if (past)
+                    tokens.back().fault = Fault::TooDeep;
                 ++depth;
             } else if (c == QLatin1Char('}')) {
                 const bool stray = depth == 0;
                 depth = qMax(0, depth - 1);
+                brackets.clear();
+                if (depth < custom_depth)
+                    custom_depth = -1;
                 add(Token::Close, begin);
                 tokens.back().stray = stray;
             } else {
-                if (c == QLatin1Char('('))
+                bool past = false;
+                if (c == QLatin1Char('(')) {
                     functions.push_back(QString());
-                else if (c == QLatin1Char(')') && !functions.empty())
-                    functions.pop_back();
+                    past = openBracket(c);
+                } else if (c == QLatin1Char('[')) {
+                    past = openBracket(c);
+                } else if (c == QLatin1Char(')')) {
+                    if (!functions.empty()) {
+                        if (functions.back() == QLatin1String("var"))
+                            --open_vars;
+                        functions.pop_back();
+                    }
+                    closeBracket(QLatin1Char('('));
+                } else if (c == QLatin1Char(']')) {
+                    closeBracket(QLatin1Char('['));
+                }
                 add(Token::Other, begin);
+                if (past)
+                    tokens.back().fault = Fault::TooDeep;
             }
         }
     }
 
 private:
+    // True when the bracket opened is the one past the bound.
+    bool openBracket(QChar bracket)
+    {
+        brackets.push_back(bracket);
+        return brackets.size() == size_t(kMaxNesting) + 1;
+    }
+
+    // Whether a ":" comes next, blanks aside: a declaration, not a rule.
+    bool colonFollows() const
+    {
+        int k = i;
+        while (k < s.size() && AsciiChars::isBlank(s.at(k)))
+            ++k;
+        return k < s.size() && s.at(k) == QLatin1Char(':');
+    }
+
+    void closeBracket(QChar bracket)
+    {
+        if (!brackets.empty() && brackets.back() == bracket)
+            brackets.pop_back();
+    }
+
     void add(Token::Kind kind, int begin, const QString& text = QString())
     {
+        statement_start = kind == Token::Semicolon || kind == Token::Open || kind == Token::Close;
         Token token;
         token.kind = kind;
         token.begin = begin;
@@ -303,6 +364,12 @@ private:
     int i = 0;
     int depth = 0;
     bool escaped = false;  // an escape was read since the last reset
+    bool statement_start = true;  // the next token begins a statement
+    int custom_depth = -1;        // the depth of the custom property being read, if one is
+    int open_vars = 0;            // var() functions open
+    // The brackets open in the statement being read; a ";" or a "}" of a
+    // block ends them.
+    std::vector<QChar> brackets;
 };
 
 StyleSheetReading::StyleSheetReading(const QString& sheet)
@@ -478,6 +545,7 @@ void StyleSheetReading::findReferences(const std::vector<Token>& tokens)
         Reference reference;
         reference.address = token.text;
         reference.escaped = token.escaped;
+        reference.textual = token.textual;
         reference.imported = head.kind == Token::AtKeyword && head.text == QLatin1String("import");
         reference.line = lineOf(token.begin);
         reference.held = Range(statement.begin, statement.end);
@@ -486,7 +554,7 @@ void StyleSheetReading::findReferences(const std::vector<Token>& tokens)
             continue;
         }
         reference.shown = shownOf(token.statement);
-        found_references.append(reference);
+        (token.textual ? textual_references : found_references).append(reference);
     }
 }
 

@@ -9,8 +9,10 @@
 
 // A style sheet read as CSS reads it, for what a book may take of it: the
 // addresses it makes a reading system fetch (each url(), the string of an
-// @import, the strings of an image-set() or a src(); comments and the insides of
-// strings are no references, quotes and escapes are undone; the name in an
+// @import, the strings of an image-set() or a src(), and every string a
+// custom property's value or a var() fallback holds, which becomes an
+// address wherever it is used as one; comments and the insides of strings
+// are no references, quotes and escapes are undone; the name in an
 // @namespace rule is never fetched and is passed over), what breaks its
 // structure so that a checker refuses the sheet, and its @charset rules.
 // Each comes with its line and what goes when it is left out.
@@ -24,6 +26,9 @@ public:
         QString address;       // as CSS reads it
         bool escaped = false;  // written with CSS escapes, which a checker does not undo
         bool imported = false; // the sheet of an @import
+        // A string of a custom property or of a var() fallback: an address
+        // only where it is used as one, else any text ("・").
+        bool textual = false;
         int line = 0;          // where it stands, from 1
         // What goes when it is left out: the declaration holding it with its
         // ";", or the whole rule (an @import; a rule whose prelude holds it,
@@ -42,6 +47,7 @@ public:
             StrayClose,       // a "}" that closes nothing
             Control,          // a control character (DEL too) outside strings and comments
             NoRule,           // text between rules that makes no rule (a ";" after a "}")
+            TooDeep,          // brackets nested past kMaxNesting in one statement
         };
         Kind kind = NoRule;
         int line = 0;
@@ -49,12 +55,22 @@ public:
         QString shown;   // as Reference::shown; for Control, the character's code ("U+0000")
     };
 
+    // The brackets ((), [] and functions, and {} inside them) one statement
+    // may nest: no real sheet comes near it, while the book's checker runs
+    // out of stack on a few thousand.
+    static const int kMaxNesting = 32;
+
     explicit StyleSheetReading(const QString& css);
 
-    // The references outside what the faults leave out, in the order they stand.
+    // The references outside what the faults leave out, in the order they
+    // stand; textual ones aside.
     const QList<Reference>& references() const { return found_references; }
-    // Those inside it, without what they show: a reading system handed the
-    // sheet as it is may still fetch them (a url( the sheet's end closes).
+    // The textual references outside what the faults leave out, in the order
+    // they stand: no checker takes them for addresses.
+    const QList<Reference>& textualReferences() const { return textual_references; }
+    // Those inside it, textual ones too, without what they show: a reading
+    // system handed the sheet as it is may still fetch them (a url( the
+    // sheet's end closes).
     const QList<Reference>& brokenReferences() const { return broken_references; }
     // In the order they begin.
     const QList<Fault>& faults() const { return found_faults; }
@@ -82,7 +98,7 @@ private:
         int first_token = 0;
         int open_token = -1;  // the "{" of its block
         int depth = 0;
-        bool faulty = false;  // it holds a string or url( left open
+        bool faulty = false;  // it holds a string or url( left open, or brackets nested too deep
         bool shown_made = false;
         QString shown;
     };
@@ -98,6 +114,7 @@ private:
     std::vector<Statement> statements;
     std::vector<Range> control_runs;
     QList<Reference> found_references;
+    QList<Reference> textual_references;
     QList<Reference> broken_references;
     QList<Fault> found_faults;
     std::vector<Range> charset_rules;

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "document/reportdigest.h"
+#include "document/stylesheetfile.h"
 #include "document/supportfiletype.h"
 #include "document/textcleaner.h"
 #include "document/tools.h"
@@ -1276,7 +1277,7 @@ bool EpubMaker::makeStyleSheet(const QString& template_path, const QString& targ
     // The program's sheet is the template only when it reads as a sheet: a
     // FIFO there would hang the window, a link to /dev/zero fill the disk.
     QByteArray sheet;
-    if (EpubMakerThread::readStyleSheetFile(template_path, sheet) != EpubMakerThread::StyleSheetFile::Read)
+    if (StyleSheetFile::read(template_path, sheet) != StyleSheetFile::Outcome::Read)
         sheet = QByteArrayLiteral("@charset \"UTF-8\";\n\n\n");
     // A style sheet the user already has is never replaced.
     QFile file(target);

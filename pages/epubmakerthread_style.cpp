@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "document/stylesheetfile.h"
 #include "document/textcleaner.h"
 #include "document/tools.h"
 #include "document/urlrules.h"
 #include "epub/pagereferences.h"
-#include "reader/rawhtmlsanitizer.h"
 
 namespace {
 
@@ -33,14 +33,6 @@ QString colorDigits(const QColor& color)
 QString hundredthsToEm(int value)
 {
     return QString::number(value / 100.0, 'g', 6);
-}
-
-// Whether an address, as read, makes a reading system fetch from outside
-// the book; data addresses and places within a page do not.
-bool leavesTheBook(const QString& read)
-{
-    return !read.isEmpty() && !read.startsWith(QLatin1Char('#')) && UrlRules::scheme(read) != QLatin1String("data")
-        && !RawHtmlSanitizer::defaultUrlRule(read, RawHtmlSanitizer::UrlUse::Resource);
 }
 
 // How deep sheets held by data addresses are read as they import one
@@ -62,7 +54,8 @@ DataSheets readDataSheets(const QByteArray& content)
         const int depth = sheets.back().second;
         const StyleSheetReading reading(QString::fromUtf8(sheets.back().first));
         sheets.pop_back();
-        for (const QList<StyleSheetReading::Reference>* found : {&reading.references(), &reading.brokenReferences()}) {
+        for (const QList<StyleSheetReading::Reference>* found :
+             {&reading.references(), &reading.textualReferences(), &reading.brokenReferences()}) {
             for (const StyleSheetReading::Reference& reference : *found) {
                 const QString read = UrlRules::asRead(reference.address);
                 QByteArray inner;
@@ -70,7 +63,7 @@ DataSheets readDataSheets(const QByteArray& content)
                     if (depth == kDataSheetDepth)
                         return DataSheets{QString(), true};
                     sheets.emplace_back(inner, depth + 1);
-                } else if (leavesTheBook(read)) {
+                } else if (UrlRules::leavesTheBook(read)) {
                     return DataSheets{reference.address, false};
                 }
             }
@@ -478,7 +471,7 @@ QString EpubMakerThread::additionalCssSourcePath() const
 QString EpubMakerThread::additionalCssTooLarge(const QString& source_path)
 {
     return tr("A style sheet larger than %1 MiB is not read : %2")
-            .arg(kLargestAdditionalCss >> 20)
+            .arg(StyleSheetFile::kLargest >> 20)
             .arg(QDir::toNativeSeparators(source_path));
 }
 
@@ -503,40 +496,28 @@ void EpubMakerThread::copyAdditionalCssFile(const QString& path)
     writeAdditionalCss(target, css, reading, left_out);
 }
 
-EpubMakerThread::StyleSheetFile EpubMakerThread::readStyleSheetFile(const QString& path, QByteArray& bytes)
-{
-    bytes.clear();
-    const QFileInfo info(path);
-    if (!info.exists())
-        return StyleSheetFile::Missing;
-    if (!info.isFile())
-        return StyleSheetFile::NotRegular;
-    QFile source(path);
-    if (!source.open(QIODevice::ReadOnly | QIODevice::Text))
-        return StyleSheetFile::CannotOpen;
-    // Bounded as it is read, whatever its size said before: a file may grow.
-    bytes = source.read(kLargestAdditionalCss + 1);
-    if (bytes.size() > kLargestAdditionalCss) {
-        bytes.clear();
-        return StyleSheetFile::TooLarge;
-    }
-    return StyleSheetFile::Read;
-}
-
 bool EpubMakerThread::readAdditionalCss(const QString& source_path, QString& css)
 {
+    using Outcome = StyleSheetFile::Outcome;
     QByteArray bytes;
-    switch (readStyleSheetFile(source_path, bytes)) {
-    case StyleSheetFile::Read:
+    switch (StyleSheetFile::read(source_path, bytes)) {
+    case Outcome::Read:
         break;
-    case StyleSheetFile::NotRegular:
+    case Outcome::NotRegular:
         report(Document::ReportLevel::Error, tr("Not a regular file; it is not read : %1").arg(source_path));
         return false;
-    case StyleSheetFile::TooLarge:
+    case Outcome::TooLarge:
         report(Document::ReportLevel::Error, additionalCssTooLarge(source_path));
         return false;
-    case StyleSheetFile::Missing:
-    case StyleSheetFile::CannotOpen:
+    case Outcome::Missing:
+        // A program copied without its own sheet has nothing to add; the
+        // project's sheet, switched on, must be there.
+        if (!make_setting.enable_user_css) {
+            css.clear();
+            return true;
+        }
+        [[fallthrough]];
+    case Outcome::CannotOpen:
         report(Document::ReportLevel::Error,
                tr("Cannot open the additional style sheet: %1").arg(QDir::toNativeSeparators(source_path)));
         return false;
@@ -585,11 +566,23 @@ std::vector<StyleSheetReading::Range> EpubMakerThread::additionalCssLeftOut(cons
         case Fault::NoRule:
             message = tr("Style sheet %1, line %2: text between rules that makes no rule; left out: %3");
             break;
+        case Fault::TooDeep:
+            message = tr("Style sheet %1, line %2: brackets nested more than %4 deep; left out: %3");
+            break;
         }
-        reportFinding(Document::ReportLevel::Warning, message.arg(sheet, line, fault.shown));
+        reportFinding(Document::ReportLevel::Warning,
+                      fault.kind == Fault::TooDeep
+                              ? message.arg(sheet, line, fault.shown, QString::number(StyleSheetReading::kMaxNesting))
+                              : message.arg(sheet, line, fault.shown));
         left_out.push_back(fault.held);
     }
-    for (const StyleSheetReading::Reference& reference : reading.references()) {
+    // Told in the order they stand, whichever kind they are.
+    QList<StyleSheetReading::Reference> references = reading.references() + reading.textualReferences();
+    std::stable_sort(references.begin(), references.end(),
+                     [](const StyleSheetReading::Reference& a, const StyleSheetReading::Reference& b) {
+                         return a.line < b.line;
+                     });
+    for (const StyleSheetReading::Reference& reference : qAsConst(references)) {
         const QString refusal = additionalCssRefusal(reference, sheet, folder);
         if (refusal.isEmpty())
             continue;
@@ -613,6 +606,14 @@ QString EpubMakerThread::additionalCssRefusal(const StyleSheetReading::Reference
     const QString line = QString::number(reference.line);
     const QString outside =
             tr("Style sheet %1, line %2: \"%3\" lies outside the book, which fetches nothing; left out: %4");
+    // A string a custom property or a var() fallback holds is an address
+    // only where it is used as one, and may be any text: it goes only when,
+    // as an address, it would leave the book.
+    if (reference.textual) {
+        return UrlRules::leavesTheBook(read)
+                ? outside.arg(sheet, line, TextCleaner::label(reference.address), reference.shown)
+                : QString();
+    }
     if (UrlRules::scheme(read) == QLatin1String("data")) {
         // The checker knows a data address only as written, blanks around
         // it aside, and in lower case; else it looks for a file so named.
@@ -635,7 +636,7 @@ QString EpubMakerThread::additionalCssRefusal(const StyleSheetReading::Reference
                 : outside.arg(sheet, line, TextCleaner::label(found.outside), reference.shown);
     }
     const QString address = TextCleaner::label(reference.address);
-    if (leavesTheBook(read))
+    if (UrlRules::leavesTheBook(read))
         return outside.arg(sheet, line, address, reference.shown);
     // The checker passes over blanks around an address, as a reading
     // system does, but reads no other spelling of it the same way.

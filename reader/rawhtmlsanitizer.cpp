@@ -467,8 +467,7 @@ QString RawHtmlSanitizer::reportText(const Finding& finding, const QString& chap
 bool RawHtmlSanitizer::defaultUrlRule(const QString& read, UrlUse use)
 {
     const QString scheme = UrlRules::scheme(read);
-    // "//host/path" leaves the book as surely as a scheme does.
-    const bool local = scheme.isEmpty() && !read.startsWith(QLatin1String("//"));
+    const bool local = UrlRules::isLocal(read);
     switch (use) {
     case UrlUse::Link:
         return local || UrlRules::isAllowedScheme(scheme);

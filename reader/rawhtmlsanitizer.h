@@ -100,8 +100,8 @@ public:
     // The finding as a report line about the chapter.
     static QString reportText(const Finding& finding, const QString& chapter);
 
-    // Links: the schemes UrlRules allows and references without a
-    // scheme. Pictures and other resources: references without a scheme.
+    // Links: the schemes UrlRules allows and local references
+    // (UrlRules::isLocal). Pictures and other resources: local references.
     // Outside references: http, https and mailto addresses. The address is
     // given as a reading system reads it (UrlRules::asRead), and judged so.
     static bool defaultUrlRule(const QString& read, UrlUse use);

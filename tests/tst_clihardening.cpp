@@ -867,7 +867,8 @@ void TestCliHardening::irregularFileRefused_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("role");  // "row", "cover", "project", "sheet" (the project's) or "program's sheet"
-    // "fifo", "folder", "endless" (a link to /dev/zero), "large" (past the bound), "bound" (at it) or "linked"
+    // "fifo", "folder", "endless" (a link to /dev/zero), "large" (past the bound), "bound" (at it), "linked" or
+    // "absent"
     QTest::addColumn<QString>("kind");
 
     QTest::newRow("FIFO named as a Word document") << "in.docx" << "row" << "fifo";
@@ -887,6 +888,10 @@ void TestCliHardening::irregularFileRefused_data()
     QTest::newRow("FIFO as the program's style sheet") << "user.css" << "program's sheet" << "fifo";
     QTest::newRow("link to an endless device as the program's style sheet")
         << "user.css" << "program's sheet" << "endless";
+    QTest::newRow("program's style sheet past the size bound") << "user.css" << "program's sheet" << "large";
+    QTest::newRow("program's style sheet at the size bound is read") << "user.css" << "program's sheet" << "bound";
+    // A program copied without its own sheet has none to add.
+    QTest::newRow("no style sheet beside the program") << "user.css" << "program's sheet" << "absent";
     // A link to a regular file is read as the file, as a manuscript is.
     QTest::newRow("link to a regular style sheet is read") << "book.css" << "sheet" << "linked";
 }
@@ -918,6 +923,8 @@ void TestCliHardening::irregularFileRefused()
     } else if (kind == QLatin1String("linked")) {
         QVERIFY(writeBytes(dir.filePath(QStringLiteral("shared.css")), "p.a { color: red; }\n"));
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("shared.css")), path));
+    } else if (kind == QLatin1String("absent")) {
+        QVERIFY(!QFileInfo::exists(path));
     } else {
         // Sparse, of NUL bytes, which go as control characters: a size that
         // takes no room on disk.
@@ -958,7 +965,7 @@ void TestCliHardening::irregularFileRefused()
     const QString printed = QString::fromUtf8(process.readAllStandardError());
     QVERIFY2(ended, qPrintable(QStringLiteral("tavu-cli hung on %1:\n%2").arg(name, printed)));
     const QStringList lines = printed.split(QLatin1Char('\n'));
-    if (kind == QLatin1String("linked") || kind == QLatin1String("bound")) {
+    if (kind == QLatin1String("linked") || kind == QLatin1String("bound") || kind == QLatin1String("absent")) {
         QVERIFY2(process.exitCode() == 0, qPrintable(printed));
         TAVU_VERIFY_EPUBCHECK(out);
         if (kind == QLatin1String("linked"))

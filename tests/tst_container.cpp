@@ -174,6 +174,8 @@ private slots:
     void cliBooks();
     void userStyleSheetReferences_data();
     void userStyleSheetReferences();
+    void programStyleSheetReferences_data();
+    void programStyleSheetReferences();
     void styleSheetReadingWork_data();
     void styleSheetReadingWork();
 
@@ -1338,6 +1340,171 @@ void TestContainer::userStyleSheetReferences_data()
         << QByteArray("@charset \"UTF-8\"; p.a { color: red; }\n") << QStringList()
         << QStringList{"p.a { color: red; }"} << QStringList{"@charset"};
 
+    // A custom property's value and a var() fallback become an address
+    // wherever they are used as one: every string they hold is judged as
+    // an address, and one leaving the book goes with its declaration.
+    const QString webPicture = QStringLiteral("http://host.example/x.png");
+    const auto throughVar = [&](const QByteArray& rule, const QByteArray& custom) {
+        return QByteArray("html {\n  color: #333;\n  ") + custom + ";\n  " + rule + "\n}\n";
+    };
+    QTest::newRow("web address through var() in image-set")
+        << throughVar("background-image: image-set(var(--u) 1x);", "--u: \"http://host.example/x.png\"")
+        << QStringList{outside.arg(3).arg(webPicture, "--u: \"http://host.example/x.png\";")}
+        << QStringList{"color: #333;", "background-image: image-set(var(--u) 1x);"} << QStringList{"host"};
+    QTest::newRow("web address through var() in -webkit-image-set")
+        << throughVar("background-image: -webkit-image-set(var(--u) 1x);", "--u: \"http://host.example/x.png\"")
+        << QStringList{outside.arg(3).arg(webPicture, "--u: \"http://host.example/x.png\";")}
+        << QStringList{"color: #333;", "-webkit-image-set(var(--u) 1x);"} << QStringList{"host"};
+    QTest::newRow("web address through var() of a property another rule sets")
+        << QByteArray(":root { --u: \"http://host.example/x.png\"; }\np { background-image: image-set(var(--u) 1x); }\n")
+        << QStringList{outside.arg(1).arg(webPicture, "--u: \"http://host.example/x.png\";")}
+        << QStringList{":root {", "p { background-image: image-set(var(--u) 1x); }"} << QStringList{"host"};
+    QTest::newRow("address of another host without a scheme through var()")
+        << throughVar("background-image: image-set(var(--u) 1x);", "--u: \"//host.example/x.png\"")
+        << QStringList{outside.arg(3).arg("//host.example/x.png", "--u: \"//host.example/x.png\";")}
+        << QStringList{"color: #333;"} << QStringList{"host"};
+    QTest::newRow("web address written with CSS escapes through var()")
+        << throughVar("background-image: image-set(var(--u) 1x);", "--u: \"\\68 ttp://host.example/x.png\"")
+        << QStringList{outside.arg(3).arg(webPicture, "--u: \"\\68 ttp://host.example/x.png\";")}
+        << QStringList{"color: #333;"} << QStringList{"host"};
+    QTest::newRow("web address in single quotes through var()")
+        << throughVar("background-image: image-set(var(--u) 1x);", "--u: 'https://host.example/x.png'")
+        << QStringList{outside.arg(3).arg("https://host.example/x.png", "--u: 'https://host.example/x.png';")}
+        << QStringList{"color: #333;"} << QStringList{"host"};
+    QTest::newRow("web cursor through var()")
+        << throughVar("cursor: image-set(var(--u) 1x), auto;", "--u: \"http://host.example/x.png\"")
+        << QStringList{outside.arg(3).arg(webPicture, "--u: \"http://host.example/x.png\";")}
+        << QStringList{"color: #333;", "cursor: image-set(var(--u) 1x), auto;"} << QStringList{"host"};
+    QTest::newRow("web list marker through var()")
+        << throughVar("list-style-image: image-set(var(--u) 1x);", "--u: \"http://host.example/x.png\"")
+        << QStringList{outside.arg(3).arg(webPicture, "--u: \"http://host.example/x.png\";")}
+        << QStringList{"color: #333;", "list-style-image: image-set(var(--u) 1x);"} << QStringList{"host"};
+    QTest::newRow("web border picture through var()")
+        << throughVar("border-image: image-set(var(--u) 1x) 30 round;", "--u: \"http://host.example/x.png\"")
+        << QStringList{outside.arg(3).arg(webPicture, "--u: \"http://host.example/x.png\";")}
+        << QStringList{"color: #333;", "border-image: image-set(var(--u) 1x) 30 round;"} << QStringList{"host"};
+    QTest::newRow("web mask through var()")
+        << throughVar("mask-image: image-set(var(--u) 1x);", "--u: \"http://host.example/x.png\"")
+        << QStringList{outside.arg(3).arg(webPicture, "--u: \"http://host.example/x.png\";")}
+        << QStringList{"color: #333;", "mask-image: image-set(var(--u) 1x);"} << QStringList{"host"};
+    QTest::newRow("web address as a var() fallback")
+        << QByteArray("p {\n  background-image: image-set(var(--none, \"http://host.example/x.png\") 1x);\n  color: red;\n}\n")
+        << QStringList{outside.arg(2).arg(webPicture, "background-image: image-set(var(--none, \"http://host.example/x.png\") 1x);")}
+        << QStringList{"color: red;"} << QStringList{"host", "background-image"};
+    QTest::newRow("web address through a chain of var()")
+        << QByteArray(":root {\n  --a: \"http://host.example/x.png\";\n  --b: var(--a);\n}\n"
+                      "p { background-image: image-set(var(--b) 1x); }\n")
+        << QStringList{outside.arg(2).arg(webPicture, "--a: \"http://host.example/x.png\";")}
+        << QStringList{"--b: var(--a);", "p { background-image: image-set(var(--b) 1x); }"} << QStringList{"host"};
+    QTest::newRow("web address as the second string of a custom property")
+        << throughVar("background-image: image-set(var(--u));", "--u: \"a.png\" 1x, \"http://host.example/x.png\" 2x")
+        << QStringList{outside.arg(3).arg(webPicture, "--u: \"a.png\" 1x, \"http://host.example/x.png\" 2x;")}
+        << QStringList{"color: #333;"} << QStringList{"host", "a.png"};
+    // What is plainly no address stays, and so does what, as an address,
+    // stays in the book: where it is used it is text, or it names the
+    // book's own files.
+    QTest::newRow("custom properties holding text, paths and data stay")
+        << QByteArray(":root {\n  --sep: \"・\";\n  --label: 'Note';\n  --path: \"images/a.png\";\n"
+                      "  --dot: \"data:image/png;base64,AAAA\";\n}\n"
+                      "p::before { content: var(--label) var(--sep, \"—\"); }\n")
+        << QStringList()
+        << QStringList{"--sep: \"・\";", "--label: 'Note';", "--path: \"images/a.png\";",
+                       "--dot: \"data:image/png;base64,AAAA\";", "content: var(--label) var(--sep, \"—\");"}
+        << QStringList();
+    QTest::newRow("rule named like a custom property holds no custom property")
+        << QByteArray("--x { color: red; }\np::after { content: \"http://host.example/x.png\"; }\n")
+        << QStringList() << QStringList{"--x { color: red; }", "content: \"http://host.example/x.png\";"}
+        << QStringList();
+    QTest::newRow("string after a custom property is no address")
+        << QByteArray("p { --sep: \"・\"; }\np::after { content: \"http://host.example/x.png\"; }\n")
+        << QStringList() << QStringList{"--sep: \"・\";", "content: \"http://host.example/x.png\";"}
+        << QStringList();
+
+    // Brackets nest within one declaration as deep as no real sheet does,
+    // and no further: the book's checker runs out of stack on a few thousand.
+    const QString tooDeep = QStringLiteral("Style sheet book.css, line %1: brackets nested more than 32 deep; left out: ");
+    const auto nestedCalc = [](int depth) {
+        return "width: " + QByteArray("calc(").repeated(depth) + "1px" + QByteArray(")").repeated(depth) + ";";
+    };
+    QTest::newRow("brackets nested 32 deep stay")
+        << "p {\n  color: red;\n  " + nestedCalc(32) + "\n}\n" << QStringList()
+        << QStringList{"color: red;", QString::fromLatin1(nestedCalc(32))} << QStringList();
+    QTest::newRow("brackets nested 33 deep are left out")
+        << "p {\n  color: red;\n  " + nestedCalc(33) + "\n}\n"
+        << QStringList{tooDeep.arg(3) + QString::fromLatin1(nestedCalc(33))}
+        << QStringList{"color: red;"} << QStringList{"calc("};
+    QTest::newRow("functions and square brackets nested 33 deep are left out")
+        << "p { color: red; --grid: " + QByteArray("f([").repeated(16) + "(x)" + QByteArray("])").repeated(16) + "; }\n"
+        << QStringList{tooDeep.arg(1) + "--grid: f([f([..."} << QStringList{"color: red;"} << QStringList{"f(["};
+    QTest::newRow("two thousand parentheses in a custom property")
+        << "p { color: red; --x: " + QByteArray(2000, '(') + QByteArray(2000, ')') + "; }\nh1 { margin: 0; }\n"
+        << QStringList{tooDeep.arg(1) + "--x: ((((..."} << QStringList{"color: red;", "h1 { margin: 0; }"}
+        << QStringList{"(("};
+
+    // An escape reads up to six hex digits and one blank after them; the
+    // address is read as a reading system reads it once they are undone.
+    QTest::newRow("hex escape of six digits is one character")
+        << QByteArray("@import url(\"\\000068ttp://host.example/x.css\");\nh1 { margin: 0; }\n")
+        << QStringList{outside.arg(1).arg("http://host.example/x.css",
+                                          "@import url(\"\\000068ttp://host.example/x.css\");")}
+        << QStringList{"h1 { margin: 0; }"} << QStringList{"@import"};
+    QTest::newRow("hex escape of seven digits leaves the seventh")
+        << QByteArray("@import url(\"\\0000068ttp://host.example/x.css\");\nh1 { margin: 0; }\n")
+        << QStringList{missing.arg(1).arg(" 8ttp://host.example/x.css",
+                                          "@import url(\"\\0000068ttp://host.example/x.css\");")}
+        << QStringList{"h1 { margin: 0; }"} << QStringList{"@import"};
+    QTest::newRow("escaped U+001F before a web address is trimmed")
+        << QByteArray("@import url(\"\\1f http://host.example/x.css\");\nh1 { margin: 0; }\n")
+        << QStringList{outside.arg(1).arg(" http://host.example/x.css", "@import url(\"\\1f http://host.example/x.css\");")}
+        << QStringList{"h1 { margin: 0; }"} << QStringList{"@import"};
+    QTest::newRow("escaped NUL reads as a replacement character")
+        << QByteArray("@import url(\"\\0 http://host.example/x.css\");\nh1 { margin: 0; }\n")
+        << QStringList{missing.arg(1).arg(QString(QChar(0xFFFD)) + "http://host.example/x.css",
+                                          "@import url(\"\\0 http://host.example/x.css\");")}
+        << QStringList{"h1 { margin: 0; }"} << QStringList{"@import"};
+    QTest::newRow("U+001F is left out, U+0020 beside it is a blank")
+        << QByteArray("p.a { color: red; }\n \x1f\nh2 { color: blue; }\n")
+        << QStringList{"Style sheet book.css, line 2: the control character U+001F is left out"}
+        << QStringList{"p.a { color: red; }", "h2 { color: blue; }"} << QStringList{QString(QChar(0x1f))};
+
+    // A data address's sheet is never cut: a reading system reads what its
+    // broken statements hold as it can, so their addresses count however
+    // the statement is broken, at every depth read.
+    const auto importOf = [&](const QByteArray& css) { return "@import \"" + dataSheet(css) + "\";"; };
+    const QStringList brokenData{outside.arg(1).arg(webPicture, "@import \"data:text/css;base64,...")};
+    const QByteArray afterImport("\nh1 { margin: 0; }\n");
+    const QList<std::pair<const char*, QByteArray>> broken{
+        {"a string not closed", "p { background: url(http://host.example/x.png) \"abc\n}\n"},
+        {"a form feed inside a string", "p { background: url(http://host.example/x.png) \"a\fb\"; }\n"},
+        {"a url( never closed", "p { background: url(http://host.example/x.png"},
+        {"a block never closed", "p { background: url(http://host.example/x.png)"},
+        {"an escape cut short by the end", "p { background: image-set(\"http://host.example/x.png\\"},
+        {"a backslash before a line end", "p { background: url(http://host.example/x.png) \\\n; }\n"},
+        {"a control character", "p { background: url(http://host.example/x.png)\x01; }\n"},
+        {"a comment never closed", "p { background: url(http://host.example/x.png) /* the end"},
+        {"text between rules", "url(http://host.example/x.png);\np { color: red; }\n"},
+        {"brackets nested too deep",
+         "p { background: url(http://host.example/x.png) " + QByteArray(40, '(') + QByteArray(40, ')') + "; }\n"},
+    };
+    for (const auto& way : broken) {
+        QTest::newRow(qPrintable(QStringLiteral("web address in a data sheet's statement broken by %1")
+                                         .arg(QLatin1String(way.first))))
+            << importOf(way.second) + afterImport << brokenData << QStringList{"h1 { margin: 0; }"}
+            << QStringList{"@import"};
+    }
+    QByteArray holder = broken.first().second;
+    for (int depth = 2; depth <= 8; ++depth) {
+        holder = importOf(holder);
+        QTest::newRow(qPrintable(QStringLiteral("web address in a broken statement of a data sheet %1 deep").arg(depth)))
+            << importOf(holder) + afterImport << brokenData << QStringList{"h1 { margin: 0; }"}
+            << QStringList{"@import"};
+    }
+    QTest::newRow("web address in a broken statement of a data sheet 9 deep")
+        << importOf(importOf(holder)) + afterImport
+        << QStringList{QStringLiteral("Style sheet book.css, line 1: a data address holds style sheets that import one "
+                                      "another through data addresses more than 8 deep, which are not read; left out: ...")}
+        << QStringList{"h1 { margin: 0; }"} << QStringList{"@import"};
+
     // However often it is broken, the first hundred lines are named and
     // the rest counted on one line.
     QStringList strays;
@@ -1413,6 +1580,86 @@ void TestContainer::userStyleSheetReferences()
         QVERIFY2(!added.contains(text), qPrintable(text + QStringLiteral("\n---\n") + added));
 }
 
+// The program's own "user.css" joins every book its project does not give
+// a sheet of its own, read as the project's is.
+void TestContainer::programStyleSheetReferences_data()
+{
+    QTest::addColumn<QByteArray>("sheet");      // beside the program
+    QTest::addColumn<QStringList>("warnings");  // in order; one ending in "..." is the start of its line
+    QTest::addColumn<QStringList>("kept");      // in the book's style sheet
+    QTest::addColumn<QStringList>("gone");      // nowhere in it
+
+    QTest::newRow("web address in a statement a string leaves open")
+        << QByteArray("p.a { color: red; }\np.b { background: url(http://host.example/x.png) \"abc\n}\n")
+        << QStringList{"Style sheet user.css, line 2: a string is not closed on its line; left out: background: "
+                       "url(http://host.example/x.png) \"abc"}
+        << QStringList{"p.a { color: red; }", "p.b {"} << QStringList{"host"};
+    QTest::newRow("web address through var()")
+        << QByteArray("html {\n  --u: \"http://host.example/x.png\";\n  background-image: image-set(var(--u) 1x);\n}\n")
+        << QStringList{"Style sheet user.css, line 2: \"http://host.example/x.png\" lies outside the book, which "
+                       "fetches nothing; left out: --u: \"http://host.example/x.png\";"}
+        << QStringList{"background-image: image-set(var(--u) 1x);"} << QStringList{"host"};
+    QTest::newRow("web address in a broken statement of a data sheet")
+        << "@import \"data:text/css;base64,"
+               + QByteArray("p { background: url(http://host.example/x.png) \"abc\n}\n").toBase64()
+               + "\";\nh1 { margin: 0; }\n"
+        << QStringList{"Style sheet user.css, line 1: \"http://host.example/x.png\" lies outside the book, which "
+                       "fetches nothing; left out: @import \"data:text/css;base64,..."}
+        << QStringList{"h1 { margin: 0; }"} << QStringList{"data:"};
+    QTest::newRow("brackets nested 33 deep")
+        << "p { color: red; --x: " + QByteArray(33, '(') + QByteArray(33, ')') + "; }\n"
+        << QStringList{"Style sheet user.css, line 1: brackets nested more than 32 deep; left out: --x: "
+                       + QString(33, QLatin1Char('(')) + QString(33, QLatin1Char(')')) + ";"}
+        << QStringList{"p { color: red;  }"} << QStringList{"--x"};
+}
+
+void TestContainer::programStyleSheetReferences()
+{
+    QFETCH(QByteArray, sheet);
+    QFETCH(QStringList, warnings);
+    QFETCH(QStringList, kept);
+    QFETCH(QStringList, gone);
+
+    // A copy of the program, with its template, beside which its own sheet lies.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bin")));
+    const QString program = dir.filePath(QStringLiteral("bin/tavu-cli"));
+    QVERIFY(QFile::copy(TestSupport::cliPath(), program));
+    QVERIFY(QFile::copy(TestSupport::binDir() + QStringLiteral("/template.zip"),
+                        dir.filePath(QStringLiteral("bin/template.zip"))));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("bin/user.css")), sheet));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("ch.txt")), "A chapter.\n"));
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+
+    const TestSupport::ProcessResult r = TestSupport::runProgram(
+            program, {QStringLiteral("--title"), QStringLiteral("Book"), QStringLiteral("--creator1"),
+                      QStringLiteral("Author"), QStringLiteral("--publisher"), QStringLiteral("Press"),
+                      QStringLiteral("--output"), book,
+                      dir.filePath(QStringLiteral("ch.txt"))});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QStringList told;
+    for (const QString& line : r.errLines()) {
+        if (line.startsWith(QLatin1String("Style sheet ")))
+            told << line;
+    }
+    QCOMPARE(told.size(), warnings.size());
+    for (int k = 0; k < told.size(); ++k) {
+        const QString& wanted = warnings.at(k);
+        if (wanted.endsWith(QLatin1String("...")))
+            QVERIFY2(told.at(k).startsWith(wanted.chopped(3)), qPrintable(told.at(k)));
+        else
+            QCOMPARE(told.at(k), wanted);
+    }
+
+    TAVU_VERIFY_EPUBCHECK(book);
+    const QString css = QString::fromUtf8(TestSupport::readBook(book).value(QStringLiteral("item/style/book-style.css")));
+    for (const QString& text : kept)
+        QVERIFY2(css.contains(text), qPrintable(text + QStringLiteral("\n---\n") + css));
+    for (const QString& text : gone)
+        QVERIFY2(!css.contains(text), qPrintable(text + QStringLiteral("\n---\n") + css));
+}
+
 void TestContainer::styleSheetReadingWork_data()
 {
     QTest::addColumn<QString>("css");
@@ -1435,6 +1682,14 @@ void TestContainer::styleSheetReadingWork_data()
         << QStringLiteral("p { color: red; }\n") + QString(200000, QLatin1Char('{')) << 0 << 1;
     QTest::newRow("a hundred thousand braces that close nothing")
         << QStringLiteral("p { color: red; }\n") + QStringLiteral("}\n").repeated(100000) << 0 << 100000;
+    QTest::newRow("a hundred thousand parentheses nested in one value")
+        << QStringLiteral("p { --x: ") + QString(100000, QLatin1Char('(')) + QString(100000, QLatin1Char(')'))
+               + QStringLiteral("; }\n")
+        << 0 << 1;
+    QTest::newRow("fifty thousand parentheses and braces nested in one value")
+        << QStringLiteral("p { --x: ") + QStringLiteral("({").repeated(50000) + QStringLiteral("})").repeated(50000)
+               + QStringLiteral(" }\n")
+        << 0 << 1;
 }
 
 // However a sheet nests, and however many references one statement holds,

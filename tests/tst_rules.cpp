@@ -289,6 +289,39 @@ private slots:
         QCOMPARE(UrlRules::isFollowable(address), followable);
     }
 
+    // Where an address leads, read as a reading system reads it: the one
+    // rule the raw HTML's resources and the additional style sheet share.
+    void addressesLeavingTheBook_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("path in the book") << "images/a.png" << true << false;
+        QTest::newRow("place within a page") << "#top" << true << false;
+        QTest::newRow("nothing") << "" << true << false;
+        QTest::newRow("text that is no address") << QString::fromUtf8("・") << true << false;
+        QTest::newRow("drive letter is no scheme") << "C:/pictures/a.png" << true << false;
+        QTest::newRow("web address") << "http://example.com/a.png" << false << true;
+        QTest::newRow("web address in capitals") << "HTTPS://example.com/a.png" << false << true;
+        QTest::newRow("another host without a scheme") << "//example.com/a.png" << false << true;
+        QTest::newRow("another host, backslashes for its slashes") << "\\\\example.com/a.png" << false << true;
+        QTest::newRow("file address") << "file:///etc/passwd" << false << true;
+        QTest::newRow("web address behind U+001F") << "\x1fhttp://example.com/a.png" << false << true;
+        QTest::newRow("web address behind U+0020") << " http://example.com/a.png" << false << true;
+        QTest::newRow("web address behind U+0021 is a path") << "!http://example.com/a.png" << true << false;
+        QTest::newRow("data address") << "data:image/png;base64,AAAA" << false << false;
+        QTest::newRow("data address in capitals") << "DATA:image/png;base64,AAAA" << false << false;
+    }
+    void addressesLeavingTheBook()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, local);
+        QFETCH(bool, leaves);
+        const QString read = UrlRules::asRead(address);
+        QCOMPARE(UrlRules::isLocal(read), local);
+        QCOMPARE(UrlRules::leavesTheBook(read), leaves);
+    }
+
     void encodedAddresses_data()
     {
         QTest::addColumn<QString>("address");

@@ -1575,6 +1575,10 @@ Throw them away?</source>
         <translation>スタイルシート %1、%2 行目: ルールの間にあってルールにならない記述を省きました: %3</translation>
     </message>
     <message>
+        <source>Style sheet %1, line %2: brackets nested more than %4 deep; left out: %3</source>
+        <translation>スタイルシート %1、%2 行目: 括弧の入れ子が %4 段より深いため省きました: %3</translation>
+    </message>
+    <message>
         <source>Style sheet %1, line %2: &quot;%3&quot; names a place inside a file, which the book&apos;s check cannot find; left out: %4</source>
         <translation>スタイルシート %1、%2 行目:「%3」はファイルの中の位置を指しており、本の検査ではその位置を見つけられないため省きました: %4</translation>
     </message>
