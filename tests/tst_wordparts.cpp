@@ -344,6 +344,23 @@ void TestWordParts::packageOpening_data()
                 << QStringList{"The Word document is encrypted with a password", "save it without one"};
     }
     {
+        // A compound file compares names without case; one library writes these in capitals.
+        CompoundFileWriter encrypted;
+        encrypted.addStream(QStringLiteral("ENCRYPTIONINFO"), QByteArray(200, '\x04'));
+        encrypted.addStream(QStringLiteral("ENCRYPTEDPACKAGE"), QByteArray(5000, '\x7f'));
+        QTest::newRow("password-protected Word file with its streams named in capitals")
+                << encrypted.bytes() << false << normal
+                << QStringList{"The Word document is encrypted with a password", "save it without one"};
+    }
+    // Both streams make an encrypted package; either alone, or a Word 97
+    // document, is some other compound file.
+    const QStringList other{"It is an OLE compound file, as an older Word document (.doc) is"};
+    for (const char* stream : {"EncryptionInfo", "EncryptedPackage", "WordDocument"}) {
+        CompoundFileWriter compound;
+        compound.addStream(QLatin1String(stream), QByteArray(5000, '\x7f'));
+        QTest::addRow("compound file holding only %s", stream) << compound.bytes() << false << normal << other;
+    }
+    {
         DocxBuilder docx;
         docx.setBody(DocxBuilder::paragraph(QStringLiteral("x")));
         docx.removePart(QStringLiteral("word/document.xml"));

@@ -2939,7 +2939,7 @@ Remove it from the recent list?</source>
         <translation>パッケージが壊れているか、安全に展開できない項目を含んでいます。</translation>
     </message>
     <message>
-        <source>The file is not a Word document (it is no ZIP archive).</source>
+        <source>The file is not a Word document (it is not a ZIP archive).</source>
         <translation>Word文書ではありません(ZIPアーカイブではありません)。</translation>
     </message>
     <message>
