@@ -112,6 +112,8 @@ private slots:
     void linkFieldWithoutEnd();
     void symbolFontsFromStyles_data();
     void symbolFontsFromStyles();
+    void symbolRangeBounds_data();
+    void symbolRangeBounds();
     void symbolsWithoutCharacter_data();
     void symbolsWithoutCharacter();
     void splitInstruction_data();
@@ -1361,6 +1363,38 @@ void TestWordRuns::symbolsWithoutCharacter_data()
             << QStringList{told.arg("F0FF").arg(255).arg(3)};
     QTest::newRow("symbol code with a character") << p(sym.arg("Symbol", "F061")) << QStringList();
     QTest::newRow("Wingdings code is the font's own") << p(sym.arg("Wingdings", "F080")) << QStringList();
+}
+
+// The Symbol font's private range, at each end and just past it: inside it
+// a code becomes the font's character, or is told when the font has none;
+// outside it text stays as written.
+void TestWordRuns::symbolRangeBounds_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("F01F, before the range, stays") << 0xF01F << QString(QChar(0xF01F)) << false;
+    QTest::newRow("F020, the range's first code, is a blank") << 0xF020 << QStringLiteral(" ") << false;
+    QTest::newRow("F0FE, the font's last character") << 0xF0FE << QString(QChar(0x23AD)) << false;
+    QTest::newRow("F0FF, the range's last code, has no character") << 0xF0FF << QString(QChar(0xF0FF)) << true;
+    QTest::newRow("F100, past the range, stays") << 0xF100 << QString(QChar(0xF100)) << false;
+}
+
+void TestWordRuns::symbolRangeBounds()
+{
+    QFETCH(int, code);
+    QFETCH(QString, shown);
+    QFETCH(bool, told);
+    const Reading reading = read(p("<w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr>"
+                                   + t(QStringLiteral("a") + QChar(code)) + "</w:r>"));
+    QVERIFY(reading.opened);
+    QCOMPARE(WordBlockText::describe(reading.blocks), QStringList{"P T(a" + shown + ")"});
+    QCOMPARE(reading.warnings.size(), told ? 1 : 0);
+    if (told)
+        QVERIFY2(reading.warnings.first().startsWith(QStringLiteral("The Symbol font character %1 (code %2)")
+                                                             .arg(QString::number(code, 16).toUpper())
+                                                             .arg(code & 0xFF)),
+                 qPrintable(reading.warnings.first()));
 }
 
 void TestWordRuns::symbolsWithoutCharacter()

@@ -251,7 +251,7 @@ void WordReaderCommon::reportUnknownSymbols(const QString& text) const
     QVector<ushort> told;
     for (const QChar c : text) {
         const ushort code = c.unicode();
-        if (code < 0xF020 || code > 0xF0FF || WordRunText::symbolCode2Unicode(code) != code || told.contains(code))
+        if (!WordRunText::isSymbolCode(code) || WordRunText::symbolCode2Unicode(code) != code || told.contains(code))
             continue;
         told.append(code);
         report(Document::ReportLevel::Warning,
