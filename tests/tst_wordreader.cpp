@@ -288,6 +288,13 @@ void TestWordReader::bodyBlocks_data()
             << alternate("wps", p("choice"), p("fallback")) + p("after") << QStringList{"P T(choice)", "P T(after)"};
     QTest::newRow("alternate content without a fallback is a block to tell, then what follows")
             << alternate("w14", newer, QString()) + p("after") << QStringList{"", "P T(after)"};
+    QTest::newRow("alternate content with an empty fallback gives way to what follows")
+            << alternate("w14", newer, "") + p("after") << QStringList{"P T(after)"};
+    QTest::newRow("alternate content nested in a fallback")
+            << alternate("w14", newer, alternate("w14", newer, p("b")) + p("c")) + p("d")
+            << QStringList{"P T(b)", "P T(c)", "P T(d)"};
+    QTest::newRow("content control holding only alternate content that is not read")
+            << sdt(alternate("w14", newer, QString())) + p("after") << QStringList{"", "P T(after)"};
     QTest::newRow("final section properties give an empty block")
             << p("a") + kSectionEnd << QStringList{"P T(a)", ""};
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "docxbuilder.h"
+#include "document/leftoutpicture.h"
 #include "document/tools.h"
 #include "word/wordnotereader.h"
 #include "word/wordreader.h"
@@ -102,6 +103,8 @@ private slots:
     void picturesByTheirTargets();
     void textBoxes_data();
     void textBoxes();
+    void leftOutPictureText_data();
+    void leftOutPictureText();
     void textBoxWordsStandApart_data();
     void textBoxWordsStandApart();
     void tocDepth_data();
@@ -565,6 +568,12 @@ void TestWordRuns::leftOutPictures_data()
             << drawing("r:embed=\"rIdGif\"", QString(), QString()) << QStringList{"P T(前) T(後)"} << 1;
     QTest::newRow("description of blanks leaves nothing")
             << drawing("r:embed=\"rIdGif\"", "descr=\" &#10; \"", QString()) << QStringList{"P T(前) T(後)"} << 1;
+    QTest::newRow("description with blanks and line breaks around it is trimmed")
+            << drawing("r:embed=\"rIdGif\"", QString::fromUtf8("descr=\"&#10; 地図 &#13;&#10;\""), QString())
+            << QStringList{"P T(前) T([地図]) T(後)"} << 1;
+    QTest::newRow("description of blanks on the drawing gives way to the picture's own")
+            << drawing("r:embed=\"rIdGif\"", "descr=\"  \"", description) << QStringList{"P T(前) T([駅前の 地図]) T(後)"}
+            << 1;
     QTest::newRow("carried picture stays a picture")
             << drawing("r:embed=\"rIdPng\"", description, QString()) << QStringList{"P T(前) IMG T(後)"} << 0;
     QTest::newRow("VML WMF picture shows its alternative text")
@@ -851,6 +860,18 @@ void TestWordRuns::textBoxes_data()
             << QStringList{"P T(前) DRAW T(後)"}
             << QStringList{"The picture \"Picture 5\" in paragraph 2 is left out of the book: pictures in a text box are "
                            "not carried."};
+    // Groups open at any depth; a group of nothing gives nothing.
+    QTest::newRow("text box in a group inside a group")
+            << pict(vmlGroup(vmlBox("rect", p(r(t("Outer")))) + vmlGroup(vmlBox("rect", p(r(t("Inner")))))))
+            << QStringList{"P T(前) BR T(Outer) BR T(Inner) BR T(後)"} << QStringList();
+    QTest::newRow("group without members") << pict(vmlGroup(QString())) << QStringList{"P T(前) T(後)"} << QStringList();
+    // A table's cells give their words a line each, a table in a cell too;
+    // an empty cell gives no line.
+    QTest::newRow("table in a cell of a VML text box")
+            << pict(vmlBox("rect", "<w:tbl><w:tr><w:tc>" + p(r(t("Outer"))) + "<w:tbl><w:tr><w:tc>" + p(r(t("Inner")))
+                                   + "</w:tc></w:tr></w:tbl><w:p/></w:tc><w:tc><w:p/></w:tc><w:tc>" + p(r(t("Last")))
+                                   + "</w:tc></w:tr></w:tbl><w:p/>"))
+            << QStringList{"P T(前) BR T(Outer) BR T(Inner) BR T(Last) BR T(後)"} << QStringList();
     const QString unknown = QStringLiteral("The element \"p2\" in a text box in paragraph 2 is not known: it is left out "
                                            "of the book with all it holds.");
     const QString p2 = QStringLiteral("<w:p2><w:r><w:t>lost</w:t></w:r></w:p2>");
@@ -872,6 +893,27 @@ void TestWordRuns::textBoxes_data()
     QTest::newRow("ruby in a VML text box is carried as ruby among the box's words")
             << pict(vmlGroup(vmlBox("rect", p(r(t("A")) + ruby(QString::fromUtf8("かんじ"), QString::fromUtf8("漢字")) + r(t("B"))))))
             << QStringList{QString::fromUtf8("P T(前) BR T(A) T(漢字|かんじ) T(B) BR T(後)")} << QStringList();
+}
+
+void TestWordRuns::leftOutPictureText_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a description stands in brackets") << "Map of the station" << "[Map of the station]";
+    QTest::newRow("one character is a description") << "x" << "[x]";
+    QTest::newRow("no description leaves nothing") << "" << "";
+    QTest::newRow("a description of blanks leaves nothing") << " \t\n " << "";
+    QTest::newRow("blanks around a description go") << "  Map \t" << "[Map]";
+    QTest::newRow("line breaks around a description go") << "\r\nMap\n" << "[Map]";
+    QTest::newRow("a line break inside a description stays") << "Map\nof the station" << "[Map\nof the station]";
+}
+
+// What stands where a picture left out was, on every road.
+void TestWordRuns::leftOutPictureText()
+{
+    QFETCH(QString, description);
+    QFETCH(QString, shown);
+    QCOMPARE(LeftOutPicture::text(description), shown);
 }
 
 void TestWordRuns::textBoxWordsStandApart_data()
