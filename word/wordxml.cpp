@@ -86,6 +86,12 @@ const QStringList& drawnNamespaces()
     return namespaces;
 }
 
+// The prefixes a Choice requires: its Requires attribute, a list apart by blanks.
+QStringList requiredPrefixes(const QDomElement& choice)
+{
+    return WordXml::attribute(choice, QStringLiteral("Requires")).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
 bool isChoice(const QDomElement& element)
 {
     return WordXml::is(element, "Choice") && WordXml::is(element.parentNode(), "AlternateContent");
@@ -122,6 +128,8 @@ void keepRequiredDeclarations(const QByteArray& data, QDomDocument& doc)
     while (next < choices.size() && !xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::EndElement) {
+            if (scopes.isEmpty())
+                return;  // the readers parted
             scopes.removeLast();
             open.removeLast();
             continue;
@@ -141,10 +149,11 @@ void keepRequiredDeclarations(const QByteArray& data, QDomDocument& doc)
         if (!choice)
             continue;
         QDomElement element = choices.at(next++);
-        const QString requires = WordXml::attribute(element, QStringLiteral("Requires"));
-        if (requires != xml.attributes().value(QLatin1String("Requires")))
+        const QStringList required = requiredPrefixes(element);
+        if (required != xml.attributes().value(QLatin1String("Requires")).toString().simplified().split(
+                    QLatin1Char(' '), Qt::SkipEmptyParts))
             return;  // the readers parted
-        for (const QString& prefix : requires.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        for (const QString& prefix : required) {
             for (int i = scopes.size() - 1; i >= 0; --i) {
                 const auto found = scopes.at(i).constFind(prefix);
                 if (found == scopes.at(i).constEnd())
@@ -182,7 +191,7 @@ QDomElement WordXml::alternateBranch(const QDomElement& alternate)
         if (localName(child) != QLatin1String("Choice"))
             continue;
         // A prefix counts by the namespace it stands for here, whatever its letters.
-        const QStringList required = attribute(child, QStringLiteral("Requires")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList required = requiredPrefixes(child);
         if (!required.isEmpty() && std::all_of(required.cbegin(), required.cend(), [&child](const QString& prefix) {
                 return drawnNamespaces().contains(namespaceOf(child, prefix));
             }))
