@@ -114,13 +114,17 @@ void TestWordBook::brokenPackagesMakeNoBook_data()
     QTest::addColumn<QString>("cause");  // what the unpacking line adds, empty for none
     QTest::addColumn<QString>("reason");
     QTest::newRow("renamed text file") << "text" << QString()
-                                       << "The file is not a Word document (it is no ZIP archive).";
+                                       << "The file is not a Word document (it is not a ZIP archive).";
     QTest::newRow("truncated zip") << "truncated" << "the archive is damaged or cut short"
                                    << "The file is damaged or cut short: it starts as a Word document does, but its "
                                       "package cannot be read whole. Copying it again from where it came from may help.";
     // Word keeps a document saved with a password as a compound file.
     QTest::newRow("password-protected Word file")
             << "encrypted" << "it is encrypted with a password"
+            << "The Word document is encrypted with a password and cannot be read: open it in Word, remove the "
+               "password and save it without one as a Word Document (.docx).";
+    QTest::newRow("password-protected Word file, its streams named in capitals")
+            << "ENCRYPTED" << "it is encrypted with a password"
             << "The Word document is encrypted with a password and cannot be read: open it in Word, remove the "
                "password and save it without one as a Word Document (.docx).";
     QTest::newRow("zip without main part") << "nomain" << QString() << "The package holds no Word main document part.";
@@ -148,10 +152,14 @@ void TestWordBook::brokenPackagesMakeNoBook()
         QFile file(source);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("これはテキストです。\n");
-    } else if (kind == QLatin1String("encrypted")) {
+    } else if (kind.compare(QLatin1String("encrypted"), Qt::CaseInsensitive) == 0) {
+        // Spelt as Word spells the streams, or in the capitals one library writes.
+        const bool capitals = kind == QLatin1String("ENCRYPTED");
         CompoundFileWriter encrypted;
-        encrypted.addStream(QStringLiteral("EncryptionInfo"), QByteArray(200, '\x04'));
-        encrypted.addStream(QStringLiteral("EncryptedPackage"), QByteArray(5000, '\x7f'));
+        encrypted.addStream(capitals ? QStringLiteral("ENCRYPTIONINFO") : QStringLiteral("EncryptionInfo"),
+                            QByteArray(200, '\x04'));
+        encrypted.addStream(capitals ? QStringLiteral("ENCRYPTEDPACKAGE") : QStringLiteral("EncryptedPackage"),
+                            QByteArray(5000, '\x7f'));
         QFile file(source);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(encrypted.bytes());
@@ -548,13 +556,14 @@ void TestWordBook::nothingLostAndTheBookStands_data()
     QTest::newRow("missing picture is left out with a warning")
             << "<w:p>" + run("前") + inlinePicture("rIdGone") + run("後") + "</w:p>" << ""
             << QStringList{"<p>前後</p>"} << QStringList()
-            << "The picture \"Picture 3\" is left out of the book: the package does not hold its file gone.png."
+            << "The picture \"Picture 3\" in paragraph 1 is left out of the book: the package does not hold its file "
+               "gone.png."
             << false << QString();
     QTest::newRow("GIF picture is left out, saying which pictures are carried")
             << "<w:p>" + run("前") + inlinePicture("rIdGif") + run("後") + "</w:p>" << ""
             << QStringList{"<p>前後</p>"} << QStringList()
-            << "The picture \"Picture 3\" is left out of the book: GIF pictures are not carried, only JPEG and PNG "
-               "pictures are."
+            << "The picture \"Picture 3\" in paragraph 1 is left out of the book: GIF pictures are not carried, only "
+               "JPEG and PNG pictures are."
             << false << QString();
     QTest::newRow("emoji saved for newer Word keeps its character")
             << "<w:p>" + run("Cat:") + "<w:r><mc:AlternateContent xmlns:w16se=\"http://schemas.microsoft.com/office/word/2015/"
@@ -596,8 +605,8 @@ void TestWordBook::nothingLostAndTheBookStands_data()
                + inlinePicture("rIdGone", "santa.wmf") + inlinePicture("rIdGif", "cow.pict") + "</w:p>"
             << "" << QStringList{"<p>Before\\[Map of the station\\]After\\[santa.wmf\\]\\[cow.pict\\]</p>"}
             << QStringList()
-            << "The picture \"Picture 3\" is left out of the book: GIF pictures are not carried, only JPEG and PNG "
-               "pictures are."
+            << "The picture \"Picture 3\" in paragraph 1 is left out of the book: GIF pictures are not carried, only "
+               "JPEG and PNG pictures are."
             << false << QString();
     QTest::newRow("link to a bookmark the document lacks is named by its text")
             << "<w:p><w:hyperlink w:anchor=\"_Toc1234\" w:history=\"1\">" + run("第三章へ") + "</w:hyperlink></w:p>"
@@ -652,6 +661,47 @@ void TestWordBook::nothingLostAndTheBookStands_data()
                + "<w:hyperlink r:id=\"rIdBareWeb\" w:history=\"1\">" + run("ウェブ") + "</w:hyperlink></w:p>"
             << "" << QStringList{"<p><span>宛先</span><span>主</span><span>メール</span><span>サイト</span><span>ウェブ</span></p>"}
             << QStringList() << "Found invalid link: \"メール\" to mailto: (xhtml/p-0001.xhtml)" << false << QString();
+    QTest::newRow("pictures of one name in two paragraphs are told apart")
+            << "<w:p>" + inlinePicture("rIdGif") + "</w:p><w:p>" + run("間") + "</w:p><w:p>" + inlinePicture("rIdGif") + "</w:p>"
+            << "" << QStringList{"<p>間</p>"} << QStringList()
+            << "The picture \"Picture 3\" in paragraph 3 is left out of the book: GIF pictures are not carried, only "
+               "JPEG and PNG pictures are."
+            << false << QString();
+    QTest::newRow("picture whose relationship leads out of the package is told")
+            << "<w:p>" + run("前") + inlinePicture("rIdClimbing", "駅の地図") + run("後") + "</w:p>"
+            << "" << QStringList{"<p>前\\[駅の地図\\]後</p>"} << QStringList()
+            << "The picture \"Picture 3\" in paragraph 1 is left out of the book: its file ../../etc/passwd lies outside "
+               "the package, and nothing outside it is read."
+            << false << QString();
+    // The Open XML SDK's UnknownElement.docx writes every paragraph so.
+    const QString unknown = QStringLiteral("<w:p2><w:pPr/><w:r><w:t>知らない段落</w:t></w:r></w:p2>");
+    QTest::newRow("paragraphs under an unknown name are told")
+            << "<w:p>" + run("前") + "</w:p>" + unknown + unknown + "<w:p>" + run("後") + "</w:p>"
+            << "" << QStringList{"<p>前</p>", "<p>後</p>"} << QStringList()
+            << "Repeated 1 more times: The element \"p2\" after paragraph 1 is not known: it is left out of the book "
+               "with all it holds."
+            << false << QString();
+    QTest::newRow("words of a VML text box stand apart from the words after them")
+            << "<w:p><w:r><w:pict><v:rect style=\"position:absolute;width:200pt;height:60pt\"><v:textbox><w:txbxContent>"
+               "<w:p>" + run("Covertitle") + "</w:p><w:p>" + run("Coverdate") + "</w:p><w:p>" + run("Coverauthor")
+               + "</w:p></w:txbxContent></v:textbox></v:rect></w:pict></w:r>" + run("Hostwords") + "</w:p>"
+            << "" << QStringList{"<p>Covertitle<br ?/>Coverdate<br ?/>Coverauthor<br ?/>Hostwords</p>"} << QStringList()
+            << "" << false << QString();
+    QTest::newRow("a shape prefix bound to another namespace shows the fallback's words")
+            << "<w:p>" + run("前") + "<w:r><mc:AlternateContent xmlns:wps=\"http://schemas.microsoft.com/office/word/2008/"
+               "6/28/wordprocessingShape\"><mc:Choice Requires=\"wps\"><w:drawing><wp:inline><wp:extent cx=\"952500\" "
+               "cy=\"476250\"/><wp:docPr id=\"4\" name=\"Text Box 4\"/><a:graphic><a:graphicData "
+               "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wps:wsp><wps:cNvSpPr "
+               "txBox=\"1\"/><wps:spPr><a:prstGeom prst=\"rect\"/></wps:spPr><wps:linkedTxbx id=\"1\" seq=\"0\"/>"
+               "<wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:inline></w:drawing></mc:Choice><mc:Fallback>"
+               "<w:pict><v:rect style=\"width:75pt;height:37.5pt\"><v:textbox><w:txbxContent><w:p>" + run("hello")
+               + "</w:p></w:txbxContent></v:textbox></v:rect></w:pict></mc:Fallback></mc:AlternateContent></w:r>"
+               + run("後") + "</w:p>"
+            << "" << QStringList{"<p>前<br ?/>hello<br ?/>後</p>"} << QStringList() << "" << false << QString();
+    QTest::newRow("link field with no address keeps its words")
+            << "<w:p>" + field(" HYPERLINK ", run("宛先なし")) + "</w:p>"
+            << "" << QStringList{"<p>宛先なし</p>"} << QStringList()
+            << "A link in paragraph 1 has no address: its words are kept, without the link." << false << QString();
     QTest::newRow("horizontal line never stops the run")
             << "<w:p>" + run("線の上") + "</w:p><w:p>" + horizontalLine() + "</w:p><w:p>" + run("線の下") + "</w:p>"
             << "" << QStringList{"線の上", "線の下"} << QStringList()
@@ -691,6 +741,7 @@ void TestWordBook::nothingLostAndTheBookStands()
     // A 1x1 GIF, as Word keeps a picture pasted from the web.
     docx.setPart("word/media/badge.gif", QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw=="));
     docx.addRelationship("rIdGif", "image", "media/badge.gif");
+    docx.addRelationship("rIdClimbing", "image", "../../etc/passwd");
     WordGraphics::addChart(docx, "rIdChart", 1, WordGraphics::typedTitle("売上の推移"));
     WordGraphics::addDiagram(docx, "rIdList", 1, {"top", "middle", "bottom"});
     docx.setBody(body + "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"

@@ -125,6 +125,24 @@ QString anchoredRun(const char* requires, const char* uri, int cx, int cy, const
 
 const int kInch = 914400;
 
+// A package holding a dark green picture, related to the main part as
+// rIdImage, for the rows that place it.
+DocxBuilder pictureDocx()
+{
+    DocxBuilder docx;
+    docx.setPart(QStringLiteral("word/media/image1.png"), png(Qt::darkGreen));
+    docx.addRelationship(QStringLiteral("rIdImage"), QStringLiteral("image"), QStringLiteral("media/image1.png"));
+    return docx;
+}
+
+// The current row's tag as a file name: its letters and digits, every other
+// run of characters one hyphen.
+QString rowFileName()
+{
+    return QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
+                                                                QStringLiteral("-"));
+}
+
 QString theme()
 {
     return QStringLiteral(
@@ -668,13 +686,11 @@ void TestWordFigureBook::picturesOnPagesOfTheirOwn()
     QFETCH(QString, spine);
 
     const QByteArray shown = png(Qt::darkGreen);
-    DocxBuilder docx;
-    docx.setPart(QStringLiteral("word/media/image1.png"), shown);
-    docx.addRelationship(QStringLiteral("rIdImage"), QStringLiteral("image"), QStringLiteral("media/image1.png"));
+    DocxBuilder docx = pictureDocx();
     docx.setBody(DocxBuilder::paragraph(QStringLiteral("Before"))
                  + QStringLiteral("<w:p>%1</w:p>").arg(pictureRun(anchored))
                  + DocxBuilder::paragraph(QStringLiteral("After")));
-    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,]+"), "-");
+    const QString name = rowFileName();
     const QString source = tmp.filePath(name + QStringLiteral(".docx"));
     QVERIFY(docx.write(source));
     const QString cover = tmp.filePath(QStringLiteral("cover.png"));
@@ -784,15 +800,12 @@ void TestWordFigureBook::picturesBeginningAPageLeaveNoBlankPage()
     QFETCH(QString, body);
     QFETCH(QStringList, pages);
 
-    DocxBuilder docx;
-    docx.setPart(QStringLiteral("word/media/image1.png"), png(Qt::darkGreen));
-    docx.addRelationship(QStringLiteral("rIdImage"), QStringLiteral("image"), QStringLiteral("media/image1.png"));
+    DocxBuilder docx = pictureDocx();
     docx.setBody(DocxBuilder::paragraph(QStringLiteral("BEFORE")) + body
                  + DocxBuilder::paragraph(QStringLiteral("AFTER")));
     QString book;
-    const TestSupport::ProcessResult r = make(
-            docx, QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,-]+"), "-"), book,
-            {QStringLiteral("--image-handling"), handling});
+    const TestSupport::ProcessResult r = make(docx, rowFileName(), book,
+                                              {QStringLiteral("--image-handling"), handling});
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
     TAVU_VERIFY_EPUBCHECK(book);
     QCOMPARE(spinePages(book), pages);
@@ -838,19 +851,17 @@ void TestWordFigureBook::picturesInLinksStayInTheirLinks()
     QFETCH(QString, paragraph);
     QFETCH(QString, page_has);
 
-    DocxBuilder docx;
-    docx.setPart(QStringLiteral("word/media/image1.png"), png(Qt::darkGreen));
-    docx.addRelationship(QStringLiteral("rIdImage"), QStringLiteral("image"), QStringLiteral("media/image1.png"));
+    DocxBuilder docx = pictureDocx();
     docx.addRelationship(QStringLiteral("rIdWeb"), QStringLiteral("hyperlink"), QStringLiteral("https://example.com/"),
                          true);
     docx.setBody(DocxBuilder::paragraph(QStringLiteral("BEFORE")) + paragraph
                  + QStringLiteral("<w:p><w:bookmarkStart w:id=\"0\" w:name=\"goal\"/><w:r><w:t>AFTER</w:t></w:r>"
                                   "<w:bookmarkEnd w:id=\"0\"/></w:p>"));
     QString book;
-    const TestSupport::ProcessResult r = make(
-            docx, QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,]+"), "-"), book,
-            {QStringLiteral("--char-direction"), QStringLiteral("horizontal"), QStringLiteral("--enable-hyperlink"),
-             QStringLiteral("--image-handling"), handling});
+    const TestSupport::ProcessResult r =
+            make(docx, rowFileName(), book,
+                 {QStringLiteral("--char-direction"), QStringLiteral("horizontal"), QStringLiteral("--enable-hyperlink"),
+                  QStringLiteral("--image-handling"), handling});
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
     TAVU_VERIFY_EPUBCHECK(book);
 
@@ -922,16 +933,13 @@ void TestWordFigureBook::linksReachBookmarksAtPicturesOfTheirOwnPage()
                               "</w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>")
                 .arg(QLatin1String(instruction), QLatin1String(result));
     };
-    DocxBuilder docx;
-    docx.setPart(QStringLiteral("word/media/image1.png"), png(Qt::darkGreen));
-    docx.addRelationship(QStringLiteral("rIdImage"), QStringLiteral("image"), QStringLiteral("media/image1.png"));
+    DocxBuilder docx = pictureDocx();
     docx.setBody(body + QStringLiteral("<w:p><w:hyperlink w:anchor=\"goal\" w:history=\"1\"><w:r><w:t>LINKED</w:t></w:r>"
                                        "</w:hyperlink>%1%2</w:p>")
                                 .arg(field(" REF goal \\h ", "REFERRED"), field(" HYPERLINK \\l \"goal\" ", "LOCATED")));
     QString book;
     const TestSupport::ProcessResult r = make(
-            docx, QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,']+"), "-"), book,
-            {QStringLiteral("--enable-hyperlink"), QStringLiteral("--image-handling"), handling});
+            docx, rowFileName(), book, {QStringLiteral("--enable-hyperlink"), QStringLiteral("--image-handling"), handling});
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
     QVERIFY2(!(r.out + r.err).contains(QLatin1String("invalid link")), qPrintable(r.out + r.err));
     TAVU_VERIFY_EPUBCHECK(book);
@@ -977,15 +985,12 @@ void TestWordFigureBook::drawingsBeforePicturesOfTheirOwnPageStay()
     const QString box = anchoredRun("wps", "http://schemas.microsoft.com/office/word/2010/wordprocessingShape", 2 * kInch,
                                     kInch, shape(placed, QStringLiteral("<wps:txbx><w:txbxContent><w:p><w:r><w:t>Boxed "
                                                                         "words</w:t></w:r></w:p></w:txbxContent></wps:txbx>")));
-    DocxBuilder docx;
-    docx.setPart(QStringLiteral("word/media/image1.png"), png(Qt::darkGreen));
-    docx.addRelationship(QStringLiteral("rIdImage"), QStringLiteral("image"), QStringLiteral("media/image1.png"));
+    DocxBuilder docx = pictureDocx();
     docx.setBody(before + QStringLiteral("<w:p>%1%2</w:p>").arg(box, pictureRun(false))
                  + DocxBuilder::paragraph(QStringLiteral("AFTER")));
     QString book;
-    const TestSupport::ProcessResult r = make(
-            docx, QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,']+"), "-"), book,
-            {QStringLiteral("--image-handling"), handling});
+    const TestSupport::ProcessResult r = make(docx, rowFileName(), book,
+                                              {QStringLiteral("--image-handling"), handling});
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
     TAVU_VERIFY_EPUBCHECK(book);
 
@@ -1059,7 +1064,7 @@ void TestWordFigureBook::picturesInHeadingsKeepTheirHeading()
     QFETCH(QString, heading);
     QFETCH(QString, entry);
 
-    DocxBuilder docx;
+    DocxBuilder docx = pictureDocx();
     docx.setPart(QStringLiteral("word/styles.xml"),
                  DocxBuilder::part(QStringLiteral("w:styles"),
                                    QStringLiteral("<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\">"
@@ -1069,16 +1074,14 @@ void TestWordFigureBook::picturesInHeadingsKeepTheirHeading()
                                                   "<w:next w:val=\"Normal\"/><w:uiPriority w:val=\"9\"/><w:qFormat/>"
                                                   "<w:pPr><w:keepNext/><w:keepLines/><w:spacing w:before=\"240\"/>"
                                                   "<w:outlineLvl w:val=\"0\"/></w:pPr></w:style>")));
-    docx.setPart(QStringLiteral("word/media/image1.png"), png(Qt::darkGreen));
-    docx.addRelationship(QStringLiteral("rIdImage"), QStringLiteral("image"), QStringLiteral("media/image1.png"));
     docx.setBody(DocxBuilder::paragraph(QStringLiteral("INTRO")) + before
                  + QStringLiteral("<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/>%1</w:pPr>%2</w:p>").arg(properties, runs)
                  + DocxBuilder::paragraph(QStringLiteral("BODY")));
     QString book;
-    const TestSupport::ProcessResult r = make(
-            docx, QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[ ,']+"), "-"), book,
-            {QStringLiteral("--char-direction"), QStringLiteral("horizontal"), QStringLiteral("--image-handling"),
-             handling, QStringLiteral("TOC")});
+    const TestSupport::ProcessResult r =
+            make(docx, rowFileName(), book,
+                 {QStringLiteral("--char-direction"), QStringLiteral("horizontal"), QStringLiteral("--image-handling"),
+                  handling, QStringLiteral("TOC")});
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
     TAVU_VERIFY_EPUBCHECK(book);
 

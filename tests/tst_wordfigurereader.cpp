@@ -10,13 +10,13 @@
 #include "document/drawingfigure.h"
 #include "document/paragraphitem.h"
 #include "drawing/drawing2imageconverter_p.h"
-#include "platform/qdomdocumentcompat.h"
 #include "word/figure/wordfigurereader.h"
 #include "word/figure/wordthemereader.h"
 #include "word/wordcontenttypereader.h"
 #include "word/wordrelationshipsreader.h"
 #include "word/wordsettingsreader.h"
 #include "word/wordstylereader.h"
+#include "word/wordxml.h"
 
 using namespace DrawingFigure;
 
@@ -145,13 +145,13 @@ public:
     explicit Markup(const QString& drawing)
     {
         const QString xml = QStringLiteral("<w:r %1>%2</w:r>").arg(DocxBuilder::namespaces(), drawing);
-        ok = document.setContent(xml.toUtf8(), true);
+        ok = WordXml::parse(xml.toUtf8(), true, document);
     }
     QDomElement element() const { return document.documentElement().firstChildElement(); }
     bool ok = false;
 
 private:
-    QDomDocumentCompat document;
+    QDomDocument document;
 };
 
 QList<ParagraphItem> parse(WordFigureReader& reader, const QString& drawing)
@@ -914,10 +914,16 @@ void TestWordFigureReader::pictureTargets()
     QVERIFY(!QFile::exists(package.path(QStringLiteral("word/media/image2.tmp"))));
     QCOMPARE(reports.count(), 0);
 
-    // The picture item stays (its place in the drawing), without a file.
+    // The picture item stays (its place in the drawing), without a file;
+    // one whose target leads out of the package is told, where its
+    // relationship's own line does not say a picture is lost.
     QCOMPARE(pathOf(QStringLiteral("rIdUnknown")), QString());
-    QCOMPARE(pathOf(QStringLiteral("rIdEscaping")), QString());
     QCOMPARE(reports.count(), 0);
+    QCOMPARE(pathOf(QStringLiteral("rIdEscaping")), QString());
+    QCOMPARE(reports.count(), 1);
+    QCOMPARE(reports.takeFirst().at(1).toString(),
+             QStringLiteral("The picture \"d\" is left out of the book: its file ../../outside.png lies outside the "
+                            "package, and nothing outside it is read."));
 
     // A linked picture is never read from disk; the user is told.
     QCOMPARE(pathOf(QStringLiteral("rIdLinked")), QString());

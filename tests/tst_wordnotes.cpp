@@ -36,6 +36,8 @@ private slots:
     void noteKeys_data();
     void noteKeys();
     void withoutNotesParts();
+    void notesReadAsTheBodyIs_data();
+    void notesReadAsTheBodyIs();
 
 private:
     bool open(const DocxBuilder& docx);
@@ -43,6 +45,7 @@ private:
 
     QScopedPointer<QTemporaryDir> m_dir;
     QScopedPointer<WordReader> m_reader;
+    QStringList m_warnings;  // told since open
 };
 
 void TestWordNotes::init()
@@ -58,6 +61,12 @@ bool TestWordNotes::open(const DocxBuilder& docx)
         return false;
     Tools::uuidClear();
     m_reader.reset(new WordReader(QString(), nullptr));
+    m_warnings.clear();
+    QObject::connect(m_reader.data(), &DocumentReader::messageReported,
+                     [this](Document::ReportLevel level, const QString& text) {
+                         if (level == Document::ReportLevel::Warning)
+                             m_warnings << text;
+                     });
     return m_reader->setContent(path, m_dir->path());
 }
 
@@ -160,6 +169,49 @@ void TestWordNotes::withoutNotesParts()
     QVERIFY(open(docx));
     QCOMPARE(WordBlockText::describe(readAll()), QStringList{"P T()"});
     QVERIFY(m_reader->getNoteParagraphList("foot,1").isEmpty());
+}
+
+void TestWordNotes::notesReadAsTheBodyIs_data()
+{
+    QTest::addColumn<QString>("declares");  // on the footnotes part's root, beside the usual prefixes
+    QTest::addColumn<QString>("content");   // of footnote 1
+    QTest::addColumn<QStringList>("blocks");
+    QTest::addColumn<QStringList>("warnings");
+
+    const QString shapes = QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingShape");
+    const QString drawn = QStringLiteral(
+            "<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"%1\"><w:drawing><wp:inline><wp:extent cx=\"952500\" "
+            "cy=\"476250\"/><wp:docPr id=\"1\" name=\"Shape 1\"/><a:graphic><a:graphicData uri=\"%2\"><%1:wsp>"
+            "<%1:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"952500\" cy=\"476250\"/></a:xfrm><a:prstGeom "
+            "prst=\"rect\"/></%1:spPr><%1:bodyPr/></%1:wsp></a:graphicData></a:graphic></wp:inline></w:drawing>"
+            "</mc:Choice><mc:Fallback><w:t>fallback</w:t></mc:Fallback></mc:AlternateContent></w:r></w:p>");
+    QTest::newRow("a prefix the notes part binds to the shape namespace is drawn")
+            << QStringLiteral(" xmlns:s=\"%1\"").arg(shapes) << drawn.arg("s", shapes) << QStringList{"P DRAW T()"}
+            << QStringList();
+    QTest::newRow("wps bound again to another namespace on the note takes the fallback")
+            << QString()
+            << QStringLiteral("<w:p2 xmlns:wps=\"urn:draft\"/>") + drawn.arg("wps", shapes).replace(
+                       "<w:p><w:r><mc:AlternateContent>", "<w:p><w:r><mc:AlternateContent xmlns:wps=\"urn:draft\">")
+            << QStringList{"P T(fallback)"}
+            << QStringList{"The element \"p2\" in a footnote is not known: it is left out of the book with all it holds."};
+}
+
+// The notes parts are parsed and walked as the body is: the namespaces of
+// the prefixes a choice requires, and what is not read told with its place.
+void TestWordNotes::notesReadAsTheBodyIs()
+{
+    QFETCH(QString, declares);
+    QFETCH(QString, content);
+    QFETCH(QStringList, blocks);
+    QFETCH(QStringList, warnings);
+    DocxBuilder docx;
+    docx.setPart("word/footnotes.xml", QStringLiteral("<w:footnotes %1%2>%3</w:footnotes>")
+                                              .arg(DocxBuilder::namespaces(), declares,
+                                                   kSeparators + note("footnote", "1", content)));
+    docx.setBody("<w:p>" + reference("footnoteReference", "1") + "</w:p>");
+    QVERIFY(open(docx));
+    QCOMPARE(WordBlockText::describe(m_reader->getNoteParagraphList("foot,1")), blocks);
+    QCOMPARE(m_warnings, warnings);
 }
 
 QTEST_GUILESS_MAIN(TestWordNotes)

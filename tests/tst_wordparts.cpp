@@ -11,6 +11,7 @@
 #include "word/wordreader.h"
 #include "word/wordrelationshipsreader.h"
 #include "word/wordsettingsreader.h"
+#include "word/wordxml.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ private slots:
     void settingsSchemeMapping();
     void packageOpening_data();
     void packageOpening();
+    void alternateBranch_data();
+    void alternateBranch();
 };
 
 void TestWordParts::packageRelationshipsPart_data()
@@ -344,6 +347,23 @@ void TestWordParts::packageOpening_data()
                 << QStringList{"The Word document is encrypted with a password", "save it without one"};
     }
     {
+        // A compound file compares names without case; one library writes these in capitals.
+        CompoundFileWriter encrypted;
+        encrypted.addStream(QStringLiteral("ENCRYPTIONINFO"), QByteArray(200, '\x04'));
+        encrypted.addStream(QStringLiteral("ENCRYPTEDPACKAGE"), QByteArray(5000, '\x7f'));
+        QTest::newRow("password-protected Word file with its streams named in capitals")
+                << encrypted.bytes() << false << normal
+                << QStringList{"The Word document is encrypted with a password", "save it without one"};
+    }
+    // Both streams make an encrypted package; either alone, or a Word 97
+    // document, is some other compound file.
+    const QStringList other{"It is an OLE compound file, as an older Word document (.doc) is"};
+    for (const char* stream : {"EncryptionInfo", "EncryptedPackage", "WordDocument"}) {
+        CompoundFileWriter compound;
+        compound.addStream(QLatin1String(stream), QByteArray(5000, '\x7f'));
+        QTest::addRow("compound file holding only %s", stream) << compound.bytes() << false << normal << other;
+    }
+    {
         DocxBuilder docx;
         docx.setBody(DocxBuilder::paragraph(QStringLiteral("x")));
         docx.removePart(QStringLiteral("word/document.xml"));
@@ -451,6 +471,65 @@ void TestWordParts::packageOpening()
     QVERIFY2(found, qPrintable(reports.join('\n')));
     // The unpacked package does not outlive its reader.
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("inputword"))));
+}
+
+void TestWordParts::alternateBranch_data()
+{
+    QTest::addColumn<QString>("xml");        // an mc:AlternateContent, its choices holding what they are
+    QTest::addColumn<QString>("branch");     // the text of the branch read, empty for none
+
+    const QString shapes = QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingShape");
+    const QString groups = QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingGroup");
+    const QString canvases = QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas");
+    const QString mc = QStringLiteral("xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"");
+    const auto doc = [&mc](const QString& root_declares, const QString& inner) {
+        return QStringLiteral("<root %1 %2><mc:AlternateContent>%3</mc:AlternateContent></root>").arg(mc, root_declares, inner);
+    };
+    const auto choice = [](const QString& requires, const QString& declares, const char* text) {
+        return QStringLiteral("<mc:Choice Requires=\"%1\"%2>%3</mc:Choice>").arg(requires, declares, QLatin1String(text));
+    };
+    const QString fallback = QStringLiteral("<mc:Fallback>fallback</mc:Fallback>");
+    const auto bind = [](const char* prefix, const QString& uri) {
+        return QStringLiteral(" xmlns:%1=\"%2\"").arg(QLatin1String(prefix), uri);
+    };
+    QTest::newRow("each drawn namespace is read: shapes")
+            << doc(bind("x", shapes), choice("x", QString(), "choice") + fallback) << "choice";
+    QTest::newRow("each drawn namespace is read: groups")
+            << doc(bind("x", groups), choice("x", QString(), "choice") + fallback) << "choice";
+    QTest::newRow("each drawn namespace is read: canvases")
+            << doc(bind("x", canvases), choice("x", QString(), "choice") + fallback) << "choice";
+    QTest::newRow("all three at once, apart by blanks of any kind")
+            << doc(bind("a", shapes) + bind("b", groups) + bind("c", canvases),
+                   choice("a b \t\nc", QString(), "choice") + fallback)
+            << "choice";
+    QTest::newRow("a drawn prefix beside an unknown one") << doc(bind("a", shapes) + bind("w14", "urn:newer"),
+                                                                 choice("a w14", QString(), "choice") + fallback)
+                                                          << "fallback";
+    QTest::newRow("the letters wps bound to another namespace")
+            << doc(bind("wps", "urn:draft"), choice("wps", QString(), "choice") + fallback) << "fallback";
+    QTest::newRow("a declaration on the choice over the root's")
+            << doc(bind("wps", "urn:draft"), choice("wps", bind("wps", shapes), "choice") + fallback) << "choice";
+    QTest::newRow("a declaration on a later choice is not the earlier one's")
+            << doc(QString(), choice("s", QString(), "first") + choice("s", bind("s", shapes), "second") + fallback)
+            << "second";
+    QTest::newRow("an empty Requires is never read") << doc(bind("s", shapes), choice(QString(), QString(), "choice") + fallback)
+                                                     << "fallback";
+    QTest::newRow("no choice read and no fallback") << doc(bind("s", "urn:draft"), choice("s", QString(), "choice")) << "";
+}
+
+// The branch of alternate content that is read, in a tree parsed with
+// namespaces (as every part is) and without them: a prefix counts by the
+// namespace declared for it nearest to the choice.
+void TestWordParts::alternateBranch()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, branch);
+    for (const bool namespaces : {true, false}) {
+        QDomDocument doc;
+        QVERIFY(WordXml::parse(xml.toUtf8(), namespaces, doc));
+        const QDomElement alternate = doc.documentElement().firstChildElement();
+        QCOMPARE(WordXml::alternateBranch(alternate).text(), branch);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWordParts)

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "docxbuilder.h"
+#include "document/reportdigest.h"
 #include "document/tools.h"
 #include "testsupport.h"
 #include "word/wordnotereader.h"
@@ -82,6 +83,9 @@ private slots:
     void bodyBlocks();
     void linkIdsAreSharedAndStartTheRun();
     void unknownTagIsReported();
+    void unreadBlocksAreTold_data();
+    void unreadBlocksAreTold();
+    void unreadBlocksFoldByName();
     void sections_data();
     void sections();
     void sectionProperty();
@@ -282,8 +286,15 @@ void TestWordReader::bodyBlocks_data()
             << alternate("w14", newer, sdt(p("a"))) + p("b") << QStringList{"P T(a)", "P T(b)"};
     QTest::newRow("alternate content whose choice is read gives the choice's blocks")
             << alternate("wps", p("choice"), p("fallback")) + p("after") << QStringList{"P T(choice)", "P T(after)"};
-    QTest::newRow("alternate content without a fallback gives way to what follows")
-            << alternate("w14", newer, QString()) + p("after") << QStringList{"P T(after)"};
+    QTest::newRow("alternate content without a fallback is a block to tell, then what follows")
+            << alternate("w14", newer, QString()) + p("after") << QStringList{"", "P T(after)"};
+    QTest::newRow("alternate content with an empty fallback gives way to what follows")
+            << alternate("w14", newer, "") + p("after") << QStringList{"P T(after)"};
+    QTest::newRow("alternate content nested in a fallback")
+            << alternate("w14", newer, alternate("w14", newer, p("b")) + p("c")) + p("d")
+            << QStringList{"P T(b)", "P T(c)", "P T(d)"};
+    QTest::newRow("content control holding only alternate content that is not read")
+            << sdt(alternate("w14", newer, QString())) + p("after") << QStringList{"", "P T(after)"};
     QTest::newRow("final section properties give an empty block")
             << p("a") + kSectionEnd << QStringList{"P T(a)", ""};
 }
@@ -321,6 +332,88 @@ void TestWordReader::unknownTagIsReported()
     QCOMPARE(describe(reading.blocks), QStringList{"P T(a)"});
     QCOMPARE(reportTexts(reading, Document::ReportLevel::Normal),
              (QStringList{"unsupport tag : document->body->p->foo", "unsupport tag : document->body->p->r->bar"}));
+}
+
+void TestWordReader::unreadBlocksAreTold_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("warnings");
+
+    auto p = [](const QString& text) { return DocxBuilder::paragraph(text); };
+    const QString unknown = QStringLiteral("The element \"%1\" %2 is not known: it is left out of the book with all it "
+                                           "holds.");
+    const QString p2 = QStringLiteral("<w:p2><w:pPr/><w:r><w:t>lost</w:t></w:r></w:p2>");
+    QTest::newRow("paragraph under an unknown name between paragraphs")
+            << p("a") + p2 + p("b") << QStringList{"P T(a)", "", "P T(b)"}
+            << QStringList{unknown.arg("p2", "after paragraph 1")};
+    QTest::newRow("unknown element opening the document")
+            << p2 + p("a") << QStringList{"", "P T(a)"} << QStringList{unknown.arg("p2", "at the start of the document")};
+    QTest::newRow("unknown elements of one name, each told where it stands")
+            << p2 + p("a") + p2 + p2 << QStringList{"", "P T(a)", "", ""}
+            << QStringList{unknown.arg("p2", "at the start of the document"), unknown.arg("p2", "after paragraph 1"),
+                           unknown.arg("p2", "after paragraph 1")};
+    QTest::newRow("unknown element in a content control and in custom XML")
+            << "<w:sdt><w:sdtPr/><w:sdtContent>" + p("a") + p2 + "</w:sdtContent></w:sdt>"
+               "<w:customXml w:element=\"c\"><w:customXmlPr/>" + p2 + "</w:customXml>"
+            << QStringList{"P T(a)", "", ""}
+            << QStringList{unknown.arg("p2", "after paragraph 1"), unknown.arg("p2", "after paragraph 1")};
+    const QString table = QStringLiteral("<w:tbl><w:tblPr/><w:tblGrid><w:gridCol w:w=\"100\"/></w:tblGrid>%1<w:tr>"
+                                         "<w:trPr/><w:tblPrEx/>%2<w:tc><w:tcPr/>%3</w:tc></w:tr></w:tbl>");
+    QTest::newRow("unknown elements in a table, a row and a cell")
+            << p("a") + table.arg("<w:tr2/>", "<w:tc2/>", p("cell") + p2)
+            << QStringList{"P T(a)", "TABLE(1x1) TR(1) TC(1,1) TCC(1,1){P T(cell)}"}
+            << QStringList{unknown.arg("tr2", "after paragraph 1"), unknown.arg("tc2", "after paragraph 1"),
+                           unknown.arg("p2", "after paragraph 2")};
+    QTest::newRow("alternate content around blocks none of which is read")
+            << p("a") + "<mc:AlternateContent><mc:Choice Requires=\"w14\">" + p("newer")
+               + "</mc:Choice></mc:AlternateContent>" + p("b")
+            << QStringList{"P T(a)", "", "P T(b)"}
+            << QStringList{"Content after paragraph 1 that only newer versions of Word show (it requires \"w14\") is "
+                           "left out of the book: it has no other version to show instead."};
+    // What Word writes among blocks that shows nothing is not told.
+    QTest::newRow("marks and properties among blocks")
+            << "<w:proofErr w:type=\"spellStart\"/><w:permStart w:id=\"1\" w:edGrp=\"everyone\"/>"
+               "<w:commentRangeStart w:id=\"2\"/><w:moveFromRangeStart w:id=\"3\" w:name=\"m\"/>"
+               "<w:customXmlInsRangeStart w:id=\"4\"/><w:bookmarkStart w:id=\"5\" w:name=\"b\"/>" + p("a")
+               + "<w:del w:id=\"6\"><w:r><w:delText>gone</w:delText></w:r></w:del><w:moveFrom w:id=\"7\"/>"
+               + table.arg(QString(), QString(), "<w:bookmarkEnd w:id=\"5\"/>" + p("cell"))
+               + "<w:moveFromRangeEnd w:id=\"3\"/><w:commentRangeEnd w:id=\"2\"/><w:permEnd w:id=\"1\"/>"
+               + "<w:customXmlInsRangeEnd w:id=\"4\"/><w:proofErr w:type=\"spellEnd\"/>" + kSectionEnd
+            << QStringList{"", "", "", "", "", "BS(#1)", "P T(a)", "", "", "TABLE(1x1) TR(1) TC(1,1) TCC(1,1){P T(cell)}",
+                           "", "", "", "", "", ""}
+            << QStringList();
+}
+
+void TestWordReader::unreadBlocksAreTold()
+{
+    QFETCH(QString, body);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, warnings);
+    DocxBuilder docx;
+    docx.setBody(body);
+    const Reading reading = read(docx);
+    QVERIFY(reading.opened);
+    QCOMPARE(describe(reading.blocks), expected);
+    QCOMPARE(reportTexts(reading, Document::ReportLevel::Warning), warnings);
+    // Told in plain words, not as an element path.
+    QVERIFY(reportTexts(reading, Document::ReportLevel::Normal).isEmpty());
+}
+
+// Lines of one unknown name fold as one kind in the report, whatever their
+// places; lines of two names are two kinds.
+void TestWordReader::unreadBlocksFoldByName()
+{
+    DocxBuilder docx;
+    const QString p2 = QStringLiteral("<w:p2><w:r><w:t>lost</w:t></w:r></w:p2>");
+    docx.setBody(p2 + DocxBuilder::paragraph("a") + p2 + DocxBuilder::paragraph("b") + DocxBuilder::paragraph("c")
+                 + "<w:p3/>" + p2);
+    const QStringList warnings = reportTexts(read(docx), Document::ReportLevel::Warning);
+    QCOMPARE(warnings.size(), 4);
+    const auto kind = [](const QString& line) { return ReportDigest::kindOf(Document::ReportLevel::Warning, line); };
+    QCOMPARE(kind(warnings.at(1)), kind(warnings.at(3)));
+    QVERIFY(warnings.at(1) != warnings.at(3));
+    QVERIFY(kind(warnings.at(2)) != kind(warnings.at(3)));
 }
 
 void TestWordReader::sections_data()
@@ -434,9 +527,9 @@ void TestWordReader::brokenPackages_data()
     const QByteArray whole = file.readAll();
 
     QTest::newRow("text file renamed") << QByteArray("Just some text, no package.\n") << QString()
-                                       << "The file is not a Word document (it is no ZIP archive).";
+                                       << "The file is not a Word document (it is not a ZIP archive).";
     QTest::newRow("empty file") << QByteArray() << QString()
-                                << "The file is not a Word document (it is no ZIP archive).";
+                                << "The file is not a Word document (it is not a ZIP archive).";
 
     // A document that starts as a package and is not whole came to harm on its way.
     const QString cut_cause = QStringLiteral("the archive is damaged or cut short");
@@ -500,7 +593,7 @@ void TestWordReader::brokenPackages()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, cause);
     QFETCH(QString, reason);
-    QVERIFY(!bytes.isEmpty() || reason.contains("no ZIP"));
+    QVERIFY(!bytes.isEmpty() || reason.contains("not a ZIP"));
     QTemporaryDir dir;
     const QString path = dir.filePath("broken.docx");
     QFile file(path);

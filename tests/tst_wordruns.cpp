@@ -9,11 +9,13 @@
 #include <algorithm>
 
 #include "docxbuilder.h"
+#include "document/leftoutpicture.h"
 #include "document/tools.h"
 #include "word/wordnotereader.h"
 #include "word/wordreader.h"
 #include "word/wordreadercommon.h"
 #include "word/wordruntext.h"
+#include "testsupport.h"
 #include "wordblocktext.h"
 #include "wordgraphics.h"
 
@@ -96,14 +98,25 @@ private slots:
     void drawings();
     void leftOutPictures_data();
     void leftOutPictures();
+    void leftOutPicturesNameTheirParagraphs();
+    void picturesByTheirTargets_data();
+    void picturesByTheirTargets();
     void textBoxes_data();
     void textBoxes();
+    void leftOutPictureText_data();
+    void leftOutPictureText();
+    void textBoxWordsStandApart_data();
+    void textBoxWordsStandApart();
     void tocDepth_data();
     void tocDepth();
+    void linkFieldsWithoutAddress_data();
+    void linkFieldsWithoutAddress();
     void fieldLinkAcrossParagraphs();
     void linkFieldWithoutEnd();
     void symbolFontsFromStyles_data();
     void symbolFontsFromStyles();
+    void symbolRangeBounds_data();
+    void symbolRangeBounds();
     void symbolsWithoutCharacter_data();
     void symbolsWithoutCharacter();
     void splitInstruction_data();
@@ -555,6 +568,12 @@ void TestWordRuns::leftOutPictures_data()
             << drawing("r:embed=\"rIdGif\"", QString(), QString()) << QStringList{"P T(前) T(後)"} << 1;
     QTest::newRow("description of blanks leaves nothing")
             << drawing("r:embed=\"rIdGif\"", "descr=\" &#10; \"", QString()) << QStringList{"P T(前) T(後)"} << 1;
+    QTest::newRow("description with blanks and line breaks around it is trimmed")
+            << drawing("r:embed=\"rIdGif\"", QString::fromUtf8("descr=\"&#10; 地図 &#13;&#10;\""), QString())
+            << QStringList{"P T(前) T([地図]) T(後)"} << 1;
+    QTest::newRow("description of blanks on the drawing gives way to the picture's own")
+            << drawing("r:embed=\"rIdGif\"", "descr=\"  \"", description) << QStringList{"P T(前) T([駅前の 地図]) T(後)"}
+            << 1;
     QTest::newRow("carried picture stays a picture")
             << drawing("r:embed=\"rIdPng\"", description, QString()) << QStringList{"P T(前) IMG T(後)"} << 0;
     QTest::newRow("VML WMF picture shows its alternative text")
@@ -615,6 +634,105 @@ void TestWordRuns::leftOutPictures()
     QCOMPARE(WordBlockText::describe(reading.blocks), expected);
     // Each picture left out is still told.
     QCOMPARE(reading.warnings.size(), told);
+}
+
+// A picture left out is told with its paragraph, so that two of one name
+// in two paragraphs are two lines.
+void TestWordRuns::leftOutPicturesNameTheirParagraphs()
+{
+    QTemporaryDir dir;
+    DocxBuilder docx;
+    addPictures(docx);
+    const QString emf = QStringLiteral(
+            "<w:r><w:drawing><wp:inline><wp:extent cx=\"952500\" cy=\"476250\"/><wp:docPr id=\"1\" name=\"Picture 1\"/>"
+            "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic>"
+            "<pic:nvPicPr><pic:cNvPr id=\"0\" name=\"image2.emf\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill>"
+            "<a:blip r:embed=\"%1\"/></pic:blipFill><pic:spPr/></pic:pic></a:graphicData></a:graphic></wp:inline>"
+            "</w:drawing></w:r>");
+    const QString wmf = QStringLiteral("<w:r><w:pict><v:shape id=\"_x0000_i1025\" type=\"#_x0000_t75\" "
+                                       "style=\"width:75pt;height:37.5pt\"><v:imagedata r:id=\"rIdWmf\" o:title=\"logo\"/>"
+                                       "</v:shape></w:pict></w:r>");
+    docx.setBody(p(emf.arg("rIdEmf")) + p(r(t("text"))) + p(emf.arg("rIdEmf")) + p(wmf) + p(wmf));
+    const Reading reading = read(docx, dir);
+    const QString emf_told = QStringLiteral("The picture \"Picture 1\" in paragraph %1 is left out of the book: EMF "
+                                            "pictures are not carried, only JPEG and PNG pictures are.");
+    const QString wmf_told = QStringLiteral("The picture \"logo\" in paragraph %1 is left out of the book: WMF pictures "
+                                            "are not carried, only JPEG and PNG pictures are.");
+    QCOMPARE(reading.warnings, (QStringList{emf_told.arg(1), emf_told.arg(3), wmf_told.arg(4), wmf_told.arg(5)}));
+}
+
+void TestWordRuns::picturesByTheirTargets_data()
+{
+    QTest::addColumn<QString>("target");  // of the picture's relationship, rIdTarget
+    QTest::addColumn<bool>("vml");        // an older picture, in VML
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("warnings");
+
+    const QString missing = QStringLiteral("The relationship rIdTarget of word/_rels/document.xml.rels names a part that "
+                                           "is missing from the package and is ignored: %1");
+    const QString outside = QStringLiteral("The relationship rIdTarget of word/_rels/document.xml.rels leads outside the "
+                                           "package and is ignored: %1");
+    // A VML picture whose title is empty, as Word writes it, goes by its file's name.
+    const QString left_out = QStringLiteral("The picture \"%1\" in paragraph 1 is left out of the book: %2.");
+    for (const bool vml : {false, true}) {
+        const char* kind = vml ? "VML" : "DrawingML";
+        // The package format allows a part to be named from the package's root.
+        QTest::addRow("%s picture named as an absolute part is carried", kind)
+                << "/word/media/image5.png" << vml << "P T(前) IMG T(後)" << QStringList();
+        QTest::addRow("%s picture named as an absolute part the package lacks", kind)
+                << "/word/media/missing.png" << vml << "P T(前) T([地図]) T(後)"
+                << QStringList{missing.arg("/word/media/missing.png"),
+                               left_out.arg(vml ? "missing.png" : "Picture 1", "the package does not hold its file missing.png")};
+        QTest::addRow("%s picture named as a relative part the package lacks", kind)
+                << "media/missing.png" << vml << "P T(前) T([地図]) T(後)"
+                << QStringList{left_out.arg(vml ? "missing.png" : "Picture 1", "the package does not hold its file missing.png")};
+        QTest::addRow("%s picture named by a system file's absolute name", kind)
+                << "/etc/passwd" << vml << "P T(前) T([地図]) T(後)"
+                << QStringList{missing.arg("/etc/passwd"),
+                               left_out.arg(vml ? "passwd" : "Picture 1", "the package does not hold its file passwd")};
+        QTest::addRow("%s picture named by a path climbing out of the package", kind)
+                << "../../etc/passwd" << vml << "P T(前) T([地図]) T(後)"
+                << QStringList{outside.arg("../../etc/passwd"),
+                               left_out.arg(vml ? "passwd" : "Picture 1", "its file ../../etc/passwd lies outside the "
+                                                                          "package, and nothing outside it is read")};
+    }
+}
+
+void TestWordRuns::picturesByTheirTargets()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, vml);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, warnings);
+    QTemporaryDir dir;
+    // A picture where the climbing path leads, beside the unpacked package: never read.
+    QVERIFY(QDir(dir.path()).mkpath("etc"));
+    QFile outside(dir.filePath("etc/passwd"));
+    QVERIFY(outside.open(QIODevice::WriteOnly));
+    outside.write(TestSupport::greyJpeg(QSize(4, 4)));
+    outside.close();
+
+    DocxBuilder docx;
+    addPictures(docx);
+    docx.addRelationship("rIdTarget", "image", target);
+    const QString picture =
+            vml ? QString::fromUtf8("<w:r><w:pict><v:shape id=\"_x0000_i1025\" type=\"#_x0000_t75\" alt=\"地図\" "
+                                    "style=\"width:75pt;height:37.5pt\"><v:imagedata r:id=\"rIdTarget\" o:title=\"\"/>"
+                                    "</v:shape></w:pict></w:r>")
+                : QString::fromUtf8("<w:r><w:drawing><wp:inline><wp:extent cx=\"952500\" cy=\"476250\"/>"
+                                    "<wp:docPr id=\"1\" name=\"Picture 1\" descr=\"地図\"/><a:graphic><a:graphicData "
+                                    "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic><pic:nvPicPr>"
+                                    "<pic:cNvPr id=\"0\" name=\"image1\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill>"
+                                    "<a:blip r:embed=\"rIdTarget\"/></pic:blipFill><pic:spPr/></pic:pic></a:graphicData>"
+                                    "</a:graphic></wp:inline></w:drawing></w:r>");
+    docx.setBody(p(r(t(QString::fromUtf8("前"))) + picture + r(t(QString::fromUtf8("後")))));
+    const Reading reading = read(docx, dir);
+    QCOMPARE(WordBlockText::describe(reading.blocks), QStringList{expected});
+    QCOMPARE(reading.warnings, warnings);
+    for (const ParagraphItem& item : reading.blocks.first()) {
+        if (item.type == ParagraphItemType::Image)
+            QCOMPARE(item.image_path, dir.filePath("inputword/word/media/image5.png"));
+    }
 }
 
 namespace {
@@ -699,12 +817,12 @@ void TestWordRuns::textBoxes_data()
     QTest::addColumn<QStringList>("warnings");
 
     QTest::newRow("lone VML text box gives its paragraphs at its place")
-            << pict(vmlBox("shape", p(r(t("A"))) + p(r(t("B"))))) << QStringList{"P T(前) T(A) BR T(B) T(後)"}
+            << pict(vmlBox("shape", p(r(t("A"))) + p(r(t("B"))))) << QStringList{"P T(前) BR T(A) BR T(B) BR T(後)"}
             << QStringList();
     QTest::newRow("Word 2007 cover page gives every box's words in order")
             << coverPage()
-            << QStringList{"P T(前) T(Annual Report) BR T(The year in review) BR T(2008) BR T(Jane Doe) BR "
-                           "T(Example Ltd) T(後)"}
+            << QStringList{"P T(前) BR T(Annual Report) BR T(The year in review) BR T(2008) BR T(Jane Doe) BR "
+                           "T(Example Ltd) BR T(後)"}
             << QStringList();
     QTest::newRow("boxes joined by lines in a group, one heading in Arabic")
             << pict(vmlGroup(vmlBox("roundrect", p(r(t("Beneficiaries"))))
@@ -713,7 +831,7 @@ void TestWordRuns::textBoxes_data()
                              + vmlBox("roundrect", p(r(t("NGO"))) ) + vmlBox("roundrect", p(r(t("Union Parishad"))))
                              + vmlBox("rect", QString::fromUtf8("<w:p><w:pPr><w:bidi/></w:pPr><w:r><w:rPr><w:rtl/></w:rPr>"
                                                                 "<w:t>المستفيدون</w:t></w:r></w:p>"))))
-            << QStringList{QString::fromUtf8("P T(前) T(Beneficiaries) BR T(NGO) BR T(Union Parishad) BR T(المستفيدون) T(後)")}
+            << QStringList{QString::fromUtf8("P T(前) BR T(Beneficiaries) BR T(NGO) BR T(Union Parishad) BR T(المستفيدون) BR T(後)")}
             << QStringList();
     QTest::newRow("pictures of a group are carried or leave their alternative text")
             << pict(vmlGroup(QStringLiteral("<v:shape id=\"_x0000_s1032\" type=\"#_x0000_t75\" style=\"position:absolute;"
@@ -722,19 +840,19 @@ void TestWordRuns::textBoxes_data()
                                             "style=\"position:absolute;left:5000;width:4000;height:2000\"><v:imagedata "
                                             "r:id=\"rIdEmf\" o:title=\"map\"/></v:shape>")
                              + vmlBox("rect", p(r(t("Figure 1"))))))
-            << QStringList{"P T(前) IMG T([old map]) BR T(Figure 1) T(後)"}
-            << QStringList{"The picture \"map\" is left out of the book: EMF pictures are not carried, only JPEG and "
-                           "PNG pictures are."};
+            << QStringList{"P T(前) IMG T([old map]) BR T(Figure 1) BR T(後)"}
+            << QStringList{"The picture \"map\" in paragraph 2 is left out of the book: EMF pictures are not carried, "
+                           "only JPEG and PNG pictures are."};
     QTest::newRow("table in a VML text box gives its cells' words")
             << pict(vmlBox("shape", p(r(t("Staff"))) + "<w:tbl><w:tblPr/><w:tblGrid/><w:tr><w:tc>" + p(r(t("Name")))
                                     + "</w:tc><w:tc>" + p(r(t("Role"))) + "</w:tc></w:tr><w:tr><w:tc>" + p(r(t("Ann")))
                                     + "</w:tc><w:tc>" + p(r(t("Chair"))) + "</w:tc></w:tr></w:tbl><w:p/>"))
-            << QStringList{"P T(前) T(Staff) BR T(Name) BR T(Role) BR T(Ann) BR T(Chair) T(後)"} << QStringList();
+            << QStringList{"P T(前) BR T(Staff) BR T(Name) BR T(Role) BR T(Ann) BR T(Chair) BR T(後)"} << QStringList();
     QTest::newRow("picture in a grouped text box is told with its paragraph")
             << pict(vmlGroup(vmlBox("rect", p(r(t("Logo"))) + p(pict(QStringLiteral(
                        "<v:shape id=\"_x0000_i1025\" type=\"#_x0000_t75\" style=\"width:40pt;height:40pt\">"
                        "<v:imagedata r:id=\"rIdPng\" o:title=\"logo\"/></v:shape>"))))))
-            << QStringList{"P T(前) T(Logo) T(後)"}
+            << QStringList{"P T(前) BR T(Logo) BR T(後)"}
             << QStringList{"The picture \"logo\" in paragraph 2 is left out of the book: pictures in a text box are "
                            "not carried."};
     QTest::newRow("picture in a text box drawn as a shape is told with its paragraph")
@@ -742,9 +860,103 @@ void TestWordRuns::textBoxes_data()
             << QStringList{"P T(前) DRAW T(後)"}
             << QStringList{"The picture \"Picture 5\" in paragraph 2 is left out of the book: pictures in a text box are "
                            "not carried."};
+    // Groups open at any depth; a group of nothing gives nothing.
+    QTest::newRow("text box in a group inside a group")
+            << pict(vmlGroup(vmlBox("rect", p(r(t("Outer")))) + vmlGroup(vmlBox("rect", p(r(t("Inner")))))))
+            << QStringList{"P T(前) BR T(Outer) BR T(Inner) BR T(後)"} << QStringList();
+    QTest::newRow("group without members") << pict(vmlGroup(QString())) << QStringList{"P T(前) T(後)"} << QStringList();
+    // A table's cells give their words a line each, a table in a cell too;
+    // an empty cell gives no line.
+    QTest::newRow("table in a cell of a VML text box")
+            << pict(vmlBox("rect", "<w:tbl><w:tr><w:tc>" + p(r(t("Outer"))) + "<w:tbl><w:tr><w:tc>" + p(r(t("Inner")))
+                                   + "</w:tc></w:tr></w:tbl><w:p/></w:tc><w:tc><w:p/></w:tc><w:tc>" + p(r(t("Last")))
+                                   + "</w:tc></w:tr></w:tbl><w:p/>"))
+            << QStringList{"P T(前) BR T(Outer) BR T(Inner) BR T(Last) BR T(後)"} << QStringList();
+    const QString unknown = QStringLiteral("The element \"p2\" in a text box in paragraph 2 is not known: it is left out "
+                                           "of the book with all it holds.");
+    const QString p2 = QStringLiteral("<w:p2><w:r><w:t>lost</w:t></w:r></w:p2>");
+    QTest::newRow("unknown element in a VML text box is told with its paragraph")
+            << pict(vmlBox("rect", p(r(t("A"))) + p2)) << QStringList{"P T(前) BR T(A) BR T(後)"} << QStringList{unknown};
+    QTest::newRow("unknown element in a table of a drawn text box is told with its paragraph")
+            << drawnBox("<w:tbl><w:tr><w:tc>" + p(r(t("A"))) + p2 + "</w:tc></w:tr></w:tbl>")
+            << QStringList{"P T(前) DRAW T(後)"} << QStringList{unknown};
+    QTest::newRow("alternate content in a text box none of which is read is told with its paragraph")
+            << drawnBox(p("<w:r><mc:AlternateContent><mc:Choice Requires=\"w16se\"><w:t>x</w:t></mc:Choice>"
+                          "</mc:AlternateContent></w:r>")
+                        + "<mc:AlternateContent><mc:Choice Requires=\"w14\">" + p(r(t("y")))
+                        + "</mc:Choice></mc:AlternateContent>")
+            << QStringList{"P T(前) DRAW T(後)"}
+            << QStringList{"Content in a text box in paragraph 2 that only newer versions of Word show (it requires "
+                           "\"w16se\") is left out of the book: it has no other version to show instead.",
+                           "Content in a text box in paragraph 2 that only newer versions of Word show (it requires "
+                           "\"w14\") is left out of the book: it has no other version to show instead."};
     QTest::newRow("ruby in a VML text box is carried as ruby among the box's words")
             << pict(vmlGroup(vmlBox("rect", p(r(t("A")) + ruby(QString::fromUtf8("かんじ"), QString::fromUtf8("漢字")) + r(t("B"))))))
-            << QStringList{QString::fromUtf8("P T(前) T(A) T(漢字|かんじ) T(B) T(後)")} << QStringList();
+            << QStringList{QString::fromUtf8("P T(前) BR T(A) T(漢字|かんじ) T(B) BR T(後)")} << QStringList();
+}
+
+void TestWordRuns::leftOutPictureText_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a description stands in brackets") << "Map of the station" << "[Map of the station]";
+    QTest::newRow("one character is a description") << "x" << "[x]";
+    QTest::newRow("no description leaves nothing") << "" << "";
+    QTest::newRow("a description of blanks leaves nothing") << " \t\n " << "";
+    QTest::newRow("blanks around a description go") << "  Map \t" << "[Map]";
+    QTest::newRow("line breaks around a description go") << "\r\nMap\n" << "[Map]";
+    QTest::newRow("a line break inside a description stays") << "Map\nof the station" << "[Map\nof the station]";
+}
+
+// What stands where a picture left out was, on every road.
+void TestWordRuns::leftOutPictureText()
+{
+    QFETCH(QString, description);
+    QFETCH(QString, shown);
+    QCOMPARE(LeftOutPicture::text(description), shown);
+}
+
+void TestWordRuns::textBoxWordsStandApart_data()
+{
+    QTest::addColumn<QString>("paragraph");  // the content of a paragraph
+    QTest::addColumn<QString>("expected");
+
+    const QString cover = pict(vmlBox("rect", p(r(t("Covertitle"))) + p(r(t("Coverdate"))) + p(r(t("Coverauthor")))));
+    QTest::newRow("words after a box in a run of their own")
+            << cover + r(t("Hostwords")) << "P T(Covertitle) BR T(Coverdate) BR T(Coverauthor) BR T(Hostwords)";
+    QTest::newRow("words after a box in its own run")
+            << "<w:r><w:pict>" + vmlBox("rect", p(r(t("Box")))) + "</w:pict><w:t>Host</w:t></w:r>"
+            << "P T(Box) BR T(Host)";
+    QTest::newRow("words before a box in its own run")
+            << "<w:r><w:t>Host</w:t><w:pict>" + vmlBox("rect", p(r(t("Box")))) + "</w:pict></w:r>"
+            << "P T(Host) BR T(Box)";
+    QTest::newRow("a link after a box starts on a line of its own")
+            << pict(vmlBox("rect", p(r(t(QString::fromUtf8("Луғат"))))))
+                       + "<w:hyperlink w:anchor=\"x\">" + r(t("Hyperlink")) + "</w:hyperlink>"
+            << QString::fromUtf8("P T(Луғат) BR BLS(#1) T(Hyperlink) BLE(#1)");
+    QTest::newRow("a break after a box is the only one")
+            << pict(vmlBox("rect", p(r(t("Box"))))) + r("<w:br/>") + r(t("after")) << "P T(Box) BR T(after)";
+    QTest::newRow("a box ending the paragraph takes no break after it")
+            << r(t("Host")) + pict(vmlBox("rect", p(r(t("Box"))))) + "<w:bookmarkStart w:id=\"0\" w:name=\"end\"/>"
+            << "P T(Host) BR T(Box) BS(#1)";
+    QTest::newRow("two boxes in a row stand apart")
+            << r(t("Host")) + pict(vmlBox("rect", p(r(t("One"))))) + pict(vmlBox("rect", p(r(t("Two"))))) + r(t("words"))
+            << "P T(Host) BR T(One) BR T(Two) BR T(words)";
+    QTest::newRow("a box without words leaves the words around it as they are")
+            << r(t("Host")) + pict(vmlBox("rect", "<w:p/>")) + r(t("words")) << "P T(Host) T(words)";
+    QTest::newRow("marks after a box wait for the words")
+            << pict(vmlBox("rect", p(r(t("Box"))))) + "<w:bookmarkStart w:id=\"0\" w:name=\"m\"/>" + r(t(""))
+                       + r(t("words"))
+            << "P T(Box) BR BS(#1) T() T(words)";
+}
+
+void TestWordRuns::textBoxWordsStandApart()
+{
+    QFETCH(QString, paragraph);
+    QFETCH(QString, expected);
+    const Reading reading = read(p(paragraph));
+    QVERIFY(reading.opened);
+    QCOMPARE(WordBlockText::describe(reading.blocks), QStringList{expected});
 }
 
 void TestWordRuns::textBoxes()
@@ -823,7 +1035,8 @@ void TestWordRuns::alternateContent_data()
     QTest::newRow("newer chart whose picture is gone leaves its description")
             << WordGraphics::newerChartRun("rIdBox", "rIdGone", "Chart 3", QString::fromUtf8("箱ひげ図"))
             << QStringList{QString::fromUtf8("P T(Cat:) T([箱ひげ図]) T(end)")}
-            << QStringList{"The picture \"Chart 3\" is left out of the book: the package does not hold its file gone.png."};
+            << QStringList{"The picture \"Chart 3\" in paragraph 1 is left out of the book: the package does not hold its "
+                           "file gone.png."};
     QTest::newRow("choice that is drawn is read, not its fallback")
             << QStringLiteral("<w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:t>drawn</w:t></mc:Choice>"
                               "<mc:Fallback><w:t>fallback</w:t></mc:Fallback></mc:AlternateContent></w:r>")
@@ -832,10 +1045,74 @@ void TestWordRuns::alternateContent_data()
             << QStringLiteral("<w:r><mc:AlternateContent><mc:Choice Requires=\"wps cx1\"><w:t>drawn</w:t></mc:Choice>"
                               "<mc:Fallback><w:t>fallback</w:t></mc:Fallback></mc:AlternateContent></w:r>")
             << QStringList{"P T(Cat:) T(fallback) T(end)"} << QStringList();
-    QTest::newRow("choice without a fallback gives nothing")
+    const QString unread = QStringLiteral("Content in paragraph 1 that only newer versions of Word show (it requires "
+                                          "\"%1\") is left out of the book: it has no other version to show instead.");
+    QTest::newRow("choice without a fallback is told with its paragraph")
             << QStringLiteral("<w:r><mc:AlternateContent><mc:Choice Requires=\"w16se\"><w:t>new</w:t></mc:Choice>"
                               "</mc:AlternateContent></w:r>")
+            << QStringList{"P T(Cat:) T(end)"} << QStringList{unread.arg("w16se")};
+    QTest::newRow("choices that hold nothing, without a fallback, are not told")
+            << QStringLiteral("<w:r><mc:AlternateContent><mc:Choice Requires=\"w16se\"/></mc:AlternateContent></w:r>")
             << QStringList{"P T(Cat:) T(end)"} << QStringList();
+
+    // A prefix a Choice requires counts by the namespace it stands for where
+    // the Choice stands, whatever its letters: the declaration nearest to it,
+    // on itself or an ancestor, wins.
+    const QString shapes = QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingShape");
+    // The Open XML SDK's sample binds wps to a draft of that namespace; the
+    // words of its text box lie in a part the reader does not open, and the
+    // Fallback holds them as Word 2007 shows them.
+    const QString draft = QStringLiteral("http://schemas.microsoft.com/office/word/2008/6/28/wordprocessingShape");
+    const auto drawn = [](const QString& prefix) {
+        return QStringLiteral("<w:drawing><wp:anchor><wp:extent cx=\"952500\" cy=\"476250\"/><wp:docPr id=\"2\" "
+                              "name=\"Text Box 2\"/><a:graphic><a:graphicData uri=\"%2\"><%1:wsp><%1:cNvSpPr txBox=\"1\"/>"
+                              "<%1:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"952500\" cy=\"476250\"/></a:xfrm>"
+                              "<a:prstGeom prst=\"rect\"/></%1:spPr><%1:linkedTxbx id=\"1\" seq=\"0\"/><%1:bodyPr/>"
+                              "</%1:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing>")
+                .arg(prefix, QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingShape"));
+    };
+    const QString hello = QStringLiteral("<mc:Fallback><w:pict>") + vmlBox("rect", p(r(t("hello"))))
+            + QStringLiteral("</w:pict></mc:Fallback>");
+    const auto alternate = [](const QString& run_declares, const QString& declares, const QString& branches) {
+        return QStringLiteral("<w:r%1><mc:AlternateContent%2>%3</mc:AlternateContent></w:r>")
+                .arg(run_declares, declares, branches);
+    };
+    const auto choice = [](const char* requires, const QString& declares, const QString& content) {
+        return QStringLiteral("<mc:Choice Requires=\"%1\"%2>%3</mc:Choice>").arg(QLatin1String(requires), declares, content);
+    };
+    const auto declare = [](const char* prefix, const QString& uri) {
+        return QStringLiteral(" xmlns:%1=\"%2\"").arg(QLatin1String(prefix), uri);
+    };
+    QTest::newRow("wps bound to a draft namespace takes the fallback's words")
+            << alternate(declare("wps", draft), QString(), choice("wps", QString(), drawn("wps")) + hello)
+            << QStringList{"P T(Cat:) BR T(hello) BR T(end)"} << QStringList();
+    QTest::newRow("wps bound again to a draft namespace on the alternate content takes the fallback")
+            << alternate(QString(), declare("wps", draft), choice("wps", QString(), drawn("wps")) + hello)
+            << QStringList{"P T(Cat:) BR T(hello) BR T(end)"} << QStringList();
+    QTest::newRow("wps bound again to the shape namespace nearer the choice is drawn")
+            << alternate(declare("wps", draft), declare("wps", shapes), choice("wps", QString(), drawn("wps")) + hello)
+            << QStringList{"P T(Cat:) DRAW T(end)"} << QStringList();
+    QTest::newRow("another prefix bound to the shape namespace on the choice is drawn, without a fallback")
+            << alternate(QString(), QString(), choice("s", declare("s", shapes), drawn("s")))
+            << QStringList{"P T(Cat:) DRAW T(end)"} << QStringList();
+    QTest::newRow("another prefix bound to the shape namespace on the run is drawn")
+            << alternate(declare("s", shapes), QString(), choice("s", QString(), drawn("s")) + hello)
+            << QStringList{"P T(Cat:) DRAW T(end)"} << QStringList();
+    QTest::newRow("a prefix bound nowhere takes the fallback")
+            << alternate(QString(), QString(), choice("zz", QString(), drawn("wps")) + hello)
+            << QStringList{"P T(Cat:) BR T(hello) BR T(end)"} << QStringList();
+    QTest::newRow("the first choice that is read wins over a later one")
+            << alternate(QString(), QString(),
+                         choice("w16se", QString(), QStringLiteral("<w:t>newest</w:t>")) + choice("wps", QString(), drawn("wps"))
+                                 + choice("wpg", QString(), QStringLiteral("<w:t>group</w:t>")) + hello)
+            << QStringList{"P T(Cat:) DRAW T(end)"} << QStringList();
+    QTest::newRow("a choice needing a draft namespace beside the shape one takes the fallback")
+            << alternate(declare("d", draft), QString(), choice("wps d", QString(), drawn("wps")) + hello)
+            << QStringList{"P T(Cat:) BR T(hello) BR T(end)"} << QStringList();
+    QTest::newRow("no choice read and no fallback names what each choice requires")
+            << alternate(declare("wps", draft), QString(),
+                         choice("wps", QString(), drawn("wps")) + choice("w16se wps", QString(), drawn("wps")))
+            << QStringList{"P T(Cat:) T(end)"} << QStringList{unread.arg("wps\", \"w16se wps")};
 }
 
 void TestWordRuns::alternateContent()
@@ -991,6 +1268,45 @@ void TestWordRuns::tocDepth()
     QCOMPARE(reading.toc_depth, depth);
 }
 
+void TestWordRuns::linkFieldsWithoutAddress_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("warnings");
+
+    const QStringList told{"A link in paragraph 2 has no address: its words are kept, without the link."};
+    QTest::newRow("HYPERLINK alone keeps its words")
+            << p(field(" HYPERLINK ", r(t("words")))) << QStringList{"P T(words)"} << told;
+    QTest::newRow("HYPERLINK with an empty address keeps its words")
+            << p(field(" HYPERLINK \"\" ", r(t("words")))) << QStringList{"P T(words)"} << told;
+    QTest::newRow("HYPERLINK with only a tip keeps its words")
+            << p(field(" HYPERLINK \\o \"tip\" ", r(t("words")))) << QStringList{"P T(words)"} << told;
+    QTest::newRow("HYPERLINK with a location switch naming nothing keeps its words")
+            << p(field(" HYPERLINK \\l ", r(t("words")))) << QStringList{"P T(words)"} << told;
+    QTest::newRow("HYPERLINK with only a place in the document links there")
+            << p(field(" HYPERLINK \\l \"sec\" ", r(t("words")))) << QStringList{"P BLS(#1) T(words) BLE(#1)"}
+            << QStringList();
+    QTest::newRow("HYPERLINK whose address follows in the next instruction run links to it")
+            << p(fld("begin") + instr(" HYPERLINK ") + instr("\"page.html\" ") + fld("separate") + r(t("words")) + fld("end"))
+            << QStringList{"P HS(page.html) T(words) HE(page.html)"} << QStringList();
+    QTest::newRow("HYPERLINK alone over two paragraphs is told once")
+            << p(fld("begin") + instr(" HYPERLINK ") + fld("separate") + r(t("a"))) + p(r(t("b")) + fld("end"))
+            << QStringList{"P T(a)", "P T(b)"} << told;
+}
+
+// A link field that names no address keeps its words, as Word shows them,
+// and is told as what it is.
+void TestWordRuns::linkFieldsWithoutAddress()
+{
+    QFETCH(QString, body);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, warnings);
+    const Reading reading = read(p(r(t("before"))) + body);
+    QVERIFY(reading.opened);
+    QCOMPARE(WordBlockText::describe(reading.blocks), QStringList{"P T(before)"} + expected);
+    QCOMPARE(reading.warnings, warnings);
+}
+
 void TestWordRuns::fieldLinkAcrossParagraphs()
 {
     const QString url = QStringLiteral("http://example.com/");
@@ -1089,6 +1405,38 @@ void TestWordRuns::symbolsWithoutCharacter_data()
             << QStringList{told.arg("F0FF").arg(255).arg(3)};
     QTest::newRow("symbol code with a character") << p(sym.arg("Symbol", "F061")) << QStringList();
     QTest::newRow("Wingdings code is the font's own") << p(sym.arg("Wingdings", "F080")) << QStringList();
+}
+
+// The Symbol font's private range, at each end and just past it: inside it
+// a code becomes the font's character, or is told when the font has none;
+// outside it text stays as written.
+void TestWordRuns::symbolRangeBounds_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("F01F, before the range, stays") << 0xF01F << QString(QChar(0xF01F)) << false;
+    QTest::newRow("F020, the range's first code, is a blank") << 0xF020 << QStringLiteral(" ") << false;
+    QTest::newRow("F0FE, the font's last character") << 0xF0FE << QString(QChar(0x23AD)) << false;
+    QTest::newRow("F0FF, the range's last code, has no character") << 0xF0FF << QString(QChar(0xF0FF)) << true;
+    QTest::newRow("F100, past the range, stays") << 0xF100 << QString(QChar(0xF100)) << false;
+}
+
+void TestWordRuns::symbolRangeBounds()
+{
+    QFETCH(int, code);
+    QFETCH(QString, shown);
+    QFETCH(bool, told);
+    const Reading reading = read(p("<w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr>"
+                                   + t(QStringLiteral("a") + QChar(code)) + "</w:r>"));
+    QVERIFY(reading.opened);
+    QCOMPARE(WordBlockText::describe(reading.blocks), QStringList{"P T(a" + shown + ")"});
+    QCOMPARE(reading.warnings.size(), told ? 1 : 0);
+    if (told)
+        QVERIFY2(reading.warnings.first().startsWith(QStringLiteral("The Symbol font character %1 (code %2)")
+                                                             .arg(QString::number(code, 16).toUpper())
+                                                             .arg(code & 0xFF)),
+                 qPrintable(reading.warnings.first()));
 }
 
 void TestWordRuns::symbolsWithoutCharacter()

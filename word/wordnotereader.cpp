@@ -2,10 +2,7 @@
 
 #include <QFile>
 #include <QHash>
-#include <QXmlInputSource>
-#include <QXmlSimpleReader>
 
-#include "platform/qdomdocumentcompat.h"
 #include "wordreadercommon.h"
 #include "wordxml.h"
 
@@ -23,7 +20,7 @@ public:
     WordNoteReader* owner;
     QHash<QString, WordNoteItem> notes;
     QString note_tag;
-    QDomDocumentCompat document;  // the blocks' DOM lives as long as the reader
+    QDomDocument document;  // the blocks' DOM lives as long as the reader
 };
 
 bool WordNoteReader::Private::setContent(const QString& path, const QString& package_folder)
@@ -38,8 +35,8 @@ bool WordNoteReader::Private::setContent(const QString& path, const QString& pac
         return false;
     const QByteArray data = file.readAll();
     file.close();
-    // Blanks-only runs keep their blanks here as in the body.
-    if (!document.setContent(data, true))
+    // Parsed as the body is: blanks-only runs keep their blanks.
+    if (!WordXml::parse(data, true, document))
         return false;
 
     note_tag.clear();
@@ -91,6 +88,8 @@ void WordNoteReader::Private::parseNote(const QDomElement& note)
             common.parseTable(block, list);
         else if (name == QLatin1String("altChunk"))
             common.parseAltChunk(block);
+        else
+            common.reportUnreadBlock(block);
         if (!list.isEmpty())
             item.blocks.append(list);
     }

@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QXmlInputSource>
-#include <QXmlSimpleReader>
 
 #include <quazip.h>
 #include <quazipfileinfo.h>
@@ -16,9 +14,6 @@
 #include "wordnotereader.h"
 #include "wordreadercommon.h"
 #include "wordxml.h"
-
-QT_WARNING_PUSH
-QT_WARNING_DISABLE_DEPRECATED
 
 class WordReader::Private
 {
@@ -42,9 +37,7 @@ public:
     WordReader* owner;
     QString extract_folder;
     QString parse_problem;  // why the main part could not be read, when the reader told
-    QXmlSimpleReader xml_reader;
-    QXmlInputSource xml_input;
-    QDomDocumentCompat main_document;
+    QDomDocument main_document;
     QList<ParagraphItem> previous_block;
 };
 
@@ -96,7 +89,7 @@ bool WordReader::Private::setContent(const QString& path, const QString& work_fo
             message = tr("The Word document is encrypted with a password and cannot be read: open it in Word, "
                          "remove the password and save it without one as a Word Document (.docx).");
         else if (!is_zip)
-            message = tr("The file is not a Word document (it is no ZIP archive).");
+            message = tr("The file is not a Word document (it is not a ZIP archive).");
         else if (refusal.cause == Refusal::CutShort)
             message = tr("The file is damaged or cut short: it starts as a Word document does, but its package "
                          "cannot be read whole. Copying it again from where it came from may help.");
@@ -160,9 +153,11 @@ WordReader::Private::CompoundKind WordReader::Private::compoundKind(const QStrin
     if (!compound.isCompoundFile())
         return CompoundKind::None;
     // An encrypted package keeps EncryptionInfo and EncryptedPackage under
-    // the root.
+    // the root; a compound file compares names without case, and some
+    // writers spell them in capitals.
     const QStringList streams = compound.rootStreams();
-    if (streams.contains(QStringLiteral("EncryptedPackage")) && streams.contains(QStringLiteral("EncryptionInfo")))
+    if (streams.contains(QStringLiteral("EncryptedPackage"), Qt::CaseInsensitive)
+            && streams.contains(QStringLiteral("EncryptionInfo"), Qt::CaseInsensitive))
         return CompoundKind::Encrypted;
     return CompoundKind::Other;
 }
@@ -203,15 +198,13 @@ bool WordReader::Private::setupDocumentXml(const QString& main_part)
     }
     const QByteArray data = file.readAll();
     file.close();
-    xml_input.setData(data);
-    QString message;
+    WordXml::Problem problem = WordXml::Problem::None;
     int line = 0;
     int column = 0;
-    if (!main_document.setContent(&xml_input, &xml_reader, &message, &line, &column)) {
-        if (message == QDomDocumentCompat::depthMessage())
-            parse_problem = tr("%1 at line %2").arg(message).arg(line);
-        else if (message == QDomDocumentCompat::entityDeclarationMessage()
-                 || QDomDocumentCompat::hasEntityDeclaration(data))
+    if (!WordXml::parse(data, true, main_document, &problem, &line, &column)) {
+        if (problem == WordXml::Problem::TooDeep)
+            parse_problem = tr("%1 at line %2").arg(QDomDocumentCompat::depthMessage()).arg(line);
+        else if (problem == WordXml::Problem::EntityDeclaration)
             parse_problem = tr("the part %1 declares entities").arg(part_name);
         else
             parse_problem = tr("the part %1 is not well-formed XML (line %2, column %3)")
@@ -251,6 +244,8 @@ void WordReader::Private::readParagraph(QList<ParagraphItem>& list)
         section_end = true;
     else if (name == QLatin1String("altChunk"))
         common.parseAltChunk(element);
+    else
+        common.reportUnreadBlock(element);
 
     common.cursor = WordXml::nextBlock(element);
     if (common.cursor.isNull())
@@ -282,8 +277,6 @@ void WordReader::Private::readParagraph(QList<ParagraphItem>& list)
     }
     previous_block = list;
 }
-
-QT_WARNING_POP
 
 WordReader::WordReader(const QString& seven_zip_path, QObject* parent)
     : DocumentReader(parent), d(new Private(this))

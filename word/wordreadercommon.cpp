@@ -16,6 +16,7 @@ WordReaderCommon::WordReaderCommon(DocumentReader* owner)
     if (owner)
         QObject::connect(&figure_reader, &WordFigureReader::messageReported, owner,
                          &DocumentReader::messageReported);
+    figure_reader.setPlace([this] { return place(); });
 }
 
 WordReaderCommon::~WordReaderCommon() = default;

@@ -91,6 +91,9 @@ public:
     static void removeNestedLinks(QList<ParagraphItem>& list);
     // Warns of link fields still open: the document has ended.
     void reportOpenFields() const;
+    // A HYPERLINK field that names no address (nor a place in the
+    // document) is told and becomes a field of plain words; true when it did.
+    bool dropLinkWithoutAddress(FieldItem& field) const;
 
     // Notes.
     void parseParagraphNote(const QDomElement& reference, QList<ParagraphItem>& list, WordNoteType type);
@@ -120,6 +123,11 @@ public:
     // Where the paragraph being read stands, for reports: "paragraph 12",
     // or a footnote or an endnote.
     QString place() const;
+    // Where a block outside any paragraph stands: "after paragraph 12", "at
+    // the start of the document", "in a footnote".
+    QString blockPlace() const;
+    // Tells of an element a walk over blocks met that no reader takes.
+    void reportUnreadBlock(const QDomElement& block);
 
     QString part_folder;          // "/word/": the main part's folder as a part-name prefix
     QString document_folder;      // the folder of the Word file; media named by a drawing lie there
@@ -150,6 +158,7 @@ public:
 
 private:
     void parseParagraphChild(const QDomElement& child, QList<ParagraphItem>& list);
+    void readParagraphChild(const QDomElement& child, QList<ParagraphItem>& list);
     void parseParagraphContainer(const QDomElement& container, QList<ParagraphItem>& list);
     void finishParagraph(QList<ParagraphItem>& list, bool has_property);
     static bool isDropCap(const QDomElement& paragraph);
@@ -158,8 +167,14 @@ private:
     // place (LeftOutPicture).
     static void appendDescription(const QString& description, QList<ParagraphItem>& list);
     void parseRunChild(const QDomElement& child, QList<ParagraphItem>& list, ParagraphProperty& property);
+    void readRunChild(const QDomElement& child, QList<ParagraphItem>& list, ParagraphProperty& property);
+    // After a text box's words: what the items from before on show first
+    // stands apart from its last line, by a line break.
+    void separateFromTextBox(QList<ParagraphItem>& list, int before);
     void parseRunDrawing(const QDomElement& drawing, QList<ParagraphItem>& list);
     void parseAlternateContent(const QDomElement& element, QList<ParagraphItem>& list, ParagraphProperty& property);
+    // Tells of alternate content in a paragraph none of whose branches is read.
+    void reportUnreadAlternate(const QDomElement& alternate);
     // Tells of the charts, diagrams and text-box pictures the figure reader
     // left out; the description of a graphic that stood alone stays as text in its place.
     void reportLeftOutGraphics(QList<ParagraphItem>& list);
@@ -175,6 +190,7 @@ private:
     // package by its name inside it, anything else as written.
     QString targetName(const QString& id) const;
 
+    int box_words_end = -1;       // where the words of a VML text box in the paragraph ended, until more follow
     QString package_root;         // absolute folder of the unpacked package
     bool reports_package = false; // only the main reader reports package problems
 };

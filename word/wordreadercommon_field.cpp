@@ -109,6 +109,7 @@ void WordReaderCommon::parseParagraphFieldCharactor(const QDomElement& fldChar, 
         FieldItem& field = field_stack.last();
         field.state = FieldItemState::Text;
         reportIncludedFile(field);
+        dropLinkWithoutAddress(field);
         if (field.type == FieldItemType::HyperLink)
             list.append(fieldLinkStart(field.instruction));
         else if (field.type == FieldItemType::Ruby)
@@ -118,8 +119,29 @@ void WordReaderCommon::parseParagraphFieldCharactor(const QDomElement& fldChar, 
             return;
         FieldItem field = field_stack.takeLast();
         reportIncludedFile(field);
+        dropLinkWithoutAddress(field);
         closeParagraphFieldCharactor(field, list, property);
     }
+}
+
+bool WordReaderCommon::dropLinkWithoutAddress(FieldItem& field) const
+{
+    if (field.type != FieldItemType::HyperLink)
+        return false;
+    // The address comes first; a switch there (a tip, a frame) is none.
+    const QStringList parts = splitInstruction(field.instruction);
+    const bool address = parts.size() >= 2 && !parts.at(1).startsWith(QLatin1Char('\\'))
+            && !argument(parts.at(1)).isEmpty();
+    const int location = parts.indexOf(QStringLiteral("\\l"));
+    if (address || (location >= 0 && location + 1 < parts.size()))
+        return false;
+    // Its words stay, as Word shows them, and lead nowhere.
+    field.type = FieldItemType::Unknown;
+    report(Document::ReportLevel::Warning,
+           QCoreApplication::translate("WordReaderCommon", "A link in %1 has no address: its words are kept, "
+                                                           "without the link.")
+                   .arg(place()));
+    return true;
 }
 
 // The start of the link a hyperlink field makes: to a bookmark of this

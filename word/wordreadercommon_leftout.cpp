@@ -57,6 +57,30 @@ QString WordReaderCommon::place() const
     return QCoreApplication::translate("WordReaderCommon", "paragraph %1").arg(paragraph_count);
 }
 
+QString WordReaderCommon::blockPlace() const
+{
+    if (!note_kind.isEmpty())
+        return QCoreApplication::translate("WordReaderCommon", "in %1").arg(place());
+    if (paragraph_count == 0)
+        return QCoreApplication::translate("WordReaderCommon", "at the start of the document");
+    return QCoreApplication::translate("WordReaderCommon", "after paragraph %1").arg(paragraph_count);
+}
+
+void WordReaderCommon::reportUnreadBlock(const QDomElement& block)
+{
+    const QString message = WordXml::unreadBlockMessage(block, blockPlace());
+    if (!message.isEmpty())
+        report(Document::ReportLevel::Warning, message);
+}
+
+void WordReaderCommon::reportUnreadAlternate(const QDomElement& alternate)
+{
+    const QString message = WordXml::unreadAlternateMessage(
+            alternate, QCoreApplication::translate("WordReaderCommon", "in %1").arg(place()));
+    if (!message.isEmpty())
+        report(Document::ReportLevel::Warning, message);
+}
+
 void WordReaderCommon::reportLeftOutGraphics(QList<ParagraphItem>& list)
 {
     const QList<WordFigureReader::LeftOutGraphic> graphics = figure_reader.takeLeftOutGraphics();

@@ -16,22 +16,6 @@ using Document::ParagraphItemType;
 
 namespace {
 
-// Children of a paragraph that are left out with everything inside.
-const QSet<QString>& skippedTags()
-{
-    static const QSet<QString> tags = {
-        QStringLiteral("proofErr"), QStringLiteral("permStart"), QStringLiteral("permEnd"),
-        QStringLiteral("moveFromRangeStart"), QStringLiteral("moveFromRangeEnd"),
-        QStringLiteral("moveToRangeStart"), QStringLiteral("moveToRangeEnd"),
-        QStringLiteral("commentRangeStart"), QStringLiteral("commentRangeEnd"),
-        QStringLiteral("customXmlInsRangeStart"), QStringLiteral("customXmlInsRangeEnd"),
-        QStringLiteral("customXmlDelRangeStart"), QStringLiteral("customXmlDelRangeEnd"),
-        QStringLiteral("customXmlMoveFromRangeStart"), QStringLiteral("customXmlMoveFromRangeEnd"),
-        QStringLiteral("customXmlMoveToRangeStart"), QStringLiteral("customXmlMoveToRangeEnd"),
-        QStringLiteral("del"), QStringLiteral("moveFrom"), QString()};
-    return tags;
-}
-
 // Wrappers around runs whose runs are read as the paragraph's own.
 const QSet<QString>& containerTags()
 {
@@ -54,6 +38,7 @@ bool isBookmarkLike(ParagraphItemType type)
 void WordReaderCommon::parseParagraph(const QDomElement& paragraph, QList<ParagraphItem>& list)
 {
     ++paragraph_count;
+    box_words_end = -1;
     // A drop cap is the first letter of the paragraph after it: its runs
     // wait and open that paragraph.
     if (isDropCap(paragraph)) {
@@ -114,6 +99,13 @@ void WordReaderCommon::parseParagraphContainer(const QDomElement& container, QLi
 
 void WordReaderCommon::parseParagraphChild(const QDomElement& child, QList<ParagraphItem>& list)
 {
+    const int before = list.size();
+    readParagraphChild(child, list);
+    separateFromTextBox(list, before);
+}
+
+void WordReaderCommon::readParagraphChild(const QDomElement& child, QList<ParagraphItem>& list)
+{
     const QString name = WordXml::localName(child);
     if (name == QLatin1String("r")) {
         parseParagraphRunContent(child, list);
@@ -136,9 +128,11 @@ void WordReaderCommon::parseParagraphChild(const QDomElement& child, QList<Parag
     } else if (name == QLatin1String("AlternateContent")) {
         // Around runs: the branch that is read holds runs of the paragraph.
         parseParagraphContainer(WordXml::alternateBranch(child), list);
+        reportUnreadAlternate(child);
     } else if (name == QLatin1String("subDoc")) {
         parseSubDocument(child);
-    } else if (!skippedTags().contains(name)) {
+    } else if (!name.isEmpty() && !WordXml::isMark(name)) {
+        // Marks are left out with everything inside.
         reportCurrentTag(child);
     }
 }
@@ -257,7 +251,7 @@ void WordReaderCommon::reportUnknownSymbols(const QString& text) const
     QVector<ushort> told;
     for (const QChar c : text) {
         const ushort code = c.unicode();
-        if (code < 0xF020 || code > 0xF0FF || WordRunText::symbolCode2Unicode(code) != code || told.contains(code))
+        if (!WordRunText::isSymbolCode(code) || WordRunText::symbolCode2Unicode(code) != code || told.contains(code))
             continue;
         told.append(code);
         report(Document::ReportLevel::Warning,

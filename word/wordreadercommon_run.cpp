@@ -18,6 +18,50 @@ using Document::ParagraphItemType;
 
 namespace {
 
+enum class Shown { Nothing, Break, Something };
+
+// What an item shows among the words of its paragraph.
+Shown shown(const ParagraphItem& item)
+{
+    switch (item.type) {
+    case ParagraphItemType::Text:
+        return item.text.isEmpty() ? Shown::Nothing : Shown::Something;
+    case ParagraphItemType::Br:
+    case ParagraphItemType::PageBreak:
+        return Shown::Break;
+    case ParagraphItemType::Property:
+    case ParagraphItemType::RenderedPageBreak:
+    case ParagraphItemType::SectionSeparator:
+    case ParagraphItemType::BookmarkStart:
+    case ParagraphItemType::BookmarkEnd:
+    case ParagraphItemType::BookmarkLinkStart:
+    case ParagraphItemType::BookmarkLinkEnd:
+    case ParagraphItemType::HyperLinkStart:
+    case ParagraphItemType::HyperLinkEnd:
+        return Shown::Nothing;
+    default:
+        return Shown::Something;
+    }
+}
+
+// Whether the last item of list that shows anything shows more than a break.
+bool endsInSomething(const QList<ParagraphItem>& list)
+{
+    for (int i = list.size() - 1; i >= 0; --i) {
+        const Shown kind = shown(list.at(i));
+        if (kind != Shown::Nothing)
+            return kind == Shown::Something;
+    }
+    return false;
+}
+
+ParagraphItem lineBreak()
+{
+    ParagraphItem br;
+    br.type = ParagraphItemType::Br;
+    return br;
+}
+
 // Run children that carry nothing for the book.
 const QSet<QString>& ignoredRunTags()
 {
@@ -61,6 +105,13 @@ void WordReaderCommon::parseParagraphRunContent(const QDomElement& run, QList<Pa
 
 void WordReaderCommon::parseRunChild(const QDomElement& child, QList<ParagraphItem>& list, ParagraphProperty& property)
 {
+    const int before = list.size();
+    readRunChild(child, list, property);
+    separateFromTextBox(list, before);
+}
+
+void WordReaderCommon::readRunChild(const QDomElement& child, QList<ParagraphItem>& list, ParagraphProperty& property)
+{
     if (WordRunText::parseRunText(child, list, property, &style_reader))
         return;
     const QString name = WordXml::localName(child);
@@ -84,6 +135,27 @@ void WordReaderCommon::parseRunChild(const QDomElement& child, QList<ParagraphIt
         parseParagraphObject(child, list);
     } else if (!ignoredRunTags().contains(name)) {
         reportCurrentTag(child);
+    }
+}
+
+void WordReaderCommon::separateFromTextBox(QList<ParagraphItem>& list, int before)
+{
+    // A box read by this very call is not yet followed by anything.
+    if (box_words_end < 0 || box_words_end > before)
+        return;
+    for (int i = before; i < list.size(); ++i) {
+        const Shown kind = shown(list.at(i));
+        if (kind == Shown::Nothing)
+            continue;
+        if (kind == Shown::Something) {
+            // Before the marks (a link's start) that came after the box.
+            int at = before;
+            while (at > box_words_end && shown(list.at(at - 1)) == Shown::Nothing)
+                --at;
+            list.insert(at, lineBreak());
+        }
+        box_words_end = -1;
+        return;
     }
 }
 
@@ -118,6 +190,7 @@ void WordReaderCommon::parseAlternateContent(const QDomElement& element, QList<P
     // newer chart or ink, the character for an emoji.
     for (QDomElement child = branch.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
         parseRunChild(child, list, property);
+    reportUnreadAlternate(element);
 }
 
 void WordReaderCommon::appendDrawingItem(const QList<ParagraphItem>& drawing, QList<ParagraphItem>& list)
@@ -194,21 +267,22 @@ void WordReaderCommon::parseParagraphRuby(const QDomElement& ruby, QList<Paragra
 
 void WordReaderCommon::parseParagraphImage(const QDomElement& pict, QList<ParagraphItem>& list, const QString& name)
 {
-    const int first = list.size();
     // A group's members are read as the drawing's own.
     for (const QDomElement& shape : WordFigureReader::vmlShapes(pict)) {
         // A text box's words stand at its place, on a line of their own
         // after what the drawing showed before them.
+        // The box's words stand apart from the words around it, as its
+        // lines stand apart from each other.
         const QDomElement textbox = WordXml::firstChild(shape, QStringLiteral("textbox"));
         if (!textbox.isNull()) {
             QList<ParagraphItem> words;
             figure_reader.parseVmlTextBox(textbox, words);
-            if (!words.isEmpty() && list.size() > first) {
-                ParagraphItem br;
-                br.type = ParagraphItemType::Br;
-                list.append(br);
+            if (!words.isEmpty()) {
+                if (endsInSomething(list))
+                    list.append(lineBreak());
+                list.append(words);
+                box_words_end = list.size();
             }
-            list.append(words);
             reportLeftOutGraphics(list);
             continue;
         }
@@ -217,10 +291,13 @@ void WordReaderCommon::parseParagraphImage(const QDomElement& pict, QList<Paragr
         const QDomElement data = WordXml::firstChild(shape, QStringLiteral("imagedata"));
         if (data.isNull())
             continue;
-        const QString target = getDocumentRelsTargetPath(WordXml::attribute(data, QStringLiteral("id")));
+        const QString id = WordXml::attribute(data, QStringLiteral("id"));
+        const QString target = getDocumentRelsTargetPath(id);
         QString shown = WordXml::attribute(data, QStringLiteral("title"), WordXml::attribute(shape, QStringLiteral("alt")));
         if (shown.isEmpty())
             shown = name;
+        if (target.isEmpty())
+            figure_reader.tellUnreadTarget(id, shown);
         const QString path = target.isEmpty() ? target : figure_reader.acceptPicture(target, shown, true);
         if (path.isEmpty()) {
             appendDescription(TextCleaner::label(WordXml::attribute(shape, QStringLiteral("alt"))).simplified(), list);

@@ -63,6 +63,8 @@ void WordReaderCommon::parseTable(const QDomElement& tbl, QList<ParagraphItem>& 
         } else if (name == QLatin1String("tr")) {
             ++row_count;
             parseTableRow(child, list, row_count, column_count, table.property, regions);
+        } else {
+            reportUnreadBlock(child);
         }
     }
 
@@ -111,6 +113,8 @@ void WordReaderCommon::parseTableRow(const QDomElement& tr, QList<ParagraphItem>
         } else if (name == QLatin1String("tc")) {
             ++cell;
             parseTableColumn(child, list, row, cell, row_property, regions);
+        } else {
+            reportUnreadBlock(child);
         }
     }
     if (cell > column_count)
@@ -182,6 +186,8 @@ void WordReaderCommon::parseTableColumn(const QDomElement& tc, QList<ParagraphIt
         const QString name = WordXml::localName(child);
         if (name == QLatin1String("altChunk"))
             parseAltChunk(child);
+        else if (name != QLatin1String("p") && name != QLatin1String("tbl"))
+            reportUnreadBlock(child);
         if (name != QLatin1String("p") && name != QLatin1String("tbl"))
             continue;
         ParagraphItem item;

@@ -19,6 +19,7 @@ public:
     QVector<QString> order;  // ids in document order
     QHash<QString, WordRelationshipsType> type_table;
     QStringList refused;
+    QHash<QString, RelationshipInfo> refused_relationships;
 };
 
 WordRelationshipsReader::Private::Private(WordRelationshipsReader* owner)
@@ -75,6 +76,7 @@ bool WordRelationshipsReader::setContent(const QString& rels_path, const QString
     d->relationships.clear();
     d->order.clear();
     d->refused.clear();
+    d->refused_relationships.clear();
 
     QDomDocument doc;
     if (!QFileInfo(rels_path).isFile() || !WordXml::loadPart(rels_path, doc))
@@ -109,6 +111,8 @@ bool WordRelationshipsReader::setContent(const QString& rels_path, const QString
                                             .arg(info.id, part_name, info.target)
                                   : tr("The relationship %1 of %2 leads outside the package and is ignored: %3")
                                             .arg(info.id, part_name, info.target));
+                info.missing_part = part_name_missing;
+                d->refused_relationships.insert(info.id, info);
                 continue;
             }
         }
@@ -138,6 +142,11 @@ RelationshipInfo WordRelationshipsReader::getRelationshipInfo(const QString& id)
 QStringList WordRelationshipsReader::refusedTargets() const
 {
     return d->refused;
+}
+
+RelationshipInfo WordRelationshipsReader::refusedRelationship(const QString& id) const
+{
+    return d->refused_relationships.value(id);
 }
 
 QString WordRelationshipsReader::makeRelsFilePath(const QString& part_path, const QString& rels_ext,

@@ -30,6 +30,7 @@ struct RelationshipInfo
     WordRelationshipsType type = WordRelationshipsType::Other;
     QString id;
     bool external = false; // TargetMode="External": never a file of the package
+    bool missing_part = false; // refused: its target is a part name the package does not hold
 };
 
 // Reads one relationships part (".rels").
@@ -55,6 +56,9 @@ public:
 
     // One line per target the last setContent dropped, naming the part.
     QStringList refusedTargets() const;
+    // The relationship with that id that was dropped for naming no part of
+    // the package (no path); an empty record when none was.
+    RelationshipInfo refusedRelationship(const QString& id) const;
 
     // Sets folder to the absolute folder of part_path and returns the path of
     // that part's relationships part ("folder/_rels/name.rels" for rels_ext "rels").

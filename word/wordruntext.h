@@ -37,9 +37,13 @@ public:
     static void parseParagraphSymbolCharactor(const QDomElement& sym, QList<ParagraphItem>& list,
                                               const ParagraphProperty& property);
 
-    // The Symbol font's private code points (U+F020 to U+F0FE) and the
-    // characters they stand for; any other code, and one the font has no
-    // character for, stays as it is.
+    // The Symbol font's private code points: Word keeps the font's codes
+    // 0x20 to 0xFF behind the private-use high byte F0.
+    static constexpr ushort firstSymbolCode = 0xF020;
+    static constexpr ushort lastSymbolCode = 0xF0FF;
+    static bool isSymbolCode(ushort code);
+    // The character a Symbol code stands for; any other code, and one the
+    // font has no character for (0x7F to 0x9F, 0xF0, 0xFF), stays as it is.
     static ushort symbolCode2Unicode(ushort code);
     static void convertSymbolCode2Unicode(QString& text);
     static bool isSymbolFontName(const QString& name);

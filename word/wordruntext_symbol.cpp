@@ -6,7 +6,9 @@
 
 namespace {
 
-const ushort kFirstSymbol = 0x20;
+// The font's codes as the table holds them: from the first of the range to
+// its last character, 0xFE (0xFF is a code of the font without one).
+const ushort kFirstSymbol = WordRunText::firstSymbolCode & 0xFF;
 const ushort kLastSymbol = 0xFE;
 
 // Every character of the Symbol font, codes 0x20 to 0xFE, as Adobe maps
@@ -50,6 +52,11 @@ const ushort kSymbolCharacters[kLastSymbol - kFirstSymbol + 1] = {
 
 }
 
+bool WordRunText::isSymbolCode(ushort code)
+{
+    return code >= firstSymbolCode && code <= lastSymbolCode;
+}
+
 bool WordRunText::isSymbolFontName(const QString& name)
 {
     return name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
@@ -71,7 +78,7 @@ void WordRunText::parseParagraphSymbolCharactor(const QDomElement& sym, QList<Pa
         font = property.font_name;
     // Word writes a Symbol character by its code in the font, with or
     // without the private-use high byte.
-    if (isSymbolFontName(font) && code >= 0x20 && code <= 0xFF)
+    if (isSymbolFontName(font) && code <= 0xFF && isSymbolCode(ushort(code | 0xF000)))
         code = ushort(code | 0xF000);
     if (font.isEmpty() || isSymbolFontName(font))
         code = symbolCode2Unicode(code);
@@ -85,8 +92,7 @@ void WordRunText::parseParagraphSymbolCharactor(const QDomElement& sym, QList<Pa
 
 ushort WordRunText::symbolCode2Unicode(ushort code)
 {
-    // Word keeps the font's code behind the private-use high byte F0.
-    if ((code & 0xFF00) != 0xF000 || (code & 0xFF) < kFirstSymbol || (code & 0xFF) > kLastSymbol)
+    if (!isSymbolCode(code) || (code & 0xFF) > kLastSymbol)
         return code;
     const ushort character = kSymbolCharacters[(code & 0xFF) - kFirstSymbol];
     return character != 0 ? character : code;
@@ -96,7 +102,7 @@ void WordRunText::convertSymbolCode2Unicode(QString& text)
 {
     for (QChar& c : text) {
         const ushort code = c.unicode();
-        if (code >= 0xF020 && code <= 0xF0FF)
+        if (isSymbolCode(code))
             c = QChar(symbolCode2Unicode(code));
     }
 }
@@ -115,7 +121,7 @@ QString WordRunText::convertParagraphSymbols(QList<ParagraphItem>& paragraph)
             continue;
         convertSymbolCode2Unicode(item.text);
         for (const QChar c : qAsConst(item.text)) {
-            if (c.unicode() >= 0xF020 && c.unicode() <= 0xF0FF)
+            if (isSymbolCode(c.unicode()))
                 unknown += c;
         }
     }

@@ -3,7 +3,11 @@
 #include <QCoreApplication>
 #include <QDomNamedNodeMap>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
+#include <QVector>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -68,20 +72,185 @@ QDomElement WordXml::firstDescendant(const QDomElement& element, const char* loc
     return QDomElement();
 }
 
+namespace {
+
+const QString kXmlnsNamespace = QStringLiteral("http://www.w3.org/2000/xmlns/");
+
+// The namespaces whose markup the reader draws: shapes, groups and canvases.
+const QStringList& drawnNamespaces()
+{
+    static const QStringList namespaces{
+        QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingShape"),
+        QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingGroup"),
+        QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas")};
+    return namespaces;
+}
+
+// The prefixes a Choice requires: its Requires attribute, a list apart by blanks.
+QStringList requiredPrefixes(const QDomElement& choice)
+{
+    return WordXml::attribute(choice, QStringLiteral("Requires")).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+bool isChoice(const QDomElement& element)
+{
+    return WordXml::is(element, "Choice") && WordXml::is(element.parentNode(), "AlternateContent");
+}
+
+// A tree built with namespaces keeps no declarations: each Choice gets back
+// those of the prefixes it requires, as they stood in scope where it stands,
+// read from the bytes by a second reader. Both readers meet the Choices in
+// the same order; should they part (the second reader stops at something
+// the first let through), the Choices not reached keep no declaration and
+// none of them is taken.
+void keepRequiredDeclarations(const QByteArray& data, QDomDocument& doc)
+{
+    if (!data.contains("AlternateContent"))
+        return;
+    QList<QDomElement> choices;
+    QList<QDomElement> stack{doc.documentElement()};
+    while (!stack.isEmpty()) {
+        const QDomElement element = stack.takeLast();
+        if (isChoice(element))
+            choices.append(element);
+        for (QDomElement child = element.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
+            stack.append(child);
+    }
+    if (choices.isEmpty())
+        return;
+
+    // Prefixes are read as written: an undeclared one must not stop the reader.
+    QXmlStreamReader xml(data);
+    xml.setNamespaceProcessing(false);
+    QVector<QHash<QString, QString>> scopes;  // the declarations of each open element
+    QVector<QString> open;                    // the local names of the open elements
+    int next = 0;
+    while (next < choices.size() && !xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            if (scopes.isEmpty())
+                return;  // the readers parted
+            scopes.removeLast();
+            open.removeLast();
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        QHash<QString, QString> declared;
+        for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+            if (attribute.prefix() == QLatin1String("xmlns"))
+                declared.insert(attribute.name().toString(), attribute.value().toString());
+        }
+        scopes.append(declared);
+        const QString name = xml.name().toString();
+        const bool choice = name == QLatin1String("Choice") && !open.isEmpty()
+                && open.last() == QLatin1String("AlternateContent");
+        open.append(name);
+        if (!choice)
+            continue;
+        QDomElement element = choices.at(next++);
+        const QStringList required = requiredPrefixes(element);
+        if (required != xml.attributes().value(QLatin1String("Requires")).toString().simplified().split(
+                    QLatin1Char(' '), Qt::SkipEmptyParts))
+            return;  // the readers parted
+        for (const QString& prefix : required) {
+            for (int i = scopes.size() - 1; i >= 0; --i) {
+                const auto found = scopes.at(i).constFind(prefix);
+                if (found == scopes.at(i).constEnd())
+                    continue;
+                element.setAttributeNS(kXmlnsNamespace, QStringLiteral("xmlns:") + prefix, *found);
+                break;
+            }
+        }
+    }
+}
+
+}
+
+QString WordXml::namespaceOf(const QDomElement& element, const QString& prefix)
+{
+    // Declarations are attributes "xmlns:prefix": as written in a tree built
+    // without namespaces, as kept on a Choice in one built with them.
+    const QString declaration = QStringLiteral("xmlns:") + prefix;
+    for (QDomNode node = element; node.isElement(); node = node.parentNode()) {
+        const QDomNamedNodeMap attributes = node.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomNode attribute = attributes.item(i);
+            if (attribute.nodeName() == declaration)
+                return attribute.nodeValue();
+        }
+    }
+    return QString();
+}
+
 QDomElement WordXml::alternateBranch(const QDomElement& alternate)
 {
-    static const QStringList drawn{QStringLiteral("wps"), QStringLiteral("wpg"), QStringLiteral("wpc")};
     for (QDomElement child = alternate.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (localName(child) == QLatin1String("Fallback"))
             return child;
         if (localName(child) != QLatin1String("Choice"))
             continue;
-        const QStringList required = attribute(child, QStringLiteral("Requires")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (!required.isEmpty() && std::all_of(required.cbegin(), required.cend(),
-                                               [](const QString& prefix) { return drawn.contains(prefix); }))
+        // A prefix counts by the namespace it stands for here, whatever its letters.
+        const QStringList required = requiredPrefixes(child);
+        if (!required.isEmpty() && std::all_of(required.cbegin(), required.cend(), [&child](const QString& prefix) {
+                return drawnNamespaces().contains(namespaceOf(child, prefix));
+            }))
             return child;
     }
     return QDomElement();
+}
+
+bool WordXml::isMark(const QString& local_name)
+{
+    static const QSet<QString> marks = {
+        QStringLiteral("bookmarkStart"), QStringLiteral("bookmarkEnd"), QStringLiteral("proofErr"),
+        QStringLiteral("permStart"), QStringLiteral("permEnd"),
+        QStringLiteral("moveFromRangeStart"), QStringLiteral("moveFromRangeEnd"),
+        QStringLiteral("moveToRangeStart"), QStringLiteral("moveToRangeEnd"),
+        QStringLiteral("commentRangeStart"), QStringLiteral("commentRangeEnd"),
+        QStringLiteral("customXmlInsRangeStart"), QStringLiteral("customXmlInsRangeEnd"),
+        QStringLiteral("customXmlDelRangeStart"), QStringLiteral("customXmlDelRangeEnd"),
+        QStringLiteral("customXmlMoveFromRangeStart"), QStringLiteral("customXmlMoveFromRangeEnd"),
+        QStringLiteral("customXmlMoveToRangeStart"), QStringLiteral("customXmlMoveToRangeEnd"),
+        QStringLiteral("del"), QStringLiteral("moveFrom")};
+    return marks.contains(local_name);
+}
+
+QString WordXml::unreadAlternateMessage(const QDomElement& alternate, const QString& where)
+{
+    if (!alternateBranch(alternate).isNull())
+        return QString();
+    QStringList required;
+    bool holds = false;
+    for (QDomElement choice = alternate.firstChildElement(); !choice.isNull(); choice = choice.nextSiblingElement()) {
+        if (!is(choice, "Choice"))
+            continue;
+        holds = holds || !choice.firstChildElement().isNull();
+        const QString requires = attribute(choice, QStringLiteral("Requires")).simplified();
+        if (!requires.isEmpty() && !required.contains(requires))
+            required.append(requires);
+    }
+    if (!holds)
+        return QString();
+    return QCoreApplication::translate("WordXml", "Content %1 that only newer versions of Word show (it requires "
+                                                  "\"%2\") is left out of the book: it has no other version to show "
+                                                  "instead.")
+            .arg(where, required.join(QStringLiteral("\", \"")));
+}
+
+QString WordXml::unreadBlockMessage(const QDomElement& block, const QString& where)
+{
+    static const QSet<QString> properties = {
+        QStringLiteral("sectPr"), QStringLiteral("tblPr"), QStringLiteral("tblGrid"), QStringLiteral("trPr"),
+        QStringLiteral("tblPrEx"), QStringLiteral("tcPr")};
+    const QString name = localName(block);
+    if (name == QLatin1String("AlternateContent"))
+        return unreadAlternateMessage(block, where);
+    if (name.isEmpty() || isMark(name) || properties.contains(name))
+        return QString();
+    return QCoreApplication::translate("WordXml", "The element \"%1\" %2 is not known: it is left out of the book "
+                                                  "with all it holds.")
+            .arg(name, where);
 }
 
 namespace {
@@ -132,10 +301,14 @@ QDomElement WordXml::enterBlock(QDomElement element)
             first = firstChild(element, QStringLiteral("sdtContent")).firstChildElement();
         else if (is(element, "customXml"))
             first = firstCustomXmlBlock(element);
-        else if (is(element, "AlternateContent"))
-            first = alternateBranch(element).firstChildElement();
-        else
+        else if (is(element, "AlternateContent")) {
+            const QDomElement branch = alternateBranch(element);
+            if (branch.isNull())
+                return element;
+            first = branch.firstChildElement();
+        } else {
             return element;
+        }
         element = first.isNull() ? followingElement(element) : first;
     }
 }
@@ -145,19 +318,31 @@ QDomElement WordXml::nextBlock(const QDomElement& element)
     return enterBlock(followingElement(element));
 }
 
-bool WordXml::parse(const QByteArray& data, bool namespaces, QDomDocument& doc, Problem* problem)
+bool WordXml::parse(const QByteArray& data, bool namespaces, QDomDocument& doc, Problem* problem, int* line,
+                    int* column)
 {
     Problem found = Problem::None;
     doc.clear();
+    if (line)
+        *line = 0;
+    if (column)
+        *column = 0;
     if (QDomDocumentCompat::hasEntityDeclaration(data)) {
         found = Problem::EntityDeclaration;
     } else {
         QDomDocumentCompat compat;
         QString message;
-        if (compat.setContent(data, namespaces, &message))
+        if (compat.setContent(data, namespaces, &message, line, column)) {
             doc = compat;
-        else
-            found = message == QDomDocumentCompat::depthMessage() ? Problem::TooDeep : Problem::Malformed;
+            if (namespaces)
+                keepRequiredDeclarations(data, doc);
+        } else if (message == QDomDocumentCompat::depthMessage()) {
+            found = Problem::TooDeep;
+        } else if (message == QDomDocumentCompat::entityDeclarationMessage()) {
+            found = Problem::EntityDeclaration;
+        } else {
+            found = Problem::Malformed;
+        }
     }
     if (problem)
         *problem = found;

@@ -27,17 +27,40 @@ public:
     // name, or a null element.
     static QDomElement firstDescendant(const QDomElement& element, const char* local_name);
 
+    // The namespace a prefix stands for at element: declared on it or on an
+    // ancestor (in a tree parsed with namespaces, only the prefixes a Choice
+    // requires are kept, on the Choice); empty when none is.
+    static QString namespaceOf(const QDomElement& element, const QString& prefix);
+
     // The branch of an mc:AlternateContent that is read: the first Choice
-    // all of whose required prefixes name markup the reader draws (shapes,
-    // groups, canvases), else the Fallback, which is what Word shows where
-    // it does not know the Choice; a null element when there is neither.
+    // all of whose required prefixes stand for namespaces of markup the
+    // reader draws (shapes, groups, canvases), else the Fallback, which is
+    // what Word shows where it does not know the Choice; a null element
+    // when there is neither.
     static QDomElement alternateBranch(const QDomElement& alternate);
+
+    // Whether an element Word writes among blocks or runs shows nothing in
+    // a book: the marks of ranges (bookmarks, comments, permissions, moves,
+    // changes of custom XML), proofing marks, and what was deleted or moved
+    // away.
+    static bool isMark(const QString& local_name);
+
+    // The Warning for alternate content none of whose branches is read;
+    // where tells where it stands ("in paragraph 3"). Empty when a branch
+    // is read, or when its choices hold nothing.
+    static QString unreadAlternateMessage(const QDomElement& alternate, const QString& where);
+    // The Warning for an element that a walk over blocks meets and no
+    // reader takes: an unknown element, alternate content none of whose
+    // branches is read. Empty for marks and the properties of sections,
+    // tables, rows and cells, which show nothing.
+    static QString unreadBlockMessage(const QDomElement& block, const QString& where);
 
     // Where a walk over blocks (of the body, a cell, a note, a text box)
     // goes on: block elements in document order, content controls, custom
     // XML and alternate content opened up at every level they are nested in.
     // enterBlock gives element itself, or the first block inside it;
-    // nextBlock the block after element.
+    // nextBlock the block after element. Alternate content none of whose
+    // branches is read is a block of its own, for the walk to tell.
     static QDomElement enterBlock(QDomElement element);
     static QDomElement nextBlock(const QDomElement& element);
 
@@ -53,8 +76,10 @@ public:
     // maxPartSize, not well-formed, nested too deep or declares entities;
     // problem (optional) tells which.
     static bool loadPart(const QString& path, QDomDocument& doc, Problem* problem = nullptr);
-    // The same for bytes already read.
-    static bool parse(const QByteArray& data, bool namespaces, QDomDocument& doc, Problem* problem = nullptr);
+    // The same for bytes already read; line and column (optional) tell
+    // where the reader stopped when they are not well-formed.
+    static bool parse(const QByteArray& data, bool namespaces, QDomDocument& doc, Problem* problem = nullptr,
+                      int* line = nullptr, int* column = nullptr);
 
     // What loadPart would find wrong with the file, without keeping its tree.
     static Problem check(const QString& path);

@@ -2942,6 +2942,22 @@ Remove it from the recent list?</source>
         <translation>画像「%1」を本から省きました: %2。</translation>
     </message>
     <message>
+        <source>The picture &quot;%1&quot; in %2 is left out of the book: %3.</source>
+        <translation>%2の画像「%1」を本から省きました: %3。</translation>
+    </message>
+    <message>
+        <source>in a text box in %1</source>
+        <translation>%1のテキストボックス</translation>
+    </message>
+    <message>
+        <source>in a text box</source>
+        <translation>テキストボックス</translation>
+    </message>
+    <message>
+        <source>its file %1 lies outside the package, and nothing outside it is read</source>
+        <translation>ファイル %1 はパッケージの外にあり、パッケージの外は読み込みません</translation>
+    </message>
+    <message>
         <source>The medium &quot;%1&quot; of the picture &quot;%2&quot; is left out of the book: a document names only files beside it, inside its folder.</source>
         <translation>画像「%2」のメディア「%1」を本から省きました: 文書から参照できるのは、文書と同じフォルダーの中のファイルだけです。</translation>
     </message>
@@ -2987,7 +3003,7 @@ Remove it from the recent list?</source>
         <translation>パッケージが壊れているか、安全に展開できない項目を含んでいます。</translation>
     </message>
     <message>
-        <source>The file is not a Word document (it is no ZIP archive).</source>
+        <source>The file is not a Word document (it is not a ZIP archive).</source>
         <translation>Word文書ではありません(ZIPアーカイブではありません)。</translation>
     </message>
     <message>
@@ -3098,6 +3114,22 @@ Remove it from the recent list?</source>
         <translation>%1 段落目</translation>
     </message>
     <message>
+        <source>in %1</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>at the start of the document</source>
+        <translation>文書の先頭</translation>
+    </message>
+    <message>
+        <source>after paragraph %1</source>
+        <translation>%1 段落目の後</translation>
+    </message>
+    <message>
+        <source>A link in %1 has no address: its words are kept, without the link.</source>
+        <translation>%1のリンクにはアドレスがありません: 文字はそのまま残し、リンクにはしません。</translation>
+    </message>
+    <message>
         <source>The chart &quot;%1&quot; in %2 is left out of the book: charts are not carried.</source>
         <translation>%2のグラフ「%1」を本から省きました: グラフは本に入りません。</translation>
     </message>
@@ -3202,6 +3234,14 @@ Remove it from the recent list?</source>
     <message>
         <source>The part %1 is too large to read (%2 MB; at most %3 MB are read).</source>
         <translation>パーツ %1 は大きすぎて読み込めません (%2 MB。読み込めるのは %3 MB までです)。</translation>
+    </message>
+    <message>
+        <source>Content %1 that only newer versions of Word show (it requires &quot;%2&quot;) is left out of the book: it has no other version to show instead.</source>
+        <translation>%1にある、新しいバージョンの Word だけが表示する内容 (必要とするもの:「%2」) を本から省きました: 代わりに表示する別の版がありません。</translation>
+    </message>
+    <message>
+        <source>The element &quot;%1&quot; %2 is not known: it is left out of the book with all it holds.</source>
+        <translation>%2にある要素「%1」は不明なため、中身ごと本から省きました。</translation>
     </message>
 </context>
 </TS>

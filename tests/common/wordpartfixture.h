@@ -32,7 +32,7 @@ class Body
 public:
     explicit Body(const QString& content)
     {
-        m_doc.setContent(DocxBuilder::document(content), true);
+        WordXml::parse(DocxBuilder::document(content).toUtf8(), true, m_doc);
     }
 
     QDomElement body() const

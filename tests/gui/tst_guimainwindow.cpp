@@ -1561,7 +1561,7 @@ void TestGuiMainWindow::failedRunSaysTheBookWasNotMade_data()
     QTest::addColumn<QString>("keptLine");      // said of a book already at the path
 
     const QStringList cause{"Cannot unpack the Word file: %1",
-                            "The file is not a Word document (it is no ZIP archive)."};
+                            "The file is not a Word document (it is not a ZIP archive)."};
     QTest::newRow("Word document of random bytes, an earlier book at the path")
         << "en_US" << true << "The book was not made."
         << "Not converted (marked in the contents list): broken.docx" << cause

@@ -65,6 +65,11 @@ void WordFigureReader::setDocumentFolder(const QString& folder)
     d->document_folder = folder;
 }
 
+void WordFigureReader::setPlace(const std::function<QString()>& place)
+{
+    d->place = place;
+}
+
 void WordFigureReader::parseDrawing(const QDomElement& drawing, QList<ParagraphItem>& list)
 {
     d->parseDrawing(drawing, list);
@@ -204,6 +209,26 @@ QString WordFigureReader::acceptPicture(const QString& path, const QString& name
     return path;
 }
 
+bool WordFigureReader::tellUnreadTarget(const QString& id, const QString& name)
+{
+    if (!d->document_rels || id.isEmpty())
+        return false;
+    const RelationshipInfo info = d->document_rels->getRelationshipInfo(id);
+    if (info.external || !info.path.isEmpty())
+        return false;
+    // Such a target was refused when the relationships were read: nothing
+    // outside the package is ever opened.
+    const RelationshipInfo refused = d->document_rels->refusedRelationship(id);
+    if (refused.id.isEmpty())
+        return false;
+    const QString file = QFileInfo(refused.target).fileName();
+    d->warnPicture(name.isEmpty() ? file : name,
+                   refused.missing_part ? tr("the package does not hold its file %1").arg(file)
+                                        : tr("its file %1 lies outside the package, and nothing outside it is read")
+                                                  .arg(refused.target));
+    return true;
+}
+
 QString WordFigureReader::localMediumPath(const QString& name, const QString& document_folder)
 {
     if (SupportFileType::isUrl(name))
@@ -243,9 +268,32 @@ void WordFigureReader::Private::warnPicture(const QString& name, const QString& 
         held_picture_warnings.append(reason);
         return;
     }
-    emit q->messageReported(Document::ReportLevel::Warning,
-                            QCoreApplication::translate("WordFigureReader", "The picture \"%1\" is left out of the book: %2.")
-                                    .arg(name, reason));
+    const QString message =
+            place ? QCoreApplication::translate("WordFigureReader", "The picture \"%1\" in %2 is left out of the book: %3.")
+                            .arg(name, place(), reason)
+                  : QCoreApplication::translate("WordFigureReader", "The picture \"%1\" is left out of the book: %2.")
+                            .arg(name, reason);
+    emit q->messageReported(Document::ReportLevel::Warning, message);
+}
+
+QString WordFigureReader::Private::inTextBox() const
+{
+    return place ? QCoreApplication::translate("WordFigureReader", "in a text box in %1").arg(place())
+                 : QCoreApplication::translate("WordFigureReader", "in a text box");
+}
+
+void WordFigureReader::Private::warnUnreadBlock(const QDomElement& block)
+{
+    const QString message = WordXml::unreadBlockMessage(block, inTextBox());
+    if (!message.isEmpty())
+        emit q->messageReported(Document::ReportLevel::Warning, message);
+}
+
+void WordFigureReader::Private::warnUnreadAlternate(const QDomElement& alternate)
+{
+    const QString message = WordXml::unreadAlternateMessage(alternate, inTextBox());
+    if (!message.isEmpty())
+        emit q->messageReported(Document::ReportLevel::Warning, message);
 }
 
 QString WordFigureReader::Private::drawingText(const ParagraphItem& item)
@@ -466,6 +514,11 @@ void WordFigureReader::Private::parsePicture(const QDomElement& pic, QList<Drawi
     // A plain picture is checked once it is known to be one (parseDrawing).
     if (!item.picture.path.isEmpty())
         item.picture.path = q->acceptPicture(item.picture.path, picture_name, false);
+    else if (item.type == DrawingItemType::Picture)
+        q->tellUnreadTarget(WordXml::attribute(WordXml::firstChild(WordXml::firstChild(pic, QStringLiteral("blipFill")),
+                                                                   QStringLiteral("blip")),
+                                               QStringLiteral("embed")),
+                            picture_name);
     picture_names.append(picture_name);
     item.description = descriptionText(description);
     items.append(item);

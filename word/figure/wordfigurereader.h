@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "document/document.h"
@@ -45,6 +46,10 @@ public:
 
     // The folder of the Word file: a medium a picture names lies there.
     void setDocumentFolder(const QString& folder);
+
+    // Where the paragraph being read stands ("paragraph 3", "a footnote"),
+    // asked when a warning names it; without one, warnings name no place.
+    void setPlace(const std::function<QString()>& place);
 
     // Reads one w:drawing and appends at most one Drawing item to list (none
     // when the drawing holds no shape or picture).
@@ -88,6 +93,11 @@ public:
     // hold, a format that cannot be shown, an SVG that refers to other files.
     // plain: the picture goes into the book as it is (only PNG and JPEG can).
     QString acceptPicture(const QString& path, const QString& name, bool plain);
+    // A picture whose relationship was refused: its target names a part the
+    // package does not hold, or a place outside it. Tells that the picture
+    // name is left out and why, and gives true; false for any other
+    // relationship.
+    bool tellUnreadTarget(const QString& id, const QString& name);
     // While held, a picture left out is not told on its own: the caller
     // tells of what it stands for (an embedded object Word shows by it).
     // Releasing gives why each picture since the hold was left out.

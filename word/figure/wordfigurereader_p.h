@@ -50,6 +50,12 @@ public:
     // A description as the alt text of a picture: one line; "movie::" names a medium, no text.
     static QString descriptionText(const QString& description);
     void warnPicture(const QString& name, const QString& reason);
+    // Tells of what a text box holds that is not read: an element no reader
+    // takes, alternate content none of whose branches is read.
+    void warnUnreadBlock(const QDomElement& block);
+    void warnUnreadAlternate(const QDomElement& alternate);
+    // "in a text box in paragraph 3"; "in a text box" where no place is known.
+    QString inTextBox() const;
     // Keeps the drawing within maxDrawingPixels, scaling it down as a whole.
     void limitDrawingSize(ParagraphItem& item);
 
@@ -109,6 +115,7 @@ public:
     WordContentTypeReader* content_type_reader = nullptr;
     QString target_folder;
     QString document_folder;
+    std::function<QString()> place;
     QString drawing_name;        // wp:docPr name of the drawing being read
     QStringList picture_names;   // the names of its pictures, in order
     QString drawing_description; // wp:docPr descr of the drawing being read

@@ -81,6 +81,8 @@ void WordFigureReader::Private::parseTextBoxContent(const QDomElement& container
             list.append(paragraph);
         } else if (name == QLatin1String("tbl") || name == QLatin1String("tr") || name == QLatin1String("tc")) {
             parseTextBoxContent(child, list);
+        } else {
+            warnUnreadBlock(child);
         }
     }
 }
@@ -122,6 +124,7 @@ void WordFigureReader::Private::parseParagraphRuns(const QDomElement& parent, QL
                 parseParagraphRuns(content, list, had_property);
         } else if (name == QLatin1String("AlternateContent")) {
             parseParagraphRuns(WordXml::alternateBranch(child), list, had_property);
+            warnUnreadAlternate(child);
         }
     }
 }
@@ -158,6 +161,7 @@ void WordFigureReader::Private::parseRunChild(const QDomElement& child, QList<Pa
         for (QDomElement fallback = branch.firstChildElement(); !fallback.isNull();
              fallback = fallback.nextSiblingElement())
             parseRunChild(fallback, list, property);
+        warnUnreadAlternate(child);
     }
 }
 
