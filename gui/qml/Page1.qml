@@ -348,10 +348,12 @@ Page {
                     // The keys stay with the list when the row that had them goes.
                     onKeysBack: listView.takeKeys()
                     onRemoveClicked: function(row) {
-                        var keys = listView.activeFocus
+                        // The row, and with it this handler's names, go with the entry.
+                        var view = listView
+                        var keys = view.activeFocus
                         documentListModel.remove(row)
                         if (keys)
-                            listView.takeKeys()
+                            view.takeKeys()
                     }
                     onDragMoved: function(row, y) { listView.dropIndex = listView.rowAt(y) }
                     onDragDropped: function(row, y) {

@@ -797,8 +797,8 @@ Throw them away?</source>
         <translation>標準</translation>
     </message>
     <message>
-        <source>A sans-serif font&apos;s name, or part of it</source>
-        <translation>ゴシック体のフォント名（全体または一部）</translation>
+        <source>Font name, or part of it</source>
+        <translation>フォント名（一部でも可）</translation>
     </message>
     <message>
         <source>Add</source>

@@ -190,6 +190,17 @@ QStringList faults(QQuickItem* scope, const QList<QQuickItem*>& frames)
         }
     }
     overflowingTexts(scope, found);
+    // What a button or a box does is read whole: its words are not shortened.
+    for (QQuickItem* item : items) {
+        if (!item->inherits("QQuickAbstractButton"))
+            continue;
+        QList<QQuickItem*> words;
+        collectTexts(item, words);
+        for (QQuickItem* text : words) {
+            if (text->property("truncated").toBool())
+                found << QStringLiteral("%1: shortened").arg(describe(text));
+        }
+    }
     // Words drawn over a control they are not part of.
     QList<QQuickItem*> texts;
     collectTexts(scope, texts);

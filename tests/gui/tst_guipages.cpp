@@ -43,6 +43,8 @@ private slots:
     void contentsListByKeys();
     void contentRowsByTab_data();
     void contentRowsByTab();
+    void tabPassesOverPagesNotShown_data();
+    void tabPassesOverPagesNotShown();
     void reorderByDrag();
     void bookSpecShowsItsChoices();
     void titleTypedReachesTheJob();
@@ -526,6 +528,8 @@ void TestGuiPages::contentRowsByTab_data()
     QTest::newRow("Shift+F10 opens the current row's menu") << false << "Down,Shift+F10" << files << 2 << "menu";
     QTest::newRow("Shift+Tab from the row's Up goes back to the list, Down goes on")
         << false << "Tab,Shift+Tab,Down" << files << 2 << "documentListView";
+    QTest::newRow("Backtab from the row's Up goes back to the list, Down goes on")
+        << false << "Tab,Backtab,Down" << files << 2 << "documentListView";
 }
 
 // The contents list is reached by Tab and shows its current row framed; the
@@ -599,6 +603,60 @@ void TestGuiPages::contentRowsByTab()
         QVERIFY(row);
         QCOMPARE(row->objectName(), QStringLiteral("documentRow%1").arg(current));
     }
+}
+
+void TestGuiPages::tabPassesOverPagesNotShown_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("start page shown: the contents list is passed over") << 0;
+    QTest::newRow("book page shown") << 2;
+    QTest::newRow("make page shown") << 3;
+    QTest::newRow("contents page shown: its list is reached, round after round") << 1;
+}
+
+// Tab goes round the page shown and the window's own controls: once a key
+// is handled, no control of a page not shown has the keys, a list with
+// rows included.
+void TestGuiPages::tabPassesOverPagesNotShown()
+{
+    QFETCH(int, tab);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("chapter.txt"), QStringLiteral("notes.md")});
+    w.showTab(tab);
+    QVERIFY(GuiTest::activate(w.window()));
+    QObject* shown = w.object(QStringLiteral("page%1").arg(tab).toLatin1().constData());
+    QQuickItem* rows = w.item(QStringLiteral("documentListView"));
+    if (tab == 1) {
+        // The keys start in the list, given by a click on a row.
+        QQuickItem* row = w.item(QStringLiteral("documentRow1"));
+        QTest::mouseClick(w.window(), Qt::LeftButton, Qt::NoModifier, row->mapToScene(QPointF(150, 20)).toPoint());
+        QTRY_COMPARE(w.window()->activeFocusItem(), rows);
+    }
+    bool listReached = false;
+    QStringList reached;
+    // Round the window more than once.
+    for (int i = 0; i < 80; i++) {
+        press(w.window(), QStringLiteral("Tab"));
+        QVERIFY(GuiTest::drainEvents());
+        QQuickItem* focused = w.window()->activeFocusItem();
+        QVERIFY(focused);
+        reached << nameOf(focused);
+        listReached = listReached || focused == rows;
+        for (int page = 0; page < 4; page++) {
+            QObject* other = w.object(QStringLiteral("page%1").arg(page).toLatin1().constData());
+            if (other == shown)
+                continue;
+            for (QQuickItem* up = focused; up; up = up->parentItem())
+                QVERIFY2(up != other, qPrintable(reached.join(QLatin1String(", "))));
+        }
+    }
+    // It went round, past every control, and on again.
+    QVERIFY2(reached.count(QStringLiteral("drawerButton")) >= 2, qPrintable(reached.join(QLatin1String(", "))));
+    QCOMPARE(listReached, tab == 1);
+    if (tab == 1)
+        QVERIFY2(reached.count(QStringLiteral("documentListView")) >= 2, qPrintable(reached.join(QLatin1String(", "))));
 }
 
 void TestGuiPages::reorderByDrag()

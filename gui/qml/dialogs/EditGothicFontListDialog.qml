@@ -133,7 +133,7 @@ ModalDialog {
                 objectName: "fontNameTextField"
                 Layout.fillWidth: true
                 selectByMouse: true
-                placeholderText: qsTr("A sans-serif font's name, or part of it")
+                placeholderText: qsTr("Font name, or part of it")
                 // Enter on a typed name adds it, instead of closing the dialog.
                 Keys.onShortcutOverride: function(event) {
                     event.accepted = text.length > 0 && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)

@@ -19,6 +19,12 @@ AbstractButton {
     focusPolicy: tabStop || activeFocus ? Qt.TabFocus : Qt.NoFocus
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
+    // Left, it is no longer the one the list around it gives the keys to:
+    // Tab back into the list reaches the list itself.
+    onActiveFocusChanged: {
+        if (!activeFocus)
+            focus = false
+    }
 
     ViewConst { id: viewConst }
 
