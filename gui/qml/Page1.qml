@@ -345,10 +345,10 @@ Page {
                         if (keys)
                             listView.keysFollow(documentListModel.currentSelectIndex, "downButton")
                     }
-                    // The keys stay with the list when the row that had them goes.
                     onKeysBack: listView.takeKeys()
+                    // The keys stay with the list when the row that had them
+                    // goes, and with it this handler's names.
                     onRemoveClicked: function(row) {
-                        // The row, and with it this handler's names, go with the entry.
                         var view = listView
                         var keys = view.activeFocus
                         documentListModel.remove(row)

@@ -521,6 +521,12 @@ int main(int argc, char** argv)
     tour.activate();
     tour.key(Qt::Key_Escape);
     tour.shot(QStringLiteral("18b-make-page-details-closed-by-escape"));
+    // Opened by its button, which leaves the pointer where the panel's bar
+    // comes: the arrow at the fold is there all the same.
+    if (auto* toggle = qobject_cast<QQuickItem*>(tour.find(page3, QStringLiteral("detailToggleButton"))))
+        tour.click(toggle);
+    tour.shot(QStringLiteral("18c-make-page-details-opened-by-its-button"));
+    tour.key(Qt::Key_Escape);
 
     // A run from the window and its report.
     tour.set(tour.object(spec, "blReflowableRadioButton"), "checked", true);

@@ -13,6 +13,7 @@ MouseArea {
     // The list's current row: framed while the list has the keys, and its
     // buttons are reached by Tab.
     property bool current: false
+    // The frame's colour: the style's highlight, as round a control reached by Tab.
     property color focusColor: "transparent"
     property alias upButton: upButton
     property alias downButton: downButton
