@@ -479,6 +479,10 @@ int main(int argc, char** argv)
         qWarning("a window was not activated");
     GuiTest::typeText(pageNumbers, QStringLiteral("xiv"));
     tour.key(Qt::Key_Return, Qt::NoModifier, pageNumbers);
+    // Gone, its closing over (Escape would close it again, not the window).
+    QObject* labelDialog = tour.object(pageNumbers, "labelDialog");
+    if (!QTest::qWaitFor([&] { return !QQmlProperty::read(labelDialog, QStringLiteral("visible")).toBool(); }, 5000))
+        qWarning("a popup did not close");
     tour.shot(QStringLiteral("16b-page-label-set-by-enter"), pageNumbers);
     // Escape with labels given: asked first, No the default; Enter keeps them.
     tour.key(Qt::Key_Escape, Qt::NoModifier, pageNumbers);
