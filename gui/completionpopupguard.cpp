@@ -5,6 +5,7 @@
 #include <QCompleter>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -83,17 +84,34 @@ void CompletionPopupGuard::enterTaken()
         if (qobject_cast<QFileDialog*>(top) && top->isVisible())
             hideCompletions(top);
     }
-    // A dialog still open in another folder opened the folder typed: the
-    // folder's path is no part of the name typed next.
+    // A dialog still open after Enter on a typed folder has opened it: the
+    // folder's path is no part of the name typed next. The folder it showed
+    // already is opened without a change of folder, its path left in the
+    // field, which the name typed next would be added to.
     for (const auto& entry : folders) {
         const QFileDialog* dialog = entry.first;
-        if (!dialog || !dialog->isVisible() || dialog->directory().absolutePath() == entry.second)
+        if (!dialog || !dialog->isVisible())
             continue;
-        if (QLineEdit* name = nameField(dialog)) {
+        QLineEdit* name = nameField(dialog);
+        if (!name)
+            continue;
+        if (dialog->directory().absolutePath() != entry.second || namesShownFolder(dialog, entry.second, name->text())) {
             name->clear();
             name->setProperty(kOfferedSuffix, QVariant());
         }
     }
+}
+
+bool CompletionPopupGuard::namesShownFolder(const QFileDialog* dialog, const QString& folderAtEnter, const QString& typed)
+{
+    if (typed.isEmpty())
+        return false;
+    // Typed relative to the folder shown when Enter was pressed.
+    const QFileInfo named(QDir(folderAtEnter), typed);
+    if (!named.isDir())
+        return false;
+    const QString shown = QFileInfo(dialog->directory().absolutePath()).canonicalFilePath();
+    return !shown.isEmpty() && named.canonicalFilePath() == shown;
 }
 
 QLineEdit* CompletionPopupGuard::nameField(const QFileDialog* dialog)

@@ -18,7 +18,8 @@ class QWidget;
 // takes the next click. Watching the whole application, this closes the
 // completion pop-ups of a file dialog that goes or has taken Enter, and
 // empties the name field of a dialog in which Enter opened a typed folder,
-// so that the name typed next is not added to the folder's path. An open
+// the one it showed already too, so that the name typed next is not added
+// to the folder's path. An open
 // dialog shows no name and no file chosen the last time; a save dialog
 // offers its name with the base selected, so that what is typed replaces the
 // base and keeps the suffix, and the suffix goes once a path is typed
@@ -39,6 +40,9 @@ private slots:
 private:
     static QLineEdit* nameField(const QFileDialog* dialog);
     static void hideCompletions(const QWidget* window);
+    // Whether `typed`, as the name field holds it, names the folder the
+    // dialog shows.
+    static bool namesShownFolder(const QFileDialog* dialog, const QString& folderAtEnter, const QString& typed);
     static void forgetChoice(QFileDialog* dialog);
     static void offerName(QFileDialog* dialog);
     static void dropOfferedSuffix(QLineEdit* field);

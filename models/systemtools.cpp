@@ -42,6 +42,15 @@ QString SystemTools::absoluteDir(QString path) const
     return info.absolutePath();
 }
 
+QString SystemTools::epubFilePath(QString path) const
+{
+    const QString suffix = QStringLiteral(".epub");
+    if (path.trimmed().isEmpty() || path.endsWith(suffix, Qt::CaseInsensitive)
+            || path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator()) || QFileInfo(path).isDir())
+        return path;
+    return path + suffix;
+}
+
 bool SystemTools::existFolder(QString path) const
 {
     return Tools::existFolder(path);

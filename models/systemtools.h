@@ -39,6 +39,9 @@ public:
     Q_INVOKABLE bool existFolder(QString path) const;
     Q_INVOKABLE bool existFile(QString path) const;
     Q_INVOKABLE bool validFileName(QString path) const;
+    // The path of the book's file as typed: ".epub" added unless it ends so
+    // (in any case); a folder's path, or nothing, stays as it is.
+    Q_INVOKABLE QString epubFilePath(QString path) const;
     // Runs a short search and waits for it.
     Q_INVOKABLE QString search7ZipPath() const;
     // Where the file dialogs start: the documents folder, or the home folder

@@ -89,6 +89,28 @@ private slots:
         QVERIFY(tools.validFileName(path));
     }
 
+    void epubFilePath_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("taken");
+        const QString folder = tmp.path();
+        QTest::newRow("a name without a suffix") << folder + "/mat" << folder + "/mat.epub";
+        QTest::newRow("a name with another suffix") << folder + "/my.book" << folder + "/my.book.epub";
+        QTest::newRow("a name ending in .epub") << folder + "/book.epub" << folder + "/book.epub";
+        QTest::newRow("a name ending in .EPUB") << folder + "/book.EPUB" << folder + "/book.EPUB";
+        QTest::newRow("a name ending in epub without its dot") << folder + "/myepub" << folder + "/myepub.epub";
+        QTest::newRow("a Japanese name") << folder + "/本" << folder + "/本.epub";
+        QTest::newRow("an existing folder") << folder << folder;
+        QTest::newRow("a folder's path with its slash") << folder + "/none/" << folder + "/none/";
+        QTest::newRow("nothing") << "" << "";
+    }
+    void epubFilePath()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, taken);
+        QCOMPARE(SystemTools().epubFilePath(typed), taken);
+    }
+
     void relativeFileGivesAbsoluteFolder()
     {
         SystemTools tools;

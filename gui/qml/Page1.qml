@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import QtQuick.Window 2.15
 import Qt.labs.platform 1.1 as Platform
 import Qt.labs.settings 1.1
 import jp.kuvan.plugin.epubmaker 1.0
@@ -174,7 +175,7 @@ Page {
             enabled: contextMenu.fileEntry
             onTriggered: {
                 if (!Qt.openUrlExternally(systemtools.pathLocal2Url(page.menuPath)))
-                    page.showMessage(qsTr("Fail to open the file."))
+                    page.showMessage(qsTr("The file could not be opened."))
             }
         }
         MenuItem {
@@ -183,7 +184,7 @@ Page {
             enabled: contextMenu.fileEntry
             onTriggered: {
                 if (!Qt.openUrlExternally(systemtools.pathLocal2Url(systemtools.absoluteDir(page.menuPath))))
-                    page.showMessage(qsTr("Fail to open the folder."))
+                    page.showMessage(qsTr("The folder could not be opened."))
             }
         }
         MenuSeparator { }
@@ -205,7 +206,7 @@ Page {
         }
         MenuItem {
             objectName: "checkMissingMenuItem"
-            text: qsTr("Check Missing")
+            text: qsTr("Find Missing Files")
             onTriggered: page.checkMissingFiles()
         }
         MenuSeparator { }
@@ -259,14 +260,48 @@ Page {
                 // Where a dragged row would land (−1 while no row is dragged).
                 property int dropIndex: -1
 
-                // The arrow keys, Home and End move the current row (the
-                // list's own current item is not used: the rows show the
+                // Tab reaches the list while it has rows, on the page shown
+                // (the frame that passes over the other pages' controls knows
+                // no list); Tab then goes on to the current row's buttons,
+                // which Space presses.
+                activeFocusOnTab: documentListModel.count > 0 && page.SwipeView.isCurrentItem
+                // A row moved by its button pressed by keys: the keys go
+                // with it (the rows stay, their entries change places).
+                function buttonHasKeys(name) {
+                    var item = Window.activeFocusItem
+                    return item !== null && item.objectName === name && listView.activeFocus
+                }
+                function keysFollow(row, name) {
+                    var shown = itemAtIndex(row)
+                    if (shown)
+                        shown[name].forceActiveFocus(Qt.TabFocusReason)
+                }
+                // The list itself takes the keys, not a row's button that had them last.
+                function takeKeys() {
+                    forceActiveFocus()
+                    var inner = Window.activeFocusItem
+                    if (inner && inner !== listView)
+                        inner.focus = false
+                }
+
+                // The arrow keys, Home and End move the current row, Space
+                // chooses it as a click does, and the menu key opens its menu
+                // (the list's own current item is not used: the rows show the
                 // selection).
                 Keys.onPressed: function(event) {
                     var last = documentListModel.count - 1
                     var row = documentListModel.currentSelectIndex
                     var to
-                    if (event.key === Qt.Key_Up)
+                    if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
+                        event.accepted = true
+                        var shown = row >= 0 ? listView.itemAtIndex(row) : null
+                        if (shown)
+                            page.openMenu(row, shown, 200, shown.height / 2)
+                        return
+                    }
+                    if (event.key === Qt.Key_Space && row >= 0)
+                        to = row
+                    else if (event.key === Qt.Key_Up)
                         to = Math.max(row - 1, 0)
                     else if (event.key === Qt.Key_Down)
                         to = Math.min(row + 1, last)
@@ -284,8 +319,10 @@ Page {
                 delegate: DocumentListDelegate {
                     width: listView.rowWidth
                     multiSelecting: documentListModel.multiSelecting
+                    current: index === documentListModel.currentSelectIndex
+                    focusColor: page.palette.highlight
                     onRowClicked: function(row, modifiers) {
-                        listView.forceActiveFocus()
+                        listView.takeKeys()
                         if (modifiers & Qt.ControlModifier)
                             documentListModel.select(row, DocumentListModel.SeparateSelect)
                         else if (modifiers & Qt.ShiftModifier)
@@ -295,14 +332,29 @@ Page {
                     }
                     onMenuRequested: function(item, row, x, y) { page.openMenu(row, item, x, y) }
                     onUpClicked: function(row) {
+                        var keys = listView.buttonHasKeys("upButton")
                         documentListModel.select(row, DocumentListModel.NormalSelect)
                         documentListModel.move(row, row - 1)
+                        if (keys)
+                            listView.keysFollow(documentListModel.currentSelectIndex, "upButton")
                     }
                     onDownClicked: function(row) {
+                        var keys = listView.buttonHasKeys("downButton")
                         documentListModel.select(row, DocumentListModel.NormalSelect)
                         documentListModel.move(row, row + 1)
+                        if (keys)
+                            listView.keysFollow(documentListModel.currentSelectIndex, "downButton")
                     }
-                    onRemoveClicked: function(row) { documentListModel.remove(row) }
+                    onKeysBack: listView.takeKeys()
+                    // The keys stay with the list when the row that had them
+                    // goes, and with it this handler's names.
+                    onRemoveClicked: function(row) {
+                        var view = listView
+                        var keys = view.activeFocus
+                        documentListModel.remove(row)
+                        if (keys)
+                            view.takeKeys()
+                    }
                     onDragMoved: function(row, y) { listView.dropIndex = listView.rowAt(y) }
                     onDragDropped: function(row, y) {
                         var to = listView.rowAt(y)
@@ -350,7 +402,7 @@ Page {
                         border.color: viewConst.suppressColor
                         Label {
                             anchors.centerIn: parent
-                            text: qsTr("Please add contents... (Click here/Drag & Drop)")
+                            text: qsTr("Add contents: click here, or drop files here")
                             color: viewConst.suppressColor
                         }
                         MouseArea {
@@ -385,7 +437,7 @@ Page {
                     // Narrow frames: at the smallest window the settings of a PDF
                     // entry show whole above the buttons, in any style.
                     GroupBox {
-                        title: qsTr("Content Spec")
+                        title: qsTr("Content Settings")
                         padding: 6
                         topPadding: padding + implicitLabelHeight + spacing
                         bottomPadding: padding
@@ -398,7 +450,7 @@ Page {
                             CheckBox {
                                 id: isCoverCheckBox
                                 objectName: "isCoverCheckBox"
-                                text: qsTr("Is Cover")
+                                text: qsTr("Cover")
                                 visible: page.contentType === 3 || page.contentType === 6
                                 enabled: !documentListModel.multiSelecting
                                 onCheckedChanged: page.update(DocumentListModel.IsCoverRole, checked)
@@ -579,7 +631,7 @@ Page {
             visible: dropArea.containsDrag
             Label {
                 anchors.centerIn: parent
-                text: qsTr("Detecting...")
+                text: qsTr("Drop to add")
                 color: "white"
                 font.pointSize: 16
             }

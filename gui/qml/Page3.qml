@@ -39,6 +39,13 @@ Page {
         kindleGenCheckBox.checked = source.isGenKindleFile
         detailView.feedback(source)
     }
+    // The path typed names the book's file: it ends in ".epub" once taken
+    // (Enter, the field left, Make), not while it is being typed.
+    function takeTypedPath() {
+        var taken = systemtools.epubFilePath(pathTextField.text)
+        if (taken !== pathTextField.text)
+            pathTextField.text = taken
+    }
 
     onActiveViewChanged: {
         if (activeView && page.maker)
@@ -55,7 +62,7 @@ Page {
         fileMode: Platform.FileDialog.SaveFile
         defaultSuffix: "epub"
         nameFilters: [qsTr("EPUB file (*.epub)"), qsTr("All files (*)")]
-        onAccepted: pathTextField.text = systemtools.pathUrl2Local(file.toString())
+        onAccepted: pathTextField.text = systemtools.epubFilePath(systemtools.pathUrl2Local(file.toString()))
     }
 
     Image {
@@ -92,7 +99,7 @@ Page {
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
             font.pointSize: 14
-            color: viewConst.accentColor
+            color: viewConst.errorTextColor
             visible: text.length > 0
         }
         Label {
@@ -155,15 +162,17 @@ Page {
                 if (viewConst.name === "normal")
                     background.color = "transparent"
             }
+            // The job has the file's own name while the path is typed.
             onTextChanged: {
                 if (page.maker)
-                    page.maker.outputFile = text
+                    page.maker.outputFile = systemtools.epubFilePath(text)
             }
+            onEditingFinished: page.takeTypedPath()
         }
         CheckBox {
             id: kindleGenCheckBox
             objectName: "kindleGenCheckBox"
-            text: qsTr("Make kindle store file(mobi) too...")
+            text: qsTr("Also make a Kindle file (mobi)")
             visible: page.kindleGenPath.length > 0
             onCheckedChanged: {
                 if (page.maker)
@@ -240,15 +249,19 @@ Page {
 
         ScrollView {
             id: detailScroll
+            objectName: "detailScroll"
             anchors.fill: parent
             anchors.margins: 5
             contentWidth: availableWidth
             clip: true
-            ScrollBar.vertical.policy: ScrollBar.AsNeeded
+            // Shown from the start while the switches go on below the fold.
+            ScrollBar.vertical.policy: contentHeight > availableHeight ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
             DetailSettingsView {
                 id: detailView
                 objectName: "detailSettingsView"
+                // Beside the bar, not under it.
                 width: detailScroll.availableWidth
+                       - (detailScroll.ScrollBar.vertical.visible ? detailScroll.ScrollBar.vertical.width : 0)
                 target: page.maker
                 userCssEnabled: page.maker !== null && page.maker.editingFile.length > 0
             }

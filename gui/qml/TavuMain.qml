@@ -78,7 +78,7 @@ ApplicationWindow {
             else if (maintenancetool.unavailableMessage.length > 0)
                 root.showMessage(maintenancetool.unavailableMessage)
             else
-                root.showMessage(qsTr("Not found update."))
+                root.showMessage(qsTr("No update was found."))
         }
     }
 
@@ -164,8 +164,8 @@ ApplicationWindow {
             }
         }
         if (maker.modified) {
-            confirmDiscard(mode === 4 ? qsTr("Book is modified.\nMake new book without saving?")
-                                      : qsTr("Book is modified.\nOpen other book without saving?"), mode, path)
+            confirmDiscard(mode === 4 ? qsTr("The book has changes that are not saved.\nStart a new book without saving them?")
+                                      : qsTr("The book has changes that are not saved.\nOpen another book without saving them?"), mode, path)
             return
         }
         proceed(mode, path)
@@ -316,6 +316,7 @@ ApplicationWindow {
     }
 
     function make() {
+        page3.takeTypedPath()
         // The folder may have gone since the last check.
         maker.checkBookInfo()
         if (!maker.canMaking)
@@ -331,7 +332,7 @@ ApplicationWindow {
     // The updater replaces the program: a modified book is asked about first.
     function requestUpdate() {
         if (maker.modified)
-            confirmDiscard(qsTr("Book is modified.\nClose without saving?"), 5)
+            confirmDiscard(qsTr("The book has changes that are not saved.\nClose without saving them?"), 5)
         else
             startUpdater()
     }
@@ -436,7 +437,7 @@ ApplicationWindow {
         }
         if (maker.modified) {
             close.accepted = false
-            confirmDiscard(qsTr("Book is modified.\nClose without saving?"), 1)
+            confirmDiscard(qsTr("The book has changes that are not saved.\nClose without saving them?"), 1)
             return
         }
         close.accepted = false

@@ -8,8 +8,8 @@
         <translation>バージョン:%1</translation>
     </message>
     <message>
-        <source>Based on Qt %1 (%2bit)</source>
-        <translation>Qt %1 (%2bit) 使用</translation>
+        <source>Built with Qt %1 (%2-bit)</source>
+        <translation>Qt %1 (%2 ビット) で作成</translation>
     </message>
 </context>
 <context>
@@ -27,35 +27,35 @@
         <translation>必須</translation>
     </message>
     <message>
-        <source>Title(Kana)</source>
+        <source>Title (reading)</source>
         <translation>タイトル（読み）</translation>
     </message>
     <message>
-        <source>Creator1</source>
-        <translation>著者1</translation>
+        <source>Author 1</source>
+        <translation>著者 1</translation>
     </message>
     <message>
-        <source>Creator1(Kana)</source>
-        <translation>著者1（読み）</translation>
+        <source>Author 1 (reading)</source>
+        <translation>著者 1（読み）</translation>
     </message>
     <message>
-        <source>Creator2</source>
-        <translation>著者2</translation>
+        <source>Author 2</source>
+        <translation>著者 2</translation>
     </message>
     <message>
-        <source>Creator2(Kana)</source>
-        <translation>著者2（読み）</translation>
+        <source>Author 2 (reading)</source>
+        <translation>著者 2（読み）</translation>
     </message>
     <message>
         <source>Publisher</source>
         <translation>出版社</translation>
     </message>
     <message>
-        <source>Publisher(Kana)</source>
+        <source>Publisher (reading)</source>
         <translation>出版社（読み）</translation>
     </message>
     <message>
-        <source>Code(ISBN etc)</source>
+        <source>Code (ISBN, etc.)</source>
         <translation>コード（ISBN など）</translation>
     </message>
     <message>
@@ -372,16 +372,16 @@ Mostly for four-panel manga.
         <translation>すべてのファイル (*)</translation>
     </message>
     <message>
-        <source>Saved detail messages</source>
-        <translation>詳細メッセージを保存しました</translation>
+        <source>The details were saved.</source>
+        <translation>詳細を保存しました。</translation>
     </message>
     <message>
-        <source>Show detail</source>
+        <source>Show details</source>
         <translation>詳細を表示</translation>
     </message>
     <message>
-        <source>Detail messages</source>
-        <translation>詳細メッセージ</translation>
+        <source>Details</source>
+        <translation>詳細</translation>
     </message>
     <message>
         <source>Copy</source>
@@ -404,8 +404,8 @@ Mostly for four-panel manga.
         <translation>OK</translation>
     </message>
     <message>
-        <source>The detail messages could not be saved.</source>
-        <translation>詳細メッセージを保存できませんでした。</translation>
+        <source>The details could not be saved.</source>
+        <translation>詳細を保存できませんでした。</translation>
     </message>
 </context>
 <context>
@@ -419,20 +419,20 @@ Mostly for four-panel manga.
         <translation>半角スペースを半角幅の空白（U+2002）に変換</translation>
     </message>
     <message>
-        <source>Enable External Hyper Link</source>
-        <translation>外部ハイパーリンクを有効にする</translation>
+        <source>Keep links to web pages</source>
+        <translation>Web ページへのリンクを残す</translation>
     </message>
     <message>
         <source>Make footnotes for each file</source>
         <translation>ファイルごとに脚注を作る</translation>
     </message>
     <message>
-        <source>User CSS</source>
-        <translation>ユーザー CSS</translation>
+        <source>Book&apos;s own style sheet</source>
+        <translation>書籍独自のスタイルシート</translation>
     </message>
     <message>
-        <source>Enable User CSS</source>
-        <translation>ユーザー CSS を有効にする</translation>
+        <source>Use the book&apos;s own style sheet (CSS)</source>
+        <translation>書籍独自のスタイルシート（CSS）を使う</translation>
     </message>
     <message>
         <source>Text File</source>
@@ -443,84 +443,84 @@ Mostly for four-panel manga.
         <translation>空行を詰める（1 行の空行は削除、2 行以上は 1 行に）</translation>
     </message>
     <message>
-        <source>Convert heading (First line in the file)</source>
-        <translation>見出しに変換（ファイルの 1 行目）</translation>
+        <source>Headings: the first line of each file</source>
+        <translation>見出し：ファイルの 1 行目</translation>
     </message>
     <message>
-        <source>Convert heading (Hash marks (#) at the beginning of the line).</source>
-        <translation>見出しに変換（行頭のシャープ記号 #）。</translation>
+        <source>Headings: lines that begin with #</source>
+        <translation>見出し：行頭が # の行</translation>
     </message>
     <message>
-        <source>Convert paragraph align (format : !R at the beginning of the line)</source>
-        <translation>段落の揃えを変換（書式：行頭の !R）</translation>
+        <source>Paragraph alignment: !R at the beginning of a line</source>
+        <translation>段落の揃え：行頭の !R</translation>
     </message>
     <message>
-        <source>Convert paragraph indent (format : !Im,n only in the line)</source>
-        <translation>段落の字下げを変換（書式：行に !Im,n のみ）</translation>
+        <source>Paragraph indents: a line of !Im,n alone</source>
+        <translation>段落の字下げ：!Im,n だけの行</translation>
     </message>
     <message>
-        <source>Convert border (format : !BD,TBLRH only in the line)</source>
-        <translation>罫線に変換（書式：行に !BD,TBLRH のみ）</translation>
+        <source>Borders: a line of !BD,TBLRH alone</source>
+        <translation>罫線：!BD,TBLRH だけの行</translation>
     </message>
     <message>
-        <source>Convert ruby (format : |BODY《RUBY》)</source>
-        <translation>ルビに変換（書式：|親文字《ルビ》）</translation>
+        <source>Ruby: |base《reading》</source>
+        <translation>ルビ：|親文字《ルビ》</translation>
     </message>
     <message>
-        <source>Convert ruby (format : |BODY(RUBY))</source>
-        <translation>ルビに変換（書式：|親文字(ルビ)）</translation>
+        <source>Ruby: |base(reading)</source>
+        <translation>ルビ：|親文字(ルビ)</translation>
     </message>
     <message>
-        <source>Convert Italic (format : *CHAR*)</source>
-        <translation>斜体に変換（書式：*文字*）</translation>
+        <source>Italic: *text*</source>
+        <translation>斜体：*文字*</translation>
     </message>
     <message>
-        <source>Convert Bold (format : **CHAR**)</source>
-        <translation>太字に変換（書式：**文字**）</translation>
+        <source>Bold: **text**</source>
+        <translation>太字：**文字**</translation>
     </message>
     <message>
-        <source>Convert Link/Image (format : [TEXT](URL), ![MEMO](FILE PATH))</source>
-        <translation>リンク・画像に変換（書式：[テキスト](URL)、![メモ](ファイルのパス)）</translation>
+        <source>Links and pictures: [text](URL), ![note](file path)</source>
+        <translation>リンクと画像：[テキスト](URL)、![メモ](ファイルのパス)</translation>
     </message>
     <message>
-        <source>Convert Page Break (format : !PB only in the line)</source>
-        <translation>改ページに変換（書式：行に !PB のみ）</translation>
+        <source>Page breaks: a line of !PB alone</source>
+        <translation>改ページ：!PB だけの行</translation>
     </message>
     <message>
-        <source>Convert HR (format : !HR only in the line)</source>
-        <translation>区切り線に変換（書式：行に !HR のみ）</translation>
+        <source>Horizontal rules: a line of !HR alone</source>
+        <translation>区切り線：!HR だけの行</translation>
     </message>
     <message>
         <source>Markdown</source>
         <translation>Markdown</translation>
     </message>
     <message>
-        <source>Page break before Heading Lv1(top level H1 only)</source>
-        <translation>見出しレベル 1 の前で改ページ（最上位の H1 のみ）</translation>
+        <source>A new page before each level 1 heading (top level only)</source>
+        <translation>見出しレベル 1 の前で改ページ（最上位のみ）</translation>
     </message>
     <message>
-        <source>Convert new line to &amp;lt;br/&amp;gt; tag.</source>
-        <translation>改行を &amp;lt;br/&amp;gt; タグに変換します。</translation>
+        <source>Keep line breaks within a paragraph</source>
+        <translation>段落内の改行をそのまま残す</translation>
     </message>
     <message>
-        <source>Convert ruby (format : {BODY|RUBY})</source>
-        <translation>ルビに変換（書式：{親文字|ルビ}）</translation>
+        <source>Ruby: {base|reading}</source>
+        <translation>ルビ：{親文字|ルビ}</translation>
     </message>
     <message>
-        <source>Details of the format on the Web! &lt;a href=&apos;%1&apos;&gt;%1&lt;/a&gt;</source>
-        <translation>書式の詳細は Web で！ &lt;a href=&apos;%1&apos;&gt;%1&lt;/a&gt;</translation>
+        <source>The formats are explained on the web: &lt;a href=&apos;%1&apos;&gt;%1&lt;/a&gt;</source>
+        <translation>書式の説明は Web にあります：&lt;a href=&apos;%1&apos;&gt;%1&lt;/a&gt;</translation>
     </message>
     <message>
         <source>PDF File</source>
         <translation>PDF ファイル</translation>
     </message>
     <message>
-        <source>Match to the cover image size</source>
-        <translation>表紙画像のサイズに合わせる</translation>
+        <source>Same size as the cover picture</source>
+        <translation>表紙画像と同じサイズ</translation>
     </message>
     <message>
-        <source>Fixed image size</source>
-        <translation>画像サイズを固定</translation>
+        <source>Fixed size</source>
+        <translation>固定サイズ</translation>
     </message>
     <message>
         <source>Vertical Small (910x1280)</source>
@@ -547,20 +547,20 @@ Mostly for four-panel manga.
         <translation>横長・大 (2560x1815)</translation>
     </message>
     <message>
-        <source>Convert emphasis dots (format : +CHAR+)</source>
-        <translation>傍点［黒丸］に変換（書式：+文字+）</translation>
+        <source>Emphasis dots: +text+</source>
+        <translation>傍点［黒丸］：+文字+</translation>
     </message>
     <message>
-        <source>Convert emphasis dots (format : 《《CHAR》》)</source>
-        <translation>傍点［黒丸］に変換（書式：《《文字》》）</translation>
+        <source>Emphasis dots: 《《text》》</source>
+        <translation>傍点［黒丸］：《《文字》》</translation>
     </message>
     <message>
-        <source>Convert emphasis sesame marks (format : ++CHAR++)</source>
-        <translation>傍点［ゴマ］に変換（書式：++文字++）</translation>
+        <source>Emphasis sesame marks: ++text++</source>
+        <translation>傍点［ゴマ］：++文字++</translation>
     </message>
     <message>
-        <source>Convert tate-chu-yoko (format : ^CHAR^)</source>
-        <translation>縦中横に変換（書式：^文字^）</translation>
+        <source>Upright characters in vertical text (tate-chu-yoko): ^text^</source>
+        <translation>縦中横：^文字^</translation>
     </message>
     <message>
         <source>Advanced mode (a format close to Markdown)</source>
@@ -746,10 +746,10 @@ Mostly for four-panel manga.
         <translation>主に文章の書籍</translation>
     </message>
     <message>
-        <source>Novel, Practical book, etc
-Reflowable layout (*.docx, *.txt, *.md)</source>
+        <source>Novels, how-to books and the like
+Reflowable (*.docx, *.txt, *.md)</source>
         <translation>小説、実用書など
-リフローレイアウト (*.docx, *.txt, *.md)</translation>
+リフロー (*.docx, *.txt, *.md)</translation>
     </message>
     <message>
         <source>Vertical</source>
@@ -760,12 +760,12 @@ Reflowable layout (*.docx, *.txt, *.md)</source>
         <translation>横書き</translation>
     </message>
     <message>
-        <source>The book is mainly illustration, photos.</source>
+        <source>The book is mainly pictures or photos.</source>
         <translation>主にイラストや写真の書籍</translation>
     </message>
     <message>
-        <source>Manga, Picture book, Magazine, etc
-Fixed layout (*.png, *.jpg, *.pdf)</source>
+        <source>Manga, picture books, magazines and the like
+Pre-paginated (*.png, *.jpg, *.pdf)</source>
         <translation>漫画、絵本、雑誌など
 固定レイアウト (*.png, *.jpg, *.pdf)</translation>
     </message>
@@ -797,16 +797,16 @@ Throw them away?</source>
 <context>
     <name>EditGothicFontListDialog</name>
     <message>
-        <source>Font name to judge as Sans-serif (Word only)</source>
-        <translation>ゴシック体と判定するフォント名（Word のみ）</translation>
+        <source>Fonts taken as sans-serif (Word documents)</source>
+        <translation>ゴシック体とみなすフォント（Word 文書）</translation>
     </message>
     <message>
-        <source>Fix</source>
-        <translation>固定</translation>
+        <source>Built-in</source>
+        <translation>標準</translation>
     </message>
     <message>
-        <source>Sans-serif font name(full or part of)</source>
-        <translation>ゴシック体のフォント名（全体または一部）</translation>
+        <source>Font name, or part of it</source>
+        <translation>フォント名（一部でも可）</translation>
     </message>
     <message>
         <source>Add</source>
@@ -815,6 +815,20 @@ Throw them away?</source>
     <message>
         <source>Remove</source>
         <translation>取り除く</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>The font list has changes that are not saved.
+Throw them away?</source>
+        <translation>フォント一覧に保存していない変更があります。
+変更を破棄しますか？</translation>
     </message>
 </context>
 <context>
@@ -1688,6 +1702,12 @@ Throw them away?</source>
         <source>Image maps are kept only in pre-paginated books. This book is reflowable: its image maps are left out. Choose &quot;Pre-paginated&quot; on the book page to keep them.</source>
         <translation>イメージマップは固定レイアウトの書籍にのみ残ります。この書籍はリフローのため、イメージマップは省かれます。残すには書籍ページで「固定レイアウト」を選んでください。</translation>
     </message>
+    <message>
+        <source>The image map has changes that are not taken into the book.
+Throw them away?</source>
+        <translation>イメージマップに書籍へ反映していない変更があります。
+変更を破棄しますか？</translation>
+    </message>
 </context>
 <context>
     <name>LanguageListModel</name>
@@ -2128,8 +2148,8 @@ Throw them away?</source>
         <translation>ツール</translation>
     </message>
     <message>
-        <source>Update...</source>
-        <translation>アップデート...</translation>
+        <source>Check for updates...</source>
+        <translation>アップデートを確認...</translation>
     </message>
     <message>
         <source>About</source>
@@ -2177,7 +2197,7 @@ Throw them away?</source>
         <translation>ファイルを開く</translation>
     </message>
     <message>
-        <source>Fail to open the file.</source>
+        <source>The file could not be opened.</source>
         <translation>ファイルを開けませんでした。</translation>
     </message>
     <message>
@@ -2185,7 +2205,7 @@ Throw them away?</source>
         <translation>フォルダーを開く</translation>
     </message>
     <message>
-        <source>Fail to open the folder.</source>
+        <source>The folder could not be opened.</source>
         <translation>フォルダーを開けませんでした。</translation>
     </message>
     <message>
@@ -2197,7 +2217,7 @@ Throw them away?</source>
         <translation>並べ替え</translation>
     </message>
     <message>
-        <source>Check Missing</source>
+        <source>Find Missing Files</source>
         <translation>見つからないファイルを確認</translation>
     </message>
     <message>
@@ -2209,15 +2229,15 @@ Throw them away?</source>
         <translation>コンテンツ</translation>
     </message>
     <message>
-        <source>Please add contents... (Click here/Drag &amp; Drop)</source>
-        <translation>コンテンツを追加してください...（ここをクリック／ドラッグ＆ドロップ）</translation>
+        <source>Add contents: click here, or drop files here</source>
+        <translation>コンテンツを追加：ここをクリックするか、ファイルをここにドロップします</translation>
     </message>
     <message>
-        <source>Content Spec</source>
+        <source>Content Settings</source>
         <translation>コンテンツの設定</translation>
     </message>
     <message>
-        <source>Is Cover</source>
+        <source>Cover</source>
         <translation>表紙</translation>
     </message>
     <message>
@@ -2333,8 +2353,8 @@ Throw them away?</source>
         <translation>見開きプレビュー</translation>
     </message>
     <message>
-        <source>Detecting...</source>
-        <translation>確認しています...</translation>
+        <source>Drop to add</source>
+        <translation>ドロップして追加</translation>
     </message>
     <message>
         <source>Insert Contents Page</source>
@@ -2360,8 +2380,8 @@ Throw them away?</source>
         <translation>選択...</translation>
     </message>
     <message>
-        <source>Make kindle store file(mobi) too...</source>
-        <translation>Kindle ストア用ファイル (mobi) も作る</translation>
+        <source>Also make a Kindle file (mobi)</source>
+        <translation>Kindle 用のファイル (mobi) も作る</translation>
     </message>
     <message>
         <source>Make</source>
@@ -2558,8 +2578,8 @@ Throw them away?</source>
 <context>
     <name>RecentList</name>
     <message>
-        <source>Recent</source>
-        <translation>最近使ったファイル</translation>
+        <source>Recent projects</source>
+        <translation>最近使ったプロジェクト</translation>
     </message>
     <message>
         <source>&lt;No Title&gt;</source>
@@ -2588,27 +2608,27 @@ Throw them away?</source>
         <translation>主に文章の書籍</translation>
     </message>
     <message>
-        <source>The book is mainly illustration, photos.</source>
+        <source>The book is mainly pictures or photos.</source>
         <translation>主にイラストや写真の書籍</translation>
     </message>
     <message>
-        <source>Novel, Practical book, etc
-Reflowable layout (*.docx, *.txt, *.md)</source>
+        <source>Novels, how-to books and the like
+Reflowable (*.docx, *.txt, *.md)</source>
         <translation>小説、実用書など
-リフローレイアウト (*.docx, *.txt, *.md)</translation>
+リフロー (*.docx, *.txt, *.md)</translation>
     </message>
     <message>
-        <source>Manga, Picture book, Magazine, etc
-Fixed layout (*.png, *.jpg, *.pdf)</source>
+        <source>Manga, picture books, magazines and the like
+Pre-paginated (*.png, *.jpg, *.pdf)</source>
         <translation>漫画、絵本、雑誌など
 固定レイアウト (*.png, *.jpg, *.pdf)</translation>
     </message>
     <message>
-        <source>vertical</source>
+        <source>Vertical</source>
         <translation>縦書き</translation>
     </message>
     <message>
-        <source>horizontal</source>
+        <source>Horizontal</source>
         <translation>横書き</translation>
     </message>
 </context>
@@ -2631,8 +2651,8 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>チェッカー (epubcheck.jar)</translation>
     </message>
     <message>
-        <source>Where to get... &lt;a href=&apos;%1&apos;&gt;%1&lt;/a&gt;</source>
-        <translation>入手先... &lt;a href=&apos;%1&apos;&gt;%1&lt;/a&gt;</translation>
+        <source>Download: &lt;a href=&apos;%1&apos;&gt;%1&lt;/a&gt;</source>
+        <translation>入手先：&lt;a href=&apos;%1&apos;&gt;%1&lt;/a&gt;</translation>
     </message>
     <message>
         <source>KindleGen path :</source>
@@ -2663,8 +2683,8 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>ツール (7z)</translation>
     </message>
     <message>
-        <source>(Need it when converting Word including music and movie.)</source>
-        <translation>（音楽や動画を含む Word を変換するときに必要です）</translation>
+        <source>(Needed for Word documents that hold sound or video.)</source>
+        <translation>（音声や動画を含む Word 文書の変換に必要です）</translation>
     </message>
     <message>
         <source>Edit</source>
@@ -2687,8 +2707,8 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>マテリアル</translation>
     </message>
     <message>
-        <source>Please restart Tavu.</source>
-        <translation>Tavu を再起動してください。</translation>
+        <source>Takes effect when Tavu starts again.</source>
+        <translation>Tavu の次回起動から使われます。</translation>
     </message>
     <message>
         <source>Tovalinde</source>
@@ -2733,25 +2753,25 @@ Fixed layout (*.png, *.jpg, *.pdf)</source>
         <translation>無題.tavu</translation>
     </message>
     <message>
-        <source>Not found update.</source>
+        <source>No update was found.</source>
         <translation>アップデートはありません。</translation>
     </message>
     <message>
-        <source>Book is modified.
-Make new book without saving?</source>
-        <translation>書籍が変更されています。
+        <source>The book has changes that are not saved.
+Start a new book without saving them?</source>
+        <translation>書籍に保存していない変更があります。
 保存せずに新しい書籍を作りますか？</translation>
     </message>
     <message>
-        <source>Book is modified.
-Open other book without saving?</source>
-        <translation>書籍が変更されています。
+        <source>The book has changes that are not saved.
+Open another book without saving them?</source>
+        <translation>書籍に保存していない変更があります。
 保存せずに別の書籍を開きますか？</translation>
     </message>
     <message>
-        <source>Book is modified.
-Close without saving?</source>
-        <translation>書籍が変更されています。
+        <source>The book has changes that are not saved.
+Close without saving them?</source>
+        <translation>書籍に保存していない変更があります。
 保存せずに閉じますか？</translation>
     </message>
     <message>
@@ -2903,16 +2923,16 @@ Remove it from the recent list?</source>
 <context>
     <name>UpdateDetailsDialog</name>
     <message>
-        <source>The following update was found. Do you want to update?</source>
-        <translation>次のアップデートが見つかりました。アップデートしますか？</translation>
+        <source>An update was found. Update now?</source>
+        <translation>アップデートが見つかりました。今すぐアップデートしますか？</translation>
     </message>
     <message>
-        <source>When you start Tavu is terminated. Please run after you save the information of the book.</source>
-        <translation>開始すると Tavu は終了します。書籍の情報を保存してから実行してください。</translation>
+        <source>Tavu closes when the update starts: save your book first.</source>
+        <translation>アップデートを始めると Tavu は終了します。先に書籍を保存してください。</translation>
     </message>
     <message>
-        <source>%1 Ver.%2 (%3Mbyte)</source>
-        <translation>%1 Ver.%2 (%3Mバイト)</translation>
+        <source>%1 version %2 (%3 MB)</source>
+        <translation>%1 バージョン %2 (%3 MB)</translation>
     </message>
 </context>
 <context>

@@ -146,13 +146,16 @@ public:
             qWarning("a window was not activated");
     }
 
-    // Presses Tab until the control named `name` has the keys.
+    // Presses Tab until the control named `name` has the keys; each Tab is
+    // done with before the next, as a person's are (a control of a page not
+    // shown is passed over once the key is handled).
     void tabTo(const QString& name)
     {
-        for (int i = 0; i < 40; i++) {
+        for (int i = 0; i < 80; i++) {
             if (window->activeFocusItem() && window->activeFocusItem()->objectName() == name)
                 return;
             key(Qt::Key_Tab);
+            GuiTest::drainEvents();
         }
         qWarning().noquote() << "Tab did not reach" << name;
     }
@@ -364,6 +367,33 @@ int main(int argc, char** argv)
         tour.key(Qt::Key_Down);
     }
     tour.shot(QStringLiteral("07b-contents-moved-by-keys"));
+    // Tab reaches the list (its current row framed) and then the current
+    // row's buttons; Space on Up moves the row, Space on the trash button
+    // removes it, and the list keeps the keys.
+    list->select(2, DocumentListModel::SelectMethodType(0));
+    tour.activate();
+    tour.tabTo(QStringLiteral("drawerButton"));
+    tour.tabTo(QStringLiteral("documentListView"));
+    tour.shot(QStringLiteral("07c-contents-list-reached-by-tab"));
+    tour.key(Qt::Key_Down);
+    tour.shot(QStringLiteral("07d-contents-next-row-by-down"));
+    tour.key(Qt::Key_Tab);
+    tour.shot(QStringLiteral("07e-contents-row-up-button-by-tab"));
+    tour.key(Qt::Key_Space);
+    tour.shot(QStringLiteral("07f-contents-row-moved-up-by-space"));
+    // Down puts it back where it was.
+    tour.key(Qt::Key_Tab);
+    tour.key(Qt::Key_Space);
+    // A blank page put in, then removed by keys.
+    list->insertBlank(list->currentSelectIndex());
+    for (int row = 0; row < list->count(); row++) {
+        if (list->item(row, DocumentListModel::ContentTypeRole).toInt() == int(Document::ContentType::Blank))
+            list->select(row, DocumentListModel::SelectMethodType(0));
+    }
+    tour.tabTo(QStringLiteral("removeButton"));
+    tour.shot(QStringLiteral("07g-contents-row-remove-button-by-tab"));
+    tour.key(Qt::Key_Space);
+    tour.shot(QStringLiteral("07h-contents-row-removed-by-space"));
     list->select(0, DocumentListModel::SelectMethodType(0));
     tour.call(page1, "openMenu", {0, QVariant::fromValue(tour.object(page1, "listView")), 200, 60});
     tour.waitOpened(tour.object(page1, "contextMenu"));
@@ -410,7 +440,18 @@ int main(int argc, char** argv)
     auto* imageMap = qobject_cast<QQuickWindow*>(tour.object("imageMapWindow"));
     tour.shot(QStringLiteral("14-image-map-editor"), imageMap);
     tour.screen(QStringLiteral("14c-screen-image-map-editor"));
-    tour.call(imageMap, "close");
+    // An area added, then Escape: asked before it goes, No the default; Yes closes.
+    if (auto* add = qobject_cast<QQuickItem*>(tour.find(imageMap, QStringLiteral("addAreaButton"))))
+        tour.click(add);
+    if (!GuiTest::activate(imageMap))
+        qWarning("a window was not activated");
+    tour.key(Qt::Key_Escape, Qt::NoModifier, imageMap);
+    QObject* areasQuestion = tour.object(imageMap, "question");
+    tour.waitOpened(areasQuestion);
+    tour.shot(QStringLiteral("14d-image-map-escape-asks"), imageMap);
+    tour.call(areasQuestion, "accept");
+    if (!QTest::qWaitFor([&] { return !imageMap->isVisible(); }, 5000))
+        qWarning("the image-map editor did not close");
     // A reflowable book with no heading to link to: the editor says why.
     tour.set(tour.object(spec, "blReflowableRadioButton"), "checked", true);
     tour.call(root, "openImageMap", {QUrl::fromLocalFile(dir + QStringLiteral("/picture.png")).toString(), 4,
@@ -425,7 +466,7 @@ int main(int argc, char** argv)
     auto* pageNumbers = qobject_cast<QQuickWindow*>(tour.object("pageNumberWindow"));
     auto* pageModel = qobject_cast<PdfPageListModel*>(tour.object(pageNumbers, "pageModel"));
     if (pageModel) {
-        if (!QTest::qWaitFor([&] { return !pageModel->running() && pageModel->rowCount() > 0; }, 20000))
+        if (!QTest::qWaitFor([&] { return !pageModel->running() && pageModel->rowCount() > 0; }, 60000))
             qWarning("the PDF pages were not rendered");
         pageModel->update(1, PdfPageListModel::NumberRole, QStringLiteral("ii"));
     }
@@ -438,6 +479,10 @@ int main(int argc, char** argv)
         qWarning("a window was not activated");
     GuiTest::typeText(pageNumbers, QStringLiteral("xiv"));
     tour.key(Qt::Key_Return, Qt::NoModifier, pageNumbers);
+    // Gone, its closing over (Escape would close it again, not the window).
+    QObject* labelDialog = tour.object(pageNumbers, "labelDialog");
+    if (!QTest::qWaitFor([&] { return !QQmlProperty::read(labelDialog, QStringLiteral("visible")).toBool(); }, 5000))
+        qWarning("a popup did not close");
     tour.shot(QStringLiteral("16b-page-label-set-by-enter"), pageNumbers);
     // Escape with labels given: asked first, No the default; Enter keeps them.
     tour.key(Qt::Key_Escape, Qt::NoModifier, pageNumbers);
@@ -448,9 +493,12 @@ int main(int argc, char** argv)
     if (!QTest::qWaitFor([&] { return !QQmlProperty::read(labelsQuestion, QStringLiteral("visible")).toBool(); }, 5000))
         qWarning("a popup did not close");
     tour.shot(QStringLiteral("16d-page-labels-kept-by-enter"), pageNumbers);
-    // Cancel: the labels go, as asked.
+    // Cancel asks as Escape does; Yes throws the labels away.
     if (auto* cancel = qobject_cast<QQuickItem*>(tour.find(pageNumbers, QStringLiteral("pageNumberCancelButton"))))
         tour.click(cancel);
+    tour.waitOpened(labelsQuestion);
+    tour.shot(QStringLiteral("16e-page-labels-cancel-asks"), pageNumbers);
+    tour.call(labelsQuestion, "accept");
     if (!QTest::qWaitFor([&] { return !pageNumbers->isVisible(); }, 5000))
         qWarning("the page-number editor did not close");
 
@@ -460,11 +508,29 @@ int main(int argc, char** argv)
     tour.shot(QStringLiteral("17a-make-page-folder-missing"));
     tour.set(tour.object(page3, "pathTextField"), "text", dir + QStringLiteral("/sample.epub"));
     tour.shot(QStringLiteral("17-make-page"));
+    // A path typed without ".epub": Enter gives it the suffix.
+    if (auto* field = qobject_cast<QQuickItem*>(tour.object(page3, "pathTextField"))) {
+        tour.activate();
+        tour.set(field, "text", QString());
+        field->forceActiveFocus();
+        GuiTest::typeText(tour.window, dir + QStringLiteral("/mat"));
+        tour.shot(QStringLiteral("17c-make-page-path-typed-without-suffix"));
+        tour.key(Qt::Key_Return);
+        tour.shot(QStringLiteral("17d-make-page-path-given-its-suffix-by-enter"));
+        tour.set(field, "text", dir + QStringLiteral("/sample.epub"));
+        field->setFocus(false);
+    }
     tour.set(page3, "detailOpened", true);
     tour.shot(QStringLiteral("18-make-page-details"));
     tour.activate();
     tour.key(Qt::Key_Escape);
     tour.shot(QStringLiteral("18b-make-page-details-closed-by-escape"));
+    // Opened by its button, which leaves the pointer where the panel's bar
+    // comes: the arrow at the fold is there all the same.
+    if (auto* toggle = qobject_cast<QQuickItem*>(tour.find(page3, QStringLiteral("detailToggleButton"))))
+        tour.click(toggle);
+    tour.shot(QStringLiteral("18c-make-page-details-opened-by-its-button"));
+    tour.key(Qt::Key_Escape);
 
     // A run from the window and its report.
     tour.set(tour.object(spec, "blReflowableRadioButton"), "checked", true);
@@ -575,7 +641,47 @@ int main(int argc, char** argv)
     tour.key(Qt::Key_Space);
     tour.screenFileDialog(QStringLiteral("21c-screen-settings-tab-tab-space"));
     tour.popup(tour.object(settings, "gothicFontDialog"), QStringLiteral("22-gothic-font-dialog"));
+    // A name added, then Escape: asked before it goes; Enter gives No and
+    // keeps it; Cancel asks too.
+    QObject* fonts = tour.object(settings, "gothicFontDialog");
+    tour.open(fonts);
+    if (auto* name = qobject_cast<QQuickItem*>(tour.find(fonts, QStringLiteral("fontNameTextField")))) {
+        tour.activate();
+        name->forceActiveFocus();
+        GuiTest::typeText(tour.window, QStringLiteral("Tavu Sans"));
+        tour.key(Qt::Key_Return);
+    }
+    tour.key(Qt::Key_Escape);
+    QObject* fontsQuestion = tour.object(fonts, "question");
+    tour.waitOpened(fontsQuestion);
+    tour.shot(QStringLiteral("22b-gothic-font-escape-asks"));
+    tour.key(Qt::Key_Return);
+    if (!QTest::qWaitFor([&] { return !QQmlProperty::read(fontsQuestion, QStringLiteral("visible")).toBool(); }, 5000))
+        qWarning("a popup did not close");
+    tour.shot(QStringLiteral("22c-gothic-font-kept-by-enter"));
+    if (auto* cancel = qobject_cast<QQuickItem*>(tour.find(fonts, QStringLiteral("gothicFontCancelButton"))))
+        tour.click(cancel);
+    tour.waitOpened(fontsQuestion);
+    tour.shot(QStringLiteral("22d-gothic-font-cancel-asks"));
+    tour.call(fontsQuestion, "accept");
+    if (!QTest::qWaitFor([&] { return !QQmlProperty::read(fonts, QStringLiteral("visible")).toBool(); }, 5000))
+        qWarning("a popup did not close");
     tour.popup(tour.object(settings, "bookDefaultsDialog"), QStringLiteral("23-book-defaults-dialog"));
+    // Scrolled down to the switches: their labels wrap within the dialog.
+    {
+        QObject* defaults = tour.object(settings, "bookDefaultsDialog");
+        tour.open(defaults);
+        auto* scroll = qobject_cast<QQuickItem*>(tour.find(defaults, QStringLiteral("defaultsScroll")));
+        auto* box = qobject_cast<QQuickItem*>(tour.find(defaults, QStringLiteral("useTextFormatParagraphAlignCheckBox")));
+        auto* flick = scroll ? qvariant_cast<QQuickItem*>(scroll->property("contentItem")) : nullptr;
+        auto* content = flick ? qvariant_cast<QQuickItem*>(flick->property("contentItem")) : nullptr;
+        if (box && content)
+            flick->setProperty("contentY", box->mapToItem(content, QPointF(0, 0)).y() - 60);
+        else
+            qWarning("the defaults' switches were not found");
+        tour.shot(QStringLiteral("23-book-defaults-dialog-switches-wrapped"));
+        tour.close(defaults);
+    }
     // Over the settings: Tab three times, Space chooses a book type, and the
     // settings stay under it.
     QObject* defaults = tour.object(settings, "bookDefaultsDialog");
@@ -816,6 +922,32 @@ int main(int argc, char** argv)
     tour.shot(QStringLiteral("33-message-style-sheet-not-found"));
     tour.call(tour.object("confirmView"), "reject");
     tour.set(page3, "detailOpened", false);
+
+    // Ctrl+S on a new book, the folder the dialog shows typed and Enter, a
+    // name then: saved in that folder under that name. The recent list names
+    // the untitled project in the interface's language.
+    maker->setModified(false);
+    tour.call(root, "newEbook", {3});
+    tour.activate();
+    tour.key(Qt::Key_S, Qt::ControlModifier);
+    if (QFileDialog* saver = Tour::fileDialog()) {
+        QWindow* keys = saver->windowHandle();
+        if (!GuiTest::activate(keys))
+            qWarning("a window was not activated");
+        Tour::typeInto(saver, saver->directory().absolutePath());
+        tour.screen(QStringLiteral("36-screen-new-book-shown-folder-typed"));
+        QTest::keyClick(keys, Qt::Key_Return);
+        Tour::waitCompletion(saver, false);
+        tour.screen(QStringLiteral("36b-screen-shown-folder-opened-name-empty"));
+        Tour::typeInto(saver, QStringLiteral("leftbook"));
+        tour.screen(QStringLiteral("36c-screen-name-typed-in-the-shown-folder"));
+        QTest::keyClick(keys, Qt::Key_Return);
+        if (!QTest::qWaitFor([saver] { return !saver->isVisible(); }, 5000))
+            qWarning("the project dialog did not close");
+        tour.shot(QStringLiteral("36d-saved-as-leftbook"));
+    }
+    tour.turnTo(0);
+    tour.shot(QStringLiteral("36e-start-page-recent-untitled"));
 
     // Nothing is kept: the settings store of this tour is thrown away by the script.
     maker->setModified(false);

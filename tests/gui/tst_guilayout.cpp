@@ -165,13 +165,21 @@ QStringList faults(QQuickItem* scope, const QList<QQuickItem*>& frames)
     const QRectF window(QPointF(0, 0), scope->window()->size());
     for (QQuickItem* item : items) {
         // Content of a view that scrolls is reached by scrolling (the pages
-        // themselves lie in the view that slides them).
-        bool scrolled = false;
-        for (QQuickItem* up = item->parentItem(); up && up != scope && !scrolled; up = up->parentItem())
-            scrolled = up->inherits("QQuickFlickable");
-        if (scrolled)
-            continue;
+        // themselves lie in the view that slides them), up and down: across,
+        // what lies beside a view that scrolls only up and down is cut.
+        const QQuickItem* scroller = nullptr;
+        for (QQuickItem* up = item->parentItem(); up && up != scope && !scroller; up = up->parentItem()) {
+            if (up->inherits("QQuickFlickable"))
+                scroller = up;
+        }
         const QRectF rect = sceneRect(item);
+        if (scroller) {
+            const QRectF view = sceneRect(scroller);
+            if (scroller->property("contentWidth").toReal() <= scroller->width() + 0.5
+                    && (rect.left() < view.left() - 0.5 || rect.right() > view.right() + 0.5))
+                found << QStringLiteral("%1: cut at the side of %2").arg(describe(item), describe(scroller));
+            continue;
+        }
         if (!holds(window, rect))
             found << QStringLiteral("%1: outside the window").arg(describe(item));
         for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
@@ -182,6 +190,17 @@ QStringList faults(QQuickItem* scope, const QList<QQuickItem*>& frames)
         }
     }
     overflowingTexts(scope, found);
+    // What a button or a box does is read whole: its words are not shortened.
+    for (QQuickItem* item : items) {
+        if (!item->inherits("QQuickAbstractButton"))
+            continue;
+        QList<QQuickItem*> words;
+        collectTexts(item, words);
+        for (QQuickItem* text : words) {
+            if (text->property("truncated").toBool())
+                found << QStringLiteral("%1: shortened").arg(describe(text));
+        }
+    }
     // Words drawn over a control they are not part of.
     QList<QQuickItem*> texts;
     collectTexts(scope, texts);
@@ -574,6 +593,9 @@ void TestGuiLayout::nothingCutOrCovered()
         // The rest of the page lies dimmed under the panel, out of reach.
         frames = {panel, scope};
         scope = panel;
+        // The switches go on below the fold, as soon as the panel is open.
+        foldView = w.item(QStringLiteral("detailScroll"), panel);
+        reached = {w.item(QStringLiteral("pdfImageSizeIndexComboBox"), panel)};
     } else if (place.startsWith(QLatin1String("busy dialog"))) {
         w.showTab(3);
         // A failed run's headline and reason, which names the earlier book at the path.
@@ -590,6 +612,16 @@ void TestGuiLayout::nothingCutOrCovered()
         QTRY_VERIFY(busy->property("opened").toBool());
         if (place.endsWith(QLatin1String("details")))
             w.call(busy, "openDetail");
+        // A failure is said in red in every style: not in the accent colour,
+        // which is pink in the Material style.
+        if (failed) {
+            for (const char* name : {"progressText", "statusLabel"}) {
+                const QColor said = w.item(QString::fromLatin1(name), busy)->property("color").value<QColor>();
+                const int hue = said.hslHue();
+                QVERIFY2((hue <= 10 || hue >= 350) && said.hslSaturation() > 128,
+                         qPrintable(QStringLiteral("%1 in %2").arg(QLatin1String(name), said.name())));
+            }
+        }
         popup = busy;
         frames = popupFrames(busy);
         scope = frames.last();
@@ -616,7 +648,7 @@ void TestGuiLayout::nothingCutOrCovered()
         QCOMPARE(w.call("loadEbook", {project}).toBool(), false);
         onPopup(w.object("messageView"));
     } else if (place == QLatin1String("question dialog")) {
-        w.call("confirm", {QStringLiteral("Book is modified.\nClose without saving?"), 1, QString()});
+        w.call("confirm", {QStringLiteral("The book has changes that are not saved.\nClose without saving them?"), 1, QString()});
         onPopup(w.object("confirmView"));
     } else if (place == QLatin1String("sort dialog")) {
         w.showTab(1);
@@ -688,10 +720,21 @@ void TestGuiLayout::nothingCutOrCovered()
         if (view->property("contentHeight").toReal() > view->property("availableHeight").toReal() + 0.5) {
             if (!shown(bar) || bar->property("policy").toInt() != 2)  // ScrollBar.AlwaysOn
                 found << QStringLiteral("%1: scrolls without a bar shown").arg(describe(view));
-            // An arrow at the fold tells what lies below it.
+            // An arrow at the fold tells what lies below it, also while the
+            // pointer rests on the bar (where the button that opened the
+            // view leaves it).
             QQuickItem* below = w.item(QStringLiteral("scrollDownGuide"), view->parentItem());
             if (!below || !shown(below))
                 found << QStringLiteral("%1: more below the fold without an arrow").arg(describe(view));
+            // As on a desktop, where controls follow the pointer (offscreen they do not).
+            bar->setProperty("hoverEnabled", true);
+            QTest::mouseMove(w.window(), bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 3)).toPoint());
+            QVERIFY(GuiTest::drainEvents());
+            QVERIFY(GuiTest::nextFrame(w.window()));
+            if (!below || !shown(below))
+                found << QStringLiteral("%1: the arrow at the fold goes while the pointer rests on the bar").arg(describe(view));
+            QTest::mouseMove(w.window(), QPoint(1, w.window()->height() - 1));
+            QVERIFY(GuiTest::drainEvents());
             QMetaObject::invokeMethod(bar, "setPosition", Q_ARG(qreal, 1.0 - bar->property("size").toReal()));
         }
         for (QQuickItem* control : qAsConst(reached)) {

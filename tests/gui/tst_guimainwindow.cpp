@@ -45,6 +45,8 @@ private slots:
     void saveMenuWritesTheProjectFile();
     void saveDialogsAddTheSuffix_data();
     void saveDialogsAddTheSuffix();
+    void typedBookPathTakesItsSuffix_data();
+    void typedBookPathTakesItsSuffix();
     void saveDialogTakesWhatIsTyped_data();
     void saveDialogTakesWhatIsTyped();
     void typedPathLeavesNoCompletionBehind_data();
@@ -63,6 +65,8 @@ private slots:
     void unloadableRecentProjectOffersRemoval();
     void recentListKeepsTenNewestOnce();
     void recentListSurvivesRestart();
+    void untitledRecentEntryFollowsTheLanguage_data();
+    void untitledRecentEntryFollowsTheLanguage();
     void recentProjectsByKeys_data();
     void recentProjectsByKeys();
     void brokenRecentSettingStartsEmpty();
@@ -302,7 +306,7 @@ void TestGuiMainWindow::newBookAsksOnlyWhenModified()
     w.call("menuAction", {0});
     QVERIFY(GuiTest::isOpen(confirm));
     QVERIFY(!GuiTest::isOpen(bookType));
-    QCOMPARE(messageText(w, "confirmView"), QStringLiteral("Book is modified.\nMake new book without saving?"));
+    QCOMPARE(messageText(w, "confirmView"), QStringLiteral("The book has changes that are not saved.\nStart a new book without saving them?"));
     w.call(confirm, "reject");
     QTRY_VERIFY(!GuiTest::isOpen(confirm));
     QVERIFY(!GuiTest::isOpen(bookType));
@@ -345,7 +349,7 @@ void TestGuiMainWindow::saveAndOpenProject()
     w.call("openEbook", {3, project});
     QObject* confirm = w.object("confirmView");
     QVERIFY(GuiTest::isOpen(confirm));
-    QCOMPARE(messageText(w, "confirmView"), QStringLiteral("Book is modified.\nOpen other book without saving?"));
+    QCOMPARE(messageText(w, "confirmView"), QStringLiteral("The book has changes that are not saved.\nOpen another book without saving them?"));
     w.call(confirm, "reject");
     QCOMPARE(maker(w)->title(), QStringLiteral("Changed"));
 
@@ -434,56 +438,164 @@ void TestGuiMainWindow::saveDialogsAddTheSuffix()
     }
 }
 
+void TestGuiMainWindow::typedBookPathTakesItsSuffix_data()
+{
+    QTest::addColumn<QString>("typed");     // the name, in the test's folder
+    QTest::addColumn<QString>("taken");     // "Return", "Tab" (the field left), "Make", "dialog" (typed there)
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("a name without a suffix, Enter") << "mat" << "Return" << "mat.epub";
+    QTest::newRow("a name with another suffix, the field left by Tab") << "my.book" << "Tab" << "my.book.epub";
+    QTest::newRow("a name ending in .EPUB, Enter: kept") << "Upper.EPUB" << "Return" << "Upper.EPUB";
+    QTest::newRow("a name without a suffix, Make clicked: the book has it")
+        << "made" << "Make" << "made.epub";
+    QTest::newRow("a name with another suffix typed in the dialog") << "my.book" << "dialog" << "my.book.epub";
+}
+
+// The book's file path typed on the make page ends in ".epub" once it is
+// taken: a name with another suffix gets it too, one ending in .epub in any
+// case keeps its own; not while it is being typed.
+void TestGuiMainWindow::typedBookPathTakesItsSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, taken);
+    QFETCH(QString, expected);
+
+    const QString folder = path(QStringLiteral("typed-book-") + taken);
+    QVERIFY(QDir().mkpath(folder));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("Suffix"));
+    w.showTab(3);
+    QVERIFY(GuiTest::activate(w.window()));
+    QQuickItem* field = w.item(QStringLiteral("pathTextField"));
+    if (taken == QLatin1String("dialog")) {
+        field->setProperty("text", folder + QStringLiteral("/old.epub"));
+        QVERIFY(w.click(QStringLiteral("selectPathButton")));
+        QFileDialog* chooser = nullptr;
+        QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(chooser->windowHandle()));
+        QVERIFY(GuiTest::activate(chooser->windowHandle()));
+        auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        QTRY_COMPARE(name->selectedText(), QStringLiteral("old"));
+        name->selectAll();
+        typeInto(chooser, typed);
+        QTest::keyClick(chooser->windowHandle(), Qt::Key_Return);
+        QTRY_VERIFY(!chooser->isVisible());
+    } else {
+        field->setProperty("text", QString());
+        w.typeInto(field, folder + QLatin1Char('/') + typed);
+        // While it is typed, the field shows it as typed; the job has the file's name.
+        QCOMPARE(field->property("text").toString(), folder + QLatin1Char('/') + typed);
+        QCOMPARE(maker(w)->outputFile(), folder + QLatin1Char('/') + expected);
+        if (taken == QLatin1String("Return"))
+            QTest::keyClick(w.window(), Qt::Key_Return);
+        else if (taken == QLatin1String("Tab"))
+            QTest::keyClick(w.window(), Qt::Key_Tab);
+        else
+            QVERIFY(w.click(QStringLiteral("makeButton")));
+    }
+    const QString book = folder + QLatin1Char('/') + expected;
+    QTRY_COMPARE(field->property("text").toString(), book);
+    QCOMPARE(maker(w)->outputFile(), book);
+    if (taken == QLatin1String("Make")) {
+        QObject* busy = w.object("busyDialog");
+        QTRY_VERIFY(GuiTest::isOpen(busy));
+        QTRY_VERIFY_WITH_TIMEOUT(!maker(w)->running(), 60000);
+        QVERIFY(w.click(QStringLiteral("okButton"), busy));
+        QTRY_VERIFY(!GuiTest::isOpen(busy));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{expected});
+        TAVU_VERIFY_EPUBCHECK(book);
+    }
+}
+
 void TestGuiMainWindow::saveDialogTakesWhatIsTyped_data()
 {
-    QTest::addColumn<QString>("dialog");    // "project": Ctrl+S on a new book; "book": Step 3's Select...
-    QTest::addColumn<bool>("folderFirst");  // a folder's path typed first, and Enter
+    // "project": Ctrl+S on a new book; "save as": Ctrl+Shift+S on a saved
+    // one; "book": Step 3's Select...; "report": Save in the run's report.
+    QTest::addColumn<QString>("dialog");
+    // A folder's path typed first, and Enter: "" none, "shown" the folder
+    // the dialog shows, "other" another one; with "/" its trailing slash.
+    QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("typed");     // then typed, and Enter
     QTest::addColumn<QString>("expected");  // the file chosen, in the folder the dialog shows last
 
     QTest::newRow("project: a name typed over the offered one keeps its suffix")
-        << "project" << false << "fixed" << "fixed.tavu";
+        << "project" << "" << "fixed" << "fixed.tavu";
     QTest::newRow("book: a name typed over the offered one keeps its suffix")
-        << "book" << false << "fixed" << "fixed.epub";
-    QTest::newRow("project: a folder's path typed over the offered name opens it, a name then")
-        << "project" << true << "named" << "named.tavu";
-    QTest::newRow("book: a folder's path typed opens it, a whole name then")
-        << "book" << true << "book.epub" << "book.epub";
-    QTest::newRow("book: a folder's path typed opens it, a name without its suffix then")
-        << "book" << true << "book" << "book.epub";
+        << "book" << "" << "fixed" << "fixed.epub";
+    QTest::newRow("project: another folder typed over the offered name opens it, a name then")
+        << "project" << "other" << "named" << "named.tavu";
+    QTest::newRow("project: another folder typed with its slash, a name then")
+        << "project" << "other/" << "named" << "named.tavu";
+    QTest::newRow("project: the folder shown typed, a name then")
+        << "project" << "shown" << "leftbook" << "leftbook.tavu";
+    QTest::newRow("project: the folder shown typed with its slash, a name then")
+        << "project" << "shown/" << "leftbook" << "leftbook.tavu";
+    QTest::newRow("save as: the folder shown typed, a name then")
+        << "save as" << "shown" << "leftbook" << "leftbook.tavu";
+    QTest::newRow("save as: another folder typed, a name then")
+        << "save as" << "other" << "moved" << "moved.tavu";
+    QTest::newRow("book: another folder typed opens it, a whole name then")
+        << "book" << "other" << "book.epub" << "book.epub";
+    QTest::newRow("book: another folder typed opens it, a name without its suffix then")
+        << "book" << "other" << "book" << "book.epub";
+    QTest::newRow("book: the folder shown typed, a name then")
+        << "book" << "shown" << "leftbook" << "leftbook.epub";
+    QTest::newRow("book: another folder typed with its slash, a name then")
+        << "book" << "other/" << "leftbook" << "leftbook.epub";
+    QTest::newRow("report: the folder shown typed, a name then")
+        << "report" << "shown" << "log" << "log.txt";
+    QTest::newRow("report: another folder typed, a name then")
+        << "report" << "other" << "log" << "log.txt";
 }
 
 // A save dialog offers its name with the base selected: a name typed
-// replaces the base and keeps the suffix; a folder's path typed instead
-// opens that folder, and the field is left empty for the name.
+// replaces the base and keeps the suffix; a folder's path typed instead,
+// the folder shown or another, opens that folder, and the field is left
+// empty for the name, which is saved in that folder under that name.
 void TestGuiMainWindow::saveDialogTakesWhatIsTyped()
 {
     QFETCH(QString, dialog);
-    QFETCH(bool, folderFirst);
+    QFETCH(QString, folder);
     QFETCH(QString, typed);
     QFETCH(QString, expected);
 
-    const QString tag = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(':'), 0, 0)
-            + (folderFirst ? QStringLiteral("-folder-") : QStringLiteral("-")) + typed;
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(':'), 0, 0).replace(' ', '-')
+            + QLatin1Char('-') + QString(folder).replace('/', 's') + QLatin1Char('-') + typed;
     const QString start = path(QStringLiteral("typing-start-") + tag);
     const QString target = path(QStringLiteral("typing-target-") + tag);
-    for (const QString& folder : {start, target})
-        QVERIFY(QDir().mkpath(folder));
+    for (const QString& made : {start, target})
+        QVERIFY(QDir().mkpath(made));
     GuiTest::MainWindow w;
     QVERIFY(w.load());
     fillBook(w, QStringLiteral("Typed"));
     QQuickItem* field = w.item(QStringLiteral("pathTextField"), w.object("page3"));
+    QObject* busy = w.object("busyDialog");
     QString offered;
     if (dialog == QLatin1String("project")) {
         w.root()->setProperty("lastProjectFolder", QUrl::fromLocalFile(start));
         QVERIFY(GuiTest::activate(w.window()));
         QTest::keyClick(w.window(), Qt::Key_S, Qt::ControlModifier);
         offered = QStringLiteral("untitled.tavu");
-    } else {
+    } else if (dialog == QLatin1String("save as")) {
+        QVERIFY(w.call("saveEbook", {start + QStringLiteral("/saved.tavu")}).toBool());
+        QVERIFY(GuiTest::activate(w.window()));
+        QTest::keyClick(w.window(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        offered = QStringLiteral("saved.tavu");
+    } else if (dialog == QLatin1String("book")) {
         w.showTab(3);
         field->setProperty("text", start + QStringLiteral("/old.epub"));
         QVERIFY(w.click(QStringLiteral("selectPathButton")));
         offered = QStringLiteral("old.epub");
+    } else {
+        maker(w)->setRunning(true);
+        maker(w)->makeReportMessageOccured(Document::ReportLevel::Normal, QStringLiteral("a line of the report"));
+        maker(w)->makeFinished(true);
+        QVERIFY(w.click(QStringLiteral("showDetailButton"), busy));
+        QTRY_VERIFY(w.item(QStringLiteral("saveButton"), busy)->isVisible());
+        QVERIFY(w.click(QStringLiteral("saveButton"), busy));
     }
     QFileDialog* chooser = nullptr;
     QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
@@ -492,29 +604,42 @@ void TestGuiMainWindow::saveDialogTakesWhatIsTyped()
     QVERIFY(GuiTest::activate(keys));
     auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     QVERIFY(name);
-    QTRY_COMPARE(name->selectedText(), offered.section(QLatin1Char('.'), 0, 0));
-    QCOMPARE(name->text(), offered);
+    if (dialog == QLatin1String("report")) {
+        // It opens where the last file dialog was: here, in the test's folder.
+        chooser->setDirectory(start);
+    } else {
+        QTRY_COMPARE(name->selectedText(), offered.section(QLatin1Char('.'), 0, 0));
+        QCOMPARE(name->text(), offered);
+    }
     QCOMPARE(chooser->directory().absolutePath(), start);
 
-    if (folderFirst) {
-        typeInto(chooser, target);
+    const QString opened = folder.startsWith(QLatin1String("other")) ? target : start;
+    if (!folder.isEmpty()) {
+        typeInto(chooser, opened + (folder.endsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString()));
         QTest::keyClick(keys, Qt::Key_Return);
-        QTRY_COMPARE(chooser->directory().absolutePath(), target);
-        QVERIFY(chooser->isVisible());
+        QTRY_COMPARE(chooser->directory().absolutePath(), opened);
         QTRY_COMPARE(name->text(), QString());
+        QVERIFY(chooser->isVisible());
     }
     typeInto(chooser, typed);
     QTest::keyClick(keys, Qt::Key_Return);
     QTRY_VERIFY(!chooser->isVisible());
 
-    const QString file = (folderFirst ? target : start) + QLatin1Char('/') + expected;
-    if (dialog == QLatin1String("project")) {
+    const QString file = opened + QLatin1Char('/') + expected;
+    if (dialog == QLatin1String("project") || dialog == QLatin1String("save as")) {
         QTRY_COMPARE(maker(w)->settingFilePath(), file);
         QVERIFY(QFile::exists(file));
-    } else {
+    } else if (dialog == QLatin1String("book")) {
         QTRY_COMPARE(field->property("text").toString(), file);
         QCOMPARE(maker(w)->outputFile(), file);
+    } else {
+        QTRY_COMPARE(busy->property("reportActionText").toString(), QStringLiteral("The details were saved."));
+        QVERIFY(QFile::exists(file));
     }
+    // Nothing was written beside the folder under its name and the name typed glued.
+    const QFileInfo typedFolder(opened);
+    for (const QString& entry : typedFolder.absoluteDir().entryList(QDir::Files))
+        QVERIFY2(!entry.startsWith(typedFolder.fileName()), qPrintable(entry));
 }
 
 void TestGuiMainWindow::typedPathLeavesNoCompletionBehind_data()
@@ -1007,10 +1132,55 @@ void TestGuiMainWindow::recentListKeepsTenNewestOnce()
     QCOMPARE(recentEntry(w, 0, "name"), QStringLiteral("Book 5 again"));
     QCOMPARE(recentEntry(w, 1, "name"), QStringLiteral("Book 10"));
 
-    // A book without title.
+    // A book without title: named so where it is shown.
     maker(w)->setTitle(QString());
     QVERIFY(w.call("saveEbook", {path(QStringLiteral("untitled.tavu"))}).toBool());
-    QCOMPARE(recentEntry(w, 0, "name"), QStringLiteral("<No Title>"));
+    QCOMPARE(recentEntry(w, 0, "name"), QString());
+    QQuickItem* shown = nullptr;
+    QTRY_VERIFY((shown = w.item(QStringLiteral("recentItem0"))) != nullptr);
+    QTRY_COMPARE(w.find(QStringLiteral("recentName"), shown)->property("text").toString(),
+                 QStringLiteral("1 : <No Title>"));
+}
+
+void TestGuiMainWindow::untitledRecentEntryFollowsTheLanguage_data()
+{
+    QTest::addColumn<QString>("savedIn");  // the interface's language when it was saved; "stored" an earlier run's
+    QTest::addColumn<QString>("shownIn");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("saved in English, shown in Japanese") << "en_US" << "ja_JP" << "1 : <タイトルなし>";
+    QTest::newRow("saved in Japanese, shown in English") << "ja_JP" << "en_US" << "1 : <No Title>";
+    QTest::newRow("stored with the English placeholder by an earlier run, shown in Japanese")
+        << "stored" << "ja_JP" << "1 : <タイトルなし>";
+}
+
+// A project without a title is named "<No Title>" in the recent list in the
+// language the interface speaks now, not the one it spoke when it was saved.
+void TestGuiMainWindow::untitledRecentEntryFollowsTheLanguage()
+{
+    QFETCH(QString, savedIn);
+    QFETCH(QString, shownIn);
+    QFETCH(QString, shown);
+
+    const QString project = path(QStringLiteral("untitled-") + savedIn + QStringLiteral(".tavu"));
+    if (savedIn == QLatin1String("stored")) {
+        QVERIFY(GuiTest::writeText(project, QString()));
+        QSettings().setValue(QStringLiteral("recentOpenFiles"),
+                             QStringLiteral("[{\"name\":\"<No Title>\",\"path\":\"%1\"}]").arg(project));
+    } else {
+        auto translators = GuiStartup::installTranslators(*qApp, savedIn);
+        GuiTest::MainWindow w;
+        QVERIFY(w.load());
+        fillBook(w, QString());
+        QVERIFY(w.call("saveEbook", {project}).toBool());
+    }
+    auto translators = GuiStartup::installTranslators(*qApp, shownIn);
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QCOMPARE(recentEntry(w, 0, "path"), project);
+    QQuickItem* entry = nullptr;
+    QTRY_VERIFY((entry = w.item(QStringLiteral("recentItem0"))) != nullptr);
+    QTRY_COMPARE(w.find(QStringLiteral("recentName"), entry)->property("text").toString(), shown);
 }
 
 void TestGuiMainWindow::recentListSurvivesRestart()
@@ -1135,7 +1305,7 @@ void TestGuiMainWindow::closeAsksWhenModified()
     w.window()->close();
     QObject* confirm = w.object("confirmView");
     QVERIFY(GuiTest::isOpen(confirm));
-    QCOMPARE(messageText(w, "confirmView"), QStringLiteral("Book is modified.\nClose without saving?"));
+    QCOMPARE(messageText(w, "confirmView"), QStringLiteral("The book has changes that are not saved.\nClose without saving them?"));
     QVERIFY(w.window()->isVisible());
     w.call(confirm, "reject");
     QVERIFY(GuiTest::drainEvents());
@@ -1171,7 +1341,7 @@ void TestGuiMainWindow::updateAsksBeforeQuitting()
     w.call(details, "open");
     w.call(details, "accept");
     QVERIFY(GuiTest::isOpen(confirm));
-    QCOMPARE(messageText(w, "confirmView"), QStringLiteral("Book is modified.\nClose without saving?"));
+    QCOMPARE(messageText(w, "confirmView"), QStringLiteral("The book has changes that are not saved.\nClose without saving them?"));
     w.call(confirm, "reject");
     QVERIFY(GuiTest::drainEvents());
     QCOMPARE(quit.count(), 0);

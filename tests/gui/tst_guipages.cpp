@@ -41,6 +41,10 @@ private slots:
     void rowButtonsAndInserts();
     void contentsListByKeys_data();
     void contentsListByKeys();
+    void contentRowsByTab_data();
+    void contentRowsByTab();
+    void tabPassesOverPagesNotShown_data();
+    void tabPassesOverPagesNotShown();
     void reorderByDrag();
     void bookSpecShowsItsChoices();
     void titleTypedReachesTheJob();
@@ -66,6 +70,8 @@ private slots:
     void pageLabelByEnter();
     void pageLabelsAskBeforeTheyGo_data();
     void pageLabelsAskBeforeTheyGo();
+    void editorsAskBeforeChangesGo_data();
+    void editorsAskBeforeChangesGo();
     void escapeClosesTheWindow_data();
     void escapeClosesTheWindow();
     void bookTypeByKeys_data();
@@ -490,6 +496,167 @@ void TestGuiPages::contentsListByKeys()
         QCOMPARE(list(w)->item(i, DocumentListModel::SelectedRole).toBool(), i == current);
     // The settings shown are the current row's: a PDF's first page spread.
     QCOMPARE(w.item(QStringLiteral("firstPageSpreadComboBox"))->isVisible(), current == 4);
+}
+
+void TestGuiPages::contentRowsByTab_data()
+{
+    QTest::addColumn<bool>("several");       // a second row chosen by Ctrl and a click first
+    QTest::addColumn<QString>("keys");       // pressed once Tab has reached the list
+    QTest::addColumn<QStringList>("order");  // the rows afterwards, by name
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QString>("focused");    // what has the keys afterwards
+
+    const QStringList files{"chapter.txt", "notes.md", "tall.png", "wide.png"};
+    QTest::newRow("Down chooses the next row") << false << "Down" << files << 2 << "documentListView";
+    QTest::newRow("Space chooses the current row alone of two chosen")
+        << true << "Space" << files << 1 << "documentListView";
+    QTest::newRow("Tab reaches the row's Up, Space moves it up")
+        << false << "Tab,Space" << QStringList{"notes.md", "chapter.txt", "tall.png", "wide.png"} << 0 << "upButton";
+    QTest::newRow("Tab, Tab reaches the row's Down, Space moves it down")
+        << false << "Tab,Tab,Space" << QStringList{"chapter.txt", "tall.png", "notes.md", "wide.png"} << 2
+        << "downButton";
+    QTest::newRow("Tab three times reaches the trash button, Space removes the row, the list keeps the keys")
+        << false << "Tab,Tab,Tab,Space" << QStringList{"chapter.txt", "tall.png", "wide.png"} << 1
+        << "documentListView";
+    QTest::newRow("Down, then Tab reaches the buttons of the row chosen")
+        << false << "Down,Tab,Space" << QStringList{"chapter.txt", "tall.png", "notes.md", "wide.png"} << 1
+        << "upButton";
+    QTest::newRow("Space twice on Up moves the row chosen up twice, the keys going with it")
+        << false << "Down,Tab,Space,Space" << QStringList{"tall.png", "chapter.txt", "notes.md", "wide.png"} << 0
+        << "upButton";
+    QTest::newRow("the menu key opens the current row's menu") << false << "Menu" << files << 1 << "menu";
+    QTest::newRow("Shift+F10 opens the current row's menu") << false << "Down,Shift+F10" << files << 2 << "menu";
+    QTest::newRow("Shift+Tab from the row's Up goes back to the list, Down goes on")
+        << false << "Tab,Shift+Tab,Down" << files << 2 << "documentListView";
+    QTest::newRow("Backtab from the row's Up goes back to the list, Down goes on")
+        << false << "Tab,Backtab,Down" << files << 2 << "documentListView";
+}
+
+// The contents list is reached by Tab and shows its current row framed; the
+// arrow keys and Space choose a row; Tab goes on to the current row's move
+// and remove buttons, which Space presses.
+void TestGuiPages::contentRowsByTab()
+{
+    QFETCH(bool, several);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, order);
+    QFETCH(int, current);
+    QFETCH(QString, focused);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("chapter.txt"), QStringLiteral("notes.md"), QStringLiteral("tall.png"),
+                QStringLiteral("wide.png")});
+    w.showTab(1);
+    QVERIFY(GuiTest::activate(w.window()));
+    if (several) {
+        list(w)->select(2, DocumentListModel::NormalSelect);
+        list(w)->select(1, DocumentListModel::SeparateSelect);
+        QVERIFY(list(w)->multiSelecting());
+    } else {
+        list(w)->select(1, DocumentListModel::NormalSelect);
+    }
+    QCOMPARE(list(w)->currentSelectIndex(), 1);
+    QQuickItem* rows = w.item(QStringLiteral("documentListView"));
+    QQuickItem* reached = nullptr;
+    for (int i = 0; i < 40 && reached != rows; i++) {
+        press(w.window(), QStringLiteral("Tab"));
+        reached = w.window()->activeFocusItem();
+    }
+    QCOMPARE(reached, rows);
+    // The current row is framed: the list has the keys.
+    QVERIFY(w.item(QStringLiteral("rowFocusFrame"), w.item(QStringLiteral("documentRow1")))->isVisible());
+    QVERIFY(!w.item(QStringLiteral("rowFocusFrame"), w.item(QStringLiteral("documentRow2")))->isVisible());
+
+    press(w.window(), keys);
+    QVERIFY(GuiTest::drainEvents());
+    QStringList names;
+    for (int i = 0; i < list(w)->count(); i++)
+        names << list(w)->item(i, DocumentListModel::FileNameRole).toString();
+    QCOMPARE(names, order);
+    QCOMPARE(list(w)->currentSelectIndex(), current);
+    // Chosen or moved by keys, the current row is chosen alone, as by a click.
+    if (order.size() == 4) {
+        for (int i = 0; i < list(w)->count(); i++)
+            QVERIFY2(list(w)->item(i, DocumentListModel::SelectedRole).toBool() == (i == current),
+                     qPrintable(QString::number(i)));
+    }
+    if (focused == QLatin1String("menu")) {
+        // The menu the pointer opens on the row, with its Remove, Sort and the rest.
+        QObject* menu = w.object("contextMenu", w.object("page1"));
+        QTRY_VERIFY(GuiTest::isOpen(menu));
+        QCOMPARE(w.object("page1")->property("menuIndex").toInt(), current);
+        w.call(menu, "close");
+        QTRY_VERIFY(!GuiTest::isOpen(menu));
+        return;
+    }
+    QQuickItem* keysAt = w.window()->activeFocusItem();
+    QVERIFY(keysAt);
+    QCOMPARE(keysAt->objectName(), focused);
+    if (focused != QLatin1String("documentListView")) {
+        // The button reached is framed, and it is the current row's.
+        QQuickItem* frame = w.item(QStringLiteral("focusFrame"), keysAt);
+        QVERIFY(frame && frame->isVisible());
+        QQuickItem* row = keysAt->parentItem();
+        while (row && !row->objectName().startsWith(QLatin1String("documentRow")))
+            row = row->parentItem();
+        QVERIFY(row);
+        QCOMPARE(row->objectName(), QStringLiteral("documentRow%1").arg(current));
+    }
+}
+
+void TestGuiPages::tabPassesOverPagesNotShown_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("start page shown: the contents list is passed over") << 0;
+    QTest::newRow("book page shown") << 2;
+    QTest::newRow("make page shown") << 3;
+    QTest::newRow("contents page shown: its list is reached, round after round") << 1;
+}
+
+// Tab goes round the page shown and the window's own controls: once a key
+// is handled, no control of a page not shown has the keys, a list with
+// rows included.
+void TestGuiPages::tabPassesOverPagesNotShown()
+{
+    QFETCH(int, tab);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("chapter.txt"), QStringLiteral("notes.md")});
+    w.showTab(tab);
+    QVERIFY(GuiTest::activate(w.window()));
+    QObject* shown = w.object(QStringLiteral("page%1").arg(tab).toLatin1().constData());
+    QQuickItem* rows = w.item(QStringLiteral("documentListView"));
+    if (tab == 1) {
+        // The keys start in the list, given by a click on a row.
+        QQuickItem* row = w.item(QStringLiteral("documentRow1"));
+        QTest::mouseClick(w.window(), Qt::LeftButton, Qt::NoModifier, row->mapToScene(QPointF(150, 20)).toPoint());
+        QTRY_COMPARE(w.window()->activeFocusItem(), rows);
+    }
+    bool listReached = false;
+    QStringList reached;
+    // Round the window more than once.
+    for (int i = 0; i < 80; i++) {
+        press(w.window(), QStringLiteral("Tab"));
+        QVERIFY(GuiTest::drainEvents());
+        QQuickItem* focused = w.window()->activeFocusItem();
+        QVERIFY(focused);
+        reached << nameOf(focused);
+        listReached = listReached || focused == rows;
+        for (int page = 0; page < 4; page++) {
+            QObject* other = w.object(QStringLiteral("page%1").arg(page).toLatin1().constData());
+            if (other == shown)
+                continue;
+            for (QQuickItem* up = focused; up; up = up->parentItem())
+                QVERIFY2(up != other, qPrintable(reached.join(QLatin1String(", "))));
+        }
+    }
+    // It went round, past every control, and on again.
+    QVERIFY2(reached.count(QStringLiteral("drawerButton")) >= 2, qPrintable(reached.join(QLatin1String(", "))));
+    QCOMPARE(listReached, tab == 1);
+    if (tab == 1)
+        QVERIFY2(reached.count(QStringLiteral("documentListView")) >= 2, qPrintable(reached.join(QLatin1String(", "))));
 }
 
 void TestGuiPages::reorderByDrag()
@@ -1204,8 +1371,13 @@ void TestGuiPages::pageLabelByEnter()
         QCOMPARE(pages->item(1, PdfPageListModel::NumberRole).toString(), QString());
         w.call(dialog, "close");
     }
-    // Cancel: the labels go, as the person asks.
+    // Cancel, and Yes to the question a label given asks: the labels go.
     QVERIFY(w.click(QStringLiteral("pageNumberCancelButton"), window));
+    if (updated) {
+        QObject* question = w.object("question", window);
+        QTRY_VERIFY(GuiTest::isOpen(question));
+        w.call(question, "accept");
+    }
     QTRY_VERIFY(!window->isVisible());
 }
 
@@ -1218,7 +1390,8 @@ void TestGuiPages::pageLabelsAskBeforeTheyGo_data()
     QTest::newRow("Escape after a label: asked") << "escape" << true << true;
     QTest::newRow("the window's close button after a label: asked") << "close button" << true << true;
     QTest::newRow("Escape with no label given: closed") << "escape" << false << false;
-    QTest::newRow("Cancel after a label: closed, the person's answer") << "cancel" << true << false;
+    QTest::newRow("Cancel after a label: asked") << "cancel" << true << true;
+    QTest::newRow("Cancel with no label given: closed") << "cancel" << false << false;
 }
 
 // Labels given in the page-number editor are not thrown away without a
@@ -1275,6 +1448,143 @@ void TestGuiPages::pageLabelsAskBeforeTheyGo()
     QCOMPARE(list(w)->getPageNumberByJSON(0), before);
 }
 
+void TestGuiPages::editorsAskBeforeChangesGo_data()
+{
+    QTest::addColumn<QString>("editor");  // "fonts": the sans-serif font list; "image map"
+    QTest::addColumn<QString>("change");  // what the person did first ("" nothing)
+    QTest::addColumn<QString>("leave");   // how the editor is left
+    QTest::addColumn<bool>("asked");
+
+    QTest::newRow("fonts: Escape after a name added: asked") << "fonts" << "add" << "escape" << true;
+    QTest::newRow("fonts: Cancel after a name added: asked") << "fonts" << "add" << "cancel" << true;
+    QTest::newRow("fonts: Escape after the user's name removed: asked") << "fonts" << "remove" << "escape" << true;
+    QTest::newRow("fonts: Escape with nothing changed: closed") << "fonts" << "" << "escape" << false;
+    QTest::newRow("fonts: Cancel with nothing changed: closed") << "fonts" << "" << "cancel" << false;
+    QTest::newRow("fonts: a name added and removed again: closed") << "fonts" << "add and remove" << "cancel"
+                                                                   << false;
+    QTest::newRow("image map: Escape after an area added: asked") << "image map" << "add" << "escape" << true;
+    QTest::newRow("image map: Cancel after an area moved: asked") << "image map" << "move" << "cancel" << true;
+    QTest::newRow("image map: the window's close button after an area deleted: asked")
+        << "image map" << "remove" << "close button" << true;
+    QTest::newRow("image map: Cancel with nothing changed: closed") << "image map" << "" << "cancel" << false;
+    QTest::newRow("image map: the window's close button with nothing changed: closed")
+        << "image map" << "" << "close button" << false;
+}
+
+// Every way out of an editor with changes asks before they go, No the
+// default, which Enter gives and which keeps the editor with its changes;
+// without changes none asks. What was thrown away was never kept.
+void TestGuiPages::editorsAskBeforeChangesGo()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, change);
+    QFETCH(QString, leave);
+    QFETCH(bool, asked);
+
+    const QString userFonts = QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+                                      .filePath(QStringLiteral("gothic_font_user.txt"));
+    QDir().mkpath(QFileInfo(userFonts).absolutePath());
+    QVERIFY(GuiTest::writeText(userFonts, QStringLiteral("Mine Gothic\n")));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QVERIFY(GuiTest::activate(w.window()));
+    QQuickWindow* keys = w.window();
+    QObject* dialog = nullptr;   // the font list
+    QQuickWindow* window = nullptr;  // the image-map editor
+    QObject* question = nullptr;
+    QAbstractItemModel* fonts = nullptr;
+    CursorModel* areas = nullptr;
+    const QString storedAreas = QStringLiteral("[{\"linkPath\":\"%1\",\"x\":10,\"y\":10,\"w\":100,\"h\":100}]")
+                                        .arg(path(QStringLiteral("chapter.txt")));
+    if (editor == QLatin1String("fonts")) {
+        dialog = openDialog(w, QStringLiteral("gothic font"));
+        QVERIFY(dialog);
+        question = w.object("question", dialog);
+        fonts = qobject_cast<QAbstractItemModel*>(w.object("fontModel", dialog));
+    } else {
+        newBook(w, {QStringLiteral("chapter.txt"), QStringLiteral("wide.png")});
+        setPrePaginated(w, true);
+        list(w)->update(0, DocumentListModel::HeadingLevelRole, 1);
+        list(w)->setImageMapFromJSON(1, storedAreas);
+        w.call("openImageMap", {url(QStringLiteral("wide.png")).toString(), 1, list(w)->getImageMapByJSON(1),
+                                list(w)->getFileListWithHeadingsSet()});
+        window = qobject_cast<QQuickWindow*>(w.object("imageMapWindow"));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(GuiTest::activate(window));
+        keys = window;
+        question = w.object("question", window);
+        areas = qobject_cast<CursorModel*>(w.object("cursorModel", w.object("editor", window)));
+        QCOMPARE(areas->rowCount(), 1);
+    }
+    QVERIFY(question);
+    const QString areasBefore = areas ? list(w)->getImageMapByJSON(1) : QString();
+
+    const int fontCount = fonts ? fonts->rowCount() : 0;
+    if (editor == QLatin1String("fonts") && change.startsWith(QLatin1String("add"))) {
+        w.typeInto(w.item(QStringLiteral("fontNameTextField"), dialog), QStringLiteral("New Sans"));
+        QTest::keyClick(keys, Qt::Key_Return);
+        QTRY_COMPARE(fonts->rowCount(), fontCount + 1);
+    }
+    if (editor == QLatin1String("fonts") && change.endsWith(QLatin1String("remove"))) {
+        w.find(QStringLiteral("fontList"), dialog)->setProperty("currentIndex", fonts->rowCount() - 1);
+        QVERIFY(w.click(QStringLiteral("removeFontButton"), dialog));
+        QTRY_COMPARE(fonts->rowCount(), change == QLatin1String("remove") ? fontCount - 1 : fontCount);
+    }
+    if (editor == QLatin1String("image map")) {
+        if (change == QLatin1String("add"))
+            QVERIFY(w.click(QStringLiteral("addAreaButton"), window));
+        else if (change == QLatin1String("move"))
+            areas->setPosition(0, 40, 30);
+        else if (change == QLatin1String("remove"))
+            QVERIFY(w.click(QStringLiteral("deleteAreaButton"), window));
+    }
+    const QString changed = fonts ? QString::number(fonts->rowCount()) : areas->getCursorByJSON();
+    QVERIFY(GuiTest::activate(keys));
+
+    const auto act = [&] {
+        if (leave == QLatin1String("escape"))
+            QTest::keyClick(keys, Qt::Key_Escape);
+        else if (leave == QLatin1String("close button"))
+            window->close();
+        else
+            QVERIFY(w.click(editor == QLatin1String("fonts") ? QStringLiteral("gothicFontCancelButton")
+                                                             : QStringLiteral("imageMapCancelButton"),
+                            dialog ? dialog : window));
+    };
+    const auto open = [&] { return dialog ? GuiTest::isOpen(dialog) : window->isVisible(); };
+
+    act();
+    if (asked) {
+        QTRY_VERIFY(GuiTest::isOpen(question));
+        QVERIFY(open());
+        QCOMPARE(defaultButtons(question), QStringList{QStringLiteral("No")});
+        // No, by Enter: the editor stays with its change.
+        QTest::keyClick(keys, Qt::Key_Return);
+        QTRY_VERIFY(!GuiTest::isOpen(question));
+        QVERIFY(GuiTest::drainEvents());
+        QVERIFY(open());
+        QCOMPARE(fonts ? QString::number(fonts->rowCount()) : areas->getCursorByJSON(), changed);
+        act();
+        QTRY_VERIFY(GuiTest::isOpen(question));
+        w.call(question, "accept");
+    } else {
+        QVERIFY(GuiTest::drainEvents());
+        QVERIFY(!GuiTest::isOpen(question));
+    }
+    QTRY_VERIFY(!open());
+    QVERIFY(!GuiTest::isOpen(question));
+    // What was thrown away was never kept.
+    if (fonts) {
+        QFile file(userFonts);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("Mine Gothic\n"));
+        QVERIFY(GuiTest::isOpen(w.object("settingDialog")));
+    } else {
+        QCOMPARE(list(w)->getImageMapByJSON(1), areasBefore);
+    }
+}
+
 void TestGuiPages::escapeClosesTheWindow_data()
 {
     QTest::addColumn<QString>("window");
@@ -1282,7 +1592,7 @@ void TestGuiPages::escapeClosesTheWindow_data()
 
     QTest::newRow("spread preview") << "typesettingWindow" << "";
     QTest::newRow("image-map editor") << "imageMapWindow" << "";
-    QTest::newRow("image-map editor, after a click on Add") << "imageMapWindow" << "add";
+    QTest::newRow("image-map editor, after a click on Add: asked first") << "imageMapWindow" << "add";
     QTest::newRow("page-number editor") << "pageNumberWindow" << "";
     QTest::newRow("page-number editor, its label dialog open") << "pageNumberWindow" << "label";
 }
@@ -1327,6 +1637,12 @@ void TestGuiPages::escapeClosesTheWindow()
         QVERIFY(shown->isVisible());
     }
     QTest::keyClick(shown, Qt::Key_Escape);
+    if (before == QLatin1String("add")) {
+        // The area added is a change: Escape asks before it goes.
+        QObject* question = w.object("question", shown);
+        QTRY_VERIFY(GuiTest::isOpen(question));
+        w.call(question, "accept");
+    }
     QTRY_VERIFY(!shown->isVisible());
     // Nothing was taken from the editor: an image map closed by Escape is not written.
     if (window == QLatin1String("imageMapWindow"))
@@ -1837,8 +2153,8 @@ void TestGuiPages::savedReportLeavesOkToTheFirstClick_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("said");
-    QTest::newRow("report saved") << "save" << "Saved detail messages";
-    QTest::newRow("report not saved: its folder is gone") << "save failing" << "The detail messages could not be saved.";
+    QTest::newRow("report saved") << "save" << "The details were saved.";
+    QTest::newRow("report not saved: its folder is gone") << "save failing" << "The details could not be saved.";
     QTest::newRow("report copied") << "copy" << "Copied to clipboard";
 }
 
@@ -1884,7 +2200,7 @@ void TestGuiPages::savedReportLeavesOkToTheFirstClick()
     QTRY_VERIFY(!GuiTest::isOpen(busy));
 }
 
-// "Show detail" shows the last lines of a long report, and keeps them in
+// "Show details" shows the last lines of a long report, and keeps them in
 // view while the list changes its height, until the person scrolls.
 void TestGuiPages::reportListKeepsToTheEnd()
 {

@@ -356,6 +356,21 @@ void TestGuiStartup::interfaceTextsSpelledAndTranslated_data()
     QTest::newRow("TOC for the contents page") << QRegularExpression(QStringLiteral("\\bTOC\\b")) << true;
     QTest::newRow("table of contents for the contents page")
         << QRegularExpression(QStringLiteral("table of contents"), QRegularExpression::CaseInsensitiveOption) << true;
+    QTest::newRow("a mark-up tag named in a label") << QRegularExpression(QStringLiteral("&lt;|<br|\\btag\\b")) << true;
+    QTest::newRow("a format hint as \"(format : ...)\"") << QRegularExpression(QStringLiteral("\\(format :")) << true;
+    QTest::newRow("BODY and CHAR in capitals") << QRegularExpression(QStringLiteral("\\b(BODY|RUBY|CHAR)\\b")) << true;
+    QTest::newRow("Book is modified") << QRegularExpression(QStringLiteral("^Book is modified")) << true;
+    QTest::newRow("Fail to open") << QRegularExpression(QStringLiteral("^Fail to")) << true;
+    QTest::newRow("Not found update") << QRegularExpression(QStringLiteral("^Not found")) << true;
+    QTest::newRow("Kana for the reading") << QRegularExpression(QStringLiteral("\\(Kana\\)")) << true;
+    QTest::newRow("Creator1 for the author") << QRegularExpression(QStringLiteral("Creator\\d")) << true;
+    QTest::newRow("Is Cover") << QRegularExpression(QStringLiteral("^Is Cover")) << true;
+    QTest::newRow("User CSS") << QRegularExpression(QStringLiteral("User CSS")) << true;
+    QTest::newRow("Hyper Link in two words") << QRegularExpression(QStringLiteral("Hyper Link")) << true;
+    QTest::newRow("Mbyte") << QRegularExpression(QStringLiteral("Mbyte")) << true;
+    QTest::newRow("a sentence of an update that terminates")
+        << QRegularExpression(QStringLiteral("is terminated|Do you want")) << true;
+    QTest::newRow("Sans-serif with a capital within a sentence") << QRegularExpression(QStringLiteral("\\w Sans-serif")) << true;
 }
 
 // Every text a person reads in the interface or the report, as the

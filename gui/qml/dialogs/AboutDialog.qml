@@ -31,7 +31,7 @@ ModalDialog {
             }
             Label {
                 objectName: "qtVersionLabel"
-                text: qsTr("Based on Qt %1 (%2bit)").arg(systemtools.qtVersion).arg(systemtools.qtArchSize)
+                text: qsTr("Built with Qt %1 (%2-bit)").arg(systemtools.qtVersion).arg(systemtools.qtArchSize)
                 font.pointSize: 10
             }
         }

@@ -88,9 +88,9 @@ Popup {
         nameFilters: [qsTr("Text file (*.txt)"), qsTr("All files (*)")]
         onAccepted: {
             if (reportModel.save(file.toString()))
-                dialog.tellReportAction(qsTr("Saved detail messages"), false)
+                dialog.tellReportAction(qsTr("The details were saved."), false)
             else
-                dialog.tellReportAction(qsTr("The detail messages could not be saved."), true)
+                dialog.tellReportAction(qsTr("The details could not be saved."), true)
         }
     }
 
@@ -106,7 +106,7 @@ Popup {
             text: dialog.failed ? dialog.failure : progressBar.value + "%"
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: dialog.failed ? viewConst.accentColor : plainText.color
+            color: dialog.failed ? viewConst.errorTextColor : plainText.color
             font.pointSize: 18
         }
         ProgressBar {
@@ -130,13 +130,13 @@ Popup {
                 wrapMode: dialog.failed ? Text.Wrap : Text.NoWrap
                 maximumLineCount: dialog.failed ? 8 : 1
                 elide: Text.ElideRight
-                color: dialog.failed ? viewConst.accentColor : plainText.color
+                color: dialog.failed ? viewConst.errorTextColor : plainText.color
                 font.pointSize: 12
             }
             Button {
                 id: showDetailButton
                 objectName: "showDetailButton"
-                text: qsTr("Show detail")
+                text: qsTr("Show details")
                 font.pointSize: 9
                 visible: !dialog.detailOpened
                 onClicked: dialog.openDetail()
@@ -144,7 +144,7 @@ Popup {
         }
         GroupBox {
             objectName: "detailGroup"
-            title: qsTr("Detail messages")
+            title: qsTr("Details")
             visible: dialog.detailOpened
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -193,7 +193,7 @@ Popup {
                         Layout.fillWidth: true
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        color: dialog.reportActionFailed ? viewConst.accentColor : plainText.color
+                        color: dialog.reportActionFailed ? viewConst.errorTextColor : plainText.color
                     }
                     Button {
                         objectName: "copyButton"

@@ -165,7 +165,7 @@ ModalDialog {
                 }
                 Label {
                     Layout.fillWidth: true
-                    text: qsTr("Novel, Practical book, etc\nReflowable layout (*.docx, *.txt, *.md)")
+                    text: qsTr("Novels, how-to books and the like\nReflowable (*.docx, *.txt, *.md)")
                     font.pointSize: 9
                     wrapMode: Text.WordWrap
                 }
@@ -193,7 +193,7 @@ ModalDialog {
                 }
                 Label {
                     Layout.topMargin: 4
-                    text: qsTr("The book is mainly illustration, photos.")
+                    text: qsTr("The book is mainly pictures or photos.")
                     font.pointSize: 10
                     font.bold: true
                     wrapMode: Text.WordWrap
@@ -201,7 +201,7 @@ ModalDialog {
                 }
                 Label {
                     Layout.fillWidth: true
-                    text: qsTr("Manga, Picture book, Magazine, etc\nFixed layout (*.png, *.jpg, *.pdf)")
+                    text: qsTr("Manga, picture books, magazines and the like\nPre-paginated (*.png, *.jpg, *.pdf)")
                     font.pointSize: 9
                     wrapMode: Text.WordWrap
                 }
@@ -232,6 +232,7 @@ ModalDialog {
 
         ScrollView {
             id: scroll
+            objectName: "defaultsScroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
             contentWidth: availableWidth

@@ -5,28 +5,82 @@ import jp.kuvan.plugin.gothiclistmodel 1.0
 import "../view"
 
 // The font names that Word import treats as sans-serif; the user's own
-// names are saved on OK.
+// names are saved on OK. Names added or removed are not thrown away without
+// asking: Escape and Cancel ask first.
 ModalDialog {
     id: dialog
-    title: qsTr("Font name to judge as Sans-serif (Word only)")
+    title: qsTr("Fonts taken as sans-serif (Word documents)")
     anchors.centerIn: parent
-    closePolicy: Popup.CloseOnEscape
-    standardButtons: Dialog.Ok | Dialog.Cancel
+    // Escape and Cancel ask first while the list has changes (requestClose).
+    closePolicy: Popup.NoAutoClose
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "gothicFontOkButton"
+            text: qsTr("OK")
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+        Button {
+            objectName: "gothicFontCancelButton"
+            text: qsTr("Cancel")
+            DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
+            onClicked: dialog.requestClose()
+        }
+    }
 
     property alias fontModel: fontModel
     property alias fontList: fontList
     property alias fontNameTextField: fontNameTextField
+    property alias question: question
+    // The names as they were loaded: what closing leaves as it was.
+    property string shownNames: ""
 
     ViewConst { id: viewConst }
     GothicListModel { id: fontModel }
+
+    function names() {
+        var list = []
+        for (var i = 0; i < fontModel.rowCount(); i++)
+            list.push(fontModel.item(i, GothicListModel.NameRole))
+        return JSON.stringify(list)
+    }
+    function unsaved() {
+        return names() !== shownNames
+    }
+    function requestClose() {
+        if (unsaved())
+            question.open()
+        else
+            dialog.reject()
+    }
 
     onVisibleChanged: {
         if (visible) {
             fontModel.load()
             fontList.currentIndex = -1
+            fontNameTextField.text = ""
+            shownNames = names()
+        } else {
+            question.close()
         }
     }
     onAccepted: fontModel.save()
+
+    Shortcut {
+        sequence: "Escape"
+        enabled: dialog.opened && !question.visible
+        onActivated: dialog.requestClose()
+    }
+
+    MessageDialog {
+        id: question
+        objectName: "gothicFontQuestion"
+        standardButtons: Dialog.Yes | Dialog.No
+        // Yes throws the names added or removed away.
+        noIsDefault: true
+        text: qsTr("The font list has changes that are not saved.\nThrow them away?")
+        onAccepted: dialog.reject()
+    }
 
     ColumnLayout {
         spacing: 4
@@ -62,7 +116,7 @@ ModalDialog {
                         anchors.right: parent.right
                         anchors.rightMargin: 4
                         anchors.verticalCenter: parent.verticalCenter
-                        text: model.readonly ? qsTr("Fix") : ""
+                        text: model.readonly ? qsTr("Built-in") : ""
                         color: viewConst.suppressColor
                     }
                     MouseArea {
@@ -79,7 +133,7 @@ ModalDialog {
                 objectName: "fontNameTextField"
                 Layout.fillWidth: true
                 selectByMouse: true
-                placeholderText: qsTr("Sans-serif font name(full or part of)")
+                placeholderText: qsTr("Font name, or part of it")
                 // Enter on a typed name adds it, instead of closing the dialog.
                 Keys.onShortcutOverride: function(event) {
                     event.accepted = text.length > 0 && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)

@@ -36,25 +36,25 @@ ModalDialog {
             font.pointSize: 14
         }
         Label {
-            text: qsTr("The book is mainly illustration, photos.")
+            text: qsTr("The book is mainly pictures or photos.")
             font.pointSize: 14
         }
         Label {
-            text: qsTr("Novel, Practical book, etc\nReflowable layout (*.docx, *.txt, *.md)")
+            text: qsTr("Novels, how-to books and the like\nReflowable (*.docx, *.txt, *.md)")
         }
         Label {
-            text: qsTr("Manga, Picture book, Magazine, etc\nFixed layout (*.png, *.jpg, *.pdf)")
+            text: qsTr("Manga, picture books, magazines and the like\nPre-paginated (*.png, *.jpg, *.pdf)")
         }
         RowLayout {
             BookTypeButton {
                 objectName: "reflowVerticalTypeButton"
-                text: qsTr("vertical")
+                text: qsTr("Vertical")
                 source: "../images/book_type_reflow_v.png"
                 onClicked: dialog.choose(3)
             }
             BookTypeButton {
                 objectName: "reflowHorizontalTypeButton"
-                text: qsTr("horizontal")
+                text: qsTr("Horizontal")
                 source: "../images/book_type_reflow_h.png"
                 onClicked: dialog.choose(2)
             }
@@ -62,13 +62,13 @@ ModalDialog {
         RowLayout {
             BookTypeButton {
                 objectName: "fixVerticalTypeButton"
-                text: qsTr("vertical")
+                text: qsTr("Vertical")
                 source: "../images/book_type_fix_v.png"
                 onClicked: dialog.choose(1)
             }
             BookTypeButton {
                 objectName: "fixHorizontalTypeButton"
-                text: qsTr("horizontal")
+                text: qsTr("Horizontal")
                 source: "../images/book_type_fix_h.png"
                 onClicked: dialog.choose(0)
             }

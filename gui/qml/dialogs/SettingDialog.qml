@@ -128,7 +128,7 @@ ModalDialog {
             Layout.columnSpan: 2
             textFormat: Text.StyledText
             font.pointSize: 9
-            text: qsTr("Where to get... <a href='%1'>%1</a>").arg(dialog.epubCheckPage)
+            text: qsTr("Download: <a href='%1'>%1</a>").arg(dialog.epubCheckPage)
             onLinkActivated: function(link) { Qt.openUrlExternally(link) }
         }
 
@@ -151,7 +151,7 @@ ModalDialog {
             Layout.columnSpan: 2
             textFormat: Text.StyledText
             font.pointSize: 9
-            text: qsTr("Where to get... <a href='%1'>%1</a>").arg(dialog.kindleGenPage)
+            text: qsTr("Download: <a href='%1'>%1</a>").arg(dialog.kindleGenPage)
             onLinkActivated: function(link) { Qt.openUrlExternally(link) }
         }
 
@@ -176,12 +176,12 @@ ModalDialog {
             Label {
                 textFormat: Text.StyledText
                 font.pointSize: 9
-                text: qsTr("Where to get... <a href='%1'>%1</a>").arg(dialog.sevenZipPage)
+                text: qsTr("Download: <a href='%1'>%1</a>").arg(dialog.sevenZipPage)
                 onLinkActivated: function(link) { Qt.openUrlExternally(link) }
             }
             Label {
                 font.pointSize: 9
-                text: qsTr("(Need it when converting Word including music and movie.)")
+                text: qsTr("(Needed for Word documents that hold sound or video.)")
             }
         }
 
@@ -213,7 +213,7 @@ ModalDialog {
             Label {
                 id: styleNote
                 objectName: "styleNote"
-                text: qsTr("Please restart Tavu.")
+                text: qsTr("Takes effect when Tavu starts again.")
                 visible: false
             }
             CheckBox {

@@ -14,17 +14,17 @@ ModalDialog {
     ColumnLayout {
         spacing: 6
         Label {
-            text: qsTr("The following update was found. Do you want to update?")
+            text: qsTr("An update was found. Update now?")
             font.pointSize: 12
         }
         Label {
-            text: qsTr("When you start Tavu is terminated. Please run after you save the information of the book.")
+            text: qsTr("Tavu closes when the update starts: save your book first.")
             font.pointSize: 9
         }
         Repeater {
             model: dialog.updateModel
             delegate: Label {
-                text: qsTr("%1 Ver.%2 (%3Mbyte)").arg(model.name).arg(model.version)
+                text: qsTr("%1 version %2 (%3 MB)").arg(model.name).arg(model.version)
                       .arg(Math.round(Number(model.size) / (1024 * 1024)))
                 textFormat: Text.PlainText
                 font.underline: true

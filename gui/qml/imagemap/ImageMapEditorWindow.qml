@@ -6,6 +6,9 @@ import "../dialogs"
 import "../view"
 
 // The image-map editor: areas of a picture page linked to other contents.
+// Areas drawn, moved or linked here are not thrown away without asking:
+// Escape, Cancel and the window's close button ask first while the areas
+// differ from those the picture came with.
 ApplicationWindow {
     id: window
     title: "Tavu : " + qsTr("Image map editor")
@@ -21,6 +24,9 @@ ApplicationWindow {
     property bool prePaginated: true
     property alias editor: editor
     property alias targets: targets
+    property alias question: question
+    // The areas as the picture came with them: what closing leaves as it was.
+    property string shownAreas: ""
     signal imageMapJSONChanged(string json)
 
     ListModel { id: targets }
@@ -49,6 +55,15 @@ ApplicationWindow {
         editor.cursorModel.setCursorFromJSON(json)
         editor.cursorModel.select(0)
         editor.showCurrentLink()
+        shownAreas = editor.cursorModel.getCursorByJSON()
+    }
+    function unsaved() {
+        return editor.cursorModel.getCursorByJSON() !== shownAreas
+    }
+    // Closes the window; the areas as they stand are not taken.
+    function leave() {
+        shownAreas = editor.cursorModel.getCursorByJSON()
+        close()
     }
     function accept() {
         if (editor.cursorModel.containLinkPathUnsetItem()) {
@@ -59,17 +74,39 @@ ApplicationWindow {
             return
         }
         window.imageMapJSONChanged(editor.cursorModel.getCursorByJSON())
-        window.close()
+        window.leave()
+    }
+
+    onClosing: function(close) {
+        if (!unsaved())
+            return
+        close.accepted = false
+        question.open()
+    }
+    onVisibleChanged: {
+        if (!visible) {
+            message.close()
+            question.close()
+        }
     }
 
     MessageDialog {
         id: message
         objectName: "imageMapMessage"
     }
+    MessageDialog {
+        id: question
+        objectName: "imageMapQuestion"
+        standardButtons: Dialog.Yes | Dialog.No
+        noIsDefault: true
+        text: qsTr("The image map has changes that are not taken into the book.\nThrow them away?")
+        onAccepted: window.leave()
+    }
 
     ColumnLayout {
         anchors.fill: parent
-        // Escape closes the window without a result, as Cancel does.
+        // Escape closes the window without a result, as Cancel does,
+        // asking first about changed areas.
         focus: true
         Keys.onEscapePressed: window.close()
         Label {

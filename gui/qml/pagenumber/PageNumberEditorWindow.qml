@@ -6,9 +6,8 @@ import jp.kuvan.plugin.pdfpagelistmodel 1.0
 import "../dialogs"
 
 // The page-number editor: page labels of a PDF entry. Labels given here are
-// not thrown away without asking: Escape and the window's close button ask
-// first while the labels differ from those the pages came with; Cancel is
-// the person's answer already.
+// not thrown away without asking: Escape, Cancel and the window's close
+// button ask first while the labels differ from those the pages came with.
 ApplicationWindow {
     id: window
     title: "Tavu : " + qsTr("Page number editor")
@@ -125,7 +124,7 @@ ApplicationWindow {
                 objectName: "pageNumberCancelButton"
                 text: qsTr("Cancel")
                 enabled: !pageModel.running
-                onClicked: window.leave()
+                onClicked: window.close()
             }
         }
     }

@@ -10,6 +10,13 @@ MouseArea {
 
     // Disabled on the selected rows while several rows are selected.
     property bool multiSelecting: false
+    // The list's current row: framed while the list has the keys, and its
+    // buttons are reached by Tab.
+    property bool current: false
+    // The frame's colour: the style's highlight, as round a control reached by Tab.
+    property color focusColor: "transparent"
+    property alias upButton: upButton
+    property alias downButton: downButton
     signal rowClicked(int row, int modifiers)
     signal menuRequested(Item item, int row, real x, real y)
     // A row dragged with the left button, at a height in the list's content.
@@ -18,6 +25,9 @@ MouseArea {
     signal upClicked(int row)
     signal downClicked(int row)
     signal removeClicked(int row)
+    // Shift+Tab on the row's first button: the keys go back to the list,
+    // which Qt's own chain passes over on the way back.
+    signal keysBack()
 
     readonly property var pictures: ["../images/icon_blank.png", "../images/icon_word.png",
         "../images/icon_text.png", "", "../images/icon_toc.png", "../images/icon_blank.png",
@@ -121,6 +131,15 @@ MouseArea {
         border.color: viewConst.selectingBorderColor
         opacity: model.selected ? 0.6 : row.containsMouse ? 0.2 : 0
         Behavior on opacity { NumberAnimation { duration: 100 } }
+    }
+
+    Rectangle {
+        objectName: "rowFocusFrame"
+        anchors.fill: parent
+        color: "transparent"
+        border.width: 2
+        border.color: row.focusColor
+        visible: row.current && row.ListView.view !== null && row.ListView.view.activeFocus
     }
 
     Rectangle {
@@ -228,13 +247,24 @@ MouseArea {
                 source: "../images/link.png"
             }
             ImageButton {
+                id: upButton
                 objectName: "upButton"
+                tabStop: row.current
+                Keys.onBacktabPressed: row.keysBack()
+                Keys.onTabPressed: function(event) {
+                    if (event.modifiers & Qt.ShiftModifier)
+                        row.keysBack()
+                    else
+                        event.accepted = false
+                }
                 source: "../images/icon_up.png"
                 enabled: row.buttonsEnabled
                 onClicked: row.upClicked(index)
             }
             ImageButton {
+                id: downButton
                 objectName: "downButton"
+                tabStop: row.current
                 source: "../images/icon_down.png"
                 enabled: row.buttonsEnabled
                 onClicked: row.downClicked(index)
@@ -242,7 +272,9 @@ MouseArea {
             // with the row's spacing, a 16-pixel gap
             Item { width: 0; height: 1 }
             ImageButton {
+                id: removeButton
                 objectName: "removeButton"
+                tabStop: row.current
                 source: "../images/icon_trash.png"
                 enabled: row.buttonsEnabled
                 onClicked: row.removeClicked(index)

@@ -20,7 +20,7 @@ Drawer {
         ListElement { menuIndex: 2; title: QT_TR_NOOP("Save"); key: "Ctrl+S"; group: QT_TR_NOOP("File") }
         ListElement { menuIndex: 3; title: QT_TR_NOOP("Save as"); key: "Ctrl+Shift+S"; group: QT_TR_NOOP("File") }
         ListElement { menuIndex: 4; title: QT_TR_NOOP("Settings"); key: ""; group: QT_TR_NOOP("Tool") }
-        ListElement { menuIndex: 5; title: QT_TR_NOOP("Update..."); key: ""; group: QT_TR_NOOP("Tool") }
+        ListElement { menuIndex: 5; title: QT_TR_NOOP("Check for updates..."); key: ""; group: QT_TR_NOOP("Tool") }
         ListElement { menuIndex: 6; title: QT_TR_NOOP("About"); key: ""; group: QT_TR_NOOP("Help") }
     }
 

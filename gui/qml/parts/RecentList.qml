@@ -6,7 +6,7 @@ import "../view"
 // The recent projects, newest on top, kept in the setting "recentOpenFiles".
 GroupBox {
     id: recent
-    title: qsTr("Recent")
+    title: qsTr("Recent projects")
     visible: recentModel.count > 0
 
     readonly property int maxCount: 10
@@ -25,10 +25,10 @@ GroupBox {
 
     ListModel { id: recentModel }
 
+    // An entry without a title keeps an empty name, shown in the language of
+    // the day as "<No Title>".
     function append(name, path) {
-        if (name === undefined || name === null || String(name).length === 0)
-            name = qsTr("<No Title>")
-        name = String(name)
+        name = name === undefined || name === null ? "" : String(name)
         path = String(path)
         for (var i = 0; i < recentModel.count; i++) {
             if (recentModel.get(i).path === path) {
@@ -79,7 +79,9 @@ GroupBox {
                 continue
             if (typeof element.path !== "string" || element.path.length === 0)
                 continue
-            append(typeof element.name === "string" ? element.name : "", element.path)
+            // Earlier runs stored the English placeholder in place of a title.
+            var name = typeof element.name === "string" && element.name !== "<No Title>" ? element.name : ""
+            append(name, element.path)
         }
     }
 
@@ -87,7 +89,7 @@ GroupBox {
         var list = []
         for (var i = recentModel.count - 1; i >= 0; i--) {
             var item = recentModel.get(i)
-            if (item.name.length === 0 || item.path.length === 0)
+            if (item.path.length === 0)
                 continue
             list.push({ "name": item.name, "path": item.path })
         }
@@ -135,7 +137,8 @@ GroupBox {
                     contentItem: Column {
                         Label {
                             width: parent.width
-                            text: (index + 1) + " : " + model.name
+                            objectName: "recentName"
+                            text: (index + 1) + " : " + (model.name ? model.name : qsTr("<No Title>"))
                             textFormat: Text.PlainText
                             font.pointSize: 12
                             elide: Text.ElideRight

@@ -8,7 +8,11 @@ Item {
     property Flickable flickable: null
     property ScrollBar scrollBar: null
 
-    readonly property bool barActive: scrollBar !== null && scrollBar.active
+    // The arrows give way while the view is scrolled, by the bar or
+    // otherwise; not while the pointer only rests on the bar, which it does
+    // where the button that opened the view leaves it.
+    readonly property bool barActive: (scrollBar !== null && scrollBar.pressed)
+                                      || (flickable !== null && flickable.moving)
     readonly property bool canGoUp: flickable !== null && flickable.contentY > flickable.originY + 1
     readonly property bool canGoDown: flickable !== null
                                       && flickable.contentY + flickable.height < flickable.originY + flickable.contentHeight - 1

@@ -79,7 +79,7 @@ GroupBox {
             onTextChanged: view.write("title", text)
             placeholderText: qsTr("Required")
         }
-        Label { text: qsTr("Title(Kana)") }
+        Label { text: qsTr("Title (reading)") }
         TextField {
             id: titleKanaTextField
             objectName: "titleKanaTextField"
@@ -88,7 +88,7 @@ GroupBox {
             selectByMouse: true
             onTextChanged: view.write("titleKana", text)
         }
-        Label { text: qsTr("Creator1") }
+        Label { text: qsTr("Author 1") }
         TextField {
             id: creator1TextField
             objectName: "creator1TextField"
@@ -98,7 +98,7 @@ GroupBox {
             onTextChanged: view.write("creator1", text)
             placeholderText: qsTr("Required")
         }
-        Label { text: qsTr("Creator1(Kana)") }
+        Label { text: qsTr("Author 1 (reading)") }
         TextField {
             id: creator1KanaTextField
             objectName: "creator1KanaTextField"
@@ -107,7 +107,7 @@ GroupBox {
             selectByMouse: true
             onTextChanged: view.write("creator1Kana", text)
         }
-        Label { text: qsTr("Creator2") }
+        Label { text: qsTr("Author 2") }
         TextField {
             id: creator2TextField
             objectName: "creator2TextField"
@@ -116,7 +116,7 @@ GroupBox {
             selectByMouse: true
             onTextChanged: view.write("creator2", text)
         }
-        Label { text: qsTr("Creator2(Kana)") }
+        Label { text: qsTr("Author 2 (reading)") }
         TextField {
             id: creator2KanaTextField
             objectName: "creator2KanaTextField"
@@ -135,7 +135,7 @@ GroupBox {
             onTextChanged: view.write("publisher", text)
             placeholderText: qsTr("Required")
         }
-        Label { text: qsTr("Publisher(Kana)") }
+        Label { text: qsTr("Publisher (reading)") }
         TextField {
             id: publisherKanaTextField
             objectName: "publisherKanaTextField"
@@ -144,7 +144,7 @@ GroupBox {
             selectByMouse: true
             onTextChanged: view.write("publisherKana", text)
         }
-        Label { text: qsTr("Code(ISBN etc)") }
+        Label { text: qsTr("Code (ISBN, etc.)") }
         TextField {
             id: identifierTextField
             objectName: "identifierTextField"

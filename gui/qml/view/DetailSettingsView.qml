@@ -67,21 +67,26 @@ ColumnLayout {
     GroupBox {
         title: qsTr("General")
         Layout.fillWidth: true
-        Column {
+        ColumnLayout {
             id: generalColumn
+            width: parent.width
+            spacing: 0
             SwitchCheckBox {
+                Layout.fillWidth: true
                 id: convertSpace2EnspaceCheckBox
                 key: "convertSpace2Enspace"
                 target: view.target
                 text: qsTr("Convert spaces to en spaces (U+2002)")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 id: enableHyperLinkCheckBox
                 key: "enableHyperLink"
                 target: view.target
-                text: qsTr("Enable External Hyper Link")
+                text: qsTr("Keep links to web pages")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 id: makeFootnoteForEachFileCheckBox
                 key: "makeFootnoteForEachFile"
                 target: view.target
@@ -91,16 +96,19 @@ ColumnLayout {
     }
 
     GroupBox {
-        title: qsTr("User CSS")
+        title: qsTr("Book's own style sheet")
         Layout.fillWidth: true
-        Column {
+        ColumnLayout {
             id: userCssColumn
+            width: parent.width
+            spacing: 0
             SwitchCheckBox {
+                Layout.fillWidth: true
                 id: enableUserCssCheckBox
                 key: "enableUserCss"
                 target: view.bindUserCss ? view.target : null
                 enabled: view.userCssEnabled
-                text: qsTr("Enable User CSS")
+                text: qsTr("Use the book's own style sheet (CSS)")
             }
         }
     }
@@ -108,104 +116,124 @@ ColumnLayout {
     GroupBox {
         title: qsTr("Text File")
         Layout.fillWidth: true
-        Column {
+        ColumnLayout {
             id: textColumn
+            width: parent.width
+            spacing: 0
             readonly property bool advance: useTextFormatAdvanceModeCheckBox.checked
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useTextFormatEraseConsecutiveBlankLine"
                 target: view.target
                 text: qsTr("Shorten blank lines (one alone is removed, more become one)")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useTextFormatFirstLineHeadline"
                 target: view.target
-                text: qsTr("Convert heading (First line in the file)")
+                text: qsTr("Headings: the first line of each file")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useTextFormatHeadline"
                 target: view.target
-                text: qsTr("Convert heading (Hash marks (#) at the beginning of the line).")
+                text: qsTr("Headings: lines that begin with #")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useTextFormatParagraphAlign"
                 target: view.target
-                text: qsTr("Convert paragraph align (format : !R at the beginning of the line)")
+                text: qsTr("Paragraph alignment: !R at the beginning of a line")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useTextFormatParagraphIndent"
                 target: view.target
-                text: qsTr("Convert paragraph indent (format : !Im,n only in the line)")
+                text: qsTr("Paragraph indents: a line of !Im,n alone")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useTextFormatBorder"
                 target: view.target
-                text: qsTr("Convert border (format : !BD,TBLRH only in the line)")
+                text: qsTr("Borders: a line of !BD,TBLRH alone")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useTextFormatRuby"
                 target: view.target
                 enabled: !textColumn.advance
-                text: qsTr("Convert ruby (format : |BODY《RUBY》)")
+                text: qsTr("Ruby: |base《reading》")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useTextFormatRubyParen"
                 target: view.target
                 enabled: !textColumn.advance
-                text: qsTr("Convert ruby (format : |BODY(RUBY))")
+                text: qsTr("Ruby: |base(reading)")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useTextFormatItalic"
                 target: view.target
                 enabled: !textColumn.advance
-                text: qsTr("Convert Italic (format : *CHAR*)")
+                text: qsTr("Italic: *text*")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useTextFormatBold"
                 target: view.target
                 enabled: !textColumn.advance
-                text: qsTr("Convert Bold (format : **CHAR**)")
+                text: qsTr("Bold: **text**")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useTextFormatEmMark"
                 target: view.target
                 enabled: !textColumn.advance
-                text: qsTr("Convert emphasis dots (format : +CHAR+)")
+                text: qsTr("Emphasis dots: +text+")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useTextFormatEmMark2"
                 target: view.target
                 enabled: !textColumn.advance
-                text: qsTr("Convert emphasis dots (format : 《《CHAR》》)")
+                text: qsTr("Emphasis dots: 《《text》》")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useTextFormatEmMarkComma"
                 target: view.target
                 enabled: !textColumn.advance
-                text: qsTr("Convert emphasis sesame marks (format : ++CHAR++)")
+                text: qsTr("Emphasis sesame marks: ++text++")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useTextFormatTcy"
                 target: view.target
                 enabled: !textColumn.advance
-                text: qsTr("Convert tate-chu-yoko (format : ^CHAR^)")
+                text: qsTr("Upright characters in vertical text (tate-chu-yoko): ^text^")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useTextFormatImage"
                 target: view.target
                 enabled: !textColumn.advance
-                text: qsTr("Convert Link/Image (format : [TEXT](URL), ![MEMO](FILE PATH))")
+                text: qsTr("Links and pictures: [text](URL), ![note](file path)")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useTextFormatPageBreak"
                 target: view.target
-                text: qsTr("Convert Page Break (format : !PB only in the line)")
+                text: qsTr("Page breaks: a line of !PB alone")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useTextFormatHorizontalRule"
                 target: view.target
-                text: qsTr("Convert HR (format : !HR only in the line)")
+                text: qsTr("Horizontal rules: a line of !HR alone")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 id: useTextFormatAdvanceModeCheckBox
                 key: "useTextFormatAdvanceMode"
                 target: view.target
@@ -217,53 +245,63 @@ ColumnLayout {
     GroupBox {
         title: qsTr("Markdown")
         Layout.fillWidth: true
-        Column {
+        ColumnLayout {
             id: markdownColumn
+            width: parent.width
+            spacing: 0
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useMdFormatPageBreakBeforeH1"
                 target: view.target
-                text: qsTr("Page break before Heading Lv1(top level H1 only)")
+                text: qsTr("A new page before each level 1 heading (top level only)")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useMdFormatConvertCrLf2Br"
                 target: view.target
-                labelFormat: Text.StyledText
-                text: qsTr("Convert new line to &lt;br/&gt; tag.")
+                text: qsTr("Keep line breaks within a paragraph")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useMdFormatRuby"
                 target: view.target
-                text: qsTr("Convert ruby (format : |BODY《RUBY》)")
+                text: qsTr("Ruby: |base《reading》")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useMdFormatRubyParen"
                 target: view.target
-                text: qsTr("Convert ruby (format : |BODY(RUBY))")
+                text: qsTr("Ruby: |base(reading)")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useMdFormatRubyDen"
                 target: view.target
-                text: qsTr("Convert ruby (format : {BODY|RUBY})")
+                text: qsTr("Ruby: {base|reading}")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useMdFormatEmMark"
                 target: view.target
-                text: qsTr("Convert emphasis dots (format : +CHAR+)")
+                text: qsTr("Emphasis dots: +text+")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useMdFormatEmMark2"
                 target: view.target
-                text: qsTr("Convert emphasis dots (format : 《《CHAR》》)")
+                text: qsTr("Emphasis dots: 《《text》》")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useMdFormatEmMarkComma"
                 target: view.target
-                text: qsTr("Convert emphasis sesame marks (format : ++CHAR++)")
+                text: qsTr("Emphasis sesame marks: ++text++")
             }
             SwitchCheckBox {
+                Layout.fillWidth: true
                 key: "useMdFormatTcy"
                 target: view.target
-                text: qsTr("Convert tate-chu-yoko (format : ^CHAR^)")
+                text: qsTr("Upright characters in vertical text (tate-chu-yoko): ^text^")
             }
         }
     }
@@ -273,7 +311,7 @@ ColumnLayout {
         Layout.fillWidth: true
         wrapMode: Text.WordWrap
         textFormat: Text.StyledText
-        text: qsTr("Details of the format on the Web! <a href='%1'>%1</a>").arg(view.formatPage)
+        text: qsTr("The formats are explained on the web: <a href='%1'>%1</a>").arg(view.formatPage)
         onLinkActivated: function(link) { Qt.openUrlExternally(link) }
     }
 
@@ -285,7 +323,7 @@ ColumnLayout {
             RadioButton {
                 id: pdfMatchCoverRadioButton
                 objectName: "pdfMatchCoverRadioButton"
-                text: qsTr("Match to the cover image size")
+                text: qsTr("Same size as the cover picture")
                 checked: true
                 ButtonGroup.group: pdfGroup
             }
@@ -294,7 +332,7 @@ ColumnLayout {
                 RadioButton {
                     id: pdfFixedSizeRadioButton
                     objectName: "pdfFixedSizeRadioButton"
-                    text: qsTr("Fixed image size")
+                    text: qsTr("Fixed size")
                     ButtonGroup.group: pdfGroup
                     onCheckedChanged: {
                         if (view.target !== null)

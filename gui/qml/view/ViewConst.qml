@@ -6,6 +6,8 @@ QtObject {
     readonly property int spacing: 5
     readonly property int itemSpacing: 5
     readonly property color accentColor: "#f44336"
+    // Texts that say something failed.
+    readonly property color errorTextColor: "#f44336"
     readonly property color suppressColor: "#9e9e9e"
     readonly property color backgroundColor: "#ffffff"
     readonly property color warnColor: "#ffee58"

@@ -8,6 +8,8 @@ QtObject {
     readonly property int itemSpacing: 3
     readonly property bool dark: Material.theme === Material.Dark
     readonly property color accentColor: Material.color(Material.Pink)
+    // Texts that say something failed: red, as in the default style, not the accent.
+    readonly property color errorTextColor: Material.color(Material.Red)
     readonly property color suppressColor: Material.color(Material.Grey)
     readonly property color backgroundColor: Material.backgroundColor
     readonly property color warnColor: Material.color(Material.Yellow, Material.Shade400)
