@@ -322,7 +322,14 @@ void DocumentListModel::remove(int row)
     emit modified(true);
     emit typesSettingPageCountChanged(typesSettingPageCount());
     emit countChanged();
-    select(qMin(row, m_items.count() - 1), NormalSelect);
+    // The current row gone, the row in its place, or none, is announced
+    // although the index may be the same.
+    if (row == m_currentSelectIndex)
+        m_currentSelectIndex = -1;
+    if (m_items.isEmpty())
+        setCurrentSelectIndex(-1);
+    else
+        select(qMin(row, m_items.count() - 1), NormalSelect);
 }
 
 void DocumentListModel::remove()

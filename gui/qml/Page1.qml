@@ -263,8 +263,10 @@ Page {
                 // Tab reaches the list while it has rows, on the page shown
                 // (the frame that passes over the other pages' controls knows
                 // no list); Tab then goes on to the current row's buttons,
-                // which Space presses.
-                activeFocusOnTab: documentListModel.count > 0 && page.SwipeView.isCurrentItem
+                // which Space presses. The list that had the keys keeps them
+                // once its last row is removed, until they go elsewhere (the
+                // keys' holder cannot be taken off the Tab round).
+                activeFocusOnTab: (documentListModel.count > 0 || activeFocus) && page.SwipeView.isCurrentItem
                 // A row moved by its button pressed by keys: the keys go
                 // with it (the rows stay, their entries change places).
                 function buttonHasKeys(name) {

@@ -508,6 +508,16 @@ int main(int argc, char** argv)
     tour.shot(QStringLiteral("17a-make-page-folder-missing"));
     tour.set(tour.object(page3, "pathTextField"), "text", dir + QStringLiteral("/sample.epub"));
     tour.shot(QStringLiteral("17-make-page"));
+    // White space alone is no title, and a file at the path that is not a
+    // book is not written over: both said before a run.
+    tour.set(tour.object(info, "titleTextField"), "text", QString(QChar(0x3000)) + QStringLiteral("  "));
+    tour.shot(QStringLiteral("17e-make-page-blank-title"));
+    tour.set(tour.object(info, "titleTextField"), "text", QStringLiteral("吾輩は猫である"));
+    writeText(dir + QStringLiteral("/saved-page.epub"),
+              QStringLiteral("<!DOCTYPE html>\n<html><head><title>404 Not Found</title></head></html>\n"));
+    tour.set(tour.object(page3, "pathTextField"), "text", dir + QStringLiteral("/saved-page.epub"));
+    tour.shot(QStringLiteral("17f-make-page-path-holds-another-file"));
+    tour.set(tour.object(page3, "pathTextField"), "text", dir + QStringLiteral("/sample.epub"));
     // A path typed without ".epub": Enter gives it the suffix.
     if (auto* field = qobject_cast<QQuickItem*>(tour.object(page3, "pathTextField"))) {
         tour.activate();

@@ -1,12 +1,15 @@
 // The main window: start-up without warnings, new/open/save/close of a
 // project file, the recent projects, the questions asked before a book is
 // dropped, and a book made from the window.
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QJSValue>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -17,7 +20,10 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
@@ -82,6 +88,12 @@ private slots:
     void projectStaysDuringARun();
     void bookFolderCheckedAgain_data();
     void bookFolderCheckedAgain();
+    void blankBookInformationIsRefused_data();
+    void blankBookInformationIsRefused();
+    void toolPathIsCheckedBeforeTheRun_data();
+    void toolPathIsCheckedBeforeTheRun();
+    void bookPathOverAnotherFile_data();
+    void bookPathOverAnotherFile();
     void makeFromWindow_data();
     void makeFromWindow();
     void failedRunSaysTheBookWasNotMade_data();
@@ -92,6 +104,18 @@ private:
     QString path(const QString& name) const { return tmp.filePath(name); }
     // A new vertical book with a chapter and a cover, its information typed in.
     void fillBook(GuiTest::MainWindow& w, const QString& title);
+    // The make page with a book path typed in `folder`, the book ready to be made.
+    QString readyToMake(GuiTest::MainWindow& w, const QString& folder);
+    // The make page does not start a run from its Make button: the button is
+    // not enabled, and a click on it starts nothing.
+    void makeRefused(GuiTest::MainWindow& w);
+    // Make clicked: the book is made at `book`, and passes the check.
+    void makeBook(GuiTest::MainWindow& w, const QString& book);
+    // A text field's text replaced as a person does: a click in it, Ctrl+A,
+    // then the text typed (spaces by the space bar) or pasted.
+    static void typeOver(GuiTest::MainWindow& w, QQuickItem* field, const QString& text, bool pasted = false);
+    // The settings dialog opened from the menu, a tool's path typed over, and Enter.
+    void setToolPath(GuiTest::MainWindow& w, const QString& field, const QString& value);
     // A book filled and saved as project, with the make page's details open:
     // its style sheet switch, enabled.
     QObject* styleSheetSwitch(GuiTest::MainWindow& w, const QString& project, const QString& title);
@@ -179,6 +203,82 @@ void TestGuiMainWindow::fillBook(GuiTest::MainWindow& w, const QString& title)
         QVERIFY(item);
         w.typeInto(item, field.second);
     }
+}
+
+void TestGuiMainWindow::typeOver(GuiTest::MainWindow& w, QQuickItem* field, const QString& text, bool pasted)
+{
+    QQuickWindow* window = field->window();
+    w.click(field);
+    QTRY_VERIFY(field->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty()) {
+        QTest::keyClick(window, Qt::Key_Delete);
+    } else if (pasted) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        for (const QChar c : text) {
+            if (c == QLatin1Char(' '))
+                QTest::keyClick(window, Qt::Key_Space);
+            else
+                GuiTest::typeText(window, QString(c));
+        }
+    }
+}
+
+QString TestGuiMainWindow::readyToMake(GuiTest::MainWindow& w, const QString& folder)
+{
+    QDir(folder).removeRecursively();
+    if (!QDir().mkpath(folder))
+        return QString();
+    const QString book = folder + QStringLiteral("/book.epub");
+    fillBook(w, QStringLiteral("草枕"));
+    w.showTab(3);
+    w.typeInto(w.item(QStringLiteral("pathTextField")), book);
+    if (!GuiTest::waitFor([&w] { return maker(w)->canMaking(); }))
+        return QString();
+    return book;
+}
+
+void TestGuiMainWindow::makeRefused(GuiTest::MainWindow& w)
+{
+    QQuickItem* make = w.item(QStringLiteral("makeButton"));
+    QVERIFY(!make->isEnabled());
+    QSignalSpy running(maker(w), &EpubMaker::runningChanged);
+    w.click(make);
+    QVERIFY(GuiTest::drainEvents());
+    QCOMPARE(running.count(), 0);
+    QVERIFY(!GuiTest::isOpen(w.object("busyDialog")));
+}
+
+void TestGuiMainWindow::makeBook(GuiTest::MainWindow& w, const QString& book)
+{
+    QObject* busy = w.object("busyDialog");
+    QVERIFY(w.click(QStringLiteral("makeButton")));
+    QTRY_VERIFY(GuiTest::isOpen(busy));
+    QTRY_VERIFY_WITH_TIMEOUT(!maker(w)->running(), 60000);
+    QVERIFY(w.click(QStringLiteral("okButton"), busy));
+    QTRY_VERIFY(!GuiTest::isOpen(busy));
+    QVERIFY(QFile::exists(book));
+    TAVU_VERIFY_EPUBCHECK(book);
+}
+
+void TestGuiMainWindow::setToolPath(GuiTest::MainWindow& w, const QString& field, const QString& value)
+{
+    QObject* drawer = w.object("menuDrawer");
+    QVERIFY(w.click(QStringLiteral("drawerButton")));
+    QTRY_VERIFY(drawer->property("opened").toBool());
+    QVERIFY(w.click(QStringLiteral("menuItem4"), drawer));
+    // The drawer slides away as the dialog opens.
+    QTRY_VERIFY(!GuiTest::isOpen(drawer));
+    QObject* dialog = w.object("settingDialog");
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    auto* input = qobject_cast<QQuickItem*>(w.find(field, dialog));
+    QVERIFY(input);
+    typeOver(w, input, value);
+    QCOMPARE(input->property("text").toString(), value);
+    QTest::keyClick(w.window(), Qt::Key_Return);
+    QTRY_VERIFY(!GuiTest::isOpen(dialog));
 }
 
 void TestGuiMainWindow::programStarts_data()
@@ -1649,6 +1749,235 @@ void TestGuiMainWindow::bookFolderCheckedAgain()
     QTRY_VERIFY(!maker(w)->errorMessage().contains(notFound));
     QVERIFY(maker(w)->canMaking());
     QVERIFY(w.item(QStringLiteral("makeButton"))->isEnabled());
+}
+
+void TestGuiMainWindow::blankBookInformationIsRefused_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("blank");   // typed: spaces by the space bar, the rest as an input method gives it
+    QTest::addColumn<bool>("pasted");     // pasted instead, as a tab reaches a field
+    QTest::addColumn<QString>("error");
+
+    const QString ideographic(QChar(0x3000));
+    QTest::newRow("title of spaces") << "en_US" << "titleTextField" << "   " << false
+                                     << "Book information is missing. : Title";
+    QTest::newRow("title of a full-width space") << "en_US" << "titleTextField" << ideographic << false
+                                                 << "Book information is missing. : Title";
+    QTest::newRow("title of a tab, pasted") << "en_US" << "titleTextField" << "\t" << true
+                                            << "Book information is missing. : Title";
+    QTest::newRow("first creator of full-width spaces and a space")
+        << "en_US" << "creator1TextField" << ideographic + QLatin1Char(' ') + ideographic << false
+        << "Book information is missing. : Creator1";
+    QTest::newRow("publisher of spaces round a tab, pasted") << "en_US" << "publisherTextField" << " \t " << true
+                                                             << "Book information is missing. : Publisher";
+    QTest::newRow("Japanese interface, title of full-width spaces")
+        << "ja_JP" << "titleTextField" << ideographic + ideographic << false
+        << QString::fromUtf8("書籍情報が足りません。 : タイトル");
+}
+
+// Book information of white space alone is missing information: the make
+// page says which, and no run starts, until something is typed there.
+void TestGuiMainWindow::blankBookInformationIsRefused()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, field);
+    QFETCH(QString, blank);
+    QFETCH(bool, pasted);
+    QFETCH(QString, error);
+
+    auto translators = GuiStartup::installTranslators(*qApp, locale);
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QVERIFY(GuiTest::activate(w.window()));
+    const QString book = readyToMake(w, path(QStringLiteral("blank-%1").arg(qHash(QByteArray(QTest::currentDataTag())))));
+    QVERIFY(!book.isEmpty());
+    QQuickItem* errorLabel = w.item(QStringLiteral("errorMessageLabel"));
+    QVERIFY(!errorLabel->isVisible());
+
+    w.showTab(2);
+    auto* input = qobject_cast<QQuickItem*>(w.object(field.toLatin1().constData(), w.object("bookInfo", w.object("page2"))));
+    QVERIFY(input);
+    typeOver(w, input, blank, pasted);
+    QCOMPARE(input->property("text").toString(), blank);
+    w.showTab(3);
+    QTRY_VERIFY(errorLabel->isVisible());
+    QCOMPARE(errorLabel->property("text").toString().trimmed(), error);
+    makeRefused(w);
+    QVERIFY(!QFile::exists(book));
+
+    // Something typed over the blanks: the book can be made.
+    w.showTab(2);
+    typeOver(w, input, QStringLiteral("漱石"));
+    w.showTab(3);
+    QTRY_VERIFY(!errorLabel->isVisible());
+    QVERIFY(maker(w)->canMaking());
+    QVERIFY(w.item(QStringLiteral("makeButton"))->isEnabled());
+}
+
+void TestGuiMainWindow::toolPathIsCheckedBeforeTheRun_data()
+{
+    QTest::addColumn<QString>("tool");   // "epubcheck", "KindleGen" (a Kindle file asked)
+    QTest::addColumn<QString>("kind");   // what the path names: "missing", "folder", "fifo"
+    QTest::addColumn<QString>("error");  // %1 the path
+
+    const QString epubcheck = QStringLiteral("Give the path of the epubcheck jar, or none to make the book without a check.");
+    const QString kindleGen = QStringLiteral("Give the path of the KindleGen program, or none to make no Kindle file.");
+    QTest::newRow("epubcheck path of a file not there") << "epubcheck" << "missing"
+                                                        << "epubcheck is not found : %1 " + epubcheck;
+    QTest::newRow("epubcheck path of a folder") << "epubcheck" << "folder"
+                                                << "epubcheck path is a folder : %1 " + epubcheck;
+    QTest::newRow("epubcheck path of a FIFO") << "epubcheck" << "fifo"
+                                              << "epubcheck path is not a regular file : %1 " + epubcheck;
+    QTest::newRow("KindleGen path of a file not there, a Kindle file asked")
+        << "KindleGen" << "missing" << "KindleGen is not found : %1 " + kindleGen;
+    QTest::newRow("KindleGen path of a folder, a Kindle file asked")
+        << "KindleGen" << "folder" << "KindleGen path is a folder : %1 " + kindleGen;
+    QTest::newRow("KindleGen path of a FIFO, a Kindle file asked")
+        << "KindleGen" << "fifo" << "KindleGen path is not a regular file : %1 " + kindleGen;
+}
+
+// A tool path set in the settings that names no program is told on the make
+// page at once, and no run starts; emptied, it asks for no check (no Kindle
+// file), and the book is made.
+void TestGuiMainWindow::toolPathIsCheckedBeforeTheRun()
+{
+    QFETCH(QString, tool);
+    QFETCH(QString, kind);
+    QFETCH(QString, error);
+
+    const bool kindle = tool == QLatin1String("KindleGen");
+    const QString field = kindle ? QStringLiteral("kindleGenPathTextField") : QStringLiteral("epubCheckPathTextField");
+    const QString folder = path(QStringLiteral("tool-%1-%2").arg(tool, kind));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QVERIFY(GuiTest::activate(w.window()));
+    const QString book = readyToMake(w, folder);
+    QVERIFY(!book.isEmpty());
+    const QString named = folder + (kindle ? QStringLiteral("/kindlegen") : QStringLiteral("/epubcheck.jar"));
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(named));
+    else if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(named).constData(), 0600), 0);
+
+    setToolPath(w, field, named);
+    QCOMPARE(kindle ? maker(w)->kindleGenPath() : maker(w)->epubCheckerPath(), named);
+    QQuickItem* errorLabel = w.item(QStringLiteral("errorMessageLabel"));
+    if (kindle) {
+        // Not asked for yet: nothing to say.
+        QQuickItem* box = w.item(QStringLiteral("kindleGenCheckBox"));
+        QTRY_VERIFY(box->isVisible());
+        QVERIFY(GuiTest::drainEvents());
+        QVERIFY(!errorLabel->isVisible());
+        QVERIFY(maker(w)->canMaking());
+        w.click(box);
+        QTRY_VERIFY(maker(w)->isGenKindleFile());
+    }
+    QTRY_VERIFY(errorLabel->isVisible());
+    QCOMPARE(errorLabel->property("text").toString().trimmed(), error.arg(named));
+    makeRefused(w);
+    QVERIFY(!QFile::exists(book));
+
+    setToolPath(w, field, QString());
+    QTRY_VERIFY(!errorLabel->isVisible());
+    makeBook(w, book);
+}
+
+void TestGuiMainWindow::bookPathOverAnotherFile_data()
+{
+    QTest::addColumn<QString>("road");      // "typed" on the make page, or chosen in the save "dialog"
+    QTest::addColumn<bool>("earlierBook");  // at the path: an earlier book, or else a text file
+
+    QTest::newRow("typed path of a text file named like a book: refused, kept") << "typed" << false;
+    QTest::newRow("text file named like a book chosen in the dialog: refused, kept") << "dialog" << false;
+    QTest::newRow("typed path of an earlier book: replaced") << "typed" << true;
+    QTest::newRow("earlier book chosen in the dialog: replaced") << "dialog" << true;
+}
+
+// Only an earlier book is replaced by the book: a path that holds another
+// file is told on the make page, naming it, and the file is left as it was.
+void TestGuiMainWindow::bookPathOverAnotherFile()
+{
+    QFETCH(QString, road);
+    QFETCH(bool, earlierBook);
+
+    const QString folder = path(QStringLiteral("over-%1-%2").arg(road).arg(earlierBook));
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/book.epub");
+    // A browser saves the page it was given under the name asked for.
+    const QByteArray before = earlierBook
+        ? TestSupport::epubBookStart("an earlier book")
+        : QByteArray("<!DOCTYPE html>\n<html><head><title>404 Not Found</title></head>\n"
+                     "<body><h1>Not Found</h1></body></html>\n");
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(before), qint64(before.size()));
+    }
+    const auto bytes = [&target] {
+        QFile file(target);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QVERIFY(GuiTest::activate(w.window()));
+    fillBook(w, QStringLiteral("草枕"));
+    w.showTab(3);
+    QQuickItem* field = w.item(QStringLiteral("pathTextField"));
+    if (road == QLatin1String("typed")) {
+        w.typeInto(field, target);
+        QTest::keyClick(w.window(), Qt::Key_Return);
+    } else {
+        field->setProperty("text", folder + QStringLiteral("/old.epub"));
+        QVERIFY(w.click(QStringLiteral("selectPathButton")));
+        QFileDialog* chooser = nullptr;
+        QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(chooser->windowHandle()));
+        QVERIFY(GuiTest::activate(chooser->windowHandle()));
+        auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        QTRY_COMPARE(name->selectedText(), QStringLiteral("old"));
+        name->selectAll();
+        typeInto(chooser, QStringLiteral("book.epub"));
+        // The dialog asks before it names a file that is there, and waits
+        // for the answer: the person says Yes.
+        QString asked;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&asked, &answer] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(widget);
+                if (box && box->isVisible() && box->button(QMessageBox::Yes)) {
+                    answer.stop();
+                    asked = box->text();
+                    QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+                    return;
+                }
+            }
+        });
+        answer.start(10);
+        QTest::keyClick(chooser->windowHandle(), Qt::Key_Return);
+        QTRY_VERIFY(!chooser->isVisible());
+        QVERIFY2(asked.contains(QStringLiteral("book.epub")), qPrintable(asked));
+    }
+    QTRY_COMPARE(field->property("text").toString(), target);
+    QCOMPARE(maker(w)->outputFile(), target);
+
+    QQuickItem* errorLabel = w.item(QStringLiteral("errorMessageLabel"));
+    if (earlierBook) {
+        QTRY_VERIFY(maker(w)->canMaking());
+        QVERIFY(!errorLabel->isVisible());
+        makeBook(w, target);
+        QVERIFY(bytes() != before);
+        return;
+    }
+    QTRY_VERIFY(errorLabel->isVisible());
+    QCOMPARE(errorLabel->property("text").toString().trimmed(),
+             QStringLiteral("EPUB file path holds a file that is not an EPUB book : %1 "
+                            "Only an EPUB book is replaced; choose another path.").arg(target));
+    makeRefused(w);
+    QCOMPARE(bytes(), before);
 }
 
 void TestGuiMainWindow::makeFromWindow_data()

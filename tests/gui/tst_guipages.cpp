@@ -39,6 +39,8 @@ private slots:
     void entrySettingsReachTheList();
     void severalRowsSelected();
     void rowButtonsAndInserts();
+    void removedRowGivesItsPlaceToTheNext_data();
+    void removedRowGivesItsPlaceToTheNext();
     void contentsListByKeys_data();
     void contentsListByKeys();
     void contentRowsByTab_data();
@@ -450,6 +452,122 @@ void TestGuiPages::rowButtonsAndInserts()
     QCOMPARE(list(w)->count(), 3);
     for (int row = 0; row < 3; row++)
         QVERIFY(list(w)->item(row, DocumentListModel::FileNameRole).toString() != removed);
+}
+
+void TestGuiPages::removedRowGivesItsPlaceToTheNext_data()
+{
+    QTest::addColumn<QString>("road");      // "button", "menu" (a right click), "keys" (Tab to the trash, Space)
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("removed");       // the current row, removed
+    QTest::addColumn<QString>("added");     // a file added once the row has gone
+    QTest::addColumn<int>("shown");         // the row whose settings are shown afterwards, -1 none
+
+    const QStringList three{"chapter.txt", "notes.md", "tall.png"};
+    QTest::newRow("first row removed by its trash button: the next row's settings")
+        << "button" << three << 0 << QString() << 0;
+    QTest::newRow("middle row removed from its menu: the picture after it")
+        << "menu" << three << 1 << QString() << 1;
+    QTest::newRow("current row removed by Tab and Space on its trash button")
+        << "keys" << three << 0 << QString() << 0;
+    QTest::newRow("last row removed: the row before it") << "button" << three << 2 << QString() << 1;
+    QTest::newRow("only row removed: nothing shown") << "button" << QStringList{"chapter.txt"} << 0 << QString()
+                                                     << -1;
+    QTest::newRow("only row removed by Tab and Space: nothing shown, the list keeps the keys")
+        << "keys" << QStringList{"chapter.txt"} << 0 << QString() << -1;
+    QTest::newRow("only row removed, a file added then: its settings")
+        << "menu" << QStringList{"chapter.txt"} << 0 << "notes.md" << 0;
+}
+
+// The settings panel shows the current row: once the current row is removed,
+// the row that takes its place, or nothing when none is left; never the
+// settings of the row that went.
+void TestGuiPages::removedRowGivesItsPlaceToTheNext()
+{
+    QFETCH(QString, road);
+    QFETCH(QStringList, files);
+    QFETCH(int, removed);
+    QFETCH(QString, added);
+    QFETCH(int, shown);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, files);
+    w.showTab(1);
+    QVERIFY(GuiTest::activate(w.window()));
+    // Made the current row by a click on its name.
+    const auto choose = [&w](int index) {
+        QQuickItem* row = nullptr;
+        if (!GuiTest::waitFor([&] { return (row = w.item(QStringLiteral("documentRow%1").arg(index))) != nullptr; }))
+            return row;
+        QTest::mouseClick(w.window(), Qt::LeftButton, Qt::NoModifier, row->mapToScene(QPointF(150, 20)).toPoint());
+        return GuiTest::waitFor([&] { return list(w)->currentSelectIndex() == index; }) ? row : nullptr;
+    };
+    // Each text row is given settings of its own in the panel.
+    const QStringList headings{QStringLiteral("第一章"), QStringLiteral("注記"), QString()};
+    for (int index = 0; index < files.size(); index++) {
+        if (headings.at(index).isEmpty())
+            continue;
+        QVERIFY(choose(index));
+        w.find(QStringLiteral("headingLevelComboBox"))->setProperty("currentIndex", index + 2);
+        w.typeInto(w.item(QStringLiteral("headingTextField")), headings.at(index));
+        QCOMPARE(list(w)->item(index, DocumentListModel::HeadingTextRole).toString(), headings.at(index));
+    }
+    if (files.size() > 1)
+        QVERIFY(choose(removed == 0 ? 1 : 0));
+    QQuickItem* row = choose(removed);
+    QVERIFY(row);
+    const QString goneHeading = headings.at(removed);
+    QCOMPARE(w.find(QStringLiteral("headingTextField"))->property("text").toString(), goneHeading);
+
+    if (road == QLatin1String("button")) {
+        w.click(qobject_cast<QQuickItem*>(w.find(QStringLiteral("removeButton"), row)));
+    } else if (road == QLatin1String("menu")) {
+        QTest::mouseClick(w.window(), Qt::RightButton, Qt::NoModifier, row->mapToScene(QPointF(150, 20)).toPoint());
+        QObject* menu = w.object("contextMenu", w.object("page1"));
+        QTRY_VERIFY(GuiTest::isOpen(menu) && menu->property("opened").toBool());
+        QVERIFY(w.click(QStringLiteral("removeMenuItem"), menu));
+        QTRY_VERIFY(!GuiTest::isOpen(menu));
+    } else {
+        // The click gave the list the keys: Tab goes on to the row's buttons
+        // that can be pressed, the trash the last of them.
+        QTRY_COMPARE(w.window()->activeFocusItem(), w.item(QStringLiteral("documentListView")));
+        for (int i = 0; i < 3 && w.window()->activeFocusItem()->objectName() != QLatin1String("removeButton"); i++) {
+            press(w.window(), QStringLiteral("Tab"));
+            QVERIFY(GuiTest::drainEvents());
+        }
+        QCOMPARE(w.window()->activeFocusItem()->objectName(), QStringLiteral("removeButton"));
+        press(w.window(), QStringLiteral("Space"));
+    }
+    QTRY_COMPARE(list(w)->count(), files.size() - 1);
+    if (!added.isEmpty())
+        list(w)->appendMultiple(QVariantList{url(added)});
+    QVERIFY(GuiTest::drainEvents());
+
+    QCOMPARE(list(w)->currentSelectIndex(), shown);
+    QObject* page1 = w.object("page1");
+    const QString heading = w.find(QStringLiteral("headingTextField"))->property("text").toString();
+    const int level = w.find(QStringLiteral("headingLevelComboBox"))->property("currentIndex").toInt();
+    if (shown < 0) {
+        // Nothing to set: no control of the row that went is left.
+        QCOMPARE(page1->property("contentType").toInt(), int(Document::ContentType::Unknown));
+        QVERIFY(!w.item(QStringLiteral("headingTextField"))->isVisible());
+        QCOMPARE(heading, QString());
+        QCOMPARE(level, 0);
+        // The keys stay with the list, as when a row is left.
+        if (road == QLatin1String("keys"))
+            QCOMPARE(w.window()->activeFocusItem(), w.item(QStringLiteral("documentListView")));
+        return;
+    }
+    QVERIFY(list(w)->item(shown, DocumentListModel::SelectedRole).toBool());
+    QCOMPARE(page1->property("contentType").toInt(), list(w)->item(shown, DocumentListModel::ContentTypeRole).toInt());
+    QCOMPARE(heading, list(w)->item(shown, DocumentListModel::HeadingTextRole).toString());
+    QCOMPARE(level, list(w)->item(shown, DocumentListModel::HeadingLevelRole).toInt());
+    QVERIFY(heading != goneHeading);
+    // A change made now goes to the row shown, not elsewhere.
+    const int others = list(w)->count();
+    w.find(QStringLiteral("headingLevelComboBox"))->setProperty("currentIndex", 5);
+    for (int i = 0; i < others; i++)
+        QCOMPARE(list(w)->item(i, DocumentListModel::HeadingLevelRole).toInt() == 5, i == shown);
 }
 
 void TestGuiPages::contentsListByKeys_data()
