@@ -1,9 +1,11 @@
 // The conversion worker: its bookkeeping helpers, its error counter and the
 // run driver's progress steps and per-row reports.
 #include <QDir>
+#include <QDomDocument>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -51,6 +53,8 @@ private slots:
     void sourceGoneBeforePackingFailsTheRun();
     void imageMapLeadsToRows_data();
     void imageMapLeadsToRows();
+    void pageSidesFollowEveryPage_data();
+    void pageSidesFollowEveryPage();
     void templateArchive();
     void templateStyleClasses_data();
     void templateStyleClasses();
@@ -706,6 +710,152 @@ void TestEpubMakerThread::imageMapLeadsToRows()
         QVERIFY2(page.contains(QStringLiteral("xlink:title=\"%1\"").arg(title)), qPrintable(page));
     }
     TAVU_VERIFY_EPUBCHECK(output);
+}
+
+void TestEpubMakerThread::pageSidesFollowEveryPage_data()
+{
+    QTest::addColumn<QString>("direction");
+    QTest::addColumn<bool>("spreads");
+    QTest::addColumn<bool>("cover");  // a picture opens the book as its cover
+    QTest::addColumn<int>("pdfPages");
+    QTest::addColumn<Document::FirstPagePosition>("position");
+    // Each page of the book in order: its side (Left, Right, Centre) and
+    // the spread the preview shows it in.
+    QTest::addColumn<QString>("pages");
+
+    const auto odd = Document::FirstPagePosition::Odd;
+    const auto even = Document::FirstPagePosition::Even;
+    // A portrait picture, the PDF, a portrait picture, a landscape picture.
+    QTest::newRow("one-page PDF, right to left, odd") << "right" << true << false << 1 << odd << "R0 L0 R1 L1";
+    QTest::newRow("two-page PDF, right to left, odd") << "right" << true << false << 2 << odd << "R0 L0 R1 L1 R2";
+    QTest::newRow("three-page PDF, right to left, odd")
+            << "right" << true << false << 3 << odd << "R0 L0 R1 L1 R2 L2";
+    QTest::newRow("two-page PDF, right to left, even") << "right" << true << false << 2 << even << "R0 R1 L1 R2 L2";
+    QTest::newRow("one-page PDF, left to right, even") << "left" << true << false << 1 << even << "L0 L1 R1 L2";
+    QTest::newRow("two-page PDF, left to right, odd") << "left" << true << false << 2 << odd << "L0 R0 L1 R1 L2";
+    QTest::newRow("three-page PDF, left to right, even")
+            << "left" << true << false << 3 << even << "L0 L1 R1 L2 R2 L3";
+    // After the cover an odd first page of a right-to-left book is a left page.
+    QTest::newRow("two-page PDF after the cover, right to left, odd")
+            << "right" << true << true << 2 << odd << "C0 L1 R2 L2 R3";
+    QTest::newRow("two-page PDF without spreads") << "right" << false << false << 2 << odd << "C0 C1 C2 C3 C4";
+}
+
+// A pre-paginated book of pictures with a PDF among them: every page stands
+// opposite the page before it, the PDF's first page where its first-page
+// position puts it, and the rows after the PDF go on from its last page. The
+// content list shows each row on the side and in the spread the book gives
+// its first page.
+void TestEpubMakerThread::pageSidesFollowEveryPage()
+{
+    QFETCH(QString, direction);
+    QFETCH(bool, spreads);
+    QFETCH(bool, cover);
+    QFETCH(int, pdfPages);
+    QFETCH(Document::FirstPagePosition, position);
+    QFETCH(QString, pages);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto picture = [&dir](const QString& name, const QSize& size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const QString path = dir.filePath(name);
+        return image.save(path) ? path : QString();
+    };
+    const QString pdf = dir.filePath(QStringLiteral("doc.pdf"));
+    QVERIFY(TestSupport::writePdf(pdf, QVector<QSizeF>(pdfPages, QSizeF(300, 400)).toList(), Qt::gray));
+    QList<DocumentItem> rows;
+    rows << contentRow(Document::ContentType::Image, picture(QStringLiteral("portrait.png"), QSize(300, 400)));
+    rows.first().is_cover = cover;
+    rows << contentRow(Document::ContentType::Pdf, pdf);
+    rows.last().first_page_position = position;
+    rows << contentRow(Document::ContentType::Image, picture(QStringLiteral("portrait.jpg"), QSize(300, 400)));
+    rows << contentRow(Document::ContentType::Image, picture(QStringLiteral("landscape.png"), QSize(400, 300)));
+    for (const DocumentItem& row : qAsConst(rows))
+        QVERIFY(!row.path.isEmpty());
+
+    // Laid out as the command line lays it out: rows first, then the book's direction.
+    DocumentListModel list;
+    for (DocumentItem row : qAsConst(rows)) {
+        int cell = 0;
+        row.page_spread = list.getNextPageSpread(row, cell);
+        row.types_setting_index = cell;
+        QVERIFY(list.append(row));
+    }
+    list.setPageProgressionDirection(direction);
+    list.setAllowSpread(spreads);
+
+    EpubMakerThread worker;
+    worker.setTitle(QStringLiteral("Sides"), QString());
+    worker.addCreator(QStringLiteral("Author"), QString());
+    worker.setPublisher(QStringLiteral("Press"), QString());
+    worker.setLanguage(QStringLiteral("en"));
+    worker.setIdentifier(QString());
+    worker.setModified(QString());
+    worker.setBookLayout(Document::BookLayout::PrePaginated);
+    worker.setPageProgressionDirection(direction == QLatin1String("right") ? PageProgressionDirection::RightToLeft
+                                                                          : PageProgressionDirection::LeftToRight);
+    worker.setAllowSpread(spreads);
+    const QString output = dir.filePath(QStringLiteral("sides.epub"));
+    QSignalSpy finished(&worker, &EpubMakerThread::makeFinished);
+    const QList<Line> lines = record(worker, &list, output);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY2(finished.first().first().toBool(), qPrintable(texts(lines).join(QLatin1Char('\n'))));
+    TAVU_VERIFY_EPUBCHECK(output);
+
+    // The sides the package gives the pages, in reading order.
+    QDomDocument opf;
+    QVERIFY(opf.setContent(TestSupport::readBook(output).value(QStringLiteral("item/standard.opf"))));
+    QString sides;
+    const QDomNodeList refs = opf.elementsByTagName(QStringLiteral("itemref"));
+    for (int i = 0; i < refs.size(); ++i) {
+        const QString properties = refs.at(i).toElement().attribute(QStringLiteral("properties"));
+        sides += properties.contains(QLatin1String("page-spread-left"))    ? QLatin1Char('L')
+                 : properties.contains(QLatin1String("page-spread-right")) ? QLatin1Char('R')
+                                                                           : QLatin1Char('C');
+    }
+    const QStringList expected = pages.split(QLatin1Char(' '));
+    QString wanted;
+    for (const QString& page : expected)
+        wanted += page.at(0);
+    QCOMPARE(sides, wanted);
+
+    // Each row in the content list: the side and spread of its first page.
+    QStringList shown;
+    QStringList first_pages;
+    int page = 0;
+    for (int row = 0; row < list.count(); ++row) {
+        const auto side = Document::PageSpreadType(list.item(row, DocumentListModel::PageSpreadRole).toInt());
+        shown << QStringLiteral("%1%2")
+                         .arg(side == Document::PageSpreadType::Left    ? QLatin1Char('L')
+                              : side == Document::PageSpreadType::Right ? QLatin1Char('R')
+                                                                        : QLatin1Char('C'))
+                         .arg(list.item(row, DocumentListModel::TypesSettingIndexRole).toInt());
+        first_pages << expected.value(page);
+        page += row == 1 ? pdfPages : 1;
+    }
+    QCOMPARE(shown, first_pages);
+    QCOMPARE(list.typesSettingPageCount(), expected.last().mid(1).toInt() + 1);
+
+    // Rows added one by one to a list that knows the book's direction are
+    // laid out the same, when the first row stands where it would once the
+    // list is laid out again (it stands right until then).
+    DocumentListModel appended;
+    appended.setPageProgressionDirection(direction);
+    appended.setAllowSpread(spreads);
+    for (DocumentItem row : qAsConst(rows)) {
+        int cell = 0;
+        row.page_spread = appended.getNextPageSpread(row, cell);
+        row.types_setting_index = cell;
+        QVERIFY(appended.append(row));
+    }
+    if (appended.at(0).page_spread != list.at(0).page_spread)
+        return;
+    for (int row = 1; row < list.count(); ++row) {
+        QCOMPARE(appended.at(row).page_spread, list.at(row).page_spread);
+        QCOMPARE(appended.at(row).types_setting_index, list.at(row).types_setting_index);
+    }
 }
 
 namespace {
