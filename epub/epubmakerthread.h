@@ -257,18 +257,19 @@ signals:
 public slots:
     void makeStart(const DocumentListModel* target_list, const QString& output_file);
     // A finding of a document being read (its reader's, or the page
-    // writer's) or of the additional style sheet: while findings are
-    // folded, each kind is told once and its repeats only counted.
+    // writer's) or of the additional style sheet, reported as every line is.
     void reportFinding(Document::ReportLevel level, const QString& message);
 
 public:
-    // Between these two, findings are folded; the second tells how often
-    // each kind repeated.
+    // A document or style sheet being read is a step of its own: what its
+    // findings repeated is told when it ends, apart from the lines around it.
     void startFoldingFindings();
     void reportRepeatedFindings();
-    // Every report of the run goes out here, and its Errors and Fatals are
-    // counted here, whichever thread the job listens on.
-    void report(Document::ReportLevel level, const QString& message);
+    // Every report of the run goes out here: its Errors and Fatals are
+    // counted here, whichever thread the job listens on, and every line,
+    // told or not, goes through the run's ReportDigest. A reporter that
+    // makes its lines from one text gives that text as their kind.
+    void report(Document::ReportLevel level, const QString& message, const QString& kind = QString());
 
 public:
     // ==== page skeleton and page writer (pages/epubmakerthread_page.cpp) ====
@@ -516,6 +517,9 @@ private:
         uint level = 1;
         int row = -1;       // the first Toc row, none yet
     };
+    // The run from its first step to its last; false when no book was made.
+    bool makeBook(const DocumentListModel* target_list, const QString& output_file);
+    // A step of the run begins: its progress line, cut as report lines are.
     void reportProgress(uint step, int row_count, const QString& message);
     // What can be known before anything is converted: every row naming
     // something that is there but is no regular file (a FIFO, a device, a
@@ -624,10 +628,15 @@ private:
     QString placedPictureKey(const QString& source, const ImageProperty& turn) const;
 
 
+    // A line through the digest, uncounted: shown unless the digest only counts it.
+    void tell(Document::ReportLevel level, const QString& message, const QString& kind = QString());
+    // A step of the run ends: the lines the digest only counted are told, and
+    // the next step's lines are folded afresh.
+    void tellRepeats();
+
     // The last run's results, kept until the next run starts.
     int making_error_count = 0;
-    ReportDigest finding_digest;  // the findings of the document or sheet being read
-    bool folding_findings = false;
+    ReportDigest report_digest;  // the lines of the step under way
     QString making_error_message;
     bool book_written = false;
     QList<int> failed_rows;

@@ -439,7 +439,7 @@ void TestEpubMakerThread::imageRowReports()
     const int at = lines.indexOf(QStringLiteral("Start convert... : ") + picture());
     QVERIFY(at > 0);
     const QStringList expected = {
-        QStringLiteral("Cover : 0"),
+        QStringLiteral("Cover : no"),
         QStringLiteral("Heading level : 2"),
         QStringLiteral("Heading text : Map page"),
         QStringLiteral("Image handling : Fix"),
@@ -464,10 +464,10 @@ void TestEpubMakerThread::pdfAndTocRowReports()
     EpubMakerThread worker;
     worker.setLanguage(QStringLiteral("en"));
     const QStringList lines = texts(record(worker, &list, tmp.path() + QStringLiteral("/pdf.epub")));
-    QCOMPARE(lines.mid(lines.indexOf(QStringLiteral("Start convert... : Toc")) + 1, 2),
-             QStringList({QStringLiteral("Toc level : 3"), QStringLiteral("Start convert... : ") + pdf.path}));
+    QCOMPARE(lines.mid(lines.indexOf(QStringLiteral("Converting the contents page...")) + 1, 2),
+             QStringList({QStringLiteral("Contents level : 3"), QStringLiteral("Start convert... : ") + pdf.path}));
     QCOMPARE(lines.mid(lines.indexOf(QStringLiteral("Start convert... : ") + pdf.path) + 1, 2),
-             QStringList({QStringLiteral("Cover : 1"), QStringLiteral("First page position : Even")}));
+             QStringList({QStringLiteral("Cover : yes"), QStringLiteral("First page position : Even")}));
     // The contents page keeps its place in the book but is not listed on itself.
     QVERIFY(!runOf(worker).toc_list.isEmpty());
     QCOMPARE(runOf(worker).toc_list.first().file, QStringLiteral("xhtml/p-0001.xhtml"));
@@ -502,7 +502,7 @@ void TestEpubMakerThread::progressOfTwentyRows()
     for (const Line& line : lines) {
         if (line.kind != QLatin1String("progress"))
             continue;
-        if (line.text == QLatin1String("Start convert... : Blank"))
+        if (line.text == QLatin1String("Converting a blank page..."))
             rows << line.percent;
         else
             percent.insert(line.text, line.percent);
