@@ -149,7 +149,16 @@ public:
         uint toc_id_counter = 1;
         uint footnote_counter = 1;
         QString cover_image_path;
-        bool inside_hyperlink = false;
+        // Whether text being written lands inside a written link (a link's
+        // text takes the reading system's colour and underline, not the
+        // manuscript's): the link stack of the block whose items are being
+        // written, the one record of its open links, pointed at while it is
+        // written (none outside a document).
+        struct WrittenLinks {
+            const QList<QDomElement>* stack = nullptr;
+            explicit operator bool() const { return stack && !stack->isEmpty(); }
+        };
+        WrittenLinks inside_hyperlink;
         QStringList mathml_pages;
         QHash<QString, QString> media_fallback_hash;
         QStringList remote_media_urls;
@@ -374,7 +383,7 @@ public:
         QDomElement paragraph;       // where items go: the block's element, or the open link
         QString paragraph_text;
         QDomElement row;             // the table row being filled
-        QList<QDomElement> link_stack;
+        QList<QDomElement> link_stack;  // the links written and open, outermost first
         QString page_file;
         const DocumentReader* note_reader = nullptr;
         Drawing2ImageConverter* drawings = nullptr;  // none: drawings are left out
@@ -510,8 +519,11 @@ private:
     // an open link, whose text it would become part of.
     static void placeOutsideLink(QDomElement& parent, const QDomNode& node);
 
-    // The steps of makeStart (epub/epubmakerthread_run.cpp): a progress line,
-    // one content row, and the closing stages that make and check the book.
+    // The steps of makeStart (epub/epubmakerthread_run.cpp), in order: the
+    // run (makeBook), each of whose steps begins with a progress line; the
+    // check of what can be known before anything is converted; one content
+    // row after another; the closing stages that make, pack, check and put
+    // the book in place (finishBook). What a step repeated is told when it ends.
     struct TocReservation {
         QString page_file;  // reserved at the first Toc row's place
         uint level = 1;
@@ -536,9 +548,11 @@ private:
     // failure is never counted as zero errors, nor one problem as two.
     void reportSummary(const QString& message, int counted_before = 0);
 
-    // The steps of compressEpub (epub/epubmakerthread_container.cpp): the
-    // files the run reads, which the book must not replace; a scratch file
-    // beside the output; packing; putting the book in place.
+    // Packing (epub/epubmakerthread_container.cpp), taken by finishBook in
+    // this order: the output is none of the files the run reads; the book is
+    // packed into a part file beside the output; finishBook checks the part;
+    // the part takes the output path. compressEpub packs and puts the book in
+    // place without the check.
     QStringList runInputFiles() const;
     bool outputIsRunInput(const QString& output_file);
     // failure, when given, receives the system's reason when no part file could be made.
