@@ -41,6 +41,7 @@ private slots:
     void bookLanguageTexts();
     void errorCounting_data();
     void errorCounting();
+    void foldedErrorsStillCount();
     void noContentList();
     void unknownRowStopsBeforePackaging();
     void imageRowReports_data();
@@ -340,6 +341,29 @@ void TestEpubMakerThread::errorCounting()
     QCOMPARE(worker.makingErrorCount(), 1);
     QCOMPARE(reports.last().at(1).toString(), QStringLiteral("Problems were found during the conversion."));
     QVERIFY(!QFile::exists(output));
+}
+
+// The report folds a flood of errors into a few lines; the count still
+// holds each error, and the lines that count them add none.
+void TestEpubMakerThread::foldedErrorsStillCount()
+{
+    EpubMakerThread worker;
+    QSignalSpy reports(&worker, &EpubMakerThread::makeReportMessageOccurred);
+    const QString missing = QStringLiteral("Picture file not found: /books/fig-%1.png");
+    worker.startFoldingFindings();
+    for (int i = 1; i <= ReportDigest::shownPerKind + 50; ++i)
+        worker.report(Document::ReportLevel::Error, missing.arg(i));
+    for (int i = 0; i < 3; ++i)
+        worker.report(Document::ReportLevel::Error, missing.arg(1));
+    QCOMPARE(worker.makingErrorCount(), ReportDigest::shownPerKind + 50 + 3);
+    QCOMPARE(reports.count(), ReportDigest::shownPerKind);
+    worker.reportRepeatedFindings();
+    QCOMPARE(worker.makingErrorCount(), ReportDigest::shownPerKind + 50 + 3);
+    QCOMPARE(reports.count(), ReportDigest::shownPerKind + 2);
+    QCOMPARE(reports.at(ReportDigest::shownPerKind).at(1).toString(),
+             QStringLiteral("Repeated 3 more times: ") + missing.arg(1));
+    QCOMPARE(reports.last().at(1).toString(), QStringLiteral("And 50 more like it: ") + missing.arg(1));
+    QCOMPARE(reports.last().at(0).value<Document::ReportLevel>(), Document::ReportLevel::Error);
 }
 
 void TestEpubMakerThread::noContentList()
