@@ -42,6 +42,7 @@ private slots:
     void errorCounting_data();
     void errorCounting();
     void foldedErrorsStillCount();
+    void repeatsToldWithTheirStep();
     void noContentList();
     void unknownRowStopsBeforePackaging();
     void imageRowReports_data();
@@ -364,6 +365,48 @@ void TestEpubMakerThread::foldedErrorsStillCount()
              QStringLiteral("Repeated 3 more times: ") + missing.arg(1));
     QCOMPARE(reports.last().at(1).toString(), QStringLiteral("And 50 more like it: ") + missing.arg(1));
     QCOMPARE(reports.last().at(0).value<Document::ReportLevel>(), Document::ReportLevel::Error);
+}
+
+// What a step of the run repeated is told as the step ends, before the
+// next step's progress line: a document's findings before the link pass,
+// the link pass's before the navigation document.
+void TestEpubMakerThread::repeatsToldWithTheirStep()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString chapter = dir.filePath(QStringLiteral("chapter.md"));
+    QFile file(chapter);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("# One\n\n") + QByteArray("![p](http://example.com/a.png)\n\n").repeated(3)
+               + QByteArray("[gone](#nowhere)\n\n").repeated(5));
+    file.close();
+    DocumentListModel list;
+    list.append(contentRow(Document::ContentType::Markdown, chapter));
+    EpubMakerThread worker;
+    worker.setTitle(QStringLiteral("Steps"), QString());
+    worker.addCreator(QStringLiteral("Author"), QString());
+    worker.setPublisher(QStringLiteral("Press"), QString());
+    worker.setLanguage(QStringLiteral("en"));
+    worker.setIdentifier(QString());
+    worker.setModified(QString());
+    const QString output = dir.filePath(QStringLiteral("steps.epub"));
+    const QStringList lines = texts(record(worker, &list, output));
+    const QString picture = QStringLiteral("Image not taken into the book, its alt text is shown instead:"
+                                           "http://example.com/a.png");
+    const QString link = QStringLiteral("Found invalid link: \"gone\" to #nowhere (xhtml/p-0001.xhtml)");
+    const QStringList order = {picture, QStringLiteral("Repeated 2 more times: ") + picture,
+                               QStringLiteral("Updating bookmark link..."), link,
+                               QStringLiteral("Repeated 4 more times: ") + link,
+                               QStringLiteral("Making item/navigation-documents.xhtml...")};
+    int at = -1;
+    for (const QString& line : order) {
+        const int next = lines.indexOf(line);
+        QVERIFY2(next > at, qPrintable(line + QStringLiteral("\n---\n") + lines.join(QLatin1Char('\n'))));
+        at = next;
+    }
+    QCOMPARE(lines.count(link), 1);
+    QCOMPARE(lines.last(), QStringLiteral("Complete"));
+    TAVU_VERIFY_EPUBCHECK(output);
 }
 
 void TestEpubMakerThread::noContentList()
