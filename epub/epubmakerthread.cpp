@@ -322,10 +322,10 @@ void EpubMakerThread::report(Document::ReportLevel level, const QString& message
         ++making_error_count;
         making_error_message = ReportDigest::bounded(message);
     }
-    tell(level, message, kind);
+    reportUncounted(level, message, kind);
 }
 
-void EpubMakerThread::tell(Document::ReportLevel level, const QString& message, const QString& kind)
+void EpubMakerThread::reportUncounted(Document::ReportLevel level, const QString& message, const QString& kind)
 {
     if (report_digest.admit(level, message, kind))
         emit makeReportMessageOccurred(level, ReportDigest::bounded(message));

@@ -643,7 +643,7 @@ private:
 
 
     // A line through the digest, uncounted: shown unless the digest only counts it.
-    void tell(Document::ReportLevel level, const QString& message, const QString& kind = QString());
+    void reportUncounted(Document::ReportLevel level, const QString& message, const QString& kind = QString());
     // A step of the run ends: the lines the digest only counted are told, and
     // the next step's lines are folded afresh.
     void tellRepeats();

@@ -250,7 +250,7 @@ void EpubMakerThread::reportSummary(const QString& message, int counted_before)
     tellRepeats();
     // What it sums up is counted already: it goes out uncounted.
     if (making_error_count > counted_before)
-        tell(Document::ReportLevel::Error, message);
+        reportUncounted(Document::ReportLevel::Error, message);
     else
         report(Document::ReportLevel::Error, message);
 }
