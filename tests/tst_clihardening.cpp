@@ -1041,9 +1041,9 @@ void TestCliHardening::floodReportedOncePerKind_data()
     }
     QTest::newRow("two thousand web pictures of other addresses")
             << "md" << addresses
-            << "Image not taken into the book, its alt text is shown instead:http://example.com/0.png"
-            << "And 1900 more like it: Image not taken into the book, its alt text is shown "
-               "instead:http://example.com/0.png"
+            << "Image not taken into the book, its alt text is shown instead: http://example.com/0.png in {m}, line 1"
+            << "And 1900 more like it: Image not taken into the book, its alt text is shown instead: "
+               "http://example.com/0.png in {m}, line 1"
             << 0;
     // Every error counts, told or only counted.
     QTest::newRow("two thousand missing pictures of other names")

@@ -377,7 +377,8 @@ void TestEpubMakerThread::repeatsToldWithTheirStep()
     const QString chapter = dir.filePath(QStringLiteral("chapter.md"));
     QFile file(chapter);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("# One\n\n") + QByteArray("![p](http://example.com/a.png)\n\n").repeated(3)
+    // Three web pictures on one line: one line met three times.
+    file.write(QByteArray("# One\n\n") + QByteArray("![p](http://example.com/a.png) ").repeated(3) + "\n\n"
                + QByteArray("[gone](#nowhere)\n\n").repeated(5));
     file.close();
     DocumentListModel list;
@@ -391,8 +392,9 @@ void TestEpubMakerThread::repeatsToldWithTheirStep()
     worker.setModified(QString());
     const QString output = dir.filePath(QStringLiteral("steps.epub"));
     const QStringList lines = texts(record(worker, &list, output));
-    const QString picture = QStringLiteral("Image not taken into the book, its alt text is shown instead:"
-                                           "http://example.com/a.png");
+    const QString picture = QStringLiteral("Image not taken into the book, its alt text is shown instead: "
+                                           "http://example.com/a.png in %1, line 3")
+                                    .arg(QDir::toNativeSeparators(chapter));
     const QString link = QStringLiteral("Found invalid link: \"gone\" to #nowhere (xhtml/p-0001.xhtml)");
     const QStringList order = {picture, QStringLiteral("Repeated 2 more times: ") + picture,
                                QStringLiteral("Updating bookmark link..."), link,
