@@ -208,6 +208,32 @@ void TestEpubMaker::validation_data()
             << QList<DocumentItem>{contentRow(Document::ContentType::Text, QStringLiteral("x.png"))} << out << false
             << "Row 1: its kind does not match its file's name. Remove the row and add the file again.\n";
 
+    // Thousands of bad rows in a project would bury every other line: a
+    // hundred are told, the rest counted, as a run's report folds them.
+    auto mismatched = [](int count) {
+        QList<DocumentItem> rows;
+        for (int i = 0; i < count; i++)
+            rows << contentRow(Document::ContentType::Text, QStringLiteral("x%1.png").arg(i));
+        return rows;
+    };
+    auto rowLines = [](int count) {
+        QString lines;
+        for (int i = 1; i <= count; i++)
+            lines += QStringLiteral("Row %1: its kind does not match its file's name. Remove the row and add "
+                                    "the file again.\n").arg(i);
+        return lines;
+    };
+    QTest::newRow("a hundred bad rows, each told") << mismatched(100) << out << false << rowLines(100);
+    QTest::newRow("a hundred and one bad rows, the last counted")
+            << mismatched(101) << out << false
+            << rowLines(100) + QStringLiteral("And 1 more like it: Row 1: its kind does not match its file's name. "
+                                              "Remove the row and add the file again.\n");
+    QTest::newRow("ten thousand bad rows") << mismatched(10000) << out << false
+                                           << rowLines(100)
+                                                      + QStringLiteral("And 9900 more like it: Row 1: its kind does "
+                                                                       "not match its file's name. Remove the row "
+                                                                       "and add the file again.\n");
+
     QTest::newRow("output path is a folder") << QList<DocumentItem>{text} << tmp.path() << false
                                              << "EPUB file path is a folder.\n";
 
@@ -322,12 +348,14 @@ void TestEpubMaker::validation()
     QFETCH(bool, canMaking);
     QFETCH(QString, errors);
 
+    // The rows go in before the job sees the list, as a project's load puts
+    // them, so it validates once and not once per row.
     DocumentListModel model;
+    for (const DocumentItem& item : rows)
+        model.append(item);
     EpubMaker maker(false);
     maker.setModel(&model);
     fillBook(maker, output);
-    for (const DocumentItem& item : rows)
-        model.append(item);
     maker.checkBookInfo();
     QCOMPARE(maker.errorMessage(), errors);
     QCOMPARE(maker.canMaking(), canMaking);
