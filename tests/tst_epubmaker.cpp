@@ -466,6 +466,27 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// Puts at path what a row names: "file" (bytes), "link" (to target, which
+// holds bytes), "dangling" (a link to target, which is not there),
+// "folder", "fifo" or "device" (path becomes that device). True when done.
+bool placeHeld(const QString& held, QString& path, const QString& target, const QByteArray& bytes,
+               const QString& device)
+{
+    if (held == QLatin1String("file"))
+        return writeFile(path, bytes);
+    if (held == QLatin1String("link"))
+        return writeFile(target, bytes) && QFile::link(target, path);
+    if (held == QLatin1String("dangling"))
+        return QFile::link(target, path);
+    if (held == QLatin1String("folder"))
+        return QDir().mkdir(path);
+    if (held == QLatin1String("fifo"))
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    if (held == QLatin1String("device"))
+        path = device;
+    return true;
+}
+
 }
 
 void TestEpubMaker::outputPathHeld_data()
@@ -524,18 +545,7 @@ void TestEpubMaker::outputPathHeld()
     QVERIFY(dir.isValid());
     QString book = dir.filePath(QStringLiteral("book.epub"));
     const QString target = dir.filePath(QStringLiteral("kept.txt"));
-    if (held == QLatin1String("file")) {
-        QVERIFY(writeFile(book, bytes));
-    } else if (held == QLatin1String("link")) {
-        QVERIFY(writeFile(target, bytes));
-        QVERIFY(QFile::link(target, book));
-    } else if (held == QLatin1String("dangling")) {
-        QVERIFY(QFile::link(target, book));
-    } else if (held == QLatin1String("fifo")) {
-        QCOMPARE(::mkfifo(QFile::encodeName(book).constData(), 0600), 0);
-    } else if (held == QLatin1String("device")) {
-        book = QStringLiteral("/dev/null");
-    }
+    QVERIFY(placeHeld(held, book, target, bytes, QStringLiteral("/dev/null")));
 
     DocumentListModel model;
     EpubMaker maker(false);
@@ -643,22 +653,10 @@ void TestEpubMaker::toolPaths()
     QVERIFY(dir.isValid());
     const QString program = dir.filePath(QStringLiteral("program"));
     QString path = dir.filePath(QStringLiteral("tool"));
-    if (held == QLatin1String("none")) {
+    if (held == QLatin1String("none"))
         path.clear();
-    } else if (held == QLatin1String("file")) {
-        QVERIFY(writeFile(path, "tool"));
-    } else if (held == QLatin1String("link")) {
-        QVERIFY(writeFile(program, "tool"));
-        QVERIFY(QFile::link(program, path));
-    } else if (held == QLatin1String("dangling")) {
-        QVERIFY(QFile::link(program, path));
-    } else if (held == QLatin1String("folder")) {
-        QVERIFY(QDir().mkdir(path));
-    } else if (held == QLatin1String("fifo")) {
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    } else if (held == QLatin1String("device")) {
-        path = QStringLiteral("/dev/zero");
-    }
+    else
+        QVERIFY(placeHeld(held, path, program, "tool", QStringLiteral("/dev/zero")));
 
     DocumentListModel model;
     EpubMaker maker(false);

@@ -82,6 +82,17 @@ QString picture()
     return TestSupport::dataDir() + QStringLiteral("/tst_epubmakerthread/picture.png");
 }
 
+// The book information every run needs, an English book by one author.
+void describeBook(EpubMakerThread& worker, const QString& title)
+{
+    worker.setTitle(title, QString());
+    worker.addCreator(QStringLiteral("Author"), QString());
+    worker.setPublisher(QStringLiteral("Press"), QString());
+    worker.setLanguage(QStringLiteral("en"));
+    worker.setIdentifier(QString());
+    worker.setModified(QString());
+}
+
 }
 
 void TestEpubMakerThread::initTestCase()
@@ -384,12 +395,7 @@ void TestEpubMakerThread::repeatsToldWithTheirStep()
     DocumentListModel list;
     list.append(contentRow(Document::ContentType::Markdown, chapter));
     EpubMakerThread worker;
-    worker.setTitle(QStringLiteral("Steps"), QString());
-    worker.addCreator(QStringLiteral("Author"), QString());
-    worker.setPublisher(QStringLiteral("Press"), QString());
-    worker.setLanguage(QStringLiteral("en"));
-    worker.setIdentifier(QString());
-    worker.setModified(QString());
+    describeBook(worker, QStringLiteral("Steps"));
     const QString output = dir.filePath(QStringLiteral("steps.epub"));
     const QStringList lines = texts(record(worker, &list, output));
     const QString picture = QStringLiteral("Image not taken into the book, its alt text is shown instead: "
@@ -555,12 +561,7 @@ void TestEpubMakerThread::progressOfTwentyRows()
         list.append(contentRow(Document::ContentType::Blank, QStringLiteral("Blank")));
     QCOMPARE(list.count(), 20);
     EpubMakerThread worker;
-    worker.setTitle(QStringLiteral("Twenty blank pages"), QString());
-    worker.addCreator(QStringLiteral("Author"), QString());
-    worker.setPublisher(QStringLiteral("Press"), QString());
-    worker.setLanguage(QStringLiteral("en"));
-    worker.setIdentifier(QString());
-    worker.setModified(QString());
+    describeBook(worker, QStringLiteral("Twenty blank pages"));
     worker.setEpubCheckerPath(TestSupport::epubcheckJar());
     const QString output = tmp.path() + QStringLiteral("/blank.epub");
     QSignalSpy finished(&worker, &EpubMakerThread::makeFinished);
@@ -599,12 +600,7 @@ void TestEpubMakerThread::headingWithControlCharactersMakesValidBook()
     image.heading_text = QStringLiteral("Map\x01\x1b" "page");
     list.append(image);
     EpubMakerThread worker;
-    worker.setTitle(QStringLiteral("Controls"), QString());
-    worker.addCreator(QStringLiteral("Author"), QString());
-    worker.setPublisher(QStringLiteral("Press"), QString());
-    worker.setLanguage(QStringLiteral("en"));
-    worker.setIdentifier(QString());
-    worker.setModified(QString());
+    describeBook(worker, QStringLiteral("Controls"));
     worker.setEpubCheckerPath(TestSupport::epubcheckJar());
     const QString output = tmp.path() + QStringLiteral("/controls.epub");
     QSignalSpy finished(&worker, &EpubMakerThread::makeFinished);
@@ -750,12 +746,7 @@ void TestEpubMakerThread::imageMapLeadsToRows()
         list.append(chapter);
     }
     EpubMakerThread worker;
-    worker.setTitle(QStringLiteral("Map"), QString());
-    worker.addCreator(QStringLiteral("Author"), QString());
-    worker.setPublisher(QStringLiteral("Press"), QString());
-    worker.setLanguage(QStringLiteral("en"));
-    worker.setIdentifier(QString());
-    worker.setModified(QString());
+    describeBook(worker, QStringLiteral("Map"));
     worker.setBookLayout(Document::BookLayout::PrePaginated);
     const QString output = dir.filePath(QStringLiteral("map.epub"));
     QSignalSpy finished(&worker, &EpubMakerThread::makeFinished);
@@ -856,12 +847,7 @@ void TestEpubMakerThread::pageSidesFollowEveryPage()
     list.setAllowSpread(spreads);
 
     EpubMakerThread worker;
-    worker.setTitle(QStringLiteral("Sides"), QString());
-    worker.addCreator(QStringLiteral("Author"), QString());
-    worker.setPublisher(QStringLiteral("Press"), QString());
-    worker.setLanguage(QStringLiteral("en"));
-    worker.setIdentifier(QString());
-    worker.setModified(QString());
+    describeBook(worker, QStringLiteral("Sides"));
     worker.setBookLayout(Document::BookLayout::PrePaginated);
     worker.setPageProgressionDirection(direction == QLatin1String("right") ? PageProgressionDirection::RightToLeft
                                                                           : PageProgressionDirection::LeftToRight);
