@@ -4,29 +4,42 @@
 
 namespace {
 
-// Whether a word names a file: it holds a folder separator, or ends in a
-// suffix ("fig-1.gif", "/books/01/a.png", "image-0002.png"). People number
-// their files, so each digit of such a name counts.
+// Whether a word names a file or an address: it holds a folder separator,
+// or ends in a suffix ("fig-1.gif", "/books/01/a.png", "image-0002.png").
 bool namesFile(const QString& word)
 {
     static const QRegularExpression suffix(QStringLiteral("[^.]\\.[A-Za-z][A-Za-z0-9]{0,7}[\"')\\],;:.]*$"));
     return word.contains(QLatin1Char('/')) || word.contains(QLatin1Char('\\')) || suffix.match(word).hasMatch();
 }
 
-// The book's own pages ("p-0003.xhtml") are places in it, as a line is in a
-// manuscript: their numbers locate.
-QString withPagesUnnumbered(const QString& word)
+// The line with what it quotes left out: a quoted name ("Chart 1", a
+// link's text) says which thing, not what kind of line it is.
+QString withQuotesEmptied(const QString& message)
 {
-    static const QRegularExpression page(QStringLiteral("(^|[^A-Za-z0-9_-])p-[0-9]+\\.xhtml"));
-    if (!word.contains(QLatin1String(".xhtml")))
-        return word;
-    QString result = word;
-    QRegularExpressionMatch match = page.match(result);
-    while (match.hasMatch()) {
-        const int start = match.capturedStart(0) + match.capturedLength(1) + 2;
-        const int end = match.capturedEnd(0) - 6;
-        result.replace(start, end - start, QLatin1Char('#'));
-        match = page.match(result, start + 1);
+    static const QChar quotes[][2] = {{QLatin1Char('"'), QLatin1Char('"')},
+                                      {QChar(0x300C), QChar(0x300D)},
+                                      {QChar(0x201C), QChar(0x201D)}};
+    QString result;
+    result.reserve(message.size());
+    int i = 0;
+    while (i < message.size()) {
+        const QChar c = message.at(i);
+        int end = -1;
+        for (const auto& pair : quotes) {
+            if (c == pair[0]) {
+                end = message.indexOf(pair[1], i + 1);
+                break;
+            }
+        }
+        if (end < 0) {
+            result += c;
+            ++i;
+            continue;
+        }
+        result += c;
+        result += QLatin1Char('@');
+        result += message.at(end);
+        i = end + 1;
     }
     return result;
 }
@@ -38,7 +51,7 @@ QString ReportDigest::kindOf(Document::ReportLevel level, const QString& message
     QString kind = QString::number(int(level)) + QLatin1Char('|');
     kind.reserve(kind.size() + message.size());
     const QLatin1String arrow("->");
-    const QStringList words = message.split(QLatin1Char(' '));
+    const QStringList words = withQuotesEmptied(message).split(QLatin1Char(' '));
     for (int w = 0; w < words.size(); ++w) {
         QString word = words.at(w);
         // An element path counts as the element it ends in.
@@ -47,8 +60,9 @@ QString ReportDigest::kindOf(Document::ReportLevel level, const QString& message
             word = word.mid(last + arrow.size());
         if (w > 0)
             kind += QLatin1Char(' ');
+        // Which file, as which line or which picture, is a place.
         if (namesFile(word)) {
-            kind += withPagesUnnumbered(word);
+            kind += QLatin1Char('@');
             continue;
         }
         int i = 0;
@@ -96,6 +110,8 @@ QString ReportDigest::bounded(const QString& message)
 
 QString ReportDigest::repeatLine(const QString& first, int more)
 {
+    if (more == 1)
+        return tr("Repeated once more: %1").arg(bounded(first));
     return tr("Repeated %1 more times: %2").arg(more).arg(bounded(first));
 }
 
@@ -109,7 +125,7 @@ QString ReportDigest::line(const Repeat& repeat)
     return repeat.alike ? alikeLine(repeat.first, repeat.more) : repeatLine(repeat.first, repeat.more);
 }
 
-bool ReportDigest::admit(Document::ReportLevel level, const QString& message)
+bool ReportDigest::admit(Document::ReportLevel level, const QString& message, const QString& kind_given)
 {
     // Lines are told apart as they are shown: what is cut away of a long
     // line makes no other line of it, and is not kept.
@@ -118,9 +134,15 @@ bool ReportDigest::admit(Document::ReportLevel level, const QString& message)
     const auto same = index_of_line.constFind(key);
     if (same != index_of_line.constEnd()) {
         ++lines[*same].more;
+        counted_line = *same;
+        counted_kind = -1;
         return false;
     }
-    const QString kind = kindOf(level, message);
+    // A kind given is the reporter's own text for its lines: it is never one
+    // of the kinds read from lines.
+    const QString kind = kind_given.isEmpty()
+            ? kindOf(level, message)
+            : QString::number(int(level)) + QChar(0) + kind_given;
     const auto found = index_of_kind.constFind(kind);
     if (found == index_of_kind.constEnd()) {
         index_of_kind.insert(kind, kinds.size());
@@ -130,6 +152,8 @@ bool ReportDigest::admit(Document::ReportLevel level, const QString& message)
         // A flood of one kind: past the first lines only a count is kept.
         if (entry.shown >= shownPerKind) {
             ++entry.alike;
+            counted_line = -1;
+            counted_kind = *found;
             return false;
         }
         ++entry.shown;
@@ -137,6 +161,17 @@ bool ReportDigest::admit(Document::ReportLevel level, const QString& message)
     index_of_line.insert(key, lines.size());
     lines.append(Repeat{level, shown, 0, false});
     return true;
+}
+
+ReportDigest::Repeat ReportDigest::counted() const
+{
+    if (counted_line >= 0)
+        return lines.at(counted_line);
+    if (counted_kind < 0)
+        return Repeat();
+    const Kind& kind = kinds.at(counted_kind);
+    const Repeat& first = lines.at(kind.first);
+    return Repeat{first.level, first.first, kind.alike, true};
 }
 
 QList<ReportDigest::Repeat> ReportDigest::take()
@@ -156,5 +191,7 @@ QList<ReportDigest::Repeat> ReportDigest::take()
     kinds.clear();
     index_of_line.clear();
     index_of_kind.clear();
+    counted_line = -1;
+    counted_kind = -1;
     return repeats;
 }

@@ -303,32 +303,38 @@ bool EpubMakerThread::checkBeforeRun(const DocumentListModel* target_list, const
 
 void EpubMakerThread::reportFinding(Document::ReportLevel level, const QString& message)
 {
-    // Folded findings come once per kind; the rest still count as errors.
-    if (!folding_findings || finding_digest.admit(level, message))
-        report(level, ReportDigest::bounded(message));
+    report(level, message);
 }
 
 void EpubMakerThread::startFoldingFindings()
 {
-    folding_findings = true;
+    tellRepeats();
 }
 
 void EpubMakerThread::reportRepeatedFindings()
 {
-    folding_findings = false;
-    for (const ReportDigest::Repeat& repeat : finding_digest.take()) {
-        // Every repeated error counts; the line that tells of them is one.
-        if (repeat.level == Document::ReportLevel::Error || repeat.level == Document::ReportLevel::Fatal)
-            making_error_count += repeat.more - 1;
-        report(repeat.level, ReportDigest::line(repeat));
-    }
+    tellRepeats();
 }
 
-void EpubMakerThread::report(Document::ReportLevel level, const QString& message)
+void EpubMakerThread::report(Document::ReportLevel level, const QString& message, const QString& kind)
 {
+    // Every error counts, shown or only counted by the digest.
     if (level == Document::ReportLevel::Error || level == Document::ReportLevel::Fatal) {
         ++making_error_count;
-        making_error_message = message;
+        making_error_message = ReportDigest::bounded(message);
     }
-    emit makeReportMessageOccurred(level, message);
+    reportUncounted(level, message, kind);
+}
+
+void EpubMakerThread::reportUncounted(Document::ReportLevel level, const QString& message, const QString& kind)
+{
+    if (report_digest.admit(level, message, kind))
+        emit makeReportMessageOccurred(level, ReportDigest::bounded(message));
+}
+
+void EpubMakerThread::tellRepeats()
+{
+    // What they tell of is counted already.
+    for (const ReportDigest::Repeat& repeat : report_digest.take())
+        emit makeReportMessageOccurred(repeat.level, ReportDigest::line(repeat));
 }

@@ -149,7 +149,16 @@ public:
         uint toc_id_counter = 1;
         uint footnote_counter = 1;
         QString cover_image_path;
-        bool inside_hyperlink = false;
+        // Whether text being written lands inside a written link (a link's
+        // text takes the reading system's colour and underline, not the
+        // manuscript's): the link stack of the block whose items are being
+        // written, the one record of its open links, pointed at while it is
+        // written (none outside a document).
+        struct WrittenLinks {
+            const QList<QDomElement>* stack = nullptr;
+            explicit operator bool() const { return stack && !stack->isEmpty(); }
+        };
+        WrittenLinks inside_hyperlink;
         QStringList mathml_pages;
         QHash<QString, QString> media_fallback_hash;
         QStringList remote_media_urls;
@@ -252,18 +261,19 @@ signals:
 public slots:
     void makeStart(const DocumentListModel* target_list, const QString& output_file);
     // A finding of a document being read (its reader's, or the page
-    // writer's) or of the additional style sheet: while findings are
-    // folded, each kind is told once and its repeats only counted.
+    // writer's) or of the additional style sheet, reported as every line is.
     void reportFinding(Document::ReportLevel level, const QString& message);
 
 public:
-    // Between these two, findings are folded; the second tells how often
-    // each kind repeated.
+    // A document or style sheet being read is a step of its own: what its
+    // findings repeated is told when it ends, apart from the lines around it.
     void startFoldingFindings();
     void reportRepeatedFindings();
-    // Every report of the run goes out here, and its Errors and Fatals are
-    // counted here, whichever thread the job listens on.
-    void report(Document::ReportLevel level, const QString& message);
+    // Every report of the run goes out here: its Errors and Fatals are
+    // counted here, whichever thread the job listens on, and every line,
+    // told or not, goes through the run's ReportDigest. A reporter that
+    // makes its lines from one text gives that text as their kind.
+    void report(Document::ReportLevel level, const QString& message, const QString& kind = QString());
 
 public:
     // ==== page skeleton and page writer (pages/epubmakerthread_page.cpp) ====
@@ -370,7 +380,7 @@ public:
         QDomElement paragraph;       // where items go: the block's element, or the open link
         QString paragraph_text;
         QDomElement row;             // the table row being filled
-        QList<QDomElement> link_stack;
+        QList<QDomElement> link_stack;  // the links written and open, outermost first
         QString page_file;
         const DocumentReader* note_reader = nullptr;
         Drawing2ImageConverter* drawings = nullptr;  // none: drawings are left out
@@ -512,13 +522,19 @@ private:
     // an open link, whose text it would become part of.
     static void placeOutsideLink(QDomElement& parent, const QDomNode& node);
 
-    // The steps of makeStart (epub/epubmakerthread_run.cpp): a progress line,
-    // one content row, and the closing stages that make and check the book.
+    // The steps of makeStart (epub/epubmakerthread_run.cpp), in order: the
+    // run (makeBook), each of whose steps begins with a progress line; the
+    // check of what can be known before anything is converted; one content
+    // row after another; the closing stages that make, pack, check and put
+    // the book in place (finishBook). What a step repeated is told when it ends.
     struct TocReservation {
         QString page_file;  // reserved at the first Toc row's place
         uint level = 1;
         int row = -1;       // the first Toc row, none yet
     };
+    // The run from its first step to its last; false when no book was made.
+    bool makeBook(const DocumentListModel* target_list, const QString& output_file);
+    // A step of the run begins: its progress line, cut as report lines are.
     void reportProgress(uint step, int row_count, const QString& message);
     // What can be known before anything is converted: every row naming
     // something that is there but is no regular file (a FIFO, a device, a
@@ -535,9 +551,11 @@ private:
     // failure is never counted as zero errors, nor one problem as two.
     void reportSummary(const QString& message, int counted_before = 0);
 
-    // The steps of compressEpub (epub/epubmakerthread_container.cpp): the
-    // files the run reads, which the book must not replace; a scratch file
-    // beside the output; packing; putting the book in place.
+    // Packing (epub/epubmakerthread_container.cpp), taken by finishBook in
+    // this order: the output is none of the files the run reads; the book is
+    // packed into a part file beside the output; finishBook checks the part;
+    // the part takes the output path. compressEpub packs and puts the book in
+    // place without the check.
     QStringList runInputFiles() const;
     bool outputIsRunInput(const QString& output_file);
     // failure, when given, receives the system's reason when no part file could be made.
@@ -626,10 +644,15 @@ private:
     QString placedPictureKey(const QString& source, const ImageProperty& turn) const;
 
 
+    // A line through the digest, uncounted: shown unless the digest only counts it.
+    void reportUncounted(Document::ReportLevel level, const QString& message, const QString& kind = QString());
+    // A step of the run ends: the lines the digest only counted are told, and
+    // the next step's lines are folded afresh.
+    void tellRepeats();
+
     // The last run's results, kept until the next run starts.
     int making_error_count = 0;
-    ReportDigest finding_digest;  // the findings of the document or sheet being read
-    bool folding_findings = false;
+    ReportDigest report_digest;  // the lines of the step under way
     QString making_error_message;
     bool book_written = false;
     QList<int> failed_rows;

@@ -61,6 +61,8 @@ bool EpubMakerThread::runChecker(CheckerRun& checker, const CheckerCall& call, Q
                                                      .arg(left_out_errors)});
     for (const Line& line : qAsConst(tail))
         show(line);
+    // The checker's output is a step of its own.
+    tellRepeats();
 
     QString failure;
     if (outcome == CheckerRun::Outcome::TimedOut)

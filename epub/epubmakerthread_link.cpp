@@ -306,10 +306,16 @@ void EpubMakerThread::reportInvalidLink(const QDomElement& link, const QString& 
     QString text = link.text().simplified();
     if (text.isEmpty())
         text = link.attribute(QStringLiteral("xlink:title")).simplified();
-    const QString message = target.isEmpty()
-            ? tr("Found invalid link: \"%1\" (xhtml/%2)").arg(text, page_name)
-            : tr("Found invalid link: \"%1\" to %2 (xhtml/%3)").arg(text, target, page_name);
-    report(Document::ReportLevel::Warning, message);
+    const char* const without_target = QT_TR_NOOP("Found invalid link: \"%1\" (xhtml/%2)");
+    const char* const with_target = QT_TR_NOOP("Found invalid link: \"%1\" to %2 (xhtml/%3)");
+    // Each link that leads nowhere, whatever its text, target and page, is
+    // a line of one kind: a manuscript may hold a hundred thousand.
+    if (target.isEmpty())
+        report(Document::ReportLevel::Warning, tr(without_target).arg(text, page_name),
+               QLatin1String(without_target));
+    else
+        report(Document::ReportLevel::Warning, tr(with_target).arg(text, target, page_name),
+               QLatin1String(with_target));
 }
 
 bool EpubMakerThread::updatePageLinks(QDomDocument& doc, const QString& page_name)

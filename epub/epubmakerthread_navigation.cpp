@@ -61,7 +61,7 @@ QDomElement mainDivision(const QDomDocument& doc)
 
 void EpubMakerThread::makeTocPage(const DocumentItem& item, const QString& file, uint level)
 {
-    report(Document::ReportLevel::Normal, tr("Making a TOC page..."));
+    report(Document::ReportLevel::Normal, tr("Making the contents page..."));
     if (file.isEmpty())
         return;
 

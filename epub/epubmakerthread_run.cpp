@@ -57,6 +57,24 @@ QString positionName(Document::FirstPagePosition position)
     }
 }
 
+// The progress line of a row: a file by its path, a page the list inserts by what it is.
+QString startLine(const DocumentItem& item)
+{
+    switch (item.content_type) {
+    case Document::ContentType::Toc:
+        return EpubMakerThread::tr("Converting the contents page...");
+    case Document::ContentType::Blank:
+        return EpubMakerThread::tr("Converting a blank page...");
+    default:
+        return EpubMakerThread::tr("Start convert... : %1").arg(item.path);
+    }
+}
+
+QString coverLine(const DocumentItem& item)
+{
+    return item.is_cover ? EpubMakerThread::tr("Cover : yes") : EpubMakerThread::tr("Cover : no");
+}
+
 // A document row that could not be read: the fixed first words scripts look
 // for, then why. A file the reader opened and refused has its reasons told
 // by the reader, just before.
@@ -128,24 +146,30 @@ int EpubMakerThread::makeTempOutputFolder()
 
 void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QString& output_file)
 {
-    using Level = Document::ReportLevel;
+    // Lines told before the run belong to no step of it.
+    tellRepeats();
     making_error_count = 0;
     making_error_message.clear();
     book_written = false;
     failed_rows.clear();
+    const bool made = makeBook(target_list, output_file);
+    // The last step's repeats are told before the run's end.
+    tellRepeats();
+    emit makeFinished(made);
+}
 
+bool EpubMakerThread::makeBook(const DocumentListModel* target_list, const QString& output_file)
+{
+    using Level = Document::ReportLevel;
     if (!target_list) {
         report(Level::Error, tr("Fatal : The content is empty."));
-        emit makeFinished(false);
-        return;
+        return false;
     }
 
     const int n = target_list->count();
     reportProgress(0, n, tr("Start..."));
-    if (!checkBeforeRun(target_list, output_file)) {
-        emit makeFinished(false);
-        return;
-    }
+    if (!checkBeforeRun(target_list, output_file))
+        return false;
 
     run = RunState();
     run.archive_entries = std::make_shared<ArchiveEntries>();
@@ -181,8 +205,7 @@ void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QStr
         default: message = tr("Fail. Please reinstall Tavu."); break;
         }
         report(Level::Fatal, message);
-        emit makeFinished(false);
-        return;
+        return false;
     }
 
     reportProgress(1, n, tr("Making mimetype file..."));
@@ -207,7 +230,7 @@ void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QStr
     TocReservation toc;
     for (int i = 0; i < target_list->count(); i++) {
         const DocumentItem& item = target_list->at(i);
-        reportProgress(uint(3 + i), n, tr("Start convert... : %1").arg(item.path));
+        reportProgress(uint(3 + i), n, startLine(item));
         const int counted_before = making_error_count;
         convertRow(item, i, toc);
         if (making_error_count > counted_before)
@@ -216,24 +239,28 @@ void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QStr
 
     if (making_error_count > 0) {
         reportSummary(tr("Problems were found during the conversion."));
-        emit makeFinished(false);
-        return;
+        return false;
     }
-    emit makeFinished(finishBook(target_list, output_file, toc, n));
+    return finishBook(target_list, output_file, toc, n);
 }
 
 void EpubMakerThread::reportSummary(const QString& message, int counted_before)
 {
+    // It follows what it sums up, repeats told too.
+    tellRepeats();
     // What it sums up is counted already: it goes out uncounted.
     if (making_error_count > counted_before)
-        emit makeReportMessageOccurred(Document::ReportLevel::Error, message);
+        reportUncounted(Document::ReportLevel::Error, message);
     else
         report(Document::ReportLevel::Error, message);
 }
 
 void EpubMakerThread::reportProgress(uint step, int row_count, const QString& message)
 {
-    emit makeProgressChanged(uint(double(step) * 100.0 / double(row_count + 11)), message);
+    // A new step: what the last one repeated is told first.
+    tellRepeats();
+    emit makeProgressChanged(uint(double(step) * 100.0 / double(row_count + 11)),
+                             ReportDigest::bounded(message));
 }
 
 void EpubMakerThread::convertRow(const DocumentItem& item, int row, TocReservation& toc)
@@ -247,7 +274,7 @@ void EpubMakerThread::convertRow(const DocumentItem& item, int row, TocReservati
         makeBlankPage(item);
         break;
     case Document::ContentType::Image:
-        tell(tr("Cover : %1").arg(item.is_cover ? 1 : 0));
+        tell(coverLine(item));
         if (!item.is_cover) {
             tell(tr("Heading level : %1").arg(item.heading_level));
             if (item.heading_level != 0)
@@ -269,14 +296,14 @@ void EpubMakerThread::convertRow(const DocumentItem& item, int row, TocReservati
         makeImageOnlyPage(item, QString(), 1);
         break;
     case Document::ContentType::Pdf:
-        tell(tr("Cover : %1").arg(item.is_cover ? 1 : 0));
+        tell(coverLine(item));
         tell(tr("First page position : %1").arg(positionName(item.first_page_position)));
         makeImagePageFromPdf(item);
         break;
     default:
         if (item.content_type == Document::ContentType::Toc && toc.row < 0) {
             // The contents page takes its place now and is written at the end.
-            tell(tr("Toc level : %1").arg(item.toc_level));
+            tell(tr("Contents level : %1").arg(item.toc_level));
             toc.page_file = getNextContentPageFile();
             toc.row = row;
             toc.level = uint(qMax(0, item.toc_level));

@@ -13,6 +13,7 @@
 #include "document/supportfiletype.h"
 #include "document/textcleaner.h"
 #include "document/tools.h"
+#include "pages/pdf2imageconverter.h"
 
 using Document::ContentType;
 using Document::ImageHandlingType;
@@ -177,42 +178,57 @@ const DocumentItem* DocumentListModel::getCoverPageItem() const
     return nullptr;
 }
 
-PageSpreadType DocumentListModel::getPageSpread(const DocumentItem& item, PageSpreadType previous,
-                                                int& types_setting_index) const
+bool DocumentListModel::rightToLeft() const
 {
-    const bool standalone_picture = item.image_handling != ImageHandlingType::None
-            && (item.content_type == ContentType::Blank || item.content_type == ContentType::Image
-                || item.content_type == ContentType::Unknown);
-    if (item.is_cover || !m_allowSpread || standalone_picture) {
-        types_setting_index++;
-        return PageSpreadType::Center;
-    }
+    return m_pageProgressionDirection == QLatin1String("right");
+}
 
-    const bool right_to_left = m_pageProgressionDirection == QLatin1String("right");
-    switch (previous) {
-    case PageSpreadType::Right:
-        if (!right_to_left)
-            types_setting_index++;
-        return PageSpreadType::Left;
-    case PageSpreadType::Left:
-        if (right_to_left)
-            types_setting_index++;
-        return PageSpreadType::Right;
-    case PageSpreadType::Center:
-    default:
-        types_setting_index++;
-        return right_to_left ? PageSpreadType::Right : PageSpreadType::Left;
+int DocumentListModel::pdfPageCount(const QString& path) const
+{
+    // Only a regular file is opened: a FIFO would never answer. Asked at
+    // every layout, so the count is kept while the file stays as it was.
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return 0;
+    PdfPages& known = m_pdfPages[info.absoluteFilePath()];
+    if (known.size != info.size() || known.modified != info.lastModified()) {
+        known.size = info.size();
+        known.modified = info.lastModified();
+        known.count = Pdf2ImageConverter::pageCount(path);
     }
+    return known.count;
+}
+
+PageSides::Row DocumentListModel::sidesRow(const DocumentItem& item) const
+{
+    PageSides::Row row;
+    row.kind = item.content_type;
+    row.cover = item.is_cover;
+    row.handling = item.image_handling;
+    row.first_page = item.first_page_position;
+    // A PDF that cannot be read makes no book; it stands as one page meanwhile.
+    row.pages = item.content_type == ContentType::Pdf ? qMax(1, pdfPageCount(item.path)) : 1;
+    return row;
+}
+
+PageSides::Place DocumentListModel::lastPageOf(const DocumentItem& item) const
+{
+    PageSides sides(rightToLeft(), m_allowSpread, PageSides::Place{item.page_spread, item.types_setting_index});
+    sides.restOf(sidesRow(item));
+    return sides.last();
 }
 
 PageSpreadType DocumentListModel::getNextPageSpread(const DocumentItem& item, int& types_setting_index) const
 {
     if (m_items.isEmpty()) {
         types_setting_index = 0;
+        // A PDF's first page stands where its first-page position puts it.
+        if (item.content_type == ContentType::Pdf && !item.is_cover)
+            return PageSides(rightToLeft(), m_allowSpread).firstPageOf(sidesRow(item)).side;
         return item.is_cover ? PageSpreadType::Center : PageSpreadType::Right;
     }
     // The book opens on its cover: a cover goes first, a page after the
-    // book's last page, which is the last row that is no cover.
+    // book's last page, which is the last page of the last row that is no cover.
     if (item.is_cover) {
         types_setting_index = 0;
         return PageSpreadType::Center;
@@ -222,24 +238,26 @@ PageSpreadType DocumentListModel::getNextPageSpread(const DocumentItem& item, in
         if (!row.is_cover)
             last = &row;
     }
-    types_setting_index = last->types_setting_index;
-    return getPageSpread(item, last->page_spread, types_setting_index);
+    PageSides sides(rightToLeft(), m_allowSpread, lastPageOf(*last));
+    const PageSides::Place first = sides.firstPageOf(sidesRow(item));
+    types_setting_index = first.cell;
+    return first.side;
 }
 
 void DocumentListModel::updateTypesetting()
 {
-    PageSpreadType previous = PageSpreadType::Center;
-    int cell = -1;
+    PageSides sides(rightToLeft(), m_allowSpread);
     // In the book's order: the cover first, whichever row holds it, then the
     // other rows as they stand.
     for (const bool covers : {true, false}) {
         for (int i = 0; i < m_items.count(); i++) {
             if (m_items.at(i).is_cover != covers)
                 continue;
-            const PageSpreadType spread = getPageSpread(m_items.at(i), previous, cell);
-            update(i, PageSpreadRole, int(spread));
-            update(i, TypesSettingIndexRole, cell);
-            previous = spread;
+            const PageSides::Row row = sidesRow(m_items.at(i));
+            const PageSides::Place first = sides.firstPageOf(row);
+            update(i, PageSpreadRole, int(first.side));
+            update(i, TypesSettingIndexRole, first.cell);
+            sides.restOf(row);
         }
     }
     emit typesSettingPageCountChanged(typesSettingPageCount());
@@ -364,6 +382,9 @@ void DocumentListModel::update(int row, DocumentListModel::DocumentListRoles rol
             return;
         item.path = path;
         emitRowChanged(row);
+        // Another PDF may have another count of pages.
+        if (item.content_type == ContentType::Pdf)
+            updateTypesetting();
         emit modified(true);
         break;
     }
@@ -472,6 +493,9 @@ void DocumentListModel::update(int row, DocumentListModel::DocumentListRoles rol
             return;
         item.first_page_position = position;
         emitRowChanged(row);
+        // A PDF's pages stand where its first-page position puts them.
+        if (item.content_type == ContentType::Pdf)
+            updateTypesetting();
         emit modified(true);
         break;
     }
@@ -956,9 +980,10 @@ int DocumentListModel::currentSelectContentType() const
 
 int DocumentListModel::typesSettingPageCount() const
 {
+    // A PDF row goes on over the spreads its later pages fill.
     int cells = 0;
     for (const DocumentItem& item : m_items)
-        cells = qMax(cells, item.types_setting_index + 1);
+        cells = qMax(cells, lastPageOf(item).cell + 1);
     return cells;
 }
 

@@ -2,11 +2,14 @@
 #define DOCUMENTLISTMODEL_H
 
 #include <QAbstractListModel>
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
 
 #include "document/document.h"
+#include "document/pagesides.h"
 #include "job/documentitem.h"
 
 // The book's content list. The graphical front end edits it through roles and
@@ -160,9 +163,13 @@ signals:
 private:
     bool isValidRow(int row) const;
     void emitRowChanged(int row);
-    Document::PageSpreadType getPageSpread(const DocumentItem& item,
-                                           Document::PageSpreadType previous,
-                                           int& types_setting_index) const;
+    // Page sides: the book's own rule (PageSides), fed each row's pages.
+    bool rightToLeft() const;
+    // The pages of a PDF, 0 when it cannot be read; read once while the file stays as it was.
+    int pdfPageCount(const QString& path) const;
+    PageSides::Row sidesRow(const DocumentItem& item) const;
+    // Where the row's last page stands, from where its first page stands.
+    PageSides::Place lastPageOf(const DocumentItem& item) const;
     // Switches flags on for a row that was just added.
     void addContainFlags(const DocumentItem& item);
     // Switches off every flag that no remaining row justifies.
@@ -193,6 +200,13 @@ private:
     bool m_containCoverPage = false;
     bool m_containUnsupportFiles = false;
     bool m_containEmptyHeadingTextFiles = false;
+
+    struct PdfPages {
+        qint64 size = -1;
+        QDateTime modified;
+        int count = 0;
+    };
+    mutable QHash<QString, PdfPages> m_pdfPages;
 };
 
 #endif

@@ -675,10 +675,13 @@ QString EpubMaker::rowNames(const QStringList& paths)
 }
 
 // What one validation found, in the order the checks run: the error text,
-// and whether a line of it keeps the book from being made.
+// and whether a line of it keeps the book from being made. Its lines fold
+// as a run's report does: a project of thousands of bad rows tells a
+// hundred of them and counts the rest.
 struct EpubMaker::Findings {
     QString errors;
     bool blocked = false;
+    ReportDigest digest;
 
     void block(const QString& line)
     {
@@ -691,7 +694,18 @@ struct EpubMaker::Findings {
         block(hint.isEmpty() ? problem : problem + QLatin1Char(' ') + hint);
     }
     // A line that is told but lets the book be made.
-    void list(const QString& line) { errors += line + QLatin1Char('\n'); }
+    void list(const QString& line)
+    {
+        if (digest.admit(Document::ReportLevel::Error, line))
+            errors += line + QLatin1Char('\n');
+    }
+    // The error text, with the lines that were only counted told at its end.
+    QString text()
+    {
+        for (const ReportDigest::Repeat& repeat : digest.take())
+            errors += ReportDigest::line(repeat) + QLatin1Char('\n');
+        return errors;
+    }
 };
 
 namespace {
@@ -831,7 +845,7 @@ void EpubMaker::checkBookInfo()
                 found.block(trJob(check.problem).arg(index), trJob(check.hint));
         }
     }
-    setErrorMessage(found.errors);
+    setErrorMessage(found.text());
     setCanMaking(!found.blocked);
 
     QString warnings;

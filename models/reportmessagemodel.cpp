@@ -1,6 +1,5 @@
 #include "reportmessagemodel.h"
 
-#include "document/reportdigest.h"
 #include "document/tools.h"
 
 #include <QClipboard>
@@ -46,39 +45,25 @@ QVariant ReportMessageModel::item(int row, ReportMessageRoles role) const
 
 void ReportMessageModel::append(Document::ReportLevel level, QString message)
 {
-    const QString kind = ReportDigest::kindOf(level, message);
-    const QString shown = ReportDigest::bounded(message);
-    if (rows.isEmpty() || kind != run_kind) {
-        run_kind = kind;
-        run_first = shown;
-        run_last = shown;
-        run_shown = 1;
-        run_again = 0;
-        run_alike = 0;
-        appendRow(level, shown);
+    if (level == Document::ReportLevel::Normal) {
+        digest.take();
+        count_rows.clear();
+    }
+    if (digest.admit(level, message)) {
+        appendRow(level, ReportDigest::bounded(message));
         return;
     }
-    if (run_alike > 0) {
-        setLastRow(ReportDigest::alikeLine(run_first, ++run_alike));
+    const ReportDigest::Repeat counted = digest.counted();
+    const QString key = QString::number(int(counted.level)) + QLatin1Char(counted.alike ? 'k' : 'l') + counted.first;
+    const auto found = count_rows.constFind(key);
+    if (found == count_rows.constEnd()) {
+        count_rows.insert(key, rows.count());
+        appendRow(counted.level, ReportDigest::line(counted));
         return;
     }
-    if (shown == run_last) {
-        const QString line = ReportDigest::repeatLine(run_last, ++run_again);
-        if (run_again > 1)
-            setLastRow(line);
-        else
-            appendRow(level, line);
-        return;
-    }
-    if (run_shown >= ReportDigest::shownPerKind) {
-        run_alike = 1;
-        appendRow(level, ReportDigest::alikeLine(run_first, run_alike));
-        return;
-    }
-    ++run_shown;
-    run_last = shown;
-    run_again = 0;
-    appendRow(level, shown);
+    rows[*found].message = ReportDigest::line(counted);
+    const QModelIndex changed = index(*found);
+    emit dataChanged(changed, changed, {MessageRole});
 }
 
 void ReportMessageModel::appendRow(Document::ReportLevel level, const QString& message)
@@ -88,23 +73,12 @@ void ReportMessageModel::appendRow(Document::ReportLevel level, const QString& m
     endInsertRows();
 }
 
-void ReportMessageModel::setLastRow(const QString& message)
-{
-    rows.last().message = message;
-    const QModelIndex last = index(rows.count() - 1);
-    emit dataChanged(last, last, {MessageRole});
-}
-
 void ReportMessageModel::clear()
 {
     beginResetModel();
     rows.clear();
-    run_kind.clear();
-    run_first.clear();
-    run_last.clear();
-    run_shown = 0;
-    run_again = 0;
-    run_alike = 0;
+    digest.take();
+    count_rows.clear();
     endResetModel();
 }
 

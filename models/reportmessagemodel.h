@@ -2,11 +2,13 @@
 #define REPORTMESSAGEMODEL_H
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
 
 #include "document/document.h"
+#include "document/reportdigest.h"
 #include "models/reportitem.h"
 
 // The report lines of the latest conversion run, for the busy dialog, which
@@ -39,19 +41,15 @@ private:
     QString text() const;
 
     void appendRow(Document::ReportLevel level, const QString& message);
-    void setLastRow(const QString& message);
 
     QList<ReportItem> rows;
-    // A run of lines of one kind (ReportDigest): a line that comes again
-    // right after itself is counted on one line; lines that differ are
-    // each kept, up to ReportDigest::shownPerKind, and the rest counted on
-    // one line, so a flood of findings never fills the list.
-    QString run_kind;
-    QString run_first;  // the line that began the run
-    QString run_last;   // the line kept last
-    int run_shown = 0;  // lines of the run kept
-    int run_again = 0;  // times run_last came again
-    int run_alike = 0;  // lines of the run past those kept
+    // Lines are folded as the run's report folds them (ReportDigest): a
+    // line met again is counted, lines of one kind past the first ones are
+    // counted, each count on one row that follows it as it grows. A line
+    // of progress or detail (Normal) is a step of the run: it begins the
+    // folding afresh, and is itself always kept.
+    ReportDigest digest;
+    QHash<QString, int> count_rows;  // a count's row, by what it counts
 };
 
 #endif

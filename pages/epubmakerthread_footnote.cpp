@@ -89,9 +89,8 @@ void EpubMakerThread::makeTextpageParagraphFootNote(QDomElement& parent, const P
     bool has_mathml = false;
     const QList<QList<ParagraphItem>> blocks =
             reader ? reader->getNoteParagraphList(item.note_id) : QList<QList<ParagraphItem>>();
-    // The note is written in the middle of the text, perhaps inside a link
-    // whose text goes on after it.
-    const bool inside_hyperlink = run.inside_hyperlink;
+    // Its blocks are written with links of their own: a link around the
+    // reference in the text is none of theirs.
     for (const QList<ParagraphItem>& block : blocks) {
         BlockWriting content;
         content.doc = body_doc;
@@ -106,7 +105,6 @@ void EpubMakerThread::makeTextpageParagraphFootNote(QDomElement& parent, const P
         // A link left open still lies inside the block's own element.
         note.appendChild(content.blockElement());
     }
-    run.inside_hyperlink = inside_hyperlink;
     body_doc.appendChild(note);
 
     NoteItem note_item;

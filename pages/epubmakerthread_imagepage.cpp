@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "document/bookresource.h"
+#include "document/pagesides.h"
 #include "document/picturelimit.h"
 #include "document/tools.h"
 #include "job/bookconvertinfo.h"
@@ -295,15 +296,8 @@ bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
     page.page_numbers = item.page_numbers;
     page.image_handling = Document::ImageHandlingType::None;
     const bool rtl = book_info.page_progression_direction == PageProgressionDirection::RightToLeft;
-    if (item.first_page_position == Document::FirstPagePosition::Odd)
-        page.page_spread = rtl ? Document::PageSpreadType::Right : Document::PageSpreadType::Left;
-    else
-        page.page_spread = rtl ? Document::PageSpreadType::Left : Document::PageSpreadType::Right;
-
-    auto switchSpread = [&page]() {
-        page.page_spread = page.page_spread == Document::PageSpreadType::Left ? Document::PageSpreadType::Right
-                                                                             : Document::PageSpreadType::Left;
-    };
+    // The pages made so far that take a side: the cover stands alone.
+    int sided = 0;
 
     // QtPdf draws one page at a time here; painting on the white canvas and
     // JPEG encoding go to a pool, and each picture is written straight into
@@ -335,14 +329,10 @@ bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
         if (rendered.isNull() || page.path.isEmpty())
             continue;
 
-        if (item.is_cover) {
-            page.is_cover = converter->isFirst();
-            if (!converter->isFirst())
-                switchSpread();
-        } else {
-            page.is_cover = false;
-            switchSpread();
-        }
+        page.is_cover = item.is_cover && converter->isFirst();
+        page.page_spread = page.is_cover ? Document::PageSpreadType::Center
+                                         : PageSides::pdfPageSide(item.first_page_position, sided++, rtl,
+                                                                  book_info.allow_spread);
 
         pending.append(converter->getPageBookmark());
 

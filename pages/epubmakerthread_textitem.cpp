@@ -178,6 +178,15 @@ QString EpubMakerThread::headingEntryText(const QDomElement& heading, const QStr
 
 void EpubMakerThread::writeParagraphItem(BlockWriting& block, const ParagraphItem& item)
 {
+    // Text lands inside this block's links: a cell's or a note's own, not
+    // those of the block around it, which are this block's again after.
+    struct Writing {
+        RunState::WrittenLinks& links;
+        const QList<QDomElement>* around;
+        ~Writing() { links.stack = around; }
+    } writing{run.inside_hyperlink, run.inside_hyperlink.stack};
+    run.inside_hyperlink.stack = &block.link_stack;
+
     QDomDocument& doc = block.doc;
     switch (item.type) {
     case ParagraphItemType::Text:
@@ -221,7 +230,6 @@ void EpubMakerThread::writeParagraphItem(BlockWriting& block, const ParagraphIte
         if (item.type == ParagraphItemType::HyperLinkStart && !make_setting.enable_hyper_link)
             break;
         block.link_stack.append(block.paragraph);
-        run.inside_hyperlink = true;
         makeTextpageParagraphBookmarkLinkStart(block.paragraph, item, doc);
         break;
     case ParagraphItemType::HyperLinkEnd:
@@ -230,7 +238,6 @@ void EpubMakerThread::writeParagraphItem(BlockWriting& block, const ParagraphIte
             break;
         if (!block.link_stack.isEmpty())
             block.paragraph = block.link_stack.takeLast();
-        run.inside_hyperlink = false;
         break;
     case ParagraphItemType::FootnoteReference:
         makeTextpageParagraphFootNote(block.paragraph, item, block.page_file, doc, block.note_reader);
@@ -262,7 +269,6 @@ void EpubMakerThread::closeBlockLinks(BlockWriting& block)
     if (!block.link_stack.isEmpty())
         block.paragraph = block.link_stack.first();
     block.link_stack.clear();
-    run.inside_hyperlink = false;
 }
 
 void EpubMakerThread::markPrintedPage(BlockWriting& block, const ParagraphItem& entry)

@@ -149,7 +149,10 @@ struct EpubMakerThread::TextPageState : EpubMakerThread::BlockWriting {
     bool break_seen = false;
     bool page_ends_after = false;
     bool acted = false;          // an item of the block wrote something
-    int links_open = 0;          // links of the manuscript open at the item, written or not
+    // Links of the manuscript open at the item, written or not: with
+    // hyperlinks off a web link is not written (the block's link_stack
+    // holds the written ones), yet a picture inside it stays among its words.
+    int manuscript_links_open = 0;
 
     // Finished pages are serialised and written on a pool while the next is
     // built; the builder never touches a page again once it is handed over.
@@ -162,6 +165,11 @@ struct EpubMakerThread::TextPageState : EpubMakerThread::BlockWriting {
 void EpubMakerThread::makeTextPageFromReader(const DocumentItem& item, DocumentReader* reader)
 {
     TextPageState page(item, reader);
+    // The body's links are no one's once the document is written.
+    struct Written {
+        RunState& run;
+        ~Written() { run.inside_hyperlink.stack = nullptr; }
+    } written{run};
     startTextDocument(page);
     while (!reader->atEnd()) {
         startTextBlock(page);
@@ -179,7 +187,8 @@ void EpubMakerThread::startTextDocument(TextPageState& page)
     page.page_file = getNextContentPageFile();
     // The working folder's pictures are this document's now.
     run.placed_document_pictures.clear();
-    run.inside_hyperlink = false;
+    // Until a cell or a note is written, text lands in the body's blocks.
+    run.inside_hyperlink.stack = &page.link_stack;
     page.drawing_converter.clearWorkFolder(getTempFolder());
     connect(&page.drawing_converter, &Drawing2ImageConverter::messageReported, this,
             &EpubMakerThread::reportFinding, Qt::UniqueConnection);
@@ -249,7 +258,7 @@ void EpubMakerThread::startTextBlock(TextPageState& page)
     page.break_seen = false;
     page.page_ends_after = false;
     page.acted = false;
-    page.links_open = 0;
+    page.manuscript_links_open = 0;
 }
 
 void EpubMakerThread::writeTextBlockItem(TextPageState& page, const QList<ParagraphItem>& list, int index)
@@ -259,12 +268,12 @@ void EpubMakerThread::writeTextBlockItem(TextPageState& page, const QList<Paragr
     switch (entry.type) {
     case ParagraphItemType::HyperLinkStart:
     case ParagraphItemType::BookmarkLinkStart:
-        ++page.links_open;
+        ++page.manuscript_links_open;
         writeParagraphItem(page, entry);
         break;
     case ParagraphItemType::HyperLinkEnd:
     case ParagraphItemType::BookmarkLinkEnd:
-        page.links_open = qMax(0, page.links_open - 1);
+        page.manuscript_links_open = qMax(0, page.manuscript_links_open - 1);
         writeParagraphItem(page, entry);
         break;
     case ParagraphItemType::PageBreak:
@@ -277,7 +286,7 @@ void EpubMakerThread::writeTextBlockItem(TextPageState& page, const QList<Paragr
             break;
         // A linked picture is held by its own link.
         if (takesOwnPage(page.item.image_handling, page.blockElement(),
-                         page.links_open > 0 || !entry.link_url.isEmpty()))
+                         page.manuscript_links_open > 0 || !entry.link_url.isEmpty()))
             writeOwnPageImage(page, list, index);
         else
             writeParagraphItem(page, entry);

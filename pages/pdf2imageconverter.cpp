@@ -87,6 +87,14 @@ Pdf2ImageConverter::Pdf2ImageConverter(QObject* parent) : QObject(parent), d(new
 
 Pdf2ImageConverter::~Pdf2ImageConverter() = default;
 
+int Pdf2ImageConverter::pageCount(const QString& path)
+{
+    QPdfDocument document;
+    if (document.load(path) != QPdfDocument::NoError)
+        return 0;
+    return qMax(0, document.pageCount());
+}
+
 void Pdf2ImageConverter::setWorkFolder(const QString& folder)
 {
     // No folder means our own one, never "/pdf2image" at the root.

@@ -23,6 +23,10 @@ public:
     explicit Pdf2ImageConverter(QObject* parent = nullptr);
     ~Pdf2ImageConverter() override;
 
+    // The pages of a PDF file, 0 when it cannot be opened; only its
+    // structure is read, no page is drawn.
+    static int pageCount(const QString& path);
+
     void setWorkFolder(const QString& folder);
     void setSize(const QSize& size, bool center);
     bool setContent(const QString& path, QString& error);

@@ -531,8 +531,8 @@ void TestCli::tocTwiceMakesOneContentsPage()
     const auto r = TestSupport::runCli(baseArgs() + QStringList{QStringLiteral("TOC"), QStringLiteral("TOC"), sample()});
     const QStringList lines = printed(r);
     QVERIFY2(lines.contains(QStringLiteral("Making ...")), qPrintable(r.err));
-    QCOMPARE(lines.count(QStringLiteral("Start convert... : TOC")), 1);
-    QCOMPARE(lines.count(QStringLiteral("Toc level : 1")), 1);
+    QCOMPARE(lines.count(QStringLiteral("Converting the contents page...")), 1);
+    QCOMPARE(lines.count(QStringLiteral("Contents level : 1")), 1);
     QVERIFY(!lines.contains(QStringLiteral("Cannot convert : TOC")));
     QCOMPARE(lines.count(QStringLiteral("Start convert... : %1").arg(sample())), 1);
 }
@@ -605,7 +605,7 @@ void TestCli::missingTemplate()
     QVERIFY(at > 0);
     QCOMPARE(lines.value(at + 1), QStringLiteral("Missing template archive file(template.zip). Please reinstall Tavu."));
     QCOMPARE(lines.value(at + 2), QStringLiteral("Fail(error:1)"));
-    QVERIFY(!lines.contains(QStringLiteral("Start convert... : BLANK")));
+    QVERIFY(!lines.contains(QStringLiteral("Converting a blank page...")));
     QVERIFY(!QFile::exists(outputPath()));
 }
 
@@ -623,19 +623,19 @@ void TestCli::pictureBook()
     // The driver's own lines for each row, in order.
     const QStringList rows = {
         QStringLiteral("Start convert... : ") + picture(),
-        QStringLiteral("Cover : 1"),
+        QStringLiteral("Cover : yes"),
         QStringLiteral("Page spread : Center"),
-        QStringLiteral("Start convert... : TOC"),
-        QStringLiteral("Toc level : 1"),
+        QStringLiteral("Converting the contents page..."),
+        QStringLiteral("Contents level : 1"),
         QStringLiteral("Start convert... : ") + picture(),
-        QStringLiteral("Cover : 0"),
+        QStringLiteral("Cover : no"),
         QStringLiteral("Heading level : 0"),
         QStringLiteral("Image handling : None"),
     };
     const int first = lines.indexOf(rows.first());
     QVERIFY2(first > 0, qPrintable(r.err));
     QCOMPARE(lines.mid(first, rows.size()), rows);
-    for (const QString& stage : {QStringLiteral("Start convert... : BLANK"), QStringLiteral("Updating bookmark link..."),
+    for (const QString& stage : {QStringLiteral("Converting a blank page..."), QStringLiteral("Updating bookmark link..."),
                                  QStringLiteral("Making item/navigation-documents.xhtml..."),
                                  QStringLiteral("Making item/standard.opf..."),
                                  QStringLiteral("Making style/style-tavu.css..."), QStringLiteral("Archiving file..."),

@@ -1030,6 +1030,34 @@ void TestCliHardening::floodReportedOncePerKind_data()
             << "And 1900 more like it: Image not taken into the book, its alt text is shown instead: "
                "http://example.com/a.png in {m}, line 1"
             << 0;
+    // Lines that each name another file are still lines of one kind.
+    QString addresses;
+    QString pictures;
+    QString links;
+    for (int i = 0; i < 2000; ++i) {
+        addresses += QStringLiteral("![p](http://example.com/%1.png)\n\n").arg(i);
+        pictures += QStringLiteral("![p](missing-%1.png)\n\n").arg(i);
+        links += QStringLiteral("[see part %1](#part%1)\n\n").arg(i);
+    }
+    QTest::newRow("two thousand web pictures of other addresses")
+            << "md" << addresses
+            << "Image not taken into the book, its alt text is shown instead: http://example.com/0.png in {m}, line 1"
+            << "And 1900 more like it: Image not taken into the book, its alt text is shown instead: "
+               "http://example.com/0.png in {m}, line 1"
+            << 0;
+    // Every error counts, told or only counted.
+    QTest::newRow("two thousand missing pictures of other names")
+            << "md" << pictures << "Picture not found in {m}, line 1: missing-0.png"
+            << "And 1900 more like it: Picture not found in {m}, line 1: missing-0.png" << 2000;
+    // The link pass tells what it finds as every step does: its lines are of
+    // one kind whatever the text, the target and the page.
+    QTest::newRow("two thousand links to places that are not there")
+            << "md" << links << "Found invalid link: \"see part 0\" to #part0 (xhtml/p-0001.xhtml)"
+            << "And 1900 more like it: Found invalid link: \"see part 0\" to #part0 (xhtml/p-0001.xhtml)" << 0;
+    QTest::newRow("five links to one place that is not there")
+            << "md" << QStringLiteral("[gone](#nowhere)\n\n").repeated(5)
+            << "Found invalid link: \"gone\" to #nowhere (xhtml/p-0001.xhtml)"
+            << "Repeated 4 more times: Found invalid link: \"gone\" to #nowhere (xhtml/p-0001.xhtml)" << 0;
 }
 
 void TestCliHardening::floodReportedOncePerKind()

@@ -21,6 +21,7 @@
 #include <quazipfileinfo.h>
 
 #include "document/documentreader.h"
+#include "document/reportdigest.h"
 #include "epub/archiveentries.h"
 #include "epub/epubmakerthread.h"
 #include "epub/stylesheetreading.h"
@@ -717,62 +718,75 @@ void TestContainer::checkerOutputHeldWithinBounds_data()
     QTest::addColumn<QByteArray>("script");     // the stand-in checker's body
     QTest::addColumn<bool>("result");
     QTest::addColumn<int>("shown");              // lines reported
-    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("first");          // as the report tells it
+    QTest::addColumn<QString>("logged");         // the first line of the log, as the checker's line is cut
     QTest::addColumn<QStringList>("last");
 
     const QByteArray summary1 = "Messages: 0 fatals / 1 error / 0 warnings / 0 infos";
     const QByteArray info = "INFO(CSS-028): book.epub/item/style/book-style.css(1,1): a line of the kind a checker "
                             "prints by the thousand";
-    // Some 64 MB of lines: the first 2000 are shown, then a line that
-    // counts the rest, then the last 20; the error among the rest counts.
+    // Some 64 MB of lines: the first 2000 are read into the report, then a
+    // line that counts the rest, then the last 20; the error among the rest
+    // counts. The report tells a line met again once, with its count.
     QTest::newRow("six hundred thousand lines with one error among them")
         << "yes '" + info + "' | head -n 300000\n"
            "echo 'ERROR(RSC-005): book.epub/item/standard.opf(2,3): the one error'\n"
            "yes '" + info + "' | head -n 300000\n"
            "echo '" + summary1 + "'\n"
-        << false << 2000 + 1 + 20 << QString::fromLatin1(info)
-        << (QStringList{"0:597982 lines of the output of epubcheck are not shown, 1 of them errors."}
-            + QVector<QString>(19, "0:" + QString::fromLatin1(info)).toList()
-            + QStringList{"0:" + QString::fromLatin1(summary1)});
-    // One line of 64 MB is cut to its start.
+        << false << 4 << QString::fromLatin1(info) << QString::fromLatin1(info)
+        << QStringList{"0:597982 lines of the output of epubcheck are not shown, 1 of them errors.",
+                       "0:" + QString::fromLatin1(summary1),
+                       "0:Repeated 2018 more times: " + QString::fromLatin1(info)};
+    // One line of 64 MB is cut to its start; the report cuts it further, as every line.
     const QString cut = QString(4096, QLatin1Char('x')) + QStringLiteral("...");
     QTest::newRow("one line of 64 MB")
         << QByteArray("head -c 67108864 /dev/zero | tr '\\0' x\necho\n"
                       "echo 'Messages: 0 fatals / 0 errors / 0 warnings / 0 infos'\n")
-        << true << 2 << cut
-        << QStringList{"0:" + cut, "0:Messages: 0 fatals / 0 errors / 0 warnings / 0 infos"};
+        << true << 2 << ReportDigest::bounded(cut) << cut
+        << QStringList{"0:" + ReportDigest::bounded(cut), "0:Messages: 0 fatals / 0 errors / 0 warnings / 0 infos"};
     const QString summary0 = QStringLiteral("Messages: 0 fatals / 0 errors / 0 warnings / 0 infos");
+    const QString whole = QString(4096, QLatin1Char('x'));
     QTest::newRow("line of exactly the bound is whole")
         << QByteArray("head -c 4096 /dev/zero | tr '\\0' x\necho\necho '" + summary0.toLatin1() + "'\n") << true << 2
-        << QString(4096, QLatin1Char('x')) << QStringList{"0:" + QString(4096, QLatin1Char('x')), "0:" + summary0};
+        << ReportDigest::bounded(whole) << whole << QStringList{"0:" + ReportDigest::bounded(whole), "0:" + summary0};
     QTest::newRow("line one byte past the bound is cut")
         << QByteArray("head -c 4097 /dev/zero | tr '\\0' x\necho\necho '" + summary0.toLatin1() + "'\n") << true << 2
-        << cut << QStringList{"0:" + cut, "0:" + summary0};
+        << ReportDigest::bounded(cut) << cut << QStringList{"0:" + ReportDigest::bounded(cut), "0:" + summary0};
     // 2000 lines from the start and 20 from the end are shown: as many as
-    // that are all shown, one more leaves out one.
+    // that are all shown, one more leaves out one. Each line names another
+    // thing, so the report tells each.
     QStringList last_twenty;
     for (int line = 2001; line <= 2019; ++line)
-        last_twenty << QStringLiteral("0:%1").arg(line);
+        last_twenty << QStringLiteral("0:item%1x").arg(line);
     QTest::newRow("as many lines as are shown")
-        << QByteArray("seq 1 2019\necho '" + summary0.toLatin1() + "'\n") << true << 2020 << "1"
-        << last_twenty + QStringList{"0:" + summary0};
+        << QByteArray("seq 1 2019 | sed 's/.*/item&x/'\necho '" + summary0.toLatin1() + "'\n") << true << 2020
+        << "item1x" << "item1x" << last_twenty + QStringList{"0:" + summary0};
     QStringList after_one_left_out;
     for (int line = 2002; line <= 2020; ++line)
-        after_one_left_out << QStringLiteral("0:%1").arg(line);
+        after_one_left_out << QStringLiteral("0:item%1x").arg(line);
     QTest::newRow("one line more than are shown")
-        << QByteArray("seq 1 2020\necho '" + summary0.toLatin1() + "'\n") << true << 2000 + 1 + 20 << "1"
+        << QByteArray("seq 1 2020 | sed 's/.*/item&x/'\necho '" + summary0.toLatin1() + "'\n") << true
+        << 2000 + 1 + 20 << "item1x" << "item1x"
         << QStringList{"0:1 lines of the output of epubcheck are not shown, 0 of them errors."} + after_one_left_out
                + QStringList{"0:" + summary0};
+    // Lines of one kind: the report tells the first hundred, the rest on one line.
+    QStringList counted;
+    for (int line = 1901; line <= 1919; ++line)
+        counted << QStringLiteral("0:%1").arg(line);
+    QTest::newRow("lines of one kind past the report's bound")
+        << QByteArray("seq 1 1919\necho '" + summary0.toLatin1() + "'\n") << true << 100 + 1 + 1 << "1" << "1"
+        << QStringList{"0:" + summary0, "0:And 1819 more like it: 1"};
 }
 
 // However much a checker prints, the run holds only what it shows, and
-// shows its start and its end.
+// shows its start and its end, told through the run's report.
 void TestContainer::checkerOutputHeldWithinBounds()
 {
     QFETCH(QByteArray, script);
     QFETCH(bool, result);
     QFETCH(int, shown);
     QFETCH(QString, first);
+    QFETCH(QString, logged);
     QFETCH(QStringList, last);
 
     QTemporaryDir dir;
@@ -796,14 +810,25 @@ void TestContainer::checkerOutputHeldWithinBounds()
                     last_reports.removeFirst();
             });
 
+    // Outside a run the log goes to the temporary folder: this row's own.
+    const QByteArray temp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    const QString log_path = worker.getTempFolder() + QStringLiteral("/epub_format_check.txt");
+    QVERIFY(QDir().mkpath(worker.getTempFolder()));
     const PeakMemory peak;
     QString text;
-    QCOMPARE(worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text), result);
+    const bool ok = worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text);
     const qint64 growth = peak.growth();
+    qputenv("TMPDIR", temp);
 
+    QCOMPARE(ok, result);
     QCOMPARE(reports, shown);
     QCOMPARE(first_report, first);
     QCOMPARE(last_reports, last);
+    QFile log(log_path);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    log.readLine();  // the header
+    QCOMPARE(QString::fromUtf8(log.readLine()).trimmed(), logged);
     // The checker printed 64 MB; the run held a small part of it at most.
     if (growth >= 0)
         QVERIFY2(growth < 16 * 1024 * 1024, qPrintable(QStringLiteral("peak grew by %1 bytes").arg(growth)));

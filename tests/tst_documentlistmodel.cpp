@@ -1,6 +1,9 @@
 #include <QtTest>
 
 #include "job/documentlistmodel.h"
+#include "testsupport.h"
+
+#include <sys/stat.h>
 
 using Document::ContentType;
 using Document::ImageHandlingType;
@@ -62,6 +65,48 @@ class tst_documentlistmodel : public QObject
         case 'U': return makeItem(ContentType::Unknown, touch("u.xyz"));
         }
         return DocumentItem();
+    }
+
+    // A PDF row of pages, its first page odd or even; a cover when asked.
+    DocumentItem pdfItem(const QString& name, int pages, bool odd, bool cover = false)
+    {
+        const QString path = m_dir.filePath(name);
+        if (!QFileInfo::exists(path) && !TestSupport::writePdf(path, QVector<QSizeF>(pages, QSizeF(300, 400)).toList(), Qt::gray))
+            return DocumentItem();
+        DocumentItem item = makeItem(ContentType::Pdf, path);
+        item.first_page_position = odd ? Document::FirstPagePosition::Odd : Document::FirstPagePosition::Even;
+        item.is_cover = cover;
+        return item;
+    }
+
+    // Rows of itemFromToken, and PDF rows: O one page, D two pages, H three
+    // pages (each odd first), E two pages even first, V a two-page PDF as
+    // the cover; X a damaged PDF, M a PDF that is missing, Q a FIFO named as
+    // a PDF.
+    DocumentItem pdfTokenItem(QChar token)
+    {
+        switch (token.toLatin1()) {
+        case 'O': return pdfItem("one.pdf", 1, true);
+        case 'D': return pdfItem("two.pdf", 2, true);
+        case 'H': return pdfItem("three.pdf", 3, true);
+        case 'E': return pdfItem("two.pdf", 2, false);
+        case 'V': return pdfItem("two.pdf", 2, true, true);
+        case 'X': {
+            const QString path = m_dir.filePath("damaged.pdf");
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly))
+                file.write("%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >>\nxref\ntrailer garbage");
+            return makeItem(ContentType::Pdf, path);
+        }
+        case 'M': return makeItem(ContentType::Pdf, m_dir.filePath("missing.pdf"), false);
+        case 'Q': {
+            const QString path = m_dir.filePath("fifo.pdf");
+            if (!QFileInfo::exists(path))
+                mkfifo(QFile::encodeName(path).constData(), 0600);
+            return makeItem(ContentType::Pdf, path);
+        }
+        }
+        return itemFromToken(token);
     }
 
     static QString layoutOf(const DocumentListModel& model)
@@ -228,6 +273,95 @@ private slots:
                 appendLaidOut(appended, itemFromToken(rows.at(i)));
             QCOMPARE(layoutOf(appended), layout);
         }
+    }
+
+    // A PDF row is as many pages as the PDF has: its first page stands where
+    // its first-page position puts it, as the page writer puts it, and the
+    // rows after it go on from its last page.
+    void pdfSpreadLayout_data()
+    {
+        QTest::addColumn<QString>("direction");
+        QTest::addColumn<bool>("spread");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("layout");  // each row's first page
+        QTest::addColumn<int>("cells");       // spreads the preview shows
+        QTest::newRow("two-page PDF takes two sides, right to left") << "right" << true << "PDP" << "R0 L0 L1" << 2;
+        QTest::newRow("two-page PDF takes two sides, left to right") << "left" << true << "PDP" << "L0 R0 R1" << 2;
+        QTest::newRow("even PDF after a right page opens a spread of its own")
+                << "right" << true << "PEP" << "R0 R1 R2" << 3;
+        QTest::newRow("odd PDF after the cover stands left, right to left") << "right" << true << "CDP" << "C0 L1 L2" << 3;
+        QTest::newRow("three-page PDF last goes on over its spreads") << "left" << true << "PPH" << "L0 R0 R1" << 3;
+        QTest::newRow("one-page PDF is one page") << "right" << true << "POP" << "R0 L0 R1" << 2;
+        QTest::newRow("PDF cover stands alone, its next page on the first side")
+                << "right" << true << "VP" << "C0 R2" << 3;
+        QTest::newRow("PDF without spreads: each page a spread of its own")
+                << "right" << false << "PDP" << "C0 C1 C3" << 4;
+        QTest::newRow("damaged PDF stands as one page") << "right" << true << "PXP" << "R0 L0 R1" << 2;
+        QTest::newRow("missing PDF stands as one page") << "right" << true << "PMP" << "R0 L0 R1" << 2;
+        QTest::newRow("FIFO named as a PDF is never opened") << "right" << true << "PQP" << "R0 L0 R1" << 2;
+    }
+    void pdfSpreadLayout()
+    {
+        QFETCH(QString, direction);
+        QFETCH(bool, spread);
+        QFETCH(QString, rows);
+        QFETCH(QString, layout);
+        QFETCH(int, cells);
+        QList<DocumentItem> items;
+        for (const QChar token : rows) {
+            items << pdfTokenItem(token);
+            QVERIFY(!items.last().path.isEmpty());
+        }
+
+        DocumentListModel model;
+        model.setPageProgressionDirection(direction);
+        model.setAllowSpread(spread);
+        for (const DocumentItem& item : qAsConst(items))
+            model.append(item);
+        QSignalSpy pages(&model, &DocumentListModel::typesSettingPageCountChanged);
+        model.updateTypesetting();
+        QCOMPARE(layoutOf(model), layout);
+        QCOMPARE(pages.count(), 1);
+        QCOMPARE(pages.first().first().toInt(), cells);
+        QCOMPARE(model.property("typesSettingPageCount").toInt(), cells);
+
+        // Appended one by one, when the first row stands where it would:
+        // each row goes on from the last page of the row before.
+        DocumentListModel appended;
+        appended.setPageProgressionDirection(direction);
+        appended.setAllowSpread(spread);
+        for (const DocumentItem& item : qAsConst(items))
+            appendLaidOut(appended, item);
+        if (layoutOf(appended).left(2) == layout.left(2)) {
+            QCOMPARE(layoutOf(appended), layout);
+            QCOMPARE(appended.typesSettingPageCount(), cells);
+        }
+    }
+
+    // What moves a PDF's pages lays the list out again: its first-page
+    // position, and the row set to a file of another count of pages.
+    void pdfChangesLayOutAgain()
+    {
+        DocumentListModel model;
+        model.setPageProgressionDirection(QStringLiteral("right"));
+        model.setAllowSpread(true);
+        appendLaidOut(model, itemFromToken('P'));
+        appendLaidOut(model, pdfItem("changing.pdf", 1, true));
+        appendLaidOut(model, itemFromToken('P'));
+        QCOMPARE(layoutOf(model), QStringLiteral("R0 L0 R1"));
+
+        model.update(1, DocumentListModel::FirstPagePositionRole, int(Document::FirstPagePosition::Even));
+        QCOMPARE(layoutOf(model), QStringLiteral("R0 R1 L1"));
+
+        // The same file, now of three pages.
+        const QString path = model.at(1).path;
+        QVERIFY(QFile::remove(path));
+        QVERIFY(TestSupport::writePdf(path, QVector<QSizeF>(3, QSizeF(300, 400)).toList(), Qt::gray));
+        QSignalSpy pages(&model, &DocumentListModel::typesSettingPageCountChanged);
+        model.update(1, DocumentListModel::FilePathRole, path);
+        QCOMPARE(layoutOf(model), QStringLiteral("R0 R1 L2"));
+        QCOMPARE(pages.count(), 1);
+        QCOMPARE(pages.first().first().toInt(), 3);
     }
 
     void firstRowRightUntilDirectionChanges()

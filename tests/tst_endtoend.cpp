@@ -536,7 +536,7 @@ void TestEndToEnd::shippedBookTexts()
     QCOMPARE(translator.translate("BookText", "Note"), QString(QChar(0x8A3B)));
     QCOMPARE(translator.translate("BookText", "Navigation"), QStringLiteral("ナビゲーション"));
     QCOMPARE(translator.translate("BookText", "title"), QStringLiteral("作品名"));
-    for (const char* message : {"Complete", "Making a TOC page...", "Cover : %1", "Contents", "Cover"})
+    for (const char* message : {"Complete", "Making the contents page...", "Cover : yes", "Contents", "Cover"})
         QVERIFY2(translator.translate("EpubMakerThread", message).isEmpty(), message);
 }
 

@@ -208,6 +208,32 @@ void TestEpubMaker::validation_data()
             << QList<DocumentItem>{contentRow(Document::ContentType::Text, QStringLiteral("x.png"))} << out << false
             << "Row 1: its kind does not match its file's name. Remove the row and add the file again.\n";
 
+    // Thousands of bad rows in a project would bury every other line: a
+    // hundred are told, the rest counted, as a run's report folds them.
+    auto mismatched = [](int count) {
+        QList<DocumentItem> rows;
+        for (int i = 0; i < count; i++)
+            rows << contentRow(Document::ContentType::Text, QStringLiteral("x%1.png").arg(i));
+        return rows;
+    };
+    auto rowLines = [](int count) {
+        QString lines;
+        for (int i = 1; i <= count; i++)
+            lines += QStringLiteral("Row %1: its kind does not match its file's name. Remove the row and add "
+                                    "the file again.\n").arg(i);
+        return lines;
+    };
+    QTest::newRow("a hundred bad rows, each told") << mismatched(100) << out << false << rowLines(100);
+    QTest::newRow("a hundred and one bad rows, the last counted")
+            << mismatched(101) << out << false
+            << rowLines(100) + QStringLiteral("And 1 more like it: Row 1: its kind does not match its file's name. "
+                                              "Remove the row and add the file again.\n");
+    QTest::newRow("ten thousand bad rows") << mismatched(10000) << out << false
+                                           << rowLines(100)
+                                                      + QStringLiteral("And 9900 more like it: Row 1: its kind does "
+                                                                       "not match its file's name. Remove the row "
+                                                                       "and add the file again.\n");
+
     QTest::newRow("output path is a folder") << QList<DocumentItem>{text} << tmp.path() << false
                                              << "EPUB file path is a folder.\n";
 
@@ -322,12 +348,14 @@ void TestEpubMaker::validation()
     QFETCH(bool, canMaking);
     QFETCH(QString, errors);
 
+    // The rows go in before the job sees the list, as a project's load puts
+    // them, so it validates once and not once per row.
     DocumentListModel model;
+    for (const DocumentItem& item : rows)
+        model.append(item);
     EpubMaker maker(false);
     maker.setModel(&model);
     fillBook(maker, output);
-    for (const DocumentItem& item : rows)
-        model.append(item);
     maker.checkBookInfo();
     QCOMPARE(maker.errorMessage(), errors);
     QCOMPARE(maker.canMaking(), canMaking);
@@ -438,6 +466,27 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// Puts at path what a row names: "file" (bytes), "link" (to target, which
+// holds bytes), "dangling" (a link to target, which is not there),
+// "folder", "fifo" or "device" (path becomes that device). True when done.
+bool placeHeld(const QString& held, QString& path, const QString& target, const QByteArray& bytes,
+               const QString& device)
+{
+    if (held == QLatin1String("file"))
+        return writeFile(path, bytes);
+    if (held == QLatin1String("link"))
+        return writeFile(target, bytes) && QFile::link(target, path);
+    if (held == QLatin1String("dangling"))
+        return QFile::link(target, path);
+    if (held == QLatin1String("folder"))
+        return QDir().mkdir(path);
+    if (held == QLatin1String("fifo"))
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    if (held == QLatin1String("device"))
+        path = device;
+    return true;
+}
+
 }
 
 void TestEpubMaker::outputPathHeld_data()
@@ -496,18 +545,7 @@ void TestEpubMaker::outputPathHeld()
     QVERIFY(dir.isValid());
     QString book = dir.filePath(QStringLiteral("book.epub"));
     const QString target = dir.filePath(QStringLiteral("kept.txt"));
-    if (held == QLatin1String("file")) {
-        QVERIFY(writeFile(book, bytes));
-    } else if (held == QLatin1String("link")) {
-        QVERIFY(writeFile(target, bytes));
-        QVERIFY(QFile::link(target, book));
-    } else if (held == QLatin1String("dangling")) {
-        QVERIFY(QFile::link(target, book));
-    } else if (held == QLatin1String("fifo")) {
-        QCOMPARE(::mkfifo(QFile::encodeName(book).constData(), 0600), 0);
-    } else if (held == QLatin1String("device")) {
-        book = QStringLiteral("/dev/null");
-    }
+    QVERIFY(placeHeld(held, book, target, bytes, QStringLiteral("/dev/null")));
 
     DocumentListModel model;
     EpubMaker maker(false);
@@ -615,22 +653,10 @@ void TestEpubMaker::toolPaths()
     QVERIFY(dir.isValid());
     const QString program = dir.filePath(QStringLiteral("program"));
     QString path = dir.filePath(QStringLiteral("tool"));
-    if (held == QLatin1String("none")) {
+    if (held == QLatin1String("none"))
         path.clear();
-    } else if (held == QLatin1String("file")) {
-        QVERIFY(writeFile(path, "tool"));
-    } else if (held == QLatin1String("link")) {
-        QVERIFY(writeFile(program, "tool"));
-        QVERIFY(QFile::link(program, path));
-    } else if (held == QLatin1String("dangling")) {
-        QVERIFY(QFile::link(program, path));
-    } else if (held == QLatin1String("folder")) {
-        QVERIFY(QDir().mkdir(path));
-    } else if (held == QLatin1String("fifo")) {
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    } else if (held == QLatin1String("device")) {
-        path = QStringLiteral("/dev/zero");
-    }
+    else
+        QVERIFY(placeHeld(held, path, program, "tool", QStringLiteral("/dev/zero")));
 
     DocumentListModel model;
     EpubMaker maker(false);

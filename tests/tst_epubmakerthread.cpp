@@ -1,9 +1,11 @@
 // The conversion worker: its bookkeeping helpers, its error counter and the
 // run driver's progress steps and per-row reports.
 #include <QDir>
+#include <QDomDocument>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -39,6 +41,8 @@ private slots:
     void bookLanguageTexts();
     void errorCounting_data();
     void errorCounting();
+    void foldedErrorsStillCount();
+    void repeatsToldWithTheirStep();
     void noContentList();
     void unknownRowStopsBeforePackaging();
     void imageRowReports_data();
@@ -51,6 +55,8 @@ private slots:
     void sourceGoneBeforePackingFailsTheRun();
     void imageMapLeadsToRows_data();
     void imageMapLeadsToRows();
+    void pageSidesFollowEveryPage_data();
+    void pageSidesFollowEveryPage();
     void templateArchive();
     void templateStyleClasses_data();
     void templateStyleClasses();
@@ -74,6 +80,17 @@ using TestSupport::contentRow;
 QString picture()
 {
     return TestSupport::dataDir() + QStringLiteral("/tst_epubmakerthread/picture.png");
+}
+
+// The book information every run needs, an English book by one author.
+void describeBook(EpubMakerThread& worker, const QString& title)
+{
+    worker.setTitle(title, QString());
+    worker.addCreator(QStringLiteral("Author"), QString());
+    worker.setPublisher(QStringLiteral("Press"), QString());
+    worker.setLanguage(QStringLiteral("en"));
+    worker.setIdentifier(QString());
+    worker.setModified(QString());
 }
 
 }
@@ -338,6 +355,68 @@ void TestEpubMakerThread::errorCounting()
     QVERIFY(!QFile::exists(output));
 }
 
+// The report folds a flood of errors into a few lines; the count still
+// holds each error, and the lines that count them add none.
+void TestEpubMakerThread::foldedErrorsStillCount()
+{
+    EpubMakerThread worker;
+    QSignalSpy reports(&worker, &EpubMakerThread::makeReportMessageOccurred);
+    const QString missing = QStringLiteral("Picture file not found: /books/fig-%1.png");
+    worker.startFoldingFindings();
+    for (int i = 1; i <= ReportDigest::shownPerKind + 50; ++i)
+        worker.report(Document::ReportLevel::Error, missing.arg(i));
+    for (int i = 0; i < 3; ++i)
+        worker.report(Document::ReportLevel::Error, missing.arg(1));
+    QCOMPARE(worker.makingErrorCount(), ReportDigest::shownPerKind + 50 + 3);
+    QCOMPARE(reports.count(), ReportDigest::shownPerKind);
+    worker.reportRepeatedFindings();
+    QCOMPARE(worker.makingErrorCount(), ReportDigest::shownPerKind + 50 + 3);
+    QCOMPARE(reports.count(), ReportDigest::shownPerKind + 2);
+    QCOMPARE(reports.at(ReportDigest::shownPerKind).at(1).toString(),
+             QStringLiteral("Repeated 3 more times: ") + missing.arg(1));
+    QCOMPARE(reports.last().at(1).toString(), QStringLiteral("And 50 more like it: ") + missing.arg(1));
+    QCOMPARE(reports.last().at(0).value<Document::ReportLevel>(), Document::ReportLevel::Error);
+}
+
+// What a step of the run repeated is told as the step ends, before the
+// next step's progress line: a document's findings before the link pass,
+// the link pass's before the navigation document.
+void TestEpubMakerThread::repeatsToldWithTheirStep()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString chapter = dir.filePath(QStringLiteral("chapter.md"));
+    QFile file(chapter);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    // Three web pictures on one line: one line met three times.
+    file.write(QByteArray("# One\n\n") + QByteArray("![p](http://example.com/a.png) ").repeated(3) + "\n\n"
+               + QByteArray("[gone](#nowhere)\n\n").repeated(5));
+    file.close();
+    DocumentListModel list;
+    list.append(contentRow(Document::ContentType::Markdown, chapter));
+    EpubMakerThread worker;
+    describeBook(worker, QStringLiteral("Steps"));
+    const QString output = dir.filePath(QStringLiteral("steps.epub"));
+    const QStringList lines = texts(record(worker, &list, output));
+    const QString picture = QStringLiteral("Image not taken into the book, its alt text is shown instead: "
+                                           "http://example.com/a.png in %1, line 3")
+                                    .arg(QDir::toNativeSeparators(chapter));
+    const QString link = QStringLiteral("Found invalid link: \"gone\" to #nowhere (xhtml/p-0001.xhtml)");
+    const QStringList order = {picture, QStringLiteral("Repeated 2 more times: ") + picture,
+                               QStringLiteral("Updating bookmark link..."), link,
+                               QStringLiteral("Repeated 4 more times: ") + link,
+                               QStringLiteral("Making item/navigation-documents.xhtml...")};
+    int at = -1;
+    for (const QString& line : order) {
+        const int next = lines.indexOf(line);
+        QVERIFY2(next > at, qPrintable(line + QStringLiteral("\n---\n") + lines.join(QLatin1Char('\n'))));
+        at = next;
+    }
+    QCOMPARE(lines.count(link), 1);
+    QCOMPARE(lines.last(), QStringLiteral("Complete"));
+    TAVU_VERIFY_EPUBCHECK(output);
+}
+
 void TestEpubMakerThread::noContentList()
 {
     EpubMakerThread worker;
@@ -435,7 +514,7 @@ void TestEpubMakerThread::imageRowReports()
     const int at = lines.indexOf(QStringLiteral("Start convert... : ") + picture());
     QVERIFY(at > 0);
     const QStringList expected = {
-        QStringLiteral("Cover : 0"),
+        QStringLiteral("Cover : no"),
         QStringLiteral("Heading level : 2"),
         QStringLiteral("Heading text : Map page"),
         QStringLiteral("Image handling : Fix"),
@@ -460,10 +539,10 @@ void TestEpubMakerThread::pdfAndTocRowReports()
     EpubMakerThread worker;
     worker.setLanguage(QStringLiteral("en"));
     const QStringList lines = texts(record(worker, &list, tmp.path() + QStringLiteral("/pdf.epub")));
-    QCOMPARE(lines.mid(lines.indexOf(QStringLiteral("Start convert... : Toc")) + 1, 2),
-             QStringList({QStringLiteral("Toc level : 3"), QStringLiteral("Start convert... : ") + pdf.path}));
+    QCOMPARE(lines.mid(lines.indexOf(QStringLiteral("Converting the contents page...")) + 1, 2),
+             QStringList({QStringLiteral("Contents level : 3"), QStringLiteral("Start convert... : ") + pdf.path}));
     QCOMPARE(lines.mid(lines.indexOf(QStringLiteral("Start convert... : ") + pdf.path) + 1, 2),
-             QStringList({QStringLiteral("Cover : 1"), QStringLiteral("First page position : Even")}));
+             QStringList({QStringLiteral("Cover : yes"), QStringLiteral("First page position : Even")}));
     // The contents page keeps its place in the book but is not listed on itself.
     QVERIFY(!runOf(worker).toc_list.isEmpty());
     QCOMPARE(runOf(worker).toc_list.first().file, QStringLiteral("xhtml/p-0001.xhtml"));
@@ -482,12 +561,7 @@ void TestEpubMakerThread::progressOfTwentyRows()
         list.append(contentRow(Document::ContentType::Blank, QStringLiteral("Blank")));
     QCOMPARE(list.count(), 20);
     EpubMakerThread worker;
-    worker.setTitle(QStringLiteral("Twenty blank pages"), QString());
-    worker.addCreator(QStringLiteral("Author"), QString());
-    worker.setPublisher(QStringLiteral("Press"), QString());
-    worker.setLanguage(QStringLiteral("en"));
-    worker.setIdentifier(QString());
-    worker.setModified(QString());
+    describeBook(worker, QStringLiteral("Twenty blank pages"));
     worker.setEpubCheckerPath(TestSupport::epubcheckJar());
     const QString output = tmp.path() + QStringLiteral("/blank.epub");
     QSignalSpy finished(&worker, &EpubMakerThread::makeFinished);
@@ -498,7 +572,7 @@ void TestEpubMakerThread::progressOfTwentyRows()
     for (const Line& line : lines) {
         if (line.kind != QLatin1String("progress"))
             continue;
-        if (line.text == QLatin1String("Start convert... : Blank"))
+        if (line.text == QLatin1String("Converting a blank page..."))
             rows << line.percent;
         else
             percent.insert(line.text, line.percent);
@@ -526,12 +600,7 @@ void TestEpubMakerThread::headingWithControlCharactersMakesValidBook()
     image.heading_text = QStringLiteral("Map\x01\x1b" "page");
     list.append(image);
     EpubMakerThread worker;
-    worker.setTitle(QStringLiteral("Controls"), QString());
-    worker.addCreator(QStringLiteral("Author"), QString());
-    worker.setPublisher(QStringLiteral("Press"), QString());
-    worker.setLanguage(QStringLiteral("en"));
-    worker.setIdentifier(QString());
-    worker.setModified(QString());
+    describeBook(worker, QStringLiteral("Controls"));
     worker.setEpubCheckerPath(TestSupport::epubcheckJar());
     const QString output = tmp.path() + QStringLiteral("/controls.epub");
     QSignalSpy finished(&worker, &EpubMakerThread::makeFinished);
@@ -677,12 +746,7 @@ void TestEpubMakerThread::imageMapLeadsToRows()
         list.append(chapter);
     }
     EpubMakerThread worker;
-    worker.setTitle(QStringLiteral("Map"), QString());
-    worker.addCreator(QStringLiteral("Author"), QString());
-    worker.setPublisher(QStringLiteral("Press"), QString());
-    worker.setLanguage(QStringLiteral("en"));
-    worker.setIdentifier(QString());
-    worker.setModified(QString());
+    describeBook(worker, QStringLiteral("Map"));
     worker.setBookLayout(Document::BookLayout::PrePaginated);
     const QString output = dir.filePath(QStringLiteral("map.epub"));
     QSignalSpy finished(&worker, &EpubMakerThread::makeFinished);
@@ -706,6 +770,147 @@ void TestEpubMakerThread::imageMapLeadsToRows()
         QVERIFY2(page.contains(QStringLiteral("xlink:title=\"%1\"").arg(title)), qPrintable(page));
     }
     TAVU_VERIFY_EPUBCHECK(output);
+}
+
+void TestEpubMakerThread::pageSidesFollowEveryPage_data()
+{
+    QTest::addColumn<QString>("direction");
+    QTest::addColumn<bool>("spreads");
+    QTest::addColumn<bool>("cover");  // a picture opens the book as its cover
+    QTest::addColumn<int>("pdfPages");
+    QTest::addColumn<Document::FirstPagePosition>("position");
+    // Each page of the book in order: its side (Left, Right, Centre) and
+    // the spread the preview shows it in.
+    QTest::addColumn<QString>("pages");
+
+    const auto odd = Document::FirstPagePosition::Odd;
+    const auto even = Document::FirstPagePosition::Even;
+    // A portrait picture, the PDF, a portrait picture, a landscape picture.
+    QTest::newRow("one-page PDF, right to left, odd") << "right" << true << false << 1 << odd << "R0 L0 R1 L1";
+    QTest::newRow("two-page PDF, right to left, odd") << "right" << true << false << 2 << odd << "R0 L0 R1 L1 R2";
+    QTest::newRow("three-page PDF, right to left, odd")
+            << "right" << true << false << 3 << odd << "R0 L0 R1 L1 R2 L2";
+    QTest::newRow("two-page PDF, right to left, even") << "right" << true << false << 2 << even << "R0 R1 L1 R2 L2";
+    QTest::newRow("one-page PDF, left to right, even") << "left" << true << false << 1 << even << "L0 L1 R1 L2";
+    QTest::newRow("two-page PDF, left to right, odd") << "left" << true << false << 2 << odd << "L0 R0 L1 R1 L2";
+    QTest::newRow("three-page PDF, left to right, even")
+            << "left" << true << false << 3 << even << "L0 L1 R1 L2 R2 L3";
+    // After the cover an odd first page of a right-to-left book is a left page.
+    QTest::newRow("two-page PDF after the cover, right to left, odd")
+            << "right" << true << true << 2 << odd << "C0 L1 R2 L2 R3";
+    QTest::newRow("two-page PDF without spreads") << "right" << false << false << 2 << odd << "C0 C1 C2 C3 C4";
+}
+
+// A pre-paginated book of pictures with a PDF among them: every page stands
+// opposite the page before it, the PDF's first page where its first-page
+// position puts it, and the rows after the PDF go on from its last page. The
+// content list shows each row on the side and in the spread the book gives
+// its first page.
+void TestEpubMakerThread::pageSidesFollowEveryPage()
+{
+    QFETCH(QString, direction);
+    QFETCH(bool, spreads);
+    QFETCH(bool, cover);
+    QFETCH(int, pdfPages);
+    QFETCH(Document::FirstPagePosition, position);
+    QFETCH(QString, pages);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto picture = [&dir](const QString& name, const QSize& size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const QString path = dir.filePath(name);
+        return image.save(path) ? path : QString();
+    };
+    const QString pdf = dir.filePath(QStringLiteral("doc.pdf"));
+    QVERIFY(TestSupport::writePdf(pdf, QVector<QSizeF>(pdfPages, QSizeF(300, 400)).toList(), Qt::gray));
+    QList<DocumentItem> rows;
+    rows << contentRow(Document::ContentType::Image, picture(QStringLiteral("portrait.png"), QSize(300, 400)));
+    rows.first().is_cover = cover;
+    rows << contentRow(Document::ContentType::Pdf, pdf);
+    rows.last().first_page_position = position;
+    rows << contentRow(Document::ContentType::Image, picture(QStringLiteral("portrait.jpg"), QSize(300, 400)));
+    rows << contentRow(Document::ContentType::Image, picture(QStringLiteral("landscape.png"), QSize(400, 300)));
+    for (const DocumentItem& row : qAsConst(rows))
+        QVERIFY(!row.path.isEmpty());
+
+    // Laid out as the command line lays it out: rows first, then the book's direction.
+    DocumentListModel list;
+    for (DocumentItem row : qAsConst(rows)) {
+        int cell = 0;
+        row.page_spread = list.getNextPageSpread(row, cell);
+        row.types_setting_index = cell;
+        QVERIFY(list.append(row));
+    }
+    list.setPageProgressionDirection(direction);
+    list.setAllowSpread(spreads);
+
+    EpubMakerThread worker;
+    describeBook(worker, QStringLiteral("Sides"));
+    worker.setBookLayout(Document::BookLayout::PrePaginated);
+    worker.setPageProgressionDirection(direction == QLatin1String("right") ? PageProgressionDirection::RightToLeft
+                                                                          : PageProgressionDirection::LeftToRight);
+    worker.setAllowSpread(spreads);
+    const QString output = dir.filePath(QStringLiteral("sides.epub"));
+    QSignalSpy finished(&worker, &EpubMakerThread::makeFinished);
+    const QList<Line> lines = record(worker, &list, output);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY2(finished.first().first().toBool(), qPrintable(texts(lines).join(QLatin1Char('\n'))));
+    TAVU_VERIFY_EPUBCHECK(output);
+
+    // The sides the package gives the pages, in reading order.
+    QDomDocument opf;
+    QVERIFY(opf.setContent(TestSupport::readBook(output).value(QStringLiteral("item/standard.opf"))));
+    QString sides;
+    const QDomNodeList refs = opf.elementsByTagName(QStringLiteral("itemref"));
+    for (int i = 0; i < refs.size(); ++i) {
+        const QString properties = refs.at(i).toElement().attribute(QStringLiteral("properties"));
+        sides += properties.contains(QLatin1String("page-spread-left"))    ? QLatin1Char('L')
+                 : properties.contains(QLatin1String("page-spread-right")) ? QLatin1Char('R')
+                                                                           : QLatin1Char('C');
+    }
+    const QStringList expected = pages.split(QLatin1Char(' '));
+    QString wanted;
+    for (const QString& page : expected)
+        wanted += page.at(0);
+    QCOMPARE(sides, wanted);
+
+    // Each row in the content list: the side and spread of its first page.
+    QStringList shown;
+    QStringList first_pages;
+    int page = 0;
+    for (int row = 0; row < list.count(); ++row) {
+        const auto side = Document::PageSpreadType(list.item(row, DocumentListModel::PageSpreadRole).toInt());
+        shown << QStringLiteral("%1%2")
+                         .arg(side == Document::PageSpreadType::Left    ? QLatin1Char('L')
+                              : side == Document::PageSpreadType::Right ? QLatin1Char('R')
+                                                                        : QLatin1Char('C'))
+                         .arg(list.item(row, DocumentListModel::TypesSettingIndexRole).toInt());
+        first_pages << expected.value(page);
+        page += row == 1 ? pdfPages : 1;
+    }
+    QCOMPARE(shown, first_pages);
+    QCOMPARE(list.typesSettingPageCount(), expected.last().mid(1).toInt() + 1);
+
+    // Rows added one by one to a list that knows the book's direction are
+    // laid out the same, when the first row stands where it would once the
+    // list is laid out again (it stands right until then).
+    DocumentListModel appended;
+    appended.setPageProgressionDirection(direction);
+    appended.setAllowSpread(spreads);
+    for (DocumentItem row : qAsConst(rows)) {
+        int cell = 0;
+        row.page_spread = appended.getNextPageSpread(row, cell);
+        row.types_setting_index = cell;
+        QVERIFY(appended.append(row));
+    }
+    if (appended.at(0).page_spread != list.at(0).page_spread)
+        return;
+    for (int row = 1; row < list.count(); ++row) {
+        QCOMPARE(appended.at(row).page_spread, list.at(row).page_spread);
+        QCOMPARE(appended.at(row).types_setting_index, list.at(row).types_setting_index);
+    }
 }
 
 namespace {

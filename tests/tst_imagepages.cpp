@@ -299,24 +299,31 @@ private slots:
         QTest::addColumn<bool>("cover");
         QTest::addColumn<QList<QSizeF>>("pages");
         QTest::addColumn<QString>("spreads");  // one letter a page made, "*" after the cover
+        QTest::addColumn<bool>("allowed");     // the book has spreads
 
         const auto rtl = PageProgressionDirection::RightToLeft;
         const auto ltr = PageProgressionDirection::LeftToRight;
         const auto odd = Document::FirstPagePosition::Odd;
         const auto even = Document::FirstPagePosition::Even;
         const QList<QSizeF> three = {QSizeF(300, 400), QSizeF(400, 300), QSizeF(300, 400)};
-        QTest::newRow("odd start, right to left") << rtl << odd << false << three << "LRL";
-        QTest::newRow("even start, right to left") << rtl << even << false << three << "RLR";
-        QTest::newRow("odd start, left to right") << ltr << odd << false << three << "RLR";
-        QTest::newRow("even start, left to right") << ltr << even << false << three << "LRL";
+        QTest::newRow("odd start, right to left") << rtl << odd << false << three << "LRL" << true;
+        QTest::newRow("even start, right to left") << rtl << even << false << three << "RLR" << true;
+        QTest::newRow("odd start, left to right") << ltr << odd << false << three << "RLR" << true;
+        QTest::newRow("even start, left to right") << ltr << even << false << three << "LRL" << true;
         QTest::newRow("unknown start counts as even") << rtl << Document::FirstPagePosition::Unknown << false
-                                                      << three << "RLR";
-        QTest::newRow("cover PDF keeps its first side, then alternates") << rtl << odd << true << three << "R*LR";
-        QTest::newRow("cover PDF, left to right") << ltr << odd << true << three << "L*RL";
+                                                      << three << "RLR" << true;
+        QTest::newRow("cover PDF stands alone, then alternates from the first side")
+            << rtl << odd << true << three << "C*LR" << true;
+        QTest::newRow("cover PDF, left to right") << ltr << odd << true << three << "C*RL" << true;
         // A page too thin to draw is passed over without taking a side.
         QTest::newRow("unrenderable page is skipped and the next one made")
-            << rtl << odd << false << QList<QSizeF>({QSizeF(300, 400), QSizeF(5000, 1), QSizeF(300, 400)}) << "LR";
+            << rtl << odd << false << QList<QSizeF>({QSizeF(300, 400), QSizeF(5000, 1), QSizeF(300, 400)}) << "LR"
+            << true;
+        // Without spreads no page has a side: each stands alone, as the content list shows it.
+        QTest::newRow("without spreads every page stands alone") << rtl << odd << false << three << "CCC" << false;
+        QTest::newRow("cover PDF without spreads") << ltr << even << true << three << "C*CC" << false;
     }
+
     void pdfSpreads()
     {
         QFETCH(PageProgressionDirection, direction);
@@ -324,8 +331,10 @@ private slots:
         QFETCH(bool, cover);
         QFETCH(QList<QSizeF>, pages);
         QFETCH(QString, spreads);
+        QFETCH(bool, allowed);
 
         Run run(Document::BookLayout::PrePaginated, direction);
+        run.worker.setAllowSpread(allowed);
         const QString pdf = run.source("book.pdf");
         QVERIFY(TestSupport::writePdf(pdf, pages, Qt::gray));
         DocumentItem row = pdfRow(pdf);

@@ -576,7 +576,7 @@ void TestPackage::contentsPage()
     QSignalSpy reports(&worker, &EpubMakerThread::makeReportMessageOccurred);
     worker.makeTocPage(toc, QStringLiteral("/xhtml/p-0002.xhtml"), contentsLevel);
     QCOMPARE(reports.count(), 1);
-    QCOMPARE(reports.at(0).at(1).toString(), QStringLiteral("Making a TOC page..."));
+    QCOMPARE(reports.at(0).at(1).toString(), QStringLiteral("Making the contents page..."));
 
     const QString path = runOf(worker).item_folder + QStringLiteral("/xhtml/p-0002.xhtml");
     const QDomDocument page = readXml(path);

@@ -387,9 +387,12 @@ void TestPageWriter::styleClasses()
 
     EpubMakerThread worker;
     runOf(worker).current_flow_direction = flow;
-    runOf(worker).inside_hyperlink = insideLink;
     QDomDocument doc;
     QDomElement element = doc.createElement(QStringLiteral("p"));
+    // The block being written has a link open, or none.
+    const QList<QDomElement> open_links =
+            insideLink ? QList<QDomElement>{doc.createElement(QStringLiteral("a"))} : QList<QDomElement>();
+    runOf(worker).inside_hyperlink.stack = &open_links;
     worker.addStyle(element, property, styleType);
     QCOMPARE(element.attribute(QStringLiteral("class")), classes);
     QCOMPARE(registryLines(worker), rules);

@@ -1568,11 +1568,11 @@ void TestProjectFile::cliLoadsProjectBeforeOptions_data()
         QStringLiteral("Output:%1/project.epub"), QStringLiteral("Title:Project Title"),
         QStringLiteral("Language:en"),          QStringLiteral("PageProgressionDirection:left"),
         QStringLiteral("TextFlowDirection:horizontal"), QStringLiteral("AllowSpread:1"),
-        QStringLiteral("Start convert... : Blank")};
+        QStringLiteral("Converting a blank page...")};
     // Each row makes a book, so each covers one intent with several options.
     QTest::newRow("option defaults leave the project values, arguments follow its rows")
             << QStringList{QStringLiteral("TOC")}
-            << (QStringList(project_values) << QStringLiteral("Start convert... : TOC"));
+            << (QStringList(project_values) << QStringLiteral("Converting the contents page..."));
     QTest::newRow("typed options override the project")
             << QStringList{QStringLiteral("--page-direction"), QStringLiteral("right"),
                            QStringLiteral("--char-direction"), QStringLiteral("vertical"),
@@ -1583,7 +1583,7 @@ void TestProjectFile::cliLoadsProjectBeforeOptions_data()
             << QStringList{QStringLiteral("Output:%1/typed.epub"), QStringLiteral("Title:Typed Title"),
                            QStringLiteral("Language:ja"), QStringLiteral("PageProgressionDirection:right"),
                            QStringLiteral("TextFlowDirection:vertical"), QStringLiteral("AllowSpread:0"),
-                           QStringLiteral("Start convert... : Blank")};
+                           QStringLiteral("Converting a blank page...")};
     QTest::newRow("empty option values keep the project values")
             << QStringList{QStringLiteral("--title"), QString(), QStringLiteral("--language"), QString(),
                            QStringLiteral("--output"), QString(), QStringLiteral("--page-direction"), QString()}

@@ -201,15 +201,17 @@ private slots:
         QCOMPARE(readAll(path), old);  // the earlier report is not lost
     }
 
-    // A run of the same line is one line and a count; lines of one kind
-    // that name other things or other places are each kept, up to a bound
-    // past which they are counted; lines of other kinds, and a kind met
-    // again later, stay.
+    // The list folds as the run's report does: a line met again is one
+    // line and a count, wherever it comes again; lines of one kind that
+    // name other things or other places are each kept, up to a bound past
+    // which they are counted. A line of progress or detail begins the
+    // folding afresh.
     void floodsKeptSmall_data()
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<int>("times");  // how often the lines are sent, in order
         QTest::addColumn<QStringList>("rows");
+        // Lines are sent as Warnings; one that starts "Normal:" is sent without it as a line of progress.
 
         const QString tag = QStringLiteral("unsupport tag : document->body->p->x%1");
         QTest::newRow("a hundred thousand unknown elements")
@@ -241,8 +243,21 @@ private slots:
                 << 2
                 << QStringList{QStringLiteral("Found invalid link: xhtml/p-0001.xhtml,note"),
                                QStringLiteral("Found invalid link: xhtml/p-0002.xhtml,note"),
-                               QStringLiteral("Found invalid link: xhtml/p-0001.xhtml,note"),
-                               QStringLiteral("Found invalid link: xhtml/p-0002.xhtml,note")};
+                               QStringLiteral("Repeated once more: Found invalid link: xhtml/p-0001.xhtml,note"),
+                               QStringLiteral("Repeated once more: Found invalid link: xhtml/p-0002.xhtml,note")};
+        const QString a = QStringLiteral("Found invalid link: \"see\" to #gone (xhtml/p-0001.xhtml)");
+        const QString b = QStringLiteral("Warning: the picture p.png is too large");
+        QTest::newRow("a count stays where its line first came again, and grows there")
+                << QStringList{a, b, a, QStringLiteral("Fine."), a} << 1
+                << QStringList{a, b, QStringLiteral("Repeated 2 more times: ") + a, QStringLiteral("Fine.")};
+        QTest::newRow("a step of the run begins the folding afresh")
+                << QStringList{a, QStringLiteral("Normal:Start convert... : b.txt"), a} << 1
+                << QStringList{a, QStringLiteral("Start convert... : b.txt"), a};
+        QStringList files;
+        for (int i = 1; i <= 150; ++i)
+            files << QStringLiteral("Picture file not found: /books/fig-%1.png").arg(i);
+        QTest::newRow("lines naming a hundred and fifty files")
+                << files << 1 << files.mid(0, 100) + QStringList{QStringLiteral("And 50 more like it: ") + files.first()};
         QTest::newRow("unknown elements ever deeper")
                 << QStringList{QStringLiteral("unsupport tag : document->body->p->foo"),
                                QStringLiteral("unsupport tag : document->body->p->customXml->foo")}
@@ -298,10 +313,11 @@ private slots:
         QTest::newRow("sizes written as one word are one kind")
                 << covers << 1
                 << covers.mid(0, 100) + QStringList{QStringLiteral("And 50 more like it: ") + covers.first()};
-        QTest::newRow("kinds taking turns are all kept")
-                << QStringList{QStringLiteral("Start convert... : a.txt"), QStringLiteral("Cover : 0")} << 2
-                << QStringList{QStringLiteral("Start convert... : a.txt"), QStringLiteral("Cover : 0"),
-                               QStringLiteral("Start convert... : a.txt"), QStringLiteral("Cover : 0")};
+        QTest::newRow("lines of progress taking turns are all kept")
+                << QStringList{QStringLiteral("Normal:Start convert... : a.txt"), QStringLiteral("Normal:Cover : no")}
+                << 2
+                << QStringList{QStringLiteral("Start convert... : a.txt"), QStringLiteral("Cover : no"),
+                               QStringLiteral("Start convert... : a.txt"), QStringLiteral("Cover : no")};
     }
     void floodsKeptSmall()
     {
@@ -310,8 +326,12 @@ private slots:
         QFETCH(QStringList, rows);
         ReportMessageModel model;
         for (int i = 0; i < times; ++i) {
-            for (const QString& line : lines)
-                model.append(ReportLevel::Warning, line);
+            for (const QString& line : lines) {
+                if (line.startsWith(QLatin1String("Normal:")))
+                    model.append(ReportLevel::Normal, line.mid(7));
+                else
+                    model.append(ReportLevel::Warning, line);
+            }
         }
         QStringList kept;
         for (int row = 0; row < model.rowCount(); ++row)

@@ -401,6 +401,7 @@ private slots:
     void reportDigest_data()
     {
         QTest::addColumn<QStringList>("lines");  // Warnings, in the order found
+        QTest::addColumn<QString>("kind");       // the kind the reporter gives, none: read from the line
         QTest::addColumn<QStringList>("told");   // the lines shown, then those that count the rest
 
         const QString chart = QStringLiteral("The chart \"Chart %1\" in paragraph %2 is left out of the book: "
@@ -408,18 +409,22 @@ private slots:
         QStringList charts;
         for (int i = 1; i <= 7; ++i)
             charts << chart.arg(i).arg(i * 3);
-        QTest::newRow("seven charts are seven lines") << charts << charts;
+        QTest::newRow("seven charts are seven lines") << charts << QString() << charts;
         QTest::newRow("the same line again is counted")
                 << QStringList{chart.arg(1).arg(3), chart.arg(1).arg(3), chart.arg(2).arg(5), chart.arg(1).arg(3)}
+                << QString()
                 << QStringList{chart.arg(1).arg(3), chart.arg(2).arg(5),
                                QStringLiteral("Repeated 2 more times: ") + chart.arg(1).arg(3)};
+        QTest::newRow("a line met once more is told so")
+                << QStringList{chart.arg(1).arg(3), chart.arg(1).arg(3)} << QString()
+                << QStringList{chart.arg(1).arg(3), QStringLiteral("Repeated once more: ") + chart.arg(1).arg(3)};
         const QString picture = QStringLiteral("The picture \"Picture %1\" is left out of the book: EMF pictures are "
                                                "not carried, only JPEG and PNG pictures are.");
         QStringList flood;
         for (int i = 1; i <= 5000; ++i)
             flood << picture.arg(i);
         QTest::newRow("a flood of one kind keeps its first lines whole")
-                << flood
+                << flood << QString()
                 << flood.mid(0, ReportDigest::shownPerKind)
                            + QStringList{QStringLiteral("And %1 more like it: ").arg(5000 - ReportDigest::shownPerKind)
                                          + picture.arg(1)};
@@ -427,32 +432,152 @@ private slots:
         mixed.insert(50, chart.arg(1).arg(3));
         mixed << picture.arg(7) << chart.arg(1).arg(3);
         QTest::newRow("a flood beside other findings and lines met again")
-                << mixed
+                << mixed << QString()
                 << flood.mid(0, 50) + QStringList{chart.arg(1).arg(3)} + flood.mid(50, ReportDigest::shownPerKind - 50)
-                           + QStringList{QStringLiteral("Repeated 1 more times: ") + picture.arg(7),
-                                         QStringLiteral("Repeated 1 more times: ") + chart.arg(1).arg(3),
+                           + QStringList{QStringLiteral("Repeated once more: ") + picture.arg(7),
+                                         QStringLiteral("Repeated once more: ") + chart.arg(1).arg(3),
                                          QStringLiteral("And 2 more like it: ") + picture.arg(1)};
         const QString tag = QStringLiteral("unsupport tag : document->body->p->foo");
         QTest::newRow("a hundred thousand unknown elements are one line and a count")
-                << QStringList(QVector<QString>(100000, tag).toList())
+                << QStringList(QVector<QString>(100000, tag).toList()) << QString()
                 << QStringList{tag, QStringLiteral("Repeated 99999 more times: ") + tag};
+
+        // Each kind at its bound is told whole; one line past it is counted.
+        const auto kindOfLines = [](const QString& line, int count) {
+            QStringList lines;
+            for (int i = 1; i <= count; ++i)
+                lines << line.arg(i);
+            return lines;
+        };
+        const int bound = ReportDigest::shownPerKind;
+        const struct {
+            const char* name;
+            QString line;
+        } kinds[] = {
+            {"numbers", QStringLiteral("Picture not found in /books/a.md, line %1: gone.png")},
+            {"files", QStringLiteral("Picture file not found: /books/fig-%1.png")},
+            {"web addresses", QStringLiteral("Image not taken into the book, its alt text is shown instead:"
+                                             "http://example.com/%1.png")},
+            {"quoted names", QStringLiteral("The chart \"Sales of year X%1\" is left out of the book.")},
+            {"names in corner brackets", QString::fromUtf8("図「第%1図」は本に入りません。")},
+            {"element paths", QStringLiteral("unsupport tag : document->body->tbl%1->foo")},
+        };
+        for (const auto& kind : kinds) {
+            const QStringList at_bound = kindOfLines(kind.line, bound);
+            QTest::newRow(qPrintable(QStringLiteral("%1 at the bound").arg(QLatin1String(kind.name))))
+                    << at_bound << QString() << at_bound;
+            const QStringList past = kindOfLines(kind.line, bound + 1);
+            QTest::newRow(qPrintable(QStringLiteral("%1 one past the bound").arg(QLatin1String(kind.name))))
+                    << past << QString() << at_bound + QStringList{QStringLiteral("And 1 more like it: ") + past.first()};
+        }
+        // A reporter that makes its lines from one text gives it: lines the
+        // reading of lines tells apart are then one kind.
+        const QString link = QStringLiteral("Found invalid link: \"go %1\" to #nowhere-%1 (xhtml/p-0001.xhtml)");
+        QStringList links;
+        for (int i = 1; i <= bound + 1; ++i)
+            links << link.arg(QString(QChar('a' + i % 26)) + QString::number(i));
+        QTest::newRow("kind given, one past the bound")
+                << links << QStringLiteral("Found invalid link: \"%1\" to %2 (xhtml/%3)")
+                << links.mid(0, bound) + QStringList{QStringLiteral("And 1 more like it: ") + links.first()};
+        const QStringList links_at_bound = links.mid(0, bound);
+        QTest::newRow("kind given, at the bound")
+                << links_at_bound << QStringLiteral("Found invalid link: \"%1\" to %2 (xhtml/%3)") << links_at_bound;
+        QTest::newRow("kind read from the lines, lines of other targets stay apart")
+                << links << QString() << links;
+        QTest::newRow("kind given, the same line again is counted")
+                << QStringList{links.at(0), links.at(1), links.at(0)} << QStringLiteral("Found invalid link")
+                << QStringList{links.at(0), links.at(1), QStringLiteral("Repeated once more: ") + links.at(0)};
     }
     void reportDigest()
     {
         QFETCH(QStringList, lines);
+        QFETCH(QString, kind);
         QFETCH(QStringList, told);
         ReportDigest digest;
         QStringList shown;
         for (const QString& line : qAsConst(lines)) {
-            if (digest.admit(Document::ReportLevel::Warning, line))
+            if (digest.admit(Document::ReportLevel::Warning, line, kind))
                 shown << line;
+            else
+                // What counted it, as it stands.
+                QCOMPARE(digest.counted().first, digest.counted().alike ? told.value(0) : line);
         }
         for (const ReportDigest::Repeat& repeat : digest.take())
             shown << ReportDigest::line(repeat);
         QCOMPARE(shown, told);
         // Taken, the digest starts again.
         QVERIFY(digest.take().isEmpty());
-        QVERIFY(digest.admit(Document::ReportLevel::Warning, lines.first()));
+        QVERIFY(digest.admit(Document::ReportLevel::Warning, lines.first(), kind));
+    }
+
+    // Which lines are of one kind: what names or locates something (a
+    // number, a file, an address, a quoted name, the path to an element)
+    // does not count, the words around it do; each rule beside its twin.
+    void reportDigestKinds_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<int>("secondLevel");  // the first is a Warning
+        QTest::addColumn<bool>("oneKind");
+        const int warning = int(Document::ReportLevel::Warning);
+        const QString raw = QStringLiteral("Raw HTML in /books/chapter.md, line %1: <font> is left out");
+        QTest::newRow("lines that differ in a line number")
+                << raw.arg(5) << raw.arg(1234) << warning << true;
+        QTest::newRow("the same line at another level")
+                << raw.arg(5) << raw.arg(5) << int(Document::ReportLevel::Error) << false;
+        const QString drawing = QStringLiteral("A drawing of %1 pixels is painted at %2 pixels.");
+        QTest::newRow("sizes written as one word")
+                << drawing.arg("12000x9000", "2896x2172") << drawing.arg("9000x12000", "2172x2896") << warning << true;
+        QTest::newRow("numbers joined by a point, a comma or a colon")
+                << drawing.arg("3.5", "1,000") << drawing.arg("12:30", "7") << warning << true;
+        const QString shape = QStringLiteral("A shape is drawn without its outline, only its text: %1");
+        QTest::newRow("digits joined to a letter are a word of the line")
+                << shape.arg("gear6") << shape.arg("gear9") << warning << false;
+        QTest::newRow("digits before a letter are a word of the line")
+                << shape.arg("3rd") << shape.arg("4th") << warning << false;
+        QTest::newRow("other words make another kind")
+                << shape.arg("funnel") << shape.arg("chartX") << warning << false;
+        const QString missing = QStringLiteral("Picture file not found: %1");
+        QTest::newRow("files numbered after a hyphen")
+                << missing.arg("/books/fig-1.gif") << missing.arg("/books/fig-2.gif") << warning << true;
+        QTest::newRow("files of other names in other folders")
+                << missing.arg("/books/01/cover.png") << missing.arg(QString::fromUtf8("/本/第1章/挿絵.png"))
+                << warning << true;
+        QTest::newRow("files named on Windows")
+                << missing.arg(QStringLiteral("C:\\books\\chapter01\\1.png")) << missing.arg("image-0002.png")
+                << warning << true;
+        QTest::newRow("a word with a point that names no file is a word")
+                << missing.arg("version.") << missing.arg("nothing.") << warning << false;
+        QTest::newRow("web addresses") << missing.arg("http://example.com/a.png")
+                                       << missing.arg("https://example.org/b?x=1") << warning << true;
+        const QString chart = QStringLiteral("The chart %1 is left out of the book.");
+        QTest::newRow("names in quotes") << chart.arg("\"Sales\"") << chart.arg("\"Costs of 2020\"") << warning << true;
+        QTest::newRow("names in corner brackets")
+                << chart.arg(QString::fromUtf8("「売上」")) << chart.arg(QString::fromUtf8("「費用」")) << warning << true;
+        QTest::newRow("a quote never closed is a word")
+                << chart.arg("\"Sales") << chart.arg("\"Costs") << warning << false;
+        QTest::newRow("unquoted names are words") << chart.arg("Sales") << chart.arg("Costs") << warning << false;
+        const QString tag = QStringLiteral("unsupport tag : %1");
+        QTest::newRow("element paths ending in the same element")
+                << tag.arg("document->body->p->foo") << tag.arg("document->body->tbl->tr->tc->p->foo") << warning
+                << true;
+        QTest::newRow("element paths ending in other elements")
+                << tag.arg("document->body->p->foo") << tag.arg("document->body->p->bar") << warning << false;
+    }
+    void reportDigestKinds()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(int, secondLevel);
+        QFETCH(bool, oneKind);
+        const auto level = Document::ReportLevel(secondLevel);
+        QCOMPARE(ReportDigest::kindOf(Document::ReportLevel::Warning, first) == ReportDigest::kindOf(level, second),
+                 oneKind);
+        // A kind at its bound takes no line of its own kind more, and any of another.
+        ReportDigest digest;
+        for (int i = 0; i < ReportDigest::shownPerKind; ++i)
+            QVERIFY(digest.admit(Document::ReportLevel::Warning, first + QStringLiteral(" %1").arg(i)));
+        QCOMPARE(digest.admit(level, second + QStringLiteral(" %1").arg(ReportDigest::shownPerKind)), !oneKind);
     }
 
     void resources_data()

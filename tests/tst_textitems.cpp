@@ -19,6 +19,7 @@ using Type = Document::ParagraphItemType;
 using Block = QList<ParagraphItem>;
 
 Q_DECLARE_METATYPE(QList<ParagraphItem>)
+Q_DECLARE_METATYPE(QList<QList<ParagraphItem>>)
 
 using TestSupport::canonical;
 
@@ -43,6 +44,16 @@ ParagraphItem bold(ParagraphItem result)
 {
     result.property.bold.value = true;
     result.property.bold.is_set = true;
+    return result;
+}
+
+// Text in red, underlined: what a link's text does not take.
+ParagraphItem marked(const QString& value)
+{
+    ParagraphItem result = text(value);
+    result.property.color = QColor(QStringLiteral("#ff0000"));
+    result.property.underline.value = true;
+    result.property.underline.is_set = true;
     return result;
 }
 
@@ -180,6 +191,8 @@ private slots:
     void paragraphs_data();
     void paragraphs();
     void noteBodies();
+    void linkTextKeepsNoMarks_data();
+    void linkTextKeepsNoMarks();
     void cellsHoldWhatTheBodyHolds_data();
     void cellsHoldWhatTheBodyHolds();
     void images_data();
@@ -432,6 +445,68 @@ void TestTextItems::noteBodies()
     QCOMPARE(runOf(*worker).anchor_file_hash.value(QStringLiteral("n1_ref")), QStringLiteral("/xhtml/p-0004.xhtml"));
     QCOMPARE(runOf(*worker).anchor_file_hash.value(QStringLiteral("n2_ref")), QStringLiteral("/xhtml/p-0004.xhtml"));
     QVERIFY(runOf(*worker).mathml_pages.isEmpty());
+}
+
+// A link's text takes the reading system's colour and underline, not the
+// manuscript's: text is inside a link while the block it is written in has
+// one open, a cell's or a note's block being a block of its own.
+void TestTextItems::linkTextKeepsNoMarks_data()
+{
+    QTest::addColumn<Block>("block");
+    QTest::addColumn<QList<Block>>("note");  // the blocks of note "k"
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("noteBody");   // empty: no note
+
+    const QString marks = QStringLiteral("color-ff0000 em-line");
+    const QString link = QStringLiteral("<a href=\"XHTML_FILE#x\">");
+    const QString ref = QStringLiteral("<a class=\"noteref font-0em75 super\" epub:type=\"noteref\" "
+                                       "href=\"XHTML_FILE#n1\" id=\"n1_ref\" rel=\"footnote\">*01</a>");
+    // Notes take web links, not links within the book.
+    const ParagraphItem web = anchored(Type::HyperLinkStart, "", "https://example.com/");
+    QTest::newRow("text in a link, then after it")
+            << Block{anchored(Type::BookmarkLinkStart, "x"), marked("a"), item(Type::BookmarkLinkEnd), marked("b")}
+            << QList<Block>() << "<p>" + link + "a</a><span class=\"" + marks + "\">b</span></p>" << QString();
+    QTest::newRow("text of a note whose reference sits in a link")
+            << Block{anchored(Type::BookmarkLinkStart, "x"), marked("a"), note("n1", "k"), marked("c"),
+                     item(Type::BookmarkLinkEnd)}
+            << QList<Block>{Block{marked("n")}} << "<p>" + ref + link + "ac</a></p>"
+            << "<note><p><span class=\"" + marks + "\">n</span></p></note>";
+    QTest::newRow("a link in a note leaves the link around its reference open")
+            << Block{anchored(Type::BookmarkLinkStart, "x"), note("n1", "k"), marked("c"), item(Type::BookmarkLinkEnd),
+                     marked("d")}
+            << QList<Block>{Block{web, marked("m"), item(Type::HyperLinkEnd), marked("n")}}
+            << "<p>" + ref + link + "c</a><span class=\"" + marks + "\">d</span></p>"
+            << "<note><p><a href=\"https://example.com/\">m</a><span class=\"" + marks + "\">n</span></p></note>";
+    QTest::newRow("a link left open in a note ends with it")
+            << Block{note("n1", "k"), marked("c")}
+            << QList<Block>{Block{web, marked("m")}}
+            << "<p>" + ref + "<span class=\"" + marks + "\">c</span></p>"
+            << "<note><p><a href=\"https://example.com/\">m</a></p></note>";
+}
+
+void TestTextItems::linkTextKeepsNoMarks()
+{
+    QFETCH(Block, block);
+    QFETCH(QList<Block>, note);
+    QFETCH(QString, expected);
+    QFETCH(QString, noteBody);
+
+    runOf(*worker).current_flow_direction = Document::TextFlowDirection::Horizontal;
+    worker->setEnableHyperLink(true);
+    NoteReader reader;
+    reader.notes.insert(QStringLiteral("k"), note);
+    Writer writer(worker);
+    writer.reader = &reader;
+    writer.write(block);
+    QCOMPARE(writer.xhtml(), expected);
+    if (noteBody.isEmpty()) {
+        QVERIFY(runOf(*worker).note_list.isEmpty());
+        return;
+    }
+    QCOMPARE(runOf(*worker).note_list.size(), 1);
+    QDomDocument body;
+    QVERIFY(body.setContent(runOf(*worker).note_list.first().body));
+    QCOMPARE(canonical(body.documentElement()), noteBody);
 }
 
 void TestTextItems::cellsHoldWhatTheBodyHolds_data()

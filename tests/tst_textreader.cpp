@@ -1083,7 +1083,7 @@ void TestTextReader::missingPicturesRefuseTheBook_data()
         << QStringList{third.arg("gone.png"), QStringLiteral("Picture not found in {m}, line 12: gone.png")};
     QTest::newRow("the same missing picture twice on a line in Markdown, told once and counted")
         << "chapter.md" << "none" << QStringLiteral("前の行\n\n![猫](gone.png)と![猫](gone.png)\n") << false
-        << QStringList{third.arg("gone.png"), QStringLiteral("Repeated 1 more times: ") + third.arg("gone.png")};
+        << QStringList{third.arg("gone.png"), QStringLiteral("Repeated once more: ") + third.arg("gone.png")};
     QTest::newRow("Markdown address whose line cannot be known")
         << "chapter.md" << "none" << between.arg("gone\\_1.png") << false
         << QStringList{QStringLiteral("Picture not found in {m}: gone_1.png")};

@@ -678,7 +678,7 @@ void TestWordBook::nothingLostAndTheBookStands_data()
     QTest::newRow("paragraphs under an unknown name are told")
             << "<w:p>" + run("前") + "</w:p>" + unknown + unknown + "<w:p>" + run("後") + "</w:p>"
             << "" << QStringList{"<p>前</p>", "<p>後</p>"} << QStringList()
-            << "Repeated 1 more times: The element \"p2\" after paragraph 1 is not known: it is left out of the book "
+            << "Repeated once more: The element \"p2\" after paragraph 1 is not known: it is left out of the book "
                "with all it holds."
             << false << QString();
     QTest::newRow("words of a VML text box stand apart from the words after them")

@@ -85,7 +85,7 @@ private slots:
     void unknownTagIsReported();
     void unreadBlocksAreTold_data();
     void unreadBlocksAreTold();
-    void unreadBlocksFoldByName();
+    void unreadBlocksFoldAsOneKind();
     void sections_data();
     void sections();
     void sectionProperty();
@@ -400,9 +400,9 @@ void TestWordReader::unreadBlocksAreTold()
     QVERIFY(reportTexts(reading, Document::ReportLevel::Normal).isEmpty());
 }
 
-// Lines of one unknown name fold as one kind in the report, whatever their
-// places; lines of two names are two kinds.
-void TestWordReader::unreadBlocksFoldByName()
+// Lines of unknown elements fold as one kind in the report, whatever their
+// places and names, and each line still names its element.
+void TestWordReader::unreadBlocksFoldAsOneKind()
 {
     DocxBuilder docx;
     const QString p2 = QStringLiteral("<w:p2><w:r><w:t>lost</w:t></w:r></w:p2>");
@@ -413,7 +413,8 @@ void TestWordReader::unreadBlocksFoldByName()
     const auto kind = [](const QString& line) { return ReportDigest::kindOf(Document::ReportLevel::Warning, line); };
     QCOMPARE(kind(warnings.at(1)), kind(warnings.at(3)));
     QVERIFY(warnings.at(1) != warnings.at(3));
-    QVERIFY(kind(warnings.at(2)) != kind(warnings.at(3)));
+    QCOMPARE(kind(warnings.at(2)), kind(warnings.at(3)));
+    QVERIFY(warnings.at(2).contains(QLatin1String("\"p3\"")));
 }
 
 void TestWordReader::sections_data()

@@ -1273,7 +1273,7 @@ Throw them away?</source>
         <translation>作成前に出力ファイルを削除できません。</translation>
     </message>
     <message>
-        <source>Making a TOC page...</source>
+        <source>Making the contents page...</source>
         <translation>目次ページを作成中...</translation>
     </message>
     <message>
@@ -1317,12 +1317,24 @@ Throw them away?</source>
         <translation>変換開始... : %1</translation>
     </message>
     <message>
+        <source>Converting the contents page...</source>
+        <translation>目次ページを変換中...</translation>
+    </message>
+    <message>
+        <source>Converting a blank page...</source>
+        <translation>空白ページを変換中...</translation>
+    </message>
+    <message>
         <source>Problems were found during the conversion.</source>
         <translation>変換中に問題が見つかりました。</translation>
     </message>
     <message>
-        <source>Cover : %1</source>
-        <translation>表紙 : %1</translation>
+        <source>Cover : yes</source>
+        <translation>表紙 : はい</translation>
+    </message>
+    <message>
+        <source>Cover : no</source>
+        <translation>表紙 : いいえ</translation>
     </message>
     <message>
         <source>Heading level : %1</source>
@@ -1349,7 +1361,7 @@ Throw them away?</source>
         <translation>最初のページの位置 : %1</translation>
     </message>
     <message>
-        <source>Toc level : %1</source>
+        <source>Contents level : %1</source>
         <translation>目次レベル : %1</translation>
     </message>
     <message>
@@ -2588,6 +2600,10 @@ Throw them away?</source>
 </context>
 <context>
     <name>ReportDigest</name>
+    <message>
+        <source>Repeated once more: %1</source>
+        <translation>もう 1 回繰り返されました: %1</translation>
+    </message>
     <message>
         <source>Repeated %1 more times: %2</source>
         <translation>ほかに %1 回繰り返されました: %2</translation>
