@@ -52,18 +52,17 @@ PageSides::Place PageSides::firstPageOf(const Row& row)
     return place(opposite(m_last.side));
 }
 
-void PageSides::restOf(const Row& row)
+QVector<PageSides::Place> PageSides::restOf(const Row& row)
 {
+    QVector<Place> places;
     if (row.kind != ContentType::Pdf)
-        return;
+        return places;
     // The cover is the PDF's first page; the next one takes the first side.
     for (int page = 1; page < qMax(1, row.pages); ++page) {
         const int sided = row.cover ? page - 1 : page;
-        if (m_spreads)
-            place(pdfPageSide(row.first_page, sided, m_right_to_left, true));
-        else
-            centred();
+        places << (m_spreads ? place(pdfPageSide(row.first_page, sided, m_right_to_left, true)) : centred());
     }
+    return places;
 }
 
 PageSides::Place PageSides::place(PageSpreadType side)

@@ -1,6 +1,8 @@
 #ifndef PAGESIDES_H
 #define PAGESIDES_H
 
+#include <QVector>
+
 #include "document/document.h"
 
 // Which side of a spread each page of a pre-paginated book stands on, and
@@ -46,9 +48,9 @@ public:
     // Places a row's first page and gives where it went; the walk then
     // stands after its first page.
     Place firstPageOf(const Row& row);
-    // Places the pages of a row after its first one; the walk then stands
-    // after the row's last page.
-    void restOf(const Row& row);
+    // Places the pages of a row after its first one and gives where each
+    // went, in order; the walk then stands after the row's last page.
+    QVector<Place> restOf(const Row& row);
     // The last page placed (Center in no spread before the first).
     Place last() const { return m_last; }
 

@@ -82,6 +82,7 @@ QHash<int, QByteArray> DocumentListModel::roleNames() const
         { TocLevelRole, QByteArrayLiteral("tocLevel") },
         { HasImageMapRole, QByteArrayLiteral("hasImageMap") },
         { FailedRole, QByteArrayLiteral("failed") },
+        { PagePlacesRole, QByteArrayLiteral("pagePlaces") },
     };
 }
 
@@ -218,6 +219,16 @@ PageSides::Place DocumentListModel::lastPageOf(const DocumentItem& item) const
     return sides.last();
 }
 
+QVariantList DocumentListModel::pagePlacesOf(const DocumentItem& item) const
+{
+    const PageSides::Place first{item.page_spread, item.types_setting_index};
+    PageSides sides(rightToLeft(), m_allowSpread, first);
+    QVariantList places;
+    for (const PageSides::Place& place : QVector<PageSides::Place>{first} + sides.restOf(sidesRow(item)))
+        places << QVariantMap{{QStringLiteral("side"), int(place.side)}, {QStringLiteral("cell"), place.cell}};
+    return places;
+}
+
 PageSpreadType DocumentListModel::getNextPageSpread(const DocumentItem& item, int& types_setting_index) const
 {
     if (m_items.isEmpty()) {
@@ -255,9 +266,14 @@ void DocumentListModel::updateTypesetting()
                 continue;
             const PageSides::Row row = sidesRow(m_items.at(i));
             const PageSides::Place first = sides.firstPageOf(row);
+            const bool stays = m_items.at(i).page_spread == first.side && m_items.at(i).types_setting_index == first.cell;
             update(i, PageSpreadRole, int(first.side));
             update(i, TypesSettingIndexRole, first.cell);
             sides.restOf(row);
+            // A PDF's later pages follow the direction and the spread switch
+            // even where its first page stays.
+            if (stays && row.pages > 1)
+                emit dataChanged(index(i), index(i), {PagePlacesRole});
         }
     }
     emit typesSettingPageCountChanged(typesSettingPageCount());
@@ -511,7 +527,8 @@ void DocumentListModel::update(int row, DocumentListModel::DocumentListRoles rol
         break;
     }
     default:
-        // File name, kind, existence, image map and the run's marks are not edited through a role.
+        // File name, kind, existence, image map, the run's marks and the
+        // pages' places are not edited through a role.
         break;
     }
 }
@@ -578,6 +595,8 @@ QVariant DocumentListModel::item(int row, DocumentListModel::DocumentListRoles r
         return !item.image_map.isEmpty();
     case FailedRole:
         return item.failed;
+    case PagePlacesRole:
+        return pagePlacesOf(item);
     }
     return QVariant();
 }

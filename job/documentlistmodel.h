@@ -57,7 +57,10 @@ public:
         FirstPagePositionRole,
         TocLevelRole,
         HasImageMapRole,
-        FailedRole
+        FailedRole,
+        // Where each page of the row stands, first page first: a list of
+        // {"side", "cell"}; a PDF row has one for each of its pages.
+        PagePlacesRole
     };
     Q_ENUM(DocumentListRoles)
 
@@ -170,6 +173,8 @@ private:
     PageSides::Row sidesRow(const DocumentItem& item) const;
     // Where the row's last page stands, from where its first page stands.
     PageSides::Place lastPageOf(const DocumentItem& item) const;
+    // Where each of the row's pages stands, from where its first page stands.
+    QVariantList pagePlacesOf(const DocumentItem& item) const;
     // Switches flags on for a row that was just added.
     void addContainFlags(const DocumentItem& item);
     // Switches off every flag that no remaining row justifies.

@@ -80,7 +80,8 @@ class tst_documentlistmodel : public QObject
     }
 
     // Rows of itemFromToken, and PDF rows: O one page, D two pages, H three
-    // pages (each odd first), E two pages even first, V a two-page PDF as
+    // pages (each odd first), E two pages even first, G three pages even
+    // first, V a two-page PDF as
     // the cover; X a damaged PDF, M a PDF that is missing, Q a FIFO named as
     // a PDF.
     DocumentItem pdfTokenItem(QChar token)
@@ -90,6 +91,7 @@ class tst_documentlistmodel : public QObject
         case 'D': return pdfItem("two.pdf", 2, true);
         case 'H': return pdfItem("three.pdf", 3, true);
         case 'E': return pdfItem("two.pdf", 2, false);
+        case 'G': return pdfItem("three.pdf", 3, false);
         case 'V': return pdfItem("two.pdf", 2, true, true);
         case 'X': {
             const QString path = m_dir.filePath("damaged.pdf");
@@ -121,6 +123,27 @@ class tst_documentlistmodel : public QObject
         return cells.join(QLatin1Char(' '));
     }
 
+    // Every page of every row as the pagePlaces role gives it: rows apart by
+    // spaces, the pages of a row joined by "+".
+    static QString pagesOf(const DocumentListModel& model)
+    {
+        QStringList rows;
+        for (int row = 0; row < model.count(); row++) {
+            QStringList pages;
+            const QVariantList places = model.item(row, DocumentListModel::PagePlacesRole).toList();
+            for (const QVariant& place : places) {
+                const QVariantMap page = place.toMap();
+                const int side = page.value(QStringLiteral("side"), -1).toInt();
+                const char letter = side == int(PageSpreadType::Right) ? 'R'
+                                  : side == int(PageSpreadType::Left) ? 'L'
+                                  : side == int(PageSpreadType::Center) ? 'C' : '?';
+                pages << QStringLiteral("%1%2").arg(QLatin1Char(letter)).arg(page.value(QStringLiteral("cell"), -1).toInt());
+            }
+            rows << pages.join(QLatin1Char('+'));
+        }
+        return rows.join(QLatin1Char(' '));
+    }
+
     static QList<int> selectedRows(const DocumentListModel& model)
     {
         QList<int> rows;
@@ -148,7 +171,7 @@ private slots:
             { 261, "headingText" }, { 262, "imageHandling" }, { 263, "pageNumber" }, { 264, "isImage" },
             { 265, "existFile" }, { 266, "pageSpread" }, { 267, "typesSettingIndex" },
             { 268, "contentType" }, { 269, "selected" }, { 271, "tocLevel" }, { 272, "hasImageMap" },
-            { 273, "failed" } };
+            { 273, "failed" }, { 274, "pagePlaces" } };
         QCOMPARE(names, expected);
         QCOMPARE(int(DocumentListModel::HasImageMapRole), 272);
     }
@@ -172,6 +195,8 @@ private slots:
         QTest::newRow("first page position without a role name") << DocumentListModel::FirstPagePositionRole << QVariant(int(Document::FirstPagePosition::Even));
         QTest::newRow("contents level") << DocumentListModel::TocLevelRole << QVariant(4);
         QTest::newRow("has image map") << DocumentListModel::HasImageMapRole << QVariant(true);
+        QTest::newRow("a picture's one page stands where the row does") << DocumentListModel::PagePlacesRole
+            << QVariant(QVariantList{QVariantMap{{"side", int(PageSpreadType::Left)}, {"cell", 3}}});
     }
     void roleValues()
     {
@@ -201,7 +226,7 @@ private slots:
         QTest::addColumn<int>("role");
         QTest::newRow("display role") << 0 << int(Qt::DisplayRole);
         QTest::newRow("user role") << 0 << int(Qt::UserRole);
-        QTest::newRow("past the last role") << 0 << 274;
+        QTest::newRow("past the last role") << 0 << 275;
         QTest::newRow("row before the list") << -1 << int(DocumentListModel::FileNameRole);
         QTest::newRow("row past the list") << 1 << int(DocumentListModel::ContentTypeRole);
     }
@@ -276,29 +301,43 @@ private slots:
     }
 
     // A PDF row is as many pages as the PDF has: its first page stands where
-    // its first-page position puts it, as the page writer puts it, and the
-    // rows after it go on from its last page.
+    // its first-page position puts it, as the page writer puts it, its pages
+    // alternate from there, and the rows after it go on from its last page.
     void pdfSpreadLayout_data()
     {
         QTest::addColumn<QString>("direction");
         QTest::addColumn<bool>("spread");
         QTest::addColumn<QString>("rows");
         QTest::addColumn<QString>("layout");  // each row's first page
+        QTest::addColumn<QString>("pages");   // every page of each row
         QTest::addColumn<int>("cells");       // spreads the preview shows
-        QTest::newRow("two-page PDF takes two sides, right to left") << "right" << true << "PDP" << "R0 L0 L1" << 2;
-        QTest::newRow("two-page PDF takes two sides, left to right") << "left" << true << "PDP" << "L0 R0 R1" << 2;
+        QTest::newRow("two-page PDF takes two sides, right to left")
+                << "right" << true << "PDP" << "R0 L0 L1" << "R0 L0+R1 L1" << 2;
+        QTest::newRow("two-page PDF takes two sides, left to right")
+                << "left" << true << "PDP" << "L0 R0 R1" << "L0 R0+L1 R1" << 2;
         QTest::newRow("even PDF after a right page opens a spread of its own")
-                << "right" << true << "PEP" << "R0 R1 R2" << 3;
-        QTest::newRow("odd PDF after the cover stands left, right to left") << "right" << true << "CDP" << "C0 L1 L2" << 3;
-        QTest::newRow("three-page PDF last goes on over its spreads") << "left" << true << "PPH" << "L0 R0 R1" << 3;
-        QTest::newRow("one-page PDF is one page") << "right" << true << "POP" << "R0 L0 R1" << 2;
+                << "right" << true << "PEP" << "R0 R1 R2" << "R0 R1+L1 R2" << 3;
+        QTest::newRow("odd PDF after the cover stands left, right to left")
+                << "right" << true << "CDP" << "C0 L1 L2" << "C0 L1+R2 L2" << 3;
+        QTest::newRow("three-page PDF last goes on over its spreads")
+                << "left" << true << "PPH" << "L0 R0 R1" << "L0 R0 R1+L2+R2" << 3;
+        QTest::newRow("three-page PDF between pictures, odd first, right to left")
+                << "right" << true << "PHP" << "R0 L0 R2" << "R0 L0+R1+L1 R2" << 3;
+        QTest::newRow("three-page PDF between pictures, even first, right to left")
+                << "right" << true << "PGP" << "R0 R1 L2" << "R0 R1+L1+R2 L2" << 3;
+        QTest::newRow("three-page PDF between pictures, odd first, left to right")
+                << "left" << true << "PHP" << "L0 R0 L2" << "L0 R0+L1+R1 L2" << 3;
+        QTest::newRow("three-page PDF between pictures without spreads: every page centred")
+                << "right" << false << "PHP" << "C0 C1 C4" << "C0 C1+C2+C3 C4" << 5;
+        QTest::newRow("one-page PDF is one page") << "right" << true << "POP" << "R0 L0 R1" << "R0 L0 R1" << 2;
         QTest::newRow("PDF cover stands alone, its next page on the first side")
-                << "right" << true << "VP" << "C0 R2" << 3;
+                << "right" << true << "VP" << "C0 R2" << "C0+L1 R2" << 3;
         QTest::newRow("PDF without spreads: each page a spread of its own")
-                << "right" << false << "PDP" << "C0 C1 C3" << 4;
-        QTest::newRow("damaged PDF stands as one page") << "right" << true << "PXP" << "R0 L0 R1" << 2;
-        QTest::newRow("missing PDF stands as one page") << "right" << true << "PMP" << "R0 L0 R1" << 2;
-        QTest::newRow("FIFO named as a PDF is never opened") << "right" << true << "PQP" << "R0 L0 R1" << 2;
+                << "right" << false << "PDP" << "C0 C1 C3" << "C0 C1+C2 C3" << 4;
+        QTest::newRow("damaged PDF stands as one page") << "right" << true << "PXP" << "R0 L0 R1" << "R0 L0 R1" << 2;
+        QTest::newRow("missing PDF stands as one page") << "right" << true << "PMP" << "R0 L0 R1" << "R0 L0 R1" << 2;
+        QTest::newRow("FIFO named as a PDF is never opened")
+                << "right" << true << "PQP" << "R0 L0 R1" << "R0 L0 R1" << 2;
     }
     void pdfSpreadLayout()
     {
@@ -306,6 +345,7 @@ private slots:
         QFETCH(bool, spread);
         QFETCH(QString, rows);
         QFETCH(QString, layout);
+        QFETCH(QString, pages);
         QFETCH(int, cells);
         QList<DocumentItem> items;
         for (const QChar token : rows) {
@@ -318,11 +358,12 @@ private slots:
         model.setAllowSpread(spread);
         for (const DocumentItem& item : qAsConst(items))
             model.append(item);
-        QSignalSpy pages(&model, &DocumentListModel::typesSettingPageCountChanged);
+        QSignalSpy counted(&model, &DocumentListModel::typesSettingPageCountChanged);
         model.updateTypesetting();
         QCOMPARE(layoutOf(model), layout);
-        QCOMPARE(pages.count(), 1);
-        QCOMPARE(pages.first().first().toInt(), cells);
+        QCOMPARE(pagesOf(model), pages);
+        QCOMPARE(counted.count(), 1);
+        QCOMPARE(counted.first().first().toInt(), cells);
         QCOMPARE(model.property("typesSettingPageCount").toInt(), cells);
 
         // Appended one by one, when the first row stands where it would:
@@ -334,6 +375,7 @@ private slots:
             appendLaidOut(appended, item);
         if (layoutOf(appended).left(2) == layout.left(2)) {
             QCOMPARE(layoutOf(appended), layout);
+            QCOMPARE(pagesOf(appended), pages);
             QCOMPARE(appended.typesSettingPageCount(), cells);
         }
     }
@@ -362,6 +404,41 @@ private slots:
         QCOMPARE(layoutOf(model), QStringLiteral("R0 R1 L2"));
         QCOMPARE(pages.count(), 1);
         QCOMPARE(pages.first().first().toInt(), 3);
+    }
+
+    // A PDF cover stays first while the direction and the spread switch move
+    // the pages after it: its row tells the view that they moved.
+    void pdfCoverPagesMovedAreReported_data()
+    {
+        QTest::addColumn<bool>("turnDirection");  // else the spreads go off
+        QTest::addColumn<QString>("pages");
+        QTest::newRow("turned left to right") << true << "C0+R1 L2";
+        QTest::newRow("spreads off") << false << "C0+C1 C2";
+    }
+    void pdfCoverPagesMovedAreReported()
+    {
+        QFETCH(bool, turnDirection);
+        QFETCH(QString, pages);
+        DocumentListModel model;
+        model.setPageProgressionDirection(QStringLiteral("right"));
+        model.setAllowSpread(true);
+        appendLaidOut(model, pdfTokenItem('V'));
+        appendLaidOut(model, itemFromToken('P'));
+        QCOMPARE(pagesOf(model), QStringLiteral("C0+L1 R2"));
+
+        QSignalSpy changed(&model, &DocumentListModel::dataChanged);
+        if (turnDirection)
+            model.setPageProgressionDirection(QStringLiteral("left"));
+        else
+            model.setAllowSpread(false);
+        QCOMPARE(pagesOf(model), pages);
+        bool told = false;
+        for (const QList<QVariant>& signal : qAsConst(changed)) {
+            const QVector<int> roles = signal.at(2).value<QVector<int>>();
+            told = told || (signal.at(0).toModelIndex().row() == 0
+                            && (roles.isEmpty() || roles.contains(DocumentListModel::PagePlacesRole)));
+        }
+        QVERIFY(told);
     }
 
     void firstRowRightUntilDirectionChanges()

@@ -59,6 +59,9 @@ private slots:
     void spreadPreviewNeedsPrePaginated();
     void spreadPreviewInTheBooksOrder_data();
     void spreadPreviewInTheBooksOrder();
+    void spreadPreviewShowsEveryPdfPage_data();
+    void spreadPreviewShowsEveryPdfPage();
+    void spreadPreviewFollowsThePagesAfterAPdfCover();
     void thumbnailOfAnyFileName_data();
     void thumbnailOfAnyFileName();
     void imageMapDragsOnScaledPicture();
@@ -138,6 +141,10 @@ void TestGuiPages::initTestCase()
     QVERIFY(GuiTest::writePng(path(QStringLiteral("big.png")), QSize(1600, 1200), Qt::darkRed));
     QVERIFY(TestSupport::writePdf(path(QStringLiteral("pages.pdf")),
                                   {QSizeF(300, 420), QSizeF(300, 420), QSizeF(300, 420)}, QColor(Qt::yellow)));
+    QVERIFY(TestSupport::writePdf(path(QStringLiteral("leaf.pdf")), {QSizeF(300, 420)}, QColor(Qt::cyan)));
+    QFile jpeg(path(QStringLiteral("tall.jpg")));
+    QVERIFY(jpeg.open(QIODevice::WriteOnly));
+    QVERIFY(jpeg.write(TestSupport::greyJpeg(QSize(600, 900))) > 0);
 }
 
 void TestGuiPages::init()
@@ -1137,6 +1144,131 @@ void TestGuiPages::spreadPreviewInTheBooksOrder()
         const QRectF drawn = entry->mapRectToScene(QRectF(0, 0, entry->width(), entry->height()));
         QTRY_VERIFY(cell->mapRectToScene(QRectF(0, 0, cell->width(), cell->height())).contains(drawn.center()));
     }
+    w.call(window, "close");
+}
+
+void TestGuiPages::spreadPreviewShowsEveryPdfPage_data()
+{
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<bool>("spreads");
+    QTest::addColumn<bool>("evenFirst");  // the PDF's first page
+    QTest::addColumn<QString>("pdf");
+    // Every page drawn: rows apart by spaces, the pages of a row joined by
+    // "+", each its side (Right, Left, Centre) and cell. The PDF's pages
+    // alternate from its first page's side, as the page writer gives them.
+    QTest::addColumn<QString>("pages");
+    QTest::newRow("three pages, odd first, right to left") << true << true << false << "pages.pdf"
+                                                           << "R0 L0+R1+L1 R2";
+    QTest::newRow("three pages, even first, right to left") << true << true << true << "pages.pdf"
+                                                            << "R0 R1+L1+R2 L2";
+    QTest::newRow("three pages, odd first, left to right") << false << true << false << "pages.pdf"
+                                                           << "L0 R0+L1+R1 L2";
+    QTest::newRow("three pages without spreads: each centred in its own cell")
+        << true << false << false << "pages.pdf" << "C0 C1+C2+C3 C4";
+    QTest::newRow("one-page PDF: one page, numbered as any row") << true << true << false << "leaf.pdf"
+                                                                 << "R0 L0 R1";
+}
+
+// Every page of a PDF stands in the preview where the book puts it: its
+// icon on the half of the spread the content list gives it, numbered by
+// row and page; the pictures around it keep their places.
+void TestGuiPages::spreadPreviewShowsEveryPdfPage()
+{
+    QFETCH(bool, rightToLeft);
+    QFETCH(bool, spreads);
+    QFETCH(bool, evenFirst);
+    QFETCH(QString, pdf);
+    QFETCH(QString, pages);
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("tall.png"), pdf, QStringLiteral("tall.jpg")});
+    setPrePaginated(w, true);
+    QObject* spec = w.object("bookSpec", w.object("page2"));
+    w.object(rightToLeft ? "ppdRightRadioButton" : "ppdLeftRadioButton", spec)->setProperty("checked", true);
+    w.object("allowSpreadCheckBox", spec)->setProperty("checked", spreads);
+    QCOMPARE(list(w)->allowSpread(), spreads);
+    if (evenFirst)
+        list(w)->update(1, DocumentListModel::FirstPagePositionRole, int(Document::FirstPagePosition::Even));
+    w.call("openTypesetting");
+    auto* window = qobject_cast<QQuickWindow*>(w.object("typesettingWindow"));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    const QStringList rows = pages.split(QLatin1Char(' '));
+    int cells = 0;
+    for (int row = 0; row < rows.size(); row++) {
+        const QStringList places = rows.at(row).split(QLatin1Char('+'));
+        for (int page = 0; page < places.size(); page++) {
+            const QString name = page == 0 ? QString::number(row) : QStringLiteral("%1.%2").arg(row).arg(page);
+            const QString where = QStringLiteral("row %1, page %2").arg(row).arg(page);
+            const QChar side = places.at(page).at(0);
+            const int cell = places.at(page).mid(1).toInt();
+            cells = qMax(cells, cell + 1);
+
+            const QString pictureName = QStringLiteral("spreadPicture") + name;
+            QQuickItem* picture = nullptr;
+            QTRY_VERIFY2((picture = w.item(pictureName, window)) != nullptr, qPrintable(where));
+            QTRY_COMPARE(picture->property("status").toInt(), 1);  // Image.Ready
+            if (row == 1)
+                QVERIFY2(picture->property("source").toUrl().toString().endsWith(QLatin1String("icon_pdf.png")),
+                         qPrintable(where));
+            QQuickItem* box = nullptr;
+            QTRY_VERIFY2((box = w.item(QStringLiteral("spreadCell%1").arg(cell), window)) != nullptr, qPrintable(where));
+            const QRectF spread = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+            auto drawn = [&] { return picture->mapRectToScene(QRectF(0, 0, picture->width(), picture->height())); };
+            // A left page ends on the spread's middle, a right page starts
+            // there, any other page is centred on it; its size comes as the
+            // picture is read.
+            auto offMiddle = [&] {
+                const qreal at = side == QLatin1Char('L') ? drawn().right()
+                               : side == QLatin1Char('R') ? drawn().left() : drawn().center().x();
+                return qAbs(at - spread.center().x());
+            };
+            QTRY_VERIFY2(picture->width() > 0 && offMiddle() < 0.5, qPrintable(where));
+            QVERIFY2(spread.contains(drawn()), qPrintable(where));
+        }
+        // No page beyond the row's own.
+        QVERIFY(!w.item(QStringLiteral("spreadPicture%1.%2").arg(row).arg(places.size()), window));
+        // The pages of a row of several are numbered by row and page.
+        for (int page = 0; page < places.size(); page++) {
+            const QString name = page == 0 ? QString::number(row) : QStringLiteral("%1.%2").arg(row).arg(page);
+            QQuickItem* number = w.item(QStringLiteral("spreadNumber") + name, window);
+            QVERIFY(number);
+            QCOMPARE(number->property("text").toString(),
+                     places.size() > 1 ? QStringLiteral("%1-%2").arg(row + 1).arg(page + 1) : QString::number(row + 1));
+        }
+    }
+    QCOMPARE(w.object("view", window)->property("pageCount").toInt(), cells);
+    w.call(window, "close");
+}
+
+// A PDF cover stays in the first cell when the book turns its direction,
+// while its later pages change sides: the preview follows them.
+void TestGuiPages::spreadPreviewFollowsThePagesAfterAPdfCover()
+{
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    newBook(w, {QStringLiteral("pages.pdf"), QStringLiteral("tall.png")});
+    setPrePaginated(w, true);
+    QObject* spec = w.object("bookSpec", w.object("page2"));
+    w.object("ppdRightRadioButton", spec)->setProperty("checked", true);
+    w.object("allowSpreadCheckBox", spec)->setProperty("checked", true);
+    list(w)->update(0, DocumentListModel::IsCoverRole, true);
+    w.call("openTypesetting");
+    auto* window = qobject_cast<QQuickWindow*>(w.object("typesettingWindow"));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    // Side 1 is a left page, 2 a right one.
+    QQuickItem* second = nullptr;
+    QTRY_VERIFY((second = w.item(QStringLiteral("spreadEntry0.1"), window)) != nullptr);
+    QCOMPARE(second->property("cell").toInt(), 1);
+    QCOMPARE(second->property("spread").toInt(), 1);
+    w.object("ppdLeftRadioButton", spec)->setProperty("checked", true);
+    QTRY_COMPARE(second->property("spread").toInt(), 2);
+    QCOMPARE(second->property("cell").toInt(), 1);
+    QCOMPARE(w.item(QStringLiteral("spreadEntry0"), window)->property("cell").toInt(), 0);
     w.call(window, "close");
 }
 

@@ -4,7 +4,8 @@ import "../view"
 import "../parts/thumbnail.js" as Thumbnail
 
 // Where each entry of a pre-paginated book falls: a grid of spreads, each
-// entry drawn on the left page, the right page or across the middle.
+// page of an entry drawn on the left page, the right page or across the
+// middle, where the content list places it.
 Rectangle {
     id: view
     property var model: null
@@ -68,42 +69,59 @@ Rectangle {
 
         Repeater {
             model: view.model
+            // One item per page of the row: a PDF stands on as many pages as it has.
             delegate: Item {
-                id: entry
-                objectName: "spreadEntry" + index
-                readonly property int cell: model.typesSettingIndex
-                readonly property int spread: model.pageSpread
-                // A portrait picture is 90 high, any other 90 wide.
-                readonly property real ratio: page.implicitHeight > 0 ? page.implicitWidth / page.implicitHeight : 1
-                readonly property bool portrait: page.implicitHeight > page.implicitWidth
-                readonly property real pageWidth: portrait ? view.pageBox * ratio : view.pageBox
-                readonly property real pageHeight: portrait ? view.pageBox : view.pageBox / ratio
-                readonly property real centre: view.cellX(cell) + view.cellWidth / 2
+                id: row
+                readonly property int entry: index
+                readonly property int contentType: model.contentType
+                readonly property string filePath: model.filePath
+                readonly property var places: model.pagePlaces || []
 
-                x: spread === 1 ? centre - pageWidth : spread === 2 ? centre : centre - pageWidth / 2
-                y: view.cellY(cell) + (view.cellHeight - pageHeight - 20) / 2
-                width: pageWidth
-                height: pageHeight + 20
+                Repeater {
+                    model: row.places.length
+                    delegate: Item {
+                        id: entry
+                        // The first page keeps the row's own name; a later page adds its index.
+                        objectName: "spreadEntry" + row.entry + (index > 0 ? "." + index : "")
+                        // Read while the row's pages change in number, a place may be gone.
+                        readonly property var place: index < row.places.length ? row.places[index] : ({ "side": 0, "cell": 0 })
+                        readonly property int cell: place.cell
+                        readonly property int spread: place.side
+                        // A portrait picture is 90 high, any other 90 wide.
+                        readonly property real ratio: page.implicitHeight > 0 ? page.implicitWidth / page.implicitHeight : 1
+                        readonly property bool portrait: page.implicitHeight > page.implicitWidth
+                        readonly property real pageWidth: portrait ? view.pageBox * ratio : view.pageBox
+                        readonly property real pageHeight: portrait ? view.pageBox : view.pageBox / ratio
+                        readonly property real centre: view.cellX(cell) + view.cellWidth / 2
 
-                Image {
-                    id: page
-                    objectName: "spreadPicture" + index
-                    width: entry.pageWidth
-                    height: entry.pageHeight
-                    cache: false
-                    asynchronous: true
-                    smooth: true
-                    mipmap: true
-                    source: model.contentType === 3 ? Thumbnail.source(model.filePath)
-                                                    : view.pictures[model.contentType >= 0 && model.contentType < 8
-                                                                    ? model.contentType : 0]
-                }
-                Text {
-                    anchors.top: page.bottom
-                    anchors.topMargin: 3
-                    anchors.horizontalCenter: page.horizontalCenter
-                    text: index + 1
-                    font.pixelSize: 11
+                        x: spread === 1 ? centre - pageWidth : spread === 2 ? centre : centre - pageWidth / 2
+                        y: view.cellY(cell) + (view.cellHeight - pageHeight - 20) / 2
+                        width: pageWidth
+                        height: pageHeight + 20
+
+                        Image {
+                            id: page
+                            objectName: "spreadPicture" + row.entry + (index > 0 ? "." + index : "")
+                            width: entry.pageWidth
+                            height: entry.pageHeight
+                            cache: false
+                            asynchronous: true
+                            smooth: true
+                            mipmap: true
+                            source: row.contentType === 3 ? Thumbnail.source(row.filePath)
+                                                          : view.pictures[row.contentType >= 0 && row.contentType < 8
+                                                                          ? row.contentType : 0]
+                        }
+                        Text {
+                            objectName: "spreadNumber" + row.entry + (index > 0 ? "." + index : "")
+                            anchors.top: page.bottom
+                            anchors.topMargin: 3
+                            anchors.horizontalCenter: page.horizontalCenter
+                            // The pages of a row of several are told apart as "row-page".
+                            text: row.places.length > 1 ? (row.entry + 1) + "-" + (index + 1) : row.entry + 1
+                            font.pixelSize: 11
+                        }
+                    }
                 }
             }
         }
