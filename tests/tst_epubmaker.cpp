@@ -515,6 +515,11 @@ void TestEpubMaker::outputPathHeld_data()
             << "file" << zipStart("[Content_Types].xml", 0, 0, 20, type) << not_book;
     QTest::newRow("a ZIP whose mimetype names another kind")
             << "file" << zipStart("mimetype", 0, 0, 15, "application/zip") << not_book;
+    // Its size alone does not make it a book: the text is read.
+    QTest::newRow("a mimetype of an EPUB's length naming another kind")
+            << "file" << zipStart("mimetype", 0, 0, 20, "application/epub+zap") << not_book;
+    QTest::newRow("an OpenDocument text whose mimetype's size follows its data")
+            << "file" << zipStart("mimetype", 0x08, 0, 0, "application/vnd.oasis.opendocument.text") << not_book;
     QTest::newRow("a mimetype one byte longer than an EPUB's")
             << "file" << zipStart("mimetype", 0, 0, 21, type + "x") << not_book;
     QTest::newRow("a mimetype entry deflated") << "file" << zipStart("mimetype", 0, 8, 20, type) << not_book;
