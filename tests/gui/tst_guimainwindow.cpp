@@ -116,6 +116,9 @@ private:
     static void typeOver(GuiTest::MainWindow& w, QQuickItem* field, const QString& text, bool pasted = false);
     // The settings dialog opened from the menu, a tool's path typed over, and Enter.
     void setToolPath(GuiTest::MainWindow& w, const QString& field, const QString& value);
+    // The make page's path "old.epub" in `folder`, its Select button
+    // clicked: the save dialog shown, its offered name selected whole.
+    static void openBookPathDialog(GuiTest::MainWindow& w, const QString& folder, QFileDialog*& chooser);
     // A book filled and saved as project, with the make page's details open:
     // its style sheet switch, enabled.
     QObject* styleSheetSwitch(GuiTest::MainWindow& w, const QString& project, const QString& title);
@@ -261,6 +264,22 @@ void TestGuiMainWindow::makeBook(GuiTest::MainWindow& w, const QString& book)
     QTRY_VERIFY(!GuiTest::isOpen(busy));
     QVERIFY(QFile::exists(book));
     TAVU_VERIFY_EPUBCHECK(book);
+}
+
+void TestGuiMainWindow::openBookPathDialog(GuiTest::MainWindow& w, const QString& folder, QFileDialog*& chooser)
+{
+    chooser = nullptr;
+    w.item(QStringLiteral("pathTextField"))->setProperty("text", folder + QStringLiteral("/old.epub"));
+    QVERIFY(w.click(QStringLiteral("selectPathButton")));
+    QFileDialog* shown = nullptr;
+    QTRY_VERIFY((shown = GuiTest::visibleFileDialog()) != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(shown->windowHandle()));
+    QVERIFY(GuiTest::activate(shown->windowHandle()));
+    auto* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    QTRY_COMPARE(name->selectedText(), QStringLiteral("old"));
+    name->selectAll();
+    chooser = shown;
 }
 
 void TestGuiMainWindow::setToolPath(GuiTest::MainWindow& w, const QString& field, const QString& value)
@@ -570,16 +589,9 @@ void TestGuiMainWindow::typedBookPathTakesItsSuffix()
     QVERIFY(GuiTest::activate(w.window()));
     QQuickItem* field = w.item(QStringLiteral("pathTextField"));
     if (taken == QLatin1String("dialog")) {
-        field->setProperty("text", folder + QStringLiteral("/old.epub"));
-        QVERIFY(w.click(QStringLiteral("selectPathButton")));
         QFileDialog* chooser = nullptr;
-        QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
-        QVERIFY(QTest::qWaitForWindowExposed(chooser->windowHandle()));
-        QVERIFY(GuiTest::activate(chooser->windowHandle()));
-        auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        QTRY_COMPARE(name->selectedText(), QStringLiteral("old"));
-        name->selectAll();
+        openBookPathDialog(w, folder, chooser);
+        QVERIFY(chooser);
         typeInto(chooser, typed);
         QTest::keyClick(chooser->windowHandle(), Qt::Key_Return);
         QTRY_VERIFY(!chooser->isVisible());
@@ -1930,16 +1942,9 @@ void TestGuiMainWindow::bookPathOverAnotherFile()
         w.typeInto(field, target);
         QTest::keyClick(w.window(), Qt::Key_Return);
     } else {
-        field->setProperty("text", folder + QStringLiteral("/old.epub"));
-        QVERIFY(w.click(QStringLiteral("selectPathButton")));
         QFileDialog* chooser = nullptr;
-        QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
-        QVERIFY(QTest::qWaitForWindowExposed(chooser->windowHandle()));
-        QVERIFY(GuiTest::activate(chooser->windowHandle()));
-        auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        QTRY_COMPARE(name->selectedText(), QStringLiteral("old"));
-        name->selectAll();
+        openBookPathDialog(w, folder, chooser);
+        QVERIFY(chooser);
         typeInto(chooser, QStringLiteral("book.epub"));
         // The dialog asks before it names a file that is there, and waits
         // for the answer: the person says Yes.
