@@ -1,5 +1,6 @@
 #include "stylesheetfile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -21,4 +22,9 @@ StyleSheetFile::Outcome StyleSheetFile::read(const QString& path, QByteArray& by
         return Outcome::TooLarge;
     }
     return Outcome::Read;
+}
+
+QString StyleSheetFile::programSheetPath()
+{
+    return QStringLiteral("%1/%2").arg(QCoreApplication::applicationDirPath(), QStringLiteral("user.css"));
 }

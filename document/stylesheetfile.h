@@ -20,6 +20,9 @@ public:
 
     // The file's bytes in bytes when Read, else bytes empty.
     static Outcome read(const QString& path, QByteArray& bytes);
+    // The program's own sheet, "user.css" beside the program: every book
+    // that takes no project sheet takes it.
+    static QString programSheetPath();
 };
 
 #endif // STYLESHEETFILE_H

@@ -248,11 +248,6 @@ Document::TextFlowDirection EpubMakerThread::getTextFlowDirection(Document::Text
     return direction;
 }
 
-QString EpubMakerThread::getAdditionalCssFilePath()
-{
-    return QStringLiteral("%1/%2").arg(QCoreApplication::applicationDirPath(), QStringLiteral("user.css"));
-}
-
 // ---- reports ----
 
 bool EpubMakerThread::checkBeforeRun(const DocumentListModel* target_list, const QString& output_file)

@@ -30,6 +30,7 @@
 #include "epub/archiveentries.h"
 #include "epub/stylesheetreading.h"
 #include "epub/checkerrun.h"
+#include "epub/outputplace.h"
 #include "job/documentitem.h"
 #include "job/documentlistmodel.h"
 #include "pages/mathmlmaker.h"
@@ -185,6 +186,8 @@ public:
         QHash<QString, BookResource> checked_pictures;
         // The archive's entries, some started during the run; none outside a run.
         std::shared_ptr<ArchiveEntries> archive_entries;
+        // What the book's path held when the run began.
+        OutputPlace output_place;
     };
 
     // ==== construction, settings, results and bookkeeping (epub/epubmakerthread.cpp) ====
@@ -247,7 +250,6 @@ public:
     // else the English given. Mark the text with QT_TRANSLATE_NOOP("BookText", ...).
     QString bookText(const char* english) const;
     Document::TextFlowDirection getTextFlowDirection(Document::TextFlowDirection direction) const;
-    static QString getAdditionalCssFilePath();
 
     // ==== run driver: working folder, row pass, closing stages (epub/epubmakerthread_run.cpp) ====
     QString getTempFolder();
@@ -567,7 +569,9 @@ private:
     QString packPartFile(const QString& output_file, QString& failure);
     static void removePartFile(const QString& part_path);
     bool packEpub(const QString& archive_path, const QStringList& entries, QString& failure);
-    bool replaceOutputFile(const QString& part_path, const QString& output_file);
+    // The part takes the output path while it holds what `held` saw there;
+    // else the run fails, what is there stays, and the part goes.
+    bool replaceOutputFile(const QString& part_path, const QString& output_file, const OutputPlace& held);
 
     // An outside checker's run (epub/epubmakerthread_checker.cpp).
     struct CheckerCall {

@@ -18,7 +18,6 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "document/tools.h"
 #include "job/bookinputs.h"
 
 #include <quazip.h>
@@ -227,17 +226,14 @@ void EpubMakerThread::makeFileList(const QDir& folder, QStringList& list, const 
 
 bool EpubMakerThread::compressEpub(const QString& output_file)
 {
+    const OutputPlace held = OutputPlace::look(output_file);
     if (outputIsRunInput(output_file))
         return false;
     QString failure;
     const QString part_path = packPartFile(output_file, failure);
     if (part_path.isEmpty())
         return false;
-    if (!replaceOutputFile(part_path, output_file)) {
-        removePartFile(part_path);
-        return false;
-    }
-    return true;
+    return replaceOutputFile(part_path, output_file, held);
 }
 
 QString EpubMakerThread::packPartFile(const QString& output_file, QString& failure)
@@ -271,32 +267,20 @@ void EpubMakerThread::removePartFileOnSignal() noexcept
 // The book must never replace one of the files it was made from.
 bool EpubMakerThread::outputIsRunInput(const QString& output_file)
 {
-    const QString output_key = Tools::sameFileKey(output_file);
-    for (const QString& input : runInputFiles()) {
-        if (!input.isEmpty() && QFileInfo::exists(input) && Tools::sameFileKey(input) == output_key) {
-            report(Document::ReportLevel::Error,
-                   tr("The output file is one of the source files : %1")
-                       .arg(QDir::toNativeSeparators(output_file)));
-            return true;
-        }
-    }
-    return false;
+    const QString refusal = BookInputs::outputRefusal(output_file, runInputFiles());
+    if (refusal.isEmpty())
+        return false;
+    report(Document::ReportLevel::Error, refusal);
+    return true;
 }
 
 QStringList EpubMakerThread::runInputFiles() const
 {
-    QStringList inputs;
-    for (const DocumentItem& row : qAsConst(run.written_file_hash))
-        inputs << row.path;
-    if (run.cover_item)
-        inputs << run.cover_item->path;
-    inputs << run.source_file_hash.keys() << run.heading_text_hash.keys() << run.carried_source_paths;
-    for (const QString& key : run.base2xhtml_hash.keys())
-        inputs << key.section(QLatin1Char('#'), 0, 0);
-    // What the job refused already, looked at again: it may have changed since.
-    inputs << BookInputs::known(run.content_source_paths,
-                                make_setting.enable_user_css ? make_setting.user_css_path : QString());
-    return inputs;
+    // What the job refused already, looked at again (it may have changed
+    // since), and what the rows carried into the book.
+    return BookInputs::known(run.content_source_paths,
+                             make_setting.enable_user_css ? make_setting.user_css_path : QString())
+           + run.carried_source_paths;
 }
 
 QString EpubMakerThread::reservePartFile(const QString& output_file, QString* failure)
@@ -382,24 +366,44 @@ bool EpubMakerThread::packEpub(const QString& archive_path, const QStringList& e
     return result;
 }
 
-bool EpubMakerThread::replaceOutputFile(const QString& part_path, const QString& output_file)
+bool EpubMakerThread::replaceOutputFile(const QString& part_path, const QString& output_file, const OutputPlace& held)
 {
-    // In one step where the system allows it, so the old book is never gone
-    // before the new one is in place.
-    if (std::rename(QFile::encodeName(part_path).constData(), QFile::encodeName(output_file).constData()) == 0) {
+    // An earlier book is swapped with the part, which may then hold what came
+    // to the path during the run: no longer a name for the signal handler.
+    if (held.held() == OutputPlace::Held::Book)
+        pending_part_set.store(false);
+    const QString shown = QDir::toNativeSeparators(output_file);
+    int error = 0;
+    switch (held.place(part_path, &error)) {
+    case OutputPlace::Outcome::Placed:
         pending_part_set.store(false);
         return true;
-    }
-    if (QFileInfo::exists(output_file) || QFileInfo(output_file).isSymLink()) {
-        if (!QFile::remove(output_file)) {
-            report(Document::ReportLevel::Error, tr("Can't remove output file before making."));
-            return false;
-        }
-    }
-    if (!QFile::rename(part_path, output_file)) {
-        report(Document::ReportLevel::Error, tr("Can't remove output file before making."));
+    case OutputPlace::Outcome::Came:
+        report(Document::ReportLevel::Error,
+               tr("The book was not written: a file came to its path during the run and is left as it is : %1")
+                   .arg(shown));
+        break;
+    case OutputPlace::Outcome::Changed:
+        report(Document::ReportLevel::Error,
+               tr("The book was not written: the file at its path changed during the run and is left as it is : %1")
+                   .arg(shown));
+        break;
+    case OutputPlace::Outcome::Swapped:
+        // What came there is kept under the part's name: it is not removed.
+        pending_part_set.store(false);
+        report(Document::ReportLevel::Error,
+               tr("The file at the book's path changed during the run and could not be put back; it is kept as %1 : %2")
+                   .arg(QDir::toNativeSeparators(part_path), shown));
         return false;
+    case OutputPlace::Outcome::NotAFile:
+        report(Document::ReportLevel::Error, tr("Can't remove output file before making."));
+        break;
+    case OutputPlace::Outcome::Failed:
+        report(Document::ReportLevel::Error,
+               tr("The book could not be written : %1")
+                   .arg(systemReason(QString::fromLocal8Bit(std::strerror(error)), output_file)));
+        break;
     }
-    pending_part_set.store(false);
-    return true;
+    removePartFile(part_path);
+    return false;
 }

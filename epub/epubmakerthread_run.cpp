@@ -13,6 +13,7 @@
 #include "document/documentreader.h"
 #include "document/supportfiletype.h"
 #include "document/tools.h"
+#include "job/bookinputs.h"
 #include "job/documentlistmodel.h"
 
 namespace {
@@ -172,12 +173,10 @@ bool EpubMakerThread::makeBook(const DocumentListModel* target_list, const QStri
         return false;
 
     run = RunState();
+    // The book takes the path only while it holds what it holds now.
+    run.output_place = OutputPlace::look(output_file);
     run.archive_entries = std::make_shared<ArchiveEntries>();
-    for (int i = 0; i < n; i++) {
-        const DocumentItem& item = target_list->at(i);
-        if (item.content_type != Document::ContentType::Blank && item.content_type != Document::ContentType::Toc)
-            run.content_source_paths.append(item.path);
-    }
+    run.content_source_paths = BookInputs::rowFiles(target_list);
     Tools::uuidClear();
 
     reportProgress(0, n, tr("Making temporary folder..."));
@@ -381,10 +380,8 @@ bool EpubMakerThread::finishBook(const DocumentListModel* target_list, const QSt
                               .arg(QDir::toNativeSeparators(output_file)));
         return false;
     }
-    if (!replaceOutputFile(part_path, output_file)) {
-        removePartFile(part_path);
+    if (!replaceOutputFile(part_path, output_file, run.output_place))
         return false;
-    }
     book_written = true;
 
     if (make_setting.is_gen_kindle_file) {

@@ -1,6 +1,9 @@
 #include "bookinputs.h"
 
-#include "epub/epubmakerthread.h"
+#include <QDir>
+
+#include "document/stylesheetfile.h"
+#include "document/tools.h"
 #include "job/documentlistmodel.h"
 
 QStringList BookInputs::rowFiles(const DocumentListModel* list)
@@ -19,6 +22,16 @@ QStringList BookInputs::known(const QStringList& row_files, const QString& used_
     QStringList files = row_files;
     if (!used_user_css.isEmpty())
         files << used_user_css;
-    files << EpubMakerThread::getAdditionalCssFilePath();
+    files << StyleSheetFile::programSheetPath();
     return files;
+}
+
+QString BookInputs::outputRefusal(const QString& output, const QStringList& inputs)
+{
+    const QString output_key = Tools::sameFileKey(output);
+    for (const QString& input : inputs) {
+        if (!input.isEmpty() && Tools::sameFileKey(input) == output_key)
+            return tr("EPUB file path is one of the source files : %1").arg(QDir::toNativeSeparators(output));
+    }
+    return QString();
 }

@@ -916,17 +916,15 @@ void EpubMaker::checkOutputPath(Findings& found) const
 
     // The book must never replace a file it is made from: refused here,
     // before anything is written.
-    const QString shown = QDir::toNativeSeparators(output);
-    const QString output_key = Tools::sameFileKey(local);
     QStringList inputs = BookInputs::known(BookInputs::rowFiles(m_model),
                                            convert_info.enableUserCss ? getUserCssFilePath() : QString());
     inputs << m_settingFilePath;
-    for (const QString& input : qAsConst(inputs)) {
-        if (!input.isEmpty() && Tools::sameFileKey(input) == output_key) {
-            found.block(tr("EPUB file path is one of the source files : %1").arg(shown));
-            return;
-        }
+    const QString source = BookInputs::outputRefusal(local, inputs);
+    if (!source.isEmpty()) {
+        found.block(source);
+        return;
     }
+    const QString shown = QDir::toNativeSeparators(output);
 
     // Nor any other file but an earlier book: a project from someone else
     // may name any file as its book. A link there is judged by what it
@@ -1281,7 +1279,7 @@ int EpubMaker::checkUserCssFile()
 
 bool EpubMaker::makeUserCssFile()
 {
-    return makeStyleSheet(EpubMakerThread::getAdditionalCssFilePath(), getUserCssFilePath());
+    return makeStyleSheet(StyleSheetFile::programSheetPath(), getUserCssFilePath());
 }
 
 bool EpubMaker::makeStyleSheet(const QString& template_path, const QString& target)

@@ -44,11 +44,10 @@ QString SystemTools::absoluteDir(QString path) const
 
 QString SystemTools::epubFilePath(QString path) const
 {
-    const QString suffix = QStringLiteral(".epub");
-    if (path.trimmed().isEmpty() || path.endsWith(suffix, Qt::CaseInsensitive)
-            || path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator()) || QFileInfo(path).isDir())
+    if (path.trimmed().isEmpty() || path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator())
+            || QFileInfo(path).isDir() || QFileInfo(path).fileName().contains(QLatin1Char('.')))
         return path;
-    return path + suffix;
+    return path + QStringLiteral(".epub");
 }
 
 bool SystemTools::existFolder(QString path) const

@@ -39,8 +39,9 @@ public:
     Q_INVOKABLE bool existFolder(QString path) const;
     Q_INVOKABLE bool existFile(QString path) const;
     Q_INVOKABLE bool validFileName(QString path) const;
-    // The path of the book's file as typed: ".epub" added unless it ends so
-    // (in any case); a folder's path, or nothing, stays as it is.
+    // The path of the book's file as typed: ".epub" added to a name without
+    // a suffix, as the save dialog adds it; a name with one (notes.txt,
+    // my.book), a folder's path, or nothing, stays as it is.
     Q_INVOKABLE QString epubFilePath(QString path) const;
     // Runs a short search and waits for it.
     Q_INVOKABLE QString search7ZipPath() const;

@@ -465,7 +465,7 @@ void EpubMakerThread::writeCssFile(const QString& path)
 
 QString EpubMakerThread::additionalCssSourcePath() const
 {
-    return make_setting.enable_user_css ? make_setting.user_css_path : getAdditionalCssFilePath();
+    return make_setting.enable_user_css ? make_setting.user_css_path : StyleSheetFile::programSheetPath();
 }
 
 QString EpubMakerThread::additionalCssTooLarge(const QString& source_path)

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 ts=gui/translations/qt_ja_JP.ts
 lupdate -locations none -no-obsolete \
     gui/qml gui/guistartup.cpp \
-    job/epubmaker.cpp job/epubmaker_project.cpp job/documentlistmodel.cpp job/languagelistmodel.cpp job/textlimit.cpp \
+    job/epubmaker.cpp job/epubmaker_project.cpp job/bookinputs.cpp job/documentlistmodel.cpp job/languagelistmodel.cpp job/textlimit.cpp \
     models/maintenancetool.cpp \
     epub pages reader word document drawing \
     -ts "$ts"

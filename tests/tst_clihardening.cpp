@@ -158,6 +158,8 @@ private slots:
     void ignoredSignalStaysIgnored();
     void runEndsAsItsBookSays_data();
     void runEndsAsItsBookSays();
+    void bookTakesOnlyThePathItFound_data();
+    void bookTakesOnlyThePathItFound();
     void partFileGoesOnSignal_data();
     void partFileGoesOnSignal();
     void partFilesOfEarlierRunsTakeNoName();
@@ -1712,6 +1714,111 @@ void TestCliHardening::runEndsAsItsBookSays()
         TAVU_VERIFY_EPUBCHECK(book);
     // Nothing half-made beside it.
     QCOMPARE(partFiles(dir.path()), QStringList());
+}
+
+void TestCliHardening::bookTakesOnlyThePathItFound_data()
+{
+    QTest::addColumn<QString>("before");   // what the path holds when the run starts: "nothing", "book", "link to a book"
+    QTest::addColumn<QString>("during");   // done to it ($OUT) by the checker, while the book waits beside it
+    QTest::addColumn<QString>("refusal");  // "came", "changed"; empty: the book is written
+    QTest::addColumn<QString>("left");     // what the path holds at the end: "notes", "other book", "link", "FIFO", "book"
+
+    const QString moved = QStringLiteral("printf notes > \"$OUT.new\" && mv \"$OUT.new\" \"$OUT\"");
+    QTest::newRow("path empty before, notes written there: they stay")
+            << "nothing" << "printf notes > \"$OUT\"" << "came" << "notes";
+    QTest::newRow("path empty before, a link put there: it stays")
+            << "nothing" << "ln -s elsewhere.epub \"$OUT\"" << "came" << "link";
+    QTest::newRow("path empty before, a FIFO made there: it stays") << "nothing" << "mkfifo \"$OUT\"" << "came" << "FIFO";
+    QTest::newRow("earlier book written over with notes: they stay")
+            << "book" << "printf notes > \"$OUT\"" << "changed" << "notes";
+    QTest::newRow("earlier book replaced by notes moved there: they stay") << "book" << moved << "changed" << "notes";
+    // The earlier book must still be that book: another is no less the user's.
+    QTest::newRow("earlier book replaced by another book: it stays")
+            << "book" << "cp \"$OTHER\" \"$OUT.new\" && mv \"$OUT.new\" \"$OUT\"" << "changed" << "other book";
+    QTest::newRow("earlier book replaced by a link: it stays")
+            << "book" << "rm \"$OUT\" && ln -s elsewhere.epub \"$OUT\"" << "changed" << "link";
+    QTest::newRow("link to an earlier book led to another book: it stays")
+            << "link to a book" << "rm \"$OUT\" && ln -s other.epub \"$OUT\"" << "changed" << "link";
+    QTest::newRow("link to an earlier book whose book was written over: it stays")
+            << "link to a book" << "printf notes > \"$OUT\"" << "changed" << "notes";
+    QTest::newRow("path empty before and still: the book is written") << "nothing" << ":" << "" << "book";
+    QTest::newRow("earlier book untouched: replaced") << "book" << ":" << "" << "book";
+    QTest::newRow("link to an earlier book untouched: the book takes the link's place")
+            << "link to a book" << ":" << "" << "book";
+    QTest::newRow("earlier book removed: the book takes the empty path") << "book" << "rm \"$OUT\"" << "" << "book";
+}
+
+// The book's path is looked at again when the book takes it: what came
+// there, or what the earlier book became, while the book was made stays as
+// it is, the run fails naming the path, and nothing of it is left behind.
+// The stand-in checker acts on the path while the finished book waits to be
+// checked beside it.
+void TestCliHardening::bookTakesOnlyThePathItFound()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, during);
+    QFETCH(QString, refusal);
+    QFETCH(QString, left);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString temp = dir.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkdir(temp));
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+    const QString earlier_path = dir.filePath(QStringLiteral("earlier.epub"));
+    const QString other = dir.filePath(QStringLiteral("other.epub"));
+    const QByteArray earlier = TestSupport::epubBookStart("an earlier book");
+    const QByteArray other_book = TestSupport::epubBookStart("the other book.");
+    QVERIFY(writeBytes(other, other_book));
+    if (before == QLatin1String("book")) {
+        QVERIFY(writeBytes(book, earlier));
+    } else if (before == QLatin1String("link to a book")) {
+        QVERIFY(writeBytes(earlier_path, earlier));
+        QVERIFY(QFile::link(QStringLiteral("earlier.epub"), book));
+    }
+    TestSupport::FakePrograms bin;
+    QVERIFY(bin.addScript(QStringLiteral("java"),
+                          QStringLiteral("OUT='%1'\nOTHER='%2'\ncd '%3'\n%4\n"
+                                         "echo 'Messages: 0 fatals / 0 errors / 0 warnings / 0 infos'\n")
+                                  .arg(book, other, dir.path(), during)
+                                  .toUtf8()));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), "jar"));
+    const QStringList args = info() + QStringList{QStringLiteral("--output"), book, QStringLiteral("--epubcheck"),
+                                                  dir.filePath(QStringLiteral("checker.jar")), file(QStringLiteral("ch.txt"))};
+    const auto r = TestSupport::runCli(args, {QStringLiteral("PATH=") + bin.searchPath(), QStringLiteral("TMPDIR=") + temp});
+    const QStringList printed = lines(r);
+
+    if (refusal.isEmpty()) {
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(printed.last(), QStringLiteral("Complete"));
+        QVERIFY(!QFileInfo(book).isSymLink());
+        TAVU_VERIFY_EPUBCHECK(book);
+    } else {
+        QCOMPARE(r.exitCode, 1);
+        const QString line = refusal == QLatin1String("came")
+                ? QStringLiteral("The book was not written: a file came to its path during the run and is left as it is : ")
+                : QStringLiteral("The book was not written: the file at its path changed during the run and is left as "
+                                 "it is : ");
+        QCOMPARE(printed.mid(printed.size() - 2), (QStringList{line + book, QStringLiteral("Fail(error:1)")}));
+    }
+    struct stat held;
+    QCOMPARE(::lstat(QFile::encodeName(book).constData(), &held), 0);
+    if (left == QLatin1String("notes")) {
+        QCOMPARE(readAllBytes(book), QByteArray("notes"));
+    } else if (left == QLatin1String("other book")) {
+        QCOMPARE(readAllBytes(book), other_book);
+    } else if (left == QLatin1String("link")) {
+        QVERIFY(S_ISLNK(held.st_mode));
+        const QString target = QFile::symLinkTarget(book);
+        QVERIFY2(target.endsWith(during.contains(QLatin1String("other.epub")) ? QStringLiteral("/other.epub")
+                                                                               : QStringLiteral("/elsewhere.epub")),
+                 qPrintable(target));
+    } else if (left == QLatin1String("FIFO")) {
+        QVERIFY(S_ISFIFO(held.st_mode));
+    }
+    // The book to be is gone, and the run's working files with it.
+    QCOMPARE(partFiles(dir.path()), QStringList());
+    QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestCliHardening::partFileGoesOnSignal_data()

@@ -24,6 +24,7 @@
 #include "document/reportdigest.h"
 #include "epub/archiveentries.h"
 #include "epub/epubmakerthread.h"
+#include "epub/outputplace.h"
 #include "epub/stylesheetreading.h"
 #include "job/documentitem.h"
 #include "testsupport.h"
@@ -154,6 +155,8 @@ private slots:
     void entriesStartedAhead();
     void oldBookReplaced();
     void unremovableOutputKeepsTheOldFile();
+    void bookPlacedOnlyWhereItWasLookedAt_data();
+    void bookPlacedOnlyWhereItWasLookedAt();
     void unwritableFolder();
     void packingFailureTellsTheSystemsReason_data();
     void packingFailureTellsTheSystemsReason();
@@ -488,7 +491,7 @@ void TestContainer::oldBookReplaced()
     EpubMakerThread worker;
     QVERIFY(prepareTree(dir, worker));
     const QString output = dir.filePath(QStringLiteral("book.epub"));
-    QVERIFY(writeBytes(output, "an old book"));
+    QVERIFY(writeBytes(output, TestSupport::epubBookStart("an old book")));
     QVERIFY(worker.compressEpub(output));
     QVERIFY(readAll(output).startsWith("PK"));
     QCOMPARE(readEntries(output).first().name, QStringLiteral("mimetype"));
@@ -510,6 +513,84 @@ void TestContainer::unremovableOutputKeepsTheOldFile()
     QCOMPARE(readAll(output + QStringLiteral("/keep.txt")), QByteArray("keep"));
     // No half-made archive is left beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestContainer::bookPlacedOnlyWhereItWasLookedAt_data()
+{
+    using Calls = EpubMakerThreadAccess::PlacingCalls;
+    QTest::addColumn<int>("calls");
+    QTest::addColumn<QString>("before");  // "nothing", "book"
+    QTest::addColumn<QString>("during");  // "", "notes" (written there), "moved" (another file moved there), "removed"
+    QTest::addColumn<int>("outcome");
+
+    using O = OutputPlace::Outcome;
+    const QList<QPair<int, QString>> roads{{Calls::All, QStringLiteral("in one step")},
+                                          {Calls::NoRenameFlags, QStringLiteral("without renameat2")},
+                                          {Calls::NoRenameFlagsNoLinks, QStringLiteral("without renameat2 or links")}};
+    for (const auto& road : roads) {
+        auto row = [&road](const char* name) -> QTestData& {
+            return QTest::newRow(qPrintable(road.second + QStringLiteral(": ") + QLatin1String(name))) << road.first;
+        };
+        row("empty path still empty") << "nothing" << "" << int(O::Placed);
+        row("notes written where nothing was") << "nothing" << "notes" << int(O::Came);
+        row("earlier book untouched") << "book" << "" << int(O::Placed);
+        row("earlier book written over") << "book" << "notes" << int(O::Changed);
+        row("earlier book replaced by another file") << "book" << "moved" << int(O::Changed);
+        row("earlier book removed") << "book" << "removed" << int(O::Placed);
+    }
+}
+
+// The finished book takes its path only while the path holds what it held
+// when it was looked at, on every road a file system leaves open; what came
+// or changed there stays, and so does the part, for the run to remove.
+void TestContainer::bookPlacedOnlyWhereItWasLookedAt()
+{
+    QFETCH(int, calls);
+    QFETCH(QString, before);
+    QFETCH(QString, during);
+    QFETCH(int, outcome);
+
+    const EpubMakerThreadAccess::PlacingCalls narrowed{EpubMakerThreadAccess::PlacingCalls::Calls(calls)};
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("book.epub"));
+    const QByteArray earlier = TestSupport::epubBookStart("an earlier book");
+    if (before == QLatin1String("book"))
+        QVERIFY(writeBytes(path, earlier));
+    const OutputPlace held = OutputPlace::look(path);
+    QCOMPARE(held.held(), before == QLatin1String("book") ? OutputPlace::Held::Book : OutputPlace::Held::Nothing);
+    const QString part = dir.filePath(QStringLiteral(".book.epub.1-1.part.epub"));
+    const QByteArray made = TestSupport::epubBookStart("the new book");
+    QVERIFY(writeBytes(part, made));
+
+    QByteArray expected = made;
+    if (during == QLatin1String("notes")) {
+        QVERIFY(writeBytes(path, "notes"));
+        expected = "notes";
+    } else if (during == QLatin1String("moved")) {
+        // Of the same size: another file all the same.
+        const QByteArray other = TestSupport::epubBookStart("the other book.");
+        QCOMPARE(other.size(), earlier.size());
+        QVERIFY(writeBytes(path + QStringLiteral(".new"), other));
+        QVERIFY(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                         QFile::encodeName(path).constData()) == 0);
+        expected = other;
+    } else if (during == QLatin1String("removed")) {
+        QVERIFY(QFile::remove(path));
+    }
+
+    int error = 0;
+    QCOMPARE(int(held.place(part, &error)), outcome);
+    QCOMPARE(error, 0);
+    QCOMPARE(readAll(path), expected);
+    // Placed, the part is the book; else it is there still, untouched.
+    QCOMPARE(QFileInfo::exists(part), outcome != int(OutputPlace::Outcome::Placed));
+    if (outcome != int(OutputPlace::Outcome::Placed))
+        QCOMPARE(readAll(part), made);
+    QStringList files{QStringLiteral("book.epub")};
+    if (outcome != int(OutputPlace::Outcome::Placed))
+        files.prepend(QStringLiteral(".book.epub.1-1.part.epub"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), files);
 }
 
 void TestContainer::unwritableFolder()
@@ -565,15 +646,14 @@ void TestContainer::neverOverASource()
     QVERIFY(prepareTree(dir, worker));
     const QString source = dir.filePath(QStringLiteral("story.txt"));
     QVERIFY(writeBytes(source, "the manuscript"));
-    DocumentItem row;
-    row.path = source;
-    row.content_type = Document::ContentType::Text;
-    runOf(worker).written_file_hash.insert(runOf(worker).item_folder + QStringLiteral("/xhtml/p-0001.xhtml"), row);
+    runOf(worker).content_source_paths << source;
 
     QSignalSpy reports(&worker, &EpubMakerThread::makeReportMessageOccurred);
     QVERIFY(!worker.compressEpub(dir.filePath(QStringLiteral("./story.txt"))));
     QCOMPARE(reports.count(), 1);
     QCOMPARE(reports.at(0).at(0).value<Document::ReportLevel>(), Document::ReportLevel::Error);
+    QCOMPARE(reports.at(0).at(1).toString(),
+             QStringLiteral("EPUB file path is one of the source files : ") + dir.filePath(QStringLiteral("./story.txt")));
     QCOMPARE(readAll(source), QByteArray("the manuscript"));
 }
 

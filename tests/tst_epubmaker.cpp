@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "document/stylesheetfile.h"
 #include "epub/epubmakerthread.h"
 #include "job/bookconvertinfo.h"
 #include "job/documentitem.h"
@@ -603,7 +604,7 @@ void TestEpubMaker::outputIsASource()
     const QString path = output == QLatin1String("project") ? project
                          : output == QLatin1String("row")   ? chapter
                          : output == QLatin1String("sheet") ? dir.filePath(QStringLiteral("book.css"))
-                                                            : EpubMakerThread::getAdditionalCssFilePath();
+                                                            : StyleSheetFile::programSheetPath();
     maker.setOutputFile(path);
     QCOMPARE(maker.errorMessage(), errors.arg(path));
     QVERIFY(!maker.canMaking());
@@ -884,7 +885,7 @@ void TestEpubMaker::userCssFile()
     QVERIFY(!maker.makeUserCssFile());
 
     // The build puts a "user.css" beside this program: a new sheet starts as a copy of it.
-    QFile additional(EpubMakerThread::getAdditionalCssFilePath());
+    QFile additional(StyleSheetFile::programSheetPath());
     QVERIFY(additional.open(QIODevice::ReadOnly));
     const QByteArray additional_text = additional.readAll();
     additional.close();

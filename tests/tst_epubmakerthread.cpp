@@ -660,7 +660,7 @@ void TestEpubMakerThread::outputNeverReplacesARow()
     }
     // Said once, and only that: the folder is fine, the path is not.
     QVERIFY2(!errors.isEmpty(), "no error reported");
-    QCOMPARE(errors.last(), QStringLiteral("The output file is one of the source files : ") + path);
+    QCOMPARE(errors.last(), QStringLiteral("EPUB file path is one of the source files : ") + path);
     QVERIFY(errors.filter(QStringLiteral("The book could not be written")).isEmpty());
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().toBool(), false);

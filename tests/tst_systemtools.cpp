@@ -95,7 +95,11 @@ private slots:
         QTest::addColumn<QString>("taken");
         const QString folder = tmp.path();
         QTest::newRow("a name without a suffix") << folder + "/mat" << folder + "/mat.epub";
-        QTest::newRow("a name with another suffix") << folder + "/my.book" << folder + "/my.book.epub";
+        // A name with a suffix names its file: a book is judged and written there.
+        QTest::newRow("a name with another suffix") << folder + "/my.book" << folder + "/my.book";
+        QTest::newRow("a name of a text file") << folder + "/notes.txt" << folder + "/notes.txt";
+        QTest::newRow("a name without a suffix in a folder with a dot")
+            << folder + "/v1.2/mat" << folder + "/v1.2/mat.epub";
         QTest::newRow("a name ending in .epub") << folder + "/book.epub" << folder + "/book.epub";
         QTest::newRow("a name ending in .EPUB") << folder + "/book.EPUB" << folder + "/book.EPUB";
         QTest::newRow("a name ending in epub without its dot") << folder + "/myepub" << folder + "/myepub.epub";

@@ -30,18 +30,29 @@ Page {
     SystemTools { id: systemtools }
 
     function clear() {
-        pathTextField.text = ""
+        givePath("")
         kindleGenCheckBox.checked = false
         detailView.clear()
     }
     function feedback(source) {
-        pathTextField.text = source.outputFile
+        givePath(source.outputFile)
         kindleGenCheckBox.checked = source.isGenKindleFile
         detailView.feedback(source)
     }
-    // The path typed names the book's file: it ends in ".epub" once taken
-    // (Enter, the field left, Make), not while it is being typed.
+    // The field holds the book's path, and the job has what it holds: a path
+    // given by the project or the save dialog is judged and written as it
+    // is. A name typed here without a suffix gets ".epub" once it is taken
+    // (Enter, the field left, Make), as the save dialog gives it to a name
+    // typed there, not while it is being typed.
+    property bool pathTyped: false
+    function givePath(path) {
+        pathTextField.text = path
+        pathTyped = false
+    }
     function takeTypedPath() {
+        if (!pathTyped)
+            return
+        pathTyped = false
         var taken = systemtools.epubFilePath(pathTextField.text)
         if (taken !== pathTextField.text)
             pathTextField.text = taken
@@ -62,7 +73,7 @@ Page {
         fileMode: Platform.FileDialog.SaveFile
         defaultSuffix: "epub"
         nameFilters: [qsTr("EPUB file (*.epub)"), qsTr("All files (*)")]
-        onAccepted: pathTextField.text = systemtools.epubFilePath(systemtools.pathUrl2Local(file.toString()))
+        onAccepted: page.givePath(systemtools.pathUrl2Local(file.toString()))
     }
 
     Image {
@@ -162,11 +173,11 @@ Page {
                 if (viewConst.name === "normal")
                     background.color = "transparent"
             }
-            // The job has the file's own name while the path is typed.
             onTextChanged: {
                 if (page.maker)
-                    page.maker.outputFile = systemtools.epubFilePath(text)
+                    page.maker.outputFile = text
             }
+            onTextEdited: page.pathTyped = true
             onEditingFinished: page.takeTypedPath()
         }
         CheckBox {

@@ -64,6 +64,13 @@
     </message>
 </context>
 <context>
+    <name>BookInputs</name>
+    <message>
+        <source>EPUB file path is one of the source files : %1</source>
+        <translation>EPUB ファイルのパスが元ファイルの一つと同じです : %1</translation>
+    </message>
+</context>
+<context>
     <name>BookResource</name>
     <message>
         <source>%1 in %2, line %3</source>
@@ -1042,10 +1049,6 @@ Throw them away?</source>
         <translation>完了</translation>
     </message>
     <message>
-        <source>EPUB file path is one of the source files : %1</source>
-        <translation>EPUB ファイルのパスが元ファイルの一つと同じです : %1</translation>
-    </message>
-    <message>
         <source>Only an EPUB book is replaced; choose another path.</source>
         <translation>置き換えるのは EPUB の本だけです。別のパスを選んでください。</translation>
     </message>
@@ -1265,10 +1268,6 @@ Throw them away?</source>
         <translation>表紙ページが必要です。</translation>
     </message>
     <message>
-        <source>The output file is one of the source files : %1</source>
-        <translation>出力ファイルが元ファイルの一つと同じです : %1</translation>
-    </message>
-    <message>
         <source>Can&apos;t remove output file before making.</source>
         <translation>作成前に出力ファイルを削除できません。</translation>
     </message>
@@ -1391,6 +1390,18 @@ Throw them away?</source>
     <message>
         <source>The book could not be written : %1</source>
         <translation>本を書き出せませんでした : %1</translation>
+    </message>
+    <message>
+        <source>The book was not written: a file came to its path during the run and is left as it is : %1</source>
+        <translation>本は書き出されませんでした。作成中にそのパスにファイルが置かれたため、そのままにしました : %1</translation>
+    </message>
+    <message>
+        <source>The book was not written: the file at its path changed during the run and is left as it is : %1</source>
+        <translation>本は書き出されませんでした。作成中にそのパスのファイルが変わったため、そのままにしました : %1</translation>
+    </message>
+    <message>
+        <source>The file at the book&apos;s path changed during the run and could not be put back; it is kept as %1 : %2</source>
+        <translation>作成中に本のパスのファイルが変わり、元に戻せませんでした。%1 として残しています : %2</translation>
     </message>
     <message>
         <source>Checking file format...</source>

@@ -6,7 +6,8 @@
 // The tests' one door to the worker's private state: the run's tables, to
 // prepare a single stage and to look at what it left behind, and the book
 // information, switches and mark-up records as the setters stored them, and
-// the page serialiser, and the part file a book is packed into and its packing.
+// the page serialiser, and the part file a book is packed into and its packing,
+// and the system calls it takes its place with.
 struct EpubMakerThreadAccess
 {
     static EpubMakerThread::RunState& run(EpubMakerThread& worker) { return worker.run; }
@@ -28,6 +29,17 @@ struct EpubMakerThreadAccess
     {
         return worker.packEpub(archive, entries, failure);
     }
+    // The system calls a book is put in its place with, narrowed as a file
+    // system without them narrows them (a share, FAT), for as long as it lives.
+    class PlacingCalls
+    {
+    public:
+        enum Calls { All, NoRenameFlags, NoRenameFlagsNoLinks };
+        explicit PlacingCalls(Calls calls) { OutputPlace::s_calls = OutputPlace::Calls(calls); }
+        ~PlacingCalls() { OutputPlace::s_calls = OutputPlace::Calls::All; }
+        PlacingCalls(const PlacingCalls&) = delete;
+        PlacingCalls& operator=(const PlacingCalls&) = delete;
+    };
 };
 
 inline EpubMakerThread::RunState& runOf(EpubMakerThread& worker)

@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QJSValue>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -51,10 +54,12 @@ private slots:
     void saveMenuWritesTheProjectFile();
     void saveDialogsAddTheSuffix_data();
     void saveDialogsAddTheSuffix();
-    void typedBookPathTakesItsSuffix_data();
-    void typedBookPathTakesItsSuffix();
+    void bookPathTakesItsSuffixOnlyWhenTyped_data();
+    void bookPathTakesItsSuffixOnlyWhenTyped();
     void saveDialogTakesWhatIsTyped_data();
     void saveDialogTakesWhatIsTyped();
+    void offeredSuffixKeptWhereTheCursorStands_data();
+    void offeredSuffixKeptWhereTheCursorStands();
     void typedPathLeavesNoCompletionBehind_data();
     void typedPathLeavesNoCompletionBehind();
     void typedFolderOpensWithoutCompletion_data();
@@ -106,6 +111,19 @@ private:
     void fillBook(GuiTest::MainWindow& w, const QString& title);
     // The make page with a book path typed in `folder`, the book ready to be made.
     QString readyToMake(GuiTest::MainWindow& w, const QString& folder);
+    // A project file of a book of the test's chapter, made at `book`.
+    bool writeProject(const QString& project, const QString& book) const
+    {
+        const QJsonObject made{{QStringLiteral("info.title"), QStringLiteral("草枕")},
+                               {QStringLiteral("info.creator1"), QStringLiteral("夏目漱石")},
+                               {QStringLiteral("info.publisher"), QStringLiteral("春陽堂")},
+                               {QStringLiteral("making.epubPath"), book},
+                               {QStringLiteral("contents"),
+                                QJsonArray{QJsonObject{{QStringLiteral("path"), path(QStringLiteral("chapter.txt"))}}}}};
+        QFile file(project);
+        const QByteArray text = QJsonDocument(made).toJson();
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    }
     // The make page does not start a run from its Make button: the button is
     // not enabled, and a click on it starts nothing.
     void makeRefused(GuiTest::MainWindow& w);
@@ -557,34 +575,49 @@ void TestGuiMainWindow::saveDialogsAddTheSuffix()
     }
 }
 
-void TestGuiMainWindow::typedBookPathTakesItsSuffix_data()
+void TestGuiMainWindow::bookPathTakesItsSuffixOnlyWhenTyped_data()
 {
     QTest::addColumn<QString>("typed");     // the name, in the test's folder
-    QTest::addColumn<QString>("taken");     // "Return", "Tab" (the field left), "Make", "dialog" (typed there)
+    // "Return", "Tab" (the field left), "Make", "dialog" (typed there), "project" (named by one, then Make)
+    QTest::addColumn<QString>("taken");
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("a name without a suffix, Enter") << "mat" << "Return" << "mat.epub";
-    QTest::newRow("a name with another suffix, the field left by Tab") << "my.book" << "Tab" << "my.book.epub";
+    QTest::newRow("a name with another suffix, the field left by Tab: kept") << "my.book" << "Tab" << "my.book";
     QTest::newRow("a name ending in .EPUB, Enter: kept") << "Upper.EPUB" << "Return" << "Upper.EPUB";
     QTest::newRow("a name without a suffix, Make clicked: the book has it")
         << "made" << "Make" << "made.epub";
-    QTest::newRow("a name with another suffix typed in the dialog") << "my.book" << "dialog" << "my.book.epub";
+    QTest::newRow("a name with another suffix typed in the dialog: kept") << "my.book" << "dialog" << "my.book";
+    QTest::newRow("a name without a suffix typed in the dialog: the dialog adds it")
+        << "dialogbook" << "dialog" << "dialogbook.epub";
+    // As the command line writes it.
+    QTest::newRow("a name without a suffix in a project, Make clicked: written as named")
+        << "named" << "project" << "named";
 }
 
-// The book's file path typed on the make page ends in ".epub" once it is
-// taken: a name with another suffix gets it too, one ending in .epub in any
-// case keeps its own; not while it is being typed.
-void TestGuiMainWindow::typedBookPathTakesItsSuffix()
+// A name typed on the make page, or in the save dialog, without a suffix
+// gets ".epub" once it is taken, as a save dialog gives a name its suffix;
+// a name with one is the book's path as typed, and so is a path a project
+// gives. The field shows what the job judges and writes, also while a name
+// is being typed.
+void TestGuiMainWindow::bookPathTakesItsSuffixOnlyWhenTyped()
 {
     QFETCH(QString, typed);
     QFETCH(QString, taken);
     QFETCH(QString, expected);
 
-    const QString folder = path(QStringLiteral("typed-book-") + taken);
+    const QString folder = path(QStringLiteral("typed-book-") + taken + QLatin1Char('-') + typed);
+    QDir(folder).removeRecursively();
     QVERIFY(QDir().mkpath(folder));
     GuiTest::MainWindow w;
     QVERIFY(w.load());
-    fillBook(w, QStringLiteral("Suffix"));
+    if (taken == QLatin1String("project")) {
+        const QString project = folder + QStringLiteral(".tavu");
+        QVERIFY(writeProject(project, folder + QLatin1Char('/') + typed));
+        QVERIFY(w.call("loadEbook", {project}).toBool());
+    } else {
+        fillBook(w, QStringLiteral("Suffix"));
+    }
     w.showTab(3);
     QVERIFY(GuiTest::activate(w.window()));
     QQuickItem* field = w.item(QStringLiteral("pathTextField"));
@@ -595,12 +628,16 @@ void TestGuiMainWindow::typedBookPathTakesItsSuffix()
         typeInto(chooser, typed);
         QTest::keyClick(chooser->windowHandle(), Qt::Key_Return);
         QTRY_VERIFY(!chooser->isVisible());
+    } else if (taken == QLatin1String("project")) {
+        QCOMPARE(field->property("text").toString(), folder + QLatin1Char('/') + typed);
+        QCOMPARE(maker(w)->outputFile(), folder + QLatin1Char('/') + typed);
+        QVERIFY(w.click(QStringLiteral("makeButton")));
     } else {
         field->setProperty("text", QString());
         w.typeInto(field, folder + QLatin1Char('/') + typed);
-        // While it is typed, the field shows it as typed; the job has the file's name.
+        // While it is typed, the job judges what the field shows.
         QCOMPARE(field->property("text").toString(), folder + QLatin1Char('/') + typed);
-        QCOMPARE(maker(w)->outputFile(), folder + QLatin1Char('/') + expected);
+        QCOMPARE(maker(w)->outputFile(), folder + QLatin1Char('/') + typed);
         if (taken == QLatin1String("Return"))
             QTest::keyClick(w.window(), Qt::Key_Return);
         else if (taken == QLatin1String("Tab"))
@@ -611,14 +648,18 @@ void TestGuiMainWindow::typedBookPathTakesItsSuffix()
     const QString book = folder + QLatin1Char('/') + expected;
     QTRY_COMPARE(field->property("text").toString(), book);
     QCOMPARE(maker(w)->outputFile(), book);
-    if (taken == QLatin1String("Make")) {
+    if (taken == QLatin1String("Make") || taken == QLatin1String("project")) {
         QObject* busy = w.object("busyDialog");
         QTRY_VERIFY(GuiTest::isOpen(busy));
         QTRY_VERIFY_WITH_TIMEOUT(!maker(w)->running(), 60000);
         QVERIFY(w.click(QStringLiteral("okButton"), busy));
         QTRY_VERIFY(!GuiTest::isOpen(busy));
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{expected});
-        TAVU_VERIFY_EPUBCHECK(book);
+        // The checker takes only a file whose name ends in ".epub".
+        const QString checked = folder + QStringLiteral("-checked.epub");
+        QFile::remove(checked);
+        QVERIFY(QFile::copy(book, checked));
+        TAVU_VERIFY_EPUBCHECK(checked);
     }
 }
 
@@ -752,6 +793,80 @@ void TestGuiMainWindow::saveDialogTakesWhatIsTyped()
     const QFileInfo typedFolder(opened);
     for (const QString& entry : typedFolder.absoluteDir().entryList(QDir::Files))
         QVERIFY2(!entry.startsWith(typedFolder.fileName()), qPrintable(entry));
+}
+
+void TestGuiMainWindow::offeredSuffixKeptWhereTheCursorStands_data()
+{
+    QTest::addColumn<QString>("dialog");  // "book": Step 3's Select...; "project": Ctrl+S on a new book
+    QTest::addColumn<int>("right");       // the cursor moved this far from the name's start before typing
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");   // what the name field then holds
+    QTest::addColumn<QString>("chosen");  // the file chosen by Enter, in the folder the dialog shows
+
+    QTest::newRow("book: a folder typed before the offered name keeps its suffix")
+        << "book" << 0 << "sub/" << "sub/old.epub" << "sub/old.epub";
+    QTest::newRow("project: a folder typed before the offered name keeps its suffix")
+        << "project" << 0 << "sub/" << "sub/untitled.tavu" << "sub/untitled.tavu";
+    QTest::newRow("book: a folder typed inside the offered base keeps the suffix")
+        << "book" << 1 << "ld/o" << "old/old.epub" << "old/old.epub";
+}
+
+// The suffix a save dialog offers goes only when a folder's path is typed
+// where the base stood, just before the suffix: typed anywhere else, the
+// path leads to the name, which keeps its suffix.
+void TestGuiMainWindow::offeredSuffixKeptWhereTheCursorStands()
+{
+    QFETCH(QString, dialog);
+    QFETCH(int, right);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, chosen);
+
+    const QString start = path(QStringLiteral("cursor-") + QString::fromLatin1(QTest::currentDataTag()).left(40).replace(' ', '-'));
+    QDir(start).removeRecursively();
+    QVERIFY(QDir().mkpath(start + QLatin1Char('/') + QFileInfo(chosen).path()));
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("Cursor"));
+    QQuickItem* field = w.item(QStringLiteral("pathTextField"), w.object("page3"));
+    QString offered;
+    if (dialog == QLatin1String("project")) {
+        w.root()->setProperty("lastProjectFolder", QUrl::fromLocalFile(start));
+        QVERIFY(GuiTest::activate(w.window()));
+        QTest::keyClick(w.window(), Qt::Key_S, Qt::ControlModifier);
+        offered = QStringLiteral("untitled.tavu");
+    } else {
+        w.showTab(3);
+        field->setProperty("text", start + QStringLiteral("/old.epub"));
+        QVERIFY(w.click(QStringLiteral("selectPathButton")));
+        offered = QStringLiteral("old.epub");
+    }
+    QFileDialog* chooser = nullptr;
+    QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
+    QWindow* keys = chooser->windowHandle();
+    QVERIFY(QTest::qWaitForWindowExposed(keys));
+    QVERIFY(GuiTest::activate(keys));
+    auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    QTRY_COMPARE(name->selectedText(), offered.section(QLatin1Char('.'), 0, 0));
+    QCOMPARE(chooser->directory().absolutePath(), start);
+
+    QTest::keyClick(keys, Qt::Key_Home);
+    for (int i = 0; i < right; ++i)
+        QTest::keyClick(keys, Qt::Key_Right);
+    typeInto(chooser, typed);
+    QCOMPARE(name->text(), shown);
+    QTest::keyClick(keys, Qt::Key_Return);
+    QTRY_VERIFY(!chooser->isVisible());
+
+    const QString file = start + QLatin1Char('/') + chosen;
+    if (dialog == QLatin1String("project")) {
+        QTRY_COMPARE(maker(w)->settingFilePath(), file);
+        QVERIFY(QFile::exists(file));
+    } else {
+        QTRY_COMPARE(field->property("text").toString(), file);
+        QCOMPARE(maker(w)->outputFile(), file);
+    }
 }
 
 void TestGuiMainWindow::typedPathLeavesNoCompletionBehind_data()
@@ -1897,26 +2012,38 @@ void TestGuiMainWindow::toolPathIsCheckedBeforeTheRun()
 
 void TestGuiMainWindow::bookPathOverAnotherFile_data()
 {
-    QTest::addColumn<QString>("road");      // "typed" on the make page, or chosen in the save "dialog"
+    // "typed" on the make page, chosen in the save "dialog", or named by a "project" loaded
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("name");      // of the file at the path, in the row's folder
     QTest::addColumn<bool>("earlierBook");  // at the path: an earlier book, or else a text file
 
-    QTest::newRow("typed path of a text file named like a book: refused, kept") << "typed" << false;
-    QTest::newRow("text file named like a book chosen in the dialog: refused, kept") << "dialog" << false;
-    QTest::newRow("typed path of an earlier book: replaced") << "typed" << true;
-    QTest::newRow("earlier book chosen in the dialog: replaced") << "dialog" << true;
+    QTest::newRow("typed path of a text file named like a book: refused, kept") << "typed" << "book.epub" << false;
+    QTest::newRow("text file named like a book chosen in the dialog: refused, kept")
+        << "dialog" << "book.epub" << false;
+    QTest::newRow("typed path of an earlier book: replaced") << "typed" << "book.epub" << true;
+    QTest::newRow("earlier book chosen in the dialog: replaced") << "dialog" << "book.epub" << true;
+    // The path given is the path judged and written: no suffix moves the
+    // book beside the file, as the command line refuses it too.
+    QTest::newRow("project naming a text file: refused, kept, nothing beside it") << "project" << "notes.txt" << false;
+    QTest::newRow("text file chosen in the dialog: refused, kept, nothing beside it")
+        << "dialog" << "notes.txt" << false;
+    QTest::newRow("typed path of a text file: refused, kept, nothing beside it") << "typed" << "notes.txt" << false;
+    QTest::newRow("project naming an earlier book: replaced") << "project" << "book.epub" << true;
 }
 
 // Only an earlier book is replaced by the book: a path that holds another
-// file is told on the make page, naming it, and the file is left as it was.
+// file is told on the make page, naming it, and the file is left as it was,
+// with nothing written beside it.
 void TestGuiMainWindow::bookPathOverAnotherFile()
 {
     QFETCH(QString, road);
+    QFETCH(QString, name);
     QFETCH(bool, earlierBook);
 
-    const QString folder = path(QStringLiteral("over-%1-%2").arg(road).arg(earlierBook));
+    const QString folder = path(QStringLiteral("over-%1-%2-%3").arg(road, name).arg(earlierBook));
     QDir(folder).removeRecursively();
     QVERIFY(QDir().mkpath(folder));
-    const QString target = folder + QStringLiteral("/book.epub");
+    const QString target = folder + QLatin1Char('/') + name;
     // A browser saves the page it was given under the name asked for.
     const QByteArray before = earlierBook
         ? TestSupport::epubBookStart("an earlier book")
@@ -1931,21 +2058,29 @@ void TestGuiMainWindow::bookPathOverAnotherFile()
         QFile file(target);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
+    const QString project = path(QStringLiteral("over-%1-%2.tavu").arg(name).arg(earlierBook));
+    if (road == QLatin1String("project"))
+        QVERIFY(writeProject(project, target));
 
     GuiTest::MainWindow w;
     QVERIFY(w.load());
     QVERIFY(GuiTest::activate(w.window()));
-    fillBook(w, QStringLiteral("草枕"));
+    if (road == QLatin1String("project")) {
+        QVERIFY(w.call("loadEbook", {project}).toBool());
+        QCOMPARE(maker(w)->modified(), false);
+    } else {
+        fillBook(w, QStringLiteral("草枕"));
+    }
     w.showTab(3);
     QQuickItem* field = w.item(QStringLiteral("pathTextField"));
     if (road == QLatin1String("typed")) {
         w.typeInto(field, target);
         QTest::keyClick(w.window(), Qt::Key_Return);
-    } else {
+    } else if (road == QLatin1String("dialog")) {
         QFileDialog* chooser = nullptr;
         openBookPathDialog(w, folder, chooser);
         QVERIFY(chooser);
-        typeInto(chooser, QStringLiteral("book.epub"));
+        typeInto(chooser, name);
         // The dialog asks before it names a file that is there, and waits
         // for the answer: the person says Yes.
         QString asked;
@@ -1964,10 +2099,18 @@ void TestGuiMainWindow::bookPathOverAnotherFile()
         answer.start(10);
         QTest::keyClick(chooser->windowHandle(), Qt::Key_Return);
         QTRY_VERIFY(!chooser->isVisible());
-        QVERIFY2(asked.contains(QStringLiteral("book.epub")), qPrintable(asked));
+        QVERIFY2(asked.contains(name), qPrintable(asked));
     }
     QTRY_COMPARE(field->property("text").toString(), target);
     QCOMPARE(maker(w)->outputFile(), target);
+    // Taken as it is, also once the field is left.
+    if (road == QLatin1String("project")) {
+        QVERIFY(GuiTest::activate(w.window()));
+        w.item(QStringLiteral("pathTextField"))->forceActiveFocus();
+        QTest::keyClick(w.window(), Qt::Key_Tab);
+        QCOMPARE(field->property("text").toString(), target);
+        QCOMPARE(maker(w)->outputFile(), target);
+    }
 
     QQuickItem* errorLabel = w.item(QStringLiteral("errorMessageLabel"));
     if (earlierBook) {
@@ -1983,6 +2126,8 @@ void TestGuiMainWindow::bookPathOverAnotherFile()
                             "Only an EPUB book is replaced; choose another path.").arg(target));
     makeRefused(w);
     QCOMPARE(bytes(), before);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{name});
 }
 
 void TestGuiMainWindow::makeFromWindow_data()
