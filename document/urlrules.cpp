@@ -2,7 +2,9 @@
 
 #include <QUrl>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "document/asciichars.h"
 
@@ -69,7 +71,16 @@ bool UrlRules::isLocal(const QString& read)
 
 bool UrlRules::leavesTheBook(const QString& read)
 {
-    return !isLocal(read) && scheme(read) != QLatin1String("data");
+    // The schemes a browser reads with a host of their own (ws and wss fetch
+    // no picture, but lead to another place all the same), and those that
+    // name what a page made outside the book (blob, filesystem). Any other
+    // scheme fetches nothing, so a label's "Tip:" leaves nothing.
+    static const char* const fetched[] = {"http", "https", "ftp", "file", "ws", "wss", "blob", "filesystem"};
+    if (read.startsWith(QLatin1String("//")))
+        return true;
+    const QString kind = scheme(read);
+    return std::any_of(std::begin(fetched), std::end(fetched),
+                       [&](const char* name) { return kind == QLatin1String(name); });
 }
 
 bool UrlRules::isAllowedScheme(const QString& scheme)

@@ -36,9 +36,12 @@ public:
     // a scheme does). Text that is no address at all ("・") is such a place.
     static bool isLocal(const QString& read);
 
-    // Whether an address, as read, makes a reading system fetch from outside
-    // the book: any that is not local, but for a data address, which holds
-    // what it names.
+    // Whether a text, as read, makes a reading system that takes it for an
+    // address fetch from outside the book: it names another host ("//host/x")
+    // or a scheme a reading system fetches through (the web's, ftp, file,
+    // blob...). A scheme no reading system fetches through leaves nothing,
+    // so text that only looks like one stays ("Tip: read this", "Chapter: "),
+    // and so does a data address, which holds what it names.
     static bool leavesTheBook(const QString& read);
 
     // Whether a reading system may follow a link of this scheme: "http",

@@ -51,10 +51,27 @@ private:
     mutable qint64 looked = 0;
 };
 
-// A backslash that starts an escape: one before a line end does not.
+// A backslash that starts an escape: one before a line end does not; one
+// the sheet ends after does, and stands for U+FFFD.
 bool startsEscape(const CountedText& s, int at)
 {
-    return at + 1 < s.size() && s.at(at) == QLatin1Char('\\') && !isLineEnd(s.at(at + 1));
+    return at < s.size() && s.at(at) == QLatin1Char('\\') && (at + 1 == s.size() || !isLineEnd(s.at(at + 1)));
+}
+
+// What a bare url() may not hold: a quote, a "(" or a control character
+// other than blanks, which make it no address.
+bool breaksBareUrl(QChar c)
+{
+    const ushort u = c.unicode();
+    return c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('(') || u <= 0x08 || u == 0x0B
+        || (u >= 0x0E && u <= 0x1F) || u == 0x7F;
+}
+
+// The functions whose strings are addresses, as url()'s are.
+bool fetchesItsStrings(const QString& function)
+{
+    return function == QLatin1String("url") || function == QLatin1String("image-set")
+        || function == QLatin1String("-webkit-image-set") || function == QLatin1String("src");
 }
 
 }
@@ -64,11 +81,12 @@ struct StyleSheetReading::Token {
     Kind kind = Other;
     int begin = 0;
     int end = 0;
-    int depth = 0;         // braces open around it; an Open or Close counts the outer side
+    int depth = 0;         // blocks open around it; an Open or Close counts the outer side
     bool stray = false;    // a Close that closes nothing
     bool escaped = false;  // a Reference written with escapes
     bool textual = false;  // a Reference that may be any text (Reference::textual)
-    int fault = -1;        // the Fault::Kind of a string or url( left open
+    bool custom = false;   // a name that begins with "--", as a custom property's does
+    int fault = -1;        // the Fault::Kind of what it leaves open or breaks
     int statement = -1;
     QString text;          // the at-keyword's name, lower-cased; the reference's address
 };
@@ -93,18 +111,19 @@ public:
     {
         QString last_at;          // the at-keyword the statement began with, while nothing else came
         bool at_first = false;    // the token just read is that at-keyword
-        std::vector<QString> functions;  // the open parentheses, by function name
         while (i < s.size()) {
             const QChar c = s.at(i);
-            if (AsciiChars::isBlank(c)) {
-                ++i;
-                continue;
-            }
+            // The control test comes first: it alone tells a form feed or a
+            // tab, blanks to CSS, from a control character.
             if (isControl(c)) {
                 const int begin = i;
                 while (i < s.size() && isControl(s.at(i)))
                     ++i;
                 control_runs.emplace_back(begin, i);
+                continue;
+            }
+            if (AsciiChars::isBlank(c)) {
+                ++i;
                 continue;
             }
             if (c == QLatin1Char('/') && i + 1 < s.size() && s.at(i + 1) == QLatin1Char('*')) {
@@ -127,17 +146,15 @@ public:
                 escaped = false;
                 QString text;
                 const int fault = readString(text);
-                // The strings of image-set() and src() are addresses, as url()'s are.
-                const bool fetched = !functions.empty()
-                                     && (functions.back() == QLatin1String("image-set")
-                                         || functions.back() == QLatin1String("-webkit-image-set")
-                                         || functions.back() == QLatin1String("src"));
-                // What a custom property or a var() fallback holds may be used
-                // as an address anywhere the property is, in another rule too.
-                const bool textual = !after_import && !fetched && (custom_depth >= 0 || open_vars > 0);
-                add(after_import || fetched || textual ? Token::Reference : Token::Other, begin, text);
-                tokens.back().fault = fault;
-                tokens.back().textual = textual;
+                // Any other string may be made an address where it is used:
+                // through a custom property, a var() fallback, an @property's
+                // initial value...
+                const bool fetched = after_import
+                                     || (!open_brackets.empty() && open_brackets.back().bracket == QLatin1Char('(')
+                                         && fetchesItsStrings(open_brackets.back().function));
+                add(Token::Reference, begin, text);
+                tokens.back().textual = !fetched;
+                setFault(fault);
                 continue;
             }
             if (c == QLatin1Char('@') && i + 1 < s.size() && (isNameStart(s.at(i + 1)) || startsEscape(s, i + 1))) {
@@ -148,102 +165,105 @@ public:
                 continue;
             }
             if (isNameStart(c) || startsEscape(s, i)) {
-                const bool first = statement_start;
                 const QString name = readName().toLower();
-                bool past = false;
                 if (i < s.size() && s.at(i) == QLatin1Char('(')) {
                     ++i;
-                    if (name == QLatin1String("url")) {
+                    if (name == QLatin1String("url") && !quoteFollows()) {
                         escaped = false;
                         QString address;
                         const int fault = readUrl(address);
                         add(Token::Reference, begin, address);
-                        tokens.back().fault = fault;
+                        setFault(fault);
                         continue;
                     }
-                    functions.push_back(name);
-                    if (name == QLatin1String("var"))
-                        ++open_vars;
-                    past = openBracket(QLatin1Char('('));
-                } else if (first && custom_depth < 0 && name.startsWith(QLatin1String("--")) && colonFollows()) {
-                    custom_depth = depth;
+                    openBracket(QLatin1Char('('), begin, name);
+                    continue;
                 }
                 add(Token::Other, begin);
-                if (past)
-                    tokens.back().fault = Fault::TooDeep;
+                tokens.back().custom = name.startsWith(QLatin1String("--"));
                 continue;
             }
             ++i;
             if (c == QLatin1Char(';')) {
-                add(Token::Semicolon, begin);
-                brackets.clear();
-                if (depth == custom_depth)
-                    custom_depth = -1;
+                // A ";" inside a block that brackets hold is part of what they hold.
+                closeStatementBrackets();
+                add(open_brackets.empty() ? Token::Semicolon : Token::Other, begin);
             } else if (c == QLatin1Char('{')) {
-                // A block inside brackets nests as they do.
-                const bool past = !brackets.empty() && openBracket(c);
-                add(Token::Open, begin);
-                if (past)
-                    tokens.back().fault = Fault::TooDeep;
-                ++depth;
-            } else if (c == QLatin1Char('}')) {
-                const bool stray = depth == 0;
-                depth = qMax(0, depth - 1);
-                brackets.clear();
-                if (depth < custom_depth)
-                    custom_depth = -1;
-                add(Token::Close, begin);
-                tokens.back().stray = stray;
-            } else {
-                bool past = false;
-                if (c == QLatin1Char('(')) {
-                    functions.push_back(QString());
-                    past = openBracket(c);
-                } else if (c == QLatin1Char('[')) {
-                    past = openBracket(c);
-                } else if (c == QLatin1Char(')')) {
-                    if (!functions.empty()) {
-                        if (functions.back() == QLatin1String("var"))
-                            --open_vars;
-                        functions.pop_back();
-                    }
-                    closeBracket(QLatin1Char('('));
-                } else if (c == QLatin1Char(']')) {
-                    closeBracket(QLatin1Char('['));
+                // A block inside brackets is one more bracket; else it is a rule's.
+                if (!open_brackets.empty()) {
+                    openBracket(c, begin);
+                } else {
+                    add(Token::Open, begin);
+                    ++depth;
                 }
+            } else if (c == QLatin1Char('}')) {
+                closeStatementBrackets();
+                if (!open_brackets.empty()) {
+                    open_brackets.pop_back();
+                    add(Token::Other, begin);
+                } else {
+                    const bool stray = depth == 0;
+                    depth = qMax(0, depth - 1);
+                    add(Token::Close, begin);
+                    tokens.back().stray = stray;
+                }
+            } else if (c == QLatin1Char('(') || c == QLatin1Char('[')) {
+                openBracket(c, begin);
+            } else {
+                // A ")" or "]" that closes no bracket is one more token inside them.
+                if (!open_brackets.empty()
+                    && ((c == QLatin1Char(')') && open_brackets.back().bracket == QLatin1Char('('))
+                        || (c == QLatin1Char(']') && open_brackets.back().bracket == QLatin1Char('['))))
+                    open_brackets.pop_back();
                 add(Token::Other, begin);
-                if (past)
-                    tokens.back().fault = Fault::TooDeep;
             }
         }
+        // The end of the sheet closes every bracket, which the checker refuses.
+        closeStatementBrackets(true);
     }
 
 private:
-    // True when the bracket opened is the one past the bound.
-    bool openBracket(QChar bracket)
+    struct OpenBracket {
+        QChar bracket;  // "(" for a function too, "[" or "{"
+        int token;      // the token that opens it
+        QString function;  // the function's name, lower-cased
+    };
+
+    void openBracket(QChar bracket, int begin, const QString& function = QString())
     {
-        brackets.push_back(bracket);
-        return brackets.size() == size_t(kMaxNesting) + 1;
+        open_brackets.push_back(OpenBracket{bracket, int(tokens.size()), function});
+        add(Token::Other, begin);
+        if (open_brackets.size() == size_t(kMaxNesting) + 1)
+            setFault(Fault::TooDeep);
     }
 
-    // Whether a ":" comes next, blanks aside: a declaration, not a rule.
-    bool colonFollows() const
+    // A ";", a "}" or the end of the sheet ends the brackets opened since the
+    // block holding it, as the sheet's writer meant, though CSS reads on
+    // inside them: the statement that opened them is faulty, unless what
+    // came after its first open one already is. At the end, every block
+    // inside brackets goes too.
+    void closeStatementBrackets(bool at_end = false)
     {
-        int k = i;
-        while (k < s.size() && AsciiChars::isBlank(s.at(k)))
-            ++k;
-        return k < s.size() && s.at(k) == QLatin1Char(':');
+        int first = -1;
+        while (!open_brackets.empty() && (at_end || open_brackets.back().bracket != QLatin1Char('{'))) {
+            first = open_brackets.back().token;
+            open_brackets.pop_back();
+        }
+        if (first >= 0 && last_fault < first)
+            tokens[size_t(first)].fault = Fault::UnclosedBracket;
     }
 
-    void closeBracket(QChar bracket)
+    // Whether a quote comes next, blanks aside: a url() that holds a string
+    // is a function like any other.
+    bool quoteFollows()
     {
-        if (!brackets.empty() && brackets.back() == bracket)
-            brackets.pop_back();
+        while (i < s.size() && AsciiChars::isBlank(s.at(i)))
+            ++i;
+        return i < s.size() && (s.at(i) == QLatin1Char('"') || s.at(i) == QLatin1Char('\''));
     }
 
     void add(Token::Kind kind, int begin, const QString& text = QString())
     {
-        statement_start = kind == Token::Semicolon || kind == Token::Open || kind == Token::Close;
         Token token;
         token.kind = kind;
         token.begin = begin;
@@ -254,13 +274,22 @@ private:
         tokens.push_back(token);
     }
 
+    // The fault of the token just added, if it has one (a Fault::Kind, or -1).
+    void setFault(int fault)
+    {
+        if (fault < 0)
+            return;
+        tokens.back().fault = fault;
+        last_fault = int(tokens.size()) - 1;
+    }
+
     // After a backslash: the character it stands for, or nothing for an
     // escaped line end.
     QString readEscape()
     {
         escaped = true;
         if (i >= s.size())
-            return QString();
+            return QString(QChar(0xFFFD));
         if (isLineEnd(s.at(i))) {
             ++i;
             return QString();
@@ -320,56 +349,79 @@ private:
             else if (isLineEnd(c))
                 return Fault::UnclosedString;
             ++i;
-            if (c == QLatin1Char('\\'))
-                text += readEscape();
-            else
+            if (c == QLatin1Char('\\')) {
+                // At the sheet's end, a backslash in a string stands for nothing.
+                if (i < s.size())
+                    text += readEscape();
+            } else {
                 text += c;
+            }
         }
         return Fault::UnclosedString;
     }
 
-    // What follows "url(": a string, or the bare address up to ")". The
-    // fault it leaves, or -1.
+    // What follows "url(" when no string does: the bare address up to ")",
+    // blanks around it aside. The fault it leaves, or -1.
     int readUrl(QString& address)
     {
-        while (i < s.size() && AsciiChars::isBlank(s.at(i)))
+        while (i < s.size()) {
+            const QChar c = s.at(i);
+            if (c == QLatin1Char(')')) {
+                ++i;
+                return -1;
+            }
+            if (AsciiChars::isBlank(c)) {
+                while (i < s.size() && AsciiChars::isBlank(s.at(i)))
+                    ++i;
+                if (i == s.size())
+                    break;
+                if (s.at(i) == QLatin1Char(')')) {
+                    ++i;
+                    return -1;
+                }
+                return skipBadUrl();
+            }
+            if (breaksBareUrl(c))
+                return skipBadUrl();
+            if (c == QLatin1Char('\\')) {
+                if (!startsEscape(s, i))
+                    return skipBadUrl();
+                ++i;
+                address += readEscape();
+                continue;
+            }
+            address += c;
             ++i;
-        int string_fault = -1;
-        if (i < s.size() && (s.at(i) == QLatin1Char('"') || s.at(i) == QLatin1Char('\''))) {
-            string_fault = readString(address);
-        } else {
-            while (i < s.size() && s.at(i) != QLatin1Char(')') && !AsciiChars::isBlank(s.at(i))) {
-                const QChar c = s.at(i++);
-                if (c == QLatin1Char('\\'))
-                    address += readEscape();
-                else
-                    address += c;
+        }
+        return Fault::UnclosedUrl;
+    }
+
+    // The rest of a url() CSS reads as no address, up to its ")": an escaped
+    // ")" does not end it, nor does a ";" or a "}".
+    int skipBadUrl()
+    {
+        while (i < s.size()) {
+            if (s.at(i) == QLatin1Char(')')) {
+                ++i;
+                return Fault::BadUrl;
+            }
+            if (startsEscape(s, i)) {
+                ++i;
+                readEscape();
+            } else {
+                ++i;
             }
         }
-        // Blanks, then the closing parenthesis (what else stands there makes
-        // a bad address, which a reading system drops with its statement).
-        while (i < s.size() && s.at(i) != QLatin1Char(')')) {
-            if (s.at(i) == QLatin1Char('\\'))
-                ++i;
-            ++i;
-        }
-        const bool closed = i < s.size();
-        i = qMin(i + 1, s.size());
-        if (string_fault >= 0)
-            return string_fault;
-        return closed ? -1 : Fault::UnclosedUrl;
+        return Fault::UnclosedUrl;
     }
 
     const CountedText s;
     int i = 0;
     int depth = 0;
     bool escaped = false;  // an escape was read since the last reset
-    bool statement_start = true;  // the next token begins a statement
-    int custom_depth = -1;        // the depth of the custom property being read, if one is
-    int open_vars = 0;            // var() functions open
-    // The brackets open in the statement being read; a ";" or a "}" of a
-    // block ends them.
-    std::vector<QChar> brackets;
+    int last_fault = -1;   // the last token with a fault
+    // The brackets open, innermost last; blocks inside them among them.
+    std::vector<OpenBracket> open_brackets;
 };
 
 StyleSheetReading::StyleSheetReading(const QString& sheet)
@@ -471,6 +523,8 @@ void StyleSheetReading::findFaults(const std::vector<Token>& tokens)
             told[size_t(token.statement)] = true;
             fault.kind = Fault::Kind(token.fault);
             fault.held = Range(statement.begin, statement.end);
+            if (fault.kind == Fault::UnclosedBracket)
+                fault.opener = shownText(Range(token.begin, token.end));
         } else {
             continue;
         }
@@ -538,10 +592,15 @@ void StyleSheetReading::findReferences(const std::vector<Token>& tokens)
         while (next_gone < gone.size() && gone[next_gone].second <= token.begin)
             ++next_gone;
         const bool broken = token.fault >= 0 || (next_gone < gone.size() && gone[next_gone].first <= token.begin);
-        const Token& head = tokens[size_t(statements[size_t(token.statement)].first_token)];
+        const Statement& statement = statements[size_t(token.statement)];
+        const Token& head = tokens[size_t(statement.first_token)];
         if (head.kind == Token::AtKeyword && head.text == QLatin1String("namespace"))
             continue;
-        const Statement& statement = statements[size_t(token.statement)];
+        // A string of a selector is matched, never used as a value; but a
+        // custom property may hold a block, and an at-rule's prelude may
+        // name what it fetches or hold what is used elsewhere.
+        if (token.textual && statement.open_token > int(t) && head.kind != Token::AtKeyword && !head.custom)
+            continue;
         Reference reference;
         reference.address = token.text;
         reference.escaped = token.escaped;

@@ -9,13 +9,16 @@
 
 // A style sheet read as CSS reads it, for what a book may take of it: the
 // addresses it makes a reading system fetch (each url(), the string of an
-// @import, the strings of an image-set() or a src(), and every string a
-// custom property's value or a var() fallback holds, which becomes an
-// address wherever it is used as one; comments and the insides of strings
-// are no references, quotes and escapes are undone; the name in an
-// @namespace rule is never fetched and is passed over), what breaks its
-// structure so that a checker refuses the sheet, and its @charset rules.
-// Each comes with its line and what goes when it is left out.
+// @import, the strings of an image-set() or a src()), every other string,
+// which may become an address wherever it ends up used as one (a custom
+// property's, a var() or env() fallback's, an @property's initial value,
+// a descriptor's) and is judged as text that may be one, wherever it
+// stands but in a selector or an @namespace rule, which never fetch;
+// comments and the insides of strings are no references, quotes and
+// escapes are undone. Brackets hold what stands inside them, a ";" or a "}"
+// too, as CSS reads them; so what breaks the structure so that a checker
+// refuses the sheet comes with it, and its @charset rules. Each comes with
+// its line and what goes when it is left out.
 class StyleSheetReading
 {
 public:
@@ -26,8 +29,9 @@ public:
         QString address;       // as CSS reads it
         bool escaped = false;  // written with CSS escapes, which a checker does not undo
         bool imported = false; // the sheet of an @import
-        // A string of a custom property or of a var() fallback: an address
-        // only where it is used as one, else any text ("・").
+        // A string no function or rule of its own fetches: an address only
+        // where it ends up used as one (through a custom property, a var()
+        // fallback...), else any text ("・", "Tip: read this").
         bool textual = false;
         int line = 0;          // where it stands, from 1
         // What goes when it is left out: the declaration holding it with its
@@ -43,6 +47,10 @@ public:
             UnclosedString,   // a string its line or the sheet ends in
             FormFeedInString, // a form feed in a string, which ends it as a line end does
             UnclosedUrl,      // "url(" without ")": the rest of the sheet is address
+            BadUrl,           // a bare url() CSS reads as no address (a blank inside, a quote, a "(",
+                              // a control character, a backslash before a line end), which the checker misreads
+            UnclosedBracket,  // a "(" or "[" still open where its writer ends the statement (a ";", a "}"
+                              // or the sheet's end): CSS reads on inside it, the checker refuses it
             UnclosedBlock,    // a "{" never closed: the rule goes to the end
             StrayClose,       // a "}" that closes nothing
             Control,          // a control character (DEL too) outside strings and comments
@@ -53,6 +61,7 @@ public:
         int line = 0;
         Range held;      // what goes
         QString shown;   // as Reference::shown; for Control, the character's code ("U+0000")
+        QString opener;  // for UnclosedBracket, the bracket or function left open ("var(")
     };
 
     // The brackets ((), [] and functions, and {} inside them) one statement
@@ -66,7 +75,8 @@ public:
     // stand; textual ones aside.
     const QList<Reference>& references() const { return found_references; }
     // The textual references outside what the faults leave out, in the order
-    // they stand: no checker takes them for addresses.
+    // they stand: no checker takes them for addresses. Selectors' strings
+    // are none.
     const QList<Reference>& textualReferences() const { return textual_references; }
     // Those inside it, textual ones too, without what they show: a reading
     // system handed the sheet as it is may still fetch them (a url( the
@@ -98,7 +108,7 @@ private:
         int first_token = 0;
         int open_token = -1;  // the "{" of its block
         int depth = 0;
-        bool faulty = false;  // it holds a string or url( left open, or brackets nested too deep
+        bool faulty = false;  // it holds a string, url( or bracket left open, a bad url(, or brackets nested too deep
         bool shown_made = false;
         QString shown;
     };

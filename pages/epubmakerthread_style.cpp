@@ -554,6 +554,15 @@ std::vector<StyleSheetReading::Range> EpubMakerThread::additionalCssLeftOut(cons
         case Fault::UnclosedUrl:
             message = tr("Style sheet %1, line %2: \"url(\" is never closed; left out: %3");
             break;
+        case Fault::BadUrl:
+            message = tr("Style sheet %1, line %2: \"url(\" holds what no address written without quotes may (a "
+                         "blank inside it, a quote, a \"(\", a control character or a backslash before a line end); "
+                         "left out: %3");
+            break;
+        case Fault::UnclosedBracket:
+            message = tr("Style sheet %1, line %2: \"%4\" is not closed before its declaration or rule ends; left "
+                         "out: %3");
+            break;
         case Fault::UnclosedBlock:
             message = tr("Style sheet %1, line %2: a \"{\" is never closed; left out: %3");
             break;
@@ -570,10 +579,13 @@ std::vector<StyleSheetReading::Range> EpubMakerThread::additionalCssLeftOut(cons
             message = tr("Style sheet %1, line %2: brackets nested more than %4 deep; left out: %3");
             break;
         }
-        reportFinding(Document::ReportLevel::Warning,
-                      fault.kind == Fault::TooDeep
-                              ? message.arg(sheet, line, fault.shown, QString::number(StyleSheetReading::kMaxNesting))
-                              : message.arg(sheet, line, fault.shown));
+        if (fault.kind == Fault::TooDeep)
+            message = message.arg(sheet, line, fault.shown, QString::number(StyleSheetReading::kMaxNesting));
+        else if (fault.kind == Fault::UnclosedBracket)
+            message = message.arg(sheet, line, fault.shown, fault.opener);
+        else
+            message = message.arg(sheet, line, fault.shown);
+        reportFinding(Document::ReportLevel::Warning, message);
         left_out.push_back(fault.held);
     }
     // Told in the order they stand, whichever kind they are.
@@ -606,9 +618,9 @@ QString EpubMakerThread::additionalCssRefusal(const StyleSheetReading::Reference
     const QString line = QString::number(reference.line);
     const QString outside =
             tr("Style sheet %1, line %2: \"%3\" lies outside the book, which fetches nothing; left out: %4");
-    // A string a custom property or a var() fallback holds is an address
-    // only where it is used as one, and may be any text: it goes only when,
-    // as an address, it would leave the book.
+    // A string no function or rule of its own fetches is an address only
+    // where it ends up used as one, and may be any text: it goes only when,
+    // read as an address, it would leave the book.
     if (reference.textual) {
         return UrlRules::leavesTheBook(read)
                 ? outside.arg(sheet, line, TextCleaner::label(reference.address), reference.shown)

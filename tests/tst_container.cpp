@@ -180,6 +180,8 @@ private slots:
     void userStyleSheetReferences();
     void programStyleSheetReferences_data();
     void programStyleSheetReferences();
+    void styleSheetReadingFindings_data();
+    void styleSheetReadingFindings();
     void styleSheetReadingWork_data();
     void styleSheetReadingWork();
 
@@ -1426,6 +1428,24 @@ void TestContainer::userStyleSheetReferences_data()
         << QByteArray("p.a { color: red; }\nh1 { content: \"a\fb\"; }\nh2 { color: blue; }\n")
         << QStringList{fault.arg(2).arg("a form feed ends a string, as a line end does", "content: \"a b\";")}
         << QStringList{"p.a { color: red; }", "h1 {  }", "h2 { color: blue; }"} << QStringList{"\f", "content"};
+    // A form feed outside strings is a line end to CSS.
+    QTest::newRow("form feed between rules and declarations")
+        << QByteArray("p.a {\fcolor: red;\f}\f\nh2 { color: blue; }\f\n") << QStringList()
+        << QStringList{"p.a {\fcolor: red;\f}\f", "h2 { color: blue; }\f"} << QStringList();
+    // A backslash before a line end, a blank or a quote inside a bare url()
+    // makes it no address for CSS, which the checker reads as one all the
+    // same; it is skipped up to a ")" no escape takes.
+    const QString badUrl = QStringLiteral("Style sheet book.css, line %1: \"url(\" holds what no address written "
+                                          "without quotes may (a blank inside it, a quote, a \"(\", a control "
+                                          "character or a backslash before a line end); left out: %2");
+    QTest::newRow("backslash before a line end in a bare url()")
+        << QByteArray("p.a { color: red; }\np.b { background: url(../style/book-style\\\n.css); color: blue; }\n")
+        << QStringList{badUrl.arg(2).arg("background: url(../style/book-style\\ .css);")}
+        << QStringList{"p.a { color: red; }", "color: blue; }"} << QStringList{"book-style"};
+    QTest::newRow("escaped parenthesis inside a bad url()")
+        << QByteArray("p.a { background: url(a b\\);color:red); color: blue; }\n")
+        << QStringList{badUrl.arg(1).arg("background: url(a b\\);color:red);")} << QStringList{"color: blue; }"}
+        << QStringList{"color:red"};
     QTest::newRow("semicolon after a rule")
         << QByteArray("p.a { color: red; };\nh2 { color: blue; }\n")
         << QStringList{fault.arg(1).arg("text between rules that makes no rule", ";")}
@@ -1516,14 +1536,49 @@ void TestContainer::userStyleSheetReferences_data()
         << QStringList{"--sep: \"・\";", "--label: 'Note';", "--path: \"images/a.png\";",
                        "--dot: \"data:image/png;base64,AAAA\";", "content: var(--label) var(--sep, \"—\");"}
         << QStringList();
-    QTest::newRow("rule named like a custom property holds no custom property")
+    // Where a string ends up used as an address cannot be told from where it
+    // stands: every string is judged as one, but a selector's.
+    QTest::newRow("web address shown by content after a rule named like a custom property")
         << QByteArray("--x { color: red; }\np::after { content: \"http://host.example/x.png\"; }\n")
-        << QStringList() << QStringList{"--x { color: red; }", "content: \"http://host.example/x.png\";"}
-        << QStringList();
-    QTest::newRow("string after a custom property is no address")
+        << QStringList{outside.arg(2).arg(webPicture, "content: \"http://host.example/x.png\";")}
+        << QStringList{"--x { color: red; }", "p::after {"} << QStringList{"host"};
+    QTest::newRow("web address shown by content after a custom property")
         << QByteArray("p { --sep: \"・\"; }\np::after { content: \"http://host.example/x.png\"; }\n")
-        << QStringList() << QStringList{"--sep: \"・\";", "content: \"http://host.example/x.png\";"}
+        << QStringList{outside.arg(2).arg(webPicture, "content: \"http://host.example/x.png\";")}
+        << QStringList{"--sep: \"・\";", "p::after {"} << QStringList{"host"};
+    QTest::newRow("web address as an @property's initial value")
+        << QByteArray("@property --u {\n  syntax: \"*\";\n  inherits: true;\n  initial-value: \"http://host.example/x.png\";\n}\n"
+                      "p { background-image: image-set(var(--u) 1x); }\n")
+        << QStringList{outside.arg(4).arg(webPicture, "initial-value: \"http://host.example/x.png\";")}
+        << QStringList{"syntax: \"*\";", "inherits: true;", "p { background-image: image-set(var(--u) 1x); }"}
+        << QStringList{"host"};
+    QTest::newRow("web address in a custom property whose name a comment parts from its colon")
+        << throughVar("background-image: image-set(var(--u) 1x);", "--u/* the picture */: \"http://host.example/x.png\"")
+        << QStringList{outside.arg(3).arg(webPicture, "--u/* the picture */: \"http://host.example/x.png\";")}
+        << QStringList{"color: #333;", "background-image: image-set(var(--u) 1x);"} << QStringList{"host"};
+    QTest::newRow("web address as an env() fallback")
+        << QByteArray("p {\n  color: red;\n  background-image: image-set(env(none, \"http://host.example/x.png\") 1x);\n}\n")
+        << QStringList{outside.arg(3).arg(webPicture,
+                                          "background-image: image-set(env(none, \"http://host.example/x.png\") 1x);")}
+        << QStringList{"color: red;"} << QStringList{"host", "env("};
+    QTest::newRow("text that only reads as a scheme stays, in a custom property too")
+        << QByteArray("p.tip::before { --label: \"Tip: read this\"; content: var(--label); }\n"
+                      "h1::before { content: \"Chapter: \"; }\n")
+        << QStringList()
+        << QStringList{"p.tip::before { --label: \"Tip: read this\"; content: var(--label); }",
+                       "h1::before { content: \"Chapter: \"; }"}
         << QStringList();
+    QTest::newRow("web address in an attribute selector is matched, never fetched")
+        << QByteArray("a[href^=\"http://\"]::after { content: \"+\"; }\n") << QStringList()
+        << QStringList{"a[href^=\"http://\"]::after { content: \"+\"; }"} << QStringList();
+    // A var( never closed holds the rest of the sheet for CSS; the checker
+    // refuses the ";" inside it, so the declaration goes as its writer
+    // ended it, and what follows stays.
+    QTest::newRow("var( never closed leaves out its declaration alone")
+        << QByteArray("a { width: var(--w, 1px; }\nb { content: \"Note: see below\"; }\n")
+        << QStringList{QStringLiteral("Style sheet book.css, line 1: \"var(\" is not closed before its declaration or "
+                                      "rule ends; left out: width: var(--w, 1px;")}
+        << QStringList{"a {  }", "b { content: \"Note: see below\"; }"} << QStringList{"var("};
 
     // Brackets nest within one declaration as deep as no real sheet does,
     // and no further: the book's checker runs out of stack on a few thousand.
@@ -1765,6 +1820,121 @@ void TestContainer::programStyleSheetReferences()
         QVERIFY2(!css.contains(text), qPrintable(text + QStringLiteral("\n---\n") + css));
 }
 
+void TestContainer::styleSheetReadingFindings_data()
+{
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<QStringList>("references");  // fetched, outside what the faults leave out
+    QTest::addColumn<QStringList>("textual");     // every other string, but a selector's
+    QTest::addColumn<QStringList>("faults");      // "kind line: what goes"
+
+    const QString web = QStringLiteral("http://host.example/x.png");
+    // Strings that become addresses where no custom property's value stands:
+    // each is read, and judged as any string is.
+    QTest::newRow("web address as an @property's initial value")
+        << QStringLiteral("@property --u { syntax: \"*\"; inherits: true; initial-value: \"%1\"; }\n"
+                          "p { background-image: image-set(var(--u) 1x); }\n").arg(web)
+        << QStringList() << QStringList{"*", web} << QStringList();
+    QTest::newRow("custom property whose name a comment parts from its colon")
+        << QStringLiteral("p { --u/**/: \"%1\"; background-image: image-set(var(--u) 1x); }\n").arg(web)
+        << QStringList() << QStringList{web} << QStringList();
+    QTest::newRow("web address as an env() fallback")
+        << QStringLiteral("p { background-image: image-set(env(none, \"%1\") 1x); }\n").arg(web)
+        << QStringList() << QStringList{web} << QStringList();
+    QTest::newRow("web address in an if() branch")
+        << QStringLiteral("p { background-image: image-set(if(else: \"%1\") 1x); }\n").arg(web)
+        << QStringList() << QStringList{web} << QStringList();
+    QTest::newRow("web address as a custom function's result")
+        << QStringLiteral("@function --u() { result: \"%1\"; }\np { background-image: image-set(--u() 1x); }\n").arg(web)
+        << QStringList() << QStringList{web} << QStringList();
+    QTest::newRow("strings an image-set(), src() and url() fetch, the last in a url() holding more")
+        << QStringLiteral("p { a: image-set(\"a.png\" 1x); b: src('b.png'); c: url( \"c.png\" x) \"d\"; }\n")
+        << QStringList{"a.png", "b.png", "c.png"} << QStringList{"d"} << QStringList();
+    // Text that only looks like an address stays text.
+    QTest::newRow("text in a custom property and a content string")
+        << QStringLiteral("p.tip::before { --label: \"Tip: read this\"; content: var(--label); }\n"
+                          "h1::before { content: \"Chapter: \"; }\n")
+        << QStringList() << QStringList{"Tip: read this", "Chapter: "} << QStringList();
+    QTest::newRow("strings of selectors and of @namespace are no references")
+        << QStringLiteral("@namespace epub \"http://www.idpf.org/2007/ops\";\n"
+                          "a[href^=\"http://\"]::after { content: \"+\"; }\np { & a[title=\"x\"] { color: red; } }\n")
+        << QStringList() << QStringList{"+"} << QStringList();
+    QTest::newRow("string of a custom property holding a block")
+        << QStringLiteral("p { --u: \"%1\" { } ; color: red; }\n").arg(web) << QStringList() << QStringList{web}
+        << QStringList();
+
+    // A ";" or "}" inside brackets is CSS's, which reads on to their close
+    // or the sheet's end; the checker refuses it, so the statement goes as
+    // its writer ended it, and the rest stays as written.
+    QTest::newRow("var( never closed")
+        << QStringLiteral("a { width: var(--w, 1px; }\nb { content: \"Note: see below\"; }\n") << QStringList()
+        << QStringList{"Note: see below"} << QStringList{"UnclosedBracket 1: width: var(--w, 1px;"};
+    QTest::newRow("square bracket that a brace ends")
+        << QStringLiteral("a { grid-template-columns: [one 1fr }\nb { content: \"x\"; }\n") << QStringList()
+        << QStringList{"x"} << QStringList{"UnclosedBracket 1: grid-template-columns: [one 1fr"};
+    QTest::newRow("bracket of a rule's prelude that the sheet's end closes")
+        << QStringLiteral("p { color: red; }\n@media (min-width: 1px { p { content: \"x\"; } }\n") << QStringList()
+        << QStringList() << QStringList{"UnclosedBracket 2: @media (min-width: 1px { p { content: \"x\"; } }"};
+    QTest::newRow("blocks and semicolons inside brackets that close")
+        << QStringLiteral("p { --x: ({ a; b }); color: red; }\n") << QStringList() << QStringList() << QStringList();
+    QTest::newRow("string left open inside a bracket is told alone")
+        << QStringLiteral("p { content: attr(x, \"abc\n; color: red; }\n") << QStringList() << QStringList()
+        << QStringList{"UnclosedString 1: content: attr(x, \"abc ;"};
+
+    // A form feed outside strings is a line end to CSS, no control character.
+    QTest::newRow("form feed between rules and declarations")
+        << QStringLiteral("p.a {\fcolor: red;\f}\f\nh2 { content: \"a\"; }\f") << QStringList() << QStringList{"a"}
+        << QStringList();
+    QTest::newRow("form feed around a bare url()")
+        << QStringLiteral("p { background: url(\fa.png\f); }\n") << QStringList{"a.png"} << QStringList()
+        << QStringList();
+    // A bare url() is no address once it holds a blank before its ")", a
+    // quote, a "(" or a backslash before a line end: what follows is skipped
+    // up to a ")" no escape takes.
+    QTest::newRow("backslash before a line end in a bare url()")
+        << QStringLiteral("p { background: url(a\\\n.png); color: red; }\n") << QStringList() << QStringList()
+        << QStringList{"BadUrl 1: background: url(a\\ .png);"};
+    QTest::newRow("escaped parenthesis inside a bad url()")
+        << QStringLiteral("p { background: url(a b\\);color:red); color: blue; }\n") << QStringList()
+        << QStringList() << QStringList{"BadUrl 1: background: url(a b\\);color:red);"};
+    QTest::newRow("quote inside a bare url()")
+        << QStringLiteral("p { background: url(a\"b); color: blue; }\n") << QStringList() << QStringList()
+        << QStringList{"BadUrl 1: background: url(a\"b);"};
+    QTest::newRow("blanks around a bare url()")
+        << QStringLiteral("p { background: url(  a.png \n ); }\n") << QStringList{"a.png"} << QStringList()
+        << QStringList();
+    QTest::newRow("bad url() the sheet's end closes")
+        << QStringLiteral("p { color: red; }\nh1 { background: url(a b; }\n") << QStringList() << QStringList()
+        << QStringList{"UnclosedBlock 2: h1 { background: url(a b; }", "UnclosedUrl 2: background: url(a b; }"};
+}
+
+// The sheet read as CSS reads it: which strings and addresses it holds, and
+// what breaks its structure.
+void TestContainer::styleSheetReadingFindings()
+{
+    QFETCH(QString, css);
+    QFETCH(QStringList, references);
+    QFETCH(QStringList, textual);
+    QFETCH(QStringList, faults);
+
+    static const char* const kinds[] = {"UnclosedComment", "UnclosedString", "FormFeedInString",
+                                        "UnclosedUrl",     "BadUrl",         "UnclosedBracket",
+                                        "UnclosedBlock",   "StrayClose",     "Control",
+                                        "NoRule",          "TooDeep"};
+    const StyleSheetReading reading(css);
+    QStringList found;
+    for (const StyleSheetReading::Reference& reference : reading.references())
+        found << reference.address;
+    QCOMPARE(found, references);
+    found.clear();
+    for (const StyleSheetReading::Reference& reference : reading.textualReferences())
+        found << reference.address;
+    QCOMPARE(found, textual);
+    found.clear();
+    for (const StyleSheetReading::Fault& fault : reading.faults())
+        found << QStringLiteral("%1 %2: %3").arg(QLatin1String(kinds[fault.kind])).arg(fault.line).arg(fault.shown);
+    QCOMPARE(found, faults);
+}
+
 void TestContainer::styleSheetReadingWork_data()
 {
     QTest::addColumn<QString>("css");
@@ -1791,6 +1961,18 @@ void TestContainer::styleSheetReadingWork_data()
         << QStringLiteral("p { --x: ") + QString(100000, QLatin1Char('(')) + QString(100000, QLatin1Char(')'))
                + QStringLiteral("; }\n")
         << 0 << 1;
+    QTest::newRow("a hundred thousand var( never closed")
+        << QStringLiteral("p { a: var(--x, 1px; }\n").repeated(100000) << 0 << 100000;
+    QTest::newRow("a hundred thousand parentheses a semicolon ends, then a hundred thousand semicolons")
+        << QStringLiteral("p { --x: ") + QString(100000, QLatin1Char('(')) + QString(100000, QLatin1Char(';'))
+               + QStringLiteral(" }\n")
+        << 0 << 1;
+    QTest::newRow("a hundred thousand blocks in a parenthesis, then a hundred thousand semicolons")
+        << QStringLiteral("p { --x: (") + QString(100000, QLatin1Char('{')) + QString(100000, QLatin1Char(';'))
+               + QString(100000, QLatin1Char('}')) + QStringLiteral("); }\n")
+        << 0 << 1;
+    QTest::newRow("a hundred thousand bad url() with escaped parentheses")
+        << QStringLiteral("p { background: url(a b\\) c\\)); }\n").repeated(100000) << 0 << 100000;
     QTest::newRow("fifty thousand parentheses and braces nested in one value")
         << QStringLiteral("p { --x: ") + QStringLiteral("({").repeated(50000) + QStringLiteral("})").repeated(50000)
                + QStringLiteral(" }\n")

@@ -311,6 +311,19 @@ private slots:
         QTest::newRow("web address behind U+0021 is a path") << "!http://example.com/a.png" << true << false;
         QTest::newRow("data address") << "data:image/png;base64,AAAA" << false << false;
         QTest::newRow("data address in capitals") << "DATA:image/png;base64,AAAA" << false << false;
+        // Text read as an address names a scheme whenever it begins with a
+        // word and a colon; only the schemes a reading system fetches
+        // through leave the book.
+        QTest::newRow("label that reads as a scheme of its own") << "Tip: read this" << false << false;
+        QTest::newRow("heading that reads as a scheme and nothing more") << "Chapter: " << false << false;
+        QTest::newRow("mail address fetches nothing") << "mailto:a@example.com" << false << false;
+        QTest::newRow("script fetches nothing") << "javascript:alert(1)" << false << false;
+        QTest::newRow("web address without slashes") << "https:host.example/a.png" << false << true;
+        QTest::newRow("file address without slashes") << "FILE:a.png" << false << true;
+        QTest::newRow("ftp address") << "ftp://example.com/a.png" << false << true;
+        QTest::newRow("blob address") << "blob:https://example.com/1234" << false << true;
+        QTest::newRow("socket address") << "wss://example.com/" << false << true;
+        QTest::newRow("web address with a tab inside its scheme") << "ht\ttp://example.com/a.png" << false << true;
     }
     void addressesLeavingTheBook()
     {

@@ -1596,6 +1596,14 @@ Throw them away?</source>
         <translation>スタイルシート %1、%2 行目:「url(」が閉じられていないため省きました: %3</translation>
     </message>
     <message>
+        <source>Style sheet %1, line %2: &quot;url(&quot; holds what no address written without quotes may (a blank inside it, a quote, a &quot;(&quot;, a control character or a backslash before a line end); left out: %3</source>
+        <translation>スタイルシート %1、%2 行目:「url(」に、引用符なしのアドレスには書けないもの（途中の空白、引用符、「(」、制御文字、改行の前のバックスラッシュ）があるため省きました: %3</translation>
+    </message>
+    <message>
+        <source>Style sheet %1, line %2: &quot;%4&quot; is not closed before its declaration or rule ends; left out: %3</source>
+        <translation>スタイルシート %1、%2 行目:「%4」が宣言または規則の終わりまでに閉じられていないため省きました: %3</translation>
+    </message>
+    <message>
         <source>Style sheet %1, line %2: a &quot;{&quot; is never closed; left out: %3</source>
         <translation>スタイルシート %1、%2 行目:「{」が閉じられていないため省きました: %3</translation>
     </message>
