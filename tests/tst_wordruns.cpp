@@ -668,10 +668,6 @@ void TestWordRuns::picturesByTheirTargets_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QStringList>("warnings");
 
-    const QString missing = QStringLiteral("The relationship rIdTarget of word/_rels/document.xml.rels names a part that "
-                                           "is missing from the package and is ignored: %1");
-    const QString outside = QStringLiteral("The relationship rIdTarget of word/_rels/document.xml.rels leads outside the "
-                                           "package and is ignored: %1");
     // A VML picture whose title is empty, as Word writes it, goes by its file's name.
     const QString left_out = QStringLiteral("The picture \"%1\" in paragraph 1 is left out of the book: %2.");
     for (const bool vml : {false, true}) {
@@ -679,22 +675,29 @@ void TestWordRuns::picturesByTheirTargets_data()
         // The package format allows a part to be named from the package's root.
         QTest::addRow("%s picture named as an absolute part is carried", kind)
                 << "/word/media/image5.png" << vml << "P T(前) IMG T(後)" << QStringList();
+        // A picture whose relationship is refused is told once, by the picture.
         QTest::addRow("%s picture named as an absolute part the package lacks", kind)
                 << "/word/media/missing.png" << vml << "P T(前) T([地図]) T(後)"
-                << QStringList{missing.arg("/word/media/missing.png"),
-                               left_out.arg(vml ? "missing.png" : "Picture 1", "the package does not hold its file missing.png")};
+                << QStringList{left_out.arg(vml ? "missing.png" : "Picture 1", "the package does not hold its file missing.png")};
         QTest::addRow("%s picture named as a relative part the package lacks", kind)
                 << "media/missing.png" << vml << "P T(前) T([地図]) T(後)"
                 << QStringList{left_out.arg(vml ? "missing.png" : "Picture 1", "the package does not hold its file missing.png")};
         QTest::addRow("%s picture named by a system file's absolute name", kind)
                 << "/etc/passwd" << vml << "P T(前) T([地図]) T(後)"
-                << QStringList{missing.arg("/etc/passwd"),
-                               left_out.arg(vml ? "passwd" : "Picture 1", "the package does not hold its file passwd")};
+                << QStringList{left_out.arg(vml ? "passwd" : "Picture 1", "the package does not hold its file passwd")};
         QTest::addRow("%s picture named by a path climbing out of the package", kind)
                 << "../../etc/passwd" << vml << "P T(前) T([地図]) T(後)"
-                << QStringList{outside.arg("../../etc/passwd"),
-                               left_out.arg(vml ? "passwd" : "Picture 1", "its file ../../etc/passwd lies outside the "
+                << QStringList{left_out.arg(vml ? "passwd" : "Picture 1", "its file ../../etc/passwd lies outside the "
                                                                           "package, and nothing outside it is read")};
+        // The package is unpacked into "inputword": a folder beside it whose
+        // name begins alike is outside it all the same.
+        QTest::addRow("%s picture named by a path climbing out and back into the package is carried", kind)
+                << "../../inputword/word/media/image5.png" << vml << "P T(前) IMG T(後)" << QStringList();
+        QTest::addRow("%s picture named by a path climbing into a folder beside the package named alike", kind)
+                << "../../inputword2/word/media/image5.png" << vml << "P T(前) T([地図]) T(後)"
+                << QStringList{left_out.arg(vml ? "image5.png" : "Picture 1",
+                                            "its file ../../inputword2/word/media/image5.png lies outside the package, "
+                                            "and nothing outside it is read")};
     }
 }
 
@@ -711,6 +714,12 @@ void TestWordRuns::picturesByTheirTargets()
     QVERIFY(outside.open(QIODevice::WriteOnly));
     outside.write(TestSupport::greyJpeg(QSize(4, 4)));
     outside.close();
+    // And one in a folder beside the package whose name begins as its own.
+    QVERIFY(QDir(dir.path()).mkpath("inputword2/word/media"));
+    QFile beside(dir.filePath("inputword2/word/media/image5.png"));
+    QVERIFY(beside.open(QIODevice::WriteOnly));
+    beside.write(TestSupport::greyJpeg(QSize(4, 4)));
+    beside.close();
 
     DocxBuilder docx;
     addPictures(docx);

@@ -70,6 +70,7 @@ bool WordNoteReader::Private::setContent(const QString& path, const QString& pac
             read = true;
         }
     }
+    common.reportRefusedPictureTargets();
     return read;
 }
 

@@ -46,6 +46,9 @@ public:
     // Reads the relationships of another part (a notes part) in place of the
     // main part's; its targets resolve against folder.
     void reloadRelationships(const QString& rels_path, const QString& folder);
+    // Tells of the refused targets of the part's pictures' relationships
+    // that no picture told of, once the part is read.
+    void reportRefusedPictureTargets();
     void setSevenZipPath(const QString& path);
     int maxTocOutlineLevel() const;
     void clear();
@@ -183,7 +186,8 @@ private:
     void parseObjectPreview(const QDomElement& object, const QDomElement& ole, QList<ParagraphItem>& list, bool told);
     ParagraphItem fieldLinkStart(const QString& instruction);
     void report(Document::ReportLevel level, const QString& message) const;
-    void reportRefusedTargets(const WordRelationshipsReader& reader) const;
+    // Tells of the refused targets of reader's relationships of pictures, or of all others.
+    void reportRefusedTargets(WordRelationshipsReader& reader, bool pictures) const;
     // A part of the package that is not read for a reason the user can mend.
     void reportPartProblem(const QString& path) const;
     // How a relationship's target is named in a report: a part of the

@@ -221,6 +221,8 @@ bool WordFigureReader::tellUnreadTarget(const QString& id, const QString& name)
     const RelationshipInfo refused = d->document_rels->refusedRelationship(id);
     if (refused.id.isEmpty())
         return false;
+    // One line tells of the picture: none again of its relationship.
+    d->document_rels->markRefusedTold(id);
     const QString file = QFileInfo(refused.target).fileName();
     d->warnPicture(name.isEmpty() ? file : name,
                    refused.missing_part ? tr("the package does not hold its file %1").arg(file)
