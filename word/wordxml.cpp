@@ -86,10 +86,15 @@ const QStringList& drawnNamespaces()
     return namespaces;
 }
 
-// The prefixes a Choice requires: its Requires attribute, a list apart by blanks.
+// The prefixes a Requires attribute names: a list apart by any blanks.
+QStringList requiredPrefixes(const QString& requires)
+{
+    return requires.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
 QStringList requiredPrefixes(const QDomElement& choice)
 {
-    return WordXml::attribute(choice, QStringLiteral("Requires")).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return requiredPrefixes(WordXml::attribute(choice, QStringLiteral("Requires")));
 }
 
 bool isChoice(const QDomElement& element)
@@ -150,8 +155,7 @@ void keepRequiredDeclarations(const QByteArray& data, QDomDocument& doc)
             continue;
         QDomElement element = choices.at(next++);
         const QStringList required = requiredPrefixes(element);
-        if (required != xml.attributes().value(QLatin1String("Requires")).toString().simplified().split(
-                    QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (required != requiredPrefixes(xml.attributes().value(QLatin1String("Requires")).toString()))
             return;  // the readers parted
         for (const QString& prefix : required) {
             for (int i = scopes.size() - 1; i >= 0; --i) {
@@ -226,7 +230,7 @@ QString WordXml::unreadAlternateMessage(const QDomElement& alternate, const QStr
         if (!is(choice, "Choice"))
             continue;
         holds = holds || !choice.firstChildElement().isNull();
-        const QString requires = attribute(choice, QStringLiteral("Requires")).simplified();
+        const QString requires = requiredPrefixes(choice).join(QLatin1Char(' '));
         if (!requires.isEmpty() && !required.contains(requires))
             required.append(requires);
     }
