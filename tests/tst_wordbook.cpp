@@ -101,7 +101,9 @@ void TestWordBook::sectionsContentControlsAndReports()
     QVERIFY(files.value("item/xhtml/p-0002.xhtml").contains("Horizontal one"));
 
     const QStringList lines = r.errLines();
-    QVERIFY2(lines.contains("unsupport tag : document->body->p->foo"), qPrintable(r.err));
+    QVERIFY2(lines.contains("The element \"foo\" in paragraph 7 is not known: it is left out of the book with all it "
+                            "holds."),
+             qPrintable(r.err));
     int refused = 0;
     for (const QString& line : lines)
         refused += line.contains(QLatin1String("word/_rels/document.xml.rels")) ? 1 : 0;
@@ -698,6 +700,23 @@ void TestWordBook::nothingLostAndTheBookStands_data()
                + "</w:p></w:txbxContent></v:textbox></v:rect></w:pict></mc:Fallback></mc:AlternateContent></w:r>"
                + run("後") + "</w:p>"
             << "" << QStringList{"<p>前<br ?/>hello<br ?/>後</p>"} << QStringList() << "" << false << QString();
+    // Template tools write a loop's blocks inside the paragraph that held its tag.
+    QTest::newRow("paragraphs and a table written inside a paragraph are blocks after it")
+            << "<w:p><w:pPr/>" + run("前") + "<w:p>" + run("内の段落") + "</w:p><w:sdt><w:sdtContent>"
+               + tableOf({"<w:p>" + run("内の表") + "</w:p>"}) + "</w:sdtContent></w:sdt>" + run("後") + "</w:p>"
+            << "" << QStringList{"<p>前</p><p>内の段落</p><table", "<p>内の表</p>", "</table><p>後</p>"} << QStringList()
+            << "" << false << QString();
+    QTest::newRow("second and third bodies are read")
+            << "<w:p>" + run("START BODY 1") + "</w:p></w:body><w:body><w:p>" + run("START BODY 2")
+               + "</w:p></w:body><w:body><w:p>" + run("START BODY 3") + "</w:p>"
+            << "" << QStringList{"<p>START BODY 1</p><p>START BODY 2</p><p>START BODY 3</p>"} << QStringList() << ""
+            << false << QString();
+    QTest::newRow("date part is told in words")
+            << "<w:p><w:r><w:t>今日は</w:t><w:dayLong/></w:r></w:p>"
+            << "" << QStringList{"<p>今日は</p>"} << QStringList()
+            << "The date part \"dayLong\" in paragraph 1 is left out of the book: Word shows there the date of the day "
+               "it shows the document."
+            << false << QString();
     QTest::newRow("link field with no address keeps its words")
             << "<w:p>" + field(" HYPERLINK ", run("宛先なし")) + "</w:p>"
             << "" << QStringList{"<p>宛先なし</p>"} << QStringList()

@@ -221,7 +221,8 @@ bool WordReader::Private::setupDocumentXml(const QString& main_part)
         parse_problem = tr("the part %1 is no Word main document (no document with a body)").arg(part_name);
         return false;
     }
-    common.cursor = WordXml::enterBlock(body.firstChildElement());
+    WordXml::liftBlocksOutOfParagraphs(root);
+    common.cursor = WordXml::firstBodyBlock(root);
     return true;
 }
 

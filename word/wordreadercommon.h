@@ -60,6 +60,8 @@ public:
     void parseBookmarkEnd(const QDomElement& element, QList<ParagraphItem>& list);
     void parseStructureDocument(const QDomElement& sdt, QList<ParagraphItem>& list);
     void parseParagraphMathPara(const QDomElement& oMathPara, QList<ParagraphItem>& list);
+    // Tells, with its paragraph, of an element in a paragraph or a run that
+    // no reader takes; what shows nothing stays silent.
     void reportCurrentTag(const QDomElement& element);
     QString getLinkdId(const QString& name);
 

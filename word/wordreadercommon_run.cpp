@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 
 #include "document/documentreader.h"
 #include "document/leftoutpicture.h"
@@ -60,18 +59,6 @@ ParagraphItem lineBreak()
     ParagraphItem br;
     br.type = ParagraphItemType::Br;
     return br;
-}
-
-// Run children that carry nothing for the book.
-const QSet<QString>& ignoredRunTags()
-{
-    static const QSet<QString> tags = {
-        QStringLiteral("contentPart"), QStringLiteral("delText"), QStringLiteral("delInstrText"),
-        QStringLiteral("softHyphen"), QStringLiteral("annotationRef"), QStringLiteral("footnoteRef"),
-        QStringLiteral("endnoteRef"), QStringLiteral("separator"), QStringLiteral("continuationSeparator"),
-        QStringLiteral("pgNum"), QStringLiteral("commentReference"), QStringLiteral("ptab"),
-        QStringLiteral("lastRenderedPageBreak")};
-    return tags;
 }
 
 }
@@ -133,7 +120,7 @@ void WordReaderCommon::readRunChild(const QDomElement& child, QList<ParagraphIte
         parseParagraphNote(child, list, false);
     } else if (name == QLatin1String("object")) {
         parseParagraphObject(child, list);
-    } else if (!ignoredRunTags().contains(name)) {
+    } else {
         reportCurrentTag(child);
     }
 }

@@ -286,7 +286,7 @@ QString WordFigureReader::Private::inTextBox() const
 
 void WordFigureReader::Private::warnUnreadBlock(const QDomElement& block)
 {
-    const QString message = WordXml::unreadBlockMessage(block, inTextBox());
+    const QString message = WordXml::unreadElementMessage(block, inTextBox());
     if (!message.isEmpty())
         emit q->messageReported(Document::ReportLevel::Warning, message);
 }
