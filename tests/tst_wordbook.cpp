@@ -711,6 +711,12 @@ void TestWordBook::nothingLostAndTheBookStands_data()
                + "</w:p></w:body><w:body><w:p>" + run("START BODY 3") + "</w:p>"
             << "" << QStringList{"<p>START BODY 1</p><p>START BODY 2</p><p>START BODY 3</p>"} << QStringList() << ""
             << false << QString();
+    QTest::newRow("group of text boxes in a text box keeps its words")
+            << "<w:p>" + WordGraphics::groupRun({"<w:p>" + run("外の箱") + "</w:p><w:p>"
+                                                 + WordGraphics::groupRun({"<w:p>" + run("内の箱") + "</w:p>"})
+                                                 + "</w:p>"}) + "</w:p>"
+            << "" << QStringList{"<img [^>]*alt=\"外の箱\"", "<img [^>]*alt=\"内の箱\""} << QStringList() << ""
+            << false << QString();
     QTest::newRow("date part is told in words")
             << "<w:p><w:r><w:t>今日は</w:t><w:dayLong/></w:r></w:p>"
             << "" << QStringList{"<p>今日は</p>"} << QStringList()

@@ -103,6 +103,8 @@ private slots:
     void picturesByTheirTargets();
     void textBoxes_data();
     void textBoxes();
+    void groupsInTextBoxes_data();
+    void groupsInTextBoxes();
     void leftOutPictureText_data();
     void leftOutPictureText();
     void textBoxWordsStandApart_data();
@@ -902,6 +904,65 @@ void TestWordRuns::textBoxes_data()
     QTest::newRow("ruby in a VML text box is carried as ruby among the box's words")
             << pict(vmlGroup(vmlBox("rect", p(r(t("A")) + ruby(QString::fromUtf8("かんじ"), QString::fromUtf8("漢字")) + r(t("B"))))))
             << QStringList{QString::fromUtf8("P T(前) BR T(A) T(漢字|かんじ) T(B) BR T(後)")} << QStringList();
+}
+
+void TestWordRuns::groupsInTextBoxes_data()
+{
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("texts");  // of the drawings, in order
+
+    const QString group = WordGraphics::groupRun({p(r(t("Click here to create a new sheet"))), p(r(t("Sheet 2")))});
+    // A group in a text box is read as a group anywhere: drawn, with its
+    // boxes' words as its text, after the box that holds it.
+    QTest::newRow("group of text boxes in a drawn text box, as a spreadsheet-like form holds one")
+            << drawnBox(p(r(t("Sheets"))) + p(group)) << "P T(前) DRAW DRAW T(後)"
+            << QStringList{"Sheets", "Click here to create a new sheet Sheet 2"};
+    QTest::newRow("group of text boxes in a VML text box")
+            << pict(vmlBox("rect", p(r(t("Sheets"))) + p(group))) << "P T(前) BR T(Sheets) BR DRAW BR T(後)"
+            << QStringList{"Click here to create a new sheet Sheet 2"};
+    QTest::newRow("VML group of text boxes in a drawn text box")
+            << drawnBox(p(r(t("Sheets"))) + p(pict(vmlGroup(vmlBox("rect", p(r(t("One")))) + vmlBox("rect", p(r(t("Two"))))))))
+            << "P T(前) DRAW BR T(One) BR T(Two) BR T(後)" << QStringList{"Sheets"};
+    QTest::newRow("group in a text box of a group in a text box")
+            << drawnBox(p(r(t("Sheets"))) + p(WordGraphics::groupRun({p(r(t("Outer"))) + p(group)})))
+            << "P T(前) DRAW DRAW DRAW T(後)"
+            << QStringList{"Sheets", "Outer", "Click here to create a new sheet Sheet 2"};
+    const QString picture = QStringLiteral(
+            "<pic:pic><pic:nvPicPr><pic:cNvPr id=\"%1\" name=\"Picture %1\" descr=\"%2\"/><pic:cNvPicPr/></pic:nvPicPr>"
+            "<pic:blipFill><a:blip r:embed=\"rIdPng\"/></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
+            "<a:ext cx=\"457200\" cy=\"457200\"/></a:xfrm><a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic>");
+    QTest::newRow("group of described pictures in a drawn text box gives their descriptions in order")
+            << drawnBox(p(r(t("Sheets"))) + p("<w:r><w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"457200\"/>"
+                                             "<wp:docPr id=\"6\" name=\"Group 6\"/><a:graphic><a:graphicData "
+                                             "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\">"
+                                             "<wpg:wgp><wpg:grpSpPr/>" + picture.arg(7).arg(QString::fromUtf8("甲"))
+                                             + picture.arg(8).arg(QString::fromUtf8("乙")) + "</wpg:wgp></a:graphicData>"
+                                             "</a:graphic></wp:inline></w:drawing></w:r>"))
+            << "P T(前) DRAW DRAW T(後)" << QStringList{"Sheets", QString::fromUtf8("甲 乙")};
+}
+
+void TestWordRuns::groupsInTextBoxes()
+{
+    QFETCH(QString, run);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, texts);
+    QTemporaryDir dir;
+    DocxBuilder docx;
+    addPictures(docx);
+    docx.setPart("word/document.xml", WordGraphics::document(p(r(t(QString::fromUtf8("前"))) + run
+                                                               + r(t(QString::fromUtf8("後"))))));
+    const Reading reading = read(docx, dir);
+    QVERIFY(reading.opened);
+    QCOMPARE(WordBlockText::describe(reading.blocks), (QStringList{expected, QString()}));
+    QStringList seen;
+    for (const ParagraphItem& item : reading.blocks.first()) {
+        if (item.type == ParagraphItemType::Drawing)
+            seen << item.image_property.alt_text;
+    }
+    QCOMPARE(seen, texts);
+    // Nothing is left out, so nothing is told.
+    QCOMPARE(reading.warnings, QStringList());
 }
 
 void TestWordRuns::leftOutPictureText_data()

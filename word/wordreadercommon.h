@@ -177,6 +177,9 @@ private:
     // stands apart from its last line, by a line break.
     void separateFromTextBox(QList<ParagraphItem>& list, int before);
     void parseRunDrawing(const QDomElement& drawing, QList<ParagraphItem>& list);
+    // The drawings the text boxes just read hold, read after them as they
+    // would be anywhere else.
+    void readBoxDrawings(QList<ParagraphItem>& list);
     void parseAlternateContent(const QDomElement& element, QList<ParagraphItem>& list, ParagraphProperty& property);
     // Tells of alternate content in a paragraph none of whose branches is read.
     void reportUnreadAlternate(const QDomElement& alternate);

@@ -87,6 +87,13 @@ QList<WordFigureReader::LeftOutGraphic> WordFigureReader::takeLeftOutGraphics()
     return taken;
 }
 
+QList<QDomElement> WordFigureReader::takeBoxDrawings()
+{
+    QList<QDomElement> taken;
+    taken.swap(d->box_drawings);
+    return taken;
+}
+
 QString WordFigureReader::takeUnknownSymbols()
 {
     QString taken;
