@@ -132,7 +132,7 @@ void WordReaderCommon::readParagraphChild(const QDomElement& child, QList<Paragr
     } else if (name == QLatin1String("subDoc")) {
         parseSubDocument(child);
     } else {
-        // Marks are left out with everything inside, without a word.
+        // Left out with everything inside: told, but for marks.
         reportCurrentTag(child);
     }
 }
