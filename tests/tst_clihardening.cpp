@@ -1002,12 +1002,13 @@ void TestCliHardening::floodReportedOncePerKind_data()
     for (int i = 0; i < 100000; ++i)
         flat += QStringLiteral("<w:foo/>");
     flat += QStringLiteral("</w:p>");
+    const QString unknown = QStringLiteral("The element \"foo\" in paragraph 1 is not known: it is left out of the book "
+                                           "with all it holds.");
     QTest::newRow("a hundred thousand unknown elements")
-            << "docx" << flat << QStringLiteral("unsupport tag : document->body->p->foo")
-            << QStringLiteral("Repeated 99999 more times: unsupport tag : document->body->p->foo") << 0;
+            << "docx" << flat << unknown << QStringLiteral("Repeated 99999 more times: ") + unknown << 0;
 
-    // Each finding one level deeper: its line carries a longer path, which
-    // is cut alike once it is long.
+    // Each finding one level deeper: its line names the element and its
+    // paragraph, however deep it stands.
     const int depth = 300;
     QString nested = QStringLiteral("<w:p><w:r><w:t>Text.</w:t></w:r>");
     for (int i = 0; i < depth; ++i)
@@ -1016,9 +1017,7 @@ void TestCliHardening::floodReportedOncePerKind_data()
         nested += QStringLiteral("</w:customXml>");
     nested += QStringLiteral("</w:p>");
     QTest::newRow("unknown elements ever deeper")
-            << "docx" << nested << QStringLiteral("unsupport tag : document->body->p->customXml->foo")
-            << QStringLiteral("Repeated 267 more times: unsupport tag : document->body->p->customXml->customXml->...")
-            << 0;
+            << "docx" << nested << unknown << QStringLiteral("Repeated 299 more times: ") + unknown << 0;
 
     // What the page writer finds is told as the reader's findings are: each
     // line of the manuscript named, up to a bound, the rest counted.

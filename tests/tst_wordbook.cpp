@@ -101,7 +101,9 @@ void TestWordBook::sectionsContentControlsAndReports()
     QVERIFY(files.value("item/xhtml/p-0002.xhtml").contains("Horizontal one"));
 
     const QStringList lines = r.errLines();
-    QVERIFY2(lines.contains("unsupport tag : document->body->p->foo"), qPrintable(r.err));
+    QVERIFY2(lines.contains("The element \"foo\" in paragraph 7 is not known: it is left out of the book with all it "
+                            "holds."),
+             qPrintable(r.err));
     int refused = 0;
     for (const QString& line : lines)
         refused += line.contains(QLatin1String("word/_rels/document.xml.rels")) ? 1 : 0;
@@ -698,6 +700,22 @@ void TestWordBook::nothingLostAndTheBookStands_data()
                + "</w:p></w:txbxContent></v:textbox></v:rect></w:pict></mc:Fallback></mc:AlternateContent></w:r>"
                + run("後") + "</w:p>"
             << "" << QStringList{"<p>前<br ?/>hello<br ?/>後</p>"} << QStringList() << "" << false << QString();
+    // Template tools write a loop's blocks inside the paragraph that held its
+    // tag; a malformed file holds three bodies.
+    QTest::newRow("blocks written inside a paragraph and later bodies are read in order")
+            << "<w:p><w:pPr/>" + run("前") + "<w:p>" + run("内の段落") + "</w:p><w:sdt><w:sdtContent>"
+               + tableOf({"<w:p>" + run("内の表") + "</w:p>"}) + "</w:sdtContent></w:sdt>" + run("後") + "</w:p>"
+               + "</w:body><w:body><w:p>" + run("START BODY 2") + "</w:p></w:body><w:body><w:p>" + run("START BODY 3")
+               + "</w:p>"
+            << "" << QStringList{"<p>前</p><p>内の段落</p><table", "<p>内の表</p>",
+                                 "</table><p>後</p><p>START BODY 2</p><p>START BODY 3</p>"}
+            << QStringList() << "" << false << QString();
+    QTest::newRow("group of text boxes in a text box keeps its words")
+            << "<w:p>" + WordGraphics::groupRun({"<w:p>" + run("外の箱") + "</w:p><w:p>"
+                                                 + WordGraphics::groupRun({"<w:p>" + run("内の箱") + "</w:p>"})
+                                                 + "</w:p>"}) + "</w:p>"
+            << "" << QStringList{"<img [^>]*alt=\"外の箱\"", "<img [^>]*alt=\"内の箱\""} << QStringList() << ""
+            << false << QString();
     QTest::newRow("link field with no address keeps its words")
             << "<w:p>" + field(" HYPERLINK ", run("宛先なし")) + "</w:p>"
             << "" << QStringList{"<p>宛先なし</p>"} << QStringList()

@@ -561,13 +561,14 @@ void TestWordFigureReader::paintedDrawingTexts_data()
     QTest::newRow("text box with pictures without descriptions keeps its words")
             << box(QStringLiteral("<w:p><w:r><w:t>Hello</w:t></w:r></w:p><w:p>%1</w:p>").arg(inner(QString(), QString())))
             << QStringLiteral("Hello") << QStringList{QStringLiteral("Hello"), QString()};
-    QTest::newRow("group of pictures inside a text box gives their descriptions in order")
+    // A group in a text box is read after it, as a drawing of its own.
+    QTest::newRow("group of pictures inside a text box gives the box no text")
             << box(QStringLiteral("<w:p><w:r>%1</w:r></w:p>").arg(inlineDrawing(kInch, kInch / 2, graphic(kWpgUri, QStringLiteral(
                        "<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr>%1</wpg:grpSpPr><wpg:grpSp><wpg:grpSpPr/>%2</wpg:grpSp>%3</wpg:wgp>")
                        .arg(groupXfrm(0, 0, kInch, kInch / 2, 0, 0, kInch, kInch / 2),
                             picture(QStringLiteral("rIdPicture"), placed, QString::fromUtf8("甲")),
                             picture(QStringLiteral("rIdPicture"), placed, QString::fromUtf8("乙")))))))
-            << QString::fromUtf8("甲 乙") << QStringList{QString()};
+            << QString() << QStringList{QString()};
     // A break keeps the words apart in the text and starts a line in the picture.
     const QStringList two_lines{QStringLiteral("First"), QStringLiteral("Second")};
     QTest::newRow("line break in a text box keeps its words apart")

@@ -194,6 +194,12 @@ void TestWordNotes::notesReadAsTheBodyIs_data()
                        "<w:p><w:r><mc:AlternateContent>", "<w:p><w:r><mc:AlternateContent xmlns:wps=\"urn:draft\">")
             << QStringList{"P T(fallback)"}
             << QStringList{"The element \"p2\" in a footnote is not known: it is left out of the book with all it holds."};
+    QTest::newRow("paragraph written inside a paragraph of a note is a block after it")
+            << QString() << QStringLiteral("<w:p><w:r><w:t>a</w:t></w:r><w:p><w:r><w:t>b</w:t></w:r></w:p></w:p>")
+            << QStringList{"P T(a)", "P T(b)"} << QStringList();
+    QTest::newRow("unknown element in a paragraph of a note, told in words")
+            << QString() << QStringLiteral("<w:p><w:r><w:t>a</w:t><w:bar/></w:r></w:p>") << QStringList{"P T(a)"}
+            << QStringList{"The element \"bar\" in a footnote is not known: it is left out of the book with all it holds."};
 }
 
 // The notes parts are parsed and walked as the body is: the namespaces of

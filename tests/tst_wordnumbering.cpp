@@ -105,6 +105,8 @@ private slots:
     void paragraphLabels();
     void levelIndent();
     void hostileNumbers();
+    void lettersRunOutPastTheirBound_data();
+    void lettersRunOutPastTheirBound();
     void numberingWithoutStyles();
 };
 
@@ -372,6 +374,32 @@ void TestWordNumbering::hostileNumbers()
     QCOMPARE(reader.takeWarnings(),
              QStringList{QStringLiteral("List 2 counts past 780 in letters: its labels are numbers from there.")});
     QVERIFY(reader.takeWarnings().isEmpty());
+}
+
+void TestWordNumbering::lettersRunOutPastTheirBound_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QStringList>("warnings");
+
+    const QStringList told{QStringLiteral("List 1 counts past 780 in letters: its labels are numbers from there.")};
+    QTest::newRow("thirty letters at the bound, not told") << 780 << QString(30, QLatin1Char('z')) + "." << QStringList();
+    QTest::newRow("one past the bound is a number, told") << 781 << "781." << told;
+}
+
+// The warning comes with the first label that is a number, not before.
+void TestWordNumbering::lettersRunOutPastTheirBound()
+{
+    QFETCH(int, start);
+    QFETCH(QString, label);
+    QFETCH(QStringList, warnings);
+    QTemporaryDir dir;
+    WordNumberingReader reader;
+    const QString numbering = QStringLiteral("<w:abstractNum w:abstractNumId=\"0\">") + level(0, "lowerLetter", "%1.", start)
+            + QStringLiteral("</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>");
+    QVERIFY(reader.setContent(WordPartFixture::writePart(dir, QStringLiteral("n.xml"), QStringLiteral("w:numbering"), numbering)));
+    QCOMPARE(reader.getNumberingProperty(QStringLiteral("1"), 0).level_text, label);
+    QCOMPARE(reader.takeWarnings(), warnings);
 }
 
 void TestWordNumbering::numberingWithoutStyles()

@@ -2,6 +2,7 @@
 // and settings.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -240,6 +241,10 @@ void TestWordParts::relationshipTargets_data()
     QTest::newRow("drive letter with backslashes") << "C:\\Windows\\win.ini" << "";
     QTest::newRow("file URL") << "file:///etc/passwd" << "";
     QTest::newRow("network path") << "//server/share/x" << "";
+    // {package}: the name of the package's folder. A folder beside it whose
+    // name begins alike is outside it.
+    QTest::newRow("climbing out and back into the package") << "../../{package}/word/media/a.png" << "word/media/a.png";
+    QTest::newRow("climbing into a folder beside the package named alike") << "../../{package}2/media/a.png" << "";
 }
 
 void TestWordParts::relationshipTargets()
@@ -247,6 +252,7 @@ void TestWordParts::relationshipTargets()
     QFETCH(QString, target);
     QFETCH(QString, expected);
     QTemporaryDir dir;
+    target.replace(QStringLiteral("{package}"), QFileInfo(dir.path()).fileName());
     QVERIFY(writeFile(dir.filePath("word/document.xml"), "<x/>"));
     QVERIFY(writeFile(dir.filePath("word/_rels/document.xml.rels"), rels(rel("rId1", "image", target))));
     WordRelationshipsReader reader;

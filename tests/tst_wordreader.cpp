@@ -82,7 +82,12 @@ private slots:
     void bodyBlocks_data();
     void bodyBlocks();
     void linkIdsAreSharedAndStartTheRun();
-    void unknownTagIsReported();
+    void unknownElementsInParagraphsAreTold_data();
+    void unknownElementsInParagraphsAreTold();
+    void blocksInsideParagraphs_data();
+    void blocksInsideParagraphs();
+    void everyBodyIsRead_data();
+    void everyBodyIsRead();
     void unreadBlocksAreTold_data();
     void unreadBlocksAreTold();
     void unreadBlocksFoldAsOneKind();
@@ -324,14 +329,142 @@ void TestWordReader::linkIdsAreSharedAndStartTheRun()
     QCOMPARE(reading.blocks.at(1).at(1).anchor, QStringLiteral("FUUID00000000"));
 }
 
-void TestWordReader::unknownTagIsReported()
+void TestWordReader::unknownElementsInParagraphsAreTold_data()
 {
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("warnings");
+
+    auto p = [](const QString& text) { return DocxBuilder::paragraph(text); };
+    const QString unknown = QStringLiteral("The element \"%1\" in paragraph %2 is not known: it is left out of the "
+                                           "book with all it holds.");
+    QTest::newRow("unknown elements in a paragraph and in a run, told in words with their paragraph")
+            << p("a") + "<w:p><w:foo/><w:r><w:t>b</w:t><w:bar/></w:r></w:p>"
+            << QStringList{"P T(a)", "P T(b)"} << QStringList{unknown.arg("foo").arg(2), unknown.arg("bar").arg(2)};
+    QTest::newRow("unknown element in a hyperlink")
+            << "<w:p><w:hyperlink w:anchor=\"x\"><w:r><w:t>a</w:t></w:r><w:foo/></w:hyperlink></w:p>"
+            << QStringList{"P BLS(#1) T(a) BLE(#1)"} << QStringList{unknown.arg("foo").arg(1)};
+    // Word fills a date part with the day it shows the page on; the book cannot.
+    QTest::newRow("date parts in a run, as a template tool writes them")
+            << "<w:p><w:r><w:t xml:space=\"preserve\">Today is </w:t><w:dayLong/><w:t xml:space=\"preserve\">, "
+               "</w:t><w:monthShort/></w:r></w:p>"
+            << QStringList{"P T(Today is ) T(, )"}
+            << QStringList{"The date part \"dayLong\" in paragraph 1 is left out of the book: Word shows there the "
+                           "date of the day it shows the document.",
+                           "The date part \"monthShort\" in paragraph 1 is left out of the book: Word shows there the "
+                           "date of the day it shows the document."};
+    // Marks show nothing wherever they stand: in a run, or straight in the paragraph.
+    QTest::newRow("marks in a run and straight in a paragraph")
+            << "<w:p><w:r><w:t>a</w:t><w:lastRenderedPageBreak/></w:r><w:lastRenderedPageBreak/><w:proofErr "
+               "w:type=\"gramStart\"/><w:softHyphen/><w:r><w:t>b</w:t></w:r><w:commentReference w:id=\"1\"/></w:p>"
+            << QStringList{"P T(a) T(b)"} << QStringList();
+}
+
+void TestWordReader::unknownElementsInParagraphsAreTold()
+{
+    QFETCH(QString, body);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, warnings);
     DocxBuilder docx;
-    docx.setBody("<w:p><w:foo/><w:r><w:t>a</w:t><w:bar/></w:r></w:p>");
+    docx.setBody(body);
     const Reading reading = read(docx);
-    QCOMPARE(describe(reading.blocks), QStringList{"P T(a)"});
-    QCOMPARE(reportTexts(reading, Document::ReportLevel::Normal),
-             (QStringList{"unsupport tag : document->body->p->foo", "unsupport tag : document->body->p->r->bar"}));
+    QVERIFY(reading.opened);
+    QCOMPARE(describe(reading.blocks), expected);
+    QCOMPARE(reportTexts(reading, Document::ReportLevel::Warning), warnings);
+    // Told in plain words, not as an element path.
+    QVERIFY(reportTexts(reading, Document::ReportLevel::Normal).isEmpty());
+}
+
+void TestWordReader::blocksInsideParagraphs_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("expected");
+
+    auto p = [](const QString& text) { return DocxBuilder::paragraph(text); };
+    auto r = [](const QString& text) { return QStringLiteral("<w:r><w:t>%1</w:t></w:r>").arg(text); };
+    auto sdt = [](const QString& content) {
+        return QStringLiteral("<w:sdt><w:sdtPr><w:alias w:val=\"loop\"/></w:sdtPr><w:sdtContent>%1</w:sdtContent>"
+                              "</w:sdt>").arg(content);
+    };
+    const QString table = QStringLiteral("<w:tbl><w:tblPr/><w:tblGrid><w:gridCol w:w=\"100\"/></w:tblGrid><w:tr><w:tc>"
+                                         "<w:tcPr/>%1</w:tc></w:tr></w:tbl>").arg(p("cell"));
+    const QString cellText = QStringLiteral("TABLE(1x1) TR(1) TC(1,1) TCC(1,1){P T(cell)}");
+    // Template tools write a loop's paragraphs inside the paragraph that held the loop's tag.
+    QTest::newRow("paragraphs written inside a paragraph, as template tools write them")
+            << p("before") + "<w:p><w:pPr><w:pStyle w:val=\"Normal\"/></w:pPr>" + p("one") + p("two") + "</w:p>"
+               + p("after")
+            << QStringList{"P T(before)", "P T(one)", "P T(two)", "P T(after)"};
+    QTest::newRow("words around a paragraph inside a paragraph keep their order")
+            << "<w:p><w:pPr/>" + r("A") + p("B") + r("C") + "</w:p>" << QStringList{"P T(A)", "P T(B)", "P T(C)"};
+    QTest::newRow("paragraph inside a paragraph inside a paragraph")
+            << "<w:p>" + r("A") + "<w:p>" + r("B") + p("C") + "</w:p></w:p>"
+            << QStringList{"P T(A)", "P T(B)", "P T(C)"};
+    QTest::newRow("content control holding a table inside a paragraph")
+            << "<w:p>" + r("Items:") + sdt(table) + "</w:p>" + p("after")
+            << QStringList{"P T(Items:)", cellText, "P T(after)"};
+    QTest::newRow("content control holding paragraphs inside a paragraph")
+            << "<w:p><w:pPr/>" + sdt(p("one") + p("two")) + "</w:p>" << QStringList{"P T(one)", "P T(two)"};
+    QTest::newRow("content control holding runs and a paragraph inside a paragraph")
+            << "<w:p>" + sdt(r("A") + p("B")) + r("C") + "</w:p>" << QStringList{"P T(A)", "P T(B)", "P T(C)"};
+    QTest::newRow("table written inside a paragraph") << "<w:p>" + r("A") + table + "</w:p>"
+                                                      << QStringList{"P T(A)", cellText};
+    QTest::newRow("paragraph inside a paragraph of a table cell")
+            << "<w:tbl><w:tr><w:tc><w:p>" + r("A") + p("B") + "</w:p></w:tc></w:tr></w:tbl>"
+            << QStringList{"TABLE(1x1) TR(1) TC(1,1) TCC(1,1){P T(A)} TCC(1,1){P T(B)}"};
+    // Bookmarks around the inner paragraphs stay blocks, and make no empty paragraph.
+    QTest::newRow("bookmark around paragraphs inside a paragraph")
+            << "<w:p><w:pPr/><w:bookmarkStart w:id=\"0\" w:name=\"m\"/><w:r/>" + p("one")
+               + "<w:bookmarkEnd w:id=\"0\"/></w:p>"
+            << QStringList{"BS(#1)", "P T(one)", "BE"};
+    // The section the outer paragraph ends still ends after all it holds.
+    QTest::newRow("section end of a paragraph holding paragraphs")
+            << "<w:p><w:pPr><w:sectPr><w:type w:val=\"nextPage\"/></w:sectPr></w:pPr>" + p("one") + "</w:p>" + p("two")
+               + kSectionEnd
+            << QStringList{"P T(one)", "P+sb+ba", "P T(two)", ""};
+}
+
+void TestWordReader::blocksInsideParagraphs()
+{
+    QFETCH(QString, body);
+    QFETCH(QStringList, expected);
+    DocxBuilder docx;
+    docx.setBody(body);
+    const Reading reading = read(docx);
+    QVERIFY(reading.opened);
+    QCOMPARE(describe(reading.blocks), expected);
+    // Nothing is lost, so nothing is told.
+    QCOMPARE(reportTexts(reading, Document::ReportLevel::Warning), QStringList());
+    QCOMPARE(reportTexts(reading, Document::ReportLevel::Normal), QStringList());
+}
+
+void TestWordReader::everyBodyIsRead_data()
+{
+    QTest::addColumn<QString>("document");  // the children of w:document
+    QTest::addColumn<QStringList>("expected");
+
+    auto p = [](const QString& text) { return DocxBuilder::paragraph(text); };
+    QTest::newRow("three bodies, as a malformed file of a document library holds them")
+            << "<w:body>" + p("START BODY 1") + kSectionEnd + "</w:body><w:body>" + p("START BODY 2")
+               + "</w:body><w:body>" + p("START BODY 3") + "</w:body>"
+            << QStringList{"P T(START BODY 1)", "", "P T(START BODY 2)", "P T(START BODY 3)"};
+    QTest::newRow("an empty body between two")
+            << "<w:body>" + p("a") + "</w:body><w:body/><w:body>" + p("b") + "</w:body>"
+            << QStringList{"P T(a)", "P T(b)"};
+    QTest::newRow("a body after a page background and an empty body")
+            << "<w:background w:color=\"FFFFFF\"/><w:body/><w:body>" + p("a") + "</w:body>"
+            << QStringList{"P T(a)"};
+}
+
+void TestWordReader::everyBodyIsRead()
+{
+    QFETCH(QString, document);
+    QFETCH(QStringList, expected);
+    DocxBuilder docx;
+    docx.setPart("word/document.xml", DocxBuilder::part("w:document", document));
+    const Reading reading = read(docx);
+    QVERIFY(reading.opened);
+    QCOMPARE(describe(reading.blocks), expected);
+    QVERIFY(reading.reports.isEmpty());
 }
 
 void TestWordReader::unreadBlocksAreTold_data()
@@ -375,12 +508,13 @@ void TestWordReader::unreadBlocksAreTold_data()
     QTest::newRow("marks and properties among blocks")
             << "<w:proofErr w:type=\"spellStart\"/><w:permStart w:id=\"1\" w:edGrp=\"everyone\"/>"
                "<w:commentRangeStart w:id=\"2\"/><w:moveFromRangeStart w:id=\"3\" w:name=\"m\"/>"
-               "<w:customXmlInsRangeStart w:id=\"4\"/><w:bookmarkStart w:id=\"5\" w:name=\"b\"/>" + p("a")
+               "<w:customXmlInsRangeStart w:id=\"4\"/><w:lastRenderedPageBreak/><w:bookmarkStart w:id=\"5\" w:name=\"b\"/>"
+               + p("a")
                + "<w:del w:id=\"6\"><w:r><w:delText>gone</w:delText></w:r></w:del><w:moveFrom w:id=\"7\"/>"
                + table.arg(QString(), QString(), "<w:bookmarkEnd w:id=\"5\"/>" + p("cell"))
                + "<w:moveFromRangeEnd w:id=\"3\"/><w:commentRangeEnd w:id=\"2\"/><w:permEnd w:id=\"1\"/>"
                + "<w:customXmlInsRangeEnd w:id=\"4\"/><w:proofErr w:type=\"spellEnd\"/>" + kSectionEnd
-            << QStringList{"", "", "", "", "", "BS(#1)", "P T(a)", "", "", "TABLE(1x1) TR(1) TC(1,1) TCC(1,1){P T(cell)}",
+            << QStringList{"", "", "", "", "", "", "BS(#1)", "P T(a)", "", "", "TABLE(1x1) TR(1) TC(1,1) TCC(1,1){P T(cell)}",
                            "", "", "", "", "", ""}
             << QStringList();
 }

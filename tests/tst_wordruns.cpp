@@ -103,6 +103,8 @@ private slots:
     void picturesByTheirTargets();
     void textBoxes_data();
     void textBoxes();
+    void groupsInTextBoxes_data();
+    void groupsInTextBoxes();
     void leftOutPictureText_data();
     void leftOutPictureText();
     void textBoxWordsStandApart_data();
@@ -668,10 +670,6 @@ void TestWordRuns::picturesByTheirTargets_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QStringList>("warnings");
 
-    const QString missing = QStringLiteral("The relationship rIdTarget of word/_rels/document.xml.rels names a part that "
-                                           "is missing from the package and is ignored: %1");
-    const QString outside = QStringLiteral("The relationship rIdTarget of word/_rels/document.xml.rels leads outside the "
-                                           "package and is ignored: %1");
     // A VML picture whose title is empty, as Word writes it, goes by its file's name.
     const QString left_out = QStringLiteral("The picture \"%1\" in paragraph 1 is left out of the book: %2.");
     for (const bool vml : {false, true}) {
@@ -679,22 +677,29 @@ void TestWordRuns::picturesByTheirTargets_data()
         // The package format allows a part to be named from the package's root.
         QTest::addRow("%s picture named as an absolute part is carried", kind)
                 << "/word/media/image5.png" << vml << "P T(前) IMG T(後)" << QStringList();
+        // A picture whose relationship is refused is told once, by the picture.
         QTest::addRow("%s picture named as an absolute part the package lacks", kind)
                 << "/word/media/missing.png" << vml << "P T(前) T([地図]) T(後)"
-                << QStringList{missing.arg("/word/media/missing.png"),
-                               left_out.arg(vml ? "missing.png" : "Picture 1", "the package does not hold its file missing.png")};
+                << QStringList{left_out.arg(vml ? "missing.png" : "Picture 1", "the package does not hold its file missing.png")};
         QTest::addRow("%s picture named as a relative part the package lacks", kind)
                 << "media/missing.png" << vml << "P T(前) T([地図]) T(後)"
                 << QStringList{left_out.arg(vml ? "missing.png" : "Picture 1", "the package does not hold its file missing.png")};
         QTest::addRow("%s picture named by a system file's absolute name", kind)
                 << "/etc/passwd" << vml << "P T(前) T([地図]) T(後)"
-                << QStringList{missing.arg("/etc/passwd"),
-                               left_out.arg(vml ? "passwd" : "Picture 1", "the package does not hold its file passwd")};
+                << QStringList{left_out.arg(vml ? "passwd" : "Picture 1", "the package does not hold its file passwd")};
         QTest::addRow("%s picture named by a path climbing out of the package", kind)
                 << "../../etc/passwd" << vml << "P T(前) T([地図]) T(後)"
-                << QStringList{outside.arg("../../etc/passwd"),
-                               left_out.arg(vml ? "passwd" : "Picture 1", "its file ../../etc/passwd lies outside the "
+                << QStringList{left_out.arg(vml ? "passwd" : "Picture 1", "its file ../../etc/passwd lies outside the "
                                                                           "package, and nothing outside it is read")};
+        // The package is unpacked into "inputword": a folder beside it whose
+        // name begins alike is outside it all the same.
+        QTest::addRow("%s picture named by a path climbing out and back into the package is carried", kind)
+                << "../../inputword/word/media/image5.png" << vml << "P T(前) IMG T(後)" << QStringList();
+        QTest::addRow("%s picture named by a path climbing into a folder beside the package named alike", kind)
+                << "../../inputword2/word/media/image5.png" << vml << "P T(前) T([地図]) T(後)"
+                << QStringList{left_out.arg(vml ? "image5.png" : "Picture 1",
+                                            "its file ../../inputword2/word/media/image5.png lies outside the package, "
+                                            "and nothing outside it is read")};
     }
 }
 
@@ -711,6 +716,12 @@ void TestWordRuns::picturesByTheirTargets()
     QVERIFY(outside.open(QIODevice::WriteOnly));
     outside.write(TestSupport::greyJpeg(QSize(4, 4)));
     outside.close();
+    // And one in a folder beside the package whose name begins as its own.
+    QVERIFY(QDir(dir.path()).mkpath("inputword2/word/media"));
+    QFile beside(dir.filePath("inputword2/word/media/image5.png"));
+    QVERIFY(beside.open(QIODevice::WriteOnly));
+    beside.write(TestSupport::greyJpeg(QSize(4, 4)));
+    beside.close();
 
     DocxBuilder docx;
     addPictures(docx);
@@ -893,6 +904,65 @@ void TestWordRuns::textBoxes_data()
     QTest::newRow("ruby in a VML text box is carried as ruby among the box's words")
             << pict(vmlGroup(vmlBox("rect", p(r(t("A")) + ruby(QString::fromUtf8("かんじ"), QString::fromUtf8("漢字")) + r(t("B"))))))
             << QStringList{QString::fromUtf8("P T(前) BR T(A) T(漢字|かんじ) T(B) BR T(後)")} << QStringList();
+}
+
+void TestWordRuns::groupsInTextBoxes_data()
+{
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("texts");  // of the drawings, in order
+
+    const QString group = WordGraphics::groupRun({p(r(t("Click here to create a new sheet"))), p(r(t("Sheet 2")))});
+    // A group in a text box is read as a group anywhere: drawn, with its
+    // boxes' words as its text, after the box that holds it.
+    QTest::newRow("group of text boxes in a drawn text box, as a spreadsheet-like form holds one")
+            << drawnBox(p(r(t("Sheets"))) + p(group)) << "P T(前) DRAW DRAW T(後)"
+            << QStringList{"Sheets", "Click here to create a new sheet Sheet 2"};
+    QTest::newRow("group of text boxes in a VML text box")
+            << pict(vmlBox("rect", p(r(t("Sheets"))) + p(group))) << "P T(前) BR T(Sheets) BR DRAW BR T(後)"
+            << QStringList{"Click here to create a new sheet Sheet 2"};
+    QTest::newRow("VML group of text boxes in a drawn text box")
+            << drawnBox(p(r(t("Sheets"))) + p(pict(vmlGroup(vmlBox("rect", p(r(t("One")))) + vmlBox("rect", p(r(t("Two"))))))))
+            << "P T(前) DRAW BR T(One) BR T(Two) BR T(後)" << QStringList{"Sheets"};
+    QTest::newRow("group in a text box of a group in a text box")
+            << drawnBox(p(r(t("Sheets"))) + p(WordGraphics::groupRun({p(r(t("Outer"))) + p(group)})))
+            << "P T(前) DRAW DRAW DRAW T(後)"
+            << QStringList{"Sheets", "Outer", "Click here to create a new sheet Sheet 2"};
+    const QString picture = QStringLiteral(
+            "<pic:pic><pic:nvPicPr><pic:cNvPr id=\"%1\" name=\"Picture %1\" descr=\"%2\"/><pic:cNvPicPr/></pic:nvPicPr>"
+            "<pic:blipFill><a:blip r:embed=\"rIdPng\"/></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
+            "<a:ext cx=\"457200\" cy=\"457200\"/></a:xfrm><a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic>");
+    QTest::newRow("group of described pictures in a drawn text box gives their descriptions in order")
+            << drawnBox(p(r(t("Sheets"))) + p("<w:r><w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"457200\"/>"
+                                             "<wp:docPr id=\"6\" name=\"Group 6\"/><a:graphic><a:graphicData "
+                                             "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\">"
+                                             "<wpg:wgp><wpg:grpSpPr/>" + picture.arg(7).arg(QString::fromUtf8("甲"))
+                                             + picture.arg(8).arg(QString::fromUtf8("乙")) + "</wpg:wgp></a:graphicData>"
+                                             "</a:graphic></wp:inline></w:drawing></w:r>"))
+            << "P T(前) DRAW DRAW T(後)" << QStringList{"Sheets", QString::fromUtf8("甲 乙")};
+}
+
+void TestWordRuns::groupsInTextBoxes()
+{
+    QFETCH(QString, run);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, texts);
+    QTemporaryDir dir;
+    DocxBuilder docx;
+    addPictures(docx);
+    docx.setPart("word/document.xml", WordGraphics::document(p(r(t(QString::fromUtf8("前"))) + run
+                                                               + r(t(QString::fromUtf8("後"))))));
+    const Reading reading = read(docx, dir);
+    QVERIFY(reading.opened);
+    QCOMPARE(WordBlockText::describe(reading.blocks), (QStringList{expected, QString()}));
+    QStringList seen;
+    for (const ParagraphItem& item : reading.blocks.first()) {
+        if (item.type == ParagraphItemType::Drawing)
+            seen << item.image_property.alt_text;
+    }
+    QCOMPARE(seen, texts);
+    // Nothing is left out, so nothing is told.
+    QCOMPARE(reading.warnings, QStringList());
 }
 
 void TestWordRuns::leftOutPictureText_data()

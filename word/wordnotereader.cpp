@@ -41,6 +41,7 @@ bool WordNoteReader::Private::setContent(const QString& path, const QString& pac
 
     note_tag.clear();
     const QDomElement root = document.documentElement();
+    WordXml::liftBlocksOutOfParagraphs(root);
     WordRelationshipsType kind = WordRelationshipsType::Other;
     const QString root_name = WordXml::localName(root);
     if (root_name == QLatin1String("endnotes")) {
@@ -70,6 +71,7 @@ bool WordNoteReader::Private::setContent(const QString& path, const QString& pac
             read = true;
         }
     }
+    common.reportRefusedPictureTargets();
     return read;
 }
 

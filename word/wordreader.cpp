@@ -124,6 +124,9 @@ bool WordReader::Private::setContent(const QString& path, const QString& work_fo
         emit owner->messageReported(Document::ReportLevel::Error, message);
     }
 
+    // A body with no block is read already.
+    if (common.cursor.isNull())
+        common.reportRefusedPictureTargets();
     common.updateCurrentSectionInformation(common.cursor);
     sectionChanged();
     return ok;
@@ -218,7 +221,8 @@ bool WordReader::Private::setupDocumentXml(const QString& main_part)
         parse_problem = tr("the part %1 is no Word main document (no document with a body)").arg(part_name);
         return false;
     }
-    common.cursor = WordXml::enterBlock(body.firstChildElement());
+    WordXml::liftBlocksOutOfParagraphs(root);
+    common.cursor = WordXml::firstBodyBlock(root);
     return true;
 }
 
@@ -248,8 +252,10 @@ void WordReader::Private::readParagraph(QList<ParagraphItem>& list)
         common.reportUnreadBlock(element);
 
     common.cursor = WordXml::nextBlock(element);
-    if (common.cursor.isNull())
+    if (common.cursor.isNull()) {
         common.reportOpenFields();
+        common.reportRefusedPictureTargets();
+    }
 
     if (section_end || (!list.isEmpty() && list.first().property.section_break.value)) {
         common.updateCurrentSectionInformation(common.cursor);

@@ -65,9 +65,9 @@ void WordReaderCommon::reportPartProblem(const QString& path) const
     }
 }
 
-void WordReaderCommon::reportRefusedTargets(const WordRelationshipsReader& reader) const
+void WordReaderCommon::reportRefusedTargets(WordRelationshipsReader& reader, bool pictures) const
 {
-    for (const QString& line : reader.refusedTargets())
+    for (const QString& line : reader.takeRefusedTargets(pictures))
         report(Document::ReportLevel::Warning, line);
 }
 
@@ -99,7 +99,8 @@ QString WordReaderCommon::setContent(const QString& package_folder)
         package_rels.setContent(rels_path, package_root, package_root);
         if (reports_package) {
             reportPartProblem(rels_path);
-            reportRefusedTargets(package_rels);
+            reportRefusedTargets(package_rels, false);
+            reportRefusedTargets(package_rels, true);
         }
         const QList<RelationshipInfo> documents = package_rels.getRelationshipInfo(WordRelationshipsType::OfficeDocument);
         if (!documents.isEmpty()) {
@@ -118,7 +119,7 @@ QString WordReaderCommon::setContent(const QString& package_folder)
     document_rels.setContent(document_rels_path, main_folder, package_root);
     if (reports_package) {
         reportPartProblem(document_rels_path);
-        reportRefusedTargets(document_rels);
+        reportRefusedTargets(document_rels, false);
     }
 
     auto firstPath = [this](WordRelationshipsType type) {
@@ -162,5 +163,10 @@ QString WordReaderCommon::setContent(const QString& package_folder)
 void WordReaderCommon::reloadRelationships(const QString& rels_path, const QString& folder)
 {
     document_rels.setContent(rels_path, folder, package_root);
-    reportRefusedTargets(document_rels);
+    reportRefusedTargets(document_rels, false);
+}
+
+void WordReaderCommon::reportRefusedPictureTargets()
+{
+    reportRefusedTargets(document_rels, true);
 }

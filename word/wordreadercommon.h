@@ -46,6 +46,9 @@ public:
     // Reads the relationships of another part (a notes part) in place of the
     // main part's; its targets resolve against folder.
     void reloadRelationships(const QString& rels_path, const QString& folder);
+    // Tells of the refused targets of the part's pictures' relationships
+    // that no picture told of, once the part is read.
+    void reportRefusedPictureTargets();
     void setSevenZipPath(const QString& path);
     int maxTocOutlineLevel() const;
     void clear();
@@ -57,6 +60,8 @@ public:
     void parseBookmarkEnd(const QDomElement& element, QList<ParagraphItem>& list);
     void parseStructureDocument(const QDomElement& sdt, QList<ParagraphItem>& list);
     void parseParagraphMathPara(const QDomElement& oMathPara, QList<ParagraphItem>& list);
+    // Tells, with its paragraph, of an element in a paragraph or a run that
+    // no reader takes; what shows nothing stays silent.
     void reportCurrentTag(const QDomElement& element);
     QString getLinkdId(const QString& name);
 
@@ -172,6 +177,9 @@ private:
     // stands apart from its last line, by a line break.
     void separateFromTextBox(QList<ParagraphItem>& list, int before);
     void parseRunDrawing(const QDomElement& drawing, QList<ParagraphItem>& list);
+    // The drawings the text boxes just read hold, read after them as they
+    // would be anywhere else.
+    void readBoxDrawings(QList<ParagraphItem>& list);
     void parseAlternateContent(const QDomElement& element, QList<ParagraphItem>& list, ParagraphProperty& property);
     // Tells of alternate content in a paragraph none of whose branches is read.
     void reportUnreadAlternate(const QDomElement& alternate);
@@ -183,7 +191,8 @@ private:
     void parseObjectPreview(const QDomElement& object, const QDomElement& ole, QList<ParagraphItem>& list, bool told);
     ParagraphItem fieldLinkStart(const QString& instruction);
     void report(Document::ReportLevel level, const QString& message) const;
-    void reportRefusedTargets(const WordRelationshipsReader& reader) const;
+    // Tells of the refused targets of reader's relationships of pictures, or of all others.
+    void reportRefusedTargets(WordRelationshipsReader& reader, bool pictures) const;
     // A part of the package that is not read for a reason the user can mend.
     void reportPartProblem(const QString& path) const;
     // How a relationship's target is named in a report: a part of the

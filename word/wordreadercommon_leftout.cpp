@@ -68,7 +68,7 @@ QString WordReaderCommon::blockPlace() const
 
 void WordReaderCommon::reportUnreadBlock(const QDomElement& block)
 {
-    const QString message = WordXml::unreadBlockMessage(block, blockPlace());
+    const QString message = WordXml::unreadElementMessage(block, blockPlace());
     if (!message.isEmpty())
         report(Document::ReportLevel::Warning, message);
 }

@@ -131,8 +131,8 @@ void WordReaderCommon::readParagraphChild(const QDomElement& child, QList<Paragr
         reportUnreadAlternate(child);
     } else if (name == QLatin1String("subDoc")) {
         parseSubDocument(child);
-    } else if (!name.isEmpty() && !WordXml::isMark(name)) {
-        // Marks are left out with everything inside.
+    } else {
+        // Left out with everything inside: told, but for marks.
         reportCurrentTag(child);
     }
 }
@@ -325,13 +325,10 @@ void WordReaderCommon::parseParagraphMathPara(const QDomElement& oMathPara, QLis
 
 void WordReaderCommon::reportCurrentTag(const QDomElement& element)
 {
-    QString path = WordXml::localName(element);
-    for (QDomNode parent = element.parentNode(); parent.isElement(); parent = parent.parentNode()) {
-        const QString name = WordXml::localName(parent);
-        if (!name.isEmpty())
-            path.prepend(name + QStringLiteral("->"));
-    }
-    report(Document::ReportLevel::Normal, QStringLiteral("unsupport tag : %1").arg(path));
+    const QString message = WordXml::unreadElementMessage(
+            element, QCoreApplication::translate("WordReaderCommon", "in %1").arg(place()));
+    if (!message.isEmpty())
+        report(Document::ReportLevel::Warning, message);
 }
 
 QString WordReaderCommon::getLinkdId(const QString& name)

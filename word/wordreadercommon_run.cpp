@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 
 #include "document/documentreader.h"
 #include "document/leftoutpicture.h"
@@ -60,18 +59,6 @@ ParagraphItem lineBreak()
     ParagraphItem br;
     br.type = ParagraphItemType::Br;
     return br;
-}
-
-// Run children that carry nothing for the book.
-const QSet<QString>& ignoredRunTags()
-{
-    static const QSet<QString> tags = {
-        QStringLiteral("contentPart"), QStringLiteral("delText"), QStringLiteral("delInstrText"),
-        QStringLiteral("softHyphen"), QStringLiteral("annotationRef"), QStringLiteral("footnoteRef"),
-        QStringLiteral("endnoteRef"), QStringLiteral("separator"), QStringLiteral("continuationSeparator"),
-        QStringLiteral("pgNum"), QStringLiteral("commentReference"), QStringLiteral("ptab"),
-        QStringLiteral("lastRenderedPageBreak")};
-    return tags;
 }
 
 }
@@ -133,7 +120,7 @@ void WordReaderCommon::readRunChild(const QDomElement& child, QList<ParagraphIte
         parseParagraphNote(child, list, false);
     } else if (name == QLatin1String("object")) {
         parseParagraphObject(child, list);
-    } else if (!ignoredRunTags().contains(name)) {
+    } else {
         reportCurrentTag(child);
     }
 }
@@ -171,6 +158,18 @@ void WordReaderCommon::parseRunDrawing(const QDomElement& drawing, QList<Paragra
         appendDrawingItem(read, list);
     }
     reportLeftOutGraphics(list);
+    readBoxDrawings(list);
+}
+
+void WordReaderCommon::readBoxDrawings(QList<ParagraphItem>& list)
+{
+    // Each may hold text boxes with drawings of their own: those follow it.
+    for (const QDomElement& drawing : figure_reader.takeBoxDrawings()) {
+        if (WordXml::is(drawing, "pict"))
+            parseParagraphImage(drawing, list);
+        else
+            parseRunDrawing(drawing, list);
+    }
 }
 
 void WordReaderCommon::parseAlternateContent(const QDomElement& element, QList<ParagraphItem>& list,
@@ -184,6 +183,7 @@ void WordReaderCommon::parseAlternateContent(const QDomElement& element, QList<P
         if (list.size() > before && list.last().type == ParagraphItemType::Drawing)
             calcCanvasRatio(list.last());
         reportLeftOutGraphics(list);
+        readBoxDrawings(list);
         return;
     }
     // What Word shows where it does not know the choice: a picture for a
@@ -269,14 +269,20 @@ void WordReaderCommon::parseParagraphImage(const QDomElement& pict, QList<Paragr
 {
     // A group's members are read as the drawing's own.
     for (const QDomElement& shape : WordFigureReader::vmlShapes(pict)) {
-        // A text box's words stand at its place, on a line of their own
-        // after what the drawing showed before them.
-        // The box's words stand apart from the words around it, as its
-        // lines stand apart from each other.
+        // A text box's words stand at its place, apart from the words around
+        // it as its lines stand apart from each other; the drawings in it
+        // follow them on a line of their own.
         const QDomElement textbox = WordXml::firstChild(shape, QStringLiteral("textbox"));
         if (!textbox.isNull()) {
             QList<ParagraphItem> words;
             figure_reader.parseVmlTextBox(textbox, words);
+            QList<ParagraphItem> drawn;
+            readBoxDrawings(drawn);
+            if (!drawn.isEmpty()) {
+                if (endsInSomething(words))
+                    words.append(lineBreak());
+                words.append(drawn);
+            }
             if (!words.isEmpty()) {
                 if (endsInSomething(list))
                     list.append(lineBreak());

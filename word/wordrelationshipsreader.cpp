@@ -4,7 +4,9 @@
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QHash>
+#include <QPair>
 #include <QRegularExpression>
+#include <QSet>
 #include <QVector>
 
 #include "wordxml.h"
@@ -18,8 +20,9 @@ public:
     QHash<QString, RelationshipInfo> relationships;
     QVector<QString> order;  // ids in document order
     QHash<QString, WordRelationshipsType> type_table;
-    QStringList refused;
+    QVector<QPair<QString, QString>> refused;  // id and line, in document order
     QHash<QString, RelationshipInfo> refused_relationships;
+    QSet<QString> told;  // refused ids a reader told of by what it left out
 };
 
 WordRelationshipsReader::Private::Private(WordRelationshipsReader* owner)
@@ -77,6 +80,7 @@ bool WordRelationshipsReader::setContent(const QString& rels_path, const QString
     d->order.clear();
     d->refused.clear();
     d->refused_relationships.clear();
+    d->told.clear();
 
     QDomDocument doc;
     if (!QFileInfo(rels_path).isFile() || !WordXml::loadPart(rels_path, doc))
@@ -106,11 +110,12 @@ bool WordRelationshipsReader::setContent(const QString& rels_path, const QString
                 const bool part_name_missing = info.target.startsWith(QLatin1Char('/'))
                         && !info.target.startsWith(QLatin1String("//"))
                         && !resolveTarget(info.target.mid(1), package_root, package_root).isEmpty();
-                d->refused.append(part_name_missing
-                                  ? tr("The relationship %1 of %2 names a part that is missing from the package and is ignored: %3")
-                                            .arg(info.id, part_name, info.target)
-                                  : tr("The relationship %1 of %2 leads outside the package and is ignored: %3")
-                                            .arg(info.id, part_name, info.target));
+                d->refused.append({info.id,
+                                   part_name_missing
+                                           ? tr("The relationship %1 of %2 names a part that is missing from the package and is ignored: %3")
+                                                     .arg(info.id, part_name, info.target)
+                                           : tr("The relationship %1 of %2 leads outside the package and is ignored: %3")
+                                                     .arg(info.id, part_name, info.target)});
                 info.missing_part = part_name_missing;
                 d->refused_relationships.insert(info.id, info);
                 continue;
@@ -141,12 +146,36 @@ RelationshipInfo WordRelationshipsReader::getRelationshipInfo(const QString& id)
 
 QStringList WordRelationshipsReader::refusedTargets() const
 {
-    return d->refused;
+    QStringList lines;
+    for (const auto& refused : qAsConst(d->refused)) {
+        if (!d->told.contains(refused.first))
+            lines.append(refused.second);
+    }
+    return lines;
 }
 
 RelationshipInfo WordRelationshipsReader::refusedRelationship(const QString& id) const
 {
     return d->refused_relationships.value(id);
+}
+
+void WordRelationshipsReader::markRefusedTold(const QString& id)
+{
+    if (d->refused_relationships.contains(id))
+        d->told.insert(id);
+}
+
+QStringList WordRelationshipsReader::takeRefusedTargets(bool pictures)
+{
+    QStringList lines;
+    for (const auto& refused : qAsConst(d->refused)) {
+        const bool picture = d->refused_relationships.value(refused.first).type == WordRelationshipsType::Image;
+        if (picture != pictures || d->told.contains(refused.first))
+            continue;
+        d->told.insert(refused.first);
+        lines.append(refused.second);
+    }
+    return lines;
 }
 
 QString WordRelationshipsReader::makeRelsFilePath(const QString& part_path, const QString& rels_ext,

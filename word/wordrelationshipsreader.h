@@ -54,11 +54,19 @@ public:
     // The relationship with that id; an empty record when there is none.
     RelationshipInfo getRelationshipInfo(const QString& id) const;
 
-    // One line per target the last setContent dropped, naming the part.
+    // One line per target the last setContent dropped, naming the part,
+    // but for those a reader told of already.
     QStringList refusedTargets() const;
     // The relationship with that id that was dropped for naming no part of
     // the package (no path); an empty record when none was.
     RelationshipInfo refusedRelationship(const QString& id) const;
+    // A reader told of what the refused relationship left out (a picture,
+    // by its name and place): refusedTargets no longer gives its line.
+    void markRefusedTold(const QString& id);
+    // The lines of refusedTargets of pictures' relationships, or of all
+    // others, given once: a picture's is told by the picture where it stands,
+    // and only once its part is read are those no picture told given.
+    QStringList takeRefusedTargets(bool pictures);
 
     // Sets folder to the absolute folder of part_path and returns the path of
     // that part's relationships part ("folder/_rels/name.rels" for rels_ext "rels").

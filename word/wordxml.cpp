@@ -86,10 +86,15 @@ const QStringList& drawnNamespaces()
     return namespaces;
 }
 
-// The prefixes a Choice requires: its Requires attribute, a list apart by blanks.
+// The prefixes a Requires attribute names: a list apart by any blanks.
+QStringList requiredPrefixes(const QString& requires)
+{
+    return requires.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
 QStringList requiredPrefixes(const QDomElement& choice)
 {
-    return WordXml::attribute(choice, QStringLiteral("Requires")).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return requiredPrefixes(WordXml::attribute(choice, QStringLiteral("Requires")));
 }
 
 bool isChoice(const QDomElement& element)
@@ -150,8 +155,7 @@ void keepRequiredDeclarations(const QByteArray& data, QDomDocument& doc)
             continue;
         QDomElement element = choices.at(next++);
         const QStringList required = requiredPrefixes(element);
-        if (required != xml.attributes().value(QLatin1String("Requires")).toString().simplified().split(
-                    QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (required != requiredPrefixes(xml.attributes().value(QLatin1String("Requires")).toString()))
             return;  // the readers parted
         for (const QString& prefix : required) {
             for (int i = scopes.size() - 1; i >= 0; --i) {
@@ -200,9 +204,10 @@ QDomElement WordXml::alternateBranch(const QDomElement& alternate)
     return QDomElement();
 }
 
-bool WordXml::isMark(const QString& local_name)
+bool WordXml::showsNothing(const QString& local_name)
 {
-    static const QSet<QString> marks = {
+    static const QSet<QString> silent = {
+        // Marks of ranges, proofing, and what was deleted or moved away.
         QStringLiteral("bookmarkStart"), QStringLiteral("bookmarkEnd"), QStringLiteral("proofErr"),
         QStringLiteral("permStart"), QStringLiteral("permEnd"),
         QStringLiteral("moveFromRangeStart"), QStringLiteral("moveFromRangeEnd"),
@@ -212,8 +217,15 @@ bool WordXml::isMark(const QString& local_name)
         QStringLiteral("customXmlDelRangeStart"), QStringLiteral("customXmlDelRangeEnd"),
         QStringLiteral("customXmlMoveFromRangeStart"), QStringLiteral("customXmlMoveFromRangeEnd"),
         QStringLiteral("customXmlMoveToRangeStart"), QStringLiteral("customXmlMoveToRangeEnd"),
-        QStringLiteral("del"), QStringLiteral("moveFrom")};
-    return marks.contains(local_name);
+        QStringLiteral("del"), QStringLiteral("moveFrom"), QStringLiteral("delText"), QStringLiteral("delInstrText"),
+        // Marks of runs: where Word last broke the page, the references of
+        // comments and the marks of notes and their separators, an optional
+        // hyphen, a page number, an absolute tab, a part of ink.
+        QStringLiteral("lastRenderedPageBreak"), QStringLiteral("commentReference"),
+        QStringLiteral("annotationRef"), QStringLiteral("footnoteRef"), QStringLiteral("endnoteRef"),
+        QStringLiteral("separator"), QStringLiteral("continuationSeparator"), QStringLiteral("softHyphen"),
+        QStringLiteral("pgNum"), QStringLiteral("ptab"), QStringLiteral("contentPart")};
+    return silent.contains(local_name);
 }
 
 QString WordXml::unreadAlternateMessage(const QDomElement& alternate, const QString& where)
@@ -226,7 +238,7 @@ QString WordXml::unreadAlternateMessage(const QDomElement& alternate, const QStr
         if (!is(choice, "Choice"))
             continue;
         holds = holds || !choice.firstChildElement().isNull();
-        const QString requires = attribute(choice, QStringLiteral("Requires")).simplified();
+        const QString requires = requiredPrefixes(choice).join(QLatin1Char(' '));
         if (!requires.isEmpty() && !required.contains(requires))
             required.append(requires);
     }
@@ -238,22 +250,41 @@ QString WordXml::unreadAlternateMessage(const QDomElement& alternate, const QStr
             .arg(where, required.join(QStringLiteral("\", \"")));
 }
 
-QString WordXml::unreadBlockMessage(const QDomElement& block, const QString& where)
+QString WordXml::unreadElementMessage(const QDomElement& element, const QString& where)
 {
     static const QSet<QString> properties = {
         QStringLiteral("sectPr"), QStringLiteral("tblPr"), QStringLiteral("tblGrid"), QStringLiteral("trPr"),
         QStringLiteral("tblPrEx"), QStringLiteral("tcPr")};
-    const QString name = localName(block);
+    // Parts of the date Word shows on the day it shows the document.
+    static const QSet<QString> date_parts = {
+        QStringLiteral("dayShort"), QStringLiteral("dayLong"), QStringLiteral("monthShort"),
+        QStringLiteral("monthLong"), QStringLiteral("yearShort"), QStringLiteral("yearLong")};
+    const QString name = localName(element);
     if (name == QLatin1String("AlternateContent"))
-        return unreadAlternateMessage(block, where);
-    if (name.isEmpty() || isMark(name) || properties.contains(name))
+        return unreadAlternateMessage(element, where);
+    if (name.isEmpty() || showsNothing(name) || properties.contains(name))
         return QString();
+    if (date_parts.contains(name))
+        return QCoreApplication::translate("WordXml", "The date part \"%1\" %2 is left out of the book: Word shows "
+                                                      "there the date of the day it shows the document.")
+                .arg(name, where);
     return QCoreApplication::translate("WordXml", "The element \"%1\" %2 is not known: it is left out of the book "
                                                   "with all it holds.")
             .arg(name, where);
 }
 
 namespace {
+
+// The first child of the first body, from element on, that holds any: a
+// document may hold more than one body, each read after the one before it.
+QDomElement firstBodyChild(QDomElement element)
+{
+    for (; !element.isNull(); element = element.nextSiblingElement()) {
+        if (WordXml::is(element, "body") && !element.firstChildElement().isNull())
+            return element.firstChildElement();
+    }
+    return QDomElement();
+}
 
 // The element after element in document order, climbing out of content
 // controls, custom XML and alternate content at every level they are nested
@@ -273,6 +304,8 @@ QDomElement followingElement(const QDomElement& element)
             current = parent.parentNode().toElement();
         else if (name == QLatin1String("customXml"))
             current = parent;
+        else if (name == QLatin1String("body"))
+            return firstBodyChild(parent.nextSiblingElement());
         else
             return QDomElement();
     }
@@ -316,6 +349,206 @@ QDomElement WordXml::enterBlock(QDomElement element)
 QDomElement WordXml::nextBlock(const QDomElement& element)
 {
     return enterBlock(followingElement(element));
+}
+
+QDomElement WordXml::firstBodyBlock(const QDomElement& document)
+{
+    return enterBlock(firstBodyChild(document.firstChildElement()));
+}
+
+namespace {
+
+bool isBlockWrapper(const QDomElement& element)
+{
+    return WordXml::is(element, "sdt") || WordXml::is(element, "customXml");
+}
+
+// Where a content control or custom XML keeps what it holds.
+QDomElement wrapperContent(const QDomElement& wrapper)
+{
+    return WordXml::is(wrapper, "sdt") ? WordXml::firstChild(wrapper, QStringLiteral("sdtContent")) : wrapper;
+}
+
+// Whether an element standing among runs is a block: a paragraph, a table,
+// or a content control or custom XML holding one, at any depth.
+bool holdsBlock(const QDomElement& element)
+{
+    QList<QDomElement> stack{element};
+    while (!stack.isEmpty()) {
+        const QDomElement current = stack.takeLast();
+        if (WordXml::is(current, "p") || WordXml::is(current, "tbl"))
+            return true;
+        if (!isBlockWrapper(current))
+            continue;
+        for (QDomElement child = wrapperContent(current).firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement())
+            stack.append(child);
+    }
+    return false;
+}
+
+// Whether a run holds nothing but its properties and marks.
+bool isEmptyRun(const QDomElement& element)
+{
+    if (!WordXml::is(element, "r"))
+        return false;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (!WordXml::is(child, "rPr") && !WordXml::showsNothing(WordXml::localName(child)))
+            return false;
+    }
+    return true;
+}
+
+bool showsWords(const QList<QDomElement>& inline_content)
+{
+    return std::any_of(inline_content.cbegin(), inline_content.cend(), [](const QDomElement& element) {
+        return !WordXml::showsNothing(WordXml::localName(element)) && !isEmptyRun(element);
+    });
+}
+
+// A new element of that local name beside like, in its namespace and with its prefix.
+QDomElement newSibling(const QDomElement& like, const QString& local_name)
+{
+    QDomDocument doc = like.ownerDocument();
+    if (like.namespaceURI().isEmpty()) {
+        const QString name = like.nodeName();
+        const int colon = name.lastIndexOf(QLatin1Char(':'));
+        return doc.createElement(colon < 0 ? local_name : name.left(colon + 1) + local_name);
+    }
+    const QString prefix = like.prefix();
+    return doc.createElementNS(like.namespaceURI(), prefix.isEmpty() ? local_name : prefix + QLatin1Char(':') + local_name);
+}
+
+// Runs that came before a block are set in parent before it (at the end
+// when before is null): in a paragraph of their own, with a copy of the
+// properties when given, when they show words; else their marks stand
+// alone, as among blocks, and empty runs go.
+void placeRuns(QList<QDomElement>& runs, QDomNode parent, const QDomElement& before, const QDomElement& like,
+               const QDomElement& properties)
+{
+    const auto place = [&parent, &before](const QDomNode& node) {
+        if (before.isNull())
+            parent.appendChild(node);
+        else
+            parent.insertBefore(node, before);
+    };
+    if (showsWords(runs)) {
+        QDomElement paragraph = newSibling(like, QStringLiteral("p"));
+        if (!properties.isNull())
+            paragraph.appendChild(properties);
+        for (const QDomElement& run : qAsConst(runs))
+            paragraph.appendChild(run);
+        place(paragraph);
+    } else {
+        for (QDomElement run : qAsConst(runs)) {
+            if (isEmptyRun(run))
+                run.parentNode().removeChild(run);
+            else
+                place(run);
+        }
+    }
+    runs.clear();
+}
+
+// The content of a content control or custom XML that now stands among
+// blocks: its runs are set in paragraphs, the blocks it holds stay.
+void setRunsInParagraphs(const QDomElement& content, QList<QDomElement>& wrappers)
+{
+    QList<QDomElement> children;
+    for (QDomElement child = content.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        children.append(child);
+    QList<QDomElement> runs;
+    for (const QDomElement& child : qAsConst(children)) {
+        if (WordXml::is(child, "customXmlPr"))
+            continue;
+        if (!holdsBlock(child)) {
+            runs.append(child);
+            continue;
+        }
+        if (!runs.isEmpty())
+            placeRuns(runs, content, child, content, QDomElement());
+        if (isBlockWrapper(child))
+            wrappers.append(child);
+    }
+    if (!runs.isEmpty())
+        placeRuns(runs, content, QDomElement(), content, QDomElement());
+}
+
+// Cuts a paragraph at the blocks written inside it; wrappers gets each
+// content control or custom XML that came out.
+void cutParagraph(QDomElement paragraph, QList<QDomElement>& wrappers)
+{
+    QList<QDomElement> children;
+    bool cut = false;
+    for (QDomElement child = paragraph.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        children.append(child);
+        cut = cut || holdsBlock(child);
+    }
+    if (!cut)
+        return;
+    const QDomElement pPr = WordXml::firstChild(paragraph, QStringLiteral("pPr"));
+    // The paragraph's properties go with each part that shows words; its
+    // section end only with the last, its list number only with the first.
+    bool numbered = false;
+    const auto properties = [&pPr, &numbered]() {
+        if (pPr.isNull())
+            return QDomElement();
+        QDomElement copy = pPr.cloneNode(true).toElement();
+        for (const char* name : {"sectPr", numbered ? "numPr" : nullptr}) {
+            if (name)
+                copy.removeChild(WordXml::firstChild(copy, QLatin1String(name)));
+        }
+        return copy;
+    };
+    QDomNode parent = paragraph.parentNode();
+    QList<QDomElement> runs;
+    for (const QDomElement& child : qAsConst(children)) {
+        if (child == pPr)
+            continue;
+        if (!holdsBlock(child)) {
+            runs.append(child);
+            continue;
+        }
+        if (!runs.isEmpty()) {
+            const bool words = showsWords(runs);
+            placeRuns(runs, parent, paragraph, paragraph, words ? properties() : QDomElement());
+            numbered = numbered || words;
+        }
+        parent.insertBefore(child, paragraph);
+        if (isBlockWrapper(child))
+            wrappers.append(child);
+    }
+    // The paragraph itself keeps the runs after the last block, and its section end.
+    if (showsWords(runs) || !WordXml::firstChild(pPr, QStringLiteral("sectPr")).isNull()) {
+        if (numbered)
+            QDomElement(pPr).removeChild(WordXml::firstChild(pPr, QStringLiteral("numPr")));
+        return;
+    }
+    placeRuns(runs, parent, paragraph, paragraph, QDomElement());
+    parent.removeChild(paragraph);
+}
+
+}
+
+void WordXml::liftBlocksOutOfParagraphs(const QDomElement& root)
+{
+    // Every paragraph, inner ones before those around them: an inner one is
+    // cut first, so that what comes out of it stands in the outer one.
+    QList<QDomElement> paragraphs;
+    QList<QDomElement> stack{root};
+    while (!stack.isEmpty()) {
+        const QDomElement element = stack.takeLast();
+        if (is(element, "p"))
+            paragraphs.append(element);
+        for (QDomElement child = element.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
+            stack.append(child);
+    }
+    QList<QDomElement> wrappers;
+    for (int i = paragraphs.size() - 1; i >= 0; --i) {
+        cutParagraph(paragraphs.at(i), wrappers);
+        while (!wrappers.isEmpty())
+            setRunsInParagraphs(wrapperContent(wrappers.takeLast()), wrappers);
+    }
 }
 
 bool WordXml::parse(const QByteArray& data, bool namespaces, QDomDocument& doc, Problem* problem, int* line,

@@ -39,21 +39,23 @@ public:
     // when there is neither.
     static QDomElement alternateBranch(const QDomElement& alternate);
 
-    // Whether an element Word writes among blocks or runs shows nothing in
-    // a book: the marks of ranges (bookmarks, comments, permissions, moves,
-    // changes of custom XML), proofing marks, and what was deleted or moved
-    // away.
-    static bool isMark(const QString& local_name);
+    // Whether an element Word writes among blocks, in a paragraph or in a
+    // run shows nothing in a book, wherever it stands: the marks of ranges
+    // (bookmarks, comments, permissions, moves, changes of custom XML),
+    // proofing marks, what was deleted or moved away, and the marks of runs
+    // (where Word last broke the page, references of comments, note marks).
+    static bool showsNothing(const QString& local_name);
 
     // The Warning for alternate content none of whose branches is read;
     // where tells where it stands ("in paragraph 3"). Empty when a branch
     // is read, or when its choices hold nothing.
     static QString unreadAlternateMessage(const QDomElement& alternate, const QString& where);
-    // The Warning for an element that a walk over blocks meets and no
-    // reader takes: an unknown element, alternate content none of whose
-    // branches is read. Empty for marks and the properties of sections,
-    // tables, rows and cells, which show nothing.
-    static QString unreadBlockMessage(const QDomElement& block, const QString& where);
+    // The Warning for an element that a walk over blocks, or a reader of a
+    // paragraph or a run, meets and no reader takes: an unknown element, a
+    // part of the date Word fills in, alternate content none of whose
+    // branches is read. Empty for what shows nothing and the properties of
+    // sections, tables, rows and cells.
+    static QString unreadElementMessage(const QDomElement& element, const QString& where);
 
     // Where a walk over blocks (of the body, a cell, a note, a text box)
     // goes on: block elements in document order, content controls, custom
@@ -61,8 +63,19 @@ public:
     // enterBlock gives element itself, or the first block inside it;
     // nextBlock the block after element. Alternate content none of whose
     // branches is read is a block of its own, for the walk to tell.
+    // A document that holds more than one body is read body after body.
     static QDomElement enterBlock(QDomElement element);
     static QDomElement nextBlock(const QDomElement& element);
+    // The first block of the main part's document element.
+    static QDomElement firstBodyBlock(const QDomElement& document);
+
+    // Blocks written inside a paragraph (template tools write a loop's
+    // paragraphs, or a content control holding a table, inside the
+    // paragraph that held its tag) come out of it, at any depth below root:
+    // the words before each block and after the last stay paragraphs of
+    // their own (with the paragraph's properties), in their order; what
+    // shows no words makes no paragraph.
+    static void liftBlocksOutOfParagraphs(const QDomElement& root);
 
     // The largest part that is read into memory, in bytes: a part unpacks
     // to many times its packed size, and its text must fit in one QString.

@@ -3298,5 +3298,9 @@ Remove it from the recent list?</source>
         <source>The element &quot;%1&quot; %2 is not known: it is left out of the book with all it holds.</source>
         <translation>%2にある要素「%1」は不明なため、中身ごと本から省きました。</translation>
     </message>
+    <message>
+        <source>The date part &quot;%1&quot; %2 is left out of the book: Word shows there the date of the day it shows the document.</source>
+        <translation>%2にある日付の部分「%1」を本から省きました: Word はそこに、文書を表示する日の日付を表示します。</translation>
+    </message>
 </context>
 </TS>

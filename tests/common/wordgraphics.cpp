@@ -285,3 +285,32 @@ QString WordGraphics::objectRun(const QString& prog_id, const QString& id, const
         "ObjectID=\"_1700000000\" r:id=\"%3\"/></w:object></w:r>")
             .arg(preview_id, prog_id, id);
 }
+
+QString WordGraphics::groupRun(const QStringList& boxes)
+{
+    QString shapes;
+    QString fallback;
+    int top = 0;
+    for (const QString& paragraphs : boxes) {
+        shapes += QStringLiteral("<wps:wsp><wps:cNvSpPr txBox=\"1\"/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"%1\"/>"
+                                 "<a:ext cx=\"1828800\" cy=\"457200\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/>"
+                                 "</a:prstGeom></wps:spPr><wps:txbx><w:txbxContent>%2</w:txbxContent></wps:txbx>"
+                                 "<wps:bodyPr/></wps:wsp>")
+                          .arg(top).arg(paragraphs);
+        fallback += QStringLiteral("<v:shape style=\"position:absolute;top:%1;width:1828800;height:457200\">"
+                                   "<v:textbox><w:txbxContent>%2</w:txbxContent></v:textbox></v:shape>")
+                            .arg(top).arg(paragraphs);
+        top += 457200;
+    }
+    return QStringLiteral(
+                   "<w:r><mc:AlternateContent><mc:Choice Requires=\"wpg\"><w:drawing><wp:inline distT=\"0\" "
+                   "distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent cx=\"1828800\" cy=\"%1\"/><wp:effectExtent "
+                   "l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:docPr id=\"5\" name=\"Group 5\"/><wp:cNvGraphicFramePr/>"
+                   "<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\">"
+                   "<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1828800\" "
+                   "cy=\"%1\"/><a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"1828800\" cy=\"%1\"/></a:xfrm>"
+                   "</wpg:grpSpPr>%2</wpg:wgp></a:graphicData></a:graphic></wp:inline></w:drawing></mc:Choice>"
+                   "<mc:Fallback><w:pict><v:group style=\"width:144pt;height:72pt\" coordsize=\"1828800,%1\">%3"
+                   "</v:group></w:pict></mc:Fallback></mc:AlternateContent></w:r>")
+            .arg(top).arg(shapes, fallback);
+}

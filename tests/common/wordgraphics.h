@@ -55,6 +55,9 @@ QString newerChartRun(const QString& id, const QString& picture_id, const QStrin
                       const QString& description = QString());
 // A run holding an embedded object of prog_id, previewed in VML.
 QString objectRun(const QString& prog_id, const QString& id, const QString& preview_id);
+// A run holding a group of text boxes, each holding the paragraphs given,
+// as Word writes one: the group for newer Word, VML for older.
+QString groupRun(const QStringList& boxes);
 
 }
 

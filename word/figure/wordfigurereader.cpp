@@ -87,6 +87,13 @@ QList<WordFigureReader::LeftOutGraphic> WordFigureReader::takeLeftOutGraphics()
     return taken;
 }
 
+QList<QDomElement> WordFigureReader::takeBoxDrawings()
+{
+    QList<QDomElement> taken;
+    taken.swap(d->box_drawings);
+    return taken;
+}
+
 QString WordFigureReader::takeUnknownSymbols()
 {
     QString taken;
@@ -221,6 +228,8 @@ bool WordFigureReader::tellUnreadTarget(const QString& id, const QString& name)
     const RelationshipInfo refused = d->document_rels->refusedRelationship(id);
     if (refused.id.isEmpty())
         return false;
+    // One line tells of the picture: none again of its relationship.
+    d->document_rels->markRefusedTold(id);
     const QString file = QFileInfo(refused.target).fileName();
     d->warnPicture(name.isEmpty() ? file : name,
                    refused.missing_part ? tr("the package does not hold its file %1").arg(file)
@@ -284,7 +293,7 @@ QString WordFigureReader::Private::inTextBox() const
 
 void WordFigureReader::Private::warnUnreadBlock(const QDomElement& block)
 {
-    const QString message = WordXml::unreadBlockMessage(block, inTextBox());
+    const QString message = WordXml::unreadElementMessage(block, inTextBox());
     if (!message.isEmpty())
         emit q->messageReported(Document::ReportLevel::Warning, message);
 }

@@ -72,6 +72,12 @@ public:
     // call, in document order.
     QList<LeftOutGraphic> takeLeftOutGraphics();
 
+    // The drawings standing in the text boxes read since the last call that
+    // hold shapes, groups or canvases (a w:drawing), or text boxes (a
+    // w:pict), in document order: a text box is drawn with its words only,
+    // so each is read after it as it would be anywhere else.
+    QList<QDomElement> takeBoxDrawings();
+
     // The Symbol font codes that stand for no standard character in the
     // text boxes read since the last call, as often as they stand there, in
     // order (a drawn box's words are painted, and only this tells of them).

@@ -35,9 +35,10 @@ public:
     // paragraphs apart by a blank, and the descriptions of the pictures in
     // it, in the order of its objects.
     static QString drawingText(const ParagraphItem& item);
-    // A w:drawing inside a text box, where nothing of it is drawn: its
-    // pictures, charts and diagrams recorded as left out; gives its
-    // description, else those of its pictures.
+    // A w:drawing inside a text box: one that holds shapes, groups or
+    // canvases is kept to be read after the box; of any other, where
+    // nothing is drawn, its pictures, charts and diagrams are recorded as
+    // left out. Gives its description, else those of its pictures.
     QString leaveOutNestedDrawing(const QDomElement& drawing);
     // A chart or a SmartArt diagram (the c:chart or dgm:relIds of graphic
     // data) recorded as left out, with its words.
@@ -89,7 +90,8 @@ public:
     void parseParagraphRunContent(const QDomElement& r, QList<ParagraphItem>& list);
     void parseRunChild(const QDomElement& child, QList<ParagraphItem>& list, ParagraphProperty& property);
     // The VML pictures (groups opened) inside a text box: recorded as left
-    // out; gives their alternative texts.
+    // out; gives their alternative texts. A drawing holding text boxes is
+    // kept to be read after the box instead.
     QString leaveOutNestedPict(const QDomElement& pict);
     // Records a picture inside a text box as left out: text boxes are drawn with their words only.
     void leaveOutBoxPicture(const QString& name);
@@ -120,6 +122,7 @@ public:
     QStringList picture_names;   // the names of its pictures, in order
     QString drawing_description; // wp:docPr descr of the drawing being read
     QStringList box_descriptions;  // of the drawings inside the text box being read
+    QList<QDomElement> box_drawings;  // read after their text boxes, not yet taken
     QList<WordFigureReader::LeftOutGraphic> left_out_graphics;  // not yet taken
     QString unknown_symbols;     // of the text boxes read, not yet taken
     bool holding_picture_warnings = false;

@@ -1,5 +1,7 @@
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "document/documentreader.h"
 #include "word/figure/wordfigurereader_p.h"
 
@@ -167,6 +169,14 @@ void WordFigureReader::Private::parseRunChild(const QDomElement& child, QList<Pa
 
 QString WordFigureReader::Private::leaveOutNestedDrawing(const QDomElement& drawing)
 {
+    // Shapes, groups and canvases are drawn as anywhere else, after the box.
+    const QDomElement graphic = WordXml::firstDescendant(drawing, "graphicData");
+    for (QDomElement child = graphic.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (WordXml::is(child, "wsp") || WordXml::is(child, "wgp") || WordXml::is(child, "wpc")) {
+            box_drawings.append(drawing);
+            return QString();
+        }
+    }
     QStringList descriptions;
     for (QDomElement child = drawing.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (!WordXml::is(child, "inline") && !WordXml::is(child, "anchor"))
@@ -224,8 +234,16 @@ QString WordFigureReader::Private::partFileName(const QString& id) const
 
 QString WordFigureReader::Private::leaveOutNestedPict(const QDomElement& pict)
 {
+    // Text boxes keep their words as anywhere else, after the box.
+    const QList<QDomElement> shapes = WordFigureReader::vmlShapes(pict);
+    if (std::any_of(shapes.cbegin(), shapes.cend(), [](const QDomElement& shape) {
+            return !WordXml::firstChild(shape, QStringLiteral("textbox")).isNull();
+        })) {
+        box_drawings.append(pict);
+        return QString();
+    }
     QStringList descriptions;
-    for (const QDomElement& shape : WordFigureReader::vmlShapes(pict)) {
+    for (const QDomElement& shape : shapes) {
         const QDomElement data = WordXml::firstChild(shape, QStringLiteral("imagedata"));
         if (data.isNull())
             continue;
