@@ -557,6 +557,23 @@ QString shownBytes(const QByteArray& bytes)
     return shown;
 }
 
+// An argument as the system's encoding reads it, every character kept: Qt's
+// own reading drops a leading U+FEFF as a byte-order mark, so a file whose
+// name begins with one would be looked for under another name.
+QString argumentText(const QByteArray& bytes)
+{
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    return QTextCodec::codecForLocale()->toUnicode(bytes.constData(), bytes.size(), &state);
+}
+
+QStringList argumentTexts(int argc, char** argv)
+{
+    QStringList texts;
+    for (int i = 0; i < argc; ++i)
+        texts << argumentText(QByteArray(argv[i]));
+    return texts;
+}
+
 // An argument whose bytes are not valid in the system's encoding would be
 // read with U+FFFD in their place: a manuscript that is there would be
 // "missing", a book written under another name. Such arguments are refused,
@@ -567,7 +584,7 @@ bool argumentsReadable(int argc, char** argv)
     QStringList refused;
     for (int i = 1; i < argc; ++i) {
         const QByteArray bytes(argv[i]);
-        if (QFile::encodeName(QFile::decodeName(bytes)) == bytes)
+        if (QFile::encodeName(argumentText(bytes)) == bytes)
             continue;
         refused << trc("Argument %1 is not valid %2, the system's encoding: %3")
                            .arg(i)
@@ -595,7 +612,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QGuiApplication app(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
+    // What is left once Qt took its own options.
+    const QStringList arguments = argumentTexts(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("kuvan"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("kuvan.jp"));
     QCoreApplication::setApplicationName(QStringLiteral("Tavu"));
