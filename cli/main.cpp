@@ -116,17 +116,15 @@ bool append_item(EpubMaker& maker, const QString& path, Document::ImageHandlingT
         item.content_type = SupportFileType::contentType(path);
     }
     item.is_cover = is_cover;
-    int index = 0;
-    item.page_spread = model->getNextPageSpread(item, index);
-    item.types_setting_index = index;
     item.image_handling = item.content_type == Document::ContentType::Image
             ? Document::ImageHandlingType::None : handling;
     // The cover opens the book, also before the rows of a loaded project:
-    // its page comes first in the spine, and the contents must follow the spine.
-    if (is_cover)
+    // its page comes first in the spine, and the contents must follow the
+    // spine. Put before them, every row is laid out again.
+    if (is_cover && model->count() > 0)
         model->insert(0, item);
     else
-        model->append(item);  // a second contents page is refused without a word
+        model->appendLaidOut(item);  // a second contents page is refused without a word
     return true;
 }
 

@@ -837,12 +837,8 @@ void TestEpubMakerThread::pageSidesFollowEveryPage()
 
     // Laid out as the command line lays it out: rows first, then the book's direction.
     DocumentListModel list;
-    for (DocumentItem row : qAsConst(rows)) {
-        int cell = 0;
-        row.page_spread = list.getNextPageSpread(row, cell);
-        row.types_setting_index = cell;
-        QVERIFY(list.append(row));
-    }
+    for (const DocumentItem& row : qAsConst(rows))
+        QVERIFY(list.appendLaidOut(row));
     list.setPageProgressionDirection(direction);
     list.setAllowSpread(spreads);
 
@@ -899,12 +895,8 @@ void TestEpubMakerThread::pageSidesFollowEveryPage()
     DocumentListModel appended;
     appended.setPageProgressionDirection(direction);
     appended.setAllowSpread(spreads);
-    for (DocumentItem row : qAsConst(rows)) {
-        int cell = 0;
-        row.page_spread = appended.getNextPageSpread(row, cell);
-        row.types_setting_index = cell;
-        QVERIFY(appended.append(row));
-    }
+    for (const DocumentItem& row : qAsConst(rows))
+        QVERIFY(appended.appendLaidOut(row));
     if (appended.at(0).page_spread != list.at(0).page_spread)
         return;
     for (int row = 1; row < list.count(); ++row) {
