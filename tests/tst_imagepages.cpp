@@ -826,11 +826,11 @@ private slots:
         QTest::addColumn<QString>("message");  // %1: the source path
         QTest::newRow("missing picture") << "image" << "missing" << "Picture file not found: %1";
         QTest::newRow("picture that cannot be read names the file and why")
-            << "image" << "garbage" << "Can't read an image file: %1 (neither a JPEG nor a PNG picture)";
+            << "image" << "garbage" << "Unreadable image file: %1 (neither a JPEG nor a PNG picture)";
         QTest::newRow("empty picture file") << "image" << "empty"
-                                            << "Can't read an image file: %1 (neither a JPEG nor a PNG picture)";
+                                            << "Unreadable image file: %1 (neither a JPEG nor a PNG picture)";
         QTest::newRow("gif picture says which pictures are carried")
-            << "image" << "gif" << "Can't read an image file: %1 (a GIF picture, and only JPEG and PNG pictures are carried)";
+            << "image" << "gif" << "Unreadable image file: %1 (a GIF picture, and only JPEG and PNG pictures are carried)";
         const QString bound = QStringLiteral("megapixels, more than the 268.4 megapixels (16384x16384 pixels) a "
                                              "picture in a book may have; scale it down to make the book)");
         QTest::newRow("png past the pixel bound is too large, with the bound and the remedy")
@@ -838,9 +838,9 @@ private slots:
         QTest::newRow("jpeg past the pixel bound is too large in the same words")
             << "image" << "huge jpeg" << "Image file too large for a book: %1 (60000x60000 pixels is 3600.0 " + bound;
         QTest::newRow("png of an empty palette says so")
-            << "image" << "empty palette" << "Can't read an image file: %1 (an empty palette)";
+            << "image" << "empty palette" << "Unreadable image file: %1 (an empty palette)";
         QTest::newRow("png whose signature is damaged is a damaged png, not another kind")
-            << "image" << "damaged signature" << "Can't read an image file: %1 (a damaged PNG signature)";
+            << "image" << "damaged signature" << "Unreadable image file: %1 (a damaged PNG signature)";
         QTest::newRow("missing PDF") << "pdf" << "missing" << "Fail open pdf : File not found.";
         QTest::newRow("text file named pdf") << "pdf" << "garbage" << "Fail open pdf : Invalid file format.";
         QTest::newRow("password-protected PDF") << "pdf" << "encrypted" << "Fail open pdf : Incorrect password.";
