@@ -489,10 +489,10 @@ void EpubMakerThread::copyAdditionalCssFile(const QString& path)
     }
     const StyleSheetReading reading(css);
     // A sheet broken in one place can be so in a hundred thousand.
-    startFoldingFindings();
+    tellRepeats();
     const std::vector<StyleSheetReading::Range> left_out =
             additionalCssLeftOut(reading, QFileInfo(source_path).fileName(), QFileInfo(path).absolutePath());
-    reportRepeatedFindings();
+    tellRepeats();
     writeAdditionalCss(target, css, reading, left_out);
 }
 
@@ -570,10 +570,10 @@ std::vector<StyleSheetReading::Range> EpubMakerThread::additionalCssLeftOut(cons
             message = tr("Style sheet %1, line %2: brackets nested more than %4 deep; left out: %3");
             break;
         }
-        reportFinding(Document::ReportLevel::Warning,
-                      fault.kind == Fault::TooDeep
-                              ? message.arg(sheet, line, fault.shown, QString::number(StyleSheetReading::kMaxNesting))
-                              : message.arg(sheet, line, fault.shown));
+        report(Document::ReportLevel::Warning,
+               fault.kind == Fault::TooDeep
+                       ? message.arg(sheet, line, fault.shown, QString::number(StyleSheetReading::kMaxNesting))
+                       : message.arg(sheet, line, fault.shown));
         left_out.push_back(fault.held);
     }
     // Told in the order they stand, whichever kind they are.
@@ -586,7 +586,7 @@ std::vector<StyleSheetReading::Range> EpubMakerThread::additionalCssLeftOut(cons
         const QString refusal = additionalCssRefusal(reference, sheet, folder);
         if (refusal.isEmpty())
             continue;
-        reportFinding(Document::ReportLevel::Warning, refusal);
+        report(Document::ReportLevel::Warning, refusal);
         left_out.push_back(reference.held);
     }
     for (const StyleSheetReading::Range& rule : reading.charsets())
