@@ -1142,6 +1142,8 @@ private slots:
                 << QList<int> { 4 } << QStringList { "b" };
         QTest::newRow("no page number is dropped") << R"({"values": [{"content": "x", "epub": "bad"}, {"epub": "none"}, {"content": 0, "epub": "zero"}, {"content": 6, "epub": "6"}]})"
                 << QList<int> { 6 } << QStringList { "6" };
+        QTest::newRow("empty or blank page number is dropped") << R"({"values": [{"content": "", "epub": "empty"}, {"content": " ", "epub": "blank"}, {"content": " 7 ", "epub": "vii"}]})"
+                << QList<int> { 7 } << QStringList { "vii" };
         QTest::newRow("not an object") << R"([1, 2])" << QList<int> {} << QStringList {};
     }
     void pageNumbersRoundTrip()

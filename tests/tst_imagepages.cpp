@@ -424,6 +424,7 @@ private slots:
         QTest::addColumn<QStringList>("contents");
         QTest::addColumn<QStringList>("pageList");
         QTest::addColumn<QStringList>("svgMarks");  // id and type of each labelled page's svg
+        QTest::addColumn<QString>("fourth");         // the fourth page's label
 
         const QStringList top = {"xhtml/p-0001.xhtml|第1章|1", "xhtml/p-0003.xhtml|Chapter 2|1",
                                  "xhtml/p-0005.xhtml|Appendix|1"};
@@ -431,7 +432,8 @@ private slots:
             << 1 << 0 << top
             << QStringList({"xhtml/p-0001.xhtml|0|i", "xhtml/p-0002.xhtml|1|ii", "xhtml/p-0004.xhtml|2|1"})
             << QStringList({"/xhtml/p-0001.xhtml|pagenum_0|", "/xhtml/p-0002.xhtml|pagenum_1|pagebreak",
-                            "/xhtml/p-0004.xhtml|pagenum_2|pagebreak"});
+                            "/xhtml/p-0004.xhtml|pagenum_2|pagebreak"})
+            << "1";
         QTest::newRow("contents level 2 adds second-level entries on their pages")
             << 2 << 0
             << QStringList({"xhtml/p-0001.xhtml|第1章|1", "xhtml/p-0002.xhtml|Section 1.1|2",
@@ -439,7 +441,8 @@ private slots:
                             "xhtml/p-0005.xhtml|Appendix|1"})
             << QStringList({"xhtml/p-0001.xhtml|0|i", "xhtml/p-0002.xhtml|1|ii", "xhtml/p-0004.xhtml|2|1"})
             << QStringList({"/xhtml/p-0001.xhtml|pagenum_0|", "/xhtml/p-0002.xhtml|pagenum_1|pagebreak",
-                            "/xhtml/p-0004.xhtml|pagenum_2|pagebreak"});
+                            "/xhtml/p-0004.xhtml|pagenum_2|pagebreak"})
+            << "1";
         QTest::newRow("contents level 3 keeps outline order on one page")
             << 3 << 0
             << QStringList({"xhtml/p-0001.xhtml|第1章|1", "xhtml/p-0002.xhtml|Section 1.1|2",
@@ -447,14 +450,23 @@ private slots:
                             "xhtml/p-0004.xhtml|Detail 2.1.1|3", "xhtml/p-0005.xhtml|Appendix|1"})
             << QStringList({"xhtml/p-0001.xhtml|0|i", "xhtml/p-0002.xhtml|1|ii", "xhtml/p-0004.xhtml|2|1"})
             << QStringList({"/xhtml/p-0001.xhtml|pagenum_0|", "/xhtml/p-0002.xhtml|pagenum_1|pagebreak",
-                            "/xhtml/p-0004.xhtml|pagenum_2|pagebreak"});
+                            "/xhtml/p-0004.xhtml|pagenum_2|pagebreak"})
+            << "1";
         QTest::newRow("first page of a PDF later in the book is a page break")
             << 1 << 2
             << QStringList({"xhtml/p-0003.xhtml|第1章|1", "xhtml/p-0005.xhtml|Chapter 2|1",
                             "xhtml/p-0007.xhtml|Appendix|1"})
             << QStringList({"xhtml/p-0003.xhtml|0|i", "xhtml/p-0004.xhtml|1|ii", "xhtml/p-0006.xhtml|2|1"})
             << QStringList({"/xhtml/p-0003.xhtml|pagenum_0|pagebreak", "/xhtml/p-0004.xhtml|pagenum_1|pagebreak",
-                            "/xhtml/p-0006.xhtml|pagenum_2|pagebreak"});
+                            "/xhtml/p-0006.xhtml|pagenum_2|pagebreak"})
+            << "1";
+        // Blanks are no label: the page shows its own number, not its place in the list.
+        QTest::newRow("label of blanks shows the page's own number")
+            << 1 << 0 << top
+            << QStringList({"xhtml/p-0001.xhtml|0|i", "xhtml/p-0002.xhtml|1|ii", "xhtml/p-0004.xhtml|2|4"})
+            << QStringList({"/xhtml/p-0001.xhtml|pagenum_0|", "/xhtml/p-0002.xhtml|pagenum_1|pagebreak",
+                            "/xhtml/p-0004.xhtml|pagenum_2|pagebreak"})
+            << QStringLiteral(" \u3000");
     }
     void labelsAndOutline()
     {
@@ -463,6 +475,7 @@ private slots:
         QFETCH(QStringList, contents);
         QFETCH(QStringList, pageList);
         QFETCH(QStringList, svgMarks);
+        QFETCH(QString, fourth);
 
         Run run;
         runOf(run.worker).page_counter += pagesBefore;
@@ -470,7 +483,7 @@ private slots:
         row.toc_level = tocLevel;
         row.page_numbers.insert(1, PageNumberItem{1, "i"});
         row.page_numbers.insert(2, PageNumberItem{2, "ii"});
-        row.page_numbers.insert(4, PageNumberItem{4, "1"});
+        row.page_numbers.insert(4, PageNumberItem{4, fourth});
         QVERIFY(run.worker.makeImagePageFromPdf(row));
         QCOMPARE(run.errors(), QStringList());
 
