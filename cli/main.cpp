@@ -116,17 +116,15 @@ bool append_item(EpubMaker& maker, const QString& path, Document::ImageHandlingT
         item.content_type = SupportFileType::contentType(path);
     }
     item.is_cover = is_cover;
-    int index = 0;
-    item.page_spread = model->getNextPageSpread(item, index);
-    item.types_setting_index = index;
     item.image_handling = item.content_type == Document::ContentType::Image
             ? Document::ImageHandlingType::None : handling;
     // The cover opens the book, also before the rows of a loaded project:
-    // its page comes first in the spine, and the contents must follow the spine.
-    if (is_cover)
+    // its page comes first in the spine, and the contents must follow the
+    // spine. Put before them, every row is laid out again.
+    if (is_cover && model->count() > 0)
         model->insert(0, item);
     else
-        model->append(item);  // a second contents page is refused without a word
+        model->appendLaidOut(item);  // a second contents page is refused without a word
     return true;
 }
 
@@ -557,6 +555,23 @@ QString shownBytes(const QByteArray& bytes)
     return shown;
 }
 
+// An argument as the system's encoding reads it, every character kept: Qt's
+// own reading drops a leading U+FEFF as a byte-order mark, so a file whose
+// name begins with one would be looked for under another name.
+QString argumentText(const QByteArray& bytes)
+{
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    return QTextCodec::codecForLocale()->toUnicode(bytes.constData(), bytes.size(), &state);
+}
+
+QStringList argumentTexts(int argc, char** argv)
+{
+    QStringList texts;
+    for (int i = 0; i < argc; ++i)
+        texts << argumentText(QByteArray(argv[i]));
+    return texts;
+}
+
 // An argument whose bytes are not valid in the system's encoding would be
 // read with U+FFFD in their place: a manuscript that is there would be
 // "missing", a book written under another name. Such arguments are refused,
@@ -567,7 +582,7 @@ bool argumentsReadable(int argc, char** argv)
     QStringList refused;
     for (int i = 1; i < argc; ++i) {
         const QByteArray bytes(argv[i]);
-        if (QFile::encodeName(QFile::decodeName(bytes)) == bytes)
+        if (QFile::encodeName(argumentText(bytes)) == bytes)
             continue;
         refused << trc("Argument %1 is not valid %2, the system's encoding: %3")
                            .arg(i)
@@ -595,7 +610,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QGuiApplication app(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
+    // What is left once Qt took its own options.
+    const QStringList arguments = argumentTexts(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("kuvan"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("kuvan.jp"));
     QCoreApplication::setApplicationName(QStringLiteral("Tavu"));

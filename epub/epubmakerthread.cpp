@@ -296,21 +296,6 @@ bool EpubMakerThread::checkBeforeRun(const DocumentListModel* target_list, const
     return fine;
 }
 
-void EpubMakerThread::reportFinding(Document::ReportLevel level, const QString& message)
-{
-    report(level, message);
-}
-
-void EpubMakerThread::startFoldingFindings()
-{
-    tellRepeats();
-}
-
-void EpubMakerThread::reportRepeatedFindings()
-{
-    tellRepeats();
-}
-
 void EpubMakerThread::report(Document::ReportLevel level, const QString& message, const QString& kind)
 {
     // Every error counts, shown or only counted by the digest.

@@ -262,20 +262,17 @@ signals:
 
 public slots:
     void makeStart(const DocumentListModel* target_list, const QString& output_file);
-    // A finding of a document being read (its reader's, or the page
-    // writer's) or of the additional style sheet, reported as every line is.
-    void reportFinding(Document::ReportLevel level, const QString& message);
 
 public:
-    // A document or style sheet being read is a step of its own: what its
-    // findings repeated is told when it ends, apart from the lines around it.
-    void startFoldingFindings();
-    void reportRepeatedFindings();
     // Every report of the run goes out here: its Errors and Fatals are
     // counted here, whichever thread the job listens on, and every line,
     // told or not, goes through the run's ReportDigest. A reporter that
     // makes its lines from one text gives that text as their kind.
     void report(Document::ReportLevel level, const QString& message, const QString& kind = QString());
+    // A step of the run ends: the lines the digest only counted are told, and
+    // the next step's lines are folded afresh. A document or style sheet
+    // being read is a step of its own, told apart from the lines around it.
+    void tellRepeats();
 
 public:
     // ==== page skeleton and page writer (pages/epubmakerthread_page.cpp) ====
@@ -650,10 +647,6 @@ private:
 
     // A line through the digest, uncounted: shown unless the digest only counts it.
     void reportUncounted(Document::ReportLevel level, const QString& message, const QString& kind = QString());
-    // A step of the run ends: the lines the digest only counted are told, and
-    // the next step's lines are folded afresh.
-    void tellRepeats();
-
     // The last run's results, kept until the next run starts.
     int making_error_count = 0;
     ReportDigest report_digest;  // the lines of the step under way

@@ -21,6 +21,30 @@ const QSize kPdfImageSizes[] = {
 };
 const int kPdfImageSizeCount = int(sizeof(kPdfImageSizes) / sizeof(kPdfImageSizes[0]));
 
+// Unicode's Default_Ignorable_Code_Point (DerivedCoreProperties.txt of
+// Unicode 14): code points a reading system draws as nothing, as the soft
+// hyphen, the zero-width spaces and joiners, the Hangul fillers, the
+// variation selectors and the tag characters. Qt has no query for it.
+const struct {
+    uint first;
+    uint last;
+} kDefaultIgnorable[] = {
+    {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x061C, 0x061C}, {0x115F, 0x1160},
+    {0x17B4, 0x17B5}, {0x180B, 0x180F}, {0x200B, 0x200F}, {0x202A, 0x202E},
+    {0x2060, 0x206F}, {0x3164, 0x3164}, {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF},
+    {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+    {0xE0000, 0xE0FFF},
+};
+
+bool defaultIgnorable(uint code)
+{
+    for (const auto& range : kDefaultIgnorable) {
+        if (code >= range.first && code <= range.last)
+            return true;
+    }
+    return false;
+}
+
 }
 
 BookConvertInfo::BookConvertInfo(QObject* parent)
@@ -169,8 +193,15 @@ bool BookConvertInfo::validLanguage(const QString& code)
 
 QString BookConvertInfo::bookInfoText(const QString& text)
 {
-    // Any white space, the ideographic space of Japanese text among it.
-    return text.trimmed().isEmpty() ? QString() : text;
+    // A leading U+FEFF is a byte-order mark a file's text brought along.
+    const QString value = text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
+    // White space of any kind, the ideographic space of Japanese text among
+    // it, and what no reader shows.
+    for (const uint code : value.toUcs4()) {
+        if (!QChar::isSpace(code) && !defaultIgnorable(code))
+            return value;
+    }
+    return QString();
 }
 
 int BookConvertInfo::pdfImageSizeCount()

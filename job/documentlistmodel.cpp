@@ -133,6 +133,14 @@ bool DocumentListModel::append(const DocumentItem& item)
     return true;
 }
 
+bool DocumentListModel::appendLaidOut(DocumentItem item)
+{
+    int cell = 0;
+    item.page_spread = getNextPageSpread(item, cell);
+    item.types_setting_index = cell;
+    return append(item);
+}
+
 bool DocumentListModel::insert(int row, const DocumentItem& item)
 {
     if (m_items.isEmpty())
@@ -300,10 +308,7 @@ bool DocumentListModel::appendMultiple(QVariant list)
         item.content_type = SupportFileType::contentType(path);
         item.image_handling = item.content_type == ContentType::Image
                 ? ImageHandlingType::None : ImageHandlingType::Fix;
-        int cell = 0;
-        item.page_spread = getNextPageSpread(item, cell);
-        item.types_setting_index = cell;
-        if (!append(item))
+        if (!appendLaidOut(item))
             return false;
     }
     return true;

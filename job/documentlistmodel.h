@@ -85,11 +85,14 @@ public:
 
     // For the engine.
     bool append(const DocumentItem& item);
+    // The row put last on the side and in the cell the rows before it
+    // leave it, as every road that adds a file lays it out; false where
+    // append() is.
+    bool appendLaidOut(DocumentItem item);
     bool insert(int row, const DocumentItem& item);
     int count() const;
     const DocumentItem& at(int row) const;
     const DocumentItem* getCoverPageItem() const;
-    Document::PageSpreadType getNextPageSpread(const DocumentItem& item, int& types_setting_index) const;
     void updateTypesetting();
 
     Q_INVOKABLE bool appendMultiple(QVariant list);
@@ -171,6 +174,8 @@ private:
     // The pages of a PDF, 0 when it cannot be read; read once while the file stays as it was.
     int pdfPageCount(const QString& path) const;
     PageSides::Row sidesRow(const DocumentItem& item) const;
+    // Where a row's first page stands if it came last now.
+    Document::PageSpreadType getNextPageSpread(const DocumentItem& item, int& types_setting_index) const;
     // Where the row's last page stands, from where its first page stands.
     PageSides::Place lastPageOf(const DocumentItem& item) const;
     // Where each of the row's pages stands, from where its first page stands.

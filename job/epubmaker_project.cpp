@@ -302,15 +302,6 @@ QString damagedJson(const QByteArray& text, const QJsonParseError& error)
     return EpubMaker::tr("The file is damaged: its text is broken on line %1.").arg(line);
 }
 
-// The spread is laid out by the list as if the row came last now.
-void appendRow(DocumentListModel* model, DocumentItem item)
-{
-    int cell = 0;
-    item.page_spread = model->getNextPageSpread(item, cell);
-    item.types_setting_index = cell;
-    model->append(item);
-}
-
 }
 
 bool EpubMaker::save(QString path)
@@ -425,7 +416,7 @@ bool EpubMaker::load(QString path)
     if (m_model) {
         const QJsonArray contents = value("contents").toArray();
         for (const QJsonValue& element : contents)
-            appendRow(m_model, rowFromJson(folder, element.toObject()));
+            m_model->appendLaidOut(rowFromJson(folder, element.toObject()));
     }
 
     setSettingFilePath(local);
@@ -531,7 +522,7 @@ bool EpubMaker::load_old(const QString& path)
             }
             ini.endArray();
 
-            appendRow(m_model, item);
+            m_model->appendLaidOut(item);
         }
         ini.endArray();
     }

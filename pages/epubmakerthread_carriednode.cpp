@@ -82,7 +82,7 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
     const QString written = LeftOutPicture::isFromElsewhere(src) ? src : UrlRules::percentDecoded(src);
     const QString named = BookResource::namedAsWritten(written, manuscript, line);
     auto showAltText = [this, &element, &named](const QString& reason = QString()) {
-        reportFinding(
+        report(
                 Document::ReportLevel::Warning,
                 tr("Image not taken into the book, its alt text is shown instead: %1").arg(named) + reason);
         const QString alt = LeftOutPicture::text(element.attribute(QStringLiteral("alt")));
@@ -105,7 +105,7 @@ bool EpubMakerThread::copyCarriedImage(QDomElement& element, const QString& sour
     if (picture.verdict == BookResource::Verdict::NotCarried)
         return showAltText(picture.refusalReason());
     if (!picture.accepted()) {
-        reportFinding(Document::ReportLevel::Error, picture.refusal(named, tr("Unreadable image file: %1")));
+        report(Document::ReportLevel::Error, picture.refusal(named, tr("Unreadable image file: %1")));
         return false;
     }
     reportCarriedPicture(picture, named);
@@ -158,7 +158,7 @@ bool EpubMakerThread::manuscriptPictureMissing(const QString& path, const QStrin
     // Named as the author wrote it, where the author wrote it.
     const QString named = written.isEmpty() ? path : written;
     const QString document = QDir::toNativeSeparators(manuscript);
-    reportFinding(
+    report(
             Document::ReportLevel::Error,
             line > 0 ? tr("Picture not found in %1, line %2: %3").arg(document, QString::number(line), named)
                      : tr("Picture not found in %1: %2").arg(document, named));
@@ -276,7 +276,7 @@ QDomNode EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString&
                     element.setTagName(QStringLiteral("span"));
                 } else if (!UrlRules::isAllowedScheme(scheme)) {
                     // Links that would run code or reach local files stay words.
-                    reportFinding(Document::ReportLevel::Warning, tr("Link written as plain text: %1").arg(href));
+                    report(Document::ReportLevel::Warning, tr("Link written as plain text: %1").arg(href));
                     removeAllAttributes(element);
                     element.setTagName(QStringLiteral("span"));
                 } else {

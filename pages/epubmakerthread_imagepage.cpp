@@ -90,7 +90,7 @@ QString EpubMakerThread::makeImageOnlyPage(const DocumentItem& item, const QStri
             size = picture.size.isEmpty() ? pictureSize(item.path) : picture.size;
         if (!size.isValid() || size.isEmpty()) {
             report(Level::Error, picture.refusal(named.isEmpty() ? item.path : named,
-                                                 tr("Can't read an image file: %1")));
+                                                 tr("Unreadable image file: %1")));
             return QString();
         }
         picture.size = size;

@@ -25,8 +25,8 @@ void EpubMakerThread::makeTextPageParagraphImage(QDomElement& parent, const Para
         // A web address is no file here: it is reported, never fetched. One
         // missing picture is left out; the rest of the book still stands.
         if (!QFileInfo(item.image_path).isFile()) {
-            reportFinding(Document::ReportLevel::Warning,
-                          tr("Picture file not found: %1").arg(pictureName(item.image_path)));
+            report(Document::ReportLevel::Warning,
+                   tr("Picture file not found: %1").arg(pictureName(item.image_path)));
             return;
         }
         // Pictures of other kinds (a Word document's EMF) are left out quietly.
@@ -35,7 +35,7 @@ void EpubMakerThread::makeTextPageParagraphImage(QDomElement& parent, const Para
         const BookResource picture = BookResource::picture(item.image_path);
         const QString named = pictureName(item, manuscript);
         if (!picture.accepted()) {
-            reportFinding(Document::ReportLevel::Error, picture.refusal(named, tr("Unreadable image file: %1")));
+            report(Document::ReportLevel::Error, picture.refusal(named, tr("Unreadable image file: %1")));
             return;
         }
         reportCarriedPicture(picture, named);
@@ -110,13 +110,13 @@ EpubMakerThread::PlacedPicture EpubMakerThread::placedPicture(const QString& sou
 void EpubMakerThread::reportCarriedPicture(const BookResource& picture, const QString& name)
 {
     if (!picture.repaired.isEmpty())
-        reportFinding(Document::ReportLevel::Warning,
-                      tr("Damaged image file carried as decoders show it: %1 (%2)")
-                          .arg(name, picture.repaired));
+        report(Document::ReportLevel::Warning,
+               tr("Damaged image file carried as decoders show it: %1 (%2)")
+                   .arg(name, picture.repaired));
     if (!picture.unchecked.isEmpty())
-        reportFinding(Document::ReportLevel::Warning,
-                      tr("Image file carried without decoding it: %1 (%2)")
-                          .arg(name, picture.unchecked));
+        report(Document::ReportLevel::Warning,
+               tr("Image file carried without decoding it: %1 (%2)")
+                   .arg(name, picture.unchecked));
 }
 
 EpubMakerThread::PlacedPicture EpubMakerThread::placePicture(const QString& source, const BookResource& checked,
@@ -136,17 +136,17 @@ EpubMakerThread::PlacedPicture EpubMakerThread::placePicture(const QString& sour
     // What is to be turned is a copy of its own.
     const bool turned = turnAsked(turn);
     if (!(turned ? QFile::copy(source, target) : placeSourceFile(source, target))) {
-        reportFinding(Document::ReportLevel::Error,
-                      tr("Can't copy an image file into the book: %1").arg(pictureName(source)));
+        report(Document::ReportLevel::Error,
+               tr("Can't copy an image file into the book: %1").arg(pictureName(source)));
         return PlacedPicture();
     }
     run.carried_source_paths.append(source);
     if (turned) {
         QString why;
         if (!rotateImage(target, turn, &why)) {
-            reportFinding(Document::ReportLevel::Warning,
-                          tr("A picture is kept unturned, it cannot be decoded (%2): %1")
-                              .arg(source, why));
+            report(Document::ReportLevel::Warning,
+                   tr("A picture is kept unturned, it cannot be decoded (%2): %1")
+                       .arg(source, why));
         }
         // Turned, its sides need not be the source's.
         picture.size = QSize();
@@ -166,8 +166,8 @@ void EpubMakerThread::writeDrawing(BlockWriting& block, const ParagraphItem& ent
     if (image.image_path.isEmpty()) {
         // Nothing to paint (no size, no items; a line of no length): the
         // drawing is left out, the book goes on.
-        reportFinding(Document::ReportLevel::Warning,
-                      tr("A drawing with nothing to paint is left out: %1").arg(drawingName(entry, number)));
+        report(Document::ReportLevel::Warning,
+               tr("A drawing with nothing to paint is left out: %1").arg(drawingName(entry, number)));
         return;
     }
     image.drawing_size = entry.drawing_size;
@@ -251,9 +251,9 @@ void EpubMakerThread::makeTextPageParagraphMultimedia(QDomElement& parent, const
     const BookResource medium = BookResource::medium(item.media_path);
     if (!medium.accepted()) {
         // Only what its name says it is goes in; otherwise the words of the link stay.
-        reportFinding(Document::ReportLevel::Warning,
-                      tr("Media not taken into the book, its link text is shown instead: %1")
-                          .arg(item.media_path));
+        report(Document::ReportLevel::Warning,
+               tr("Media not taken into the book, its link text is shown instead: %1")
+                   .arg(item.media_path));
         if (!item.media_title.isEmpty())
             parent.appendChild(doc.createTextNode(item.media_title));
         return;

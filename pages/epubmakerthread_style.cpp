@@ -489,10 +489,10 @@ void EpubMakerThread::copyAdditionalCssFile(const QString& path)
     }
     const StyleSheetReading reading(css);
     // A sheet broken in one place can be so in a hundred thousand.
-    startFoldingFindings();
+    tellRepeats();
     const std::vector<StyleSheetReading::Range> left_out =
             additionalCssLeftOut(reading, QFileInfo(source_path).fileName(), QFileInfo(path).absolutePath());
-    reportRepeatedFindings();
+    tellRepeats();
     writeAdditionalCss(target, css, reading, left_out);
 }
 
@@ -585,7 +585,7 @@ std::vector<StyleSheetReading::Range> EpubMakerThread::additionalCssLeftOut(cons
             message = message.arg(sheet, line, fault.shown, fault.opener);
         else
             message = message.arg(sheet, line, fault.shown);
-        reportFinding(Document::ReportLevel::Warning, message);
+        report(Document::ReportLevel::Warning, message);
         left_out.push_back(fault.held);
     }
     // Told in the order they stand, whichever kind they are.
@@ -598,7 +598,7 @@ std::vector<StyleSheetReading::Range> EpubMakerThread::additionalCssLeftOut(cons
         const QString refusal = additionalCssRefusal(reference, sheet, folder);
         if (refusal.isEmpty())
             continue;
-        reportFinding(Document::ReportLevel::Warning, refusal);
+        report(Document::ReportLevel::Warning, refusal);
         left_out.push_back(reference.held);
     }
     for (const StyleSheetReading::Range& rule : reading.charsets())

@@ -101,13 +101,15 @@ bool EpubMakerThread::makeTextPage(const DocumentItem& item)
         return false;
     }
 
-    startFoldingFindings();
-    connect(reader, &DocumentReader::messageReported, this, &EpubMakerThread::reportFinding);
+    tellRepeats();
+    const QMetaObject::Connection findings = connect(
+            reader, &DocumentReader::messageReported, this,
+            [this](Document::ReportLevel level, const QString& message) { report(level, message); });
     const bool accepted = reader->setContent(item.path, getTempFolder());
     if (accepted)
         makeTextPageFromReader(item, reader);
-    disconnect(reader, &DocumentReader::messageReported, this, &EpubMakerThread::reportFinding);
-    reportRepeatedFindings();
+    disconnect(findings);
+    tellRepeats();
     delete reader;
     return accepted;
 }
@@ -191,7 +193,7 @@ void EpubMakerThread::startTextDocument(TextPageState& page)
     run.inside_hyperlink.stack = &page.link_stack;
     page.drawing_converter.clearWorkFolder(getTempFolder());
     connect(&page.drawing_converter, &Drawing2ImageConverter::messageReported, this,
-            &EpubMakerThread::reportFinding, Qt::UniqueConnection);
+            [this](Document::ReportLevel level, const QString& message) { report(level, message); });
 
     run.current_flow_direction = getTextFlowDirection(page.reader->currentTextFlowDirection());
     if (run.first_flow_direction == Document::TextFlowDirection::None)

@@ -60,10 +60,10 @@ void TestBadInput::badInput_data()
             << QStringList{"TOC", "@story.txt", "@damaged.pdf"} << "@book.epub"
             << "Fail open pdf : Invalid file format." << false;
     QTest::newRow("picture that cannot be read")
-            << QStringList{"@unreadable.png"} << "@book.epub" << "Can't read an image file: @unreadable.png (neither a JPEG nor a PNG picture)" << false;
+            << QStringList{"@unreadable.png"} << "@book.epub" << "Unreadable image file: @unreadable.png (neither a JPEG nor a PNG picture)" << false;
     QTest::newRow("cover picture that cannot be read")
             << QStringList{"--cover", "@unreadable.png", "@story.txt"} << "@book.epub"
-            << "Can't read an image file: @unreadable.png (neither a JPEG nor a PNG picture)" << false;
+            << "Unreadable image file: @unreadable.png (neither a JPEG nor a PNG picture)" << false;
     QTest::newRow("file of a kind no reader takes")
             << QStringList{"@manuscript.rtf"} << "@book.epub" << "Unsupported files in the contents list. : @manuscript.rtf" << false;
     QTest::newRow("output folder that does not exist")

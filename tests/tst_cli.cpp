@@ -43,6 +43,8 @@ private slots:
     void blankBookInformation();
     void namesOutsideTheSystemsEncodingRefused_data();
     void namesOutsideTheSystemsEncodingRefused();
+    void leadingByteOrderMarkTaken_data();
+    void leadingByteOrderMarkTaken();
     void runsWithoutDisplay();
     void tocTwiceMakesOneContentsPage();
     void reportHeader();
@@ -392,6 +394,21 @@ void TestCli::blankBookInformation_data()
             << QStringList() << key("info.creator1", QStringLiteral("\t")) << missing.arg("Creator1");
     QTest::newRow("publisher of a line end in a project, which becomes a blank")
             << QStringList() << key("info.publisher", QStringLiteral("\r\n")) << missing.arg("Publisher");
+    // Characters no reader shows say nothing either.
+    QTest::newRow("title of a zero-width space as an option")
+            << option(QStringLiteral("--title"), QStringLiteral("\u200B")) << QJsonObject() << missing.arg("Title");
+    QTest::newRow("first creator of a word joiner between spaces as an option")
+            << option(QStringLiteral("--creator1"), QStringLiteral(" \u2060 ")) << QJsonObject()
+            << missing.arg("Creator1");
+    QTest::newRow("publisher of a byte-order mark as an option")
+            << option(QStringLiteral("--publisher"), QStringLiteral("\uFEFF")) << QJsonObject()
+            << missing.arg("Publisher");
+    QTest::newRow("title of a tag character outside the BMP in a project")
+            << QStringList() << key("info.title", QStringLiteral("\U000E0001")) << missing.arg("Title");
+    QTest::newRow("first creator of a soft hyphen in a project")
+            << QStringList() << key("info.creator1", QStringLiteral("\u00AD")) << missing.arg("Creator1");
+    QTest::newRow("publisher of a Hangul filler and an ideographic space in a project")
+            << QStringList() << key("info.publisher", QStringLiteral("\u3164\u3000")) << missing.arg("Publisher");
 
     QTest::newRow("readings, a second creator and a code of white space as options")
             << baseArgs() + QStringList{QStringLiteral("--title-kana"), QStringLiteral(" "),
@@ -409,10 +426,27 @@ void TestCli::blankBookInformation_data()
     optional.insert(QStringLiteral("info.creator2Kana"), QStringLiteral("ヨミ"));
     QTest::newRow("readings, a second creator and an identifier of white space in a project")
             << QStringList() << optional << QString();
+
+    QTest::newRow("readings, a second creator and a code no reader shows as options")
+            << baseArgs() + QStringList{QStringLiteral("--title-kana"), QStringLiteral("\u200B"),
+                                        QStringLiteral("--creator1-kana"), QStringLiteral("\u00AD"),
+                                        QStringLiteral("--creator2"), QStringLiteral("\u2060 "),
+                                        QStringLiteral("--creator2-kana"), QStringLiteral("\uFEFF"),
+                                        QStringLiteral("--publisher-kana"), QStringLiteral("\u3164"),
+                                        QStringLiteral("--code"), QStringLiteral("\U000E0001")}
+            << QJsonObject() << QString();
+    QJsonObject invisible = book;
+    for (const char* name : {"info.titleKana", "info.creator1Kana", "info.creator2", "info.publisherKana",
+                             "info.identifier"})
+        invisible.insert(QLatin1String(name), QStringLiteral("\u200B\u180E"));
+    invisible.insert(QStringLiteral("info.creator2Kana"), QStringLiteral("ヨミ"));
+    QTest::newRow("readings, a second creator and an identifier no reader shows in a project")
+            << QStringList() << invisible << QString();
 }
 
-// A text of white space alone is an empty one on every road: a required one
-// is missing, an optional one is left out of the book, which passes the check.
+// A text of white space and characters no reader shows alone is an empty one
+// on every road: a required one is missing, an optional one is left out of
+// the book, which passes the check.
 void TestCli::blankBookInformation()
 {
     QFETCH(QStringList, args);
@@ -446,11 +480,21 @@ void TestCli::blankBookInformation()
     QDomDocument opf;
     QVERIFY(opf.setContent(TestSupport::readBook(book).value(QStringLiteral("item/standard.opf")), true));
     const QDomElement metadata = opf.documentElement().firstChildElement(QStringLiteral("metadata"));
+    // Something a reader shows: more than white space and the invisible
+    // characters the rows give.
+    const QString invisible = QStringLiteral("\u200B\u00AD\u2060\uFEFF\u3164\u180E");
+    const auto shown = [&invisible](const QString& text) {
+        for (const QChar c : text) {
+            if (!c.isSpace() && !invisible.contains(c) && !c.isSurrogate())
+                return true;
+        }
+        return false;
+    };
     QStringList names;
     for (QDomElement e = metadata.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         names << e.tagName();
         if (!e.hasAttribute(QStringLiteral("name")))
-            QVERIFY2(!e.text().trimmed().isEmpty(), qPrintable(e.tagName() + e.attribute(QStringLiteral("property"))));
+            QVERIFY2(shown(e.text()), qPrintable(e.tagName() + e.attribute(QStringLiteral("property"))));
     }
     QCOMPARE(names.count(QStringLiteral("creator")), 1);
     QCOMPARE(names.count(QStringLiteral("identifier")), 1);
@@ -515,6 +559,51 @@ void TestCli::namesOutsideTheSystemsEncodingRefused()
                                          "the file, or give the argument in UTF-8.")}));
     QCOMPARE(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
+}
+
+void TestCli::leadingByteOrderMarkTaken_data()
+{
+    QTest::addColumn<QString>("option");  // the argument that begins with U+FEFF; none: the manuscript
+
+    QTest::newRow("title beginning with a byte-order mark is taken without it") << QStringLiteral("--title");
+    QTest::newRow("manuscript whose name begins with one is found under that name") << QString();
+    QTest::newRow("book whose name begins with one is written under that name") << QStringLiteral("--output");
+}
+
+// An argument that begins with U+FEFF is valid UTF-8 and taken: a text of
+// the book without the mark, which is no part of it, a file name as
+// written, for without it the name is another file's.
+void TestCli::leadingByteOrderMarkTaken()
+{
+    QFETCH(QString, option);
+    const QString mark(QChar(0xFEFF));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Names relative to the folder the program runs in, so that the mark
+    // begins the argument.
+    QStringList args = baseArgs();
+    QString book = QStringLiteral("book.epub");
+    QString manuscript = QStringLiteral("ch.txt");
+    if (option == QLatin1String("--title"))
+        args[args.indexOf(option) + 1] = mark + QStringLiteral("Book");
+    else if (option == QLatin1String("--output"))
+        book.prepend(mark);
+    else
+        manuscript.prepend(mark);
+    QVERIFY(QFile::copy(sample(), dir.filePath(manuscript)));
+    args[args.indexOf(QStringLiteral("--output")) + 1] = book;
+    args << manuscript;
+    const auto r = TestSupport::runCli(args, {}, dir.path());
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    book = dir.filePath(book);
+    QVERIFY(QFile::exists(book));
+    if (option == QLatin1String("--output"))
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("book.epub"))));
+    QDomDocument opf;
+    QVERIFY(opf.setContent(TestSupport::readBook(book).value(QStringLiteral("item/standard.opf")), true));
+    const QDomElement metadata = opf.documentElement().firstChildElement(QStringLiteral("metadata"));
+    QCOMPARE(metadata.firstChildElement(QStringLiteral("title")).text(), QStringLiteral("Book"));
+    TAVU_VERIFY_EPUBCHECK(book);
 }
 
 void TestCli::runsWithoutDisplay()

@@ -543,11 +543,11 @@ void TestCliHardening::failsWithoutBook_data()
             << QStringLiteral("No page could be made from the PDF file : %1").arg(file(QStringLiteral("empty.pdf")));
     QTest::newRow("JPEG cut off before its first scan as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("headless.jpg"))}
-            << QStringLiteral("Can't read an image file: %1 (cut off, and what is left cannot be decoded)")
+            << QStringLiteral("Unreadable image file: %1 (cut off, and what is left cannot be decoded)")
                        .arg(file(QStringLiteral("headless.jpg")));
     QTest::newRow("PNG with an empty palette as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("nopalette.png"))}
-            << QStringLiteral("Can't read an image file: %1 (an empty palette)").arg(file(QStringLiteral("nopalette.png")));
+            << QStringLiteral("Unreadable image file: %1 (an empty palette)").arg(file(QStringLiteral("nopalette.png")));
     // The coded data of the one scan, up to the end marker, claiming more
     // than it can fill.
     QFile claiming(file(QStringLiteral("claiming.jpg")));
@@ -557,59 +557,53 @@ void TestCliHardening::failsWithoutBook_data()
     const int coded = small.lastIndexOf("\xFF\xD9") - (scan + 2 + ((quint8(small.at(scan + 2)) << 8) | quint8(small.at(scan + 3))));
     QTest::newRow("JPEG of a few hundred bytes claiming 16000x16000 as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("claiming.jpg"))}
-            << QStringLiteral("Can't read an image file: %1 (%2 bytes of coded data, too few to fill its 16000x16000 "
+            << QStringLiteral("Unreadable image file: %1 (%2 bytes of coded data, too few to fill its 16000x16000 "
                               "pixels)")
                        .arg(file(QStringLiteral("claiming.jpg")))
                        .arg(coded);
     QTest::newRow("JPEG whose colour profile is given twice as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("profiled-twice.jpg"))}
-            << QStringLiteral("Can't read an image file: %1 (colour profile segments that do not make one profile, "
+            << QStringLiteral("Unreadable image file: %1 (colour profile segments that do not make one profile, "
                               "which EPUB checkers refuse; save the picture again to mend it)")
                        .arg(file(QStringLiteral("profiled-twice.jpg")));
     // One verdict, in the same words, on every road.
-    const QString damaged = QStringLiteral("%1: %2 (a damaged PNG signature)");
+    const QString damaged = QStringLiteral("Unreadable image file: %1 (a damaged PNG signature)");
     QTest::newRow("PNG whose signature is damaged as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("damaged.png"))}
-            << damaged.arg(QStringLiteral("Can't read an image file"), file(QStringLiteral("damaged.png")));
+            << damaged.arg(file(QStringLiteral("damaged.png")));
     QTest::newRow("PNG whose signature is damaged in a Markdown chapter")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("damaged.md"))}
-            << damaged.arg(QStringLiteral("Unreadable image file"),
-                           QStringLiteral("damaged.png in %1, line 3").arg(file(QStringLiteral("damaged.md"))));
+            << damaged.arg(QStringLiteral("damaged.png in %1, line 3").arg(file(QStringLiteral("damaged.md"))));
     QTest::newRow("PNG whose signature is damaged on a plain-text line, named as written")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("damaged.txt"))}
-            << damaged.arg(QStringLiteral("Unreadable image file"),
-                           QStringLiteral("damaged.png in %1, line 3").arg(file(QStringLiteral("damaged.txt"))));
-    const QString no_picture = QStringLiteral("%1: %2 (neither a JPEG nor a PNG picture)");
+            << damaged.arg(QStringLiteral("damaged.png in %1, line 3").arg(file(QStringLiteral("damaged.txt"))));
+    const QString no_picture = QStringLiteral("Unreadable image file: %1 (neither a JPEG nor a PNG picture)");
     QTest::newRow("one byte named as a photo as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("photo.jpg"))}
-            << no_picture.arg(QStringLiteral("Can't read an image file"), file(QStringLiteral("photo.jpg")));
+            << no_picture.arg(file(QStringLiteral("photo.jpg")));
     QTest::newRow("one byte named as a photo as the cover")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), QStringLiteral("--cover"),
                                     file(QStringLiteral("photo.jpg")), file(QStringLiteral("ch.txt"))}
-            << no_picture.arg(QStringLiteral("Can't read an image file"), file(QStringLiteral("photo.jpg")));
+            << no_picture.arg(file(QStringLiteral("photo.jpg")));
     QTest::newRow("one byte named as a photo on a plain-text line")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("photo.txt"))}
-            << no_picture.arg(QStringLiteral("Unreadable image file"),
-                              QStringLiteral("photo.jpg in %1, line 2").arg(file(QStringLiteral("photo.txt"))));
+            << no_picture.arg(QStringLiteral("photo.jpg in %1, line 2").arg(file(QStringLiteral("photo.txt"))));
     QTest::newRow("one byte named as a photo in a Markdown chapter")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("photo.md"))}
-            << no_picture.arg(QStringLiteral("Unreadable image file"),
-                              QStringLiteral("photo.jpg in %1, line 3").arg(file(QStringLiteral("photo.md"))));
+            << no_picture.arg(QStringLiteral("photo.jpg in %1, line 3").arg(file(QStringLiteral("photo.md"))));
     QTest::newRow("one byte named as a photo by raw HTML in a Markdown chapter")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("rawphoto.md"))}
-            << no_picture.arg(QStringLiteral("Unreadable image file"),
-                              QStringLiteral("photo.jpg in %1, line 5").arg(file(QStringLiteral("rawphoto.md"))));
+            << no_picture.arg(QStringLiteral("photo.jpg in %1, line 5").arg(file(QStringLiteral("rawphoto.md"))));
     QTest::newRow("PNG whose carriage returns became line feeds as a picture row")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("transferred.png"))}
-            << damaged.arg(QStringLiteral("Can't read an image file"), file(QStringLiteral("transferred.png")));
+            << damaged.arg(file(QStringLiteral("transferred.png")));
     QTest::newRow("PNG whose carriage returns became line feeds as the cover")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), QStringLiteral("--cover"),
                                     file(QStringLiteral("transferred.png")), file(QStringLiteral("ch.txt"))}
-            << damaged.arg(QStringLiteral("Can't read an image file"), file(QStringLiteral("transferred.png")));
+            << damaged.arg(file(QStringLiteral("transferred.png")));
     QTest::newRow("PNG whose carriage returns became line feeds in a Markdown chapter, named as written")
             << info() + QStringList{out, file(QStringLiteral("none.epub")), file(QStringLiteral("transferred.md"))}
-            << damaged.arg(QStringLiteral("Unreadable image file"),
-                           QStringLiteral("./transferred.png in %1, line 5").arg(file(QStringLiteral("transferred.md"))));
+            << damaged.arg(QStringLiteral("./transferred.png in %1, line 5").arg(file(QStringLiteral("transferred.md"))));
 }
 
 void TestCliHardening::failsWithoutBook()

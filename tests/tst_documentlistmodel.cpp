@@ -40,15 +40,6 @@ class tst_documentlistmodel : public QObject
         return item;
     }
 
-    // Appends the way the command line does: spread worked out first.
-    static void appendLaidOut(DocumentListModel& model, DocumentItem item)
-    {
-        int cell = 0;
-        item.page_spread = model.getNextPageSpread(item, cell);
-        item.types_setting_index = cell;
-        QVERIFY(model.append(item));
-    }
-
     // One letter per row: P text page, W Word page with fixed images, I image,
     // F image with fixed handling, C cover image, B blank, T contents, U unsupported
     // file with fixed handling.
@@ -290,12 +281,12 @@ private slots:
         DocumentListModel appended;
         appended.setPageProgressionDirection(direction);
         appended.setAllowSpread(spread);
-        appendLaidOut(appended, itemFromToken(rows.at(0)));
+        QVERIFY(appended.appendLaidOut(itemFromToken(rows.at(0))));
         QCOMPARE(appended.at(0).types_setting_index, 0);
         QCOMPARE(appended.at(0).page_spread, rows.at(0) == 'C' ? PageSpreadType::Center : PageSpreadType::Right);
         if (layoutOf(appended) == layout.left(2)) {
             for (int i = 1; i < rows.count(); i++)
-                appendLaidOut(appended, itemFromToken(rows.at(i)));
+                QVERIFY(appended.appendLaidOut(itemFromToken(rows.at(i))));
             QCOMPARE(layoutOf(appended), layout);
         }
     }
@@ -372,7 +363,7 @@ private slots:
         appended.setPageProgressionDirection(direction);
         appended.setAllowSpread(spread);
         for (const DocumentItem& item : qAsConst(items))
-            appendLaidOut(appended, item);
+            QVERIFY(appended.appendLaidOut(item));
         if (layoutOf(appended).left(2) == layout.left(2)) {
             QCOMPARE(layoutOf(appended), layout);
             QCOMPARE(pagesOf(appended), pages);
@@ -387,9 +378,9 @@ private slots:
         DocumentListModel model;
         model.setPageProgressionDirection(QStringLiteral("right"));
         model.setAllowSpread(true);
-        appendLaidOut(model, itemFromToken('P'));
-        appendLaidOut(model, pdfItem("changing.pdf", 1, true));
-        appendLaidOut(model, itemFromToken('P'));
+        QVERIFY(model.appendLaidOut(itemFromToken('P')));
+        QVERIFY(model.appendLaidOut(pdfItem("changing.pdf", 1, true)));
+        QVERIFY(model.appendLaidOut(itemFromToken('P')));
         QCOMPARE(layoutOf(model), QStringLiteral("R0 L0 R1"));
 
         model.update(1, DocumentListModel::FirstPagePositionRole, int(Document::FirstPagePosition::Even));
@@ -422,8 +413,8 @@ private slots:
         DocumentListModel model;
         model.setPageProgressionDirection(QStringLiteral("right"));
         model.setAllowSpread(true);
-        appendLaidOut(model, pdfTokenItem('V'));
-        appendLaidOut(model, itemFromToken('P'));
+        QVERIFY(model.appendLaidOut(pdfTokenItem('V')));
+        QVERIFY(model.appendLaidOut(itemFromToken('P')));
         QCOMPARE(pagesOf(model), QStringLiteral("C0+L1 R2"));
 
         QSignalSpy changed(&model, &DocumentListModel::dataChanged);
@@ -445,7 +436,7 @@ private slots:
     {
         DocumentListModel model;
         model.setAllowSpread(true);
-        appendLaidOut(model, makeItem(ContentType::Text, touch("a.txt")));
+        QVERIFY(model.appendLaidOut(makeItem(ContentType::Text, touch("a.txt"))));
         QCOMPARE(model.at(0).page_spread, PageSpreadType::Right);
         QSignalSpy direction(&model, &DocumentListModel::pageProgressionDirectionChanged);
         model.setPageProgressionDirection(QStringLiteral("left"));
@@ -463,7 +454,7 @@ private slots:
         model.setPageProgressionDirection(QStringLiteral("right"));
         model.setAllowSpread(true);
         for (int i = 0; i < 4; i++)
-            appendLaidOut(model, makeItem(ContentType::Text, touch("a.txt")));
+            QVERIFY(model.appendLaidOut(makeItem(ContentType::Text, touch("a.txt"))));
         QCOMPARE(layoutOf(model), QStringLiteral("R0 L0 R1 L1"));
         QSignalSpy spread(&model, &DocumentListModel::allowSpreadChanged);
         model.setAllowSpread(false);
@@ -527,7 +518,7 @@ private slots:
         model.setPageProgressionDirection(QStringLiteral("right"));
         model.setAllowSpread(true);
         for (const char* name : { "a.txt", "b.txt", "c.txt" })
-            appendLaidOut(model, makeItem(ContentType::Text, touch(name)));
+            QVERIFY(model.appendLaidOut(makeItem(ContentType::Text, touch(name))));
         model.select(1, DocumentListModel::NormalSelect);
         QSignalSpy modified(&model, &DocumentListModel::modified);
         model.insertBlank(row);
@@ -708,9 +699,9 @@ private slots:
         DocumentListModel model;
         model.setPageProgressionDirection(QStringLiteral("right"));
         model.setAllowSpread(true);
-        appendLaidOut(model, makeItem(ContentType::Image, touch("1.png")));
-        appendLaidOut(model, makeItem(ContentType::Image, touch("2.png")));
-        appendLaidOut(model, makeItem(ContentType::Text, touch("3.txt")));
+        QVERIFY(model.appendLaidOut(makeItem(ContentType::Image, touch("1.png"))));
+        QVERIFY(model.appendLaidOut(makeItem(ContentType::Image, touch("2.png"))));
+        QVERIFY(model.appendLaidOut(makeItem(ContentType::Text, touch("3.txt"))));
         model.update(0, DocumentListModel::IsCoverRole, true);
         QVERIFY(model.containCoverPage());
         QCOMPARE(layoutOf(model), QStringLiteral("C0 R1 L1"));
@@ -1151,6 +1142,8 @@ private slots:
                 << QList<int> { 4 } << QStringList { "b" };
         QTest::newRow("no page number is dropped") << R"({"values": [{"content": "x", "epub": "bad"}, {"epub": "none"}, {"content": 0, "epub": "zero"}, {"content": 6, "epub": "6"}]})"
                 << QList<int> { 6 } << QStringList { "6" };
+        QTest::newRow("empty or blank page number is dropped") << R"({"values": [{"content": "", "epub": "empty"}, {"content": " ", "epub": "blank"}, {"content": " 7 ", "epub": "vii"}]})"
+                << QList<int> { 7 } << QStringList { "vii" };
         QTest::newRow("not an object") << R"([1, 2])" << QList<int> {} << QStringList {};
     }
     void pageNumbersRoundTrip()

@@ -377,6 +377,39 @@ void TestEpubMaker::blankBookInformation_data()
     QTest::newRow("publisher of ideographic spaces")
             << QByteArray("publisher") << QStringLiteral("\u3000\u3000") << missing.arg(QStringLiteral("Publisher"));
     QTest::newRow("title of a word between blanks is taken") << QByteArray("title") << " A " << QString();
+    // Nor are characters no reader shows, alone or among white space.
+    QTest::newRow("title of a zero-width space") << QByteArray("title") << QStringLiteral("\u200B")
+                                                 << missing.arg(QStringLiteral("Title"));
+    QTest::newRow("title of a byte-order mark") << QByteArray("title") << QStringLiteral("\uFEFF")
+                                                << missing.arg(QStringLiteral("Title"));
+    QTest::newRow("first creator of a soft hyphen between spaces")
+            << QByteArray("creator1") << QStringLiteral(" \u00AD ") << missing.arg(QStringLiteral("Creator1"));
+    QTest::newRow("first creator of a word joiner") << QByteArray("creator1") << QStringLiteral("\u2060")
+                                                    << missing.arg(QStringLiteral("Creator1"));
+    QTest::newRow("publisher of a Hangul filler and an ideographic space")
+            << QByteArray("publisher") << QStringLiteral("\u3164\u3000") << missing.arg(QStringLiteral("Publisher"));
+    QTest::newRow("publisher of a Mongolian vowel separator")
+            << QByteArray("publisher") << QStringLiteral("\u180E") << missing.arg(QStringLiteral("Publisher"));
+    QTest::newRow("title of variation selectors and joiners")
+            << QByteArray("title") << QStringLiteral("\uFE0F\u200D\u200C") << missing.arg(QStringLiteral("Title"));
+    QTest::newRow("title of tag characters, each a surrogate pair")
+            << QByteArray("title") << QStringLiteral("\U000E0001\U000E007F") << missing.arg(QStringLiteral("Title"));
+    // The ends of the ranges: the last invisible one and the visible one after it.
+    QTest::newRow("title of the soft hyphen, alone in its range")
+            << QByteArray("title") << QStringLiteral("\u00AD") << missing.arg(QStringLiteral("Title"));
+    QTest::newRow("title of the registered sign after it is taken")
+            << QByteArray("title") << QStringLiteral("\u00AE") << QString();
+    QTest::newRow("title of the right-to-left mark, last of its range")
+            << QByteArray("title") << QStringLiteral("\u200F") << missing.arg(QStringLiteral("Title"));
+    QTest::newRow("title of the hyphen after it is taken") << QByteArray("title") << QStringLiteral("\u2010")
+                                                           << QString();
+    QTest::newRow("title of the last code point of the tag and selector planes")
+            << QByteArray("title") << QStringLiteral("\U000E0FFF") << missing.arg(QStringLiteral("Title"));
+    QTest::newRow("title of the code point after them is taken")
+            << QByteArray("title") << QStringLiteral("\U000E1000") << QString();
+    // With something shown, they stay as written.
+    QTest::newRow("title of a word and a zero-width space is taken")
+            << QByteArray("title") << QStringLiteral("A\u200B") << QString();
     // Optional: left out of the book, as an empty value is.
     QTest::newRow("title reading of one space") << QByteArray("titleKana") << " " << QString();
     QTest::newRow("first creator's reading of a tab") << QByteArray("creator1Kana") << "\t" << QString();

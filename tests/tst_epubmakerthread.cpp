@@ -325,12 +325,12 @@ void TestEpubMakerThread::errorCounting()
     if (elsewhere)
         worker.moveToThread(&thread);
     QSignalSpy reports(&worker, &EpubMakerThread::makeReportMessageOccurred);
-    worker.reportFinding(Document::ReportLevel::Normal, QStringLiteral("fine"));
-    worker.reportFinding(Document::ReportLevel::Warning, QStringLiteral("unresolved link"));
+    worker.report(Document::ReportLevel::Normal, QStringLiteral("fine"));
+    worker.report(Document::ReportLevel::Warning, QStringLiteral("unresolved link"));
     QCOMPARE(worker.makingErrorCount(), 0);
-    worker.reportFinding(Document::ReportLevel::Error, QStringLiteral("broken"));
-    worker.reportFinding(Document::ReportLevel::Fatal, QStringLiteral("worse"));
-    worker.reportFinding(Document::ReportLevel::Warning, QStringLiteral("later warning"));
+    worker.report(Document::ReportLevel::Error, QStringLiteral("broken"));
+    worker.report(Document::ReportLevel::Fatal, QStringLiteral("worse"));
+    worker.report(Document::ReportLevel::Warning, QStringLiteral("later warning"));
     QCOMPARE(worker.makingErrorCount(), 2);
     QCOMPARE(worker.makingErrorMessage(), QStringLiteral("worse"));
     QCOMPARE(reports.count(), 5);
@@ -362,14 +362,14 @@ void TestEpubMakerThread::foldedErrorsStillCount()
     EpubMakerThread worker;
     QSignalSpy reports(&worker, &EpubMakerThread::makeReportMessageOccurred);
     const QString missing = QStringLiteral("Picture file not found: /books/fig-%1.png");
-    worker.startFoldingFindings();
+    worker.tellRepeats();
     for (int i = 1; i <= ReportDigest::shownPerKind + 50; ++i)
         worker.report(Document::ReportLevel::Error, missing.arg(i));
     for (int i = 0; i < 3; ++i)
         worker.report(Document::ReportLevel::Error, missing.arg(1));
     QCOMPARE(worker.makingErrorCount(), ReportDigest::shownPerKind + 50 + 3);
     QCOMPARE(reports.count(), ReportDigest::shownPerKind);
-    worker.reportRepeatedFindings();
+    worker.tellRepeats();
     QCOMPARE(worker.makingErrorCount(), ReportDigest::shownPerKind + 50 + 3);
     QCOMPARE(reports.count(), ReportDigest::shownPerKind + 2);
     QCOMPARE(reports.at(ReportDigest::shownPerKind).at(1).toString(),
@@ -440,7 +440,7 @@ void TestEpubMakerThread::unknownRowStopsBeforePackaging()
     notes.close();
     list.append(contentRow(Document::ContentType::Unknown, path));
     EpubMakerThread worker;
-    worker.reportFinding(Document::ReportLevel::Error, QStringLiteral("left over from before"));
+    worker.report(Document::ReportLevel::Error, QStringLiteral("left over from before"));
     QString folder;
     connect(&worker, &EpubMakerThread::makeProgressChanged, this, [&](uint, const QString& text) {
         if (text == QLatin1String("Making mimetype file..."))
@@ -837,12 +837,8 @@ void TestEpubMakerThread::pageSidesFollowEveryPage()
 
     // Laid out as the command line lays it out: rows first, then the book's direction.
     DocumentListModel list;
-    for (DocumentItem row : qAsConst(rows)) {
-        int cell = 0;
-        row.page_spread = list.getNextPageSpread(row, cell);
-        row.types_setting_index = cell;
-        QVERIFY(list.append(row));
-    }
+    for (const DocumentItem& row : qAsConst(rows))
+        QVERIFY(list.appendLaidOut(row));
     list.setPageProgressionDirection(direction);
     list.setAllowSpread(spreads);
 
@@ -899,12 +895,8 @@ void TestEpubMakerThread::pageSidesFollowEveryPage()
     DocumentListModel appended;
     appended.setPageProgressionDirection(direction);
     appended.setAllowSpread(spreads);
-    for (DocumentItem row : qAsConst(rows)) {
-        int cell = 0;
-        row.page_spread = appended.getNextPageSpread(row, cell);
-        row.types_setting_index = cell;
-        QVERIFY(appended.append(row));
-    }
+    for (const DocumentItem& row : qAsConst(rows))
+        QVERIFY(appended.appendLaidOut(row));
     if (appended.at(0).page_spread != list.at(0).page_spread)
         return;
     for (int row = 1; row < list.count(); ++row) {

@@ -424,6 +424,7 @@ private slots:
         QTest::addColumn<QStringList>("contents");
         QTest::addColumn<QStringList>("pageList");
         QTest::addColumn<QStringList>("svgMarks");  // id and type of each labelled page's svg
+        QTest::addColumn<QString>("fourth");         // the fourth page's label
 
         const QStringList top = {"xhtml/p-0001.xhtml|第1章|1", "xhtml/p-0003.xhtml|Chapter 2|1",
                                  "xhtml/p-0005.xhtml|Appendix|1"};
@@ -431,7 +432,8 @@ private slots:
             << 1 << 0 << top
             << QStringList({"xhtml/p-0001.xhtml|0|i", "xhtml/p-0002.xhtml|1|ii", "xhtml/p-0004.xhtml|2|1"})
             << QStringList({"/xhtml/p-0001.xhtml|pagenum_0|", "/xhtml/p-0002.xhtml|pagenum_1|pagebreak",
-                            "/xhtml/p-0004.xhtml|pagenum_2|pagebreak"});
+                            "/xhtml/p-0004.xhtml|pagenum_2|pagebreak"})
+            << "1";
         QTest::newRow("contents level 2 adds second-level entries on their pages")
             << 2 << 0
             << QStringList({"xhtml/p-0001.xhtml|第1章|1", "xhtml/p-0002.xhtml|Section 1.1|2",
@@ -439,7 +441,8 @@ private slots:
                             "xhtml/p-0005.xhtml|Appendix|1"})
             << QStringList({"xhtml/p-0001.xhtml|0|i", "xhtml/p-0002.xhtml|1|ii", "xhtml/p-0004.xhtml|2|1"})
             << QStringList({"/xhtml/p-0001.xhtml|pagenum_0|", "/xhtml/p-0002.xhtml|pagenum_1|pagebreak",
-                            "/xhtml/p-0004.xhtml|pagenum_2|pagebreak"});
+                            "/xhtml/p-0004.xhtml|pagenum_2|pagebreak"})
+            << "1";
         QTest::newRow("contents level 3 keeps outline order on one page")
             << 3 << 0
             << QStringList({"xhtml/p-0001.xhtml|第1章|1", "xhtml/p-0002.xhtml|Section 1.1|2",
@@ -447,14 +450,23 @@ private slots:
                             "xhtml/p-0004.xhtml|Detail 2.1.1|3", "xhtml/p-0005.xhtml|Appendix|1"})
             << QStringList({"xhtml/p-0001.xhtml|0|i", "xhtml/p-0002.xhtml|1|ii", "xhtml/p-0004.xhtml|2|1"})
             << QStringList({"/xhtml/p-0001.xhtml|pagenum_0|", "/xhtml/p-0002.xhtml|pagenum_1|pagebreak",
-                            "/xhtml/p-0004.xhtml|pagenum_2|pagebreak"});
+                            "/xhtml/p-0004.xhtml|pagenum_2|pagebreak"})
+            << "1";
         QTest::newRow("first page of a PDF later in the book is a page break")
             << 1 << 2
             << QStringList({"xhtml/p-0003.xhtml|第1章|1", "xhtml/p-0005.xhtml|Chapter 2|1",
                             "xhtml/p-0007.xhtml|Appendix|1"})
             << QStringList({"xhtml/p-0003.xhtml|0|i", "xhtml/p-0004.xhtml|1|ii", "xhtml/p-0006.xhtml|2|1"})
             << QStringList({"/xhtml/p-0003.xhtml|pagenum_0|pagebreak", "/xhtml/p-0004.xhtml|pagenum_1|pagebreak",
-                            "/xhtml/p-0006.xhtml|pagenum_2|pagebreak"});
+                            "/xhtml/p-0006.xhtml|pagenum_2|pagebreak"})
+            << "1";
+        // Blanks are no label: the page shows its own number, not its place in the list.
+        QTest::newRow("label of blanks shows the page's own number")
+            << 1 << 0 << top
+            << QStringList({"xhtml/p-0001.xhtml|0|i", "xhtml/p-0002.xhtml|1|ii", "xhtml/p-0004.xhtml|2|4"})
+            << QStringList({"/xhtml/p-0001.xhtml|pagenum_0|", "/xhtml/p-0002.xhtml|pagenum_1|pagebreak",
+                            "/xhtml/p-0004.xhtml|pagenum_2|pagebreak"})
+            << QStringLiteral(" \u3000");
     }
     void labelsAndOutline()
     {
@@ -463,6 +475,7 @@ private slots:
         QFETCH(QStringList, contents);
         QFETCH(QStringList, pageList);
         QFETCH(QStringList, svgMarks);
+        QFETCH(QString, fourth);
 
         Run run;
         runOf(run.worker).page_counter += pagesBefore;
@@ -470,7 +483,7 @@ private slots:
         row.toc_level = tocLevel;
         row.page_numbers.insert(1, PageNumberItem{1, "i"});
         row.page_numbers.insert(2, PageNumberItem{2, "ii"});
-        row.page_numbers.insert(4, PageNumberItem{4, "1"});
+        row.page_numbers.insert(4, PageNumberItem{4, fourth});
         QVERIFY(run.worker.makeImagePageFromPdf(row));
         QCOMPARE(run.errors(), QStringList());
 
@@ -826,11 +839,11 @@ private slots:
         QTest::addColumn<QString>("message");  // %1: the source path
         QTest::newRow("missing picture") << "image" << "missing" << "Picture file not found: %1";
         QTest::newRow("picture that cannot be read names the file and why")
-            << "image" << "garbage" << "Can't read an image file: %1 (neither a JPEG nor a PNG picture)";
+            << "image" << "garbage" << "Unreadable image file: %1 (neither a JPEG nor a PNG picture)";
         QTest::newRow("empty picture file") << "image" << "empty"
-                                            << "Can't read an image file: %1 (neither a JPEG nor a PNG picture)";
+                                            << "Unreadable image file: %1 (neither a JPEG nor a PNG picture)";
         QTest::newRow("gif picture says which pictures are carried")
-            << "image" << "gif" << "Can't read an image file: %1 (a GIF picture, and only JPEG and PNG pictures are carried)";
+            << "image" << "gif" << "Unreadable image file: %1 (a GIF picture, and only JPEG and PNG pictures are carried)";
         const QString bound = QStringLiteral("megapixels, more than the 268.4 megapixels (16384x16384 pixels) a "
                                              "picture in a book may have; scale it down to make the book)");
         QTest::newRow("png past the pixel bound is too large, with the bound and the remedy")
@@ -838,9 +851,9 @@ private slots:
         QTest::newRow("jpeg past the pixel bound is too large in the same words")
             << "image" << "huge jpeg" << "Image file too large for a book: %1 (60000x60000 pixels is 3600.0 " + bound;
         QTest::newRow("png of an empty palette says so")
-            << "image" << "empty palette" << "Can't read an image file: %1 (an empty palette)";
+            << "image" << "empty palette" << "Unreadable image file: %1 (an empty palette)";
         QTest::newRow("png whose signature is damaged is a damaged png, not another kind")
-            << "image" << "damaged signature" << "Can't read an image file: %1 (a damaged PNG signature)";
+            << "image" << "damaged signature" << "Unreadable image file: %1 (a damaged PNG signature)";
         QTest::newRow("missing PDF") << "pdf" << "missing" << "Fail open pdf : File not found.";
         QTest::newRow("text file named pdf") << "pdf" << "garbage" << "Fail open pdf : Invalid file format.";
         QTest::newRow("password-protected PDF") << "pdf" << "encrypted" << "Fail open pdf : Incorrect password.";

@@ -481,6 +481,11 @@ void TestPackage::pageList_data()
         << "(A)"
         << QStringList{"xhtml/p-0001.xhtml", "xhtml/p-0001.xhtml#pagenum_0", "xhtml/p-0001.xhtml#pagenum_1",
                        "xhtml/p-0001.xhtml#pagenum_2"};
+    QTest::newRow("page labels, one of blanks shows its number")
+        << QStringList{"A"} << 999u << QStringList{"p-0001.xhtml"} << QStringList{"i", " \u3000", "3"}
+        << QStringList() << "(A)"
+        << QStringList{"xhtml/p-0001.xhtml", "xhtml/p-0001.xhtml#pagenum_0", "xhtml/p-0001.xhtml#pagenum_1",
+                       "xhtml/p-0001.xhtml#pagenum_2"};
     // The labels come in the order the rows were made; the cover PDF row
     // came last, while its first page opens the spine.
     QTest::newRow("labels of a PDF cover row made after labelled PDF rows follow the spine")
@@ -526,14 +531,14 @@ void TestPackage::pageList()
     QCOMPARE(pages.isNull(), labels.isEmpty());
     if (!labels.isEmpty()) {
         QCOMPARE(pages.attribute(QStringLiteral("hidden")), QStringLiteral("hidden"));
-        // Each entry shows its own label; an empty one its number.
+        // Each entry shows its own label; an empty or blank one its number.
         const QDomNodeList links = pages.elementsByTagName(QStringLiteral("a"));
         QCOMPARE(links.count(), labels.size());
         for (int i = 0; i < links.count(); ++i) {
             const QDomElement link = links.at(i).toElement();
             const int number = link.attribute(QStringLiteral("href")).section(QStringLiteral("#pagenum_"), 1).toInt();
             const QString label = labels.at(number);
-            QCOMPARE(link.text(), label.isEmpty() ? QString::number(number) : label);
+            QCOMPARE(link.text(), label.trimmed().isEmpty() ? QString::number(number) : label);
         }
     }
 }

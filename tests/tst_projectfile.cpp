@@ -147,15 +147,6 @@ public:
     }
 };
 
-// A row as the list would get it when appended now.
-void appendRow(DocumentListModel& model, DocumentItem item)
-{
-    int cell = 0;
-    item.page_spread = model.getNextPageSpread(item, cell);
-    item.types_setting_index = cell;
-    QVERIFY(model.append(item));
-}
-
 // Fills %1 and %2 without complaining about texts that have neither.
 QString filled(QString text, const QString& first, const QString& second = QString())
 {
@@ -607,7 +598,7 @@ void TestProjectFile::pathsWrittenRelative()
     item.content_type = Document::ContentType::Text;
     item.exist_file = true;
     item.image_map.append({QRect(1, 2, 3, 4), absolute});
-    appendRow(rows, item);
+    QVERIFY(rows.appendLaidOut(item));
     QVERIFY(saver.save(file));
 
     const QJsonObject root = readJson(file);
@@ -707,12 +698,12 @@ void TestProjectFile::movedProjectFolderKeepsPaths()
     DocumentItem text;
     text.path = before + QStringLiteral("/text/ch1.txt");
     text.content_type = Document::ContentType::Text;
-    appendRow(rows, text);
+    QVERIFY(rows.appendLaidOut(text));
     DocumentItem picture;
     picture.path = before + QStringLiteral("/pic.png");
     picture.content_type = Document::ContentType::Image;
     picture.image_map.append({QRect(0, 0, 10, 10), before + QStringLiteral("/text/ch1.txt")});
-    appendRow(rows, picture);
+    QVERIFY(rows.appendLaidOut(picture));
     QVERIFY(saver.save(before + QStringLiteral("/book.tavu")));
 
     QVERIFY(QDir().rename(before, after));
@@ -771,14 +762,14 @@ void TestProjectFile::rowsRoundTrip()
     cover.is_cover = true;
     cover.image_map.append({QRect(10, 20, 30, 40), folder + QStringLiteral("/ch1.docx")});
     cover.image_map.append({QRect(0, 0, 1, 1), tmp->path() + QStringLiteral("/elsewhere.md")});
-    appendRow(rows, cover);
+    QVERIFY(rows.appendLaidOut(cover));
 
     DocumentItem toc;
     toc.path = QStringLiteral("Toc");
     toc.exist_file = true;
     toc.content_type = Document::ContentType::Toc;
     toc.toc_level = 2;
-    appendRow(rows, toc);
+    QVERIFY(rows.appendLaidOut(toc));
 
     DocumentItem word;
     word.path = folder + QStringLiteral("/ch1.docx");
@@ -789,7 +780,7 @@ void TestProjectFile::rowsRoundTrip()
     word.image_handling = Document::ImageHandlingType::Scroll;
     word.first_page_position = Document::FirstPagePosition::Even;
     word.toc_level = 3;
-    appendRow(rows, word);
+    QVERIFY(rows.appendLaidOut(word));
 
     DocumentItem pdf;
     pdf.path = folder + QStringLiteral("/scan.pdf");
@@ -799,19 +790,19 @@ void TestProjectFile::rowsRoundTrip()
     pdf.page_numbers.insert(1, {1, QStringLiteral("i")});
     pdf.page_numbers.insert(3, {3, QStringLiteral("iii")});
     pdf.page_numbers.insert(2, {2, QStringLiteral("ii")});
-    appendRow(rows, pdf);
+    QVERIFY(rows.appendLaidOut(pdf));
 
     DocumentItem blank;
     blank.path = QStringLiteral("Blank");
     blank.exist_file = true;
     blank.content_type = Document::ContentType::Blank;
-    appendRow(rows, blank);
+    QVERIFY(rows.appendLaidOut(blank));
 
     DocumentItem missing;
     missing.path = folder + QStringLiteral("/notes.md");
     missing.exist_file = false;
     missing.content_type = Document::ContentType::Markdown;
-    appendRow(rows, missing);
+    QVERIFY(rows.appendLaidOut(missing));
 
     const QString file = folder + QStringLiteral("/book.tavu");
     QVERIFY(saver.save(file));
@@ -1609,7 +1600,7 @@ void TestProjectFile::cliLoadsProjectBeforeOptions()
     blank.path = QStringLiteral("BLANK");
     blank.exist_file = true;
     blank.content_type = Document::ContentType::Blank;
-    appendRow(model, blank);
+    QVERIFY(model.appendLaidOut(blank));
     const QString project = path(QStringLiteral("project.tavu"));
     QVERIFY(maker.save(project));
 

@@ -1305,6 +1305,11 @@ private slots:
             << "PNG" << 6 << "no byte order, then whole" << QSize(30, 40) << QPoint(20, 0);
         QTest::newRow("png whose first whole eXIf chunk says nothing is shown as stored, whatever follows")
             << "PNG" << 6 << "silent, then turned" << QSize(40, 30) << QPoint(0, 0);
+        // libpng keeps a chunk of up to 8000000 bytes.
+        QTest::newRow("png whose eXIf chunk is as long as libpng keeps is turned")
+            << "PNG" << 6 << "padded to the bound" << QSize(30, 40) << QPoint(20, 0);
+        QTest::newRow("png whose eXIf chunk is a byte longer than libpng keeps is shown as stored")
+            << "PNG" << 6 << "padded past the bound" << QSize(40, 30) << QPoint(0, 0);
     }
     void shownSize()
     {
@@ -1330,6 +1335,11 @@ private slots:
             bytes = TestSupport::pngTurned(bytes, orientation, big_endian);
         } else if (where == QLatin1String("damaged")) {
             bytes.insert(33, pngChunk("eXIf", TestSupport::exifOrientation(orientation), true));
+        } else if (where.startsWith(QLatin1String("padded"))) {
+            // The orientation's directory, then zeros no offset points into.
+            QByteArray exif = TestSupport::exifOrientation(orientation);
+            exif.append(QByteArray(8000000 - exif.size() + (where.endsWith(QLatin1String("past the bound")) ? 1 : 0), '\0'));
+            bytes.insert(33, pngChunk("eXIf", exif));
         } else if (where.endsWith(QLatin1String(", then whole")) || where.endsWith(QLatin1String(", then turned"))) {
             QByteArray first = TestSupport::exifOrientation(orientation);
             if (where.startsWith(QLatin1String("no byte order")))

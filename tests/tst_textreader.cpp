@@ -563,6 +563,10 @@ void TestTextReader::inlineMarks_data()
         << "image" << "[a(b](https://example.com/)" << "\"[a(b](https://example.com/)\"";
     QTest::newRow("empty link text shows the address")
         << "image" << "[](https://example.com/)" << "link(https://example.com/) \"https://example.com/\"[u] /link";
+    // The href is encoded, the words shown are the address as the author wrote it.
+    QTest::newRow("empty link text shows the address as written, not encoded")
+        << "image" << "[](https://example.com/検索 語?q={a})"
+        << "link(https://example.com/%E6%A4%9C%E7%B4%A2%20%E8%AA%9E?q=%7Ba%7D) \"https://example.com/検索 語?q={a}\"[u] /link";
     QTest::newRow("link then image")
         << "image" << "[サイト](https://example.com/)と![絵](a.png)"
         << "link(https://example.com/) \"サイト\"[u] /link \"と\" img($D/a.png|絵)";

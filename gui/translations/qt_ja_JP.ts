@@ -1432,10 +1432,6 @@ Throw them away?</source>
         <translation>脚注ページを作成中...</translation>
     </message>
     <message>
-        <source>Can&apos;t read an image file: %1</source>
-        <translation>画像ファイルを読み込めません: %1</translation>
-    </message>
-    <message>
         <source>Fail open pdf : %1</source>
         <translation>PDFを開けません : %1</translation>
     </message>

@@ -1901,10 +1901,23 @@ void TestGuiMainWindow::blankBookInformationIsRefused_data()
     QTest::newRow("Japanese interface, title of full-width spaces")
         << "ja_JP" << "titleTextField" << ideographic + ideographic << false
         << QString::fromUtf8("書籍情報が足りません。 : タイトル");
+    // Characters no reader shows are no information either.
+    QTest::newRow("title of a zero-width space") << "en_US" << "titleTextField" << QStringLiteral("\u200B") << false
+                                                 << "Book information is missing. : Title";
+    QTest::newRow("first creator of a soft hyphen and a byte-order mark, pasted")
+        << "en_US" << "creator1TextField" << QStringLiteral("\u00AD\uFEFF") << true
+        << "Book information is missing. : Creator1";
+    QTest::newRow("publisher of a tag character outside the BMP, pasted")
+        << "en_US" << "publisherTextField" << QStringLiteral("\U000E0001") << true
+        << "Book information is missing. : Publisher";
+    QTest::newRow("Japanese interface, title of a Hangul filler between full-width spaces")
+        << "ja_JP" << "titleTextField" << ideographic + QStringLiteral("\u3164") + ideographic << false
+        << QString::fromUtf8("書籍情報が足りません。 : タイトル");
 }
 
-// Book information of white space alone is missing information: the make
-// page says which, and no run starts, until something is typed there.
+// Book information of white space and characters no reader shows alone is
+// missing information: the make page says which, and no run starts, until
+// something is typed there.
 void TestGuiMainWindow::blankBookInformationIsRefused()
 {
     QFETCH(QString, locale);
