@@ -50,14 +50,9 @@ QString ReportDigest::kindOf(Document::ReportLevel level, const QString& message
 {
     QString kind = QString::number(int(level)) + QLatin1Char('|');
     kind.reserve(kind.size() + message.size());
-    const QLatin1String arrow("->");
     const QStringList words = withQuotesEmptied(message).split(QLatin1Char(' '));
     for (int w = 0; w < words.size(); ++w) {
-        QString word = words.at(w);
-        // An element path counts as the element it ends in.
-        const int last = word.lastIndexOf(arrow);
-        if (last >= 0)
-            word = word.mid(last + arrow.size());
+        const QString& word = words.at(w);
         if (w > 0)
             kind += QLatin1Char(' ');
         // Which file, as which line or which picture, is a place.

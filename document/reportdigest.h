@@ -20,7 +20,7 @@ class ReportDigest
 {
     Q_DECLARE_TR_FUNCTIONS(ReportDigest)
 public:
-    // A line is cut to this many characters (an element path can be long).
+    // A line is cut to this many characters.
     static constexpr int maxLineLength = 400;
     // The lines of one kind shown whole before the rest are only counted.
     static constexpr int shownPerKind = 100;
@@ -36,8 +36,7 @@ public:
     // locates something not counting: numbers that count or locate (lines,
     // sizes, counters: "line 12", "1280x1920"), a word that names a file or
     // an address ("fig-2.gif", "/books/02/a.png", "xhtml/p-0003.xhtml",
-    // "http://example.com/a.png"), a name in quotes ("Chart 1"); an element
-    // path ("document->body->p->foo") counts as the element it ends in.
+    // "http://example.com/a.png"), a name in quotes ("Chart 1").
     // Digits joined to a letter are part of a word ("gear9", "h1") and count.
     static QString kindOf(Document::ReportLevel level, const QString& message);
     // The line as it is shown: cut in the middle when it is too long.

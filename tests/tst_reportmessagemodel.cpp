@@ -213,7 +213,7 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         // Lines are sent as Warnings; one that starts "Normal:" is sent without it as a line of progress.
 
-        const QString tag = QStringLiteral("unsupport tag : document->body->p->x%1");
+        const QString tag = QStringLiteral("The element \"x%1\" in paragraph 3 is not known: it is left out of the book with all it holds.");
         QTest::newRow("a hundred thousand unknown elements")
                 << QStringList{tag.arg(1)} << 100000
                 << QStringList{tag.arg(1), QStringLiteral("Repeated 99999 more times: ") + tag.arg(1)};
@@ -258,12 +258,10 @@ private slots:
             files << QStringLiteral("Picture file not found: /books/fig-%1.png").arg(i);
         QTest::newRow("lines naming a hundred and fifty files")
                 << files << 1 << files.mid(0, 100) + QStringList{QStringLiteral("And 50 more like it: ") + files.first()};
-        QTest::newRow("unknown elements ever deeper")
-                << QStringList{QStringLiteral("unsupport tag : document->body->p->foo"),
-                               QStringLiteral("unsupport tag : document->body->p->customXml->foo")}
-                << 1
-                << QStringList{QStringLiteral("unsupport tag : document->body->p->foo"),
-                               QStringLiteral("unsupport tag : document->body->p->customXml->foo")};
+        const QString unknown = QStringLiteral("The element \"%1\" in paragraph 3 is not known: it is left out of the book with all it holds.");
+        QTest::newRow("unknown elements of other names")
+                << QStringList{unknown.arg("foo"), unknown.arg("bar")} << 1
+                << QStringList{unknown.arg("foo"), unknown.arg("bar")};
         const QString raw = QStringLiteral("Raw HTML in /books/chapter.md, line %1: %2");
         QTest::newRow("different findings of one chapter")
                 << QStringList{raw.arg(5).arg("<font> is left out"), raw.arg(7).arg("onclick is left out")} << 1
@@ -339,19 +337,16 @@ private slots:
         QCOMPARE(kept, rows);
     }
 
-    // A line longer than 400 characters (a deep element path) is cut in its
+    // A line longer than 400 characters is cut in its
     // middle to 400, keeping its start and its end; one of 400 is whole.
     void longLineCut_data()
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("whole");
-        QString path = QStringLiteral("document->body");
-        for (int i = 0; i < 20000; ++i)
-            path += QStringLiteral("->tbl->tr->tc");
-        QTest::newRow("deep element path") << QStringLiteral("unsupport tag : ") + path + QStringLiteral("->foo")
-                                           << false;
-        const QString start = QStringLiteral("unsupport tag : document->body");
-        const QString end = QStringLiteral("->tc->foo");
+        const QString start = QStringLiteral("Found invalid link: ");
+        const QString end = QStringLiteral(" (xhtml/p-0001.xhtml)");
+        QTest::newRow("line of 260,000 characters")
+                << start + QString(260000, QLatin1Char('x')) + end << false;
         QTest::newRow("line of 400 characters")
                 << start + QString(400 - start.size() - end.size(), QLatin1Char('x')) + end << true;
         QTest::newRow("line of 401 characters")
@@ -370,8 +365,8 @@ private slots:
         }
         QCOMPARE(kept.size(), 400);
         QVERIFY(kept.contains(QStringLiteral("...")));
-        QVERIFY(kept.startsWith(QStringLiteral("unsupport tag : document->body")));
-        QVERIFY(kept.endsWith(QStringLiteral("->tc->foo")));
+        QVERIFY(kept.startsWith(QStringLiteral("Found invalid link: xx")));
+        QVERIFY(kept.endsWith(QStringLiteral("xx (xhtml/p-0001.xhtml)")));
     }
 
     void copyToClipboard()

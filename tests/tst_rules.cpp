@@ -450,7 +450,7 @@ private slots:
                            + QStringList{QStringLiteral("Repeated once more: ") + picture.arg(7),
                                          QStringLiteral("Repeated once more: ") + chart.arg(1).arg(3),
                                          QStringLiteral("And 2 more like it: ") + picture.arg(1)};
-        const QString tag = QStringLiteral("unsupport tag : document->body->p->foo");
+        const QString tag = QStringLiteral("The element \"foo\" in paragraph 3 is not known: it is left out of the book with all it holds.");
         QTest::newRow("a hundred thousand unknown elements are one line and a count")
                 << QStringList(QVector<QString>(100000, tag).toList()) << QString()
                 << QStringList{tag, QStringLiteral("Repeated 99999 more times: ") + tag};
@@ -473,7 +473,7 @@ private slots:
                                              "http://example.com/%1.png")},
             {"quoted names", QStringLiteral("The chart \"Sales of year X%1\" is left out of the book.")},
             {"names in corner brackets", QString::fromUtf8("図「第%1図」は本に入りません。")},
-            {"element paths", QStringLiteral("unsupport tag : document->body->tbl%1->foo")},
+            {"places in a document", QStringLiteral("The element \"foo\" after paragraph %1 is not known: it is left out of the book with all it holds.")},
         };
         for (const auto& kind : kinds) {
             const QStringList at_bound = kindOfLines(kind.line, bound);
@@ -570,12 +570,11 @@ private slots:
         QTest::newRow("a quote never closed is a word")
                 << chart.arg("\"Sales") << chart.arg("\"Costs") << warning << false;
         QTest::newRow("unquoted names are words") << chart.arg("Sales") << chart.arg("Costs") << warning << false;
-        const QString tag = QStringLiteral("unsupport tag : %1");
-        QTest::newRow("element paths ending in the same element")
-                << tag.arg("document->body->p->foo") << tag.arg("document->body->tbl->tr->tc->p->foo") << warning
-                << true;
-        QTest::newRow("element paths ending in other elements")
-                << tag.arg("document->body->p->foo") << tag.arg("document->body->p->bar") << warning << false;
+        const QString element = QStringLiteral("The element \"%1\" %2 is not known: it is left out of the book with all it holds.");
+        QTest::newRow("unknown elements of other names in other places")
+                << element.arg("foo", "after paragraph 3") << element.arg("p2", "after paragraph 94") << warning << true;
+        QTest::newRow("unknown elements in and after a paragraph")
+                << element.arg("foo", "in paragraph 3") << element.arg("foo", "after paragraph 3") << warning << false;
     }
     void reportDigestKinds()
     {
