@@ -605,7 +605,7 @@ void TestMarkdownReader::plainLineIsOneRun()
 {
     QFETCH(QString, line);
     MarkdownReader reader(fileFormat());
-    const QList<MdSpanItem> spans = reader.parseMdSpan(line, false);
+    const MdSpanList spans = reader.parseMdSpan(line, false);
     if (line.isEmpty()) {
         QVERIFY(spans.isEmpty());
         return;
