@@ -878,6 +878,7 @@ void MarkdownReader::Private::updateNodeSpan(QDomNode root)
         QDomNode node = step.node;
         QDomNode child = step.child;
         step.child = child.previousSibling();
+        MdWork::count();
         const bool line_node = isElement(node, "p") || isElement(node, "span");
         QString data;
         if (spanText(child, data)) {

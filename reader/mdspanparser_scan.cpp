@@ -56,6 +56,8 @@ public:
 
     bool isEmpty() const { return m_entries.isEmpty(); }
     int size() const { return m_entries.size(); }
+    // The marks open: an entry of a run of three holds two.
+    int marks() const { return m_marks; }
     const TagEntry& at(int k) const
     {
         MdWork::count();
@@ -68,12 +70,18 @@ public:
         MdWork::count();
         const int index = m_entries.size();
         m_entries.append(entry);
-        eachBit(entry.kind, [this, index](int bit) { m_with_bit[bit].append(index); });
+        eachBit(entry.kind, [this, index](int bit) {
+            m_with_bit[bit].append(index);
+            ++m_marks;
+        });
     }
     void pop()
     {
         MdWork::count();
-        eachBit(m_entries.last().kind, [this](int bit) { m_with_bit[bit].removeLast(); });
+        eachBit(m_entries.last().kind, [this](int bit) {
+            m_with_bit[bit].removeLast();
+            --m_marks;
+        });
         m_entries.removeLast();
     }
     // The top entry gives up the bits of kind it holds, and stays.
@@ -81,7 +89,10 @@ public:
     {
         MdWork::count();
         TagEntry& top = m_entries.last();
-        eachBit(top.kind & kind, [this](int bit) { m_with_bit[bit].removeLast(); });
+        eachBit(top.kind & kind, [this](int bit) {
+            m_with_bit[bit].removeLast();
+            --m_marks;
+        });
         top.kind &= ~kind;
     }
     void resize(int size)
@@ -119,6 +130,7 @@ private:
 
     QVector<TagEntry> m_entries;
     QVector<int> m_with_bit[kBits];
+    int m_marks = 0;
 };
 
 // What the scan keeps per position of its text, and the character classes.
@@ -282,7 +294,7 @@ private:
     bool containPrecendOpenTagStack(quint64 wanted) const;
     bool compositeTagStackCheck(quint64 b, quint64 c) const;
     int lastLinkOpener() const;
-    bool roomForMark() const;
+    bool roomForMark(int marks = 1) const;
     int rollback();
 
     // One character, construct by construct.
@@ -508,9 +520,9 @@ bool MdSpanParser::SpanScan::compositeTagStackCheck(quint64 b, quint64 c) const
 
 // Whether one more mark may open here; when the bound says no, the parse
 // remembers that a mark stayed text for it.
-bool MdSpanParser::SpanScan::roomForMark() const
+bool MdSpanParser::SpanScan::roomForMark(int marks) const
 {
-    if (!parser.m_bound_marks || marks_outside + s.stack.size() < maxMarkDepth)
+    if (!parser.m_bound_marks || marks_outside + s.stack.marks() + marks <= maxMarkDepth)
         return true;
     parser.m_depth_bounded = true;
     return false;
@@ -869,7 +881,7 @@ MdSpanParser::SpanScan::Flow MdSpanParser::SpanScan::linkOpened(int& i)
     int stop = text_begin - 1;
     if (text_begin < n)
         stop = parser.parseSpan(text, text_begin, children, QLatin1Char(']'), is_image, depth + 1,
-                                marks_outside + s.stack.size(), &closed);
+                                marks_outside + s.stack.marks(), &closed);
     link.text_start = stop;
     if (!closed)
         return Flow::Abandon;
@@ -1028,7 +1040,7 @@ bool MdSpanParser::SpanScan::stepGroup(int& i, const Char& x, Flow& flow)
         group.position = i;
         bool closed = false;
         const int stop = parser.parseSpan(text, i + 1, group.children, QLatin1Char(')'), false, depth + 1,
-                                          marks_outside + s.stack.size(), &closed);
+                                          marks_outside + s.stack.marks(), &closed);
         items.append(group);
         items.append(MdSpanItem());
         i = qMax(stop, i);
@@ -1136,7 +1148,7 @@ bool MdSpanParser::SpanScan::tryMark(int i, QChar mark, bool reading_open, Flow&
             bool can_open = openEmTagCheck(p, nx, strict);
             if (can_open && size == 3 && (run_end - i) % 2 == 0)
                 can_open = false;
-            if (can_open && roomForMark()) {
+            if (can_open && roomForMark(size == 3 && mark != QLatin1Char('^') ? 2 : 1)) {
                 bool both = !n_blank && !p_blank;
                 if (both && !(isLetter(p) || isDigit(p) || isAsciiPunctuation(p)))
                     both = !strict && !isAsciiPunctuation(nx);
