@@ -202,17 +202,19 @@ void TestPageWriter::skeleton()
 // block after it, the division's first line end on its first child).
 void TestPageWriter::foldedBlocksReadTheSame_data()
 {
-    QTest::addColumn<QString>("blocks");  // the main division's content
-    QTest::newRow("paragraphs one after another") << "<p>a</p><p>b<span>c</span></p><p>d</p><p>e</p><p>f</p>";
+    // The main division's children, "|" between them: an element, or a text.
+    QTest::addColumn<QString>("blocks");
+    QTest::newRow("paragraphs one after another") << "<p>a</p>|<p>b<span>c</span></p>|<p>d</p>|<p>e</p>|<p>f</p>";
     QTest::newRow("line ends between blocks, as Markdown's")
-        << "<h1>a</h1>\n<p>b</p>\n<ul>\n<li>c</li>\n</ul>\n<p>d</p>\n";
-    QTest::newRow("a line end first") << "\n<p>a</p><p>b</p>\n<p>c</p>";
-    QTest::newRow("blocks that show nothing first") << "<br/>\n<br/><p>a</p><p>b</p>";
+        << "<h1>a</h1>|\n|<p>b</p>|\n|<ul><li>c</li></ul>|\n|<p>d</p>|\n";
+    QTest::newRow("a line end first") << "\n|<p>a</p>|<p>b</p>|\n|<p>c</p>";
+    QTest::newRow("words first") << "前|<p>a</p>|<p>b</p>";
+    QTest::newRow("blocks that show nothing first") << "<br/>|\n|<br/>|<p>a</p>|<p>b</p>";
     QTest::newRow("SVG and MathML among paragraphs")
-        << "<p>a</p><svg xmlns=\"http://www.w3.org/2000/svg\"><g/></svg>"
-           "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi></math><p>b</p><p>c</p>";
+        << "<p>a</p>|<svg xmlns=\"http://www.w3.org/2000/svg\"><g/></svg>|"
+           "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi></math>|<p>b</p>|<p>c</p>";
     QTest::newRow("markup characters in text and attributes")
-        << "<p title=\"&quot;&lt;\">x &amp; y</p><p>&lt;z&gt;</p><p>w</p>";
+        << "<p title=\"&quot;&lt;\">x &amp; y</p>|a & b < c|<p>&lt;z&gt;</p>|<p>w</p>";
 }
 
 void TestPageWriter::foldedBlocksReadTheSame()
@@ -225,11 +227,21 @@ void TestPageWriter::foldedBlocksReadTheSame()
                                 Document::BookLayout::Reflowable);
         return doc.documentElement().firstChildElement(QStringLiteral("body")).firstChildElement(QStringLiteral("div"));
     };
+    // Made node by node: a parser would drop the blank texts.
     QDomDocument content;
-    QVERIFY(content.setContent(QStringLiteral("<div>%1</div>").arg(blocks), true));
+    QList<QDomNode> nodes;
+    for (const QString& block : blocks.split(QLatin1Char('|'))) {
+        if (block.startsWith(QLatin1Char('<'))) {
+            QDomDocument one;
+            QVERIFY(one.setContent(block, true));
+            nodes.append(content.importNode(one.documentElement(), true));
+        } else {
+            nodes.append(content.createTextNode(block));
+        }
+    }
     QDomDocument whole(QStringLiteral("html"));
     QDomElement whole_main = page(whole);
-    for (QDomNode n = content.documentElement().firstChild(); !n.isNull(); n = n.nextSibling())
+    for (const QDomNode& n : qAsConst(nodes))
         whole_main.appendChild(whole.importNode(n, true));
     const QString expected = EpubMakerThreadAccess::serializePage(whole);
 
@@ -238,7 +250,7 @@ void TestPageWriter::foldedBlocksReadTheSame()
         QDomElement main = page(doc);
         EpubMakerThreadAccess::FoldedBlocks folded;
         int added = 0;
-        for (QDomNode n = content.documentElement().firstChild(); !n.isNull(); n = n.nextSibling()) {
+        for (const QDomNode& n : qAsConst(nodes)) {
             main.appendChild(doc.importNode(n, true));
             if (++added % every == 0) {
                 EpubMakerThreadAccess::foldBlocks(main, folded);
