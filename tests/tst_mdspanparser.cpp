@@ -486,6 +486,8 @@ void TestMdSpanParser::nestingGrowsLinearly_data()
     QTest::newRow("strike-through nested") << "~a " << "" << " a~" << false << false;
     QTest::newRow("closers of another kind over open emphasis") << "*a " << "" << " a~ a》》 a*" << false << false;
     QTest::newRow("code spans one after another") << "" << "" << "`a` b " << false << false;
+    QTest::newRow("emphasis one after another") << "" << "" << "*a* b **c** d " << false << false;
+    QTest::newRow("dots one after another") << "" << "" << "+a+ b 《《c》》 d ++e++ " << true << false;
     QTest::newRow("bar ruby one after another") << "" << "" << "|漢字《かんじ》" << true << false;
     QTest::newRow("curly ruby one after another") << "" << "" << "{漢字|かん|じ}" << true << false;
     QTest::newRow("links one after another") << "" << "" << "[a](x) " << false << false;
