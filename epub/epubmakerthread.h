@@ -485,11 +485,23 @@ private:
     // (tests/common/workeraccess.h); nothing else does.
     friend struct EpubMakerThreadAccess;
 
+    // Blocks of a page being built that were written out ahead as text, so
+    // that a long page does not hold the tree of every block it has: a mark
+    // stands for them among the page's nodes (foldBlocks).
+    struct FoldedBlocks {
+        QDomNode mark;
+        QString text;
+        bool first_text_like = false;
+        bool shows = false;  // any of them shows something
+    };
+    static void foldBlocks(QDomElement& parent, FoldedBlocks& folded);
     // The exact text writeFile puts on disk: UTF-8 XML with CR LF line ends.
     static QString serializePage(const QDomDocument& doc);
+    static QString serializePage(const QDomDocument& doc, const FoldedBlocks& folded);
     // writeFile's steps: the page serialised and written (any thread), the
     // error it reports, the page recorded as the run's.
     static bool writePageFile(const QString& path, const QDomDocument& doc);
+    static bool writePageFile(const QString& path, const QDomDocument& doc, const FoldedBlocks& folded);
     void reportUnwrittenFile(const QString& path);
     void recordWrittenFile(const QString& path, const DocumentItem& item);
     // The four sides of a border in CSS order, turned a quarter on vertical pages.

@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <new>
+
 #include "document/documentreader.h"
 #include "document/supportfiletype.h"
 #include "document/tools.h"
@@ -231,7 +233,17 @@ bool EpubMakerThread::makeBook(const DocumentListModel* target_list, const QStri
         const DocumentItem& item = target_list->at(i);
         reportProgress(uint(3 + i), n, startLine(item));
         const int counted_before = making_error_count;
-        convertRow(item, i, toc);
+        try {
+            convertRow(item, i, toc);
+        } catch (const std::bad_alloc&) {
+            // A manuscript whose pages need more memory than the program is
+            // given ends the run with its name, not an abort.
+            report(Level::Error, tr("Not enough memory to convert %1: it needs more memory than the program "
+                                    "may take; no book is made")
+                                     .arg(QDir::toNativeSeparators(item.path)));
+            failed_rows << i;
+            break;
+        }
         if (making_error_count > counted_before)
             failed_rows << i;
     }

@@ -15,7 +15,7 @@ namespace {
 
 const QHash<QString, QString>* entities = nullptr;
 
-void checkBalanced(const QList<MdSpanItem>& items)
+void checkBalanced(const MdSpanList& items)
 {
     const QString problem = spanBalanceProblem(items);
     if (!problem.isEmpty())
@@ -40,14 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QHash<QString, MdSpanItem> references;
     MdSpanParser parser(format, *entities, references, input.replace_references);
     parser.setDecodeCharacterReferences(input.decode_references);
-    QList<MdSpanItem> items;
+    MdSpanList items;
     const int last = parser.parseMdSpan(text, items);
     FUZZ_CHECK(last >= -1 && last <= text.size());
     checkBalanced(items);
 
     // A second text with the definitions of the first one known.
     MdSpanParser again(format, *entities, references, true);
-    QList<MdSpanItem> more;
+    MdSpanList more;
     again.parseMdSpan(text, more);
     checkBalanced(more);
     return 0;

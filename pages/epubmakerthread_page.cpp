@@ -80,15 +80,26 @@ bool attributeBefore(const QPair<QString, QString>& a, const QPair<QString, QStr
 
 using NamespaceScope = QHash<QString, QString>;  // prefix ("" for default) to namespace
 
-void writeNode(QString& out, const QDomNode& node, const NamespaceScope& scope);
+// Blocks of a page written out ahead (EpubMakerThread::FoldedBlocks): their
+// text goes where their mark stands.
+struct Splice
+{
+    QDomNode mark;
+    const QString* text = nullptr;
+};
 
-void writeChildren(QString& out, const QDomNode& node, const NamespaceScope& scope)
+void writeNode(QString& out, const QDomNode& node, const NamespaceScope& scope, const Splice* splice = nullptr);
+
+void writeChildren(QString& out, const QDomNode& node, const NamespaceScope& scope, const Splice* splice)
 {
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
-        writeNode(out, child, scope);
+        writeNode(out, child, scope, splice);
 }
 
-void writeElement(QString& out, const QDomElement& element, const NamespaceScope& parent_scope)
+// The namespaces an element's own declarations and name add to those in
+// force around it; the attributes as they are written.
+NamespaceScope elementScope(const QDomElement& element, const NamespaceScope& parent_scope,
+                            QList<QPair<QString, QString>>* written = nullptr)
 {
     NamespaceScope scope = parent_scope;
     QList<QPair<QString, QString>> attributes;
@@ -124,6 +135,16 @@ void writeElement(QString& out, const QDomElement& element, const NamespaceScope
             declare(attr.prefix(), attr.namespaceURI());
     }
     std::sort(attributes.begin(), attributes.end(), attributeBefore);
+    if (written)
+        *written = std::move(attributes);
+    return scope;
+}
+
+void writeElement(QString& out, const QDomElement& element, const NamespaceScope& parent_scope,
+                  const Splice* splice)
+{
+    QList<QPair<QString, QString>> attributes;
+    const NamespaceScope scope = elementScope(element, parent_scope, &attributes);
 
     const QString name = element.nodeName();
     out += QLatin1Char('<');
@@ -139,7 +160,7 @@ void writeElement(QString& out, const QDomElement& element, const NamespaceScope
         out += QLatin1Char('>');
         if (!isTextLike(element.firstChild()))
             out += QLatin1Char('\n');
-        writeChildren(out, element, scope);
+        writeChildren(out, element, scope, splice);
         out += QLatin1String("</");
         out += name;
         out += QLatin1Char('>');
@@ -150,11 +171,15 @@ void writeElement(QString& out, const QDomElement& element, const NamespaceScope
         out += QLatin1Char('\n');
 }
 
-void writeNode(QString& out, const QDomNode& node, const NamespaceScope& scope)
+void writeNode(QString& out, const QDomNode& node, const NamespaceScope& scope, const Splice* splice)
 {
+    if (splice && node == splice->mark) {
+        out += *splice->text;
+        return;
+    }
     switch (node.nodeType()) {
     case QDomNode::ElementNode:
-        writeElement(out, node.toElement(), scope);
+        writeElement(out, node.toElement(), scope, splice);
         break;
     case QDomNode::TextNode:
         out += escapeXml(node.nodeValue(), false);
@@ -185,7 +210,7 @@ void writeNode(QString& out, const QDomNode& node, const NamespaceScope& scope)
         break;
     case QDomNode::DocumentNode:
     case QDomNode::DocumentFragmentNode:
-        writeChildren(out, node, scope);
+        writeChildren(out, node, scope, splice);
         break;
     default:
         // Document types, entities and notations are never written.
@@ -193,12 +218,17 @@ void writeNode(QString& out, const QDomNode& node, const NamespaceScope& scope)
     }
 }
 
-QString serializeDocument(const QDomDocument& doc)
+NamespaceScope documentScope()
 {
-    QString out;
     NamespaceScope scope;
     scope.insert(QStringLiteral("xml"), QStringLiteral("http://www.w3.org/XML/1998/namespace"));
-    writeNode(out, doc, scope);
+    return scope;
+}
+
+QString serializeDocument(const QDomDocument& doc, const Splice* splice = nullptr)
+{
+    QString out;
+    writeNode(out, doc, documentScope(), splice);
     return out;
 }
 
@@ -303,6 +333,55 @@ QString EpubMakerThread::serializePage(const QDomDocument& doc)
     return applyLineRules(serializeDocument(doc));
 }
 
+QString EpubMakerThread::serializePage(const QDomDocument& doc, const FoldedBlocks& folded)
+{
+    if (folded.mark.isNull())
+        return applyLineRules(serializeDocument(doc));
+    const Splice splice{folded.mark, &folded.text};
+    return applyLineRules(serializeDocument(doc, &splice));
+}
+
+// The children of the parent from the one after the mark up to, not
+// including, its last: their text as the page would write it, then they go.
+// The last stays, as how the one before it ends depends on it, and so does
+// what comes after it.
+void EpubMakerThread::foldBlocks(QDomElement& parent, FoldedBlocks& folded)
+{
+    QDomNode first = folded.mark.isNull() ? parent.firstChild() : folded.mark.nextSibling();
+    const QDomNode last = parent.lastChild();
+    if (first.isNull() || first == last)
+        return;
+    NamespaceScope scope = documentScope();
+    QList<QDomElement> ancestors;
+    for (QDomNode up = parent; up.isElement(); up = up.parentNode())
+        ancestors.prepend(up.toElement());
+    for (const QDomElement& ancestor : qAsConst(ancestors))
+        scope = elementScope(ancestor, scope);
+    if (folded.mark.isNull())
+        folded.first_text_like = isTextLike(first);
+    while (first != last) {
+        const QDomNode next = first.nextSibling();
+        writeNode(folded.text, first, scope);
+        folded.shows = folded.shows || !((first.isText() && first.nodeValue().trimmed().isEmpty())
+                                         || (first.isElement() && first.toElement().tagName() == QLatin1String("br")));
+        parent.removeChild(first);
+        first = next;
+    }
+    // The mark stands for them: text or not as the first of them was (the
+    // parent's start tag is followed by a line end only before what is not
+    // text), and showing something or not as they do.
+    QDomDocument doc = parent.ownerDocument();
+    QDomNode mark;
+    if (folded.first_text_like)
+        mark = doc.createTextNode(folded.shows ? QStringLiteral("x") : QString());
+    else
+        mark = doc.createElement(folded.shows ? QStringLiteral("span") : QStringLiteral("br"));
+    if (!folded.mark.isNull())
+        parent.removeChild(folded.mark);
+    parent.insertBefore(mark, parent.firstChild());
+    folded.mark = mark;
+}
+
 bool EpubMakerThread::writeFile(const QString& path, const DocumentItem& item, const QDomDocument& doc)
 {
     if (!writePageFile(path, doc)) {
@@ -315,7 +394,12 @@ bool EpubMakerThread::writeFile(const QString& path, const DocumentItem& item, c
 
 bool EpubMakerThread::writePageFile(const QString& path, const QDomDocument& doc)
 {
-    const QByteArray bytes = serializePage(doc).toUtf8();
+    return writePageFile(path, doc, FoldedBlocks());
+}
+
+bool EpubMakerThread::writePageFile(const QString& path, const QDomDocument& doc, const FoldedBlocks& folded)
+{
+    const QByteArray bytes = serializePage(doc, folded).toUtf8();
     // Pages go to the run's own working folder: a plain write is enough, and
     // syncing every page to disk would cost more than the page itself.
     QFile file(path);

@@ -146,6 +146,11 @@ struct EpubMakerThread::TextPageState : EpubMakerThread::BlockWriting {
     int drawings_met = 0;
     QDomElement content_parent;  // the page's main division
     int paragraph_count = 0;     // blocks read since the page was last cut by a picture
+    // The page's blocks written out ahead, every so many blocks: a chapter
+    // is one page, and the trees of all its blocks would outweigh its text
+    // many times over.
+    FoldedBlocks folded;
+    int blocks_since_fold = 0;
 
     // The block being read.
     bool break_seen = false;
@@ -207,6 +212,8 @@ void EpubMakerThread::startTextDocument(TextPageState& page)
     makeBaseDocument(page.doc, run.current_flow_direction, QStringLiteral("p-text"), false,
                      Document::BookLayout::Reflowable);
     page.content_parent = pageContentParent(page.doc);
+    page.folded = FoldedBlocks();
+    page.blocks_since_fold = 0;
 }
 
 void EpubMakerThread::endTextDocument(TextPageState& page)
@@ -230,8 +237,9 @@ void EpubMakerThread::writeTextPage(TextPageState& page)
     // The writer frees the tree once the page is written, off the builder's
     // thread (the programs' allocator lets another thread free what the
     // builder made without contending with it).
-    auto task = std::make_shared<std::packaged_task<bool()>>([path, doc = page.doc]() mutable {
-        const bool written = writePageFile(path, doc);
+    auto task = std::make_shared<std::packaged_task<bool()>>([path, doc = page.doc, folded = page.folded]() mutable {
+        const bool written = writePageFile(path, doc, folded);
+        folded = FoldedBlocks();
         doc = QDomDocument();
         return written;
     });
@@ -251,10 +259,18 @@ void EpubMakerThread::settleTextPages(TextPageState& page, int keep)
 void EpubMakerThread::startNextTextPage(TextPageState& page)
 {
     makeTextPagePageBreak(page.content_parent, page.paragraph, page.page_file, page.doc);
+    page.folded = FoldedBlocks();
+    page.blocks_since_fold = 0;
 }
 
 void EpubMakerThread::startTextBlock(TextPageState& page)
 {
+    // Blocks already on the page are never touched again.
+    const int kFoldEvery = 64;
+    if (++page.blocks_since_fold >= kFoldEvery) {
+        foldBlocks(page.content_parent, page.folded);
+        page.blocks_since_fold = 0;
+    }
     page.paragraph = page.doc.createElement(QStringLiteral("p"));
     page.paragraph_text.clear();
     page.break_seen = false;

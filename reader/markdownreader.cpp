@@ -468,14 +468,16 @@ public:
     bool setContent(const QString& path);
     void readParagraph(QList<ParagraphItem>& list);
     void parseOneline(const QString& line, QList<ParagraphItem>& list);
-    void convertMdSpanToParagraph(const QList<MdSpanItem>& spans, QList<ParagraphItem>& items) const;
-    QList<MdSpanItem> parseMdSpan(const QString& text, const ReadingMarkdownFormat& switches, bool decode);
+    void convertMdSpanToParagraph(const MdSpanList& spans, QList<ParagraphItem>& items) const;
+    MdSpanList parseMdSpan(const QString& text, const ReadingMarkdownFormat& switches, bool decode,
+                           bool bound_marks = false);
+    void reportMarkDepth();
 
     void updateNodeSpan(QDomNode node);
     void prepareSpans(const QDomElement& body);
-    QList<MdSpanItem> lineSpans(const QString& line);
-    void rebuildNodeSpan(QDomNode parent, QDomNode text_node, const QList<MdSpanItem>& items);
-    void convertMdSpanItemToNode(const QList<MdSpanItem>& items, QDomElement holder, QDomDocument* doc) const;
+    MdSpanList lineSpans(const QString& line);
+    void rebuildNodeSpan(QDomNode parent, QDomNode text_node, const MdSpanList& items);
+    void convertMdSpanItemToNode(const MdSpanList& items, QDomElement holder, QDomDocument* doc) const;
     bool readHtml(const QByteArray& html, const QVector<QPair<int, int>>& unvouched_ranges);
     void reportFindings();
     QString nestingReport(int line, const QString& chapter) const;
@@ -501,7 +503,7 @@ public:
     int pictures_marked = 0;  // pictures md4c's output gave their line
     // The span parses of the text lines of the body (or run) being read,
     // made on every core when it is read; updateNodeSpan takes them from here.
-    QHash<QString, QList<MdSpanItem>> span_cache;
+    QHash<QString, MdSpanList> span_cache;
 };
 
 bool MarkdownReader::Private::setContent(const QString& path)
@@ -708,14 +710,32 @@ QList<int> MarkdownReader::Private::pictureLines(const QDomNode& node) const
     return lines;
 }
 
-QList<MdSpanItem> MarkdownReader::Private::parseMdSpan(const QString& text, const ReadingMarkdownFormat& switches,
-                                                       bool decode)
+MdSpanList MarkdownReader::Private::parseMdSpan(const QString& text, const ReadingMarkdownFormat& switches,
+                                                bool decode, bool bound_marks)
 {
-    QList<MdSpanItem> items;
+    MdSpanList items;
     MdSpanParser parser(switches, entity_table, reference_links, replace_reference_link);
     parser.setDecodeCharacterReferences(decode);
+    parser.setBoundMarkDepth(bound_marks);
     parser.parseMdSpan(text, items);
+    if (parser.markDepthBounded())
+        reportMarkDepth();
     return items;
+}
+
+// The file's marks become elements one inside the other, so they nest no
+// deeper than the span parser's bound; told once a document.
+void MarkdownReader::Private::reportMarkDepth()
+{
+    const QString kind = QStringLiteral("mark depth");
+    if (reported_kinds.contains(kind))
+        return;
+    reported_kinds.insert(kind);
+    emit q->messageReported(Document::ReportLevel::Warning,
+                            MarkdownReader::tr("Markdown in %1: marks nested too deep for a book (more than %2 "
+                                               "levels in one line); the deeper marks were kept as text, as written")
+                                    .arg(QDir::toNativeSeparators(file_info.filePath()))
+                                    .arg(MdSpanParser::maxMarkDepth));
 }
 
 namespace {
@@ -760,8 +780,9 @@ void MarkdownReader::Private::prepareSpans(const QDomElement& body)
     struct Job
     {
         const QString* line;
-        QList<MdSpanItem>* spans;
+        MdSpanList* spans;
         bool cacheable;
+        bool bounded;
     };
     std::vector<Job> jobs;
     qint64 characters = 0;
@@ -776,8 +797,8 @@ void MarkdownReader::Private::prepareSpans(const QDomElement& body)
                 for (const QString& line : data.split(QLatin1Char('\n'))) {
                     if ((format.keep_whitespace && isPlainSpanText(line)) || span_cache.contains(line))
                         continue;
-                    const auto entry = span_cache.insert(line, QList<MdSpanItem>());
-                    jobs.push_back(Job { &entry.key(), &entry.value(), false });
+                    const auto entry = span_cache.insert(line, MdSpanList());
+                    jobs.push_back(Job { &entry.key(), &entry.value(), false, false });
                     characters += line.size();
                 }
             } else if (holdsSpanText(child)) {
@@ -806,8 +827,10 @@ void MarkdownReader::Private::prepareSpans(const QDomElement& body)
                 QHash<QString, MdSpanItem> found;
                 MdSpanParser parser(format, entity_table, found, false);
                 parser.setDecodeCharacterReferences(false);
+                parser.setBoundMarkDepth(true);
                 parser.parseMdSpan(*job.line, *job.spans);
                 job.cacheable = found.isEmpty();
+                job.bounded = parser.markDepthBounded();
             }
             done.release();
         }));
@@ -816,19 +839,21 @@ void MarkdownReader::Private::prepareSpans(const QDomElement& body)
     // A line that defines a reference is parsed again in its turn, which
     // records the definition.
     for (const Job& job : jobs) {
+        if (job.bounded)
+            reportMarkDepth();
         if (!job.cacheable)
             span_cache.remove(QString(*job.line));
     }
 }
 
-QList<MdSpanItem> MarkdownReader::Private::lineSpans(const QString& line)
+MdSpanList MarkdownReader::Private::lineSpans(const QString& line)
 {
     if (!replace_reference_link) {
         const auto cached = span_cache.constFind(line);
         if (cached != span_cache.constEnd())
             return *cached;
     }
-    return parseMdSpan(line, format, false);
+    return parseMdSpan(line, format, false, true);
 }
 
 void MarkdownReader::Private::updateNodeSpan(QDomNode root)
@@ -853,6 +878,7 @@ void MarkdownReader::Private::updateNodeSpan(QDomNode root)
         QDomNode node = step.node;
         QDomNode child = step.child;
         step.child = child.previousSibling();
+        MdWork::count();
         const bool line_node = isElement(node, "p") || isElement(node, "span");
         QString data;
         if (spanText(child, data)) {
@@ -860,7 +886,7 @@ void MarkdownReader::Private::updateNodeSpan(QDomNode root)
             // md4c ends a hard break's "br" with a line end; that line end is
             // not a second break.
             const bool after_br = isElement(child.previousSibling(), "br");
-            QList<MdSpanItem> items;
+            MdSpanList items;
             bool plain = true;
             for (int l = 0; l < lines.size(); ++l) {
                 if (l > 0) {
@@ -882,7 +908,7 @@ void MarkdownReader::Private::updateNodeSpan(QDomNode root)
                     }
                     continue;
                 }
-                const QList<MdSpanItem> line_items = lineSpans(lines.at(l));
+                const MdSpanList line_items = lineSpans(lines.at(l));
                 for (const MdSpanItem& item : line_items) {
                     if (item.kind != Text || item.ruby_form != 0)
                         plain = false;
@@ -907,7 +933,7 @@ void MarkdownReader::Private::updateNodeSpan(QDomNode root)
     }
 }
 
-void MarkdownReader::Private::rebuildNodeSpan(QDomNode parent, QDomNode text_node, const QList<MdSpanItem>& items)
+void MarkdownReader::Private::rebuildNodeSpan(QDomNode parent, QDomNode text_node, const MdSpanList& items)
 {
     QDomDocument* doc = html_reader.document();
     QDomElement holder = doc->createElement(QStringLiteral("body"));
@@ -918,6 +944,7 @@ void MarkdownReader::Private::rebuildNodeSpan(QDomNode parent, QDomNode text_nod
             continue;
         QDomNode child = block.firstChild();
         while (!child.isNull()) {
+            MdWork::count();
             QDomNode next = child.nextSibling();
             after = parent.insertAfter(child, after);
             child = next;
@@ -925,7 +952,7 @@ void MarkdownReader::Private::rebuildNodeSpan(QDomNode parent, QDomNode text_nod
     }
 }
 
-void MarkdownReader::Private::convertMdSpanItemToNode(const QList<MdSpanItem>& items, QDomElement holder,
+void MarkdownReader::Private::convertMdSpanItemToNode(const MdSpanList& items, QDomElement holder,
                                                       QDomDocument* doc) const
 {
     if (items.isEmpty())
@@ -934,6 +961,7 @@ void MarkdownReader::Private::convertMdSpanItemToNode(const QList<MdSpanItem>& i
     stack.append(doc->createElement(QStringLiteral("p")));
     holder.appendChild(stack.last());
     auto push = [&stack, doc](const QString& tag) -> QDomElement {
+        MdWork::count();
         QDomElement element = doc->createElement(tag);
         stack.last().appendChild(element);
         stack.append(element);
@@ -985,6 +1013,7 @@ void MarkdownReader::Private::convertMdSpanItemToNode(const QList<MdSpanItem>& i
                     appendRt(item.ruby_form == 3 ? parts.join(QString()) : item.reading);
                 }
             } else if (!item.text.isEmpty()) {
+                MdWork::count();
                 top.appendChild(doc->createTextNode(item.text));
             }
             break;
@@ -1076,7 +1105,7 @@ void MarkdownReader::Private::parseOneline(const QString& line, QList<ParagraphI
     format.code_span = true;
     format.raw_html = false;
 
-    QList<MdSpanItem> spans = parseMdSpan(line, format, true);
+    MdSpanList spans = parseMdSpan(line, format, true);
     if (!reference_links.isEmpty()) {
         // A definition is known: parse again with references resolved.
         spans.clear();
@@ -1331,7 +1360,7 @@ void ParagraphRuns::text(const MdSpanItem& span)
 
 } // namespace
 
-void MarkdownReader::Private::convertMdSpanToParagraph(const QList<MdSpanItem>& spans,
+void MarkdownReader::Private::convertMdSpanToParagraph(const MdSpanList& spans,
                                                        QList<ParagraphItem>& result) const
 {
     if (spans.isEmpty())
@@ -1402,12 +1431,12 @@ void MarkdownReader::clearReferenceLink()
     d->replace_reference_link = false;
 }
 
-void MarkdownReader::convertMdSpanToParagraph(const QList<MdSpanItem>& spans, QList<ParagraphItem>& items) const
+void MarkdownReader::convertMdSpanToParagraph(const MdSpanList& spans, QList<ParagraphItem>& items) const
 {
     d->convertMdSpanToParagraph(spans, items);
 }
 
-QList<MdSpanItem> MarkdownReader::parseMdSpan(const QString& text, bool decode_references)
+MdSpanList MarkdownReader::parseMdSpan(const QString& text, bool decode_references)
 {
     return d->parseMdSpan(text, d->format, decode_references);
 }

@@ -47,12 +47,12 @@ public:
 
     // Span items to paragraph items (runs with their formatting, links,
     // images, media and ruby), appended to items.
-    void convertMdSpanToParagraph(const QList<MdSpanItem>& spans, QList<ParagraphItem>& items) const;
+    void convertMdSpanToParagraph(const MdSpanList& spans, QList<ParagraphItem>& items) const;
 
     // The span items of one text under the reader's switches, without
     // changing them. Character references are decoded only when asked: text
     // from md4c has them decoded already.
-    QList<MdSpanItem> parseMdSpan(const QString& text, bool decode_references);
+    MdSpanList parseMdSpan(const QString& text, bool decode_references);
 
 private:
     class Private;

@@ -1,10 +1,10 @@
 #ifndef MDSPANITEM_H
 #define MDSPANITEM_H
 
-#include <QList>
 #include <QString>
 
 #include "reader/mdspankind.h"
+#include "reader/mdwork.h"
 
 // One run of the span parser's output: plain text, or a marker that opens or
 // closes an inline construct (kind plus MdSpanKind::Closing).
@@ -20,8 +20,11 @@ struct MdSpanItem
     QString label;                // reference label of a reference link or definition
     bool is_image = false;
     bool is_email = false;
-    QList<MdSpanItem> children;   // link text or parenthesis group while the scan runs
+    MdCountedList<MdSpanItem> children;  // link text or parenthesis group while the scan runs
     int position = -1;            // index in the scanned text where a marker began
 };
+
+// The span parser's items, in a list that counts its work.
+using MdSpanList = MdCountedList<MdSpanItem>;
 
 #endif // MDSPANITEM_H

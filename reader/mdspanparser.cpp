@@ -197,18 +197,21 @@ void MdSpanParser::appendText(QString& text, QChar c, bool& hard_break, quint64 
     text.append(c);
 }
 
-int MdSpanParser::parseMdSpan(const QString& text, QList<MdSpanItem>& items)
+int MdSpanParser::parseMdSpan(const QString& text, MdSpanList& items)
 {
     // Rollbacks may rescan text many times over; past this allowance no mark
     // opens any more and what is still open stays text.
     m_work = 0;
-    m_moved = 0;
     m_budget = 32 * qint64(text.size()) + 65536;
     m_exhausted = false;
-    return parseSpan(text, 0, items, QChar(0), false, 0, nullptr);
+    m_depth_bounded = false;
+    const qint64 before = MdWork::steps;
+    const int last = parseSpan(text, 0, items, QChar(0), false, 0, 0, nullptr);
+    m_counted = MdWork::steps - before;
+    return last;
 }
 
-void MdSpanParser::postProcess(QList<MdSpanItem>& items)
+void MdSpanParser::postProcess(MdSpanList& items)
 {
     refactorCompositeTag(items, StrongAsterisk, EmphasisAsterisk);
     refactorCompositeTag(items, StrongUnderscore, EmphasisUnderscore);
@@ -244,14 +247,13 @@ void MdSpanParser::postProcess(QList<MdSpanItem>& items)
 // the inner one. A closer: the part opened last closes first. Which closer
 // meets which opener is bracket matching, kind by kind, in one walk; the
 // list is then built anew, so every item moves once.
-void MdSpanParser::refactorCompositeTag(QList<MdSpanItem>& items, quint64 b, quint64 c)
+void MdSpanParser::refactorCompositeTag(MdSpanList& items, quint64 b, quint64 c)
 {
     const quint64 combined = b | c;
     const int n = items.size();
     bool any = false;
     for (const MdSpanItem& item : qAsConst(items))
         any = any || base(item.kind) == combined;
-    m_moved += n;
     if (!any)
         return;
     // For each opener the closer that meets it, for each closer its opener,
@@ -276,7 +278,7 @@ void MdSpanParser::refactorCompositeTag(QList<MdSpanItem>& items, quint64 b, qui
         if (kind & c)
             meet(open_c, closer_c, opener_c);
     }
-    QList<MdSpanItem> result;
+    MdSpanList result;
     result.reserve(n + 8);
     const auto split = [&result](const MdSpanItem& item, quint64 first, quint64 second) {
         const quint64 closing = item.kind & Closing;
@@ -287,7 +289,6 @@ void MdSpanParser::refactorCompositeTag(QList<MdSpanItem>& items, quint64 b, qui
     };
     for (int k = 0; k < n; ++k) {
         const MdSpanItem& item = items.at(k);
-        ++m_moved;
         if (item.kind == combined) {
             const int close_b = closer_b.at(k);
             const int close_c = closer_c.at(k);
@@ -311,21 +312,20 @@ void MdSpanParser::refactorCompositeTag(QList<MdSpanItem>& items, quint64 b, qui
 // group's own marker goes), and plain texts side by side become one. The
 // list is built anew in one walk: every item moves once, and a text only
 // grows at its end.
-void MdSpanParser::refactorTagStratum(QList<MdSpanItem>& items)
+void MdSpanParser::refactorTagStratum(MdSpanList& items)
 {
-    QList<MdSpanItem> flat;
+    MdSpanList flat;
     flat.reserve(items.size());
     appendFlattened(items, flat);
     items = std::move(flat);
 }
 
-void MdSpanParser::appendFlattened(const QList<MdSpanItem>& from, QList<MdSpanItem>& to)
+void MdSpanParser::appendFlattened(const MdSpanList& from, MdSpanList& to)
 {
     const auto plain = [](const MdSpanItem& item) {
         return item.kind == Text && item.ruby_form == 0 && item.reading.isEmpty();
     };
     for (const MdSpanItem& item : from) {
-        ++m_moved;
         if (item.kind == Link || item.kind == Group) {
             if (item.kind == Link) {
                 to.append(item);
@@ -334,7 +334,7 @@ void MdSpanParser::appendFlattened(const QList<MdSpanItem>& from, QList<MdSpanIt
             // Nested no deeper than maxNestingDepth.
             appendFlattened(item.children, to);
         } else if (plain(item) && !to.isEmpty() && plain(to.last())) {
-            m_moved += item.text.size();
+            MdWork::count(item.text.size());
             to.last().text.append(item.text);
         } else {
             to.append(item);
@@ -342,20 +342,35 @@ void MdSpanParser::appendFlattened(const QList<MdSpanItem>& from, QList<MdSpanIt
     }
 }
 
-void MdSpanParser::extractReferenceLinkDefinition(QList<MdSpanItem>& items)
+// From the end, so that within one text the first definition of a label
+// wins; the list is built anew, as removing each pair in place would move
+// the items after it once per definition.
+void MdSpanParser::extractReferenceLinkDefinition(MdSpanList& items)
 {
-    for (int k = items.size() - 2; k >= 0; --k) {
-        if (items.at(k).kind == LinkDefinition && items.at(k).link_form == MdLinkData::Definition
-            && items.at(k + 1).kind == (LinkDefinition | Closing)) {
-            m_reference_links.insert(normalizeLinkLabel(items.at(k).label), items.at(k));
-            m_moved += 2 * (items.size() - k);
-            items.removeAt(k + 1);
-            items.removeAt(k);
+    const int n = items.size();
+    QVector<bool> taken(n, false);
+    bool any = false;
+    for (int k = n - 2; k >= 0; --k) {
+        const MdSpanItem& item = items.at(k);
+        if (item.kind == LinkDefinition && item.link_form == MdLinkData::Definition
+            && items.at(k + 1).kind == (LinkDefinition | Closing) && !taken.at(k + 1)) {
+            m_reference_links.insert(normalizeLinkLabel(item.label), item);
+            taken[k] = taken[k + 1] = true;
+            any = true;
         }
     }
+    if (!any)
+        return;
+    MdSpanList kept;
+    kept.reserve(n);
+    for (int k = 0; k < n; ++k) {
+        if (!taken.at(k))
+            kept.append(items.at(k));
+    }
+    items = std::move(kept);
 }
 
-void MdSpanParser::refactorNewLine(QList<MdSpanItem>& items) const
+void MdSpanParser::refactorNewLine(MdSpanList& items) const
 {
     for (MdSpanItem& item : items) {
         if (item.kind == Text)
@@ -368,6 +383,14 @@ void MdSpanParser::refactorNewLine(QList<MdSpanItem>& items) const
         while (!text.isEmpty() && (text.back() == QLatin1Char(' ') || text.back() == QLatin1Char('\t')))
             text.chop(1);
     }
-    while (!items.isEmpty() && items.first().kind == LineBreak)
-        items.removeFirst();
+    int leading = 0;
+    while (leading < items.size() && items.at(leading).kind == LineBreak)
+        ++leading;
+    if (leading > 0) {
+        MdSpanList rest;
+        rest.reserve(items.size() - leading);
+        for (int k = leading; k < items.size(); ++k)
+            rest.append(items.at(k));
+        items = std::move(rest);
+    }
 }

@@ -32,6 +32,11 @@ public:
 
     // Nested link texts and parenthesis groups deeper than this stay text.
     static const int maxNestingDepth = 32;
+    // With a bound on marks (the Markdown file's, whose marks become nested
+    // elements), a mark opens only while fewer than this many are open
+    // around it, link texts and the marks outside them counted; a deeper
+    // one stays text as written.
+    static const int maxMarkDepth = maxNestingDepth;
 
     MdSpanParser(const ReadingMarkdownFormat& format, const QHash<QString, QString>& entity_table,
                  QHash<QString, MdSpanItem>& reference_links, bool replace_reference_link);
@@ -39,14 +44,23 @@ public:
     // Whether character references are decoded. Text that md4c has written
     // is decoded already and must not be decoded twice.
     void setDecodeCharacterReferences(bool decode) { m_decode_references = decode; }
+    // Whether marks nest no deeper than maxMarkDepth.
+    void setBoundMarkDepth(bool bound) { m_bound_marks = bound; }
 
     // Appends the items of text to items and returns the index of the last
     // character examined.
-    int parseMdSpan(const QString& text, QList<MdSpanItem>& items);
-    // The work of the last parseMdSpan: the characters it examined, rescans
-    // and nested parses included, and the items and characters its passes
-    // after the scan moved. Bounded by the length of its text.
-    qint64 work() const { return m_work + m_moved; }
+    int parseMdSpan(const QString& text, MdSpanList& items);
+    // The work of the last parseMdSpan, counted as it was done (MdWork):
+    // the characters it examined, rescans and nested parses included, the
+    // open marks it looked at, and every item its lists handed out or
+    // moved. Not capped: a text whose rescans spend the allowance below
+    // shows it in spentAllowance().
+    qint64 work() const { return m_counted; }
+    // Whether the last parseMdSpan rescanned so much that no mark opened
+    // any more after a point (what was open then stayed text).
+    bool spentAllowance() const { return m_exhausted; }
+    // Whether the mark bound kept a mark of the last parseMdSpan as text.
+    bool markDepthBounded() const { return m_depth_bounded; }
 
     // The reference at text[i] ("&"): length 0 when there is none; otherwise
     // its replacement in first (and second, for two UTF-16 units).
@@ -77,14 +91,14 @@ private:
     static bool isLineEnd(QChar c);
     static bool isAsciiLetter(QChar c);
 
-    int parseSpan(const QString& text, int start, QList<MdSpanItem>& items, QChar terminator,
-                  bool parent_is_image, int depth, bool* terminated);
-    void postProcess(QList<MdSpanItem>& items);
-    void refactorCompositeTag(QList<MdSpanItem>& items, quint64 b, quint64 c);
-    void refactorTagStratum(QList<MdSpanItem>& items);
-    void appendFlattened(const QList<MdSpanItem>& from, QList<MdSpanItem>& to);
-    void extractReferenceLinkDefinition(QList<MdSpanItem>& items);
-    void refactorNewLine(QList<MdSpanItem>& items) const;
+    int parseSpan(const QString& text, int start, MdSpanList& items, QChar terminator,
+                  bool parent_is_image, int depth, int marks_outside, bool* terminated);
+    void postProcess(MdSpanList& items);
+    void refactorCompositeTag(MdSpanList& items, quint64 b, quint64 c);
+    void refactorTagStratum(MdSpanList& items);
+    void appendFlattened(const MdSpanList& from, MdSpanList& to);
+    void extractReferenceLinkDefinition(MdSpanList& items);
+    void refactorNewLine(MdSpanList& items) const;
     void appendText(QString& text, QChar c, bool& hard_break, quint64 kind_before) const;
     bool switchesOpen(quint64 kind) const;
 
@@ -93,10 +107,12 @@ private:
     QHash<QString, MdSpanItem>& m_reference_links;
     bool m_replace_reference_link;
     bool m_decode_references = true;
-    qint64 m_work = 0;
-    qint64 m_moved = 0;  // items and characters the passes after the scan moved
+    bool m_bound_marks = false;
+    qint64 m_work = 0;     // the scan's steps, which the allowance is measured in
+    qint64 m_counted = 0;  // all work of the last parse, as MdWork counted it
     qint64 m_budget = 0;
     bool m_exhausted = false;
+    bool m_depth_bounded = false;
 };
 
 #endif // MDSPANPARSER_H

@@ -46,6 +46,93 @@ struct MdRubyData
 
 enum class RubyAction { NotRuby, Opener, Base, Separator, Reading, Closer, Abort };
 
+// The stack of open marks, with, for each kind bit, the entries that hold
+// it from the bottom up: which open mark of a kind lies nearest the top is
+// then known at once, not by walking down a stack that may be deep.
+class TagStack
+{
+public:
+    static const int kBits = 15;  // TateChuYoko .. AutoLink
+
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    int size() const { return m_entries.size(); }
+    // The marks open: an entry of a run of three holds two.
+    int marks() const { return m_marks; }
+    const TagEntry& at(int k) const
+    {
+        MdWork::count();
+        return m_entries.at(k);
+    }
+    const TagEntry& last() const { return at(m_entries.size() - 1); }
+
+    void push(const TagEntry& entry)
+    {
+        MdWork::count();
+        const int index = m_entries.size();
+        m_entries.append(entry);
+        eachBit(entry.kind, [this, index](int bit) {
+            m_with_bit[bit].append(index);
+            ++m_marks;
+        });
+    }
+    void pop()
+    {
+        MdWork::count();
+        eachBit(m_entries.last().kind, [this](int bit) {
+            m_with_bit[bit].removeLast();
+            --m_marks;
+        });
+        m_entries.removeLast();
+    }
+    // The top entry gives up the bits of kind it holds, and stays.
+    void dropFromTop(quint64 kind)
+    {
+        MdWork::count();
+        TagEntry& top = m_entries.last();
+        eachBit(top.kind & kind, [this](int bit) {
+            m_with_bit[bit].removeLast();
+            --m_marks;
+        });
+        top.kind &= ~kind;
+    }
+    void resize(int size)
+    {
+        while (m_entries.size() > size)
+            pop();
+    }
+    // The index of the entry nearest the top that holds any bit of kind
+    // below index before, or -1.
+    int nearestWith(quint64 kind, int before) const
+    {
+        int found = -1;
+        eachBit(kind, [&](int bit) {
+            const QVector<int>& with = m_with_bit[bit];
+            for (int k = with.size() - 1; k >= 0; --k) {
+                MdWork::count();
+                if (with.at(k) < before) {
+                    found = qMax(found, with.at(k));
+                    break;
+                }
+            }
+        });
+        return found;
+    }
+
+private:
+    template <typename Visit>
+    static void eachBit(quint64 kind, Visit visit)
+    {
+        for (int bit = 0; bit < kBits; ++bit) {
+            if (kind & (quint64(1) << bit))
+                visit(bit);
+        }
+    }
+
+    QVector<TagEntry> m_entries;
+    QVector<int> m_with_bit[kBits];
+    int m_marks = 0;
+};
+
 // What the scan keeps per position of its text, and the character classes.
 struct Positions
 {
@@ -60,7 +147,7 @@ struct Positions
     QVector<quint8> escape;
     QVector<int> non_space_at;
     QVector<quint8> line_text_at;
-    QVector<TagEntry> stack;
+    TagStack stack;
     quint64 dummy_tried = 0;
     quint8 dummy_escape = 0;
     int high = -1;  // highest position whose state may be set
@@ -106,6 +193,7 @@ struct Positions
     {
         const int end = qMin(high - start, tried.size() - 1);
         for (int k = qMax(i + 1 - start, 0); k <= end; ++k) {
+            MdWork::count();
             tried[k] = 0;
             escape[k] = MdSpanParser::Normal;
         }
@@ -168,8 +256,8 @@ struct Positions
 class MdSpanParser::SpanScan
 {
 public:
-    SpanScan(MdSpanParser& parser, const QString& text, int start, QList<MdSpanItem>& items, QChar terminator,
-             bool parent_is_image, int depth, bool* terminated);
+    SpanScan(MdSpanParser& parser, const QString& text, int start, MdSpanList& items, QChar terminator,
+             bool parent_is_image, int depth, int marks_outside, bool* terminated);
 
     // Scans the text; returns the index of the last character examined.
     int run();
@@ -206,6 +294,7 @@ private:
     bool containPrecendOpenTagStack(quint64 wanted) const;
     bool compositeTagStackCheck(quint64 b, quint64 c) const;
     int lastLinkOpener() const;
+    bool roomForMark(int marks = 1) const;
     int rollback();
 
     // One character, construct by construct.
@@ -235,10 +324,11 @@ private:
     const QString& text;
     const int start;
     const int n;
-    QList<MdSpanItem>& items;
+    MdSpanList& items;
     const QChar terminator;      // 0 at the top, "]" in a link text, ")" in a group
     const bool parent_is_image;
     const int depth;             // nesting of link texts and groups
+    const int marks_outside;     // marks open around this nested parse
     bool* terminated;
     Positions s;
 
@@ -254,10 +344,12 @@ private:
     MdRubyData ruby;
 };
 
-MdSpanParser::SpanScan::SpanScan(MdSpanParser& parser, const QString& text, int start, QList<MdSpanItem>& items,
-                                 QChar terminator, bool parent_is_image, int depth, bool* terminated)
+MdSpanParser::SpanScan::SpanScan(MdSpanParser& parser, const QString& text, int start, MdSpanList& items,
+                                 QChar terminator, bool parent_is_image, int depth, int marks_outside,
+                                 bool* terminated)
     : parser(parser), text(text), start(start), n(text.size()), items(items), terminator(terminator),
-      parent_is_image(parent_is_image), depth(depth), terminated(terminated),
+      parent_is_image(parent_is_image), depth(depth), marks_outside(marks_outside),
+      terminated(terminated),
       s(text, start, parser.m_format.backslash_escape), last_examined(start - 1)
 {
     // Setting up a nested parse costs about as much as scanning a few dozen
@@ -278,6 +370,7 @@ int MdSpanParser::SpanScan::run()
     while (i < n) {
         last_examined = qMax(last_examined, i);
         ++parser.m_work;
+        MdWork::count();
         if (parser.m_work > parser.m_budget)
             parser.m_exhausted = true;
         if (parser.m_work > 4 * parser.m_budget + 1024) {
@@ -358,7 +451,7 @@ int MdSpanParser::SpanScan::openMarker(quint64 kind, int position, int length, i
     entry.length = length;
     entry.run = run;
     entry.both_flanking = both;
-    s.stack.append(entry);
+    s.stack.push(entry);
     return index;
 }
 
@@ -368,13 +461,13 @@ void MdSpanParser::SpanScan::closeOnStack(quint64 e)
         return;
     const quint64 d = s.stack.last().kind;
     if (d & ~e) {
-        s.stack.last().kind &= ~e;
+        s.stack.dropFromTop(e);
     } else if (d == e) {
-        s.stack.removeLast();
+        s.stack.pop();
     } else {
         while (!s.stack.isEmpty() && (s.stack.last().kind & e)) {
             const quint64 k = s.stack.last().kind;
-            s.stack.removeLast();
+            s.stack.pop();
             e &= ~k;
         }
     }
@@ -394,14 +487,20 @@ void MdSpanParser::SpanScan::addCloser(quint64 kind, int position, const MdSpanI
     closeOnStack(kind);
 }
 
-// Walking down from the top: is an opener of `wanted` still open?
+// Walking down from the top: is an opener of `wanted` still open? Each
+// entry passed takes its bits from what is wanted, so only the entries that
+// hold a wanted bit matter, found by their bits: at most one step a bit.
 bool MdSpanParser::SpanScan::containPrecendOpenTagStack(quint64 wanted) const
 {
     quint64 left = wanted;
-    for (int k = s.stack.size() - 1; k >= 0 && left; --k) {
-        if (s.stack.at(k).kind == left)
+    int below = s.stack.size();
+    while (left) {
+        below = s.stack.nearestWith(left, below);
+        if (below < 0)
+            return false;
+        if (s.stack.at(below).kind == left)
             return true;
-        left &= ~s.stack.at(k).kind;
+        left &= ~s.stack.at(below).kind;
     }
     return false;
 }
@@ -417,6 +516,16 @@ bool MdSpanParser::SpanScan::compositeTagStackCheck(quint64 b, quint64 c) const
     const quint64 upper = s.stack.at(size - 1).kind;
     const quint64 lower = s.stack.at(size - 2).kind;
     return (upper == b && lower == c) || (upper == c && lower == b);
+}
+
+// Whether one more mark may open here; when the bound says no, the parse
+// remembers that a mark stayed text for it.
+bool MdSpanParser::SpanScan::roomForMark(int marks) const
+{
+    if (!parser.m_bound_marks || marks_outside + s.stack.marks() + marks <= maxMarkDepth)
+        return true;
+    parser.m_depth_bounded = true;
+    return false;
 }
 
 int MdSpanParser::SpanScan::lastLinkOpener() const
@@ -609,10 +718,13 @@ bool MdSpanParser::SpanScan::tryCodeSpanOpener(int i, const Char& x)
         return false;
     if (parser.m_format.code_span && x.top != AutoLink && x.top != Link && !x.reading_open
         && !(s.triedAt(i) & CodeSpan) && !parser.m_exhausted) {
-        const int run = s.runFrom(i, QLatin1Char('`'));
-        openMarker(CodeSpan, i, run, run, false);
-        skip = run - 1;
-        return true;
+        if (roomForMark()) {
+            const int run = s.runFrom(i, QLatin1Char('`'));
+            openMarker(CodeSpan, i, run, run, false);
+            skip = run - 1;
+            return true;
+        }
+        s.triedAt(i) |= CodeSpan;  // the whole run stays text
     }
     if ((s.triedAt(i) & CodeSpan) && x.c1 == QLatin1Char('`'))
         s.triedAt(i + 1) |= CodeSpan;
@@ -628,7 +740,7 @@ bool MdSpanParser::SpanScan::stepLinkDefinition(int& i, const Char& x, Flow& flo
         && parser.linkDefinitionTagCheck(x.c, x.c1, x.c2, x.c3, x.c4, x.raw, i, x.top,
                                          s.triedAt(i) & LinkDefinition, definition, terminator, leading_spaces,
                                          non_space, EscapeState(s.escapeAt(i)));
-    if (got && definition.result == MdMachine::Opened && parser.m_exhausted) {
+    if (got && definition.result == MdMachine::Opened && (parser.m_exhausted || !roomForMark())) {
         definition.state = MdLinkData::DefinitionIdle;
         return false;
     }
@@ -710,7 +822,8 @@ bool MdSpanParser::SpanScan::stepLink(int& i, const Char& x, Flow& flow)
     bool got = parser.m_format.links
         && parser.linkTagCheck(x.c, x.c1, x.raw, i, x.top, s.triedAt(i) & Link, link, terminator,
                                EscapeState(s.escapeAt(i)));
-    if (got && link.result == MdMachine::Opened && (parser.m_exhausted || depth >= maxNestingDepth)) {
+    if (got && link.result == MdMachine::Opened
+        && (parser.m_exhausted || depth >= maxNestingDepth || !roomForMark())) {
         link.state = MdLinkData::LinkIdle;
         got = false;
     }
@@ -763,11 +876,12 @@ MdSpanParser::SpanScan::Flow MdSpanParser::SpanScan::linkOpened(int& i)
     items.removeLast();
     items[index].is_image = is_image;
     const int text_begin = i + (is_image ? 2 : 1);
-    QList<MdSpanItem> children;
+    MdSpanList children;
     bool closed = false;
     int stop = text_begin - 1;
     if (text_begin < n)
-        stop = parser.parseSpan(text, text_begin, children, QLatin1Char(']'), is_image, depth + 1, &closed);
+        stop = parser.parseSpan(text, text_begin, children, QLatin1Char(']'), is_image, depth + 1,
+                                marks_outside + s.stack.marks(), &closed);
     link.text_start = stop;
     if (!closed)
         return Flow::Abandon;
@@ -857,7 +971,7 @@ bool MdSpanParser::SpanScan::stepAutoLink(int i, const Char& x, Flow& flow)
 {
     bool got = parser.m_format.links
         && parser.autoLinkCheck(x.decoded ? x.ch : x.c, x.top, s.triedAt(i) & AutoLink, autolink);
-    if (got && autolink.result == MdMachine::Opened && parser.m_exhausted) {
+    if (got && autolink.result == MdMachine::Opened && (parser.m_exhausted || !roomForMark())) {
         autolink.state = MdAutoLinkData::Idle;
         got = false;
     }
@@ -925,7 +1039,8 @@ bool MdSpanParser::SpanScan::stepGroup(int& i, const Char& x, Flow& flow)
         group.kind = Group;
         group.position = i;
         bool closed = false;
-        const int stop = parser.parseSpan(text, i + 1, group.children, QLatin1Char(')'), false, depth + 1, &closed);
+        const int stop = parser.parseSpan(text, i + 1, group.children, QLatin1Char(')'), false, depth + 1,
+                                          marks_outside + s.stack.marks(), &closed);
         items.append(group);
         items.append(MdSpanItem());
         i = qMax(stop, i);
@@ -1033,7 +1148,7 @@ bool MdSpanParser::SpanScan::tryMark(int i, QChar mark, bool reading_open, Flow&
             bool can_open = openEmTagCheck(p, nx, strict);
             if (can_open && size == 3 && (run_end - i) % 2 == 0)
                 can_open = false;
-            if (can_open) {
+            if (can_open && roomForMark(size == 3 && mark != QLatin1Char('^') ? 2 : 1)) {
                 bool both = !n_blank && !p_blank;
                 if (both && !(isLetter(p) || isDigit(p) || isAsciiPunctuation(p)))
                     both = !strict && !isAsciiPunctuation(nx);
@@ -1060,19 +1175,15 @@ bool MdSpanParser::SpanScan::tryStrikethrough(int i, const Char& x, Flow& flow)
             flow = Flow::After;
             return true;
         }
-        for (int k = s.stack.size() - 2; k >= 0; --k) {
-            if (s.stack.at(k).kind == Strikethrough) {
-                if (s.stack.at(k).run == run) {
-                    flow = Flow::Abandon;
-                    return true;
-                }
-                break;
-            }
+        const int deeper = s.stack.nearestWith(Strikethrough, s.stack.size() - 1);
+        if (deeper >= 0 && s.stack.at(deeper).run == run) {
+            flow = Flow::Abandon;
+            return true;
         }
     }
     const QChar after = s.charAt(i + run);
     if (run <= 2 && !after.isNull() && !isWhitespace(after) && !(s.triedAt(i) & Strikethrough)
-        && !parser.m_exhausted) {
+        && !parser.m_exhausted && roomForMark()) {
         openMarker(Strikethrough, i, run, run, false);
         skip = run - 1;
         flow = Flow::After;
@@ -1104,7 +1215,7 @@ bool MdSpanParser::SpanScan::tryAngleMarks(int i, const Char& x, Flow& flow)
     if (x.c == kAngleOpen && x.c1 == kAngleOpen && parser.m_format.em_mark2) {
         const QChar after = s.charAt(i + 2);
         if (!after.isNull() && !isWhitespace(after) && after != kAngleOpen && !(s.triedAt(i) & EmphasisDotAngle)
-            && !x.reading_open && !parser.m_exhausted) {
+            && !x.reading_open && !parser.m_exhausted && roomForMark()) {
             openMarker(EmphasisDotAngle, i, 1, 2, false);
             skip = 1;
             flow = Flow::After;
@@ -1127,14 +1238,14 @@ RubyAction MdSpanParser::SpanScan::rubyTagCheck(int i, const Char& x)
     case MdRubyData::Outside:
         if (parser.m_exhausted)
             break;
-        if (c == QLatin1Char('{') && c1 != QLatin1Char('|') && parser.m_format.ruby_den) {
+        if (c == QLatin1Char('{') && c1 != QLatin1Char('|') && parser.m_format.ruby_den && roomForMark()) {
             ruby.state = MdRubyData::CurlyBase;
             ruby.form = MdRubyData::Curly;
             ruby.start = i;
             return RubyAction::Opener;
         }
         if (c == QLatin1Char('|') && c1 != QLatin1Char('(') && c1 != kAngleOpen
-            && (parser.m_format.ruby || parser.m_format.ruby_paren)) {
+            && (parser.m_format.ruby || parser.m_format.ruby_paren) && roomForMark()) {
             ruby.state = MdRubyData::BarBase;
             ruby.form = MdRubyData::Bar;
             ruby.start = i;
@@ -1214,10 +1325,10 @@ bool MdSpanParser::SpanScan::stepRuby(int i, const Char& x, Flow& flow)
     }
 }
 
-int MdSpanParser::parseSpan(const QString& text, int start, QList<MdSpanItem>& items, QChar terminator,
-                            bool parent_is_image, int depth, bool* terminated)
+int MdSpanParser::parseSpan(const QString& text, int start, MdSpanList& items, QChar terminator,
+                            bool parent_is_image, int depth, int marks_outside, bool* terminated)
 {
-    SpanScan scan(*this, text, start, items, terminator, parent_is_image, depth, terminated);
+    SpanScan scan(*this, text, start, items, terminator, parent_is_image, depth, marks_outside, terminated);
     const int last_examined = scan.run();
     postProcess(items);
     return last_examined;

@@ -186,6 +186,17 @@ void TestDeepNesting::deepManuscript_data()
                 << (deep ? QString::fromUtf8(kind.nested) : QString());
         }
     }
+    // The marks Tavu adds to Markdown become elements one in another: past
+    // their bound they stay text, told once (a page 20000 levels deep
+    // overflowed the page writer's stack).
+    for (const int depth : { 1000, 30000 }) {
+        QTest::addRow("Markdown emphasis dots and sesame at once, %d levels", depth)
+            << QStringLiteral("deep.md") << nested("+++a ", " a+++", depth) << false
+            << QStringLiteral("deep.md: marks nested too deep for a book (more than 32 levels");
+        QTest::addRow("Markdown dots in doubled angle brackets, %d levels", depth)
+            << QStringLiteral("deep.md") << nested("《《a ", " a》》", depth) << false
+            << QStringLiteral("deep.md: marks nested too deep for a book (more than 32 levels");
+    }
     for (const int depth : { 1000, 100000 }) {
         QTest::addRow("plain text brackets, %d levels", depth)
             << QStringLiteral("deep.txt") << nested("[", "]", depth) << false << QString();

@@ -39,7 +39,7 @@ bool writeFile(const QString& path, const QByteArray& data)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
 }
 
-QString joinedText(const QList<MdSpanItem>& items)
+QString joinedText(const MdSpanList& items)
 {
     QString text;
     for (const MdSpanItem& item : items)
@@ -156,7 +156,7 @@ void TestFuzzRegressions::mdSpanParser()
     QHash<QString, MdSpanItem> references;
     MdSpanParser parser(decoded.format, entities, references, decoded.replace_references);
     parser.setDecodeCharacterReferences(decoded.decode_references);
-    QList<MdSpanItem> items;
+    MdSpanList items;
     const int last = parser.parseMdSpan(source, items);
     QVERIFY(last >= -1 && last <= source.size());
 

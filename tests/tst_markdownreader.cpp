@@ -10,6 +10,7 @@
 #include <quazipfile.h>
 
 #include "reader/markdownreader.h"
+#include "reader/mdwork.h"
 #include "testsupport.h"
 
 namespace {
@@ -165,6 +166,8 @@ private slots:
     void lateFaultReadWhole_data();
     void lateFaultReadWhole();
     void pathologicalManuscriptFinishes();
+    void marksNestWithinBound_data();
+    void marksNestWithinBound();
     void plainLineIsOneRun_data();
     void plainLineIsOneRun();
     void oneLine_data();
@@ -260,6 +263,9 @@ void TestMarkdownReader::markdownToXhtml_data()
     QTest::newRow("sesame emphasis") << QByteArray("++胡麻++\n") << "<p><span class=\"em-sesame\">胡麻</span></p>\n";
     QTest::newRow("dot emphasis with doubled angles")
         << QByteArray("《《強調》》\n") << "<p><span class=\"em-dot\">強調</span></p>\n";
+    QTest::newRow("dot emphasis with doubled angles among other marks")
+        << QByteArray("+a+《《強調》》^1^\n")
+        << "<p><span class=\"em-dot\">a</span><span class=\"em-dot\">強調</span><span class=\"tcy\">1</span></p>\n";
     QTest::newRow("marks inside md4c emphasis")
         << QByteArray("**a^1^b**\n") << "<p><strong>a<span class=\"tcy\">1</span>b</strong></p>\n";
     QTest::newRow("character reference decoded once")
@@ -583,6 +589,95 @@ void TestMarkdownReader::pathologicalManuscriptFinishes()
     QCOMPARE(all.count(QLatin1Char('(')), 100000);
 }
 
+// The file's own marks become elements one inside the other: however deep
+// they are written, the tree the reader hands out nests no deeper than the
+// bound, what lies past it is text as written, a Warning tells it once, and
+// the reader's work (characters scanned, span items handled, nodes built,
+// counted as they are done) grows with the text. Building a tree as deep as
+// the marks costs the square of its depth (each node added looks up its
+// document through every level above it), which the depth shows.
+void TestMarkdownReader::marksNestWithinBound_data()
+{
+    QTest::addColumn<QByteArray>("opening");
+    QTest::addColumn<QByteArray>("closing");
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<int>("depth");  // the tree's depth below the paragraph
+    QTest::newRow("dots at the bound") << QByteArray("+a ") << QByteArray(" a+") << 32 << 32;
+    QTest::newRow("dots one past the bound") << QByteArray("+a ") << QByteArray(" a+") << 33 << 32;
+    QTest::newRow("dots far past the bound") << QByteArray("+a ") << QByteArray(" a+") << 2000 << 32;
+    QTest::newRow("sesame far past the bound") << QByteArray("++a ") << QByteArray(" a++") << 2000 << 32;
+    QTest::newRow("doubled angle brackets far past the bound")
+        << QByteArray("《《a ") << QByteArray(" a》》") << 2000 << 32;
+    QTest::newRow("tate-chu-yoko far past the bound") << QByteArray("^a ") << QByteArray(" a^") << 2000 << 32;
+    // Three plus signs open two marks: sixteen of them fill the bound.
+    QTest::newRow("dots and sesame at once at the bound") << QByteArray("+++a ") << QByteArray(" a+++") << 16 << 32;
+    QTest::newRow("dots and sesame at once far past the bound")
+        << QByteArray("+++a ") << QByteArray(" a+++") << 2000 << 32;
+}
+
+void TestMarkdownReader::marksNestWithinBound()
+{
+    QFETCH(QByteArray, opening);
+    QFETCH(QByteArray, closing);
+    QFETCH(int, levels);
+    QFETCH(int, depth);
+    struct Read
+    {
+        int depth = 0;
+        QString text;
+        int warnings = 0;
+        qint64 work = 0;
+    };
+    const auto read = [&](int n) {
+        Read result;
+        const QString path = writeFile(QStringLiteral("nested.md"), opening.repeated(n) + closing.repeated(n) + "\n");
+        MarkdownReader reader(fileFormat());
+        QSignalSpy reports(&reader, &DocumentReader::messageReported);
+        const qint64 before = MdWork::steps;
+        if (!reader.setContent(path, m_dir.path()))
+            return result;
+        while (!reader.atEnd()) {
+            QList<ParagraphItem> list;
+            reader.readParagraph(list);
+            for (const ParagraphItem& item : qAsConst(list)) {
+                if (!item.dom_node.isElement() || item.dom_node.toElement().tagName() != QLatin1String("p"))
+                    continue;
+                result.text += item.dom_node.toElement().text();
+                // Depth by a walk of its own: no recursion as deep as the tree.
+                QVector<QPair<QDomNode, int>> stack{qMakePair(item.dom_node, 0)};
+                while (!stack.isEmpty()) {
+                    const auto top = stack.takeLast();
+                    result.depth = qMax(result.depth, top.second);
+                    for (QDomNode c = top.first.firstChild(); !c.isNull(); c = c.nextSibling()) {
+                        if (c.isElement())
+                            stack.append(qMakePair(c, top.second + 1));
+                    }
+                }
+            }
+        }
+        result.work = MdWork::steps - before;
+        for (const QList<QVariant>& report : qAsConst(reports))
+            result.warnings += report.at(1).toString().contains(QStringLiteral("more than 32 levels")) ? 1 : 0;
+        return result;
+    };
+    const Read once = read(levels);
+    QCOMPARE(once.depth, depth);
+    // Every character stays: the marks of the levels opened become
+    // elements, those past the bound are text as written.
+    const int marks = QString::fromUtf8(opening).size() - 2;  // "a " aside
+    const int opened = qMin(levels, marks == 3 ? 16 : 32);
+    QCOMPARE(once.text.count(QLatin1Char('a')), 2 * levels);
+    QCOMPARE(once.text.size(), 2 * levels * (marks + 2) - 2 * opened * marks);
+    QCOMPARE(once.warnings, levels > opened ? 1 : 0);
+    if (levels >= 1000) {
+        const Read twice = read(2 * levels);
+        QCOMPARE(twice.depth, depth);
+        QVERIFY2(2 * twice.work <= 5 * once.work,
+                 qPrintable(QStringLiteral("%1 levels: %2 steps; %3 levels: %4 steps")
+                                    .arg(levels).arg(once.work).arg(2 * levels).arg(twice.work)));
+    }
+}
+
 // Lines without any mark character skip the span parser when a file is read;
 // the parser must give such a line back as one run, blanks kept.
 void TestMarkdownReader::plainLineIsOneRun_data()
@@ -605,7 +700,7 @@ void TestMarkdownReader::plainLineIsOneRun()
 {
     QFETCH(QString, line);
     MarkdownReader reader(fileFormat());
-    const QList<MdSpanItem> spans = reader.parseMdSpan(line, false);
+    const MdSpanList spans = reader.parseMdSpan(line, false);
     if (line.isEmpty()) {
         QVERIFY(spans.isEmpty());
         return;
@@ -645,6 +740,22 @@ void TestMarkdownReader::oneLine_data()
     QTest::newRow("bar ruby whole") << "|東京《とうきょう》" << "Text(東京;ruby=とうきょう)";
     QTest::newRow("tcy") << "a^12^b" << "Text(a) Text(12;tcy) Text(b)";
     QTest::newRow("dot and sesame emphasis") << "+a+++b++" << "Text(a;dot) Text(b;sesame)";
+    // Each rule beside its twin, at the longest mark and one past it: the
+    // underscore's are the asterisk's.
+    QTest::newRow("strong with asterisks") << "前**太字**後" << "Text(前) Text(太字;b) Text(後)";
+    QTest::newRow("strong with underscores") << "前 __太字__ 後" << "Text(前 ) Text(太字;b) Text( 後)";
+    QTest::newRow("emphasis with an asterisk") << "前*斜体*後" << "Text(前) Text(斜体;i) Text(後)";
+    QTest::newRow("emphasis with an underscore") << "前 _斜体_ 後" << "Text(前 ) Text(斜体;i) Text( 後)";
+    QTest::newRow("three asterisks: strong and emphasis") << "***両方***" << "Text(両方;b;i)";
+    QTest::newRow("three underscores: strong and emphasis") << "___両方___" << "Text(両方;b;i)";
+    QTest::newRow("four asterisks: strong in strong") << "****太字****" << "Text(太字;b)";
+    QTest::newRow("four underscores: strong in strong") << "____太字____" << "Text(太字;b)";
+    QTest::newRow("strong with underscores closed by asterisks stays text") << "__太字**" << "Text(__太字**)";
+    // The two ways of writing emphasis dots.
+    QTest::newRow("dots with plus signs") << "前+点+後" << "Text(前) Text(点;dot) Text(後)";
+    QTest::newRow("dots in doubled angle brackets") << "前《《点》》後" << "Text(前) Text(点;dot) Text(後)";
+    QTest::newRow("dots in doubled angle brackets beside sesame")
+        << "《《点》》と++胡麻++" << "Text(点;dot) Text(と) Text(胡麻;sesame)";
     QTest::newRow("strike-through") << "~~a~~" << "Text(a;s)";
     QTest::newRow("autolink") << "<http://x.y>" << "LinkStart(http://x.y) Text(http://x.y;u) LinkEnd(http://x.y)";
     QTest::newRow("e-mail autolink")

@@ -56,7 +56,7 @@ QString kindName(quint64 kind, bool image)
 
 // Items as a compact text: markers as tags, text as is (its reading in
 // braces), "|" between two text items.
-QString serialize(const QList<MdSpanItem>& items)
+QString serialize(const MdSpanList& items)
 {
     QString out;
     bool last_text = false;
@@ -233,7 +233,7 @@ void TestMdSpanParser::lineRoad()
     const QHash<QString, QString> entities = MdEntityTable::table();
     QHash<QString, MdSpanItem> references;
     MdSpanParser parser(lineFormat(), entities, references, false);
-    QList<MdSpanItem> items;
+    MdSpanList items;
     parser.parseMdSpan(text, items);
     QCOMPARE(serialize(items), expected);
     for (const MdSpanItem& item : items)
@@ -266,7 +266,7 @@ void TestMdSpanParser::fileRoad()
     QHash<QString, MdSpanItem> references;
     MdSpanParser parser(fileFormat(), entities, references, false);
     parser.setDecodeCharacterReferences(false);
-    QList<MdSpanItem> items;
+    MdSpanList items;
     parser.parseMdSpan(text, items);
     QCOMPARE(serialize(items), expected);
 }
@@ -277,7 +277,7 @@ void TestMdSpanParser::referenceDefinitions()
     QHash<QString, MdSpanItem> references;
     {
         MdSpanParser parser(lineFormat(), entities, references, false);
-        QList<MdSpanItem> items;
+        MdSpanList items;
         parser.parseMdSpan(QStringLiteral("[Foo  Bar]: /url 'the title'"), items);
         QCOMPARE(serialize(items), QString());
         // A definition's address takes the URL rule too.
@@ -310,7 +310,7 @@ void TestMdSpanParser::referenceDefinitions()
                                    QStringLiteral("<link dest=\"/url\" title=\"the title\">Foo Bar</link>"),
                                    QStringLiteral("[x][nothing]") };
     for (int k = 0; k < lines.size(); ++k) {
-        QList<MdSpanItem> items;
+        MdSpanList items;
         resolving.parseMdSpan(lines.at(k), items);
         QCOMPARE(serialize(items), expected.at(k));
     }
@@ -444,12 +444,15 @@ void TestMdSpanParser::pathologicalInputsFinish()
     const QHash<QString, QString> entities = MdEntityTable::table();
     QHash<QString, MdSpanItem> references;
     MdSpanParser parser(fileRoad ? fileFormat() : lineFormat(), entities, references, false);
-    QList<MdSpanItem> items;
+    MdSpanList items;
     parser.parseMdSpan(text, items);
     // Linear in the text: rescans of rolled-back marks end once the text's
-    // allowance is spent.
-    QVERIFY2(parser.work() <= 200 * qint64(text.size()) + 300000,
-             qPrintable(QStringLiteral("%1 characters examined for %2").arg(parser.work()).arg(text.size())));
+    // allowance (32 steps a character and 65536 more) is spent. The count is
+    // of every step, the lists' too: a few for each character scanned, and
+    // the scan stops at four allowances.
+    const qint64 allowance = 32 * qint64(text.size()) + 65536;
+    QVERIFY2(parser.work() <= 16 * allowance,
+             qPrintable(QStringLiteral("%1 steps for %2 characters").arg(parser.work()).arg(text.size())));
     // Unclosed marks stay text: nothing is lost.
     QString all;
     for (const MdSpanItem& item : items)
@@ -467,39 +470,71 @@ void TestMdSpanParser::nestingGrowsLinearly_data()
     QTest::addColumn<QString>("middle");
     QTest::addColumn<QString>("closing");
     QTest::addColumn<bool>("fileRoad");
-    QTest::newRow("link texts nested in link texts") << "[" << "a" << "](x)" << false;
-    QTest::newRow("link texts nested, file road") << "[" << "a" << "](x)" << true;
-    QTest::newRow("images nested in image descriptions") << "![" << "a" << "](x)" << false;
-    QTest::newRow("brackets opened and never closed") << "[" << "" << "" << false;
-    QTest::newRow("brackets closed without an address") << "[" << "a" << "]" << false;
-    QTest::newRow("emphasis nested in link texts") << "[*" << "a" << "*](x)" << false;
-    QTest::newRow("strong emphasis nested in link texts") << "[**" << "a" << "**](x)" << false;
-    QTest::newRow("parentheses one after another") << "" << "" << "a(x)" << true;
-    QTest::newRow("parentheses nested") << "(" << "a" << ")" << true;
-    QTest::newRow("strong and emphasis at once, nested") << "***a " << "" << " a***" << false;
-    QTest::newRow("emphasis dots and sesame at once, nested") << "+++a " << "" << " a+++" << true;
+    // Link texts are read again each time a form around them fails, so
+    // their rescans are cut short by the allowance; what they pass to the
+    // passes after the scan is not, and still must grow with the text.
+    QTest::addColumn<bool>("rescans");
+    // Every mark kind nested in itself, and side by side.
+    QTest::newRow("emphasis dots nested") << "+a " << "" << " a+" << true << false;
+    QTest::newRow("sesame dots nested") << "++a " << "" << " a++" << true << false;
+    QTest::newRow("doubled angle brackets nested") << "《《a " << "" << " a》》" << true << false;
+    QTest::newRow("tate-chu-yoko nested") << "^a " << "" << " a^" << true << false;
+    QTest::newRow("emphasis nested") << "*a " << "" << " a*" << false << false;
+    QTest::newRow("strong nested") << "**a " << "" << " a**" << false << false;
+    QTest::newRow("underscore emphasis nested") << "_a " << "" << " a_" << false << false;
+    QTest::newRow("underscore strong nested") << "__a " << "" << " a__" << false << false;
+    QTest::newRow("strike-through nested") << "~a " << "" << " a~" << false << false;
+    QTest::newRow("closers of another kind over open emphasis") << "*a " << "" << " a~ a》》 a*" << false << false;
+    QTest::newRow("code spans one after another") << "" << "" << "`a` b " << false << false;
+    QTest::newRow("emphasis one after another") << "" << "" << "*a* b **c** d " << false << false;
+    QTest::newRow("dots one after another") << "" << "" << "+a+ b 《《c》》 d ++e++ " << true << false;
+    QTest::newRow("bar ruby one after another") << "" << "" << "|漢字《かんじ》" << true << false;
+    QTest::newRow("curly ruby one after another") << "" << "" << "{漢字|かん|じ}" << true << false;
+    QTest::newRow("links one after another") << "" << "" << "[a](x) " << false << false;
+    QTest::newRow("autolinks one after another") << "" << "" << "<https://e.jp/> " << false << false;
+    QTest::newRow("definitions one after another") << "" << "" << "[a]: x\n" << false << false;
+    QTest::newRow("link texts nested in link texts") << "[" << "a" << "](x)" << false << true;
+    QTest::newRow("link texts nested, file road") << "[" << "a" << "](x)" << true << false;
+    QTest::newRow("images nested in image descriptions") << "![" << "a" << "](x)" << false << true;
+    QTest::newRow("brackets opened and never closed") << "[" << "" << "" << false << true;
+    QTest::newRow("brackets closed without an address") << "[" << "a" << "]" << false << true;
+    QTest::newRow("emphasis nested in link texts") << "[*" << "a" << "*](x)" << false << true;
+    QTest::newRow("strong emphasis nested in link texts") << "[**" << "a" << "**](x)" << false << true;
+    QTest::newRow("parentheses one after another") << "" << "" << "a(x)" << true << false;
+    QTest::newRow("parentheses nested") << "(" << "a" << ")" << true << false;
+    QTest::newRow("strong and emphasis at once, nested") << "***a " << "" << " a***" << false << false;
+    QTest::newRow("emphasis dots and sesame at once, nested") << "+++a " << "" << " a+++" << true << false;
 }
 
 // The parser's work grows with the text, not with its square: twice the
-// levels take about twice the work (plus a constant), however they nest.
+// levels take about twice the work, however they nest, and none of these
+// texts needs the allowance that ends endless rescans (a pass that grew with
+// the square would be cut short by it, not shown). The work is every step
+// counted as it is done: characters scanned, open marks looked at, items
+// read, moved or dropped by the lists that hold them.
 void TestMdSpanParser::nestingGrowsLinearly()
 {
     QFETCH(QString, opening);
     QFETCH(QString, middle);
     QFETCH(QString, closing);
     QFETCH(bool, fileRoad);
+    QFETCH(bool, rescans);
     const QHash<QString, QString> entities = MdEntityTable::table();
     const auto workFor = [&](int levels) {
         QHash<QString, MdSpanItem> references;
         MdSpanParser parser(fileRoad ? fileFormat() : lineFormat(), entities, references, false);
-        QList<MdSpanItem> items;
-        parser.parseMdSpan(opening.repeated(levels) + middle + closing.repeated(levels), items);
+        MdSpanList items;
+        const QString text = opening.repeated(levels) + middle + closing.repeated(levels);
+        parser.parseMdSpan(text, items);
+        if (parser.spentAllowance() && !rescans)
+            return qint64(-1);
         return parser.work();
     };
     const int levels = 2000;
     const qint64 once = workFor(levels);
     const qint64 twice = workFor(2 * levels);
-    QVERIFY2(twice <= 2 * once + 1024,
+    QVERIFY2(once > 0 && twice > 0, "the parse spent its allowance");
+    QVERIFY2(2 * twice <= 5 * once,
              qPrintable(QStringLiteral("%1 levels: %2 steps; %3 levels: %4 steps").arg(levels).arg(once)
                                 .arg(2 * levels).arg(twice)));
 }

@@ -59,6 +59,8 @@ private slots:
     void serialisation();
     void skeleton_data();
     void skeleton();
+    void foldedBlocksReadTheSame_data();
+    void foldedBlocksReadTheSame();
     void writtenFileBytes();
     void firstWriteWins();
     void writeFailureIsReported();
@@ -192,6 +194,72 @@ void TestPageWriter::skeleton()
     const QString path = m_dir.filePath(QStringLiteral("skeleton.xhtml"));
     QVERIFY(worker.writeFile(path, DocumentItem(), doc));
     QCOMPARE(readAll(path), QByteArray(kDeclaration) + expected);
+}
+
+// A long page writes its finished blocks out ahead as text: the page then
+// holds the tree of its last block only, and reads byte for byte as it would
+// have, whatever was folded when (line ends after a block depend on the
+// block after it, the division's first line end on its first child).
+void TestPageWriter::foldedBlocksReadTheSame_data()
+{
+    // The main division's children, "|" between them: an element, or a text.
+    QTest::addColumn<QString>("blocks");
+    QTest::newRow("paragraphs one after another") << "<p>a</p>|<p>b<span>c</span></p>|<p>d</p>|<p>e</p>|<p>f</p>";
+    QTest::newRow("line ends between blocks, as Markdown's")
+        << "<h1>a</h1>|\n|<p>b</p>|\n|<ul><li>c</li></ul>|\n|<p>d</p>|\n";
+    QTest::newRow("a line end first") << "\n|<p>a</p>|<p>b</p>|\n|<p>c</p>";
+    QTest::newRow("words first") << "前|<p>a</p>|<p>b</p>";
+    QTest::newRow("blocks that show nothing first") << "<br/>|\n|<br/>|<p>a</p>|<p>b</p>";
+    QTest::newRow("SVG and MathML among paragraphs")
+        << "<p>a</p>|<svg xmlns=\"http://www.w3.org/2000/svg\"><g/></svg>|"
+           "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi></math>|<p>b</p>|<p>c</p>";
+    QTest::newRow("markup characters in text and attributes")
+        << "<p title=\"&quot;&lt;\">x &amp; y</p>|a & b < c|<p>&lt;z&gt;</p>|<p>w</p>";
+}
+
+void TestPageWriter::foldedBlocksReadTheSame()
+{
+    QFETCH(QString, blocks);
+    EpubMakerThread worker;
+    worker.setLanguage(QStringLiteral("ja"));
+    const auto page = [&worker](QDomDocument& doc) {
+        worker.makeBaseDocument(doc, Document::TextFlowDirection::Vertical, QStringLiteral("p-text"), false,
+                                Document::BookLayout::Reflowable);
+        return doc.documentElement().firstChildElement(QStringLiteral("body")).firstChildElement(QStringLiteral("div"));
+    };
+    // Made node by node: a parser would drop the blank texts.
+    QDomDocument content;
+    QList<QDomNode> nodes;
+    for (const QString& block : blocks.split(QLatin1Char('|'))) {
+        if (block.startsWith(QLatin1Char('<'))) {
+            QDomDocument one;
+            QVERIFY(one.setContent(block, true));
+            nodes.append(content.importNode(one.documentElement(), true));
+        } else {
+            nodes.append(content.createTextNode(block));
+        }
+    }
+    QDomDocument whole(QStringLiteral("html"));
+    QDomElement whole_main = page(whole);
+    for (const QDomNode& n : qAsConst(nodes))
+        whole_main.appendChild(whole.importNode(n, true));
+    const QString expected = EpubMakerThreadAccess::serializePage(whole);
+
+    for (int every = 1; every <= 3; ++every) {
+        QDomDocument doc(QStringLiteral("html"));
+        QDomElement main = page(doc);
+        EpubMakerThreadAccess::FoldedBlocks folded;
+        int added = 0;
+        for (const QDomNode& n : qAsConst(nodes)) {
+            main.appendChild(doc.importNode(n, true));
+            if (++added % every == 0) {
+                EpubMakerThreadAccess::foldBlocks(main, folded);
+                // The mark and the last block are all the page holds.
+                QVERIFY(main.childNodes().count() <= 2);
+            }
+        }
+        QCOMPARE(EpubMakerThreadAccess::serializePage(doc, folded), expected);
+    }
 }
 
 void TestPageWriter::writtenFileBytes()

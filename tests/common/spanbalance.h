@@ -11,7 +11,7 @@
 // opening marker of a kind needs its closing one (unclosed marks must have
 // been rolled back into text), and no item keeps children. Shared by the
 // regression tests and the span-parser fuzz target.
-inline QString spanBalanceProblem(const QList<MdSpanItem>& items)
+inline QString spanBalanceProblem(const MdSpanList& items)
 {
     QHash<quint64, int> open;
     for (const MdSpanItem& item : items) {

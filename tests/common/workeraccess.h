@@ -20,6 +20,12 @@ struct EpubMakerThreadAccess
         return worker.markdown_format;
     }
     static QString serializePage(const QDomDocument& doc) { return EpubMakerThread::serializePage(doc); }
+    using FoldedBlocks = EpubMakerThread::FoldedBlocks;
+    static QString serializePage(const QDomDocument& doc, const FoldedBlocks& folded)
+    {
+        return EpubMakerThread::serializePage(doc, folded);
+    }
+    static void foldBlocks(QDomElement& parent, FoldedBlocks& folded) { EpubMakerThread::foldBlocks(parent, folded); }
     static QString reservePartFile(const QString& output, QString* failure = nullptr)
     {
         return EpubMakerThread::reservePartFile(output, failure);

@@ -1,0 +1,50 @@
+#!/bin/sh
+# Times Markdown paragraphs of N emphasis-dot marks opened and N closed
+# ("+++a " N times, then " a+++" N times; each run of three opens dots and
+# sesame at once) for N = 2500, 5000, 10000 and 20000, a 200 KB file at the
+# last: each is made into a book and its wall time and peak memory printed,
+# beside BASELINE_CLI's when given (which may crash or take minutes on the
+# deeper ones: it is stopped after TIMEOUT seconds, default 180). The
+# figures of the deepest are set beside the targets: under 2 s and 100 MB
+# (the marks past 32 levels stay text, so the work grows with the text).
+#
+# Usage: [BASELINE_CLI=<earlier tavu-cli>] bench/markdown_nested.sh [BUILD_DIR]
+set -eu
+
+TARGET_SECONDS="${TARGET_SECONDS:-2}"
+TARGET_MB="${TARGET_MB:-100}"
+. "$(dirname "$0")/common"
+
+LEVELS="${LEVELS:-2500 5000 10000 20000}"
+for n in $LEVELS; do
+    python3 -c 'import sys; n = int(sys.argv[1]); open(sys.argv[2], "w").write("+++a " * n + " a+++" * n + "\n")' \
+        "$n" "$WORK/nested_$n.md"
+done
+
+# One book of one file: "<seconds> s, <MB> MB" or what went wrong.
+make_one() {
+    rm -f "$WORK/one.epub"
+    if timeout "${TIMEOUT:-180}" /usr/bin/time -f "%e %M" -o "$WORK/one_time.txt" "$1" --output "$WORK/one.epub" \
+            --title "入れ子" --creator1 "著者" --publisher "出版社" --language ja "$2" > "$WORK/one.log" 2>&1; then
+        awk '{ printf "%.2f s, %.0f MB", $1, $2 / 1024 }' "$WORK/one_time.txt"
+    else
+        status=$?
+        if [ "$status" -eq 124 ]; then
+            echo "stopped after ${TIMEOUT:-180} s"
+        else
+            echo "failed (exit $status)"
+        fi
+    fi
+}
+
+for n in $LEVELS; do
+    line="$n levels ($(wc -c < "$WORK/nested_$n.md") bytes): tavu-cli $(make_one "$CLI" "$WORK/nested_$n.md")"
+    if [ -n "${BASELINE_CLI:-}" ]; then
+        line="$line; baseline $(make_one "$BASELINE_CLI" "$WORK/nested_$n.md")"
+    fi
+    echo "$line"
+done
+
+deepest="$(echo "$LEVELS" | awk '{ print $NF }')"
+echo "The deepest, $deepest levels, fastest of ${RUNS:-3}:"
+bench_make_book --title "入れ子" --creator1 "著者" --publisher "出版社" --language ja "$WORK/nested_$deepest.md"
