@@ -710,6 +710,24 @@ void TestWordBook::nothingLostAndTheBookStands_data()
             << "" << QStringList{"<p>前</p><p>内の段落</p><table", "<p>内の表</p>",
                                  "</table><p>後</p><p>START BODY 2</p><p>START BODY 3</p>"}
             << QStringList() << "" << false << QString();
+    // A loop whose tag stood in a link: the link leads from its words on
+    // both sides of the blocks.
+    QTest::newRow("blocks written inside a link come out between its words, each side a link")
+            << "<w:p>" + run("前") + "<w:hyperlink r:id=\"rIdWeb\" w:history=\"1\">" + run("リンク前") + "<w:p>"
+               + run("内の段落") + "</w:p>" + tableOf({"<w:p>" + run("内の表") + "</w:p>"}) + run("リンク後")
+               + "</w:hyperlink>" + run("後") + "</w:p>"
+            << "" << QStringList{"<p>前<a href=\"https://example.com/\">リンク前</a></p><p>内の段落</p><table",
+                                 "<p>内の表</p>", "</table><p><a href=\"https://example.com/\">リンク後</a>後</p>"}
+            << QStringList() << "" << false << QString();
+    QTest::newRow("unknown element in a text box is told with its paragraph, a smart tag there gives its words")
+            << "<w:p>" + run("前") + "<w:r><w:pict><v:rect style=\"width:75pt;height:37.5pt\"><v:textbox><w:txbxContent>"
+               "<w:p><w:foo/><w:smartTag w:uri=\"urn:schemas-microsoft-com:office:smarttags\" w:element=\"place\">"
+               + run("箱") + "</w:smartTag></w:p></w:txbxContent></v:textbox></v:rect></w:pict></w:r>" + run("後")
+               + "</w:p>"
+            << "" << QStringList{"<p>前<br ?/>箱<br ?/>後</p>"} << QStringList()
+            << "The element \"foo\" in a text box in paragraph 1 is not known: it is left out of the book with all it "
+               "holds."
+            << false << QString();
     QTest::newRow("group of text boxes in a text box keeps its words")
             << "<w:p>" + WordGraphics::groupRun({"<w:p>" + run("外の箱") + "</w:p><w:p>"
                                                  + WordGraphics::groupRun({"<w:p>" + run("内の箱") + "</w:p>"})

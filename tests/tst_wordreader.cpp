@@ -416,6 +416,41 @@ void TestWordReader::blocksInsideParagraphs_data()
             << "<w:p><w:pPr/><w:bookmarkStart w:id=\"0\" w:name=\"m\"/><w:r/>" + p("one")
                + "<w:bookmarkEnd w:id=\"0\"/></w:p>"
             << QStringList{"BS(#1)", "P T(one)", "BE"};
+    // A loop's or a value's blocks written inside a link, a field or another
+    // wrapper of runs come out after the words before them; the words on
+    // each side keep their wrappers, a link leading from both.
+    const QString web = QStringLiteral("HS(https://example.com/)");
+    const QString webEnd = QStringLiteral("HE(https://example.com/)");
+    const QString link = QStringLiteral("<w:hyperlink r:id=\"rIdWeb\" w:history=\"1\">%1</w:hyperlink>");
+    QTest::newRow("paragraphs inside a link, as a template tool writes a loop whose tag stood in it")
+            << "<w:p><w:pPr/>" + r("See ") + link.arg(r("A") + p("one") + p("two") + r("B")) + r(".") + "</w:p>"
+            << QStringList{"P T(See ) " + web + " T(A) " + webEnd, "P T(one)", "P T(two)",
+                           "P " + web + " T(B) " + webEnd + " T(.)"};
+    QTest::newRow("table inside a link to a bookmark")
+            << "<w:p><w:hyperlink w:anchor=\"top\">" + r("A") + table + r("B") + "</w:hyperlink></w:p>"
+            << QStringList{"P BLS(#1) T(A) BLE(#1)", cellText, "P BLS(#1) T(B) BLE(#1)"};
+    QTest::newRow("paragraph inside a smart tag inside a link")
+            << "<w:p>" + link.arg("<w:smartTag w:uri=\"urn:schemas-microsoft-com:office:smarttags\" w:element=\"address\">"
+                                  "<w:smartTagPr/>" + r("A") + p("B") + r("C") + "</w:smartTag>") + "</w:p>"
+            << QStringList{"P " + web + " T(A) " + webEnd, "P T(B)", "P " + web + " T(C) " + webEnd};
+    QTest::newRow("content control holding a table inside a link")
+            << "<w:p>" + link.arg(r("A") + sdt(table)) + "</w:p>" << QStringList{"P " + web + " T(A) " + webEnd, cellText};
+    QTest::newRow("link holding only a paragraph leaves no empty link")
+            << "<w:p>" + r("A") + link.arg(p("B")) + r("C") + "</w:p>" << QStringList{"P T(A)", "P T(B)", "P T(C)"};
+    QTest::newRow("paragraph inside an insertion and custom XML around runs")
+            << "<w:p><w:ins w:id=\"1\" w:author=\"Tool\" w:date=\"2024-01-01T00:00:00Z\">" + r("A")
+               + "<w:customXml w:uri=\"urn:example\" w:element=\"item\"><w:customXmlPr/>" + p("B") + r("C")
+               + "</w:customXml></w:ins>" + r("D") + "</w:p>"
+            << QStringList{"P T(A)", "P T(B)", "P T(C) T(D)"};
+    // A merge field's value of several lines: the field's words all stay.
+    QTest::newRow("paragraph inside a simple field's result")
+            << "<w:p>" + r("To: ") + "<w:fldSimple w:instr=\" MERGEFIELD Address \">" + r("Line 1") + p("Line 2")
+               + r("Line 3") + "</w:fldSimple></w:p>"
+            << QStringList{"P T(To: ) T(Line 1)", "P T(Line 2)", "P T(Line 3)"};
+    QTest::newRow("bookmark inside a link around a paragraph stays a block")
+            << "<w:p>" + link.arg("<w:bookmarkStart w:id=\"0\" w:name=\"m\"/>" + p("one") + "<w:bookmarkEnd w:id=\"0\"/>")
+               + "</w:p>"
+            << QStringList{"BS(#1)", "P T(one)", "BE"};
     // The section the outer paragraph ends still ends after all it holds.
     QTest::newRow("section end of a paragraph holding paragraphs")
             << "<w:p><w:pPr><w:sectPr><w:type w:val=\"nextPage\"/></w:sectPr></w:pPr>" + p("one") + "</w:p>" + p("two")
@@ -428,6 +463,7 @@ void TestWordReader::blocksInsideParagraphs()
     QFETCH(QString, body);
     QFETCH(QStringList, expected);
     DocxBuilder docx;
+    docx.addRelationship("rIdWeb", "hyperlink", "https://example.com/", true);
     docx.setBody(body);
     const Reading reading = read(docx);
     QVERIFY(reading.opened);

@@ -891,6 +891,33 @@ void TestWordRuns::textBoxes_data()
     QTest::newRow("unknown element in a table of a drawn text box is told with its paragraph")
             << drawnBox("<w:tbl><w:tr><w:tc>" + p(r(t("A"))) + p2 + "</w:tc></w:tr></w:tbl>")
             << QStringList{"P T(前) DRAW T(後)"} << QStringList{unknown};
+    // What the runs of a box hold and no reader takes is told as in the body;
+    // the wrappers Word writes around runs give their words.
+    const QString foo = QStringLiteral("The element \"foo\" in a text box in paragraph 2 is not known: it is left out "
+                                       "of the book with all it holds.");
+    QTest::newRow("unknown elements among the runs of a VML text box are told with its paragraph")
+            << pict(vmlBox("rect", p("<w:foo/>" + r(t("A") + "<w:bar/>"))))
+            << QStringList{"P T(前) BR T(A) BR T(後)"}
+            << QStringList{foo, QString(foo).replace("foo", "bar")};
+    QTest::newRow("unknown element and date part in a run of a drawn text box are told with its paragraph")
+            << drawnBox(p(r(t("Today is ") + "<w:dayLong/><w:foo/>")))
+            << QStringList{"P T(前) DRAW T(後)"}
+            << QStringList{"The date part \"dayLong\" in a text box in paragraph 2 is left out of the book: Word shows "
+                           "there the date of the day it shows the document.", foo};
+    QTest::newRow("smart tag, custom XML and a direction in a text box give their words")
+            << pict(vmlBox("rect", p("<w:smartTag w:uri=\"urn:schemas-microsoft-com:office:smarttags\" "
+                                     "w:element=\"PersonName\"><w:smartTagPr><w:attr w:name=\"ProductID\" "
+                                     "w:val=\"Ann\"/></w:smartTagPr>" + r(t("Ann")) + "</w:smartTag>"
+                                     "<w:customXml w:uri=\"urn:example\" w:element=\"role\">" + r(t(" chairs"))
+                                     + "</w:customXml><w:dir w:val=\"ltr\">" + r(t(".")) + "</w:dir>")))
+            << QStringList{"P T(前) BR T(Ann) T( chairs) T(.) BR T(後)"} << QStringList();
+    QTest::newRow("marks and a field's code in a text box stay silent, the field's result is read")
+            << pict(vmlBox("rect", p("<w:bookmarkStart w:id=\"0\" w:name=\"box\"/><w:proofErr w:type=\"spellStart\"/>"
+                                     + r("<w:fldChar w:fldCharType=\"begin\"/>") + r("<w:instrText> PAGE </w:instrText>")
+                                     + r("<w:fldChar w:fldCharType=\"separate\"/>") + r(t("3"))
+                                     + r("<w:lastRenderedPageBreak/><w:fldChar w:fldCharType=\"end\"/>")
+                                     + "<w:bookmarkEnd w:id=\"0\"/>")))
+            << QStringList{"P T(前) BR T(3) BR T(後)"} << QStringList();
     QTest::newRow("alternate content in a text box none of which is read is told with its paragraph")
             << drawnBox(p("<w:r><mc:AlternateContent><mc:Choice Requires=\"w16se\"><w:t>x</w:t></mc:Choice>"
                           "</mc:AlternateContent></w:r>")

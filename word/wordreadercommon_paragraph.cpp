@@ -4,7 +4,6 @@
 #include "wordreadercommon.h"
 
 #include <QCoreApplication>
-#include <QSet>
 #include <QVector>
 
 #include "document/documentreader.h"
@@ -15,16 +14,6 @@
 using Document::ParagraphItemType;
 
 namespace {
-
-// Wrappers around runs whose runs are read as the paragraph's own.
-const QSet<QString>& containerTags()
-{
-    static const QSet<QString> tags = {
-        QStringLiteral("fldSimple"), QStringLiteral("ins"), QStringLiteral("moveTo"),
-        QStringLiteral("customXml"), QStringLiteral("smartTag"), QStringLiteral("dir"),
-        QStringLiteral("bdo")};
-    return tags;
-}
 
 bool isBookmarkLike(ParagraphItemType type)
 {
@@ -87,13 +76,9 @@ bool WordReaderCommon::isDropCap(const QDomElement& paragraph)
 void WordReaderCommon::parseParagraphContainer(const QDomElement& container, QList<ParagraphItem>& list)
 {
     for (QDomElement child = container.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString name = WordXml::localName(child);
         // Formatting of a container itself is not carried.
-        if (name == QLatin1String("pPr") || name == QLatin1String("rPr")
-                || name == QLatin1String("sdtPr") || name == QLatin1String("sdtEndPr")
-                || name == QLatin1String("customXmlPr") || name == QLatin1String("smartTagPr"))
-            continue;
-        parseParagraphChild(child, list);
+        if (!WordXml::isWrapperProperty(child))
+            parseParagraphChild(child, list);
     }
 }
 
@@ -121,7 +106,7 @@ void WordReaderCommon::readParagraphChild(const QDomElement& child, QList<Paragr
         parseParagraphMathPara(child, list);
     } else if (name == QLatin1String("oMath")) {
         math_reader.parseMath(child, list, false);
-    } else if (containerTags().contains(name)) {
+    } else if (WordXml::wrapsRuns(child)) {
         if (name == QLatin1String("fldSimple"))
             parseSimpleField(child);
         parseParagraphContainer(child, list);

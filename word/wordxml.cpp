@@ -356,54 +356,71 @@ QDomElement WordXml::firstBodyBlock(const QDomElement& document)
     return enterBlock(firstBodyChild(document.firstChildElement()));
 }
 
+bool WordXml::wrapsRuns(const QDomElement& element)
+{
+    static const QSet<QString> wrappers = {
+        QStringLiteral("hyperlink"), QStringLiteral("fldSimple"), QStringLiteral("ins"), QStringLiteral("moveTo"),
+        QStringLiteral("sdt"), QStringLiteral("customXml"), QStringLiteral("smartTag"), QStringLiteral("dir"),
+        QStringLiteral("bdo")};
+    return wrappers.contains(localName(element));
+}
+
+QDomElement WordXml::wrappedContent(const QDomElement& wrapper)
+{
+    return is(wrapper, "sdt") ? firstChild(wrapper, QStringLiteral("sdtContent")) : wrapper;
+}
+
+bool WordXml::isWrapperProperty(const QDomElement& child)
+{
+    static const QSet<QString> properties = {
+        QStringLiteral("pPr"), QStringLiteral("rPr"), QStringLiteral("sdtPr"), QStringLiteral("sdtEndPr"),
+        QStringLiteral("customXmlPr"), QStringLiteral("smartTagPr")};
+    return properties.contains(localName(child));
+}
+
 namespace {
 
-bool isBlockWrapper(const QDomElement& element)
+bool isBlock(const QDomElement& element)
 {
-    return WordXml::is(element, "sdt") || WordXml::is(element, "customXml");
+    return WordXml::is(element, "p") || WordXml::is(element, "tbl");
 }
 
-// Where a content control or custom XML keeps what it holds.
-QDomElement wrapperContent(const QDomElement& wrapper)
+QList<QDomElement> childElements(const QDomElement& element)
 {
-    return WordXml::is(wrapper, "sdt") ? WordXml::firstChild(wrapper, QStringLiteral("sdtContent")) : wrapper;
+    QList<QDomElement> children;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        children.append(child);
+    return children;
 }
 
-// Whether an element standing among runs is a block: a paragraph, a table,
-// or a content control or custom XML holding one, at any depth.
-bool holdsBlock(const QDomElement& element)
+// Whether a paragraph holds a paragraph or a table among its runs, or in
+// the wrappers around them at any depth.
+bool holdsBlock(const QDomElement& paragraph)
 {
-    QList<QDomElement> stack{element};
+    QList<QDomElement> stack = childElements(paragraph);
     while (!stack.isEmpty()) {
         const QDomElement current = stack.takeLast();
-        if (WordXml::is(current, "p") || WordXml::is(current, "tbl"))
+        if (isBlock(current))
             return true;
-        if (!isBlockWrapper(current))
-            continue;
-        for (QDomElement child = wrapperContent(current).firstChildElement(); !child.isNull();
-             child = child.nextSiblingElement())
-            stack.append(child);
+        if (WordXml::wrapsRuns(current))
+            stack.append(childElements(WordXml::wrappedContent(current)));
     }
     return false;
 }
 
-// Whether a run holds nothing but its properties and marks.
-bool isEmptyRun(const QDomElement& element)
+// Whether an element standing among runs shows anything: not a mark, nor a
+// run that holds nothing but its properties and marks.
+bool showsWords(const QDomElement& element)
 {
-    if (!WordXml::is(element, "r"))
+    if (WordXml::showsNothing(WordXml::localName(element)))
         return false;
+    if (!WordXml::is(element, "r"))
+        return true;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (!WordXml::is(child, "rPr") && !WordXml::showsNothing(WordXml::localName(child)))
-            return false;
+            return true;
     }
-    return true;
-}
-
-bool showsWords(const QList<QDomElement>& inline_content)
-{
-    return std::any_of(inline_content.cbegin(), inline_content.cend(), [](const QDomElement& element) {
-        return !WordXml::showsNothing(WordXml::localName(element)) && !isEmptyRun(element);
-    });
+    return false;
 }
 
 // A new element of that local name beside like, in its namespace and with its prefix.
@@ -419,80 +436,122 @@ QDomElement newSibling(const QDomElement& like, const QString& local_name)
     return doc.createElementNS(like.namespaceURI(), prefix.isEmpty() ? local_name : prefix + QLatin1Char(':') + local_name);
 }
 
-// Runs that came before a block are set in parent before it (at the end
-// when before is null): in a paragraph of their own, with a copy of the
-// properties when given, when they show words; else their marks stand
-// alone, as among blocks, and empty runs go.
-void placeRuns(QList<QDomElement>& runs, QDomNode parent, const QDomElement& before, const QDomElement& like,
-               const QDomElement& properties)
-{
-    const auto place = [&parent, &before](const QDomNode& node) {
-        if (before.isNull())
-            parent.appendChild(node);
-        else
-            parent.insertBefore(node, before);
-    };
-    if (showsWords(runs)) {
-        QDomElement paragraph = newSibling(like, QStringLiteral("p"));
-        if (!properties.isNull())
-            paragraph.appendChild(properties);
-        for (const QDomElement& run : qAsConst(runs))
-            paragraph.appendChild(run);
-        place(paragraph);
-    } else {
-        for (QDomElement run : qAsConst(runs)) {
-            if (isEmptyRun(run))
-                run.parentNode().removeChild(run);
-            else
-                place(run);
-        }
-    }
-    runs.clear();
-}
-
-// The content of a content control or custom XML that now stands among
-// blocks: its runs are set in paragraphs, the blocks it holds stay.
-void setRunsInParagraphs(const QDomElement& content, QList<QDomElement>& wrappers)
-{
-    QList<QDomElement> children;
-    for (QDomElement child = content.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-        children.append(child);
+// One piece of a paragraph cut at the blocks inside it: a block, or the
+// runs between two blocks, with the wrappers around them.
+struct Piece {
+    QDomElement block;
     QList<QDomElement> runs;
-    for (const QDomElement& child : qAsConst(children)) {
-        if (WordXml::is(child, "customXmlPr"))
-            continue;
-        if (!holdsBlock(child)) {
-            runs.append(child);
-            continue;
-        }
-        if (!runs.isEmpty())
-            placeRuns(runs, content, child, content, QDomElement());
-        if (isBlockWrapper(child))
-            wrappers.append(child);
+    bool words = false;  // whether the runs show any
+};
+
+// A wrapper around the runs of one piece: a copy of wrapper with its
+// attributes and properties, so that a link, a content control or a
+// smart tag holds its words on each side of a block.
+QDomElement wrapperAround(const QDomElement& wrapper, const QList<QDomElement>& runs)
+{
+    QDomElement copy = wrapper.cloneNode(false).toElement();
+    for (QDomElement child = wrapper.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (WordXml::isWrapperProperty(child) || (WordXml::is(wrapper, "sdt") && !WordXml::is(child, "sdtContent")))
+            copy.appendChild(child.cloneNode(true));
     }
-    if (!runs.isEmpty())
-        placeRuns(runs, content, QDomElement(), content, QDomElement());
+    QDomElement content = copy;
+    if (WordXml::is(wrapper, "sdt"))
+        content = copy.appendChild(newSibling(wrapper, QStringLiteral("sdtContent"))).toElement();
+    for (const QDomElement& run : runs)
+        content.appendChild(run);
+    return copy;
 }
 
-// Cuts a paragraph at the blocks written inside it; wrappers gets each
-// content control or custom XML that came out.
-void cutParagraph(QDomElement paragraph, QList<QDomElement>& wrappers)
+// The pieces of content (a paragraph, or what a wrapper in it holds), in
+// order; nothing is moved but the runs of a wrapper that holds a block,
+// which go into copies of it. A simple field's instruction is read once,
+// for the whole field: it goes with the first of its pieces that shows
+// words, and its words after that stay as plain words.
+QList<Piece> cutAtBlocks(const QDomElement& content)
 {
-    QList<QDomElement> children;
-    bool cut = false;
-    for (QDomElement child = paragraph.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        children.append(child);
-        cut = cut || holdsBlock(child);
+    QList<Piece> pieces;
+    const auto runsPiece = [&pieces]() -> Piece& {
+        if (pieces.isEmpty() || !pieces.last().block.isNull())
+            pieces.append(Piece());
+        return pieces.last();
+    };
+    const bool paragraph = WordXml::is(content, "p");
+    for (const QDomElement& child : childElements(content)) {
+        if (paragraph ? WordXml::is(child, "pPr") : WordXml::isWrapperProperty(child))
+            continue;
+        if (isBlock(child)) {
+            Piece block;
+            block.block = child;
+            pieces.append(block);
+            continue;
+        }
+        if (!WordXml::wrapsRuns(child)) {
+            Piece& piece = runsPiece();
+            piece.runs.append(child);
+            piece.words = piece.words || showsWords(child);
+            continue;
+        }
+        const QList<Piece> inner = cutAtBlocks(WordXml::wrappedContent(child));
+        if (std::none_of(inner.cbegin(), inner.cend(), [](const Piece& piece) { return !piece.block.isNull(); })) {
+            Piece& piece = runsPiece();
+            piece.runs.append(child);
+            piece.words = piece.words || (!inner.isEmpty() && inner.first().words);
+            continue;
+        }
+        const bool field = WordXml::is(child, "fldSimple");
+        bool instruction_placed = false;
+        for (const Piece& part : inner) {
+            if (!part.block.isNull()) {
+                pieces.append(part);
+                continue;
+            }
+            Piece& piece = runsPiece();
+            piece.words = piece.words || part.words;
+            if (field && (instruction_placed || !part.words)) {
+                piece.runs.append(part.runs);
+                continue;
+            }
+            piece.runs.append(wrapperAround(child, part.runs));
+            instruction_placed = true;
+        }
     }
-    if (!cut)
+    return pieces;
+}
+
+// Marks standing among blocks, set before before: a piece that shows no
+// words keeps its marks (bookmarks, ranges) out of their wrappers; its
+// empty runs and wrappers go.
+void placeMarks(const QList<QDomElement>& runs, QDomNode parent, const QDomElement& before)
+{
+    QList<QDomElement> stack;
+    for (int i = runs.size() - 1; i >= 0; --i)
+        stack.append(runs.at(i));
+    while (!stack.isEmpty()) {
+        const QDomElement element = stack.takeLast();
+        if (WordXml::wrapsRuns(element)) {
+            const QList<QDomElement> children = childElements(WordXml::wrappedContent(element));
+            for (int i = children.size() - 1; i >= 0; --i) {
+                if (!WordXml::isWrapperProperty(children.at(i)))
+                    stack.append(children.at(i));
+            }
+        } else if (!WordXml::is(element, "r")) {
+            parent.insertBefore(element, before);
+        }
+    }
+}
+
+// Cuts a paragraph at the blocks written inside it, also inside its links,
+// fields, content controls and other wrappers of runs.
+void cutParagraph(QDomElement paragraph)
+{
+    if (!holdsBlock(paragraph))
         return;
+    QList<Piece> pieces = cutAtBlocks(paragraph);
     const QDomElement pPr = WordXml::firstChild(paragraph, QStringLiteral("pPr"));
     // The paragraph's properties go with each part that shows words; its
     // section end only with the last, its list number only with the first.
     bool numbered = false;
     const auto properties = [&pPr, &numbered]() {
-        if (pPr.isNull())
-            return QDomElement();
         QDomElement copy = pPr.cloneNode(true).toElement();
         for (const char* name : {"sectPr", numbered ? "numPr" : nullptr}) {
             if (name)
@@ -500,31 +559,40 @@ void cutParagraph(QDomElement paragraph, QList<QDomElement>& wrappers)
         }
         return copy;
     };
+    // The paragraph itself keeps the runs after the last block.
+    Piece last;
+    if (pieces.last().block.isNull())
+        last = pieces.takeLast();
     QDomNode parent = paragraph.parentNode();
-    QList<QDomElement> runs;
-    for (const QDomElement& child : qAsConst(children)) {
-        if (child == pPr)
-            continue;
-        if (!holdsBlock(child)) {
-            runs.append(child);
-            continue;
+    for (const Piece& piece : qAsConst(pieces)) {
+        if (!piece.block.isNull()) {
+            parent.insertBefore(piece.block, paragraph);
+        } else if (!piece.words) {
+            placeMarks(piece.runs, parent, paragraph);
+        } else {
+            QDomElement part = newSibling(paragraph, QStringLiteral("p"));
+            if (!pPr.isNull())
+                part.appendChild(properties());
+            for (const QDomElement& run : piece.runs)
+                part.appendChild(run);
+            parent.insertBefore(part, paragraph);
+            numbered = true;
         }
-        if (!runs.isEmpty()) {
-            const bool words = showsWords(runs);
-            placeRuns(runs, parent, paragraph, paragraph, words ? properties() : QDomElement());
-            numbered = numbered || words;
-        }
-        parent.insertBefore(child, paragraph);
-        if (isBlockWrapper(child))
-            wrappers.append(child);
     }
-    // The paragraph itself keeps the runs after the last block, and its section end.
-    if (showsWords(runs) || !WordXml::firstChild(pPr, QStringLiteral("sectPr")).isNull()) {
+    // What is left of the wrappers that were cut goes.
+    for (const QDomElement& child : childElements(paragraph)) {
+        if (child != pPr)
+            paragraph.removeChild(child);
+    }
+    // It stays for its words and for its section end.
+    if (last.words || !WordXml::firstChild(pPr, QStringLiteral("sectPr")).isNull()) {
+        for (const QDomElement& run : qAsConst(last.runs))
+            paragraph.appendChild(run);
         if (numbered)
             QDomElement(pPr).removeChild(WordXml::firstChild(pPr, QStringLiteral("numPr")));
         return;
     }
-    placeRuns(runs, parent, paragraph, paragraph, QDomElement());
+    placeMarks(last.runs, parent, paragraph);
     parent.removeChild(paragraph);
 }
 
@@ -543,12 +611,8 @@ void WordXml::liftBlocksOutOfParagraphs(const QDomElement& root)
         for (QDomElement child = element.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
             stack.append(child);
     }
-    QList<QDomElement> wrappers;
-    for (int i = paragraphs.size() - 1; i >= 0; --i) {
-        cutParagraph(paragraphs.at(i), wrappers);
-        while (!wrappers.isEmpty())
-            setRunsInParagraphs(wrapperContent(wrappers.takeLast()), wrappers);
-    }
+    for (int i = paragraphs.size() - 1; i >= 0; --i)
+        cutParagraph(paragraphs.at(i));
 }
 
 bool WordXml::parse(const QByteArray& data, bool namespaces, QDomDocument& doc, Problem* problem, int* line,

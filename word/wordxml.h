@@ -69,12 +69,26 @@ public:
     // The first block of the main part's document element.
     static QDomElement firstBodyBlock(const QDomElement& document);
 
+    // The wrappers Word writes around runs, whose runs are read as the
+    // paragraph's own: links, simple fields, insertions and moves, content
+    // controls, custom XML, smart tags and directions of text.
+    static bool wrapsRuns(const QDomElement& element);
+    // Where such a wrapper keeps its runs: a content control in its
+    // sdtContent, any other in itself.
+    static QDomElement wrappedContent(const QDomElement& wrapper);
+    // Whether a child of a wrapper's content is its formatting or
+    // properties, which show nothing.
+    static bool isWrapperProperty(const QDomElement& child);
+
     // Blocks written inside a paragraph (template tools write a loop's
     // paragraphs, or a content control holding a table, inside the
-    // paragraph that held its tag) come out of it, at any depth below root:
-    // the words before each block and after the last stay paragraphs of
-    // their own (with the paragraph's properties), in their order; what
-    // shows no words makes no paragraph.
+    // paragraph that held its tag, or inside a link or a field there) come
+    // out of it, at any depth below root: the words before each block and
+    // after the last stay paragraphs of their own (with the paragraph's
+    // properties), in their order, each inside a copy of the wrappers they
+    // stood in, so a link leads from its words on both sides; what shows
+    // no words makes no paragraph. A simple field's instruction stays with
+    // its first words, the words after a block stay plain words.
     static void liftBlocksOutOfParagraphs(const QDomElement& root);
 
     // The largest part that is read into memory, in bytes: a part unpacks

@@ -291,9 +291,9 @@ QString WordFigureReader::Private::inTextBox() const
                  : QCoreApplication::translate("WordFigureReader", "in a text box");
 }
 
-void WordFigureReader::Private::warnUnreadBlock(const QDomElement& block)
+void WordFigureReader::Private::warnUnreadElement(const QDomElement& element)
 {
-    const QString message = WordXml::unreadElementMessage(block, inTextBox());
+    const QString message = WordXml::unreadElementMessage(element, inTextBox());
     if (!message.isEmpty())
         emit q->messageReported(Document::ReportLevel::Warning, message);
 }

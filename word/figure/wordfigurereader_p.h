@@ -53,7 +53,7 @@ public:
     void warnPicture(const QString& name, const QString& reason);
     // Tells of what a text box holds that is not read: an element no reader
     // takes, alternate content none of whose branches is read.
-    void warnUnreadBlock(const QDomElement& block);
+    void warnUnreadElement(const QDomElement& element);
     void warnUnreadAlternate(const QDomElement& alternate);
     // "in a text box in paragraph 3"; "in a text box" where no place is known.
     QString inTextBox() const;

@@ -1,4 +1,5 @@
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -12,6 +13,23 @@
 #include "word/wordxml.h"
 
 using Document::ParagraphItemType;
+
+namespace {
+
+// What the body's readers read but a text box does not, and leaves out
+// without a word: field codes (the field's result is read), notes,
+// embedded objects, formulas and subdocuments. Anything else no reader
+// takes is told, as it is in the body.
+const QSet<QString>& unreadInBoxes()
+{
+    static const QSet<QString> names = {
+        QStringLiteral("fldChar"), QStringLiteral("instrText"), QStringLiteral("footnoteReference"),
+        QStringLiteral("endnoteReference"), QStringLiteral("object"), QStringLiteral("oMath"),
+        QStringLiteral("oMathPara"), QStringLiteral("subDoc")};
+    return names;
+}
+
+}
 
 void WordFigureReader::Private::parseStyle(const QDomElement& style, DrawingFigure::ShapeStyle& shape_style)
 {
@@ -84,7 +102,7 @@ void WordFigureReader::Private::parseTextBoxContent(const QDomElement& container
         } else if (name == QLatin1String("tbl") || name == QLatin1String("tr") || name == QLatin1String("tc")) {
             parseTextBoxContent(child, list);
         } else {
-            warnUnreadBlock(child);
+            warnUnreadElement(child);
         }
     }
 }
@@ -109,24 +127,22 @@ void WordFigureReader::Private::parseParagraph(const QDomElement& p, QList<Parag
 void WordFigureReader::Private::parseParagraphRuns(const QDomElement& parent, QList<ParagraphItem>& list,
                                                    bool& had_property)
 {
+    const bool paragraph = WordXml::is(parent, "p");
     for (QDomElement child = parent.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString name = WordXml::localName(child);
         if (name == QLatin1String("r")) {
             parseParagraphRunContent(child, list);
-        } else if (name == QLatin1String("pPr")) {
+        } else if (paragraph && name == QLatin1String("pPr")) {
             parseParagraphProperty(child, list);
             had_property = true;
-        } else if (name == QLatin1String("hyperlink") || name == QLatin1String("fldSimple")
-                   || name == QLatin1String("ins") || name == QLatin1String("moveTo")) {
-            // Run containers: their runs are the paragraph's text.
-            parseParagraphRuns(child, list, had_property);
-        } else if (name == QLatin1String("sdt")) {
-            const QDomElement content = WordXml::firstChild(child, QStringLiteral("sdtContent"));
-            if (!content.isNull())
-                parseParagraphRuns(content, list, had_property);
+        } else if (WordXml::wrapsRuns(child)) {
+            // Their runs are the paragraph's text.
+            parseParagraphRuns(WordXml::wrappedContent(child), list, had_property);
         } else if (name == QLatin1String("AlternateContent")) {
             parseParagraphRuns(WordXml::alternateBranch(child), list, had_property);
             warnUnreadAlternate(child);
+        } else if (!WordXml::isWrapperProperty(child) && !unreadInBoxes().contains(name)) {
+            warnUnreadElement(child);
         }
     }
 }
@@ -164,6 +180,8 @@ void WordFigureReader::Private::parseRunChild(const QDomElement& child, QList<Pa
              fallback = fallback.nextSiblingElement())
             parseRunChild(fallback, list, property);
         warnUnreadAlternate(child);
+    } else if (!unreadInBoxes().contains(name)) {
+        warnUnreadElement(child);
     }
 }
 
