@@ -484,6 +484,33 @@ QString inlinePicture(const QString& embed, const QString& description = QString
         "</wp:inline></w:drawing></w:r>").arg(embed, description);
 }
 
+// A text box as Word writes one: drawn as a shape, and again in VML for
+// older versions.
+QString textBox(const QString& paragraphs)
+{
+    return QStringLiteral(
+        "<w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor distT=\"45720\" distB=\"45720\" "
+        "distL=\"114300\" distR=\"114300\" simplePos=\"0\" relativeHeight=\"251659264\" behindDoc=\"0\" locked=\"0\" "
+        "layoutInCell=\"1\" allowOverlap=\"1\"><wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"column\">"
+        "<wp:posOffset>0</wp:posOffset></wp:positionH><wp:positionV relativeFrom=\"paragraph\"><wp:posOffset>0"
+        "</wp:posOffset></wp:positionV><wp:extent cx=\"1828800\" cy=\"914400\"/><wp:effectExtent l=\"0\" t=\"0\" "
+        "r=\"0\" b=\"0\"/><wp:wrapSquare wrapText=\"bothSides\"/><wp:docPr id=\"1\" name=\"Text Box 1\"/>"
+        "<wp:cNvGraphicFramePr/><a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/"
+        "wordprocessingShape\"><wps:wsp><wps:cNvSpPr txBox=\"1\"/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
+        "<a:ext cx=\"1828800\" cy=\"914400\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>"
+        "<a:solidFill><a:schemeClr val=\"lt1\"/></a:solidFill><a:ln w=\"6350\"><a:solidFill><a:prstClr val=\"black\"/>"
+        "</a:solidFill></a:ln></wps:spPr><wps:txbx><w:txbxContent>%1</w:txbxContent></wps:txbx><wps:bodyPr rot=\"0\" "
+        "vert=\"horz\" wrap=\"square\" lIns=\"91440\" tIns=\"45720\" rIns=\"91440\" bIns=\"45720\" anchor=\"t\" "
+        "anchorCtr=\"0\"><a:noAutofit/></wps:bodyPr></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing>"
+        "</mc:Choice><mc:Fallback><w:pict><v:shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" o:spt=\"202\" "
+        "path=\"m,l,21600r21600,l21600,xe\"><v:stroke joinstyle=\"miter\"/><v:path gradientshapeok=\"t\" "
+        "o:connecttype=\"rect\"/></v:shapetype><v:shape id=\"Text Box 1\" o:spid=\"_x0000_s1026\" "
+        "type=\"#_x0000_t202\" style=\"position:absolute;margin-left:0;margin-top:0;width:2in;height:1in;"
+        "z-index:251659264\" fillcolor=\"white [3201]\" strokeweight=\".5pt\"><v:textbox><w:txbxContent>%1"
+        "</w:txbxContent></v:textbox><w10:wrap type=\"square\"/></v:shape></w:pict></mc:Fallback>"
+        "</mc:AlternateContent></w:r>").arg(paragraphs);
+}
+
 // A horizontal line as Word saves it: a connector anchored to the paragraph, 0 high.
 QString horizontalLine()
 {
@@ -733,6 +760,14 @@ void TestWordBook::nothingLostAndTheBookStands_data()
                                                  + WordGraphics::groupRun({"<w:p>" + run("内の箱") + "</w:p>"})
                                                  + "</w:p>"}) + "</w:p>"
             << "" << QStringList{"<img [^>]*alt=\"外の箱\"", "<img [^>]*alt=\"内の箱\""} << QStringList() << ""
+            << false << QString();
+    // The reference is all that brings a note into the book.
+    QTest::newRow("note and formula in a text box Word writes twice are told once, the note with its words")
+            << "<w:p>" + run("前") + textBox("<w:p>" + run("売上") + footnoteReference(1)
+                                             + "<m:oMath><m:r><m:t>x</m:t></m:r></m:oMath></w:p>") + run("後") + "</w:p>"
+            << note_one << QStringList{"<img [^>]*alt=\"売上\"", "(?s)^(?!.*noteref)"} << QStringList()
+            << "The footnote referred to in a text box in paragraph 1 is left out of the book with its reference: notes "
+               "in a text box are not carried. Its text: \"表の注\"."
             << false << QString();
     QTest::newRow("link field with no address keeps its words")
             << "<w:p>" + field(" HYPERLINK ", run("宛先なし")) + "</w:p>"

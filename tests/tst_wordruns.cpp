@@ -770,18 +770,26 @@ QString pict(const QString& shapes)
     return QStringLiteral("<w:r><w:rPr><w:noProof/></w:rPr><w:pict>%1</w:pict></w:r>").arg(shapes);
 }
 
-// A text box drawn as a shape, in its run, as Word writes one.
-QString drawnBox(const QString& paragraphs)
+// A text box drawn as a shape, in its run; vml: with the same box in VML
+// for older Word, as Word writes every box, else with an empty fallback.
+QString drawnBox(const QString& paragraphs, bool vml = false)
 {
+    const QString fallback = vml ? QStringLiteral(
+            "<w:pict><v:shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" o:spt=\"202\" "
+            "path=\"m,l,21600r21600,l21600,xe\"><v:stroke joinstyle=\"miter\"/><v:path gradientshapeok=\"t\" "
+            "o:connecttype=\"rect\"/></v:shapetype><v:shape id=\"Text Box 4\" o:spid=\"_x0000_s1026\" "
+            "type=\"#_x0000_t202\" style=\"position:absolute;margin-left:0;margin-top:0;width:2in;height:1in;"
+            "z-index:251659264\" strokeweight=\".5pt\"><v:textbox><w:txbxContent>%1</w:txbxContent></v:textbox>"
+            "</v:shape></w:pict>").arg(paragraphs) : QStringLiteral("<w:pict/>");
     return QStringLiteral(
                    "<w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor><wp:extent cx=\"1828800\" "
                    "cy=\"914400\"/><wp:docPr id=\"4\" name=\"Text Box 4\"/><a:graphic><a:graphicData "
                    "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wps:wsp><wps:cNvSpPr txBox=\"1\"/>"
                    "<wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1828800\" cy=\"914400\"/></a:xfrm>"
                    "<a:prstGeom prst=\"rect\"/></wps:spPr><wps:txbx><w:txbxContent>%1</w:txbxContent></wps:txbx><wps:bodyPr/>"
-                   "</wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict/>"
+                   "</wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></mc:Choice><mc:Fallback>%2"
                    "</mc:Fallback></mc:AlternateContent></w:r>")
-            .arg(paragraphs);
+            .arg(paragraphs, fallback);
 }
 
 // Ruby as Word writes it, the reading's size and font in its run.
@@ -931,6 +939,72 @@ void TestWordRuns::textBoxes_data()
     QTest::newRow("ruby in a VML text box is carried as ruby among the box's words")
             << pict(vmlGroup(vmlBox("rect", p(r(t("A")) + ruby(QString::fromUtf8("かんじ"), QString::fromUtf8("漢字")) + r(t("B"))))))
             << QStringList{QString::fromUtf8("P T(前) BR T(A) T(漢字|かんじ) T(B) BR T(後)")} << QStringList();
+    // What the body reads and a box does not carry is told with the box's
+    // paragraph, each once: Word writes every drawn box again in VML for
+    // older versions, and only one of the two is read.
+    const QString formula = QStringLiteral("<m:oMath><m:r><m:t>x=1</m:t></m:r></m:oMath>");
+    const QString formula_told = QStringLiteral("The formula in a text box in paragraph 2 is left out of the book: "
+                                                "formulas in a text box are not carried.");
+    QTest::newRow("formula among the words of a drawn text box is told")
+            << drawnBox(p(r(t("Let ")) + formula + r(t(".")))) << QStringList{"P T(前) DRAW T(後)"}
+            << QStringList{formula_told};
+    QTest::newRow("formula paragraph in a VML text box is told formula by formula")
+            << pict(vmlBox("rect", p(r(t("Where")))
+                                   + p("<m:oMathPara><m:oMathParaPr><m:jc m:val=\"center\"/></m:oMathParaPr>" + formula
+                                       + formula + "</m:oMathPara>")))
+            << QStringList{"P T(前) BR T(Where) BR T(後)"} << QStringList{formula_told, formula_told};
+    QTest::newRow("formula in a text box written drawn and in VML is told once")
+            << drawnBox(p(formula), true) << QStringList{"P T(前) DRAW T(後)"} << QStringList{formula_told};
+    const QString footnote = QStringLiteral("<w:r><w:rPr><w:rStyle w:val=\"FootnoteReference\"/></w:rPr>"
+                                            "<w:footnoteReference w:id=\"1\"/></w:r>");
+    const QString endnote = QStringLiteral("<w:r><w:rPr><w:rStyle w:val=\"EndnoteReference\"/></w:rPr>"
+                                           "<w:endnoteReference w:id=\"1\"/></w:r>");
+    const QString footnote_told = QStringLiteral(
+            "The footnote referred to in a text box in paragraph 2 is left out of the book with its reference: notes "
+            "in a text box are not carried. Its text: \"Source: the 2019 survey.\".");
+    QTest::newRow("footnote referred to in a drawn text box is told with its words")
+            << drawnBox(p(r(t("Sales")) + footnote)) << QStringList{"P T(前) DRAW T(後)"}
+            << QStringList{footnote_told};
+    QTest::newRow("endnote referred to in a VML text box is told with its words")
+            << pict(vmlBox("rect", p(r(t("Sales")) + endnote))) << QStringList{"P T(前) BR T(Sales) BR T(後)"}
+            << QStringList{"The endnote referred to in a text box in paragraph 2 is left out of the book with its "
+                           "reference: notes in a text box are not carried. Its text: \"See the appendix.\"."};
+    QTest::newRow("footnote referred to in a text box written drawn and in VML is told once")
+            << drawnBox(p(r(t("Sales")) + footnote), true) << QStringList{"P T(前) DRAW T(後)"}
+            << QStringList{footnote_told};
+    const QString equation = QStringLiteral("The embedded Equation Editor formula (Equation.3) in a text box in "
+                                            "paragraph 2 is left out of the book: embedded objects are not carried, nor "
+                                            "is the picture Word shows for it (pictures in a text box are not carried).");
+    QTest::newRow("embedded formula in a drawn text box is told with its picture")
+            << drawnBox(p(WordGraphics::objectRun("Equation.3", "rIdOle", "rIdPng"))) << QStringList{"P T(前) DRAW T(後)"}
+            << QStringList{equation};
+    QTest::newRow("embedded sheet without a picture and a linked one in a VML text box are told")
+            << pict(vmlBox("rect", p(r("<w:object w:dxaOrig=\"1460\" w:dyaOrig=\"320\"><o:OLEObject Type=\"Embed\" "
+                                       "ProgID=\"Excel.Sheet.12\" ObjectID=\"_1700000001\" r:id=\"rIdOle\"/></w:object>")
+                                     + r("<w:object><v:shape id=\"_x0000_i1026\" type=\"#_x0000_t75\" "
+                                         "style=\"width:100pt;height:50pt\"/><o:OLEObject Type=\"Link\" "
+                                         "ProgID=\"Excel.Sheet.12\" ShapeID=\"_x0000_i1026\" DrawAspect=\"Content\" "
+                                         "r:id=\"rIdLinked\" UpdateMode=\"Always\"><o:LinkType>EnhancedMetaFile"
+                                         "</o:LinkType></o:OLEObject></w:object>"))))
+            << QStringList{"P T(前) T(後)"}
+            << QStringList{"The embedded Excel worksheet (Excel.Sheet.12) in a text box in paragraph 2 is left out of "
+                           "the book: embedded objects are not carried.",
+                           "The linked object \"file:///C:/data/sales.xlsx\" is left out of the book: linked files are "
+                           "not read."};
+    QTest::newRow("embedded formula in a text box written drawn and in VML is told once")
+            << drawnBox(p(WordGraphics::objectRun("Equation.3", "rIdOle", "rIdPng")), true)
+            << QStringList{"P T(前) DRAW T(後)"} << QStringList{equation};
+    const QString subdocument = QStringLiteral("The subdocument \"chapter2.docx\" is left out of the book: the files of "
+                                               "a master document are not read.");
+    QTest::newRow("subdocument in a drawn text box is told")
+            << drawnBox(p("<w:subDoc r:id=\"rIdSub\"/>")) << QStringList{"P T(前) DRAW T(後)"}
+            << QStringList{subdocument};
+    QTest::newRow("subdocument in a VML text box is told")
+            << pict(vmlBox("rect", p(r(t("Part two"))) + p("<w:subDoc r:id=\"rIdSub\"/>")))
+            << QStringList{"P T(前) BR T(Part two) BR T(後)"} << QStringList{subdocument};
+    QTest::newRow("subdocument in a text box written drawn and in VML is told")
+            << drawnBox(p("<w:subDoc r:id=\"rIdSub\"/>"), true) << QStringList{"P T(前) DRAW T(後)"}
+            << QStringList{subdocument};
 }
 
 void TestWordRuns::groupsInTextBoxes_data()
@@ -1064,6 +1138,21 @@ void TestWordRuns::textBoxes()
     QTemporaryDir dir;
     DocxBuilder docx;
     addPictures(docx);
+    docx.setPart("word/footnotes.xml",
+                 DocxBuilder::part("w:footnotes", "<w:footnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/>"
+                                                  "</w:r></w:p></w:footnote><w:footnote w:id=\"1\"><w:p><w:r><w:rPr>"
+                                                  "<w:rStyle w:val=\"FootnoteReference\"/></w:rPr><w:footnoteRef/></w:r>"
+                                                  "<w:r><w:t xml:space=\"preserve\"> Source: the 2019 survey.</w:t></w:r>"
+                                                  "</w:p></w:footnote>"));
+    docx.setPart("word/endnotes.xml",
+                 DocxBuilder::part("w:endnotes", "<w:endnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/>"
+                                                 "</w:r></w:p></w:endnote><w:endnote w:id=\"1\"><w:p><w:r><w:rPr>"
+                                                 "<w:rStyle w:val=\"EndnoteReference\"/></w:rPr><w:endnoteRef/></w:r>"
+                                                 "<w:r><w:t>See the appendix.</w:t></w:r></w:p></w:endnote>"));
+    docx.setPart("word/embeddings/oleObject1.bin", QByteArray("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1", 8));
+    docx.addRelationship("rIdOle", "oleObject", "embeddings/oleObject1.bin");
+    docx.addRelationship("rIdSub", "subDocument", "chapter2.docx", true);
+    docx.addRelationship("rIdLinked", "oleObject", "file:///C:/data/sales.xlsx", true);
     docx.setPart("word/document.xml", WordGraphics::document(p(r(t("intro"))) + p(r(t(QString::fromUtf8("前"))) + run
                                                                                   + r(t(QString::fromUtf8("後"))))));
     const Reading reading = read(docx, dir);

@@ -183,9 +183,19 @@ private:
     void parseAlternateContent(const QDomElement& element, QList<ParagraphItem>& list, ParagraphProperty& property);
     // Tells of alternate content in a paragraph none of whose branches is read.
     void reportUnreadAlternate(const QDomElement& alternate);
-    // Tells of the charts, diagrams and text-box pictures the figure reader
-    // left out; the description of a graphic that stood alone stays as text in its place.
+    // Tells of the charts, diagrams and what text boxes hold that the figure
+    // reader left out (pictures, formulas, notes, objects, subdocuments); the
+    // description of a graphic that stood alone stays as text in its place.
     void reportLeftOutGraphics(QList<ParagraphItem>& list);
+    // "a text box in paragraph 3": where what a box holds stands.
+    QString boxPlace() const;
+    // A note whose reference stands in a text box: the box does not carry
+    // the reference, and the note comes into the book only by one. Told with
+    // its first words; a reference to no note is silent, as in the body.
+    void reportBoxNote(const QDomElement& reference);
+    // An embedded object in a text box, told as in the body, with the
+    // picture Word shows for it left out too; a linked one as linked.
+    void reportBoxObject(const QDomElement& object);
     // An embedded object that is not carried: the picture Word shows for it
     // in its place, when the book can carry that, and a Warning naming its kind.
     void parseObjectPreview(const QDomElement& object, const QDomElement& ole, QList<ParagraphItem>& list, bool told);

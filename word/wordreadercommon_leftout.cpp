@@ -2,14 +2,39 @@
 // subdocuments, the files of INCLUDEPICTURE and INCLUDETEXT fields and
 // linked objects. Nothing of them is opened; each kind is told once. Charts,
 // diagrams and pictures in text boxes, which are not drawn, are told one by
-// one, with their place.
+// one, with their place, and so are the formulas, notes and embedded objects
+// of text boxes, which a box does not carry.
 #include "wordreadercommon.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
 #include "document/documentreader.h"
+#include "wordnotereader.h"
 #include "wordxml.h"
+
+namespace {
+
+// Enough of the words to know a graphic or a note by.
+QString shortened(const QString& text)
+{
+    return text.size() > 80 ? text.left(79) + QChar(0x2026) : text;
+}
+
+// The words of items, those of table cells too, a blank between cells.
+void collectWords(const QList<ParagraphItem>& items, QString& words)
+{
+    for (const ParagraphItem& item : items) {
+        if (item.type == Document::ParagraphItemType::Text)
+            words += item.text;
+        if (!item.children.isEmpty()) {
+            collectWords(item.children, words);
+            words += QLatin1Char(' ');
+        }
+    }
+}
+
+}
 
 void WordReaderCommon::reportLeftOut(WordLeftOut::Kind kind, const QString& name)
 {
@@ -84,15 +109,35 @@ void WordReaderCommon::reportUnreadAlternate(const QDomElement& alternate)
 void WordReaderCommon::reportLeftOutGraphics(QList<ParagraphItem>& list)
 {
     const QList<WordFigureReader::LeftOutGraphic> graphics = figure_reader.takeLeftOutGraphics();
+    using Kind = WordFigureReader::LeftOutGraphic::Kind;
     for (const WordFigureReader::LeftOutGraphic& graphic : graphics) {
-        if (graphic.kind == WordFigureReader::LeftOutGraphic::Kind::BoxPicture) {
+        switch (graphic.kind) {
+        case Kind::BoxPicture:
             report(Document::ReportLevel::Warning,
                    QCoreApplication::translate("WordReaderCommon", "The picture \"%1\" in %2 is left out of the book: "
                                                                    "pictures in a text box are not carried.")
                            .arg(graphic.name, place()));
             continue;
+        case Kind::BoxFormula:
+            report(Document::ReportLevel::Warning,
+                   QCoreApplication::translate("WordReaderCommon", "The formula in %1 is left out of the book: "
+                                                                   "formulas in a text box are not carried.")
+                           .arg(boxPlace()));
+            continue;
+        case Kind::BoxNote:
+            reportBoxNote(graphic.element);
+            continue;
+        case Kind::BoxObject:
+            reportBoxObject(graphic.element);
+            continue;
+        case Kind::BoxSubDocument:
+            parseSubDocument(graphic.element);
+            continue;
+        case Kind::Chart:
+        case Kind::Diagram:
+            break;
         }
-        const bool chart = graphic.kind == WordFigureReader::LeftOutGraphic::Kind::Chart;
+        const bool chart = graphic.kind == Kind::Chart;
         QString message = chart ? QCoreApplication::translate("WordReaderCommon",
                                                               "The chart \"%1\" in %2 is left out of the book: "
                                                               "charts are not carried.")
@@ -100,10 +145,7 @@ void WordReaderCommon::reportLeftOutGraphics(QList<ParagraphItem>& list)
                                                               "The SmartArt diagram \"%1\" in %2 is left out of the book: "
                                                               "SmartArt is not carried.");
         message = message.arg(graphic.name, place());
-        // Enough of the words to know the graphic by.
-        QString text = graphic.text;
-        if (text.size() > 80)
-            text = text.left(79) + QChar(0x2026);
+        const QString text = shortened(graphic.text);
         if (!text.isEmpty())
             message += QLatin1Char(' ')
                     + (chart ? QCoreApplication::translate("WordReaderCommon", "Its title: \"%1\".")
@@ -111,4 +153,40 @@ void WordReaderCommon::reportLeftOutGraphics(QList<ParagraphItem>& list)
         report(Document::ReportLevel::Warning, message);
         appendDescription(graphic.description, list);
     }
+}
+
+QString WordReaderCommon::boxPlace() const
+{
+    return QCoreApplication::translate("WordReaderCommon", "a text box in %1").arg(place());
+}
+
+void WordReaderCommon::reportBoxNote(const QDomElement& reference)
+{
+    const bool footnote = WordXml::is(reference, "footnoteReference");
+    QString words;
+    // Only the main document has note readers (a reference in a note shows
+    // nothing in the body either).
+    if (endnote_reader && footnote_reader) {
+        const QString id = WordXml::attribute(reference, QStringLiteral("id"));
+        const WordNoteItem note = footnote ? footnote_reader->getNoteItem(id) : endnote_reader->getNoteItem(id);
+        // A reference to no note loses nothing: the body shows none either.
+        if (note.blocks.isEmpty())
+            return;
+        for (const QList<ParagraphItem>& block : note.blocks) {
+            collectWords(block, words);
+            words += QLatin1Char(' ');
+        }
+    }
+    // The note goes into the book only where a reference to it is read.
+    QString message = footnote ? QCoreApplication::translate("WordReaderCommon",
+                                                             "The footnote referred to in %1 is left out of the book "
+                                                             "with its reference: notes in a text box are not carried.")
+                               : QCoreApplication::translate("WordReaderCommon",
+                                                             "The endnote referred to in %1 is left out of the book "
+                                                             "with its reference: notes in a text box are not carried.");
+    message = message.arg(boxPlace());
+    const QString text = shortened(words.simplified());
+    if (!text.isEmpty())
+        message += QLatin1Char(' ') + QCoreApplication::translate("WordReaderCommon", "Its text: \"%1\".").arg(text);
+    report(Document::ReportLevel::Warning, message);
 }

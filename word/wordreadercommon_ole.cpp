@@ -50,6 +50,21 @@ QString objectKind(const QString& prog_id)
     return prog_id.isEmpty() ? shown : QStringLiteral("%1 (%2)").arg(shown, prog_id);
 }
 
+// The Warning for an embedded object of kind at where that is left out,
+// with why the picture Word shows for it is left out too (empty: it has none).
+QString objectLeftOutMessage(const QString& kind, const QString& where, const QString& picture_reason)
+{
+    if (!picture_reason.isEmpty())
+        return QCoreApplication::translate("WordReaderCommon",
+                                           "The embedded %1 in %2 is left out of the book: embedded objects are "
+                                           "not carried, nor is the picture Word shows for it (%3).")
+                .arg(kind, where, picture_reason);
+    return QCoreApplication::translate("WordReaderCommon",
+                                       "The embedded %1 in %2 is left out of the book: embedded objects "
+                                       "are not carried.")
+            .arg(kind, where);
+}
+
 }
 
 WordReaderCommon::ObjectResult WordReaderCommon::parseParagraphOleObject(const QDomElement& object,
@@ -157,16 +172,31 @@ void WordReaderCommon::parseObjectPreview(const QDomElement& object, const QDomE
                                            "The embedded %1 in %2 is not carried: the book shows the picture "
                                            "Word shows for it.")
                        .arg(kind, place()));
-    else if (!refused.isEmpty())
-        report(Document::ReportLevel::Warning,
-               QCoreApplication::translate("WordReaderCommon",
-                                           "The embedded %1 in %2 is left out of the book: embedded objects are "
-                                           "not carried, nor is the picture Word shows for it (%3).")
-                       .arg(kind, place(), refused.first()));
     else
         report(Document::ReportLevel::Warning,
-               QCoreApplication::translate("WordReaderCommon",
-                                           "The embedded %1 in %2 is left out of the book: embedded objects "
-                                           "are not carried.")
-                       .arg(kind, place()));
+               objectLeftOutMessage(kind, place(), refused.isEmpty() ? QString() : refused.first()));
+}
+
+void WordReaderCommon::reportBoxObject(const QDomElement& object)
+{
+    // Nothing of it is opened: a box carries its words only.
+    const QDomElement ole = WordXml::firstChild(object, QStringLiteral("OLEObject"));
+    const QString id = WordXml::attribute(ole, QStringLiteral("id"));
+    if (!ole.isNull()
+            && (WordXml::attribute(ole, QStringLiteral("Type")) == QLatin1String("Link")
+                || document_rels.getRelationshipInfo(id).external)) {
+        reportLeftOut(WordLeftOut::Kind::LinkedObject, targetName(id));
+        return;
+    }
+    // The picture Word shows for it: DrawingML, else VML.
+    const QList<QDomElement> shapes = WordFigureReader::vmlShapes(object);
+    const bool picture = !WordXml::firstChild(object, QStringLiteral("drawing")).isNull()
+            || std::any_of(shapes.cbegin(), shapes.cend(), [](const QDomElement& shape) {
+                   return !WordXml::firstChild(shape, QStringLiteral("imagedata")).isNull();
+               });
+    report(Document::ReportLevel::Warning,
+           objectLeftOutMessage(objectKind(WordXml::attribute(ole, QStringLiteral("ProgID"))), boxPlace(),
+                                picture ? QCoreApplication::translate("WordReaderCommon",
+                                                                      "pictures in a text box are not carried")
+                                        : QString()));
 }

@@ -3268,6 +3268,26 @@ Remove it from the recent list?</source>
         <source>The picture &quot;%1&quot; in %2 is left out of the book: pictures in a text box are not carried.</source>
         <translation>%2の画像「%1」を本から省きました: テキストボックスの中の画像は本に入りません。</translation>
     </message>
+    <message>
+        <source>The formula in %1 is left out of the book: formulas in a text box are not carried.</source>
+        <translation>%1にある数式を本から省きました: テキストボックスの中の数式は本に入りません。</translation>
+    </message>
+    <message>
+        <source>a text box in %1</source>
+        <translation>%1のテキストボックス</translation>
+    </message>
+    <message>
+        <source>The footnote referred to in %1 is left out of the book with its reference: notes in a text box are not carried.</source>
+        <translation>%1で参照している脚注を参照ごと本から省きました: テキストボックスの中の注は本に入りません。</translation>
+    </message>
+    <message>
+        <source>The endnote referred to in %1 is left out of the book with its reference: notes in a text box are not carried.</source>
+        <translation>%1で参照している文末脚注を参照ごと本から省きました: テキストボックスの中の注は本に入りません。</translation>
+    </message>
+    <message>
+        <source>pictures in a text box are not carried</source>
+        <translation>テキストボックスの中の画像は本に入りません</translation>
+    </message>
 </context>
 <context>
     <name>WordRelationshipsReader</name>

@@ -60,16 +60,20 @@ public:
     static bool isPlainPicture(const ParagraphItem& drawing);
 
     // What a drawing holds that is not drawn: a chart, a SmartArt diagram,
-    // a picture inside a text box.
+    // a picture inside a text box; and what a text box holds that the body
+    // reads and a box does not carry: a formula, a note reference, an
+    // embedded object, a subdocument.
     struct LeftOutGraphic {
-        enum class Kind { Chart, Diagram, BoxPicture };
+        enum class Kind { Chart, Diagram, BoxPicture, BoxFormula, BoxNote, BoxObject, BoxSubDocument };
         Kind kind = Kind::Chart;
         QString name;         // what Word calls it ("Chart 1"), else its part
         QString text;         // a chart's title, a diagram's words
         QString description;  // the author's, of a drawing that holds nothing else
+        QDomElement element;  // the note reference, object or subdocument, for the Word reader to tell of
     };
     // What was left out of the drawings and text boxes read since the last
-    // call, in document order.
+    // call, in document order, each once (of a box Word writes drawn and
+    // again in VML, only one is read).
     QList<LeftOutGraphic> takeLeftOutGraphics();
 
     // The drawings standing in the text boxes read since the last call that

@@ -95,6 +95,9 @@ public:
     QString leaveOutNestedPict(const QDomElement& pict);
     // Records a picture inside a text box as left out: text boxes are drawn with their words only.
     void leaveOutBoxPicture(const QString& name);
+    // Records a formula (each of a formula paragraph), a note reference, an
+    // embedded object or a subdocument inside a text box as left out.
+    void leaveOutBoxContent(const QDomElement& element);
     // The file name of a relationship's target, to name a picture that has no name.
     QString partFileName(const QString& id) const;
     void parseParagraphProperty(const QDomElement& pPr, QList<ParagraphItem>& list);

@@ -1,5 +1,4 @@
 #include <QFileInfo>
-#include <QSet>
 
 #include <algorithm>
 
@@ -16,17 +15,25 @@ using Document::ParagraphItemType;
 
 namespace {
 
-// What the body's readers read but a text box does not, and leaves out
-// without a word: field codes (the field's result is read), notes,
-// embedded objects, formulas and subdocuments. Anything else no reader
-// takes is told, as it is in the body.
-const QSet<QString>& unreadInBoxes()
+// What the body's readers read and a text box's leave out without a word:
+// field codes, whose result is read. Anything else no reader takes is told,
+// as it is in the body.
+bool isFieldCode(const QString& name)
 {
-    static const QSet<QString> names = {
-        QStringLiteral("fldChar"), QStringLiteral("instrText"), QStringLiteral("footnoteReference"),
-        QStringLiteral("endnoteReference"), QStringLiteral("object"), QStringLiteral("oMath"),
-        QStringLiteral("oMathPara"), QStringLiteral("subDoc")};
-    return names;
+    return name == QLatin1String("fldChar") || name == QLatin1String("instrText");
+}
+
+// What the body reads in a paragraph, and a box does not carry.
+bool leftOutOfBoxParagraphs(const QString& name)
+{
+    return name == QLatin1String("oMath") || name == QLatin1String("oMathPara") || name == QLatin1String("subDoc");
+}
+
+// What the body reads in a run, and a box does not carry.
+bool leftOutOfBoxRuns(const QString& name)
+{
+    return name == QLatin1String("footnoteReference") || name == QLatin1String("endnoteReference")
+            || name == QLatin1String("object");
 }
 
 }
@@ -135,13 +142,15 @@ void WordFigureReader::Private::parseParagraphRuns(const QDomElement& parent, QL
         } else if (paragraph && name == QLatin1String("pPr")) {
             parseParagraphProperty(child, list);
             had_property = true;
+        } else if (leftOutOfBoxParagraphs(name)) {
+            leaveOutBoxContent(child);
         } else if (WordXml::wrapsRuns(child)) {
             // Their runs are the paragraph's text.
             parseParagraphRuns(WordXml::wrappedContent(child), list, had_property);
         } else if (name == QLatin1String("AlternateContent")) {
             parseParagraphRuns(WordXml::alternateBranch(child), list, had_property);
             warnUnreadAlternate(child);
-        } else if (!WordXml::isWrapperProperty(child) && !unreadInBoxes().contains(name)) {
+        } else if (!WordXml::isWrapperProperty(child) && !isFieldCode(name)) {
             warnUnreadElement(child);
         }
     }
@@ -180,7 +189,9 @@ void WordFigureReader::Private::parseRunChild(const QDomElement& child, QList<Pa
              fallback = fallback.nextSiblingElement())
             parseRunChild(fallback, list, property);
         warnUnreadAlternate(child);
-    } else if (!unreadInBoxes().contains(name)) {
+    } else if (leftOutOfBoxRuns(name)) {
+        leaveOutBoxContent(child);
+    } else if (!isFieldCode(name)) {
         warnUnreadElement(child);
     }
 }
@@ -241,6 +252,29 @@ void WordFigureReader::Private::leaveOutBoxPicture(const QString& name)
     picture.kind = WordFigureReader::LeftOutGraphic::Kind::BoxPicture;
     picture.name = name;
     left_out_graphics.append(picture);
+}
+
+void WordFigureReader::Private::leaveOutBoxContent(const QDomElement& element)
+{
+    using Kind = WordFigureReader::LeftOutGraphic::Kind;
+    if (WordXml::is(element, "oMathPara")) {
+        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+            if (WordXml::is(child, "oMath"))
+                leaveOutBoxContent(child);
+        }
+        return;
+    }
+    WordFigureReader::LeftOutGraphic left;
+    left.element = element;
+    if (WordXml::is(element, "oMath"))
+        left.kind = Kind::BoxFormula;
+    else if (WordXml::is(element, "object"))
+        left.kind = Kind::BoxObject;
+    else if (WordXml::is(element, "subDoc"))
+        left.kind = Kind::BoxSubDocument;
+    else
+        left.kind = Kind::BoxNote;
+    left_out_graphics.append(left);
 }
 
 QString WordFigureReader::Private::partFileName(const QString& id) const
