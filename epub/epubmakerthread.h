@@ -20,6 +20,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include "document/bookresource.h"
 #include "document/document.h"
@@ -141,6 +142,12 @@ public:
         QHash<QString, DocumentItem> written_file_hash;
         QHash<QString, QString> base2xhtml_hash;
         QHash<QString, StyleSheetItem> style_sheet_hash;
+        // The class each colour and font size has this run: a rule text is
+        // built once for each, not for every run that carries it.
+        QHash<QRgb, QString> color_classes;
+        QHash<QRgb, QString> background_classes;
+        QHash<int, QString> font_size_classes;
+        quint64 style_rules_built = 0;  // rule texts built and looked up, for the tests
         uint style_class_counter = 1;
         uint toc_depth_limit = 999;
         uint page_counter = 1;
@@ -190,6 +197,23 @@ public:
         OutputPlace output_place;
     };
 
+    // Text on its way to a page file: the line rules applied as it comes,
+    // UTF-8 out; the few characters whose rule waits on what follows are
+    // held until it comes.
+    struct PageBytes {
+        QByteArray bytes;
+        QString held;
+        bool after_tag_end = false;  // the last character out is a ">" an emptied span may follow
+    };
+    // Nodes of a page being built that were written out ahead as text, so
+    // that a long page does not hold the tree of every block it has: a mark
+    // stands for them among the page's nodes (foldBlocks).
+    struct FoldedBlocks {
+        QDomNode mark;
+        PageBytes text;
+        bool first_text_like = false;
+        bool shows = false;  // any of them shows something
+    };
     // ==== construction, settings, results and bookkeeping (epub/epubmakerthread.cpp) ====
     explicit EpubMakerThread(QObject* parent = nullptr);
     ~EpubMakerThread() override;
@@ -296,6 +320,8 @@ public:
                              int row_count, int column_count);
     void makeStyleBorderData(const BorderProperty& border, QString& styles, QString& widths, QString& colours);
     void addStyleClass(const QDomElement& element, const QString& name, const QString& rules);
+    // Adds a class name to the element's class attribute, once.
+    static void appendStyleClass(const QDomElement& element, const QString& class_name);
     void addStyleColor(const QDomElement& element, const QColor& color);
     void addStyleBackGroundColor(const QDomElement& element, const QColor& color);
     void addStyleFontSize(const QDomElement& element, int percent);
@@ -485,25 +511,24 @@ private:
     // (tests/common/workeraccess.h); nothing else does.
     friend struct EpubMakerThreadAccess;
 
-    // Blocks of a page being built that were written out ahead as text, so
-    // that a long page does not hold the tree of every block it has: a mark
-    // stands for them among the page's nodes (foldBlocks).
-    struct FoldedBlocks {
-        QDomNode mark;
-        QString text;
-        bool first_text_like = false;
-        bool shows = false;  // any of them shows something
-    };
-    static void foldBlocks(QDomElement& parent, FoldedBlocks& folded);
-    // The exact text writeFile puts on disk: UTF-8 XML with CR LF line ends.
+    // Folds children of parent written out ahead; the nodes folded may hold
+    // the marks of inner folds, whose text goes with them.
+    static void foldBlocks(QDomElement& parent, FoldedBlocks& folded,
+                           const QVector<FoldedBlocks>& inner = QVector<FoldedBlocks>());
+    // The exact bytes writeFile puts on disk: UTF-8 XML with CR LF line ends;
+    // the text goes through the line rules every piece_size characters.
+    static QByteArray pageBytes(const QDomDocument& doc, const QVector<FoldedBlocks>& folds = QVector<FoldedBlocks>(),
+                                int piece_size = 64 * 1024);
     static QString serializePage(const QDomDocument& doc);
     static QString serializePage(const QDomDocument& doc, const FoldedBlocks& folded);
     // writeFile's steps: the page serialised and written (any thread), the
     // error it reports, the page recorded as the run's.
-    static bool writePageFile(const QString& path, const QDomDocument& doc);
-    static bool writePageFile(const QString& path, const QDomDocument& doc, const FoldedBlocks& folded);
+    static bool writePageFile(const QString& path, const QDomDocument& doc,
+                              const QVector<FoldedBlocks>& folds = QVector<FoldedBlocks>());
     void reportUnwrittenFile(const QString& path);
     void recordWrittenFile(const QString& path, const DocumentItem& item);
+    void addColorClass(const QDomElement& element, const QColor& color, QHash<QRgb, QString>& known,
+                       const char* name, const char* property);
     // The four sides of a border in CSS order, turned a quarter on vertical pages.
     void appendBorderLists(const BorderProperty& top, const BorderProperty& left, const BorderProperty& bottom,
                            const BorderProperty& right, QString& styles, QString& widths, QString& colours);

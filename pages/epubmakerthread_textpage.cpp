@@ -237,9 +237,10 @@ void EpubMakerThread::writeTextPage(TextPageState& page)
     // The writer frees the tree once the page is written, off the builder's
     // thread (the programs' allocator lets another thread free what the
     // builder made without contending with it).
-    auto task = std::make_shared<std::packaged_task<bool()>>([path, doc = page.doc, folded = page.folded]() mutable {
-        const bool written = writePageFile(path, doc, folded);
-        folded = FoldedBlocks();
+    auto task = std::make_shared<std::packaged_task<bool()>>([path, doc = page.doc,
+                                                              folds = QVector<FoldedBlocks>{page.folded}]() mutable {
+        const bool written = writePageFile(path, doc, folds);
+        folds.clear();
         doc = QDomDocument();
         return written;
     });

@@ -20,6 +20,11 @@ struct EpubMakerThreadAccess
         return worker.markdown_format;
     }
     static QString serializePage(const QDomDocument& doc) { return EpubMakerThread::serializePage(doc); }
+    // The page's bytes with the text put through the line rules every piece_size characters.
+    static QByteArray pageBytes(const QDomDocument& doc, int piece_size)
+    {
+        return EpubMakerThread::pageBytes(doc, QVector<EpubMakerThread::FoldedBlocks>(), piece_size);
+    }
     using FoldedBlocks = EpubMakerThread::FoldedBlocks;
     static QString serializePage(const QDomDocument& doc, const FoldedBlocks& folded)
     {
