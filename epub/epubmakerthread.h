@@ -432,6 +432,9 @@ public:
     // The text of a heading's contents entry: its words, or, when it has
     // none, the descriptions of the pictures it shows; every road's headings.
     static QString headingEntryText(const QDomElement& heading, const QString& words);
+    static QString headingEntryText(const QStringList& descriptions, const QString& words);
+    // The descriptions of the pictures below node that a heading's entry may show.
+    static QStringList headingPictureDescriptions(const QDomNode& node);
     void makeTextPageParagraphProperty(QDomElement& paragraph, const ParagraphItem& item,
                                        QString& paragraph_text, QDomDocument& doc);
     void makeTextPageParagraphTable(QDomElement& paragraph, const ParagraphItem& item, QDomDocument& doc);
@@ -489,15 +492,32 @@ public:
         QString file;    // the Markdown file's absolute path
         QString folder;  // and its folder
     };
-    // The pictures of one updateDomNode call, as they are met.
+    // The paths of the source, worked out once while its blocks follow one another.
+    static CarriedSource carriedSource(const QString& source_path);
+    // The pictures of one rewrite, as they are met.
     struct CarriedPictures {
         QString manuscript;
         const QList<int>* lines = nullptr;
         int met = 0;
     };
-    // One node of updateDomNode; gives the first child to see next.
+    // The node and all below it, each before its children, then what a link
+    // made a span may hold. Headings among open_headings (of a block read in
+    // parts, still to be continued) are left for rewriteCarriedHeading once
+    // all their words are known.
+    void rewriteCarried(const QDomNode& root, const QString& page_file, const CarriedSource& source,
+                        CarriedPictures& pictures, const QVector<QDomElement>& open_headings = QVector<QDomElement>());
+    // One node of the rewrite; gives the first child to see next.
     QDomNode updateCarriedNode(const QDomNode& node, const QString& page_file, const CarriedSource& source,
-                               CarriedPictures& pictures);
+                               CarriedPictures& pictures,
+                               const QVector<QDomElement>& open_headings = QVector<QDomElement>());
+    // A carried heading takes the book's heading classes, its id and its
+    // contents entry; words is its text, entry what the contents show.
+    void rewriteCarriedHeading(QDomElement& element, int level, const QString& page_file,
+                               const CarriedSource& source, const QString& words, const QString& entry);
+    // A heading as contents entries show it: the text without ruby
+    // annotations (rt) and their fallback parentheses (rp); the nodes that
+    // stand for text written out ahead (skipped) left out.
+    static QString carriedHeadingText(const QDomNode& node, const QVector<QDomNode>& skipped = QVector<QDomNode>());
 
     // ==== link pass (epub/epubmakerthread_link.cpp) ====
     void updateBookmarkLink();
@@ -662,6 +682,23 @@ private:
     // fix or scroll, a picture that stands in a paragraph itself goes on a
     // page of its own and the paragraph's words around it stay apart.
     void writeCarriedNode(TextPageState& page, const ParagraphItem& entry);
+    // A later part of a block read in parts: at each level the element it
+    // continues takes what the part holds after the next level's.
+    void mergeCarriedPart(TextPageState& page, const QDomElement& part, int level, int levels,
+                          const CarriedSource& source, CarriedPictures& pictures,
+                          const QVector<QDomElement>& open_headings);
+    // The children of a paragraph cut at its pictures, part by part.
+    void cutCarriedParagraph(TextPageState& page, const QVector<QDomNode>& children,
+                             const QVector<QPair<QDomElement, QString>>& pictures);
+    // After each part: the page's elements left open for the next, those
+    // that ended finished (a heading takes its contents entry), and what is
+    // finished inside the open ones written out ahead.
+    void settleCarriedParts(TextPageState& page, const QDomElement& top, int levels,
+                            const QVector<QDomElement>& open_headings = QVector<QDomElement>());
+    void closeCarriedLevel(TextPageState& page);
+    // Every fold of the page being built, the open block's inner ones too.
+    static QVector<FoldedBlocks> pageFolds(const TextPageState& page);
+    static QVector<QDomNode> foldMarks(const TextPageState& page);
     void applyBlockProperty(TextPageState& page, const ParagraphItem& entry);
 
     // Steps of writeParagraphItem (pages/epubmakerthread_textitem.cpp and _media.cpp).
