@@ -148,6 +148,9 @@ public:
         QHash<QRgb, QString> background_classes;
         QHash<int, QString> font_size_classes;
         quint64 style_rules_built = 0;  // rule texts built and looked up, for the tests
+        // The most nodes carried from Markdown documents that a page being
+        // built held at once, counted as they come and go, for the tests.
+        qint64 carried_nodes_peak = 0;
         uint style_class_counter = 1;
         uint toc_depth_limit = 999;
         uint page_counter = 1;
@@ -494,11 +497,12 @@ public:
     };
     // The paths of the source, worked out once while its blocks follow one another.
     static CarriedSource carriedSource(const QString& source_path);
-    // The pictures of one rewrite, as they are met.
+    // The pictures of one rewrite, as they are met, and the nodes it rewrote.
     struct CarriedPictures {
         QString manuscript;
         const QList<int>* lines = nullptr;
         int met = 0;
+        qint64 nodes = 0;
     };
     // The node and all below it, each before its children, then what a link
     // made a span may hold. Headings among open_headings (of a block read in
@@ -533,8 +537,9 @@ private:
 
     // Folds children of parent written out ahead; the nodes folded may hold
     // the marks of inner folds, whose text goes with them.
-    static void foldBlocks(QDomElement& parent, FoldedBlocks& folded,
-                           const QVector<FoldedBlocks>& inner = QVector<FoldedBlocks>());
+    // Gives how many nodes went.
+    static qint64 foldBlocks(QDomElement& parent, FoldedBlocks& folded,
+                             const QVector<FoldedBlocks>& inner = QVector<FoldedBlocks>());
     // The exact bytes writeFile puts on disk: UTF-8 XML with CR LF line ends;
     // the text goes through the line rules every piece_size characters.
     static QByteArray pageBytes(const QDomDocument& doc, const QVector<FoldedBlocks>& folds = QVector<FoldedBlocks>(),

@@ -199,6 +199,7 @@ void EpubMakerThread::rewriteCarried(const QDomNode& root, const QString& page_f
     QVector<QDomNode> next_siblings;
     QDomNode node = root;
     while (true) {
+        ++pictures.nodes;
         const QDomNode first_child = updateCarriedNode(node, page_file, source, pictures, open_headings);
         if (!first_child.isNull()) {
             next_siblings.append(first_child.nextSibling());

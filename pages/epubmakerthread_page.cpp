@@ -143,6 +143,7 @@ public:
     }
 
     QString& buffer() { return m_buffer; }
+    qint64 nodes = 0;  // nodes written, those of folds spliced in aside
     void maybeFlush()
     {
         if (m_buffer.size() >= m_piece_size)
@@ -363,6 +364,7 @@ void writeNode(PageText& text, const QDomNode& node, const NamespaceScope& scope
         text.splice(*folded);
         return;
     }
+    ++text.nodes;
     QString& out = text.buffer();
     switch (node.nodeType()) {
     case QDomNode::ElementNode:
@@ -488,12 +490,13 @@ QString EpubMakerThread::serializePage(const QDomDocument& doc, const FoldedBloc
 // including, its last: their text as the page would write it, then they go.
 // The last stays, as how the one before it ends depends on it, and so does
 // what comes after it.
-void EpubMakerThread::foldBlocks(QDomElement& parent, FoldedBlocks& folded, const QVector<FoldedBlocks>& inner)
+qint64 EpubMakerThread::foldBlocks(QDomElement& parent, FoldedBlocks& folded, const QVector<FoldedBlocks>& inner)
 {
     QDomNode first = folded.mark.isNull() ? parent.firstChild() : folded.mark.nextSibling();
     const QDomNode last = parent.lastChild();
     if (first.isNull() || first == last)
-        return;
+        return 0;
+    qint64 nodes = 0;
     NamespaceScope scope = documentScope();
     QList<QDomElement> ancestors;
     for (QDomNode up = parent; up.isElement(); up = up.parentNode())
@@ -522,6 +525,7 @@ void EpubMakerThread::foldBlocks(QDomElement& parent, FoldedBlocks& folded, cons
         }
         // What the line rules still wait on stays held for what follows.
         text.pause();
+        nodes = text.nodes;
     }
     // The mark stands for them: text or not as the first of them was (the
     // parent's start tag is followed by a line end only before what is not
@@ -536,6 +540,7 @@ void EpubMakerThread::foldBlocks(QDomElement& parent, FoldedBlocks& folded, cons
         parent.removeChild(folded.mark);
     parent.insertBefore(mark, parent.firstChild());
     folded.mark = mark;
+    return nodes;
 }
 
 bool EpubMakerThread::writeFile(const QString& path, const DocumentItem& item, const QDomDocument& doc)

@@ -181,6 +181,7 @@ struct EpubMakerThread::TextPageState : EpubMakerThread::BlockWriting {
     // many times over.
     FoldedBlocks folded;
     int blocks_since_fold = 0;
+    qint64 carried_nodes = 0;  // nodes carried from Markdown that the page holds
 
     // A block the reader hands out in parts (one too large to read whole):
     // the page's elements it left open, outermost first, each with the nodes
@@ -335,6 +336,7 @@ void EpubMakerThread::startNextTextPage(TextPageState& page)
     page.folded = FoldedBlocks();
     page.closed_folds.clear();
     page.blocks_since_fold = 0;
+    page.carried_nodes = 0;
 }
 
 void EpubMakerThread::startTextBlock(TextPageState& page)
@@ -342,7 +344,7 @@ void EpubMakerThread::startTextBlock(TextPageState& page)
     // Blocks already on the page are never touched again.
     const int kFoldEvery = 64;
     if (++page.blocks_since_fold >= kFoldEvery) {
-        foldBlocks(page.content_parent, page.folded, page.closed_folds);
+        page.carried_nodes -= foldBlocks(page.content_parent, page.folded, page.closed_folds);
         page.blocks_since_fold = 0;
         // Those folded in turn went with the blocks that held them.
         for (int k = page.closed_folds.size() - 1; k >= 0; --k) {
@@ -471,6 +473,18 @@ void EpubMakerThread::writeCarriedNode(TextPageState& page, const ParagraphItem&
     page.break_seen = true;
     const CarriedSource source = carriedSource(page.source_path);
     CarriedPictures rewritten;
+    // What the page holds at its fullest, once the part is in and before
+    // what is finished in it is written out.
+    struct Counted {
+        TextPageState& page;
+        RunState& run;
+        const CarriedPictures& rewritten;
+        void add() const
+        {
+            page.carried_nodes += rewritten.nodes;
+            run.carried_nodes_peak = qMax(run.carried_nodes_peak, page.carried_nodes);
+        }
+    } counted{page, run, rewritten};
     rewritten.manuscript = page.item.path.isEmpty() ? page.source_path : page.item.path;
     rewritten.lines = &entry.picture_lines;
     // Headings this part leaves open take their entries once they end.
@@ -483,6 +497,7 @@ void EpubMakerThread::writeCarriedNode(TextPageState& page, const ParagraphItem&
     const int levels = entry.dom_open_before;
     if (levels > 0 && levels <= page.carried_open.size() && entry.dom_node.isElement()) {
         mergeCarriedPart(page, entry.dom_node.toElement(), 0, levels, source, rewritten, open_headings);
+        counted.add();
         settleCarriedParts(page, page.cut.active ? page.cut.part : page.carried_open.first().element,
                            entry.dom_open_after, open_headings);
         return;
@@ -525,6 +540,7 @@ void EpubMakerThread::writeCarriedNode(TextPageState& page, const ParagraphItem&
     // being copied.
     if (pictures.isEmpty()) {
         page.content_parent.appendChild(entry.dom_node);
+        counted.add();
         settleCarriedParts(page, paragraph, entry.dom_open_after, open_headings);
         return;
     }
@@ -539,6 +555,7 @@ void EpubMakerThread::writeCarriedNode(TextPageState& page, const ParagraphItem&
     for (QDomNode child = paragraph.firstChild(); !child.isNull(); child = child.nextSibling())
         children.append(child);
     cutCarriedParagraph(page, children, pictures);
+    counted.add();
     settleCarriedParts(page, page.cut.part, entry.dom_open_after, open_headings);
 }
 
@@ -679,7 +696,7 @@ void EpubMakerThread::settleCarriedParts(TextPageState& page, const QDomElement&
                 words.heading_pictures += headingPictureDescriptions(node);
             }
         }
-        foldBlocks(open.element, open.folded, page.closed_folds);
+        page.carried_nodes -= foldBlocks(open.element, open.folded, page.closed_folds);
     }
 }
 

@@ -74,12 +74,8 @@ public:
 
 QT_WARNING_POP
 
-namespace {
-
 // Runs of body children are cut once they pass this size.
-const int kRunBytes = 256 * 1024;
-
-} // namespace
+int HtmlReader::s_run_bytes = 256 * 1024;
 
 namespace {
 
@@ -178,7 +174,7 @@ bool HtmlReader::Private::splitBody(const QByteArray& data)
             // The text after a line break belongs with it.
             may_cut = !(name_size == 2 && std::memcmp(bytes + name_begin, "br", 2) == 0);
         }
-        if (body_depth < 0 || end <= body_begin || end - run_start < kRunBytes)
+        if (body_depth < 0 || end <= body_begin || end - run_start < HtmlReader::s_run_bytes)
             continue;
         if (depth == body_depth || (may_cut && undividable == 0)) {
             run_ends.append(end);
@@ -247,7 +243,7 @@ bool HtmlReader::Private::load(const QByteArray& data)
     const QVector<QPair<int, int>> ranges = std::move(unvouched);
     vouched = false;
     unvouched = QVector<QPair<int, int>>();
-    if (data.size() < 2 * kRunBytes || !splitBody(data))
+    if (data.size() < 2 * HtmlReader::s_run_bytes || !splitBody(data))
         return parse(data);
     source = data;
     // Every run that may be ill-formed is checked before the first is handed
