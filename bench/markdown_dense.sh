@@ -1,34 +1,59 @@
 #!/bin/sh
-# Times 1 MB Markdown manuscripts of ordinary paragraphs thick with inline
-# spans, side by side with 1 MB of plain paragraphs: code spans ("`a` b `c`
-# d" ...), emphasis ("*a* b *c* d" ...) and emphasis dots of the system's own
-# ("+a+ b 《《c》》 d" ...). Prints each one's wall time and peak memory, and
-# its memory beyond the plain paragraphs' (target: at most 100 MB for each
-# megabyte of text), beside BASELINE_CLI's when given. The code spans, the
-# densest, are then set beside the targets, fastest of RUNS: under 8 s and
-# 200 MB. SIZE_MB (default 1) sets the size of each.
+# Times 1 MB Markdown manuscripts thick with inline spans, side by side with
+# 1 MB of plain paragraphs: ordinary paragraphs of code spans ("`a` b `c` d"
+# ...), of emphasis ("*a* b *c* d" ...) and of emphasis dots of the system's
+# own ("+a+ b 《《c》》 d" ...), then the same spans with no paragraph break at
+# all, in one paragraph, one list item, one quotation, one heading and one
+# table cell. Prints each one's wall time and peak memory, its time as a
+# multiple of the plain paragraphs' and its memory beyond theirs (target: at
+# most 100 MB for each megabyte of text), beside BASELINE_CLI's when given.
+# Then 10 MB of code spans on one line under a 4 GiB limit of address space
+# ("ulimit -v"), which must end with a book or a clear line and exit 1, never
+# an abort. The code span paragraphs, the densest of many blocks, are last
+# set beside the targets, fastest of RUNS: under 3 s and 150 MB. SIZE_MB
+# (default 1) sets the size of each 1 MB shape, LARGE_MB (default 10) that
+# of the one-line shape under the limit.
 #
 # Usage: [BASELINE_CLI=<earlier tavu-cli>] bench/markdown_dense.sh [BUILD_DIR]
 set -eu
 
 SIZE_MB="${SIZE_MB:-1}"
-TARGET_SECONDS="${TARGET_SECONDS:-8}"
-TARGET_MB="${TARGET_MB:-200}"
+LARGE_MB="${LARGE_MB:-10}"
+TARGET_SECONDS="${TARGET_SECONDS:-3}"
+TARGET_MB="${TARGET_MB:-150}"
 . "$(dirname "$0")/common"
 
-python3 - "$WORK" "$SIZE_MB" <<'PY'
+python3 - "$WORK" "$SIZE_MB" "$LARGE_MB" <<'PY'
 import sys
-work, size = sys.argv[1], int(float(sys.argv[2]) * 1024 * 1024)
-shapes = {"plain": "words and more words ", "code": "`a` b `c` d ", "emphasis": "*a* b *c* d ",
-          "dots": "+a+ b 《《c》》 d "}
-for name, unit in shapes.items():
+work, size, large = sys.argv[1], int(float(sys.argv[2]) * 1024 * 1024), int(float(sys.argv[3]) * 1024 * 1024)
+units = {"plain": "words and more words ", "code": "`a` b `c` d ", "emphasis": "*a* b *c* d ",
+         "dots": "+a+ b 《《c》》 d "}
+
+def write(name, text):
+    with open("%s/%s.md" % (work, name), "w", encoding="utf-8") as f:
+        f.write(text)
+
+def paragraphs(unit, size):
     parts, total = [], 0
     while total < size:
         para = (unit * 10).strip() + "\n\n"
         parts.append(para)
         total += len(para.encode("utf-8"))
-    with open("%s/%s.md" % (work, name), "w", encoding="utf-8") as f:
-        f.write("".join(parts))
+    return "".join(parts)
+
+def line(unit, size):
+    return (unit * (size // len(unit.encode("utf-8")))).strip()
+
+for name, unit in units.items():
+    write(name, paragraphs(unit, size))
+for name in ("code", "emphasis", "dots"):
+    write(name + "-line", line(units[name], size) + "\n")
+code = line(units["code"], size)
+write("code-list-item", "- " + code + "\n")
+write("code-quotation", "> " + code + "\n")
+write("code-heading", "## " + code + "\n")
+write("code-table-cell", "| h |\n| --- |\n| " + code + " |\n")
+write("code-line-large", line(units["code"], large) + "\n")
 PY
 
 # One book: "<seconds> <KB>" in $WORK/one_time.txt; the line to print on stdout.
@@ -38,7 +63,8 @@ make_one() {
             --creator1 "著者" --publisher "出版社" --language ja "$2" > "$WORK/one.log" 2>&1; then
         awk '{ printf "%.2f s, %.0f MB", $1, $2 / 1024 }' "$WORK/one_time.txt"
     else
-        echo "failed (exit $?)"
+        status=$?
+        echo "failed (exit $status): $(grep -v '^\(Tavu\|Making\|Start\|Heading\|Image\)' "$WORK/one.log" | tail -n 1)"
         echo "0 0" > "$WORK/one_time.txt"
     fi
 }
@@ -47,17 +73,23 @@ for who in own baseline; do
     if [ "$who" = own ]; then program="$CLI"; else program="${BASELINE_CLI:-}"; fi
     [ -n "$program" ] || continue
     plain_line="$(make_one "$program" "$WORK/plain.md")"
+    plain_s="$(cut -d' ' -f1 "$WORK/one_time.txt")"
     plain_kb="$(cut -d' ' -f2 "$WORK/one_time.txt")"
     echo "$who: plain paragraphs: $plain_line"
-    for shape in code emphasis dots; do
+    for shape in code emphasis dots code-line emphasis-line dots-line code-list-item code-quotation code-heading \
+            code-table-cell; do
         line="$(make_one "$program" "$WORK/$shape.md")"
+        s="$(cut -d' ' -f1 "$WORK/one_time.txt")"
         kb="$(cut -d' ' -f2 "$WORK/one_time.txt")"
-        echo "$who: $shape: $line; $(awk -v k="$kb" -v p="$plain_kb" -v m="$SIZE_MB" \
-            'BEGIN { printf "%.0f MB a megabyte beyond plain paragraphs", (k - p) / 1024 / m }')"
+        echo "$who: $shape: $line; $(awk -v s="$s" -v ps="$plain_s" -v k="$kb" -v p="$plain_kb" -v m="$SIZE_MB" \
+            'BEGIN { printf "%.1f times the plain paragraphs'"'"' time, %.0f MB a megabyte beyond their memory", (ps > 0) ? s / ps : 0, (k - p) / 1024 / m }')"
     done
+    # Under the limit the run ends with a book or a clear line, never an abort.
+    line="$( (ulimit -v 4194304; make_one "$program" "$WORK/code-line-large.md") )"
+    echo "$who: code spans, ${LARGE_MB} MB on one line, under a 4 GiB limit: $line"
 done
 
-echo "Code spans, fastest of ${RUNS:-3}:"
+echo "Code span paragraphs, fastest of ${RUNS:-3}:"
 bench_make_book --title "密" --creator1 "著者" --publisher "出版社" --language ja "$WORK/code.md"
 BASELINE_CPU_TARGET="${BASELINE_CPU_TARGET:-1}" bench_baseline --title "密" --creator1 "著者" --publisher "出版社" \
     --language ja "$WORK/code.md"

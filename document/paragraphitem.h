@@ -43,6 +43,12 @@ struct ParagraphItem
     QSizeF drawing_ratio = QSizeF(-1, -1); // relative to the text area
     QDomNode dom_node;            // carried XHTML node
     QList<int> picture_lines;     // of a carried node: the source_line of each img in it, in document order
+    // A carried block read in parts: how many elements down from the node
+    // itself continue those the part before left open (first child inside
+    // first child), and how many are left open for the next part (last
+    // child inside last child). 0 and 0 for a block read whole.
+    int dom_open_before = 0;
+    int dom_open_after = 0;
     int page_number = 0;          // printed page number of a rendered page break
     QString page_label;
     ParagraphProperty property;

@@ -31,7 +31,15 @@ QString Tools::pathUrl2Local(const QString& s)
 
 QString Tools::color2String(QColor c)
 {
-    return QString::asprintf("%02x%02x%02x", c.red(), c.green(), c.blue());
+    // Asked once for every coloured run of a book: no format string parsed.
+    static const char digits[] = "0123456789abcdef";
+    const int parts[] = {c.red(), c.green(), c.blue()};
+    QChar out[6];
+    for (int k = 0; k < 3; ++k) {
+        out[2 * k] = QLatin1Char(digits[(parts[k] >> 4) & 15]);
+        out[2 * k + 1] = QLatin1Char(digits[parts[k] & 15]);
+    }
+    return QString(out, 6);
 }
 
 QString Tools::uuid()

@@ -20,6 +20,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include "document/bookresource.h"
 #include "document/document.h"
@@ -141,6 +142,15 @@ public:
         QHash<QString, DocumentItem> written_file_hash;
         QHash<QString, QString> base2xhtml_hash;
         QHash<QString, StyleSheetItem> style_sheet_hash;
+        // The class each colour and font size has this run: a rule text is
+        // built once for each, not for every run that carries it.
+        QHash<QRgb, QString> color_classes;
+        QHash<QRgb, QString> background_classes;
+        QHash<int, QString> font_size_classes;
+        quint64 style_rules_built = 0;  // rule texts built and looked up, for the tests
+        // The most nodes carried from Markdown documents that a page being
+        // built held at once, counted as they come and go, for the tests.
+        qint64 carried_nodes_peak = 0;
         uint style_class_counter = 1;
         uint toc_depth_limit = 999;
         uint page_counter = 1;
@@ -190,6 +200,23 @@ public:
         OutputPlace output_place;
     };
 
+    // Text on its way to a page file: the line rules applied as it comes,
+    // UTF-8 out; the few characters whose rule waits on what follows are
+    // held until it comes.
+    struct PageBytes {
+        QByteArray bytes;
+        QString held;
+        bool after_tag_end = false;  // the last character out is a ">" an emptied span may follow
+    };
+    // Nodes of a page being built that were written out ahead as text, so
+    // that a long page does not hold the tree of every block it has: a mark
+    // stands for them among the page's nodes (foldBlocks).
+    struct FoldedBlocks {
+        QDomNode mark;
+        PageBytes text;
+        bool first_text_like = false;
+        bool shows = false;  // any of them shows something
+    };
     // ==== construction, settings, results and bookkeeping (epub/epubmakerthread.cpp) ====
     explicit EpubMakerThread(QObject* parent = nullptr);
     ~EpubMakerThread() override;
@@ -296,6 +323,8 @@ public:
                              int row_count, int column_count);
     void makeStyleBorderData(const BorderProperty& border, QString& styles, QString& widths, QString& colours);
     void addStyleClass(const QDomElement& element, const QString& name, const QString& rules);
+    // Adds a class name to the element's class attribute, once.
+    static void appendStyleClass(const QDomElement& element, const QString& class_name);
     void addStyleColor(const QDomElement& element, const QColor& color);
     void addStyleBackGroundColor(const QDomElement& element, const QColor& color);
     void addStyleFontSize(const QDomElement& element, int percent);
@@ -406,6 +435,9 @@ public:
     // The text of a heading's contents entry: its words, or, when it has
     // none, the descriptions of the pictures it shows; every road's headings.
     static QString headingEntryText(const QDomElement& heading, const QString& words);
+    static QString headingEntryText(const QStringList& descriptions, const QString& words);
+    // The descriptions of the pictures below node that a heading's entry may show.
+    static QStringList headingPictureDescriptions(const QDomNode& node);
     void makeTextPageParagraphProperty(QDomElement& paragraph, const ParagraphItem& item,
                                        QString& paragraph_text, QDomDocument& doc);
     void makeTextPageParagraphTable(QDomElement& paragraph, const ParagraphItem& item, QDomDocument& doc);
@@ -463,15 +495,33 @@ public:
         QString file;    // the Markdown file's absolute path
         QString folder;  // and its folder
     };
-    // The pictures of one updateDomNode call, as they are met.
+    // The paths of the source, worked out once while its blocks follow one another.
+    static CarriedSource carriedSource(const QString& source_path);
+    // The pictures of one rewrite, as they are met, and the nodes it rewrote.
     struct CarriedPictures {
         QString manuscript;
         const QList<int>* lines = nullptr;
         int met = 0;
+        qint64 nodes = 0;
     };
-    // One node of updateDomNode; gives the first child to see next.
+    // The node and all below it, each before its children, then what a link
+    // made a span may hold. Headings among open_headings (of a block read in
+    // parts, still to be continued) are left for rewriteCarriedHeading once
+    // all their words are known.
+    void rewriteCarried(const QDomNode& root, const QString& page_file, const CarriedSource& source,
+                        CarriedPictures& pictures, const QVector<QDomElement>& open_headings = QVector<QDomElement>());
+    // One node of the rewrite; gives the first child to see next.
     QDomNode updateCarriedNode(const QDomNode& node, const QString& page_file, const CarriedSource& source,
-                               CarriedPictures& pictures);
+                               CarriedPictures& pictures,
+                               const QVector<QDomElement>& open_headings = QVector<QDomElement>());
+    // A carried heading takes the book's heading classes, its id and its
+    // contents entry; words is its text, entry what the contents show.
+    void rewriteCarriedHeading(QDomElement& element, int level, const QString& page_file,
+                               const CarriedSource& source, const QString& words, const QString& entry);
+    // A heading as contents entries show it: the text without ruby
+    // annotations (rt) and their fallback parentheses (rp); the nodes that
+    // stand for text written out ahead (skipped) left out.
+    static QString carriedHeadingText(const QDomNode& node, const QVector<QDomNode>& skipped = QVector<QDomNode>());
 
     // ==== link pass (epub/epubmakerthread_link.cpp) ====
     void updateBookmarkLink();
@@ -485,25 +535,25 @@ private:
     // (tests/common/workeraccess.h); nothing else does.
     friend struct EpubMakerThreadAccess;
 
-    // Blocks of a page being built that were written out ahead as text, so
-    // that a long page does not hold the tree of every block it has: a mark
-    // stands for them among the page's nodes (foldBlocks).
-    struct FoldedBlocks {
-        QDomNode mark;
-        QString text;
-        bool first_text_like = false;
-        bool shows = false;  // any of them shows something
-    };
-    static void foldBlocks(QDomElement& parent, FoldedBlocks& folded);
-    // The exact text writeFile puts on disk: UTF-8 XML with CR LF line ends.
+    // Folds children of parent written out ahead; the nodes folded may hold
+    // the marks of inner folds, whose text goes with them.
+    // Gives how many nodes went.
+    static qint64 foldBlocks(QDomElement& parent, FoldedBlocks& folded,
+                             const QVector<FoldedBlocks>& inner = QVector<FoldedBlocks>());
+    // The exact bytes writeFile puts on disk: UTF-8 XML with CR LF line ends;
+    // the text goes through the line rules every piece_size characters.
+    static QByteArray pageBytes(const QDomDocument& doc, const QVector<FoldedBlocks>& folds = QVector<FoldedBlocks>(),
+                                int piece_size = 64 * 1024);
     static QString serializePage(const QDomDocument& doc);
     static QString serializePage(const QDomDocument& doc, const FoldedBlocks& folded);
     // writeFile's steps: the page serialised and written (any thread), the
     // error it reports, the page recorded as the run's.
-    static bool writePageFile(const QString& path, const QDomDocument& doc);
-    static bool writePageFile(const QString& path, const QDomDocument& doc, const FoldedBlocks& folded);
+    static bool writePageFile(const QString& path, const QDomDocument& doc,
+                              const QVector<FoldedBlocks>& folds = QVector<FoldedBlocks>());
     void reportUnwrittenFile(const QString& path);
     void recordWrittenFile(const QString& path, const DocumentItem& item);
+    void addColorClass(const QDomElement& element, const QColor& color, QHash<QRgb, QString>& known,
+                       const char* name, const char* property);
     // The four sides of a border in CSS order, turned a quarter on vertical pages.
     void appendBorderLists(const BorderProperty& top, const BorderProperty& left, const BorderProperty& bottom,
                            const BorderProperty& right, QString& styles, QString& widths, QString& colours);
@@ -637,6 +687,23 @@ private:
     // fix or scroll, a picture that stands in a paragraph itself goes on a
     // page of its own and the paragraph's words around it stay apart.
     void writeCarriedNode(TextPageState& page, const ParagraphItem& entry);
+    // A later part of a block read in parts: at each level the element it
+    // continues takes what the part holds after the next level's.
+    void mergeCarriedPart(TextPageState& page, const QDomElement& part, int level, int levels,
+                          const CarriedSource& source, CarriedPictures& pictures,
+                          const QVector<QDomElement>& open_headings);
+    // The children of a paragraph cut at its pictures, part by part.
+    void cutCarriedParagraph(TextPageState& page, const QVector<QDomNode>& children,
+                             const QVector<QPair<QDomElement, QString>>& pictures);
+    // After each part: the page's elements left open for the next, those
+    // that ended finished (a heading takes its contents entry), and what is
+    // finished inside the open ones written out ahead.
+    void settleCarriedParts(TextPageState& page, const QDomElement& top, int levels,
+                            const QVector<QDomElement>& open_headings = QVector<QDomElement>());
+    void closeCarriedLevel(TextPageState& page);
+    // Every fold of the page being built, the open block's inner ones too.
+    static QVector<FoldedBlocks> pageFolds(const TextPageState& page);
+    static QVector<QDomNode> foldMarks(const TextPageState& page);
     void applyBlockProperty(TextPageState& page, const ParagraphItem& entry);
 
     // Steps of writeParagraphItem (pages/epubmakerthread_textitem.cpp and _media.cpp).

@@ -23,23 +23,6 @@ enum class TableSection { None, Head, Body };
 // purpose: a table's cells see the last thead or tbody met before them.
 TableSection table_section = TableSection::None;
 
-// A heading as contents entries show it: the text without ruby annotations
-// (rt) and their fallback parentheses (rp).
-QString headingText(const QDomNode& node)
-{
-    if (node.isText() || node.isCDATASection())
-        return node.toCharacterData().data();
-    if (node.isElement()) {
-        const QString tag = node.toElement().tagName();
-        if (tag == QLatin1String("rt") || tag == QLatin1String("rp"))
-            return QString();
-    }
-    QString text;
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
-        text += headingText(child);
-    return text;
-}
-
 void removeAllAttributes(QDomElement& element)
 {
     const QDomNamedNodeMap attributes = element.attributes();
@@ -165,12 +148,27 @@ bool EpubMakerThread::manuscriptPictureMissing(const QString& path, const QStrin
     return true;
 }
 
-void EpubMakerThread::updateDomNode(const QDomNode& root, const QString& page_file, const QString& source_path,
-                                    const QString& manuscript, const QList<int>& picture_lines)
+QString EpubMakerThread::carriedHeadingText(const QDomNode& node, const QVector<QDomNode>& skipped)
 {
-    // The source's paths are worked out once for the whole tree, not per
-    // node, and once per source while its blocks follow one another (a
-    // relative path depends on the working folder, so it is not kept).
+    if (!skipped.isEmpty() && skipped.contains(node))
+        return QString();
+    if (node.isText() || node.isCDATASection())
+        return node.toCharacterData().data();
+    if (node.isElement()) {
+        const QString tag = node.toElement().tagName();
+        if (tag == QLatin1String("rt") || tag == QLatin1String("rp"))
+            return QString();
+    }
+    QString text;
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        text += carriedHeadingText(child, skipped);
+    return text;
+}
+
+EpubMakerThread::CarriedSource EpubMakerThread::carriedSource(const QString& source_path)
+{
+    // Once per source while its blocks follow one another (a relative path
+    // depends on the working folder, so it is not kept).
     thread_local QString known_path;
     thread_local CarriedSource known_source;
     if (source_path != known_path || QDir::isRelativePath(source_path)) {
@@ -178,17 +176,31 @@ void EpubMakerThread::updateDomNode(const QDomNode& root, const QString& page_fi
         known_source = CarriedSource{info.absoluteFilePath(), info.absolutePath()};
         known_path = source_path;
     }
-    const CarriedSource source = known_source;
+    return known_source;
+}
+
+void EpubMakerThread::updateDomNode(const QDomNode& root, const QString& page_file, const QString& source_path,
+                                    const QString& manuscript, const QList<int>& picture_lines)
+{
+    // The source's paths are worked out once for the whole tree, not per node.
+    const CarriedSource source = carriedSource(source_path);
     CarriedPictures pictures;
     pictures.manuscript = manuscript.isEmpty() ? source_path : manuscript;
     pictures.lines = &picture_lines;
+    rewriteCarried(root, page_file, source, pictures);
+}
+
+void EpubMakerThread::rewriteCarried(const QDomNode& root, const QString& page_file, const CarriedSource& source,
+                                     CarriedPictures& pictures, const QVector<QDomElement>& open_headings)
+{
     // Each node before its children, in document order; with a stack of
     // its own, as a chapter may nest deep. Each level keeps the sibling to
     // see next, taken before the node is rewritten.
     QVector<QDomNode> next_siblings;
     QDomNode node = root;
     while (true) {
-        const QDomNode first_child = updateCarriedNode(node, page_file, source, pictures);
+        ++pictures.nodes;
+        const QDomNode first_child = updateCarriedNode(node, page_file, source, pictures, open_headings);
         if (!first_child.isNull()) {
             next_siblings.append(first_child.nextSibling());
             node = first_child;
@@ -206,8 +218,29 @@ void EpubMakerThread::updateDomNode(const QDomNode& root, const QString& page_fi
         RawHtmlSanitizer::fitContentModel(root.toElement());
 }
 
+void EpubMakerThread::rewriteCarriedHeading(QDomElement& element, int level, const QString& page_file,
+                                            const CarriedSource& source, const QString& words, const QString& entry)
+{
+    const QString written_id = element.attribute(QStringLiteral("id"));
+    element.setAttribute(QStringLiteral("class"), level == 1   ? QStringLiteral("oo-midashi")
+                                                  : level == 2 ? QStringLiteral("naka-midashi")
+                                                               : QStringLiteral("ko-midashi"));
+    ParagraphProperty property = gothicProperty();
+    if (level <= 3) {
+        property.font_size_percent = level == 1 ? 140 : level == 2 ? 120 : 110;
+        property.font_size_percent_set = true;
+    }
+    addStyle(element, property, StyleType::Paragraph);
+    const QString id = getNextTocId();
+    element.setAttribute(QStringLiteral("id"), id);
+    appendTocItem(page_file, entry, uint(level), id, false);
+    saveBase2XhtmlHash(QStringLiteral("%1#%2").arg(page_file, id), source.file, words);
+    if (!written_id.isEmpty())
+        saveBase2XhtmlHash(QStringLiteral("%1#%2").arg(page_file, id), source.file, written_id);
+}
+
 QDomNode EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString& page_file, const CarriedSource& source,
-                                            CarriedPictures& pictures)
+                                            CarriedPictures& pictures, const QVector<QDomElement>& open_headings)
 {
     // An id the manuscript's HTML gives is a place a link may reach, from
     // this manuscript or another; a heading's leads to the contents' id the
@@ -238,23 +271,12 @@ QDomNode EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString&
 
         if (tag.size() == 2 && tag.at(0) == QLatin1Char('h') && tag.at(1) >= QLatin1Char('1')
             && tag.at(1) <= QLatin1Char('6')) {
-            const int level = tag.at(1).digitValue();
-            element.setAttribute(QStringLiteral("class"), level == 1   ? QStringLiteral("oo-midashi")
-                                                          : level == 2 ? QStringLiteral("naka-midashi")
-                                                                       : QStringLiteral("ko-midashi"));
-            ParagraphProperty property = gothicProperty();
-            if (level <= 3) {
-                property.font_size_percent = level == 1 ? 140 : level == 2 ? 120 : 110;
-                property.font_size_percent_set = true;
+            // Its text as it is before its children are rewritten.
+            if (!open_headings.contains(element)) {
+                const QString text = carriedHeadingText(element);
+                rewriteCarriedHeading(element, tag.at(1).digitValue(), page_file, source, text,
+                                      headingEntryText(element, text));
             }
-            addStyle(element, property, StyleType::Paragraph);
-            const QString id = getNextTocId();
-            const QString text = headingText(element);
-            element.setAttribute(QStringLiteral("id"), id);
-            appendTocItem(page_file, headingEntryText(element, text), uint(level), id, false);
-            saveBase2XhtmlHash(QStringLiteral("%1#%2").arg(page_file, id), source.file, text);
-            if (!written_id.isEmpty())
-                saveBase2XhtmlHash(QStringLiteral("%1#%2").arg(page_file, id), source.file, written_id);
         } else if (tag == QLatin1String("a") || tag == QLatin1String("area")) {
             if (element.hasAttribute(QStringLiteral("href"))) {
                 const QString href = element.attribute(QStringLiteral("href"));

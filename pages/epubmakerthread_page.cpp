@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -22,6 +23,161 @@ const QString kOpsNamespace = QStringLiteral("http://www.idpf.org/2007/ops");
 // process's hash seed; books must come out byte for byte the same, so pages
 // are written here with the same line layout and a fixed attribute order.
 
+using PageBytes = EpubMakerThread::PageBytes;
+using FoldedBlocks = EpubMakerThread::FoldedBlocks;
+
+// The line rules: inline content stays on the line of the text it belongs
+// to, then line ends become CR LF. A line end is dropped before an inline
+// start or end tag, and an empty span left at the end of a link goes with
+// the line end after it.
+const QLatin1String kJoined[] = {
+    QLatin1String("<span"), QLatin1String("</span>"), QLatin1String("<ruby"), QLatin1String("</ruby>"),
+    QLatin1String("<rt"),   QLatin1String("<img"),    QLatin1String("<a id"), QLatin1String("</p>"),
+    QLatin1String("<br/>"),
+};
+const QLatin1String kEmptySpan("<span/>\n</a>");
+
+enum class Match { No, Yes, Unknown };
+
+// Whether text begins with pattern; Unknown when text is too short to tell.
+Match startsWithPattern(QStringView text, QLatin1String pattern)
+{
+    const int n = int(qMin(qsizetype(text.size()), qsizetype(pattern.size())));
+    for (int k = 0; k < n; ++k) {
+        if (text.at(k) != QLatin1Char(pattern.at(k)))
+            return Match::No;
+    }
+    return n == pattern.size() ? Match::Yes : Match::Unknown;
+}
+
+// Runs the line rules over text, which follows what sink holds back; the
+// characters whose rule waits on what follows are held back in turn, unless
+// the text is the last. out is scratch room.
+void applyLineRules(PageBytes& sink, QStringView text, bool last, QString& out)
+{
+    QString joined_input;
+    QStringView in = text;
+    if (!sink.held.isEmpty()) {
+        joined_input.reserve(sink.held.size() + text.size());
+        joined_input += sink.held;
+        joined_input += text;
+        sink.held.clear();
+        in = QStringView(joined_input);
+    }
+    out.clear();
+    out.reserve(in.size() + in.size() / 16);
+    const int n = in.size();
+    int plain_from = 0;  // characters from here up to the one looked at go out as they are
+    auto copyPlain = [&](int to) {
+        if (to > plain_from) {
+            out.append(in.data() + plain_from, to - plain_from);
+            sink.after_tag_end = in.at(to - 1) == QLatin1Char('>');
+        }
+        plain_from = to;
+    };
+    bool held_back = false;
+    int i = 0;
+    for (; i < n; ++i) {
+        const QChar c = in.at(i);
+        if (c == QLatin1Char('<')) {
+            const bool after_tag_end = i > plain_from ? in.at(i - 1) == QLatin1Char('>') : sink.after_tag_end;
+            if (!after_tag_end)
+                continue;
+            const Match empty = startsWithPattern(in.mid(i), kEmptySpan);
+            if (empty == Match::Unknown && !last) {
+                held_back = true;
+                break;
+            }
+            if (empty != Match::Yes)
+                continue;
+            copyPlain(i);
+            out += QLatin1String("</a>");
+            sink.after_tag_end = false;
+            i += kEmptySpan.size() - 1;
+            plain_from = i + 1;
+        } else if (c == QLatin1Char('\n')) {
+            const QStringView rest = in.mid(i + 1);
+            Match join = rest.isEmpty() ? Match::Unknown : Match::No;
+            if (!rest.isEmpty() && rest.at(0) == QLatin1Char('<')) {
+                for (const QLatin1String& tag : kJoined) {
+                    const Match m = startsWithPattern(rest, tag);
+                    if (m == Match::Yes) {
+                        join = Match::Yes;
+                        break;
+                    }
+                    if (m == Match::Unknown)
+                        join = Match::Unknown;
+                }
+            }
+            if (join == Match::Unknown && !last) {
+                held_back = true;
+                break;
+            }
+            copyPlain(i);
+            if (join != Match::Yes) {
+                out += QLatin1String("\r\n");
+                sink.after_tag_end = false;
+            }
+            plain_from = i + 1;
+        } else if (c.isHighSurrogate() && i + 1 == n && !last) {
+            // Its pair comes with the next text.
+            held_back = true;
+            break;
+        }
+    }
+    copyPlain(i);
+    if (held_back)
+        sink.held = in.mid(i).toString();
+    if (!out.isEmpty())
+        sink.bytes += out.toUtf8();
+}
+
+// The page's text as it is serialised, in pieces through the line rules
+// into the bytes.
+class PageText
+{
+public:
+    explicit PageText(PageBytes& sink, int piece_size = 64 * 1024) : m_sink(sink), m_piece_size(piece_size)
+    {
+        m_buffer.reserve(piece_size + 256);
+    }
+
+    QString& buffer() { return m_buffer; }
+    qint64 nodes = 0;  // nodes written, those of folds spliced in aside
+    void maybeFlush()
+    {
+        if (m_buffer.size() >= m_piece_size)
+            flush(false);
+    }
+    // All of it through the rules, what waits on what follows held back.
+    void pause() { flush(false); }
+    void finish() { flush(true); }
+
+    // Text folded ahead goes where its mark stands. It was written after
+    // the parent's start tag and the line end that follows it when its
+    // first node is not text, as here; its rules decided that line end.
+    void splice(const PageBytes& folded)
+    {
+        flush(false);
+        m_sink.held.clear();
+        m_sink.bytes += folded.bytes;
+        m_sink.held = folded.held;
+        m_sink.after_tag_end = folded.after_tag_end;
+    }
+
+private:
+    void flush(bool last)
+    {
+        applyLineRules(m_sink, QStringView(m_buffer), last, m_scratch);
+        m_buffer.clear();
+    }
+
+    PageBytes& m_sink;
+    const int m_piece_size;
+    QString m_buffer;
+    QString m_scratch;
+};
+
 // A control or noncharacter in a manuscript would make the whole page
 // unreadable, so it is dropped as manuscript text drops it; the page's own
 // line ends stay.
@@ -31,13 +187,20 @@ bool allowedInXml(QChar c)
 }
 
 // Text as XML writes it; an attribute value also escapes its quote and the
-// blanks a parser would otherwise normalise.
-QString escapeXml(const QString& value, bool attribute)
+// blanks a parser would otherwise normalise. Runs of characters that need
+// nothing go in whole.
+void appendEscaped(QString& out, const QString& value, bool attribute)
 {
-    QString out;
-    out.reserve(value.size() + 16);
-    for (const QChar c : value) {
-        const ushort u = c.unicode();
+    const QChar* data = value.constData();
+    const int n = value.size();
+    int from = 0;
+    for (int i = 0; i < n; ++i) {
+        const ushort u = data[i].unicode();
+        if (u >= 0x20 && u < 0xFDD0 && u != '&' && u != '<' && u != '>' && !(attribute && u == '"'))
+            continue;
+        if (i > from)
+            out.append(data + from, i - from);
+        from = i + 1;
         if (u == '&')
             out += QLatin1String("&amp;");
         else if (u == '<')
@@ -52,10 +215,11 @@ QString escapeXml(const QString& value, bool attribute)
             out += QLatin1String("&#x9;");
         else if (attribute && u == '\n')
             out += QLatin1String("&#xa;");
-        else if (allowedInXml(c))
-            out += c;
+        else if (allowedInXml(data[i]))
+            out += data[i];
     }
-    return out;
+    if (n > from)
+        out.append(data + from, n - from);
 }
 
 bool isTextLike(const QDomNode& node)
@@ -79,40 +243,55 @@ bool attributeBefore(const QPair<QString, QString>& a, const QPair<QString, QStr
 }
 
 using NamespaceScope = QHash<QString, QString>;  // prefix ("" for default) to namespace
+using Attributes = QVarLengthArray<QPair<QString, QString>, 8>;
 
-// Blocks of a page written out ahead (EpubMakerThread::FoldedBlocks): their
-// text goes where their mark stands.
-struct Splice
+// Text folded ahead goes where its mark stands (EpubMakerThread::FoldedBlocks).
+struct Splices
 {
-    QDomNode mark;
-    const QString* text = nullptr;
+    const QVector<FoldedBlocks>* folds = nullptr;
+
+    const PageBytes* at(const QDomNode& node) const
+    {
+        if (folds) {
+            for (const FoldedBlocks& fold : *folds) {
+                if (fold.mark == node)
+                    return &fold.text;
+            }
+        }
+        return nullptr;
+    }
 };
 
-void writeNode(QString& out, const QDomNode& node, const NamespaceScope& scope, const Splice* splice = nullptr);
+void writeNode(PageText& text, const QDomNode& node, const NamespaceScope& scope, const Splices& splices);
 
-void writeChildren(QString& out, const QDomNode& node, const NamespaceScope& scope, const Splice* splice)
+void writeChildren(PageText& text, const QDomNode& node, const NamespaceScope& scope, const Splices& splices)
 {
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
-        writeNode(out, child, scope, splice);
+        writeNode(text, child, scope, splices);
 }
 
 // The namespaces an element's own declarations and name add to those in
 // force around it; the attributes as they are written.
 NamespaceScope elementScope(const QDomElement& element, const NamespaceScope& parent_scope,
-                            QList<QPair<QString, QString>>* written = nullptr)
+                            Attributes* written = nullptr)
 {
     NamespaceScope scope = parent_scope;
-    QList<QPair<QString, QString>> attributes;
+    Attributes attributes;
     const QDomNamedNodeMap map = element.attributes();
-    for (int i = 0; i < map.count(); ++i) {
+    const int count = map.count();
+    bool namespaced_attribute = false;
+    for (int i = 0; i < count; ++i) {
         const QDomAttr attr = map.item(i).toAttr();
-        attributes.append(qMakePair(attr.nodeName(), attr.value()));
-    }
-    for (const auto& attr : qAsConst(attributes)) {
-        if (attr.first == QLatin1String("xmlns"))
-            scope.insert(QString(), attr.second);
-        else if (attr.first.startsWith(QLatin1String("xmlns:")))
-            scope.insert(attr.first.mid(6), attr.second);
+        const QString name = attr.nodeName();
+        if (name.startsWith(QLatin1String("xmlns"))) {
+            if (name.size() == 5)
+                scope.insert(QString(), attr.value());
+            else if (name.at(5) == QLatin1Char(':'))
+                scope.insert(name.mid(6), attr.value());
+        }
+        if (!attr.namespaceURI().isNull())
+            namespaced_attribute = true;
+        attributes.append(qMakePair(name, attr.value()));
     }
     // Nodes made with the namespace-aware calls carry their namespace apart
     // from the attributes; declare it where the scope does not already.
@@ -126,63 +305,73 @@ NamespaceScope elementScope(const QDomElement& element, const NamespaceScope& pa
                                                      : QStringLiteral("xmlns:") + prefix,
                                     uri));
     };
-    if (!element.namespaceURI().isNull())
-        declare(element.prefix(), element.namespaceURI());
-    for (int i = 0; i < map.count(); ++i) {
-        const QDomAttr attr = map.item(i).toAttr();
-        if (!attr.namespaceURI().isNull() && !attr.prefix().isEmpty()
-            && !isNamespaceDeclaration(attr.nodeName()))
-            declare(attr.prefix(), attr.namespaceURI());
+    const QString element_namespace = element.namespaceURI();
+    if (!element_namespace.isNull())
+        declare(element.prefix(), element_namespace);
+    if (namespaced_attribute) {
+        for (int i = 0; i < count; ++i) {
+            const QDomAttr attr = map.item(i).toAttr();
+            if (!attr.namespaceURI().isNull() && !attr.prefix().isEmpty()
+                && !isNamespaceDeclaration(attr.nodeName()))
+                declare(attr.prefix(), attr.namespaceURI());
+        }
     }
-    std::sort(attributes.begin(), attributes.end(), attributeBefore);
+    if (attributes.size() > 1)
+        std::sort(attributes.begin(), attributes.end(), attributeBefore);
     if (written)
         *written = std::move(attributes);
     return scope;
 }
 
-void writeElement(QString& out, const QDomElement& element, const NamespaceScope& parent_scope,
-                  const Splice* splice)
+void writeElement(PageText& text, const QDomElement& element, const NamespaceScope& parent_scope,
+                  const Splices& splices)
 {
-    QList<QPair<QString, QString>> attributes;
+    Attributes attributes;
     const NamespaceScope scope = elementScope(element, parent_scope, &attributes);
 
     const QString name = element.nodeName();
+    QString& out = text.buffer();
     out += QLatin1Char('<');
     out += name;
     for (const auto& attr : qAsConst(attributes)) {
         out += QLatin1Char(' ');
         out += attr.first;
         out += QLatin1String("=\"");
-        out += escapeXml(attr.second, true);
+        appendEscaped(out, attr.second, true);
         out += QLatin1Char('"');
     }
-    if (element.hasChildNodes()) {
+    const QDomNode first = element.firstChild();
+    if (!first.isNull()) {
         out += QLatin1Char('>');
-        if (!isTextLike(element.firstChild()))
+        if (!isTextLike(first))
             out += QLatin1Char('\n');
-        writeChildren(out, element, scope, splice);
-        out += QLatin1String("</");
-        out += name;
-        out += QLatin1Char('>');
+        writeChildren(text, element, scope, splices);
+        QString& rest = text.buffer();
+        rest += QLatin1String("</");
+        rest += name;
+        rest += QLatin1Char('>');
     } else {
         out += QLatin1String("/>");
     }
     if (!isTextLike(element.nextSibling()))
-        out += QLatin1Char('\n');
+        text.buffer() += QLatin1Char('\n');
+    text.maybeFlush();
 }
 
-void writeNode(QString& out, const QDomNode& node, const NamespaceScope& scope, const Splice* splice)
+void writeNode(PageText& text, const QDomNode& node, const NamespaceScope& scope, const Splices& splices)
 {
-    if (splice && node == splice->mark) {
-        out += *splice->text;
+    if (const PageBytes* folded = splices.at(node)) {
+        text.splice(*folded);
         return;
     }
+    ++text.nodes;
+    QString& out = text.buffer();
     switch (node.nodeType()) {
     case QDomNode::ElementNode:
-        writeElement(out, node.toElement(), scope, splice);
-        break;
+        writeElement(text, node.toElement(), scope, splices);
+        return;
     case QDomNode::TextNode:
-        out += escapeXml(node.nodeValue(), false);
+        appendEscaped(out, node.nodeValue(), false);
         break;
     case QDomNode::CDATASectionNode: {
         QString value = node.nodeValue();
@@ -210,12 +399,13 @@ void writeNode(QString& out, const QDomNode& node, const NamespaceScope& scope, 
         break;
     case QDomNode::DocumentNode:
     case QDomNode::DocumentFragmentNode:
-        writeChildren(out, node, scope, splice);
-        break;
+        writeChildren(text, node, scope, splices);
+        return;
     default:
         // Document types, entities and notations are never written.
         break;
     }
+    text.maybeFlush();
 }
 
 NamespaceScope documentScope()
@@ -223,59 +413,6 @@ NamespaceScope documentScope()
     NamespaceScope scope;
     scope.insert(QStringLiteral("xml"), QStringLiteral("http://www.w3.org/XML/1998/namespace"));
     return scope;
-}
-
-QString serializeDocument(const QDomDocument& doc, const Splice* splice = nullptr)
-{
-    QString out;
-    writeNode(out, doc, documentScope(), splice);
-    return out;
-}
-
-// Keeps inline content on the line of the text it belongs to, then turns the
-// line ends into CR LF; one pass over the page. A line end is dropped before
-// an inline start or end tag, and an empty span left at the end of a link
-// goes with the line end after it.
-QString applyLineRules(const QString& text)
-{
-    static const QLatin1String joined[] = {
-        QLatin1String("<span"), QLatin1String("</span>"), QLatin1String("<ruby"), QLatin1String("</ruby>"),
-        QLatin1String("<rt"),   QLatin1String("<img"),    QLatin1String("<a id"), QLatin1String("</p>"),
-        QLatin1String("<br/>"),
-    };
-    static const QLatin1String empty_span("<span/>\n</a>");
-    const QStringView in(text);
-    const int n = in.size();
-    QString out;
-    out.reserve(n + n / 16);
-    int span_dropped_at = -1;  // where the last dropped empty span's "</a>" ended in out
-    for (int i = 0; i < n; ++i) {
-        const QChar c = in.at(i);
-        if (c == QLatin1Char('<') && in.mid(i).startsWith(empty_span) && out.endsWith(QLatin1Char('>'))
-            && out.size() != span_dropped_at) {
-            out += QLatin1String("</a>");
-            i += empty_span.size() - 1;
-            span_dropped_at = out.size();
-            continue;
-        }
-        if (c != QLatin1Char('\n')) {
-            out += c;
-            continue;
-        }
-        const QStringView rest = in.mid(i + 1);
-        bool join = false;
-        if (rest.startsWith(QLatin1Char('<'))) {
-            for (const QLatin1String& tag : joined) {
-                if (rest.startsWith(tag)) {
-                    join = true;
-                    break;
-                }
-            }
-        }
-        if (!join)
-            out += QLatin1String("\r\n");
-    }
-    return out;
 }
 
 }
@@ -328,44 +465,67 @@ void EpubMakerThread::makeBaseDocument(QDomDocument& doc, Document::TextFlowDire
     body.appendChild(div);
 }
 
+QByteArray EpubMakerThread::pageBytes(const QDomDocument& doc, const QVector<FoldedBlocks>& folds, int piece_size)
+{
+    PageBytes bytes;
+    {
+        PageText text(bytes, piece_size);
+        writeNode(text, doc, documentScope(), Splices{&folds});
+        text.finish();
+    }
+    return std::move(bytes.bytes);
+}
+
 QString EpubMakerThread::serializePage(const QDomDocument& doc)
 {
-    return applyLineRules(serializeDocument(doc));
+    return QString::fromUtf8(pageBytes(doc));
 }
 
 QString EpubMakerThread::serializePage(const QDomDocument& doc, const FoldedBlocks& folded)
 {
-    if (folded.mark.isNull())
-        return applyLineRules(serializeDocument(doc));
-    const Splice splice{folded.mark, &folded.text};
-    return applyLineRules(serializeDocument(doc, &splice));
+    return QString::fromUtf8(pageBytes(doc, QVector<FoldedBlocks>{folded}));
 }
 
 // The children of the parent from the one after the mark up to, not
 // including, its last: their text as the page would write it, then they go.
 // The last stays, as how the one before it ends depends on it, and so does
 // what comes after it.
-void EpubMakerThread::foldBlocks(QDomElement& parent, FoldedBlocks& folded)
+qint64 EpubMakerThread::foldBlocks(QDomElement& parent, FoldedBlocks& folded, const QVector<FoldedBlocks>& inner)
 {
     QDomNode first = folded.mark.isNull() ? parent.firstChild() : folded.mark.nextSibling();
     const QDomNode last = parent.lastChild();
     if (first.isNull() || first == last)
-        return;
+        return 0;
+    qint64 nodes = 0;
     NamespaceScope scope = documentScope();
     QList<QDomElement> ancestors;
     for (QDomNode up = parent; up.isElement(); up = up.parentNode())
         ancestors.prepend(up.toElement());
     for (const QDomElement& ancestor : qAsConst(ancestors))
         scope = elementScope(ancestor, scope);
-    if (folded.mark.isNull())
+    if (folded.mark.isNull()) {
         folded.first_text_like = isTextLike(first);
-    while (first != last) {
-        const QDomNode next = first.nextSibling();
-        writeNode(folded.text, first, scope);
-        folded.shows = folded.shows || !((first.isText() && first.nodeValue().trimmed().isEmpty())
-                                         || (first.isElement() && first.toElement().tagName() == QLatin1String("br")));
-        parent.removeChild(first);
-        first = next;
+        // Written as the page writes them: after the parent's start tag and,
+        // before what is not text, a line end.
+        folded.text = PageBytes();
+        folded.text.after_tag_end = true;
+        if (!folded.first_text_like)
+            folded.text.held = QStringLiteral("\n");
+    }
+    {
+        PageText text(folded.text);
+        const Splices splices{&inner};
+        while (first != last) {
+            const QDomNode next = first.nextSibling();
+            writeNode(text, first, scope, splices);
+            folded.shows = folded.shows || !((first.isText() && first.nodeValue().trimmed().isEmpty())
+                                             || (first.isElement() && first.toElement().tagName() == QLatin1String("br")));
+            parent.removeChild(first);
+            first = next;
+        }
+        // What the line rules still wait on stays held for what follows.
+        text.pause();
+        nodes = text.nodes;
     }
     // The mark stands for them: text or not as the first of them was (the
     // parent's start tag is followed by a line end only before what is not
@@ -380,6 +540,7 @@ void EpubMakerThread::foldBlocks(QDomElement& parent, FoldedBlocks& folded)
         parent.removeChild(folded.mark);
     parent.insertBefore(mark, parent.firstChild());
     folded.mark = mark;
+    return nodes;
 }
 
 bool EpubMakerThread::writeFile(const QString& path, const DocumentItem& item, const QDomDocument& doc)
@@ -392,14 +553,9 @@ bool EpubMakerThread::writeFile(const QString& path, const DocumentItem& item, c
     return true;
 }
 
-bool EpubMakerThread::writePageFile(const QString& path, const QDomDocument& doc)
+bool EpubMakerThread::writePageFile(const QString& path, const QDomDocument& doc, const QVector<FoldedBlocks>& folds)
 {
-    return writePageFile(path, doc, FoldedBlocks());
-}
-
-bool EpubMakerThread::writePageFile(const QString& path, const QDomDocument& doc, const FoldedBlocks& folded)
-{
-    const QByteArray bytes = serializePage(doc, folded).toUtf8();
+    const QByteArray bytes = pageBytes(doc, folds);
     // Pages go to the run's own working folder: a plain write is enough, and
     // syncing every page to disk would cost more than the page itself.
     QFile file(path);

@@ -91,6 +91,7 @@ void EpubMakerThread::addStyleClass(const QDomElement& element, const QString& n
 {
     QString class_name = name;
     if (!rules.isEmpty()) {
+        ++run.style_rules_built;
         const auto found = run.style_sheet_hash.constFind(rules);
         if (found != run.style_sheet_hash.constEnd()) {
             class_name = found->selector.mid(1);
@@ -101,39 +102,80 @@ void EpubMakerThread::addStyleClass(const QDomElement& element, const QString& n
             run.style_sheet_hash.insert(rules, item);
         }
     }
+    appendStyleClass(element, class_name);
+}
+
+void EpubMakerThread::appendStyleClass(const QDomElement& element, const QString& class_name)
+{
     if (class_name.isEmpty())
         return;
-
     QDomElement target = element;
     const QString current = target.attribute(QStringLiteral("class"));
-    if (current.isEmpty())
+    if (current.isEmpty()) {
         target.setAttribute(QStringLiteral("class"), class_name);
-    else if (!current.split(QLatin1Char(' ')).contains(class_name))
-        target.setAttribute(QStringLiteral("class"), QStringLiteral("%1 %2").arg(current, class_name));
+        return;
+    }
+    // Each name once: one of the blank-parted names, compared whole.
+    const QStringView names(current);
+    for (int from = 0; from <= names.size();) {
+        int end = names.indexOf(QLatin1Char(' '), from);
+        if (end < 0)
+            end = names.size();
+        if (names.mid(from, end - from) == class_name)
+            return;
+        from = end + 1;
+    }
+    QString value;
+    value.reserve(current.size() + 1 + class_name.size());
+    value += current;
+    value += QLatin1Char(' ');
+    value += class_name;
+    target.setAttribute(QStringLiteral("class"), value);
+}
+
+// A colour's class, its rule text built and looked up once a run for each
+// colour: a book may colour every run alike.
+void EpubMakerThread::addColorClass(const QDomElement& element, const QColor& color, QHash<QRgb, QString>& known,
+                                    const char* name, const char* property)
+{
+    const QRgb key = color.rgb() & RGB_MASK;
+    auto found = known.constFind(key);
+    if (found == known.constEnd()) {
+        const QString digits = colorDigits(color);
+        const QString rules = QLatin1String(property) + QLatin1String(": #") + digits + QLatin1Char(';');
+        addStyleClass(element, QLatin1String(name) + digits, rules);
+        known.insert(key, run.style_sheet_hash.value(rules).selector.mid(1));
+        return;
+    }
+    appendStyleClass(element, *found);
 }
 
 void EpubMakerThread::addStyleColor(const QDomElement& element, const QColor& color)
 {
     if (!color.isValid() || run.inside_hyperlink)
         return;
-    const QString digits = colorDigits(color);
-    addStyleClass(element, QStringLiteral("color-%1").arg(digits), QStringLiteral("color: #%1;").arg(digits));
+    addColorClass(element, color, run.color_classes, "color-", "color");
 }
 
 void EpubMakerThread::addStyleBackGroundColor(const QDomElement& element, const QColor& color)
 {
     if (!color.isValid())
         return;
-    const QString digits = colorDigits(color);
-    addStyleClass(element, QStringLiteral("bgcolor-%1").arg(digits),
-                  QStringLiteral("background-color: #%1;").arg(digits));
+    addColorClass(element, color, run.background_classes, "bgcolor-", "background-color");
 }
 
 void EpubMakerThread::addStyleFontSize(const QDomElement& element, int percent)
 {
     if (percent == 100)
         return;
-    addStyleClass(element, QStringLiteral("font-%1per").arg(percent), QStringLiteral("font-size: %1%;").arg(percent));
+    const auto found = run.font_size_classes.constFind(percent);
+    if (found != run.font_size_classes.constEnd()) {
+        appendStyleClass(element, *found);
+        return;
+    }
+    const QString rules = QStringLiteral("font-size: %1%;").arg(percent);
+    addStyleClass(element, QStringLiteral("font-%1per").arg(percent), rules);
+    run.font_size_classes.insert(percent, run.style_sheet_hash.value(rules).selector.mid(1));
 }
 
 void EpubMakerThread::addStyleFontFamily(const QDomElement& element, const Bool& gothic)

@@ -166,14 +166,35 @@ QString EpubMakerThread::headingEntryText(const QDomElement& heading, const QStr
 {
     if (!words.trimmed().isEmpty())
         return words;
+    return headingEntryText(headingPictureDescriptions(heading), words);
+}
+
+QString EpubMakerThread::headingEntryText(const QStringList& descriptions, const QString& words)
+{
+    if (!words.trimmed().isEmpty())
+        return words;
+    return descriptions.isEmpty() ? words : descriptions.join(QLatin1Char(' '));
+}
+
+QStringList EpubMakerThread::headingPictureDescriptions(const QDomNode& node)
+{
     QStringList descriptions;
-    const QDomNodeList pictures = heading.elementsByTagName(QStringLiteral("img"));
+    if (!node.isElement())
+        return descriptions;
+    const QDomElement element = node.toElement();
+    QDomNodeList pictures = element.elementsByTagName(QStringLiteral("img"));
+    // The node itself counts too (a part of a heading may be a picture).
+    if (element.tagName() == QLatin1String("img")) {
+        const QString alt = element.attribute(QStringLiteral("alt")).trimmed();
+        if (!alt.isEmpty())
+            descriptions << alt;
+    }
     for (int k = 0; k < pictures.count(); ++k) {
         const QString alt = pictures.at(k).toElement().attribute(QStringLiteral("alt")).trimmed();
         if (!alt.isEmpty())
             descriptions << alt;
     }
-    return descriptions.isEmpty() ? words : descriptions.join(QLatin1Char(' '));
+    return descriptions;
 }
 
 void EpubMakerThread::writeParagraphItem(BlockWriting& block, const ParagraphItem& item)

@@ -69,6 +69,36 @@ bool holdsSomethingShown(const QDomNode& parent)
     return false;
 }
 
+bool isHeading(const QDomNode& node)
+{
+    if (!node.isElement())
+        return false;
+    const QString tag = node.toElement().tagName();
+    return tag.size() == 2 && tag.at(0) == QLatin1Char('h') && tag.at(1) >= QLatin1Char('1')
+           && tag.at(1) <= QLatin1Char('6');
+}
+
+// The elements a part of a block leaves open: top, and below it the last
+// child of each in turn.
+QVector<QDomElement> openChain(const QDomElement& top, int levels)
+{
+    QVector<QDomElement> chain;
+    QDomElement element = top;
+    for (int i = 0; i < levels; ++i) {
+        chain.append(element);
+        element = element.isNull() ? QDomElement() : element.lastChild().toElement();
+    }
+    return chain;
+}
+
+// Whether node still lies in doc.
+bool liesIn(QDomNode node, const QDomDocument& doc)
+{
+    while (!node.isNull() && !node.isDocument())
+        node = node.parentNode();
+    return !node.isNull() && node == doc;
+}
+
 // Whether a block's element shows anything: words, or what shows without
 // them (a picture or painted drawing among words, a medium).
 bool showsContent(const QDomElement& block)
@@ -151,6 +181,37 @@ struct EpubMakerThread::TextPageState : EpubMakerThread::BlockWriting {
     // many times over.
     FoldedBlocks folded;
     int blocks_since_fold = 0;
+    qint64 carried_nodes = 0;  // nodes carried from Markdown that the page holds
+
+    // A block the reader hands out in parts (one too large to read whole):
+    // the page's elements it left open, outermost first, each with the nodes
+    // finished inside it written out ahead; a heading among them keeps the
+    // words and pictures written out until it ends and takes its entry.
+    struct OpenCarried {
+        QDomElement element;
+        FoldedBlocks folded;
+        bool heading = false;
+        int heading_level = 0;
+        QString heading_words;
+        QStringList heading_pictures;
+    };
+    QVector<OpenCarried> carried_open;
+    // Nodes written out ahead inside elements since ended, until the blocks
+    // that hold them are written out in turn.
+    QVector<FoldedBlocks> closed_folds;
+    // A paragraph cut at its pictures, across its parts.
+    struct CarriedCut {
+        bool active = false;
+        QDomDocument shape_doc;
+        QDomElement shape;  // the paragraph without its children and id
+        QString paragraph_id;
+        bool id_placed = true;
+        QString first_picture_page;
+        QDomElement part;   // where its words go now; none right after a picture
+        bool moved = false;             // the words now lie on a page after the first picture's
+        bool follows_picture = false;   // nothing shown since the last picture
+    };
+    CarriedCut cut;
 
     // The block being read.
     bool break_seen = false;
@@ -218,6 +279,8 @@ void EpubMakerThread::startTextDocument(TextPageState& page)
 
 void EpubMakerThread::endTextDocument(TextPageState& page)
 {
+    // A block the reader left unfinished ends with the document.
+    settleCarriedParts(page, QDomElement(), 0);
     saveBase2XhtmlHash(page.page_file, page.item.path, QString());
     writeTextPage(page);
     settleTextPages(page, 0);
@@ -237,14 +300,25 @@ void EpubMakerThread::writeTextPage(TextPageState& page)
     // The writer frees the tree once the page is written, off the builder's
     // thread (the programs' allocator lets another thread free what the
     // builder made without contending with it).
-    auto task = std::make_shared<std::packaged_task<bool()>>([path, doc = page.doc, folded = page.folded]() mutable {
-        const bool written = writePageFile(path, doc, folded);
-        folded = FoldedBlocks();
+    auto task = std::make_shared<std::packaged_task<bool()>>([path, doc = page.doc, folds = pageFolds(page)]() mutable {
+        const bool written = writePageFile(path, doc, folds);
+        folds.clear();
         doc = QDomDocument();
         return written;
     });
     page.pages_in_flight.emplace_back(path, task->get_future());
     page.writers.start(QRunnable::create([task]() { (*task)(); }));
+}
+
+QVector<EpubMakerThread::FoldedBlocks> EpubMakerThread::pageFolds(const TextPageState& page)
+{
+    QVector<FoldedBlocks> folds{page.folded};
+    folds += page.closed_folds;
+    for (const TextPageState::OpenCarried& open : page.carried_open) {
+        if (!open.folded.mark.isNull())
+            folds.append(open.folded);
+    }
+    return folds;
 }
 
 void EpubMakerThread::settleTextPages(TextPageState& page, int keep)
@@ -260,7 +334,9 @@ void EpubMakerThread::startNextTextPage(TextPageState& page)
 {
     makeTextPagePageBreak(page.content_parent, page.paragraph, page.page_file, page.doc);
     page.folded = FoldedBlocks();
+    page.closed_folds.clear();
     page.blocks_since_fold = 0;
+    page.carried_nodes = 0;
 }
 
 void EpubMakerThread::startTextBlock(TextPageState& page)
@@ -268,8 +344,13 @@ void EpubMakerThread::startTextBlock(TextPageState& page)
     // Blocks already on the page are never touched again.
     const int kFoldEvery = 64;
     if (++page.blocks_since_fold >= kFoldEvery) {
-        foldBlocks(page.content_parent, page.folded);
+        page.carried_nodes -= foldBlocks(page.content_parent, page.folded, page.closed_folds);
         page.blocks_since_fold = 0;
+        // Those folded in turn went with the blocks that held them.
+        for (int k = page.closed_folds.size() - 1; k >= 0; --k) {
+            if (!liesIn(page.closed_folds.at(k).mark, page.doc))
+                page.closed_folds.removeAt(k);
+        }
     }
     page.paragraph = page.doc.createElement(QStringLiteral("p"));
     page.paragraph_text.clear();
@@ -390,20 +471,55 @@ QString EpubMakerThread::writeOwnPage(TextPageState& page, const QString& path, 
 void EpubMakerThread::writeCarriedNode(TextPageState& page, const ParagraphItem& entry)
 {
     page.break_seen = true;
+    const CarriedSource source = carriedSource(page.source_path);
+    CarriedPictures rewritten;
+    // What the page holds at its fullest, once the part is in and before
+    // what is finished in it is written out.
+    struct Counted {
+        TextPageState& page;
+        RunState& run;
+        const CarriedPictures& rewritten;
+        void add() const
+        {
+            page.carried_nodes += rewritten.nodes;
+            run.carried_nodes_peak = qMax(run.carried_nodes_peak, page.carried_nodes);
+        }
+    } counted{page, run, rewritten};
+    rewritten.manuscript = page.item.path.isEmpty() ? page.source_path : page.item.path;
+    rewritten.lines = &entry.picture_lines;
+    // Headings this part leaves open take their entries once they end.
+    QVector<QDomElement> open_headings;
+    for (const QDomElement& open : openChain(entry.dom_node.toElement(), entry.dom_open_after)) {
+        if (isHeading(open))
+            open_headings.append(open);
+    }
+
+    const int levels = entry.dom_open_before;
+    if (levels > 0 && levels <= page.carried_open.size() && entry.dom_node.isElement()) {
+        mergeCarriedPart(page, entry.dom_node.toElement(), 0, levels, source, rewritten, open_headings);
+        counted.add();
+        settleCarriedParts(page, page.cut.active ? page.cut.part : page.carried_open.first().element,
+                           entry.dom_open_after, open_headings);
+        return;
+    }
+    // A block of its own: what the last one left open has ended.
+    settleCarriedParts(page, QDomElement(), 0);
+
     // The pictures that stand in a paragraph itself, with their files, known
     // before the rewrite gives them the book's names. Anything else holds its
     // pictures among words: a link, a list, a quotation, a heading or a table,
     // and the paragraph's own links.
     QVector<QPair<QDomElement, QString>> pictures;
-    if (takesOwnPage(page.item.image_handling, entry.dom_node, false)) {
+    const bool cuts = takesOwnPage(page.item.image_handling, entry.dom_node, false);
+    if (cuts) {
         for (QDomNode child = entry.dom_node.firstChild(); !child.isNull(); child = child.nextSibling()) {
             if (isElementNamed(child, "img"))
                 pictures.append(qMakePair(child.toElement(),
                                           carriedPicturePath(child.toElement().attribute(QStringLiteral("src")),
-                                                             QFileInfo(page.source_path).absolutePath())));
+                                                             source.folder)));
         }
     }
-    updateDomNode(entry.dom_node, page.page_file, page.source_path, page.item.path, entry.picture_lines);
+    rewriteCarried(entry.dom_node, page.page_file, source, rewritten, open_headings);
     // Only a picture the rewrite took into the book leaves its paragraph;
     // one shown as its words stays among them.
     for (int k = pictures.size() - 1; k >= 0; --k) {
@@ -412,10 +528,20 @@ void EpubMakerThread::writeCarriedNode(TextPageState& page, const ParagraphItem&
             || !picture.attribute(QStringLiteral("src")).startsWith(QLatin1String("../image/")))
             pictures.removeAt(k);
     }
+    // A paragraph that may be cut at a picture of a later part keeps its shape.
+    const QDomElement paragraph = entry.dom_node.toElement();
+    if (cuts && (!pictures.isEmpty() || entry.dom_open_after > 0)) {
+        page.cut.shape_doc = QDomDocument();
+        page.cut.shape = page.cut.shape_doc.importNode(paragraph, false).toElement();
+        page.cut.shape.removeAttribute(QStringLiteral("id"));
+        page.cut.paragraph_id = paragraph.attribute(QStringLiteral("id"));
+    }
     // The reader gave the node away: it moves onto the page rather than
     // being copied.
     if (pictures.isEmpty()) {
         page.content_parent.appendChild(entry.dom_node);
+        counted.add();
+        settleCarriedParts(page, paragraph, entry.dom_open_after, open_headings);
         return;
     }
 
@@ -423,47 +549,182 @@ void EpubMakerThread::writeCarriedNode(TextPageState& page, const ParagraphItem&
     // in paragraphs of their own. An id below the words names the page they
     // now lie on; the paragraph's own stays with its first words, or leads
     // to its first picture's page when it has none.
-    const QDomElement paragraph = entry.dom_node.toElement();
-    const QString paragraph_id = paragraph.attribute(QStringLiteral("id"));
-    bool id_placed = paragraph_id.isEmpty();
-    QString first_picture_page;
-    QDomElement part;
-    bool moved = false;            // the words now lie on a page after the first picture's
-    bool follows_picture = false;  // nothing shown since the last picture
-    for (QDomNode child = paragraph.firstChild(); !child.isNull();) {
-        const QDomNode next = child.nextSibling();
+    page.cut.active = true;
+    page.cut.id_placed = page.cut.paragraph_id.isEmpty();
+    QVector<QDomNode> children;
+    for (QDomNode child = paragraph.firstChild(); !child.isNull(); child = child.nextSibling())
+        children.append(child);
+    cutCarriedParagraph(page, children, pictures);
+    counted.add();
+    settleCarriedParts(page, page.cut.part, entry.dom_open_after, open_headings);
+}
+
+void EpubMakerThread::mergeCarriedPart(TextPageState& page, const QDomElement& part, int level, int levels,
+                                       const CarriedSource& source, CarriedPictures& pictures,
+                                       const QVector<QDomElement>& open_headings)
+{
+    // The part's first child continues the next level down; what follows it
+    // is new at this level.
+    QDomNode child = part.firstChild();
+    if (level + 1 < levels && child.isElement()) {
+        mergeCarriedPart(page, child.toElement(), level + 1, levels, source, pictures, open_headings);
+        child = child.nextSibling();
+    }
+    QVector<QDomNode> fresh;
+    for (; !child.isNull(); child = child.nextSibling())
+        fresh.append(child);
+    if (fresh.isEmpty())
+        return;
+
+    if (level == 0 && takesOwnPage(page.item.image_handling, part, false)) {
+        QVector<QPair<QDomElement, QString>> standing;
+        for (const QDomNode& node : qAsConst(fresh)) {
+            if (isElementNamed(node, "img"))
+                standing.append(qMakePair(node.toElement(),
+                                          carriedPicturePath(node.toElement().attribute(QStringLiteral("src")),
+                                                             source.folder)));
+        }
+        if (!standing.isEmpty() || page.cut.active) {
+            // Rewritten where they stand, in a paragraph as the page's.
+            for (const QDomNode& node : qAsConst(fresh))
+                rewriteCarried(node, page.page_file, source, pictures, open_headings);
+            for (int k = standing.size() - 1; k >= 0; --k) {
+                const QDomElement& picture = standing.at(k).first;
+                if (picture.tagName() != QLatin1String("img")
+                    || !picture.attribute(QStringLiteral("src")).startsWith(QLatin1String("../image/")))
+                    standing.removeAt(k);
+            }
+            if (!page.cut.active && !standing.isEmpty()) {
+                // The words so far are the paragraph's first part, its id theirs.
+                page.cut.active = true;
+                page.cut.part = page.carried_open.first().element;
+                page.cut.id_placed = true;
+            }
+            if (page.cut.active) {
+                cutCarriedParagraph(page, fresh, standing);
+                return;
+            }
+            for (const QDomNode& node : qAsConst(fresh))
+                page.carried_open.first().element.appendChild(node);
+            return;
+        }
+    }
+    // Rewritten on the page: what a node may hold depends on the elements
+    // around it as the page has them.
+    QDomElement target = page.carried_open.at(level).element;
+    for (const QDomNode& node : qAsConst(fresh)) {
+        target.appendChild(node);
+        rewriteCarried(node, page.page_file, source, pictures, open_headings);
+    }
+}
+
+void EpubMakerThread::cutCarriedParagraph(TextPageState& page, const QVector<QDomNode>& children,
+                                          const QVector<QPair<QDomElement, QString>>& pictures)
+{
+    TextPageState::CarriedCut& cut = page.cut;
+    for (const QDomNode& child : children) {
         const auto own = std::find_if(pictures.cbegin(), pictures.cend(),
                                       [&child](const QPair<QDomElement, QString>& p) { return p.first == child; });
         if (own != pictures.cend()) {
-            const bool write_first = !follows_picture && holdsSomethingShown(page.content_parent);
+            const bool write_first = !cut.follows_picture && holdsSomethingShown(page.content_parent);
             const QString written = writeOwnPage(page, own->second, own->first.attribute(QStringLiteral("alt")),
                                                  write_first);
-            if (first_picture_page.isEmpty())
-                first_picture_page = written;
-            part = QDomElement();
-            moved = true;
-            follows_picture = true;
-        } else if (!part.isNull() || !showsNothing(child)) {
-            if (part.isNull()) {
-                part = paragraph.cloneNode(false).toElement();
-                part.removeAttribute(QStringLiteral("id"));
-                if (!id_placed) {
-                    part.setAttribute(QStringLiteral("id"), paragraph_id);
-                    if (moved)
-                        saveWrittenId(page.page_file, page.source_path, paragraph_id);
-                    id_placed = true;
+            if (cut.first_picture_page.isEmpty())
+                cut.first_picture_page = written;
+            cut.part = QDomElement();
+            cut.moved = true;
+            cut.follows_picture = true;
+        } else if (!cut.part.isNull() || !showsNothing(child)) {
+            if (cut.part.isNull()) {
+                cut.part = page.doc.importNode(cut.shape, false).toElement();
+                if (!cut.id_placed) {
+                    cut.part.setAttribute(QStringLiteral("id"), cut.paragraph_id);
+                    if (cut.moved)
+                        saveWrittenId(page.page_file, page.source_path, cut.paragraph_id);
+                    cut.id_placed = true;
                 }
-                page.content_parent.appendChild(part);
+                page.content_parent.appendChild(cut.part);
             }
-            part.appendChild(child);
-            if (moved)
+            cut.part.appendChild(child);
+            if (cut.moved)
                 saveWrittenIds(child, page.page_file, page.source_path);
-            follows_picture = follows_picture && showsNothing(child);
+            cut.follows_picture = cut.follows_picture && showsNothing(child);
         }
-        child = next;
     }
-    if (!id_placed && !first_picture_page.isEmpty())
-        saveBase2XhtmlHash(first_picture_page, page.source_path, paragraph_id);
+}
+
+void EpubMakerThread::settleCarriedParts(TextPageState& page, const QDomElement& top, int levels,
+                                         const QVector<QDomElement>& open_headings)
+{
+    const QVector<QDomElement> chain = openChain(top, levels);
+    int kept = 0;
+    while (kept < page.carried_open.size() && kept < chain.size() && page.carried_open.at(kept).element == chain.at(kept))
+        ++kept;
+    while (page.carried_open.size() > kept)
+        closeCarriedLevel(page);
+    for (int i = kept; i < chain.size(); ++i) {
+        TextPageState::OpenCarried open;
+        open.element = chain.at(i);
+        open.heading = !open.element.isNull() && open_headings.contains(open.element);
+        if (open.heading)
+            open.heading_level = open.element.tagName().at(1).digitValue();
+        page.carried_open.append(open);
+    }
+    if (levels == 0) {
+        // The paragraph cut at its pictures has ended.
+        if (page.cut.active && !page.cut.id_placed && !page.cut.first_picture_page.isEmpty())
+            saveBase2XhtmlHash(page.cut.first_picture_page, page.source_path, page.cut.paragraph_id);
+        page.cut = TextPageState::CarriedCut();
+        return;
+    }
+    // What is finished inside the open elements is written out ahead; the
+    // heading they lie in keeps its words and pictures for its entry.
+    const QVector<QDomNode> marks = foldMarks(page);
+    int heading = -1;
+    for (int i = 0; i < page.carried_open.size(); ++i) {
+        TextPageState::OpenCarried& open = page.carried_open[i];
+        if (open.heading)
+            heading = i;
+        if (open.element.isNull())
+            continue;
+        if (heading >= 0) {
+            TextPageState::OpenCarried& words = page.carried_open[heading];
+            const QDomNode last = open.element.lastChild();
+            for (QDomNode node = open.folded.mark.isNull() ? open.element.firstChild() : open.folded.mark.nextSibling();
+                 !node.isNull() && node != last; node = node.nextSibling()) {
+                words.heading_words += carriedHeadingText(node, marks);
+                words.heading_pictures += headingPictureDescriptions(node);
+            }
+        }
+        page.carried_nodes -= foldBlocks(open.element, open.folded, page.closed_folds);
+    }
+}
+
+QVector<QDomNode> EpubMakerThread::foldMarks(const TextPageState& page)
+{
+    QVector<QDomNode> marks;
+    for (const FoldedBlocks& fold : pageFolds(page))
+        marks.append(fold.mark);
+    return marks;
+}
+
+void EpubMakerThread::closeCarriedLevel(TextPageState& page)
+{
+    TextPageState::OpenCarried open = page.carried_open.takeLast();
+    if (open.heading) {
+        QString words = open.heading_words;
+        QStringList pictures = open.heading_pictures;
+        QVector<QDomNode> marks = foldMarks(page);
+        marks.append(open.folded.mark);
+        for (QDomNode node = open.element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+            words += carriedHeadingText(node, marks);
+            pictures += headingPictureDescriptions(node);
+        }
+        rewriteCarriedHeading(open.element, open.heading_level, page.page_file, carriedSource(page.source_path), words,
+                              headingEntryText(pictures, words));
+    }
+    if (!open.folded.mark.isNull())
+        page.closed_folds.append(open.folded);
 }
 
 void EpubMakerThread::applyBlockProperty(TextPageState& page, const ParagraphItem& entry)

@@ -28,6 +28,7 @@ public:
     bool load(const QByteArray& data);
     bool splitBody(const QByteArray& data);
     QByteArray chunkDocument(int index) const;
+    bool parseRun(int index);
     static bool wellFormed(const QByteArray& data);
 
     HtmlReader* q;
@@ -46,6 +47,24 @@ public:
     int body_end = 0;        // the body's end tag
     QVector<int> run_ends;   // where each run of body children ends
     int next_run = 0;
+    // A body child too large for one run is cut between its children, and
+    // further down where one of them is too large in turn: the elements
+    // open where a run ends (the tags of open_tags, outermost first) are
+    // closed at its end and opened again at the next run's start.
+    struct OpenTag
+    {
+        int begin;
+        int end;
+        int name_begin;
+        int name_end;
+    };
+    QVector<OpenTag> open_tags;
+    QVector<QVector<int>> run_open;  // of each run's end
+    // The run loaded: how many elements its first body child continues from
+    // the run before, how many its last goes on into the next.
+    int open_before = 0;
+    int open_after = 0;
+    bool at_run_start = false;  // the next child handed out is the run's first
     // Runs without any of these bytes are well-formed by how they were made.
     QVector<QPair<int, int>> unvouched;
     bool vouched = false;    // unvouched holds the ranges of the next bytes loaded
@@ -55,26 +74,46 @@ public:
 
 QT_WARNING_POP
 
+// Runs of body children are cut once they pass this size.
+int HtmlReader::s_run_bytes = 256 * 1024;
+
 namespace {
 
-// Runs of body children are cut once they pass this size.
-const int kRunBytes = 256 * 1024;
+// The elements a run may end inside, to be opened again in the next: the
+// blocks and inline containers Markdown writes, which the writers take part
+// by part. Others (a ruby, a picture, preformatted text, foreign content)
+// are read whole.
+bool dividable(const char* name, int size)
+{
+    static const char* const names[] = {"p",  "h1", "h2", "h3",    "h4",    "h5",    "h6", "ul", "ol",     "li",
+                                        "blockquote", "table", "thead", "tbody", "tr", "th", "td", "em", "strong",
+                                        "del", "a", "span", "div"};
+    for (const char* candidate : names) {
+        if (int(std::strlen(candidate)) == size && std::memcmp(candidate, name, size_t(size)) == 0)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
 // Finds the body's content and where runs of its children can be cut, with
 // a light scan of the mark-up. Anything it does not follow (a token cut
 // short, a tag broken by a "<" or with no name, a document type with
-// declarations of its own) makes it give up, and the document is parsed
-// whole as before.
+// declarations of its own, an end tag that closes another element) makes it
+// give up, and the document is parsed whole as before.
 bool HtmlReader::Private::splitBody(const QByteArray& data)
 {
     using Token = MarkupScanner::Token;
     run_ends.clear();
+    run_open.clear();
+    open_tags.clear();
     const char* bytes = data.constData();
     int depth = 0;
     int body_depth = -1;  // depth inside which the body's children lie
     int run_start = 0;
+    QVector<int> chain;   // elements open below the body, as indexes into open_tags
+    int undividable = 0;  // how many of them may not be cut inside
     MarkupScanner scanner(data);
     for (Token token; (token = scanner.next()) != Token::None;) {
         if (!scanner.terminated())
@@ -83,37 +122,64 @@ bool HtmlReader::Private::splitBody(const QByteArray& data)
         const int end = scanner.end();
         if (token == Token::Declaration && std::memchr(bytes + begin, '[', size_t(end - begin)))
             return false;
-        if (token == Token::StartTag || token == Token::EndTag) {
-            if (scanner.nameEnd() == scanner.nameBegin())
+        if (token != Token::StartTag && token != Token::EndTag)
+            continue;
+        const int name_begin = scanner.nameBegin();
+        const int name_size = scanner.nameEnd() - name_begin;
+        if (name_size == 0)
+            return false;
+        // Only the body's name matters; it is not copied out.
+        const bool is_body = name_size == 4 && std::memcmp(bytes + name_begin, "body", 4) == 0;
+        bool may_cut = false;
+        if (token == Token::EndTag) {
+            --depth;
+            if (depth < 0)
                 return false;
-            // Only the body's name matters; it is not copied out.
-            const bool is_body = scanner.nameEnd() - scanner.nameBegin() == 4
-                                 && std::memcmp(bytes + scanner.nameBegin(), "body", 4) == 0;
-            if (token == Token::EndTag) {
-                --depth;
-                if (depth < 0)
+            if (body_depth >= 0 && depth == body_depth - 1) {
+                // The body's end tag.
+                if (!is_body)
                     return false;
-                if (body_depth >= 0 && depth == body_depth - 1) {
-                    // The body's end tag.
-                    if (!is_body)
-                        return false;
-                    body_end = begin;
-                    if (run_ends.isEmpty() || run_ends.last() != begin)
-                        run_ends.append(begin);
-                    return run_ends.size() > 1;
+                body_end = begin;
+                if (run_ends.isEmpty() || run_ends.last() != begin) {
+                    run_ends.append(begin);
+                    run_open.append(QVector<int>());
                 }
-            } else if (!scanner.selfClosing()) {
-                if (body_depth < 0 && is_body && depth == 1) {
-                    body_depth = depth + 1;
-                    body_begin = end;
-                    run_start = end;
-                }
-                ++depth;
+                return run_ends.size() > 1;
             }
-            if (body_depth >= 0 && depth == body_depth && end - run_start >= kRunBytes && end > body_begin) {
-                run_ends.append(end);
+            if (body_depth >= 0 && depth >= body_depth) {
+                if (chain.isEmpty())
+                    return false;
+                const OpenTag& open = open_tags.at(chain.last());
+                if (open.name_end - open.name_begin != name_size
+                    || std::memcmp(bytes + open.name_begin, bytes + name_begin, size_t(name_size)) != 0)
+                    return false;
+                if (!dividable(bytes + name_begin, name_size))
+                    --undividable;
+                chain.removeLast();
+                may_cut = true;
+            }
+        } else if (!scanner.selfClosing()) {
+            if (body_depth < 0 && is_body && depth == 1) {
+                body_depth = depth + 1;
+                body_begin = end;
                 run_start = end;
+            } else if (body_depth >= 0 && depth >= body_depth) {
+                open_tags.append(OpenTag{begin, end, name_begin, name_begin + name_size});
+                chain.append(open_tags.size() - 1);
+                if (!dividable(bytes + name_begin, name_size))
+                    ++undividable;
             }
+            ++depth;
+        } else {
+            // The text after a line break belongs with it.
+            may_cut = !(name_size == 2 && std::memcmp(bytes + name_begin, "br", 2) == 0);
+        }
+        if (body_depth < 0 || end <= body_begin || end - run_start < HtmlReader::s_run_bytes)
+            continue;
+        if (depth == body_depth || (may_cut && undividable == 0)) {
+            run_ends.append(end);
+            run_open.append(chain);
+            run_start = end;
         }
     }
     return false;
@@ -123,12 +189,36 @@ QByteArray HtmlReader::Private::chunkDocument(int index) const
 {
     const int from = index == 0 ? body_begin : run_ends.at(index - 1);
     const int to = run_ends.at(index);
+    static const QVector<int> none;
+    const QVector<int>& before = index == 0 ? none : run_open.at(index - 1);
+    const QVector<int>& after = run_open.at(index);
+    int size = body_begin + (to - from) + (source.size() - body_end);
+    for (int k : before)
+        size += open_tags.at(k).end - open_tags.at(k).begin;
+    for (int k : after)
+        size += open_tags.at(k).name_end - open_tags.at(k).name_begin + 3;
     QByteArray bytes;
-    bytes.reserve(body_begin + (to - from) + (source.size() - body_end));
+    bytes.reserve(size);
     bytes.append(source.constData(), body_begin);
+    for (int k : before)
+        bytes.append(source.constData() + open_tags.at(k).begin, open_tags.at(k).end - open_tags.at(k).begin);
     bytes.append(source.constData() + from, to - from);
+    for (int i = after.size() - 1; i >= 0; --i) {
+        const OpenTag& open = open_tags.at(after.at(i));
+        bytes.append("</", 2);
+        bytes.append(source.constData() + open.name_begin, open.name_end - open.name_begin);
+        bytes.append('>');
+    }
     bytes.append(source.constData() + body_end, source.size() - body_end);
     return bytes;
+}
+
+bool HtmlReader::Private::parseRun(int index)
+{
+    const bool parsed = parse(chunkDocument(index));
+    open_before = index == 0 ? 0 : run_open.at(index - 1).size();
+    open_after = run_open.at(index).size();
+    return parsed;
 }
 
 bool HtmlReader::Private::wellFormed(const QByteArray& data)
@@ -153,7 +243,7 @@ bool HtmlReader::Private::load(const QByteArray& data)
     const QVector<QPair<int, int>> ranges = std::move(unvouched);
     vouched = false;
     unvouched = QVector<QPair<int, int>>();
-    if (data.size() < 2 * kRunBytes || !splitBody(data))
+    if (data.size() < 2 * HtmlReader::s_run_bytes || !splitBody(data))
         return parse(data);
     source = data;
     // Every run that may be ill-formed is checked before the first is handed
@@ -169,7 +259,13 @@ bool HtmlReader::Private::load(const QByteArray& data)
     };
     QVector<int> to_check;
     for (int k = 0; k < run_ends.size(); ++k) {
-        if (needsCheck(k == 0 ? body_begin : run_ends.at(k - 1), run_ends.at(k)))
+        bool check = needsCheck(k == 0 ? body_begin : run_ends.at(k - 1), run_ends.at(k));
+        // The tags a run opens again are checked with it too.
+        for (int i = 0; !check && k > 0 && i < run_open.at(k - 1).size(); ++i) {
+            const OpenTag& open = open_tags.at(run_open.at(k - 1).at(i));
+            check = needsCheck(open.begin, open.end);
+        }
+        if (check)
             to_check.append(k);
     }
     std::atomic<bool> all_well_formed{true};
@@ -193,7 +289,7 @@ bool HtmlReader::Private::load(const QByteArray& data)
         return parse(data);
     }
     next_run = 1;
-    if (parse(chunkDocument(0)))
+    if (parseRun(0))
         return true;
     source.clear();
     run_ends.clear();
@@ -202,6 +298,9 @@ bool HtmlReader::Private::load(const QByteArray& data)
 
 bool HtmlReader::Private::parse(const QByteArray& data)
 {
+    open_before = 0;
+    open_after = 0;
+    at_run_start = true;
     document.clear();
     cursor = QDomNode();
     body = QDomElement();
@@ -273,6 +372,8 @@ bool HtmlReader::setContent(const QByteArray& data)
 bool HtmlReader::setDocument(const QDomDocument& doc)
 {
     d->document.QDomDocument::operator=(doc);
+    d->open_before = 0;
+    d->open_after = 0;
     d->cursor = QDomNode();
     d->body = QDomElement();
     d->error_message.clear();
@@ -300,7 +401,7 @@ void HtmlReader::readParagraph(QList<ParagraphItem>& list)
     // A used-up run gives way to the next one only now, once the items of
     // the last call are consumed: its nodes belong to the run's document.
     while (d->cursor.isNull() && d->next_run > 0 && d->next_run < d->run_ends.size()) {
-        if (!d->parse(d->chunkDocument(d->next_run++)))
+        if (!d->parseRun(d->next_run++))
             return;
     }
     if (d->cursor.isNull())
@@ -309,9 +410,16 @@ void HtmlReader::readParagraph(QList<ParagraphItem>& list)
     // reads it, and a copy of every block would double the document.
     QDomNode node = d->cursor;
     d->cursor = node.nextSibling();
-    node.parentNode().removeChild(node);
     ParagraphItem item;
     item.type = Document::ParagraphItemType::DomNode;
+    // A block cut between runs comes in parts: its first, its last, or one
+    // between, told by how many of its elements a part continues and leaves open.
+    if (d->at_run_start)
+        item.dom_open_before = d->open_before;
+    d->at_run_start = false;
+    if (d->cursor.isNull())
+        item.dom_open_after = d->open_after;
+    node.parentNode().removeChild(node);
     item.dom_node = node;
     list.append(item);
 }

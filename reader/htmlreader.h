@@ -54,6 +54,10 @@ public:
     QString errorMessage() const;
 
 private:
+    // Tests read with runs of another size (tests/common/workeraccess.h).
+    friend struct HtmlReaderAccess;
+    static int s_run_bytes;
+
     class Private;
     std::unique_ptr<Private> d;
 };

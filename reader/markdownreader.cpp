@@ -682,7 +682,8 @@ void MarkdownReader::Private::readParagraph(QList<ParagraphItem>& list)
     QDomNode node = list.first().dom_node;
     updateNodeSpan(node);
     list.first().picture_lines = pictureLines(node);
-    if (isElement(node, "h1") && format.page_break_before_h1) {
+    // A heading read in parts breaks the page before its first.
+    if (isElement(node, "h1") && format.page_break_before_h1 && list.first().dom_open_before == 0) {
         ParagraphItem page_break;
         page_break.type = Document::ParagraphItemType::Property;
         page_break.property.page_break_before = makeBool(true, true);

@@ -118,6 +118,8 @@ private slots:
     void carriedImageIsCopied_data();
     void carriedImageIsCopied();
     void tableCellsFollowLastSection();
+    void carriedSpansBuildEachRuleOnce_data();
+    void carriedSpansBuildEachRuleOnce();
 };
 
 void tst_footnote::footnotePage_data()
@@ -573,3 +575,44 @@ void tst_footnote::tableCellsFollowLastSection()
 
 QTEST_MAIN(tst_footnote)
 #include "tst_footnote.moc"
+
+// A rule text is built and looked up once a run for each colour, not once
+// for every span that carries it: the count of rule texts built stays the
+// same however many spans there are, and every span gets the same classes.
+void tst_footnote::carriedSpansBuildEachRuleOnce_data()
+{
+    QTest::addColumn<QString>("fragment");  // repeated inside one paragraph
+    QTest::addColumn<QString>("classes");   // of its first element
+
+    QTest::newRow("code spans") << "<code>a</code> b " << "color-000000 gfont bgcolor-eeeeee";
+    QTest::newRow("code spans in emphasis") << "<em><code>a</code></em> b " << "color-000000 gfont bgcolor-eeeeee";
+    QTest::newRow("code blocks") << "<pre><code>a</code></pre>" << "bgcolor-eeeeee";
+    QTest::newRow("headings of one level") << "<h2>a</h2>" << "naka-midashi font-120per gfont";
+}
+
+void tst_footnote::carriedSpansBuildEachRuleOnce()
+{
+    QFETCH(QString, fragment);
+    QFETCH(QString, classes);
+    const auto rulesBuilt = [&fragment, &classes](int spans) {
+        Run run;
+        QDomDocument carried;
+        if (!carried.setContent(QStringLiteral("<body><div>%1</div></body>").arg(fragment.repeated(spans))))
+            return quint64(0);
+        const QDomElement block = carried.documentElement().firstChildElement();
+        run.worker.updateDomNode(block, QStringLiteral("/xhtml/p-0001.xhtml"), run.dir.path() + "/ch.md");
+        // Every span alike, the last as the first.
+        QDomElement first = block.firstChildElement();
+        while (!first.isNull() && !first.hasAttribute(QStringLiteral("class")))
+            first = first.firstChildElement();
+        QDomElement last = block.lastChildElement();
+        while (!last.isNull() && !last.hasAttribute(QStringLiteral("class")))
+            last = last.lastChildElement();
+        if (first.attribute(QStringLiteral("class")) != classes || last.attribute(QStringLiteral("class")) != classes)
+            return quint64(0);
+        return runOf(run.worker).style_rules_built;
+    };
+    const quint64 few = rulesBuilt(4);
+    QVERIFY(few > 0);
+    QCOMPARE(rulesBuilt(400), few);
+}

@@ -62,23 +62,58 @@ QString nodeText(const QDomNode& node)
 
 // Everything the reader hands out, as one text: "[PB]" for a page break
 // before, carried nodes as XML.
+// A later part of a block read in parts goes on where the part before left
+// off: its first child, down the levels it continues, and after it what is new.
+void joinPart(QDomElement target, const QDomElement& part, int level, int levels)
+{
+    QDomNode child = part.firstChild();
+    if (level + 1 < levels) {
+        joinPart(target.lastChild().toElement(), child.toElement(), level + 1, levels);
+        child = child.nextSibling();
+    }
+    while (!child.isNull()) {
+        const QDomNode next = child.nextSibling();
+        target.appendChild(child);
+        child = next;
+    }
+}
+
+// The reader's blocks as text, those read in parts joined.
 QString readAll(MarkdownReader& reader)
 {
     QString out;
+    // A block whose later parts are still to come, held in a document of
+    // its own: the reader's goes with the run it read.
+    QDomDocument holder;
+    QDomNode block;
     int guard = 0;
     while (!reader.atEnd() && guard++ < 100000) {
         QList<ParagraphItem> list;
         reader.readParagraph(list);
         for (const ParagraphItem& item : list) {
             if (item.type == Document::ParagraphItemType::Property && item.property.page_break_before.value
-                && item.property.page_break_before.is_set)
+                && item.property.page_break_before.is_set) {
                 out += QStringLiteral("[PB]");
-            else if (item.type == Document::ParagraphItemType::DomNode)
-                out += nodeText(item.dom_node);
-            else
+            } else if (item.type == Document::ParagraphItemType::DomNode) {
+                if (item.dom_open_before > 0 && !block.isNull())
+                    joinPart(block.toElement(), item.dom_node.toElement(), 0, item.dom_open_before);
+                else if (item.dom_open_after > 0)
+                    block = holder.appendChild(holder.importNode(item.dom_node, true));
+                else
+                    block = item.dom_node;
+                if (item.dom_open_after == 0) {
+                    out += nodeText(block);
+                    if (block.parentNode() == holder)
+                        holder.removeChild(block);
+                    block = QDomNode();
+                }
+            } else {
                 out += QStringLiteral("[?]");
+            }
         }
     }
+    if (!block.isNull())
+        out += nodeText(block) + QStringLiteral("[unfinished]");
     return out;
 }
 

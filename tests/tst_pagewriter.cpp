@@ -126,6 +126,15 @@ void TestPageWriter::serialisation_data()
     QTest::newRow("line feed inside text becomes CR LF")
         << "<p>a\nb</p>"
         << QByteArray("<p>a\r\nb</p>\r\n");
+    QTest::newRow("two emptied anchors one after another")
+        << "<div><a href=\"x\"><span/></a><a href=\"y\"><span/></a></div>"
+        << QByteArray("<div>\r\n<a href=\"x\"></a>\r\n<a href=\"y\"></a>\r\n</div>\r\n");
+    QTest::newRow("an empty span not at a link's end stays")
+        << "<div><span/><b/></div>"
+        << QByteArray("<div><span/>\r\n<b/>\r\n</div>\r\n");
+    QTest::newRow("characters beyond the BMP")
+        << "<p>\U0001F600a\U0001F600<span>\U00020BB7</span></p>"
+        << QString::fromUtf8("<p>\U0001F600a\U0001F600<span>\U00020BB7</span></p>\r\n").toUtf8();
 }
 
 void TestPageWriter::serialisation()
@@ -144,6 +153,11 @@ void TestPageWriter::serialisation()
     const QString path = m_dir.filePath(QStringLiteral("serialised.xhtml"));
     QVERIFY(worker.writeFile(path, DocumentItem(), withDeclaration));
     QCOMPARE(readAll(path), QByteArray(kDeclaration) + expected);
+    // The text goes through the line rules in pieces: wherever a piece
+    // ends, inside a tag, a line end or a pair of surrogates, the bytes are
+    // the same.
+    for (int piece = 1; piece <= 13; ++piece)
+        QCOMPARE(EpubMakerThreadAccess::pageBytes(withDeclaration, piece), QByteArray(kDeclaration) + expected);
 }
 
 void TestPageWriter::skeleton_data()
@@ -213,6 +227,9 @@ void TestPageWriter::foldedBlocksReadTheSame_data()
     QTest::newRow("SVG and MathML among paragraphs")
         << "<p>a</p>|<svg xmlns=\"http://www.w3.org/2000/svg\"><g/></svg>|"
            "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi></math>|<p>b</p>|<p>c</p>";
+    QTest::newRow("inline elements among blocks")
+        << "<p>a</p>|<span>b</span>|<span>c</span>|<img src=\"x\"/>|<br/>|<a id=\"i\"/>|<p>d</p>|<span>e</span>";
+    QTest::newRow("an emptied anchor among blocks") << "<p>a</p>|<a href=\"x\"><span/></a>|<p>b</p>|<p>c</p>";
     QTest::newRow("markup characters in text and attributes")
         << "<p title=\"&quot;&lt;\">x &amp; y</p>|a & b < c|<p>&lt;z&gt;</p>|<p>w</p>";
 }

@@ -165,6 +165,8 @@ private slots:
     void drawingImageNames();
     void drawingFolderIsNeverRemovedThroughALink_data();
     void drawingFolderIsNeverRemovedThroughALink();
+    void largeMarkdownBlocksInParts_data();
+    void largeMarkdownBlocksInParts();
 
 private:
     QStringList writtenPages() const;
@@ -1048,4 +1050,92 @@ void TestTextPage::drawingFolderIsNeverRemovedThroughALink()
 }
 
 QTEST_MAIN(TestTextPage)
+// A Markdown block too large for one run of its XHTML comes to the page in
+// parts: the page reads byte for byte as it does when the block is read
+// whole, and holds no more of it at once however large it grows (counted
+// nodes carried onto the page, less those written out ahead).
+void TestTextPage::largeMarkdownBlocksInParts_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("unit");  // repeated
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("handling");
+
+    const int none = int(Document::ImageHandlingType::None);
+    QTest::newRow("paragraph of code spans") << "" << "`a` b " << "\n" << none;
+    QTest::newRow("paragraph of emphasis") << "" << "*a* b " << "\n" << none;
+    QTest::newRow("paragraph of hard line breaks") << "" << "`a` b  \n" << "c\n" << none;
+    QTest::newRow("emphasis around code spans") << "x *" << "`a` b " << "c* d\n" << none;
+    QTest::newRow("list item") << "- x\n- " << "`a` b " << "\n- y\n" << none;
+    QTest::newRow("nested list item") << "1. x\n   - " << "`a` b " << "\n   - y\n2. z\n" << none;
+    QTest::newRow("quotation holding a list") << "> q\n>\n> - " << "`a` b " << "\n" << none;
+    QTest::newRow("heading") << "## " << "`a` b " << "\n\ntext\n" << none;
+    QTest::newRow("heading in a list item") << "- # " << "*a* b " << "\n" << none;
+    QTest::newRow("table cell") << "| h | i |\n| --- | :-: |\n| " << "`a` b " << " | c |\n| d | e |\n" << none;
+    QTest::newRow("table of many rows") << "| h |\n| --- |\n" << "| `a` b |\n" << "\n" << none;
+    QTest::newRow("pictures standing in a paragraph, on pages of their own")
+        << "" << "`a` ![p](picture.png) b " << "\n" << int(Document::ImageHandlingType::Fix);
+}
+
+void TestTextPage::largeMarkdownBlocksInParts()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, unit);
+    QFETCH(QString, after);
+    QFETCH(int, handling);
+    struct Made {
+        QByteArray pages;
+        QStringList toc;
+        qint64 peak = 0;
+    };
+    const auto make = [&](int units, int run_bytes) {
+        Made made;
+        QTemporaryDir dir;
+        EpubMakerThread maker;
+        maker.setLanguage(QStringLiteral("ja"));
+        maker.setTitle(QStringLiteral("Book"), QString());
+        runOf(maker).work_dir = &dir;
+        runOf(maker).item_folder = dir.path() + QStringLiteral("/output/item");
+        for (const char* sub : {"xhtml", "image", "audio", "video", "style"})
+            QDir().mkpath(runOf(maker).item_folder + QLatin1Char('/') + QLatin1String(sub));
+        QFile::copy(picture, dir.path() + QStringLiteral("/picture.png"));
+        DocumentItem row;
+        row.path = dir.path() + QStringLiteral("/chapter.md");
+        row.content_type = Document::ContentType::Markdown;
+        row.image_handling = Document::ImageHandlingType(handling);
+        QFile file(row.path);
+        if (!file.open(QIODevice::WriteOnly) || file.write((before + unit.repeated(units) + after).toUtf8()) <= 0)
+            return made;
+        file.close();
+        {
+            const HtmlReaderAccess runs(run_bytes);
+            if (!maker.makeTextPage(row))
+                return made;
+        }
+        const QDir pages(runOf(maker).item_folder + QStringLiteral("/xhtml"));
+        for (const QString& name : pages.entryList(QDir::Files, QDir::Name)) {
+            QFile page(pages.filePath(name));
+            if (page.open(QIODevice::ReadOnly))
+                made.pages += name.toUtf8() + '\n' + page.readAll();
+        }
+        for (const TocItem& entry : runOf(maker).toc_list)
+            made.toc << QStringLiteral("%1|%2|%3|%4").arg(entry.file, entry.text).arg(entry.level).arg(entry.anchor);
+        made.peak = runOf(maker).carried_nodes_peak;
+        runOf(maker).work_dir = nullptr;
+        return made;
+    };
+    const int units = 2000;
+    const int small_runs = 2048;
+    const Made whole = make(units, 1 << 30);
+    const Made parts = make(units, small_runs);
+    QVERIFY(!whole.pages.isEmpty());
+    QVERIFY(parts.pages == whole.pages);
+    QCOMPARE(parts.toc, whole.toc);
+    // Twice the block, no more held at once: a run's worth and what ends it.
+    const Made twice = make(2 * units, small_runs);
+    QVERIFY2(twice.peak > 0 && 2 * twice.peak < 3 * parts.peak,
+             qPrintable(QStringLiteral("peak %1 nodes, %2 for twice the block (%3 read whole)")
+                                .arg(parts.peak).arg(twice.peak).arg(whole.peak)));
+}
+
 #include "tst_textpage.moc"

@@ -162,6 +162,7 @@ private slots:
         QTest::newRow("pure red") << QColor(Qt::red) << "ff0000";
         QTest::newRow("black") << QColor(0, 0, 0) << "000000";
         QTest::newRow("alpha ignored") << QColor(16, 32, 48, 10) << "102030";
+        QTest::newRow("every letter digit lower-case") << QColor(0xab, 0xcd, 0xef) << "abcdef";
     }
     void colorToHex()
     {

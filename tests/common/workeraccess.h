@@ -2,6 +2,7 @@
 #define WORKERACCESS_H
 
 #include "epub/epubmakerthread.h"
+#include "reader/htmlreader.h"
 
 // The tests' one door to the worker's private state: the run's tables, to
 // prepare a single stage and to look at what it left behind, and the book
@@ -20,6 +21,11 @@ struct EpubMakerThreadAccess
         return worker.markdown_format;
     }
     static QString serializePage(const QDomDocument& doc) { return EpubMakerThread::serializePage(doc); }
+    // The page's bytes with the text put through the line rules every piece_size characters.
+    static QByteArray pageBytes(const QDomDocument& doc, int piece_size)
+    {
+        return EpubMakerThread::pageBytes(doc, QVector<EpubMakerThread::FoldedBlocks>(), piece_size);
+    }
     using FoldedBlocks = EpubMakerThread::FoldedBlocks;
     static QString serializePage(const QDomDocument& doc, const FoldedBlocks& folded)
     {
@@ -46,6 +52,19 @@ struct EpubMakerThreadAccess
         PlacingCalls(const PlacingCalls&) = delete;
         PlacingCalls& operator=(const PlacingCalls&) = delete;
     };
+};
+
+// The size of the runs a large Markdown document is read in, for as long as
+// it lives: small runs cut small manuscripts, as large ones cut large.
+struct HtmlReaderAccess
+{
+    explicit HtmlReaderAccess(int run_bytes) : m_saved(HtmlReader::s_run_bytes) { HtmlReader::s_run_bytes = run_bytes; }
+    ~HtmlReaderAccess() { HtmlReader::s_run_bytes = m_saved; }
+    HtmlReaderAccess(const HtmlReaderAccess&) = delete;
+    HtmlReaderAccess& operator=(const HtmlReaderAccess&) = delete;
+
+private:
+    int m_saved;
 };
 
 inline EpubMakerThread::RunState& runOf(EpubMakerThread& worker)
