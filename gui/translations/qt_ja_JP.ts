@@ -1679,6 +1679,10 @@ Throw them away?</source>
         <comment>first page position</comment>
         <translation>偶数</translation>
     </message>
+    <message>
+        <source>Not enough memory to convert %1: it needs more memory than the program may take; no book is made</source>
+        <translation>%1 を変換するメモリーが足りません: プログラムが使えるより多くのメモリーが要ります。本は作られません</translation>
+    </message>
 </context>
 <context>
     <name>ImageMapEditorView</name>
@@ -2142,6 +2146,10 @@ Throw them away?</source>
     <message>
         <source>Markdown in %1: %2</source>
         <translation>%1 の Markdown: %2</translation>
+    </message>
+    <message>
+        <source>Markdown in %1: marks nested too deep for a book (more than %2 levels in one line); the deeper marks were kept as text, as written</source>
+        <translation>%1 の Markdown: 記号の入れ子が本には深すぎます (1 行に %2 段を超えています)。それより深い記号は書かれたとおり文字のまま残しました</translation>
     </message>
 </context>
 <context>
