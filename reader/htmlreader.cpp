@@ -29,6 +29,7 @@ public:
     bool splitBody(const QByteArray& data);
     QByteArray chunkDocument(int index) const;
     bool parseRun(int index);
+    bool takeSourcedRun();
     static bool wellFormed(const QByteArray& data);
 
     HtmlReader* q;
@@ -70,6 +71,8 @@ public:
     bool vouched = false;    // unvouched holds the ranges of the next bytes loaded
     // Run on every body the XML parser builds, whole or a run of it.
     std::function<void(QDomElement)> body_filter;
+    // Builds the runs of a document read elsewhere; none once all are taken.
+    HtmlReader::RunSource run_source;
 };
 
 QT_WARNING_POP
@@ -235,6 +238,7 @@ QT_WARNING_POP
 
 bool HtmlReader::Private::load(const QByteArray& data)
 {
+    run_source = nullptr;
     source.clear();
     run_ends.clear();
     next_run = 0;
@@ -369,15 +373,33 @@ bool HtmlReader::setContent(const QByteArray& data)
     return d->load(data);
 }
 
-bool HtmlReader::setDocument(const QDomDocument& doc)
+bool HtmlReader::Private::takeSourcedRun()
 {
-    d->document.QDomDocument::operator=(doc);
-    d->open_before = 0;
-    d->open_after = 0;
-    d->cursor = QDomNode();
-    d->body = QDomElement();
-    d->error_message.clear();
-    return d->findBody();
+    document.clear();
+    cursor = QDomNode();
+    body = QDomElement();
+    error_message.clear();
+    QDomDocument doc;
+    int before = 0;
+    int after = 0;
+    if (!run_source(doc, &before, &after)) {
+        run_source = nullptr;
+        return false;
+    }
+    document.QDomDocument::operator=(doc);
+    open_before = before;
+    open_after = after;
+    at_run_start = true;
+    return findBody();
+}
+
+bool HtmlReader::setRunSource(const RunSource& next)
+{
+    d->source.clear();
+    d->run_ends.clear();
+    d->next_run = 0;
+    d->run_source = next;
+    return d->takeSourcedRun();
 }
 
 void HtmlReader::rewind()
@@ -404,6 +426,10 @@ void HtmlReader::readParagraph(QList<ParagraphItem>& list)
         if (!d->parseRun(d->next_run++))
             return;
     }
+    while (d->cursor.isNull() && d->run_source) {
+        if (!d->takeSourcedRun())
+            return;
+    }
     if (d->cursor.isNull())
         return;
     // The node is taken out of the body rather than copied: nothing else
@@ -426,7 +452,7 @@ void HtmlReader::readParagraph(QList<ParagraphItem>& list)
 
 bool HtmlReader::atEnd()
 {
-    return d->cursor.isNull() && !(d->next_run > 0 && d->next_run < d->run_ends.size());
+    return d->cursor.isNull() && !(d->next_run > 0 && d->next_run < d->run_ends.size()) && !d->run_source;
 }
 
 QDomDocument* HtmlReader::document()
