@@ -39,6 +39,13 @@ const size_t kLargestSmall = 512;
 const size_t kClasses = kLargestSmall / kWord;
 const size_t kChunkBytes = 256 * 1024;
 const size_t kLargeTag = ~size_t(0);
+// Under AddressSanitizer every block is the system's own, so that a read
+// past one is caught.
+#if defined(__SANITIZE_ADDRESS__)
+const bool kPackSmall = false;
+#else
+const bool kPackSmall = true;
+#endif
 
 struct LargeHeader
 {
@@ -79,7 +86,7 @@ void* arenaTake(Arena* arena, size_t size)
 void* arenaAllocate(void* userdata, size_t size)
 {
     Arena* arena = static_cast<Arena*>(userdata);
-    if (size <= kLargestSmall) {
+    if (kPackSmall && size <= kLargestSmall) {
         const size_t index = (qMax(size, kSmallest) + kWord - 1) / kWord - 1;
         size_t* block = static_cast<size_t*>(arena->free_blocks[index]);
         if (block) {
