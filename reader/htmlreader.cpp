@@ -247,7 +247,7 @@ bool HtmlReader::Private::load(const QByteArray& data)
     const QVector<QPair<int, int>> ranges = std::move(unvouched);
     vouched = false;
     unvouched = QVector<QPair<int, int>>();
-    if (data.size() < 2 * HtmlReader::s_run_bytes || !splitBody(data))
+    if (data.size() < 2 * qint64(HtmlReader::s_run_bytes) || !splitBody(data))
         return parse(data);
     source = data;
     // Every run that may be ill-formed is checked before the first is handed
