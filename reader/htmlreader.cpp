@@ -26,7 +26,9 @@ public:
     bool parse(const QByteArray& data);
     bool findBody();
     bool load(const QByteArray& data);
-    bool splitBody(const QByteArray& data);
+    // raw: the byte ranges the cleaning may change (the manuscript's own
+    // mark-up), in order.
+    bool splitBody(const QByteArray& data, const QVector<QPair<int, int>>& raw);
     QByteArray chunkDocument(int index) const;
     bool parseRun(int index);
     bool takeSourcedRun();
@@ -58,6 +60,7 @@ public:
         int end;
         int name_begin;
         int name_end;
+        bool whole;  // a run may not end inside it
     };
     QVector<OpenTag> open_tags;
     QVector<QVector<int>> run_open;  // of each run's end
@@ -104,9 +107,17 @@ bool dividable(const char* name, int size)
 // a light scan of the mark-up. Anything it does not follow (a token cut
 // short, a tag broken by a "<" or with no name, a document type with
 // declarations of its own, an end tag that closes another element) makes it
-// give up, and the document is parsed whole as before.
-bool HtmlReader::Private::splitBody(const QByteArray& data)
+// give up, and the document is parsed whole as before. A run never ends
+// inside or right after an element of the raw mark-up: the cleaning may
+// unwrap it, and its text would then join the text beside it, as it does
+// read whole.
+bool HtmlReader::Private::splitBody(const QByteArray& data, const QVector<QPair<int, int>>& raw)
 {
+    const auto isRaw = [&raw](int offset) {
+        const auto range = std::upper_bound(raw.cbegin(), raw.cend(), offset,
+                                            [](int at, const QPair<int, int>& r) { return at < r.second; });
+        return range != raw.cend() && range->first <= offset;
+    };
     using Token = MarkupScanner::Token;
     run_ends.clear();
     run_open.clear();
@@ -156,10 +167,10 @@ bool HtmlReader::Private::splitBody(const QByteArray& data)
                 if (open.name_end - open.name_begin != name_size
                     || std::memcmp(bytes + open.name_begin, bytes + name_begin, size_t(name_size)) != 0)
                     return false;
-                if (!dividable(bytes + name_begin, name_size))
+                if (open.whole)
                     --undividable;
                 chain.removeLast();
-                may_cut = true;
+                may_cut = !isRaw(begin);
             }
         } else if (!scanner.selfClosing()) {
             if (body_depth < 0 && is_body && depth == 1) {
@@ -167,15 +178,16 @@ bool HtmlReader::Private::splitBody(const QByteArray& data)
                 body_begin = end;
                 run_start = end;
             } else if (body_depth >= 0 && depth >= body_depth) {
-                open_tags.append(OpenTag{begin, end, name_begin, name_begin + name_size});
+                const bool whole = !dividable(bytes + name_begin, name_size) || isRaw(begin);
+                open_tags.append(OpenTag{begin, end, name_begin, name_begin + name_size, whole});
                 chain.append(open_tags.size() - 1);
-                if (!dividable(bytes + name_begin, name_size))
+                if (whole)
                     ++undividable;
             }
             ++depth;
         } else {
             // The text after a line break belongs with it.
-            may_cut = !(name_size == 2 && std::memcmp(bytes + name_begin, "br", 2) == 0);
+            may_cut = !(name_size == 2 && std::memcmp(bytes + name_begin, "br", 2) == 0) && !isRaw(begin);
         }
         if (body_depth < 0 || end <= body_begin || end - run_start < HtmlReader::s_run_bytes)
             continue;
@@ -247,7 +259,7 @@ bool HtmlReader::Private::load(const QByteArray& data)
     const QVector<QPair<int, int>> ranges = std::move(unvouched);
     vouched = false;
     unvouched = QVector<QPair<int, int>>();
-    if (data.size() < 2 * qint64(HtmlReader::s_run_bytes) || !splitBody(data))
+    if (data.size() < 2 * qint64(HtmlReader::s_run_bytes) || !splitBody(data, ranges))
         return parse(data);
     source = data;
     // Every run that may be ill-formed is checked before the first is handed

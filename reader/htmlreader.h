@@ -51,7 +51,9 @@ public:
     // comes from no writer known to write well-formed XML, as [begin, end)
     // ranges in order. A large document is parsed a run at a time, and each
     // run that holds such bytes is checked before the first is handed out;
-    // without this call every run is. Taken by the next setContent only.
+    // without this call every run is. No run ends inside or right after an
+    // element written there, which the body filter may unwrap. Taken by the
+    // next setContent only.
     void setUnvouchedRanges(const QVector<QPair<int, int>>& ranges);
 
     // Why the last parse failed, in the parser's words. Empty when it did

@@ -201,8 +201,8 @@ private slots:
     void largeFileReadInRuns();
     void lateFaultReadWhole_data();
     void lateFaultReadWhole();
-    void htmlFiveRoadReadInRuns_data();
-    void htmlFiveRoadReadInRuns();
+    void rawHtmlReadInRuns_data();
+    void rawHtmlReadInRuns();
     void pathologicalManuscriptFinishes();
     void marksNestWithinBound_data();
     void marksNestWithinBound();
@@ -612,13 +612,13 @@ void TestMarkdownReader::lateFaultReadWhole()
                  qPrintable(report.at(1).toString()));
 }
 
-// Raw HTML that XML cannot read sends the whole file to the HTML5 parser:
-// its tree is built into the DOM a run at a time, each run cleaned before a
-// node of it is handed out, a block larger than a run in parts. What the
-// reader hands out and reports is what it gives read whole, and the nodes
-// a run holds, counted when its first node is handed out, do not grow with
-// the file.
-void TestMarkdownReader::htmlFiveRoadReadInRuns_data()
+// A large file holding raw HTML is read a run at a time, each run cleaned
+// before a node of it is handed out, a block larger than a run in parts:
+// by the XML parser, or, where XML cannot read it, from the HTML5 parser's
+// tree. What the reader hands out and reports is what it gives read whole,
+// and the nodes a run holds, counted when its first node is handed out, do
+// not grow with the file.
+void TestMarkdownReader::rawHtmlReadInRuns_data()
 {
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("unit");  // repeated
@@ -653,12 +653,19 @@ void TestMarkdownReader::htmlFiveRoadReadInRuns_data()
     QTest::newRow("unknown elements between texts")
         << paragraph + "<p>" << QByteArray("x <font color=\"red\">+a</font>b+ <em>c</em> ") << QByteArray("</p>\n")
         << true;
+    // Well-formed: read by the XML parser a run at a time, never cut inside
+    // or right after the manuscript's own elements.
+    QTest::newRow("unknown elements between texts in a Markdown paragraph")
+        << QByteArray() << QByteArray("x <font color=\"red\">+a</font>b+ *c* ") << QByteArray("\n") << true;
+    QTest::newRow("unknown elements between texts in a raw paragraph")
+        << QByteArray("<p>") << QByteArray("x <font color=\"red\">+a</font>b+ <em>c</em> ") << QByteArray("</p>\n")
+        << false;
     QTest::newRow("raw HTML cleaned in every run")
         << bold << QByteArray("<p onclick=\"x()\" id=\"k\">a <font color=\"red\">b</font></p>\n\n") << QByteArray()
         << true;
 }
 
-void TestMarkdownReader::htmlFiveRoadReadInRuns()
+void TestMarkdownReader::rawHtmlReadInRuns()
 {
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, unit);
