@@ -54,6 +54,19 @@ write("code-quotation", "> " + code + "\n")
 write("code-heading", "## " + code + "\n")
 write("code-table-cell", "| h |\n| --- |\n| " + code + " |\n")
 write("code-line-large", line(units["code"], large) + "\n")
+# Raw HTML that is not well-formed, or nested past the bound, sends the whole
+# file down the HTML5 road: an unclosed element at the top, or a quotation
+# nested deeper than any book holds, then the code span paragraphs.
+code_paragraphs = paragraphs(units["code"], size)
+write("html5-unclosed", "<div>\n<b>unclosed\n</div>\n\n" + code_paragraphs)
+write("html5-deep", "<div>" * 1100 + "deep" + "</div>" * 1100 + "\n\n" + code_paragraphs)
+write("html5-unclosed-large", "<div>\n<b>unclosed\n</div>\n\n" + paragraphs(units["code"], large))
+# Well-formed raw HTML that the cleaning changes, told with its line.
+write("html-font", '<p><font color="red">red</font></p>\n\n' + code_paragraphs)
+# The system's other marks on one line: sesame dots, tate-chu-yoko, ruby
+# with a bar and with braces.
+write("marks-line", line("++a++ b ^12^ c |漢字《かんじ》 d {漢字|かん|じ} e ", size) + "\n")
+write("dots-line-large", line(units["dots"], large) + "\n")
 PY
 
 # One book: "<seconds> <KB>" in $WORK/one_time.txt; the line to print on stdout.
@@ -76,8 +89,8 @@ for who in own baseline; do
     plain_s="$(cut -d' ' -f1 "$WORK/one_time.txt")"
     plain_kb="$(cut -d' ' -f2 "$WORK/one_time.txt")"
     echo "$who: plain paragraphs: $plain_line"
-    for shape in code emphasis dots code-line emphasis-line dots-line code-list-item code-quotation code-heading \
-            code-table-cell; do
+    for shape in code emphasis dots code-line emphasis-line dots-line marks-line code-list-item code-quotation \
+            code-heading code-table-cell html5-unclosed html5-deep html-font; do
         line="$(make_one "$program" "$WORK/$shape.md")"
         s="$(cut -d' ' -f1 "$WORK/one_time.txt")"
         kb="$(cut -d' ' -f2 "$WORK/one_time.txt")"
@@ -87,6 +100,10 @@ for who in own baseline; do
     # Under the limit the run ends with a book or a clear line, never an abort.
     line="$( (ulimit -v 4194304; make_one "$program" "$WORK/code-line-large.md") )"
     echo "$who: code spans, ${LARGE_MB} MB on one line, under a 4 GiB limit: $line"
+    line="$( (ulimit -v 4194304; make_one "$program" "$WORK/dots-line-large.md") )"
+    echo "$who: emphasis dots, ${LARGE_MB} MB on one line, under a 4 GiB limit: $line"
+    line="$( (ulimit -v 4194304; make_one "$program" "$WORK/html5-unclosed-large.md") )"
+    echo "$who: code span paragraphs on the HTML5 road, ${LARGE_MB} MB, under a 4 GiB limit: $line"
 done
 
 echo "Code span paragraphs, fastest of ${RUNS:-3}:"

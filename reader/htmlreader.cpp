@@ -26,9 +26,12 @@ public:
     bool parse(const QByteArray& data);
     bool findBody();
     bool load(const QByteArray& data);
-    bool splitBody(const QByteArray& data);
+    // raw: the byte ranges the cleaning may change (the manuscript's own
+    // mark-up), in order.
+    bool splitBody(const QByteArray& data, const QVector<QPair<int, int>>& raw);
     QByteArray chunkDocument(int index) const;
     bool parseRun(int index);
+    bool takeSourcedRun();
     static bool wellFormed(const QByteArray& data);
 
     HtmlReader* q;
@@ -57,6 +60,7 @@ public:
         int end;
         int name_begin;
         int name_end;
+        bool whole;  // a run may not end inside it
     };
     QVector<OpenTag> open_tags;
     QVector<QVector<int>> run_open;  // of each run's end
@@ -70,6 +74,8 @@ public:
     bool vouched = false;    // unvouched holds the ranges of the next bytes loaded
     // Run on every body the XML parser builds, whole or a run of it.
     std::function<void(QDomElement)> body_filter;
+    // Builds the runs of a document read elsewhere; none once all are taken.
+    HtmlReader::RunSource run_source;
 };
 
 QT_WARNING_POP
@@ -101,9 +107,17 @@ bool dividable(const char* name, int size)
 // a light scan of the mark-up. Anything it does not follow (a token cut
 // short, a tag broken by a "<" or with no name, a document type with
 // declarations of its own, an end tag that closes another element) makes it
-// give up, and the document is parsed whole as before.
-bool HtmlReader::Private::splitBody(const QByteArray& data)
+// give up, and the document is parsed whole as before. A run never ends
+// inside or right after an element of the raw mark-up: the cleaning may
+// unwrap it, and its text would then join the text beside it, as it does
+// read whole.
+bool HtmlReader::Private::splitBody(const QByteArray& data, const QVector<QPair<int, int>>& raw)
 {
+    const auto isRaw = [&raw](int offset) {
+        const auto range = std::upper_bound(raw.cbegin(), raw.cend(), offset,
+                                            [](int at, const QPair<int, int>& r) { return at < r.second; });
+        return range != raw.cend() && range->first <= offset;
+    };
     using Token = MarkupScanner::Token;
     run_ends.clear();
     run_open.clear();
@@ -153,10 +167,10 @@ bool HtmlReader::Private::splitBody(const QByteArray& data)
                 if (open.name_end - open.name_begin != name_size
                     || std::memcmp(bytes + open.name_begin, bytes + name_begin, size_t(name_size)) != 0)
                     return false;
-                if (!dividable(bytes + name_begin, name_size))
+                if (open.whole)
                     --undividable;
                 chain.removeLast();
-                may_cut = true;
+                may_cut = !isRaw(begin);
             }
         } else if (!scanner.selfClosing()) {
             if (body_depth < 0 && is_body && depth == 1) {
@@ -164,15 +178,16 @@ bool HtmlReader::Private::splitBody(const QByteArray& data)
                 body_begin = end;
                 run_start = end;
             } else if (body_depth >= 0 && depth >= body_depth) {
-                open_tags.append(OpenTag{begin, end, name_begin, name_begin + name_size});
+                const bool whole = !dividable(bytes + name_begin, name_size) || isRaw(begin);
+                open_tags.append(OpenTag{begin, end, name_begin, name_begin + name_size, whole});
                 chain.append(open_tags.size() - 1);
-                if (!dividable(bytes + name_begin, name_size))
+                if (whole)
                     ++undividable;
             }
             ++depth;
         } else {
             // The text after a line break belongs with it.
-            may_cut = !(name_size == 2 && std::memcmp(bytes + name_begin, "br", 2) == 0);
+            may_cut = !(name_size == 2 && std::memcmp(bytes + name_begin, "br", 2) == 0) && !isRaw(begin);
         }
         if (body_depth < 0 || end <= body_begin || end - run_start < HtmlReader::s_run_bytes)
             continue;
@@ -235,6 +250,7 @@ QT_WARNING_POP
 
 bool HtmlReader::Private::load(const QByteArray& data)
 {
+    run_source = nullptr;
     source.clear();
     run_ends.clear();
     next_run = 0;
@@ -243,7 +259,7 @@ bool HtmlReader::Private::load(const QByteArray& data)
     const QVector<QPair<int, int>> ranges = std::move(unvouched);
     vouched = false;
     unvouched = QVector<QPair<int, int>>();
-    if (data.size() < 2 * HtmlReader::s_run_bytes || !splitBody(data))
+    if (data.size() < 2 * qint64(HtmlReader::s_run_bytes) || !splitBody(data, ranges))
         return parse(data);
     source = data;
     // Every run that may be ill-formed is checked before the first is handed
@@ -369,15 +385,33 @@ bool HtmlReader::setContent(const QByteArray& data)
     return d->load(data);
 }
 
-bool HtmlReader::setDocument(const QDomDocument& doc)
+bool HtmlReader::Private::takeSourcedRun()
 {
-    d->document.QDomDocument::operator=(doc);
-    d->open_before = 0;
-    d->open_after = 0;
-    d->cursor = QDomNode();
-    d->body = QDomElement();
-    d->error_message.clear();
-    return d->findBody();
+    document.clear();
+    cursor = QDomNode();
+    body = QDomElement();
+    error_message.clear();
+    QDomDocument doc;
+    int before = 0;
+    int after = 0;
+    if (!run_source(doc, &before, &after)) {
+        run_source = nullptr;
+        return false;
+    }
+    document.QDomDocument::operator=(doc);
+    open_before = before;
+    open_after = after;
+    at_run_start = true;
+    return findBody();
+}
+
+bool HtmlReader::setRunSource(const RunSource& next)
+{
+    d->source.clear();
+    d->run_ends.clear();
+    d->next_run = 0;
+    d->run_source = next;
+    return d->takeSourcedRun();
 }
 
 void HtmlReader::rewind()
@@ -404,6 +438,10 @@ void HtmlReader::readParagraph(QList<ParagraphItem>& list)
         if (!d->parseRun(d->next_run++))
             return;
     }
+    while (d->cursor.isNull() && d->run_source) {
+        if (!d->takeSourcedRun())
+            return;
+    }
     if (d->cursor.isNull())
         return;
     // The node is taken out of the body rather than copied: nothing else
@@ -426,7 +464,7 @@ void HtmlReader::readParagraph(QList<ParagraphItem>& list)
 
 bool HtmlReader::atEnd()
 {
-    return d->cursor.isNull() && !(d->next_run > 0 && d->next_run < d->run_ends.size());
+    return d->cursor.isNull() && !(d->next_run > 0 && d->next_run < d->run_ends.size()) && !d->run_source;
 }
 
 QDomDocument* HtmlReader::document()

@@ -24,9 +24,14 @@ public:
 
     bool setContent(const QString& path, const QString& work_folder) override;
     bool setContent(const QByteArray& data);
-    // Takes a document built elsewhere (the HTML5 parse of what XML could
-    // not read); false unless it has exactly one "body".
-    bool setDocument(const QDomDocument& doc);
+    // Takes a document read elsewhere a run at a time (the HTML5 parse of
+    // what XML could not read): next builds the following run as a
+    // document with one "body", telling how many elements of its first
+    // child continue those the run before left open and how many of its
+    // last it leaves open; false once there is none. False unless the first
+    // run has exactly one "body".
+    using RunSource = std::function<bool(QDomDocument& doc, int* open_before, int* open_after)>;
+    bool setRunSource(const RunSource& next);
     bool hasFormat() override;
     void readParagraph(QList<ParagraphItem>& list) override;
     bool atEnd() override;
@@ -46,12 +51,17 @@ public:
     // comes from no writer known to write well-formed XML, as [begin, end)
     // ranges in order. A large document is parsed a run at a time, and each
     // run that holds such bytes is checked before the first is handed out;
-    // without this call every run is. Taken by the next setContent only.
+    // without this call every run is. No run ends inside or right after an
+    // element written there, which the body filter may unwrap. Taken by the
+    // next setContent only.
     void setUnvouchedRanges(const QVector<QPair<int, int>>& ranges);
 
     // Why the last parse failed, in the parser's words. Empty when it did
     // not fail in the parser.
     QString errorMessage() const;
+
+    // About how many bytes of mark-up one run holds.
+    static int runBytes() { return s_run_bytes; }
 
 private:
     // Tests read with runs of another size (tests/common/workeraccess.h).

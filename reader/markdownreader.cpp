@@ -84,7 +84,18 @@ struct SourceTrace
     SourceLines* lines = nullptr;
     QVector<Run> runs;
 
-    void add(quint64 output, quint64 from, quint64 size) { runs.append(Run { output, from, size }); }
+    void add(quint64 output, quint64 from, quint64 size)
+    {
+        // A piece without a line end on the line where the last run ends is
+        // read as that run's end reads: it needs no run of its own, and
+        // dense mark-up on long lines takes a run a line, not a piece.
+        if (!runs.isEmpty() && !std::memchr(lines->source + from, '\n', size_t(size))) {
+            const Run& last = runs.last();
+            if (lines->lineAt(last.source + last.size) == lines->lineAt(from))
+                return;
+        }
+        runs.append(Run { output, from, size });
+    }
 
     int lineOf(quint64 output) const
     {
@@ -602,14 +613,21 @@ bool MarkdownReader::Private::readHtml(const QByteArray& html, const QVector<QPa
     }
     html_reader.setBodyFilter(nullptr);
     markdown_nesting = markdownNesting(html, RawHtmlSanitizer::kMaxDepth, unvouched_ranges);
-    QDomDocument doc;
-    if (!sanitizer->parseDocument(html, doc) || !html_reader.setDocument(doc)) {
+    // The parser's tree of the whole document is kept, the DOM built from
+    // it a run at a time as the pages take it, each run cleaned before a
+    // node of it is handed out.
+    const auto next_run = [this](QDomDocument& doc, int* open_before, int* open_after) {
+        if (!sanitizer->nextRun(doc, open_before, open_after))
+            return false;
+        reportFindings();
+        return true;
+    };
+    if (!sanitizer->beginDocument(html, HtmlReader::runBytes()) || !html_reader.setRunSource(next_run)) {
         emit q->messageReported(Document::ReportLevel::Error,
                                 MarkdownReader::tr("Can't read %1: %2.")
                                     .arg(QDir::toNativeSeparators(file_info.filePath()), sanitizer->errorMessage()));
         return false;
     }
-    reportFindings();
     return true;
 }
 

@@ -172,6 +172,33 @@ bool RawHtmlSanitizer::parseDocument(const QByteArray& html, QDomDocument& doc)
     return true;
 }
 
+bool RawHtmlSanitizer::beginDocument(const QByteArray& html, qint64 run_size)
+{
+    d->reset();
+    d->source = html;
+    return d->parseTree(html, false, qMax<qint64>(run_size, 1));
+}
+
+bool RawHtmlSanitizer::nextRun(QDomDocument& doc, int* open_before, int* open_after)
+{
+    doc = QDomDocument();
+    QDomElement root = doc.createElement(QStringLiteral("html"));
+    QDomElement head = doc.createElement(QStringLiteral("head"));
+    head.appendChild(doc.createElement(QStringLiteral("title")));
+    root.appendChild(head);
+    QDomElement body = doc.createElement(QStringLiteral("body"));
+    root.appendChild(body);
+    doc.appendChild(root);
+    if (!d->buildRun(doc, body)) {
+        d->tree.reset();
+        doc = QDomDocument();
+        return false;
+    }
+    d->walk(body, Space::Html, false);
+    d->settleRunEdges(body, open_before, open_after);
+    return true;
+}
+
 QDomElement RawHtmlSanitizer::parseFragment(const QString& html, QDomDocument& doc)
 {
     d->reset();
@@ -424,10 +451,16 @@ void RawHtmlSanitizer::locate(const QByteArray& html)
     RawHtmlSanitizer scratch;
     scratch.d->url_rule = d->url_rule;
     scratch.d->line_map = d->line_map;
-    QDomDocument doc;
-    if (!scratch.parseDocument(html, doc))
+    // Only the findings are wanted: the tree is built a run at a time and let go.
+    const qint64 kRunSize = 256 * 1024;
+    if (!scratch.beginDocument(html, kRunSize))
         return;
-    scratch.d->source = html;
+    QDomDocument doc;
+    int open_before = 0;
+    int open_after = 0;
+    while (scratch.nextRun(doc, &open_before, &open_after)) {
+    }
+    doc = QDomDocument();
     for (Finding& finding : d->findings) {
         const auto found = scratch.d->finding_index.constFind(finding.kind);
         if (finding.line == 0 && found != scratch.d->finding_index.constEnd())
@@ -484,6 +517,7 @@ bool RawHtmlSanitizer::defaultUrlRule(const QString& read, UrlUse use)
 
 void RawHtmlSanitizer::Private::reset()
 {
+    tree.reset();
     findings.clear();
     finding_index.clear();
     error.clear();
@@ -579,24 +613,6 @@ QDomElement recreate(QDomElement element, Space space, const QString& name)
     return made;
 }
 
-// The children a container takes; others are wrapped into the first kind.
-QStringList containerChildren(const QString& container)
-{
-    if (container == QLatin1String("ul") || container == QLatin1String("ol"))
-        return { QStringLiteral("li") };
-    if (container == QLatin1String("dl"))
-        return { QStringLiteral("dd"), QStringLiteral("dt") };
-    if (container == QLatin1String("table"))
-        return { QStringLiteral("tr"), QStringLiteral("caption"), QStringLiteral("colgroup"),
-                 QStringLiteral("thead"), QStringLiteral("tbody"), QStringLiteral("tfoot") };
-    if (container == QLatin1String("thead") || container == QLatin1String("tbody")
-        || container == QLatin1String("tfoot"))
-        return { QStringLiteral("tr") };
-    if (container == QLatin1String("tr"))
-        return { QStringLiteral("td"), QStringLiteral("th") };
-    return {};
-}
-
 QString lowerLocalName(const QDomNode& node)
 {
     const QString local = node.localName();
@@ -653,7 +669,7 @@ void RawHtmlSanitizer::Private::walk(QDomElement root, Space space, bool phrasin
 }
 
 // Wraps node and the strays after it into the child the container on top
-// of stack takes, which is visited next.
+// of stack takes, which is visited next; a run's edge stays where it is.
 void RawHtmlSanitizer::Private::wrapStrays(QDomNode node, QVector<Frame>& stack)
 {
     const Frame& frame = stack.last();
@@ -668,7 +684,8 @@ void RawHtmlSanitizer::Private::wrapStrays(QDomNode node, QVector<Frame>& stack)
     QDomElement container = frame.element;
     container.insertBefore(wrapper, node);
     QDomNode item = node;
-    while (!item.isNull() && !(item.isElement() && allowed.contains(lowerLocalName(item)))) {
+    while (!item.isNull() && !(item.isElement() && allowed.contains(lowerLocalName(item)))
+           && !(item.isProcessingInstruction() && item.nodeName() == kRunEdgeTarget)) {
         QDomNode next = item.nextSibling();
         inner.appendChild(item);
         item = next;

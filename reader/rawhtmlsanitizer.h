@@ -72,6 +72,21 @@ public:
     // it (errorMessage tells); doc is then empty.
     bool parseDocument(const QByteArray& html, QDomDocument& doc);
 
+    // The same read, the body's content built and cleaned a run at a time:
+    // beginDocument parses the whole document and keeps only the parser's
+    // own tree, far smaller than the DOM; each nextRun builds the next run
+    // of about run_size bytes of mark-up into doc, made anew as html, head
+    // and body. A body child too large for one run comes in parts, cut
+    // between the children of its paragraphs, lists, quotations, tables and
+    // inline containers: open_before tells how many elements of the run's
+    // first child (first child inside first child) continue those the run
+    // before left open, open_after how many of its last it leaves open.
+    // Findings gather across the runs as across one document. False from
+    // beginDocument as from parseDocument; from nextRun once the body is all
+    // given out.
+    bool beginDocument(const QByteArray& html, qint64 run_size);
+    bool nextRun(QDomDocument& doc, int* open_before, int* open_after);
+
     // Reads body content (a block or an inline run) into a new "body"
     // element of doc, cleaned; the element is not placed in doc. A null
     // element on the same failure as parseDocument.

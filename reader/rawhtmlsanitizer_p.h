@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 #include "reader/rawhtmlsanitizer.h"
 
 namespace RawHtml {
@@ -33,6 +35,8 @@ extern const QString kXmlNamespace;
 // parser gives an attribute this namespace.
 extern const QString kOffsetNamespace;
 extern const QString kOffsetName;
+// Marks where a run's open elements begin and end while it is cleaned.
+extern const QString kRunEdgeTarget;
 
 // ---- allow-list ----
 
@@ -46,6 +50,8 @@ bool isFlowOnly(const QString& name);
 bool takesPhrasingOnly(const QString& name);
 // Takes the content its parent takes.
 bool isTransparent(const QString& name);
+// The children a container takes; others are wrapped into the first kind.
+QStringList containerChildren(const QString& container);
 
 // SVG: names in their proper case; an empty result is not on the list.
 QString svgElementName(const QString& name);
@@ -91,6 +97,17 @@ public:
 
     // rawhtmlsanitizer_parse.cpp
     bool parseHtml(const QByteArray& html, bool fragment, QDomDocument& doc, QDomElement holder);
+    // The HTML5 parser's tree of a document read a run at a time.
+    struct ParsedTree;
+    struct ParsedTreeDeleter
+    {
+        void operator()(ParsedTree* tree) const;
+    };
+    bool parseTree(const QByteArray& html, bool fragment, qint64 run_size);
+    bool buildRun(QDomDocument& doc, QDomElement holder);
+    // How many of the run's open elements the cleaning kept, at its start
+    // and at its end; the edge marks are taken out.
+    void settleRunEdges(QDomElement holder, int* open_before, int* open_after);
 
     // rawhtmlsanitizer.cpp
     void walk(QDomElement root, RawHtml::Space space, bool phrasing);
@@ -141,6 +158,13 @@ public:
     // the original in the parser's.
     QByteArray source;
     mutable QVector<int> line_starts;
+    // Held from beginDocument until its last run is built.
+    std::unique_ptr<ParsedTree, ParsedTreeDeleter> tree;
+    // In each open element of the run being built, outermost first: a mark
+    // as its first child where the run before left it open, as its last
+    // where this run leaves it open.
+    QVector<QDomNode> edge_before;
+    QVector<QDomNode> edge_after;
 };
 
 #endif // RAWHTMLSANITIZER_P_H

@@ -15,6 +15,8 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <limits>
 
 #include <gumbo.h>
 
@@ -26,37 +28,93 @@ namespace {
 
 // ---- memory ----
 
-// Every block the parser takes, linked so that all can be freed at once.
-struct alignas(std::max_align_t) BlockHeader
+// The parser's tree is held while the body is built a run at a time, so its
+// blocks are packed tight: small ones (nodes, their text, short vectors)
+// come from chunks by size class with one word before each naming its
+// class, freed ones kept for reuse; larger ones are taken from the system
+// one by one, linked so that all can be freed at once.
+const size_t kWord = sizeof(void*);
+const size_t kSmallest = kWord;
+const size_t kLargestSmall = 512;
+const size_t kClasses = kLargestSmall / kWord;
+const size_t kChunkBytes = 256 * 1024;
+const size_t kLargeTag = ~size_t(0);
+// Under AddressSanitizer every block is the system's own, so that a read
+// past one is caught.
+#if defined(__SANITIZE_ADDRESS__)
+const bool kPackSmall = false;
+#else
+const bool kPackSmall = true;
+#endif
+
+struct LargeHeader
 {
-    BlockHeader* prev;
-    BlockHeader* next;
+    LargeHeader* prev;
+    LargeHeader* next;
     size_t size;
+    size_t tag;  // right before the block, where a small block has its class
+};
+
+struct Chunk
+{
+    Chunk* next;
 };
 
 struct Arena
 {
-    BlockHeader head { &head, &head, 0 };
-    size_t live = 0;
+    LargeHeader large { &large, &large, 0, kLargeTag };
+    Chunk* chunks = nullptr;
+    char* bump = nullptr;       // free room in the newest chunk
+    char* bump_end = nullptr;
+    void* free_blocks[kClasses] = {};  // freed small blocks by class, linked through their first word
+    size_t live = 0;            // taken from the system
     size_t budget = 0;
     std::jmp_buf* escape = nullptr;
 };
 
+void* arenaTake(Arena* arena, size_t size)
+{
+    void* block = nullptr;
+    if (arena->live + size <= arena->budget)
+        block = std::malloc(size);
+    if (!block)
+        std::longjmp(*arena->escape, 1);  // the parser keeps nothing of its own outside the arena
+    arena->live += size;
+    return block;
+}
+
 void* arenaAllocate(void* userdata, size_t size)
 {
     Arena* arena = static_cast<Arena*>(userdata);
-    BlockHeader* block = nullptr;
-    if (arena->live + size <= arena->budget)
-        block = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
-    if (!block)
-        std::longjmp(*arena->escape, 1);  // the parser keeps nothing of its own outside the arena
-    block->size = size + sizeof(BlockHeader) + 16;  // with what malloc keeps of its own
-    block->prev = &arena->head;
-    block->next = arena->head.next;
-    arena->head.next->prev = block;
-    arena->head.next = block;
-    arena->live += block->size;
-    return block + 1;
+    if (kPackSmall && size <= kLargestSmall) {
+        const size_t index = (qMax(size, kSmallest) + kWord - 1) / kWord - 1;
+        size_t* block = static_cast<size_t*>(arena->free_blocks[index]);
+        if (block) {
+            arena->free_blocks[index] = *reinterpret_cast<void**>(block);
+        } else {
+            const size_t bytes = (index + 2) * kWord;  // the class's size and its word
+            if (size_t(arena->bump_end - arena->bump) < bytes) {
+                Chunk* chunk = static_cast<Chunk*>(arenaTake(arena, kChunkBytes));
+                chunk->next = arena->chunks;
+                arena->chunks = chunk;
+                arena->bump = reinterpret_cast<char*>(chunk) + sizeof(Chunk);
+                arena->bump_end = reinterpret_cast<char*>(chunk) + kChunkBytes;
+            }
+            size_t* word = reinterpret_cast<size_t*>(arena->bump);
+            arena->bump += bytes;
+            *word = index;
+            block = word + 1;
+        }
+        return block;
+    }
+    LargeHeader* header = static_cast<LargeHeader*>(arenaTake(arena, sizeof(LargeHeader) + size));
+    header->size = sizeof(LargeHeader) + size;
+    header->tag = kLargeTag;
+    header->prev = &arena->large;
+    header->next = arena->large.next;
+    arena->large.next->prev = header;
+    arena->large.next = header;
+    return header + 1;
 }
 
 void arenaDeallocate(void* userdata, void* pointer)
@@ -64,22 +122,35 @@ void arenaDeallocate(void* userdata, void* pointer)
     if (!pointer)
         return;
     Arena* arena = static_cast<Arena*>(userdata);
-    BlockHeader* block = static_cast<BlockHeader*>(pointer) - 1;
-    block->prev->next = block->next;
-    block->next->prev = block->prev;
-    arena->live -= block->size;
-    std::free(block);
+    const size_t tag = static_cast<size_t*>(pointer)[-1];
+    if (tag != kLargeTag) {
+        *static_cast<void**>(pointer) = arena->free_blocks[tag];
+        arena->free_blocks[tag] = pointer;
+        return;
+    }
+    LargeHeader* header = static_cast<LargeHeader*>(pointer) - 1;
+    header->prev->next = header->next;
+    header->next->prev = header->prev;
+    arena->live -= header->size;
+    std::free(header);
 }
 
 void arenaFreeAll(Arena& arena)
 {
-    BlockHeader* block = arena.head.next;
-    while (block != &arena.head) {
-        BlockHeader* next = block->next;
-        std::free(block);
-        block = next;
+    LargeHeader* header = arena.large.next;
+    while (header != &arena.large) {
+        LargeHeader* next = header->next;
+        std::free(header);
+        header = next;
     }
-    arena.head.next = arena.head.prev = &arena.head;
+    arena.large.next = arena.large.prev = &arena.large;
+    while (arena.chunks) {
+        Chunk* next = arena.chunks->next;
+        std::free(arena.chunks);
+        arena.chunks = next;
+    }
+    arena.bump = arena.bump_end = nullptr;
+    std::fill(std::begin(arena.free_blocks), std::end(arena.free_blocks), nullptr);
     arena.live = 0;
 }
 
@@ -478,6 +549,7 @@ QByteArray NestingLimiter::run()
 class OffsetMap
 {
 public:
+    OffsetMap() = default;
     explicit OffsetMap(const QVector<QPair<int, int>>& cuts)
     {
         int removed = 0;
@@ -523,8 +595,92 @@ QString elementName(const GumboElement& element)
     return name;
 }
 
-// Builds the DOM of the children of from under holder, without recursion.
-void buildNodes(const GumboNode* from, QDomElement holder, QDomDocument& doc, const OffsetMap& offsets)
+bool isElementNode(const GumboNode* node)
+{
+    return node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE;
+}
+
+// What a node of the tree weighs by itself, about as many bytes as its
+// mark-up: the measure runs are cut by.
+qint64 nodeCost(const GumboNode* node)
+{
+    if (isElementNode(node))
+        return 16 + 16 * qint64(node->v.element.attributes.length);
+    if (node->type == GUMBO_NODE_DOCUMENT)
+        return 0;
+    return 8 + qint64(node->v.text.original_text.length);
+}
+
+// The elements whose content, all of it, weighs at least least: the only
+// ones a run may end inside. One walk after the parse, without recursion.
+void findLarge(const GumboNode* root, qint64 least, QSet<const GumboNode*>& large)
+{
+    struct Step
+    {
+        const GumboNode* node;
+        unsigned int next;
+        qint64 cost;
+    };
+    QVector<Step> stack;
+    stack.append(Step { root, 0, nodeCost(root) });
+    while (!stack.isEmpty()) {
+        Step& step = stack.last();
+        const GumboVector& children = step.node->v.element.children;
+        if (step.next < children.length) {
+            const GumboNode* child = static_cast<const GumboNode*>(children.data[step.next++]);
+            if (isElementNode(child))
+                stack.append(Step { child, 0, nodeCost(child) });
+            else
+                step.cost += nodeCost(child);
+            continue;
+        }
+        const Step done = stack.takeLast();
+        if (done.cost >= least)
+            large.insert(done.node);
+        if (!stack.isEmpty())
+            stack.last().cost += done.cost;
+    }
+}
+
+// An element of the tree as a DOM element, without its children; marked
+// with where it stands in the source.
+QDomElement makeElement(const GumboElement& source, QDomDocument& doc, const OffsetMap& offsets)
+{
+    const QString name = elementName(source);
+    QDomElement element;
+    if (source.tag_namespace == GUMBO_NAMESPACE_SVG)
+        element = doc.createElementNS(kSvgNamespace, name);
+    else if (source.tag_namespace == GUMBO_NAMESPACE_MATHML)
+        element = doc.createElementNS(kMathMlNamespace, name);
+    else
+        element = doc.createElement(name);
+    for (unsigned int k = 0; k < source.attributes.length; ++k) {
+        const GumboAttribute* attribute = static_cast<const GumboAttribute*>(source.attributes.data[k]);
+        const QString attribute_name = QString::fromUtf8(attribute->name);
+        const QString value = QString::fromUtf8(attribute->value);
+        switch (attribute->attr_namespace) {
+        case GUMBO_ATTR_NAMESPACE_XLINK:
+            element.setAttributeNS(kXlinkNamespace, QStringLiteral("xlink:") + attribute_name, value);
+            break;
+        case GUMBO_ATTR_NAMESPACE_XML:
+            element.setAttributeNS(kXmlNamespace, QStringLiteral("xml:") + attribute_name, value);
+            break;
+        case GUMBO_ATTR_NAMESPACE_XMLNS:
+            break;  // the page writer declares the namespaces
+        default:
+            element.setAttribute(attribute_name, value);
+            break;
+        }
+    }
+    // Elements the parser made up or cloned stand where the tag that made them does.
+    const int offset = offsets.original(int(source.start_pos.offset));
+    element.setAttributeNS(kOffsetNamespace, kOffsetName, QString::number(offset));
+    return element;
+}
+
+// Builds node, with all below it, as the last child of parent, without
+// recursion; gives what it weighs.
+qint64 buildNode(const GumboNode* top, QDomElement holder, QDomDocument& doc, const OffsetMap& offsets)
 {
     struct Step
     {
@@ -532,8 +688,11 @@ void buildNodes(const GumboNode* from, QDomElement holder, QDomDocument& doc, co
         unsigned int index;
         QDomElement parent;
     };
+    void* only[] = { const_cast<GumboNode*>(top) };
+    const GumboVector first { only, 1, 1 };
+    qint64 cost = 0;
     QVector<Step> stack;
-    stack.append(Step { &from->v.element.children, 0, holder });
+    stack.append(Step { &first, 0, holder });
     while (!stack.isEmpty()) {
         Step& step = stack.last();
         if (step.index >= step.children->length) {
@@ -542,39 +701,12 @@ void buildNodes(const GumboNode* from, QDomElement holder, QDomDocument& doc, co
         }
         const GumboNode* node = static_cast<const GumboNode*>(step.children->data[step.index++]);
         QDomElement parent = step.parent;
+        cost += nodeCost(node);
         switch (node->type) {
         case GUMBO_NODE_ELEMENT:
         case GUMBO_NODE_TEMPLATE: {
             const GumboElement& source = node->v.element;
-            const QString name = elementName(source);
-            QDomElement element;
-            if (source.tag_namespace == GUMBO_NAMESPACE_SVG)
-                element = doc.createElementNS(kSvgNamespace, name);
-            else if (source.tag_namespace == GUMBO_NAMESPACE_MATHML)
-                element = doc.createElementNS(kMathMlNamespace, name);
-            else
-                element = doc.createElement(name);
-            for (unsigned int k = 0; k < source.attributes.length; ++k) {
-                const GumboAttribute* attribute = static_cast<const GumboAttribute*>(source.attributes.data[k]);
-                const QString attribute_name = QString::fromUtf8(attribute->name);
-                const QString value = QString::fromUtf8(attribute->value);
-                switch (attribute->attr_namespace) {
-                case GUMBO_ATTR_NAMESPACE_XLINK:
-                    element.setAttributeNS(kXlinkNamespace, QStringLiteral("xlink:") + attribute_name, value);
-                    break;
-                case GUMBO_ATTR_NAMESPACE_XML:
-                    element.setAttributeNS(kXmlNamespace, QStringLiteral("xml:") + attribute_name, value);
-                    break;
-                case GUMBO_ATTR_NAMESPACE_XMLNS:
-                    break;  // the page writer declares the namespaces
-                default:
-                    element.setAttribute(attribute_name, value);
-                    break;
-                }
-            }
-            // Elements the parser made up or cloned stand where the tag that made them does.
-            const int offset = offsets.original(int(source.start_pos.offset));
-            element.setAttributeNS(kOffsetNamespace, kOffsetName, QString::number(offset));
+            const QDomElement element = makeElement(source, doc, offsets);
             parent.appendChild(element);
             if (source.children.length > 0)
                 stack.append(Step { &source.children, 0, element });
@@ -599,6 +731,68 @@ void buildNodes(const GumboNode* from, QDomElement holder, QDomDocument& doc, co
             break;
         }
     }
+    return cost;
+}
+
+// What an element of the tree stands as once cleaned, where its parent
+// stands as parent_kept with content that must be phrasing or not: its own
+// name, or the one the cleaning gives it in that place (a block where only
+// phrasing goes becomes a span, an item outside a list a div). Empty for
+// what the cleaning may unwrap, drop, wrap with its neighbours or make text
+// there: a run never ends before it, as its text would join the text
+// beside it read whole, nor inside it.
+QString standsAs(const GumboNode* node, const QString& parent_kept, bool parent_phrasing)
+{
+    if (node->type != GUMBO_NODE_ELEMENT || node->v.element.tag_namespace != GUMBO_NAMESPACE_HTML)
+        return QString();
+    static const QSet<QString> anywhere = [] {
+        QSet<QString> set;
+        for (const QString& name :
+             QStringLiteral("p h1 h2 h3 h4 h5 h6 div blockquote pre hr ul ol dl li dd dt figure section article "
+                            "aside header footer nav main address hgroup table em strong b i u s span code del ins "
+                            "small mark sub sup q abbr cite dfn kbd samp var time data bdi bdo ruby br wbr")
+                 .split(QLatin1Char(' ')))
+            set.insert(name);
+        return set;
+    }();
+    const QString name = elementName(node->v.element);
+    const QStringList taken = containerChildren(parent_kept);
+    if (!taken.isEmpty())
+        return taken.contains(name) ? name : QString();
+    if (!anywhere.contains(name))
+        return QString();
+    if (parent_phrasing && isFlowOnly(name))
+        return QStringLiteral("span");
+    if (name == QLatin1String("li") || name == QLatin1String("dd") || name == QLatin1String("dt"))
+        return QStringLiteral("div");
+    return name;
+}
+
+// The elements a run may end inside, to be opened again in the next, once
+// they stand as elements: those the page writer takes part by part. Others
+// (a ruby, a picture, preformatted text, media, foreign content) are built
+// whole.
+bool dividable(const GumboNode* node)
+{
+    if (node->type != GUMBO_NODE_ELEMENT || node->v.element.tag_namespace != GUMBO_NAMESPACE_HTML)
+        return false;
+    switch (node->v.element.tag) {
+    case GUMBO_TAG_P: case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5: case GUMBO_TAG_H6: case GUMBO_TAG_UL: case GUMBO_TAG_OL: case GUMBO_TAG_LI:
+    case GUMBO_TAG_BLOCKQUOTE: case GUMBO_TAG_TABLE: case GUMBO_TAG_THEAD: case GUMBO_TAG_TBODY:
+    case GUMBO_TAG_TR: case GUMBO_TAG_TH: case GUMBO_TAG_TD: case GUMBO_TAG_EM: case GUMBO_TAG_STRONG:
+    case GUMBO_TAG_DEL: case GUMBO_TAG_SPAN: case GUMBO_TAG_DIV: case GUMBO_TAG_B: case GUMBO_TAG_I:
+    case GUMBO_TAG_U: case GUMBO_TAG_S:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the content of an element standing as kept must be phrasing.
+bool takesPhrasing(const QString& kept, bool parent_phrasing)
+{
+    return takesPhrasingOnly(kept) || (isTransparent(kept) && parent_phrasing);
 }
 
 const GumboNode* findBody(const GumboNode* root)
@@ -616,11 +810,39 @@ const GumboNode* findBody(const GumboNode* root)
 
 } // namespace
 
-bool RawHtmlSanitizer::Private::parseHtml(const QByteArray& html, bool fragment, QDomDocument& doc,
-                                          QDomElement holder)
+// The parser's tree of the HTML being read, held while its content is built
+// a run at a time, and where the last run ended: the elements open there,
+// outermost first, below the content's own holder.
+struct RawHtmlSanitizer::Private::ParsedTree
 {
+    Arena arena;
+    QByteArray text;  // what the parser read; its tree points into it
+    OffsetMap offsets;
+    qint64 run_size = 0;
+    QSet<const GumboNode*> large;
+    struct Level
+    {
+        const GumboNode* node;
+        unsigned int next;
+        QString kept;    // what it stands as once cleaned
+        bool phrasing;   // its content must be phrasing
+    };
+    QVector<Level> path;
+
+    ~ParsedTree() { arenaFreeAll(arena); }
+};
+
+void RawHtmlSanitizer::Private::ParsedTreeDeleter::operator()(ParsedTree* tree) const
+{
+    delete tree;
+}
+
+bool RawHtmlSanitizer::Private::parseTree(const QByteArray& html, bool fragment, qint64 run_size)
+{
+    tree.reset();
+    std::unique_ptr<ParsedTree, ParsedTreeDeleter> parsed(new ParsedTree);
     NestingLimiter limiter(html, kMaxDepth);
-    const QByteArray text = limiter.run();
+    parsed->text = limiter.run();
     if (!limiter.cuts.isEmpty()) {
         addFinding(QStringLiteral("depth"),
                    QCoreApplication::translate("RawHtmlSanitizer",
@@ -629,12 +851,12 @@ bool RawHtmlSanitizer::Private::parseHtml(const QByteArray& html, bool fragment,
                        .arg(kMaxDepth),
                    limiter.cuts.first().first);
     }
-    const OffsetMap offsets(limiter.cuts);
+    parsed->offsets = OffsetMap(limiter.cuts);
 
     // The parser takes about twenty times its input; a tree of cloned
     // formatting elements can take the square of it.
-    Arena arena;
-    arena.budget = size_t(text.size()) * 64 + size_t(64) * 1024 * 1024;
+    Arena& arena = parsed->arena;
+    arena.budget = size_t(parsed->text.size()) * 64 + size_t(64) * 1024 * 1024;
     GumboOptions options = kGumboDefaultOptions;
     options.allocator = arenaAllocate;
     options.deallocator = arenaDeallocate;
@@ -644,15 +866,127 @@ bool RawHtmlSanitizer::Private::parseHtml(const QByteArray& html, bool fragment,
         options.fragment_context = GUMBO_TAG_BODY;
         options.fragment_namespace = GUMBO_NAMESPACE_HTML;
     }
-    const GumboOutput* output = parseInArena(&options, text.constData(), size_t(text.size()), &arena);
+    const GumboOutput* output =
+        parseInArena(&options, parsed->text.constData(), size_t(parsed->text.size()), &arena);
     if (!output) {
-        arenaFreeAll(arena);
         error = QCoreApplication::translate("RawHtmlSanitizer", "the HTML is too large or too complex to read");
         return false;
     }
+    // The tree is freed with the arena, never by the parser.
     const GumboNode* from = fragment ? output->root : findBody(output->root);
-    if (from && from->type == GUMBO_NODE_ELEMENT)
-        buildNodes(from, holder, doc, offsets);
-    arenaFreeAll(arena);
+    if (from && from->type == GUMBO_NODE_ELEMENT) {
+        parsed->path.append(ParsedTree::Level { from, 0, QStringLiteral("body"), false });
+        parsed->run_size = run_size;
+        if (run_size < std::numeric_limits<qint64>::max())
+            findLarge(from, run_size, parsed->large);
+    }
+    tree = std::move(parsed);
+    return true;
+}
+
+// The next run of the content into holder: the elements the last run left
+// open opened again (the same attributes, but for an id, which the first
+// holds), then the content on from where it ended, up to the run's size.
+// Inside the elements open at its end, what follows comes in the next run.
+bool RawHtmlSanitizer::Private::buildRun(QDomDocument& doc, QDomElement holder)
+{
+    edge_before.clear();
+    edge_after.clear();
+    if (!tree || tree->path.isEmpty())
+        return false;
+    QVector<ParsedTree::Level>& path = tree->path;
+    QVector<QDomElement> parents;
+    parents.append(holder);
+    for (int k = 1; k < path.size(); ++k) {
+        QDomElement element = makeElement(path.at(k).node->v.element, doc, tree->offsets);
+        element.removeAttribute(QStringLiteral("id"));
+        parents.last().appendChild(element);
+        parents.append(element);
+        edge_before.append(element.appendChild(doc.createProcessingInstruction(kRunEdgeTarget, QString())));
+    }
+    qint64 cost = 0;
+    bool started = false;
+    while (!path.isEmpty()) {
+        ParsedTree::Level& level = path.last();
+        const GumboVector& children = level.node->v.element.children;
+        if (level.next >= children.length) {
+            path.removeLast();
+            parents.removeLast();
+            continue;
+        }
+        const GumboNode* child = static_cast<const GumboNode*>(children.data[level.next]);
+        const QString kept = standsAs(child, level.kept, level.phrasing);
+        // Never right after a line break: md4c's line end after it goes with it.
+        const GumboNode* previous =
+            level.next > 0 ? static_cast<const GumboNode*>(children.data[level.next - 1]) : nullptr;
+        const bool after_break = previous && isElementNode(previous) && previous->v.element.tag == GUMBO_TAG_BR;
+        if (started && cost >= tree->run_size && !kept.isEmpty() && !after_break)
+            break;
+        started = true;
+        ++level.next;
+        if (!kept.isEmpty() && dividable(child) && tree->large.contains(child)) {
+            const QDomElement element = makeElement(child->v.element, doc, tree->offsets);
+            parents.last().appendChild(element);
+            parents.append(element);
+            const bool phrasing = takesPhrasing(kept, level.phrasing);
+            path.append(ParsedTree::Level { child, 0, kept, phrasing });
+            cost += nodeCost(child);
+            continue;
+        }
+        cost += buildNode(child, parents.last(), doc, tree->offsets);
+    }
+    for (int k = 1; k < parents.size(); ++k)
+        edge_after.append(parents[k].appendChild(doc.createProcessingInstruction(kRunEdgeTarget, QString())));
+    return true;
+}
+
+namespace {
+
+// The elements between the deepest mark still in the run and the run's
+// holder: the cleaning may have unwrapped, renamed or dropped those the
+// marks were put in.
+int keptLevels(const QVector<QDomNode>& marks, const QDomElement& holder)
+{
+    for (int k = marks.size() - 1; k >= 0; --k) {
+        int levels = 0;
+        QDomNode node = marks.at(k).parentNode();
+        while (!node.isNull() && node != holder) {
+            levels += node.isElement() ? 1 : 0;
+            node = node.parentNode();
+        }
+        if (!node.isNull())
+            return levels;
+    }
+    return 0;
+}
+
+void takeOut(const QVector<QDomNode>& marks)
+{
+    for (QDomNode mark : marks) {
+        QDomNode parent = mark.parentNode();
+        if (!parent.isNull())
+            parent.removeChild(mark);
+    }
+}
+
+} // namespace
+
+void RawHtmlSanitizer::Private::settleRunEdges(QDomElement holder, int* open_before, int* open_after)
+{
+    *open_before = keptLevels(edge_before, holder);
+    *open_after = keptLevels(edge_after, holder);
+    takeOut(edge_before);
+    takeOut(edge_after);
+    edge_before.clear();
+    edge_after.clear();
+}
+
+bool RawHtmlSanitizer::Private::parseHtml(const QByteArray& html, bool fragment, QDomDocument& doc,
+                                          QDomElement holder)
+{
+    if (!parseTree(html, fragment, std::numeric_limits<qint64>::max()))
+        return false;
+    buildRun(doc, holder);
+    tree.reset();
     return true;
 }

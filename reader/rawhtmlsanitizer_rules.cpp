@@ -14,6 +14,7 @@ const QString kXlinkNamespace = QStringLiteral("http://www.w3.org/1999/xlink");
 const QString kXmlNamespace = QStringLiteral("http://www.w3.org/XML/1998/namespace");
 const QString kOffsetNamespace = QStringLiteral("urn:x-tavu:raw-html-offset");
 const QString kOffsetName = QStringLiteral("tavu-raw-html:offset");
+const QString kRunEdgeTarget = QStringLiteral("tavu-run-edge");
 
 namespace {
 
@@ -331,6 +332,24 @@ bool isTransparent(const QString& name)
 {
     static const QSet<QString> set = setOf("a ins del map audio video");
     return set.contains(name);
+}
+
+// The children a container takes; others are wrapped into the first kind.
+QStringList containerChildren(const QString& container)
+{
+    if (container == QLatin1String("ul") || container == QLatin1String("ol"))
+        return { QStringLiteral("li") };
+    if (container == QLatin1String("dl"))
+        return { QStringLiteral("dd"), QStringLiteral("dt") };
+    if (container == QLatin1String("table"))
+        return { QStringLiteral("tr"), QStringLiteral("caption"), QStringLiteral("colgroup"),
+                 QStringLiteral("thead"), QStringLiteral("tbody"), QStringLiteral("tfoot") };
+    if (container == QLatin1String("thead") || container == QLatin1String("tbody")
+        || container == QLatin1String("tfoot"))
+        return { QStringLiteral("tr") };
+    if (container == QLatin1String("tr"))
+        return { QStringLiteral("td"), QStringLiteral("th") };
+    return {};
 }
 
 QString svgElementName(const QString& name)

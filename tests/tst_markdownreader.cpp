@@ -12,6 +12,7 @@
 #include "reader/markdownreader.h"
 #include "reader/mdwork.h"
 #include "testsupport.h"
+#include "workeraccess.h"
 
 namespace {
 
@@ -200,6 +201,8 @@ private slots:
     void largeFileReadInRuns();
     void lateFaultReadWhole_data();
     void lateFaultReadWhole();
+    void rawHtmlReadInRuns_data();
+    void rawHtmlReadInRuns();
     void pathologicalManuscriptFinishes();
     void marksNestWithinBound_data();
     void marksNestWithinBound();
@@ -607,6 +610,134 @@ void TestMarkdownReader::lateFaultReadWhole()
     for (const QList<QVariant>& report : qAsConst(reports))
         QVERIFY2(report.at(0).value<Document::ReportLevel>() <= Document::ReportLevel::Warning,
                  qPrintable(report.at(1).toString()));
+}
+
+// A large file holding raw HTML is read a run at a time, each run cleaned
+// before a node of it is handed out, a block larger than a run in parts:
+// by the XML parser, or, where XML cannot read it, from the HTML5 parser's
+// tree. What the reader hands out and reports is what it gives read whole,
+// and the nodes a run holds, counted when its first node is handed out, do
+// not grow with the file.
+void TestMarkdownReader::rawHtmlReadInRuns_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("unit");  // repeated
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<bool>("bounded");     // read in runs that do not grow with it
+
+    // An element left open inside another: the bold one goes on to the end
+    // of the file, all that follows phrasing; the paragraph ends there.
+    const QByteArray bold = "<div>\n<b>unclosed\n</div>\n\n";
+    const QByteArray paragraph = "<div>\n<p>unclosed\n</div>\n\n";
+    QTest::newRow("many paragraphs inside an unclosed bold element")
+        << bold << QByteArray("`a` b *c*\n\n") << QByteArray() << true;
+    QTest::newRow("many paragraphs before a late fault")
+        << QByteArray() << QByteArray("本文の|漢字《かんじ》と^34^。\n\n") << QByteArray("some <b>bold\n") << true;
+    QTest::newRow("one paragraph of code spans inside an unclosed bold element")
+        << bold << QByteArray("`a` b ") << QByteArray("\n") << true;
+    QTest::newRow("paragraph of hard line breaks") << paragraph << QByteArray("`a` b  \n") << QByteArray("c\n") << true;
+    QTest::newRow("emphasis around code spans")
+        << paragraph + "x *" << QByteArray("`a` b ") << QByteArray("c* d\n") << true;
+    QTest::newRow("nested list item inside an unclosed bold element")
+        << bold + "1. x\n   - " << QByteArray("`a` b ") << QByteArray("\n   - y\n2. z\n") << true;
+    QTest::newRow("quotation holding a list") << paragraph + "> q\n>\n> - " << QByteArray("`a` b ") << QByteArray("\n") << true;
+    QTest::newRow("heading") << paragraph + "## " << QByteArray("`a` b ") << QByteArray("\n\ntext\n") << true;
+    QTest::newRow("table of many rows")
+        << paragraph + "| h |\n| --- |\n" << QByteArray("| `a` b |\n") << QByteArray("\n") << true;
+    QTest::newRow("table cell") << paragraph + "| h | i |\n| --- | :-: |\n| " << QByteArray("`a` b ")
+                                << QByteArray(" | c |\n| d | e |\n") << true;
+    // Where only phrasing goes, a table's rows and cells lose their
+    // elements and their text joins: such a table is read in one run.
+    QTest::newRow("table of many rows inside an unclosed bold element")
+        << bold + "| h |\n| --- |\n" << QByteArray("| `a` b |\n") << QByteArray("\n") << false;
+    QTest::newRow("unknown elements between texts")
+        << paragraph + "<p>" << QByteArray("x <font color=\"red\">+a</font>b+ <em>c</em> ") << QByteArray("</p>\n")
+        << true;
+    // Well-formed: read by the XML parser a run at a time, never cut inside
+    // or right after the manuscript's own elements.
+    QTest::newRow("unknown elements between texts in a Markdown paragraph")
+        << QByteArray() << QByteArray("x <font color=\"red\">+a</font>b+ *c* ") << QByteArray("\n") << true;
+    QTest::newRow("unknown elements between texts in a raw paragraph")
+        << QByteArray("<p>") << QByteArray("x <font color=\"red\">+a</font>b+ <em>c</em> ") << QByteArray("</p>\n")
+        << false;
+    QTest::newRow("raw HTML cleaned in every run")
+        << bold << QByteArray("<p onclick=\"x()\" id=\"k\">a <font color=\"red\">b</font></p>\n\n") << QByteArray()
+        << true;
+}
+
+void TestMarkdownReader::rawHtmlReadInRuns()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, unit);
+    QFETCH(QByteArray, after);
+    QFETCH(bool, bounded);
+    struct Read
+    {
+        QString all;
+        QStringList messages;
+        int run_nodes_peak = 0;
+    };
+    const auto countNodes = [](const QDomNode& top) {
+        int count = 0;
+        QVector<QDomNode> stack{top};
+        while (!stack.isEmpty()) {
+            const QDomNode node = stack.takeLast();
+            ++count;
+            for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+                stack.append(child);
+        }
+        return count;
+    };
+    const auto read = [&](int units, int run_bytes) {
+        Read result;
+        const HtmlReaderAccess runs(run_bytes);
+        const QString path = writeFile(QStringLiteral("html5.md"), before + unit.repeated(units) + after);
+        MarkdownReader reader(fileFormat());
+        QSignalSpy reports(&reader, &DocumentReader::messageReported);
+        if (!reader.setContent(path, m_dir.path()))
+            return result;
+        // A run's nodes are counted once, with its first block, before any
+        // is taken from it; the blocks are joined as readAll joins them.
+        MarkdownReader counter(fileFormat());
+        if (!counter.setContent(path, m_dir.path()))
+            return result;
+        QDomDocument seen;
+        while (!counter.atEnd()) {
+            QList<ParagraphItem> list;
+            counter.readParagraph(list);
+            for (const ParagraphItem& item : qAsConst(list)) {
+                const QDomDocument owner = item.dom_node.ownerDocument();
+                if (item.dom_node.isNull() || owner == seen)
+                    continue;
+                seen = owner;
+                result.run_nodes_peak =
+                    qMax(result.run_nodes_peak, countNodes(owner.documentElement()) + countNodes(item.dom_node));
+            }
+        }
+        result.all = readAll(reader);
+        for (const QList<QVariant>& report : qAsConst(reports))
+            result.messages << report.at(1).toString();
+        return result;
+    };
+    const int units = 1500;
+    const int small_runs = 2048;
+    const Read whole = read(units, 1 << 30);
+    const Read parts = read(units, small_runs);
+    QVERIFY(!whole.all.isEmpty());
+    QVERIFY(!whole.all.contains(QStringLiteral("[unfinished]")));
+    int at = 0;
+    while (at < parts.all.size() && at < whole.all.size() && parts.all.at(at) == whole.all.at(at))
+        ++at;
+    QVERIFY2(parts.all == whole.all, qPrintable(QStringLiteral("parts: …%1…\nwhole: …%2…")
+                                                    .arg(parts.all.mid(qMax(0, at - 200), 400),
+                                                         whole.all.mid(qMax(0, at - 200), 400))));
+    QCOMPARE(parts.messages, whole.messages);
+    if (!bounded)
+        return;
+    const Read twice = read(2 * units, small_runs);
+    QVERIFY2(parts.run_nodes_peak > 0 && 2 * twice.run_nodes_peak < 3 * parts.run_nodes_peak,
+             qPrintable(QStringLiteral("peak %1 nodes a run, %2 for twice the file (%3 read whole)")
+                            .arg(parts.run_nodes_peak).arg(twice.run_nodes_peak).arg(whole.run_nodes_peak)));
 }
 
 void TestMarkdownReader::pathologicalManuscriptFinishes()

@@ -1075,6 +1075,17 @@ void TestTextPage::largeMarkdownBlocksInParts_data()
     QTest::newRow("table of many rows") << "| h |\n| --- |\n" << "| `a` b |\n" << "\n" << none;
     QTest::newRow("pictures standing in a paragraph, on pages of their own")
         << "" << "`a` ![p](picture.png) b " << "\n" << int(Document::ImageHandlingType::Fix);
+    // Raw HTML left open sends the file down the HTML5 parser's road.
+    const QString bold = QStringLiteral("<div>\n<b>unclosed\n</div>\n\n");
+    const QString paragraph = QStringLiteral("<div>\n<p>unclosed\n</div>\n\n");
+    QTest::newRow("paragraph of code spans inside an unclosed bold element") << bold << "`a` b " << "\n" << none;
+    QTest::newRow("nested list item after an unclosed paragraph")
+        << paragraph + "1. x\n   - " << "`a` b " << "\n   - y\n2. z\n" << none;
+    QTest::newRow("heading after an unclosed paragraph") << paragraph + "## " << "`a` b " << "\n\ntext\n" << none;
+    QTest::newRow("table cell after an unclosed paragraph")
+        << paragraph + "| h | i |\n| --- | :-: |\n| " << "`a` b " << " | c |\n| d | e |\n" << none;
+    QTest::newRow("pictures in a paragraph inside an unclosed bold element")
+        << bold << "`a` ![p](picture.png) b " << "\n" << int(Document::ImageHandlingType::Fix);
 }
 
 void TestTextPage::largeMarkdownBlocksInParts()
