@@ -487,8 +487,8 @@ public:
     void updateNodeSpan(QDomNode node);
     void prepareSpans(const QDomElement& body);
     MdSpanList lineSpans(const QString& line);
-    void rebuildNodeSpan(QDomNode parent, QDomNode text_node, const MdSpanList& items);
-    void convertMdSpanItemToNode(const MdSpanList& items, QDomElement holder, QDomDocument* doc) const;
+    void rebuildNodeSpan(QDomNode parent, QDomNode text_node, MdSpanList items);
+    void convertMdSpanItemToNode(MdSpanList items, QDomElement holder, QDomDocument* doc) const;
     bool readHtml(const QByteArray& html, const QVector<QPair<int, int>>& unvouched_ranges);
     void reportFindings();
     QString nestingReport(int line, const QString& chapter) const;
@@ -865,12 +865,17 @@ void MarkdownReader::Private::prepareSpans(const QDomElement& body)
     }
 }
 
+// A cached parse is taken from the cache, so its items are held once; a
+// line met again is parsed again.
 MdSpanList MarkdownReader::Private::lineSpans(const QString& line)
 {
     if (!replace_reference_link) {
-        const auto cached = span_cache.constFind(line);
-        if (cached != span_cache.constEnd())
-            return *cached;
+        const auto cached = span_cache.find(line);
+        if (cached != span_cache.end()) {
+            MdSpanList items = std::move(*cached);
+            span_cache.erase(cached);
+            return items;
+        }
     }
     return parseMdSpan(line, format, false, true);
 }
@@ -927,12 +932,12 @@ void MarkdownReader::Private::updateNodeSpan(QDomNode root)
                     }
                     continue;
                 }
-                const MdSpanList line_items = lineSpans(lines.at(l));
-                for (const MdSpanItem& item : line_items) {
+                MdSpanList line_items = lineSpans(lines.at(l));
+                for (const MdSpanItem& item : qAsConst(line_items)) {
                     if (item.kind != Text || item.ruby_form != 0)
                         plain = false;
                 }
-                items.append(line_items);
+                items.append(std::move(line_items));
             }
             if (plain) {
                 // Nothing but text: leave the node alone when it reads the same.
@@ -942,7 +947,7 @@ void MarkdownReader::Private::updateNodeSpan(QDomNode root)
                 if (joined == data)
                     continue;
             }
-            rebuildNodeSpan(node, child, items);
+            rebuildNodeSpan(node, child, std::move(items));
             node.removeChild(child);
         } else if (child.isText() && !child.isCDATASection()) {
             continue;  // blank
@@ -952,11 +957,11 @@ void MarkdownReader::Private::updateNodeSpan(QDomNode root)
     }
 }
 
-void MarkdownReader::Private::rebuildNodeSpan(QDomNode parent, QDomNode text_node, const MdSpanList& items)
+void MarkdownReader::Private::rebuildNodeSpan(QDomNode parent, QDomNode text_node, MdSpanList items)
 {
     QDomDocument* doc = html_reader.document();
     QDomElement holder = doc->createElement(QStringLiteral("body"));
-    convertMdSpanItemToNode(items, holder, doc);
+    convertMdSpanItemToNode(std::move(items), holder, doc);
     QDomNode after = text_node;
     for (QDomNode block = holder.firstChild(); !block.isNull(); block = block.nextSibling()) {
         if (!block.isElement())
@@ -971,25 +976,52 @@ void MarkdownReader::Private::rebuildNodeSpan(QDomNode parent, QDomNode text_nod
     }
 }
 
-void MarkdownReader::Private::convertMdSpanItemToNode(const MdSpanList& items, QDomElement holder,
-                                                      QDomDocument* doc) const
+// Each item is taken from the list as its nodes are made: a dense line's
+// items and its nodes are not held in full at once.
+void MarkdownReader::Private::convertMdSpanItemToNode(MdSpanList items, QDomElement holder, QDomDocument* doc) const
 {
     if (items.isEmpty())
         return;
+    // The nodes made are held by the page until it is written. Text nodes
+    // and the spans of a class are copies of one made first: a copy shares
+    // its node name, and its attribute's, where each node made anew holds
+    // names of its own (a dense line makes hundreds of thousands).
+    const auto element = [doc](const QString& tag) {
+        MdWork::hold();
+        return doc->createElement(tag);
+    };
+    const QDomText blank_text = doc->createTextNode(QString());
+    const auto textNode = [&blank_text](const QString& text) {
+        MdWork::hold();
+        QDomText made = blank_text.cloneNode(false).toText();
+        made.setData(text);
+        return made;
+    };
+    QHash<QString, QDomElement> span_of_class;
     QVector<QDomElement> stack;
-    stack.append(doc->createElement(QStringLiteral("p")));
+    stack.append(element(QStringLiteral("p")));
     holder.appendChild(stack.last());
-    auto push = [&stack, doc](const QString& tag) -> QDomElement {
+    auto push = [&stack, &element](const QString& tag) -> QDomElement {
         MdWork::count();
-        QDomElement element = doc->createElement(tag);
-        stack.last().appendChild(element);
-        stack.append(element);
-        return element;
+        QDomElement made = element(tag);
+        stack.last().appendChild(made);
+        stack.append(made);
+        return made;
     };
-    auto pushSpan = [&push](const QString& css_class) {
-        push(QStringLiteral("span")).setAttribute(QStringLiteral("class"), css_class);
+    auto pushSpan = [&stack, &span_of_class, doc](const QString& css_class) {
+        MdWork::count();
+        MdWork::hold();
+        QDomElement& first = span_of_class[css_class];
+        if (first.isNull()) {
+            first = doc->createElement(QStringLiteral("span"));
+            first.setAttribute(QStringLiteral("class"), css_class);
+        }
+        QDomElement made = first.cloneNode(false).toElement();
+        stack.last().appendChild(made);
+        stack.append(made);
     };
-    for (const MdSpanItem& item : items) {
+    while (!items.isEmpty()) {
+        const MdSpanItem item = items.takeFirst();
         QDomElement top = stack.last();
         const QString top_name = top.tagName();
         if (top_name == QLatin1String("img")) {
@@ -1016,24 +1048,24 @@ void MarkdownReader::Private::convertMdSpanItemToNode(const MdSpanList& items, Q
                 const QStringList chars = characters(item.text);
                 const QStringList parts = item.reading.split(QLatin1Char('|'));
                 auto appendRt = [&](const QString& reading) {
-                    QDomElement rt = doc->createElement(QStringLiteral("rt"));
+                    QDomElement rt = element(QStringLiteral("rt"));
                     if (!reading.isEmpty())
-                        rt.appendChild(doc->createTextNode(reading));
+                        rt.appendChild(textNode(reading));
                     top.appendChild(rt);
                 };
                 if (item.ruby_form == 3 && chars.size() >= 2 && parts.size() == chars.size()) {
                     for (int k = 0; k < chars.size(); ++k) {
-                        top.appendChild(doc->createTextNode(chars.at(k)));
+                        top.appendChild(textNode(chars.at(k)));
                         appendRt(parts.at(k));
                     }
                 } else {
                     if (!item.text.isEmpty())
-                        top.appendChild(doc->createTextNode(item.text));
+                        top.appendChild(textNode(item.text));
                     appendRt(item.ruby_form == 3 ? parts.join(QString()) : item.reading);
                 }
             } else if (!item.text.isEmpty()) {
                 MdWork::count();
-                top.appendChild(doc->createTextNode(item.text));
+                top.appendChild(textNode(item.text));
             }
             break;
         case TateChuYoko:
@@ -1085,14 +1117,14 @@ void MarkdownReader::Private::convertMdSpanItemToNode(const MdSpanList& items, Q
                 QStringLiteral("href"), item.is_email ? QStringLiteral("mailto:") + item.destination : item.destination);
             break;
         case LineBreak:
-            top.appendChild(doc->createElement(QStringLiteral("br")));
-            top.appendChild(doc->createTextNode(QStringLiteral("\n")));
+            top.appendChild(element(QStringLiteral("br")));
+            top.appendChild(textNode(QStringLiteral("\n")));
             break;
         case ParagraphBreak:
             if (top.hasChildNodes()) {
                 stack.removeLast();
-                holder.appendChild(doc->createTextNode(QStringLiteral("\n")));
-                stack.append(doc->createElement(QStringLiteral("p")));
+                holder.appendChild(textNode(QStringLiteral("\n")));
+                stack.append(element(QStringLiteral("p")));
                 holder.appendChild(stack.last());
             }
             break;

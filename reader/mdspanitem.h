@@ -12,16 +12,19 @@ struct MdSpanItem
 {
     quint64 kind = MdSpanKind::Text;
     QString text;                 // plain text
-    int ruby_form = 0;            // inside a ruby: 1 bar forms, 3 curly form
     QString reading;              // inside a ruby: the reading of this text
-    int link_form = 0;            // 0 inline, 1 full, 2 collapsed, 3 shortcut reference, 4 definition
     QString destination;          // as written while collected, encoded by the URL rule once whole
     QString title;
     QString label;                // reference label of a reference link or definition
+    MdCountedList<MdSpanItem> children;  // link text or parenthesis group while the scan runs
+    int ruby_form = 0;            // inside a ruby: 1 bar forms, 3 curly form
+    int link_form = 0;            // 0 inline, 1 full, 2 collapsed, 3 shortcut reference, 4 definition
+    int position = -1;            // index in the scanned text where a marker began
     bool is_image = false;
     bool is_email = false;
-    MdCountedList<MdSpanItem> children;  // link text or parenthesis group while the scan runs
-    int position = -1;            // index in the scanned text where a marker began
+    // Ordered so that the record packs tight: a dense line holds hundreds
+    // of thousands of them.
+    MdHeldRecord held;
 };
 
 // The span parser's items, in a list that counts its work.

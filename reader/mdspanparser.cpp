@@ -287,8 +287,10 @@ void MdSpanParser::refactorCompositeTag(MdSpanList& items, quint64 b, quint64 c)
         result.append(item);
         result.last().kind = second | closing;
     };
+    // Each item is taken from the old list as it moves, so no item is held
+    // twice.
     for (int k = 0; k < n; ++k) {
-        const MdSpanItem& item = items.at(k);
+        const MdSpanItem item = items.takeFirst();
         if (item.kind == combined) {
             const int close_b = closer_b.at(k);
             const int close_c = closer_c.at(k);
@@ -320,12 +322,15 @@ void MdSpanParser::refactorTagStratum(MdSpanList& items)
     items = std::move(flat);
 }
 
-void MdSpanParser::appendFlattened(const MdSpanList& from, MdSpanList& to)
+// Takes the items of from (emptied) as it appends them: a line's items are
+// held once, not once in each list.
+void MdSpanParser::appendFlattened(MdSpanList& from, MdSpanList& to)
 {
     const auto plain = [](const MdSpanItem& item) {
         return item.kind == Text && item.ruby_form == 0 && item.reading.isEmpty();
     };
-    for (const MdSpanItem& item : from) {
+    while (!from.isEmpty()) {
+        MdSpanItem item = from.takeFirst();
         if (item.kind == Link || item.kind == Group) {
             if (item.kind == Link) {
                 to.append(item);
@@ -364,8 +369,9 @@ void MdSpanParser::extractReferenceLinkDefinition(MdSpanList& items)
     MdSpanList kept;
     kept.reserve(n);
     for (int k = 0; k < n; ++k) {
+        const MdSpanItem item = items.takeFirst();
         if (!taken.at(k))
-            kept.append(items.at(k));
+            kept.append(item);
     }
     items = std::move(kept);
 }
@@ -386,11 +392,7 @@ void MdSpanParser::refactorNewLine(MdSpanList& items) const
     int leading = 0;
     while (leading < items.size() && items.at(leading).kind == LineBreak)
         ++leading;
-    if (leading > 0) {
-        MdSpanList rest;
-        rest.reserve(items.size() - leading);
-        for (int k = leading; k < items.size(); ++k)
-            rest.append(items.at(k));
-        items = std::move(rest);
-    }
+    // The list gives up its front at no cost to the rest.
+    for (int k = 0; k < leading; ++k)
+        items.takeFirst();
 }

@@ -96,7 +96,7 @@ private:
     void postProcess(MdSpanList& items);
     void refactorCompositeTag(MdSpanList& items, quint64 b, quint64 c);
     void refactorTagStratum(MdSpanList& items);
-    void appendFlattened(const MdSpanList& from, MdSpanList& to);
+    void appendFlattened(MdSpanList& from, MdSpanList& to);
     void extractReferenceLinkDefinition(MdSpanList& items);
     void refactorNewLine(MdSpanList& items) const;
     void appendText(QString& text, QChar c, bool& hard_break, quint64 kind_before) const;

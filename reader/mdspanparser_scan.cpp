@@ -1328,8 +1328,12 @@ bool MdSpanParser::SpanScan::stepRuby(int i, const Char& x, Flow& flow)
 int MdSpanParser::parseSpan(const QString& text, int start, MdSpanList& items, QChar terminator,
                             bool parent_is_image, int depth, int marks_outside, bool* terminated)
 {
-    SpanScan scan(*this, text, start, items, terminator, parent_is_image, depth, marks_outside, terminated);
-    const int last_examined = scan.run();
+    int last_examined;
+    {
+        // The state kept per position goes before the passes after the scan.
+        SpanScan scan(*this, text, start, items, terminator, parent_is_image, depth, marks_outside, terminated);
+        last_examined = scan.run();
+    }
     postProcess(items);
     return last_examined;
 }

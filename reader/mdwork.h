@@ -16,7 +16,29 @@
 namespace MdWork {
 inline thread_local qint64 steps = 0;
 inline void count(qint64 n = 1) { steps += n; }
+
+// The records held at once: span items alive, and the nodes the reader has
+// built for the page (which keeps them until it is written). A test resets
+// both and asks how high held went: a pass that copies a whole list, or
+// keeps the items until the nodes are all built, shows there.
+inline thread_local qint64 held = 0;
+inline thread_local qint64 most_held = 0;
+inline void hold(qint64 n = 1)
+{
+    held += n;
+    if (held > most_held)
+        most_held = held;
 }
+}
+
+// A member that counts its record as held while it lives.
+struct MdHeldRecord
+{
+    MdHeldRecord() { MdWork::hold(); }
+    MdHeldRecord(const MdHeldRecord&) { MdWork::hold(); }
+    MdHeldRecord& operator=(const MdHeldRecord&) = default;
+    ~MdHeldRecord() { MdWork::held -= 1; }
+};
 
 // A list that counts its work: an item read or written through it is one
 // step, an insertion or removal costs the items it shifts, a copy the items
@@ -125,6 +147,28 @@ public:
     {
         MdWork::count();
         return m_items.takeLast();
+    }
+    // The list gives up its first item at no cost to the others (QList
+    // keeps room at its front): a pass that consumes a list from the front
+    // while it builds the next holds each item once.
+    T takeFirst()
+    {
+        MdWork::count();
+        return m_items.takeFirst();
+    }
+    // The items of other, taken from it: moved whole into an empty list,
+    // otherwise each taken from other's front as it is appended.
+    void append(MdCountedList&& other)
+    {
+        if (m_items.isEmpty()) {
+            m_items = std::move(other.m_items);
+            other.m_items.clear();
+            return;
+        }
+        MdWork::count(other.size());
+        m_items.reserve(m_items.size() + other.size());
+        while (!other.m_items.isEmpty())
+            m_items.append(other.m_items.takeFirst());
     }
 
     iterator begin() { return iterator(m_items.begin()); }

@@ -206,6 +206,8 @@ private slots:
     void pathologicalManuscriptFinishes();
     void marksNestWithinBound_data();
     void marksNestWithinBound();
+    void denseLineHoldsItsRecordsOnce_data();
+    void denseLineHoldsItsRecordsOnce();
     void plainLineIsOneRun_data();
     void plainLineIsOneRun();
     void oneLine_data();
@@ -842,6 +844,69 @@ void TestMarkdownReader::marksNestWithinBound()
                  qPrintable(QStringLiteral("%1 levels: %2 steps; %3 levels: %4 steps")
                                     .arg(levels).arg(once.work).arg(2 * levels).arg(twice.work)));
     }
+}
+
+// One line thick with marks: the records held at once while it is read (the
+// span parser's items, and the nodes built from them, which the page keeps)
+// stay near the larger of the two, never both in full, nor the items twice
+// (a pass after the scan copying the list, the nodes built while every item
+// is still held). Twice the line holds about twice the records.
+void TestMarkdownReader::denseLineHoldsItsRecordsOnce_data()
+{
+    QTest::addColumn<QByteArray>("unit");  // repeated on one line
+
+    QTest::newRow("emphasis dots and doubled angle brackets") << QByteArray("+a+ b 《《c》》 d ");
+    QTest::newRow("sesame dots and tate-chu-yoko") << QByteArray("++a++ b ^12^ c ");
+    QTest::newRow("bar ruby") << QByteArray("|漢字《かんじ》と");
+    QTest::newRow("curly ruby") << QByteArray("{漢字|かん|じ}と");
+    QTest::newRow("parentheses around marks") << QByteArray("(+a+) b ");
+    QTest::newRow("emphasis and code spans left to md4c, around dots") << QByteArray("*a* `b` +c+ ");
+}
+
+void TestMarkdownReader::denseLineHoldsItsRecordsOnce()
+{
+    QFETCH(QByteArray, unit);
+    struct Read
+    {
+        qint64 items = 0;  // the line's items, as the parser hands them out
+        qint64 nodes = 0;  // built from them
+        qint64 most = 0;   // records held at once
+        QString text;
+    };
+    const auto read = [&](int units) {
+        Read result;
+        const QByteArray line = unit.repeated(units).trimmed();
+        MarkdownReader reader(fileFormat());
+        result.items = reader.parseMdSpan(QString::fromUtf8(line), false).size();
+        const QString path = writeFile(QStringLiteral("dense.md"), line + "\n");
+        const qint64 before = MdWork::held;
+        MdWork::most_held = before;
+        if (!reader.setContent(path, m_dir.path()))
+            return result;
+        while (!reader.atEnd()) {
+            QList<ParagraphItem> list;
+            reader.readParagraph(list);
+            for (const ParagraphItem& item : qAsConst(list))
+                result.text += item.dom_node.toElement().text();
+        }
+        // The items are gone; the nodes stay with the page.
+        result.nodes = MdWork::held - before;
+        result.most = MdWork::most_held - before;
+        return result;
+    };
+    const int units = 1000;
+    const Read once = read(units);
+    QVERIFY(once.items > units && once.nodes > units);
+    QVERIFY(!once.text.isEmpty());
+    const qint64 larger = qMax(once.items, once.nodes);
+    // Room for the scan's own records: a parenthesis group stands in the
+    // line's list as an item of its own until its items take its place.
+    QVERIFY2(8 * once.most <= 13 * larger + 1024,
+             qPrintable(QStringLiteral("%1 items, %2 nodes, %3 held at once")
+                                .arg(once.items).arg(once.nodes).arg(once.most)));
+    const Read twice = read(2 * units);
+    QVERIFY2(2 * twice.most <= 5 * once.most,
+             qPrintable(QStringLiteral("%1 held at once; %2 for twice the line").arg(once.most).arg(twice.most)));
 }
 
 // Lines without any mark character skip the span parser when a file is read;
