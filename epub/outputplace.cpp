@@ -56,11 +56,10 @@ bool OutputPlace::Identity::operator==(const Identity& other) const
            && size == other.size && modified_s == other.modified_s && modified_ns == other.modified_ns;
 }
 
-OutputPlace::Identity OutputPlace::entryOf(const QByteArray& path)
+OutputPlace::Identity OutputPlace::identityOf(int looked, const struct stat& info)
 {
     Identity identity;
-    struct stat info;
-    if (::lstat(path.constData(), &info) != 0)
+    if (looked != 0)
         return identity;
     identity.known = true;
     identity.device = info.st_dev;
@@ -72,20 +71,18 @@ OutputPlace::Identity OutputPlace::entryOf(const QByteArray& path)
     return identity;
 }
 
+OutputPlace::Identity OutputPlace::entryOf(const QByteArray& path)
+{
+    struct stat info;
+    const int looked = ::lstat(path.constData(), &info);
+    return identityOf(looked, info);
+}
+
 OutputPlace::Identity OutputPlace::targetOf(const QByteArray& path)
 {
-    Identity identity;
     struct stat info;
-    if (::stat(path.constData(), &info) != 0)
-        return identity;
-    identity.known = true;
-    identity.device = info.st_dev;
-    identity.inode = info.st_ino;
-    identity.type = info.st_mode & S_IFMT;
-    identity.size = info.st_size;
-    identity.modified_s = info.st_mtim.tv_sec;
-    identity.modified_ns = info.st_mtim.tv_nsec;
-    return identity;
+    const int looked = ::stat(path.constData(), &info);
+    return identityOf(looked, info);
 }
 
 OutputPlace OutputPlace::look(const QString& path)

@@ -58,6 +58,8 @@ private:
         bool operator==(const Identity& other) const;
         bool operator!=(const Identity& other) const { return !(*this == other); }
     };
+    // What lstat or stat found, looked being what it gave.
+    static Identity identityOf(int looked, const struct stat& info);
     static Identity entryOf(const QByteArray& path);   // the entry itself (a link as a link)
     static Identity targetOf(const QByteArray& path);  // what it leads to
     bool stillHeld(const QByteArray& path) const;

@@ -106,10 +106,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 0:
         body = sanitizer.parseFragment(QString::fromUtf8(bytes), doc);
         break;
-    case 1:
-        if (sanitizer.parseDocument(QByteArray(kHead) + bytes + kTail, doc))
+    case 1: {
+        const QByteArray html = QByteArray(kHead) + bytes + kTail;
+        if (sanitizer.parseDocument(html, doc))
             body = doc.documentElement().firstChildElement(QStringLiteral("body"));
+        // The same read a run at a time, as a large chapter is: each run a
+        // page fit for a book, taking up the elements the one before left open.
+        RawHtmlSanitizer runs;
+        if (!body.isNull() && runs.beginDocument(html, 64)) {
+            QDomDocument part;
+            int open_before = 0;
+            int open_after = 0;
+            int left_open = 0;
+            while (runs.nextRun(part, &open_before, &open_after)) {
+                FUZZ_CHECK(open_before == left_open);
+                left_open = open_after;
+                checkPage(part.documentElement().firstChildElement(QStringLiteral("body")));
+            }
+            FUZZ_CHECK(left_open == 0);
+        }
         break;
+    }
     default: {
         // As the Markdown reader reads md4c's output: XML first.
         const QByteArray html = QByteArray(kHead) + bytes + kTail;

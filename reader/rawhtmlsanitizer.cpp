@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <limits>
 
 #include "document/urlrules.h"
 #include "reader/mdentitytable.h"
@@ -135,6 +136,24 @@ QString attributeKey(const QDomAttr& attribute, Space space)
 
 // ---- public part ----
 
+namespace {
+
+// doc made anew as a page: html, a head with its title, and the body given.
+QDomElement newPage(QDomDocument& doc)
+{
+    doc = QDomDocument();
+    QDomElement root = doc.createElement(QStringLiteral("html"));
+    QDomElement head = doc.createElement(QStringLiteral("head"));
+    head.appendChild(doc.createElement(QStringLiteral("title")));
+    root.appendChild(head);
+    QDomElement body = doc.createElement(QStringLiteral("body"));
+    root.appendChild(body);
+    doc.appendChild(root);
+    return body;
+}
+
+} // namespace
+
 RawHtmlSanitizer::RawHtmlSanitizer() : d(new Private)
 {
     d->entities = MdEntityTable::table();
@@ -154,21 +173,15 @@ void RawHtmlSanitizer::setLineMap(const LineMap& map)
 
 bool RawHtmlSanitizer::parseDocument(const QByteArray& html, QDomDocument& doc)
 {
-    d->reset();
-    d->source = html;
-    doc = QDomDocument();
-    QDomElement root = doc.createElement(QStringLiteral("html"));
-    QDomElement head = doc.createElement(QStringLiteral("head"));
-    head.appendChild(doc.createElement(QStringLiteral("title")));
-    root.appendChild(head);
-    QDomElement body = doc.createElement(QStringLiteral("body"));
-    root.appendChild(body);
-    doc.appendChild(root);
-    if (!d->parseHtml(html, false, doc, body)) {
+    if (!beginDocument(html, std::numeric_limits<qint64>::max())) {
         doc = QDomDocument();
         return false;
     }
-    d->walk(body, Space::Html, false);
+    int open_before = 0;
+    int open_after = 0;
+    if (!nextRun(doc, &open_before, &open_after))
+        newPage(doc);  // a body with nothing in it
+    d->tree.reset();
     return true;
 }
 
@@ -181,14 +194,7 @@ bool RawHtmlSanitizer::beginDocument(const QByteArray& html, qint64 run_size)
 
 bool RawHtmlSanitizer::nextRun(QDomDocument& doc, int* open_before, int* open_after)
 {
-    doc = QDomDocument();
-    QDomElement root = doc.createElement(QStringLiteral("html"));
-    QDomElement head = doc.createElement(QStringLiteral("head"));
-    head.appendChild(doc.createElement(QStringLiteral("title")));
-    root.appendChild(head);
-    QDomElement body = doc.createElement(QStringLiteral("body"));
-    root.appendChild(body);
-    doc.appendChild(root);
+    const QDomElement body = newPage(doc);
     if (!d->buildRun(doc, body)) {
         d->tree.reset();
         doc = QDomDocument();
