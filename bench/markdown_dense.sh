@@ -4,13 +4,17 @@
 # ...), of emphasis ("*a* b *c* d" ...) and of emphasis dots of the system's
 # own ("+a+ b 《《c》》 d" ...), then the same spans with no paragraph break at
 # all, in one paragraph, one list item, one quotation, one heading and one
-# table cell. Prints each one's wall time and peak memory, its time as a
-# multiple of the plain paragraphs' and its memory beyond theirs (target: at
-# most 100 MB for each megabyte of text), beside BASELINE_CLI's when given.
-# Then 10 MB of code spans on one line, and 10 MB of emphasis dots on one
-# line, each under a 4 GiB limit of address space ("ulimit -v"), which must
-# end with a book or a clear line and exit 1, never an abort. The code span paragraphs, the densest of many blocks, are last
-# set beside the targets, fastest of RUNS: under 3 s and 150 MB. SIZE_MB
+# table cell, the system's other marks on one line, and code span
+# paragraphs after raw HTML: left open or nested too deep (read by the
+# HTML5 parser), and well-formed but told with its line. Prints each one's
+# wall time and peak memory, its time as a multiple of the plain
+# paragraphs' and its memory beyond theirs (target: at most 100 MB for each
+# megabyte of text), beside BASELINE_CLI's when given. Then 10 MB of code
+# spans on one line, of emphasis dots on one line and of code span
+# paragraphs after raw HTML left open, each under a 4 GiB limit of address
+# space ("ulimit -v"), which must end with a book or a clear line and exit
+# 1, never an abort. The code span paragraphs, the densest of many blocks,
+# are last set beside the targets, fastest of RUNS: under 3 s and 150 MB. SIZE_MB
 # (default 1) sets the size of each 1 MB shape, LARGE_MB (default 10) that
 # of the one-line shape under the limit.
 #

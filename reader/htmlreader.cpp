@@ -23,7 +23,8 @@ class HtmlReader::Private
 public:
     explicit Private(HtmlReader* owner) : q(owner) {}
 
-    bool parse(const QByteArray& data);
+    // from and to: the bytes of the source data stands for, all of it by default.
+    bool parse(const QByteArray& data, int from = 0, int to = -1);
     bool findBody();
     bool load(const QByteArray& data);
     // raw: the byte ranges the cleaning may change (the manuscript's own
@@ -50,6 +51,9 @@ public:
     int body_end = 0;        // the body's end tag
     QVector<int> run_ends;   // where each run of body children ends
     int next_run = 0;
+    // The bytes of the source the tree in hand was read from, [from, to).
+    int tree_from = 0;
+    int tree_to = 0;
     // A body child too large for one run is cut between its children, and
     // further down where one of them is too large in turn: the elements
     // open where a run ends (the tags of open_tags, outermost first) are
@@ -230,7 +234,7 @@ QByteArray HtmlReader::Private::chunkDocument(int index) const
 
 bool HtmlReader::Private::parseRun(int index)
 {
-    const bool parsed = parse(chunkDocument(index));
+    const bool parsed = parse(chunkDocument(index), index == 0 ? body_begin : run_ends.at(index - 1), run_ends.at(index));
     open_before = index == 0 ? 0 : run_open.at(index - 1).size();
     open_after = run_open.at(index).size();
     return parsed;
@@ -312,8 +316,10 @@ bool HtmlReader::Private::load(const QByteArray& data)
     return parse(data);
 }
 
-bool HtmlReader::Private::parse(const QByteArray& data)
+bool HtmlReader::Private::parse(const QByteArray& data, int from, int to)
 {
+    tree_from = from;
+    tree_to = to < 0 ? data.size() : to;
     open_before = 0;
     open_after = 0;
     at_run_start = true;
@@ -465,6 +471,11 @@ void HtmlReader::readParagraph(QList<ParagraphItem>& list)
 bool HtmlReader::atEnd()
 {
     return d->cursor.isNull() && !(d->next_run > 0 && d->next_run < d->run_ends.size()) && !d->run_source;
+}
+
+QPair<int, int> HtmlReader::treeBytes() const
+{
+    return qMakePair(d->tree_from, d->tree_to);
 }
 
 QDomDocument* HtmlReader::document()

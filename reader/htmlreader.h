@@ -56,6 +56,10 @@ public:
     // next setContent only.
     void setUnvouchedRanges(const QVector<QPair<int, int>>& ranges);
 
+    // The bytes of the last setContent(QByteArray) that the tree in hand,
+    // the whole document's or a run's, was read from, as [begin, end).
+    QPair<int, int> treeBytes() const;
+
     // Why the last parse failed, in the parser's words. Empty when it did
     // not fail in the parser.
     QString errorMessage() const;

@@ -640,9 +640,13 @@ void MarkdownReader::Private::reportFindings()
         fresh = fresh || !reported_kinds.contains(finding.kind);
     if (!fresh)
         return;
-    // A tree the XML parser read has no lines yet.
-    if (std::any_of(findings.cbegin(), findings.cend(), [](const RawHtmlSanitizer::Finding& f) { return f.line == 0; })) {
-        sanitizer->locate(converted_html);
+    // A tree the XML parser read has no lines yet: they are looked for in
+    // the bytes it was read from.
+    if (std::any_of(findings.cbegin(), findings.cend(), [this](const RawHtmlSanitizer::Finding& f) {
+            return f.line == 0 && !reported_kinds.contains(f.kind);
+        })) {
+        const QPair<int, int> read = html_reader.treeBytes();
+        sanitizer->locate(converted_html, read.first, read.second);
         findings = sanitizer->findings();
     }
     const QString chapter = QDir::toNativeSeparators(file_info.filePath());

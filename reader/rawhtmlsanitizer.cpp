@@ -447,19 +447,35 @@ void RawHtmlSanitizer::fitContentModel(QDomElement element)
     }
 }
 
-void RawHtmlSanitizer::locate(const QByteArray& html)
+qint64 RawHtmlSanitizer::located_bytes = 0;
+
+void RawHtmlSanitizer::locate(const QByteArray& html, int from, int to)
 {
     bool unknown = false;
     for (const Finding& finding : qAsConst(d->findings))
         unknown = unknown || finding.line == 0;
     if (!unknown)
         return;
+    if (to < 0 || to > html.size())
+        to = html.size();
+    from = qBound(0, from, to);
+    // Lines come from the map, which takes offsets in the whole of html;
+    // without one they are counted in the bytes read, so all are read.
+    if (!d->line_map) {
+        from = 0;
+        to = html.size();
+    }
+    const QByteArray window = from == 0 && to == html.size() ? html : html.mid(from, to - from);
     RawHtmlSanitizer scratch;
     scratch.d->url_rule = d->url_rule;
-    scratch.d->line_map = d->line_map;
+    if (d->line_map) {
+        const LineMap map = d->line_map;
+        scratch.d->line_map = [map, from](int offset) { return map(offset + from); };
+    }
+    located_bytes += window.size();
     // Only the findings are wanted: the tree is built a run at a time and let go.
     const qint64 kRunSize = 256 * 1024;
-    if (!scratch.beginDocument(html, kRunSize))
+    if (!scratch.beginDocument(window, kRunSize))
         return;
     QDomDocument doc;
     int open_before = 0;
@@ -475,8 +491,8 @@ void RawHtmlSanitizer::locate(const QByteArray& html)
         // link in a link) is found by its first start tag.
         if (finding.line == 0 && finding.kind.startsWith(QLatin1String("nesting:"))) {
             const QByteArray tag = "<" + finding.kind.mid(8).toUtf8();
-            for (int at = 0; (at = html.indexOf(tag, at)) >= 0; at += tag.size()) {
-                const char after = at + tag.size() < html.size() ? html.at(at + tag.size()) : '\0';
+            for (int at = 0; (at = window.indexOf(tag, at)) >= 0; at += tag.size()) {
+                const char after = at + tag.size() < window.size() ? window.at(at + tag.size()) : '\0';
                 if (after == '>' || after == '/' || after == ' ' || after == '\t' || after == '\n' || after == '\r') {
                     finding.line = scratch.d->lineOf(at);
                     break;

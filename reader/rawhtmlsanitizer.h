@@ -97,8 +97,12 @@ public:
     void sanitize(QDomElement element);
 
     // Gives the findings of sanitize() their lines, by reading html (the
-    // bytes the XML parser read) once more with the HTML5 parser.
-    void locate(const QByteArray& html);
+    // bytes the XML parser read) once more with the HTML5 parser: only its
+    // bytes [from, to), where the tree that was cleaned came from, when a
+    // line map is set. A finding not met there keeps no line.
+    void locate(const QByteArray& html, int from = 0, int to = -1);
+    // The bytes locate() has read, for the tests.
+    static qint64 located_bytes;
 
     // The content model, as the last step of the raw-HTML road: once every
     // rewrite after the cleaning is done (a link that became a span), each

@@ -11,6 +11,7 @@
 
 #include "reader/markdownreader.h"
 #include "reader/mdwork.h"
+#include "reader/rawhtmlsanitizer.h"
 #include "testsupport.h"
 #include "workeraccess.h"
 
@@ -550,6 +551,7 @@ void TestMarkdownReader::largeFileReadInRuns()
     QSignalSpy reports(&late, &DocumentReader::messageReported);
     const QByteArray tail = "<p onclick=\"steal()\">late</p>\n\n<script>alert(1)</script>\n";
     const QString path = writeFile(QStringLiteral("many-late-html.md"), block.repeated(copies) + tail);
+    const qint64 located_before = RawHtmlSanitizer::located_bytes;
     QVERIFY(late.setContent(path, m_dir.path()));
     QCOMPARE(reports.count(), 0);
     const QString late_all = readAll(late);
@@ -564,6 +566,9 @@ void TestMarkdownReader::largeFileReadInRuns()
     const QString last_line = QString::number(block.count('\n') * copies + 1);
     QVERIFY2(messages.join(QLatin1Char('\n')).contains(QStringLiteral("line ") + last_line),
              qPrintable(messages.join(QLatin1Char('\n'))));
+    // Their lines are found in the run the findings came from, not in the file.
+    const qint64 located = RawHtmlSanitizer::located_bytes - located_before;
+    QVERIFY2(located > 0 && located < 2 * HtmlReader::runBytes(), qPrintable(QString::number(located)));
 
     // A fault in the last run sends the whole chapter to the HTML5 parser.
     MarkdownReader broken(fileFormat());
