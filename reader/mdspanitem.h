@@ -7,7 +7,9 @@
 #include "reader/mdwork.h"
 
 // One run of the span parser's output: plain text, or a marker that opens or
-// closes an inline construct (kind plus MdSpanKind::Closing).
+// closes an inline construct (kind plus MdSpanKind::Closing). Its fields
+// are ordered so that it packs tight: a dense line holds hundreds of
+// thousands of them.
 struct MdSpanItem
 {
     quint64 kind = MdSpanKind::Text;
@@ -22,8 +24,6 @@ struct MdSpanItem
     int position = -1;            // index in the scanned text where a marker began
     bool is_image = false;
     bool is_email = false;
-    // Ordered so that the record packs tight: a dense line holds hundreds
-    // of thousands of them.
     MdHeldRecord held;
 };
 
