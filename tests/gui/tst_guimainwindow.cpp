@@ -137,6 +137,9 @@ private:
     // The make page's path "old.epub" in `folder`, its Select button
     // clicked: the save dialog shown, its offered name selected whole.
     static void openBookPathDialog(GuiTest::MainWindow& w, const QString& folder, QFileDialog*& chooser);
+    // The file dialog once it shows, ready for keys, and its name field;
+    // both null when it does not show.
+    static void shownFileDialog(QFileDialog*& chooser, QLineEdit*& name);
     // A book filled and saved as project, with the make page's details open:
     // its style sheet switch, enabled.
     QObject* styleSheetSwitch(GuiTest::MainWindow& w, const QString& project, const QString& title);
@@ -290,14 +293,26 @@ void TestGuiMainWindow::openBookPathDialog(GuiTest::MainWindow& w, const QString
     w.item(QStringLiteral("pathTextField"))->setProperty("text", folder + QStringLiteral("/old.epub"));
     QVERIFY(w.click(QStringLiteral("selectPathButton")));
     QFileDialog* shown = nullptr;
-    QTRY_VERIFY((shown = GuiTest::visibleFileDialog()) != nullptr);
-    QVERIFY(QTest::qWaitForWindowExposed(shown->windowHandle()));
-    QVERIFY(GuiTest::activate(shown->windowHandle()));
-    auto* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    QVERIFY(name);
+    QLineEdit* name = nullptr;
+    shownFileDialog(shown, name);
+    QVERIFY(shown);
     QTRY_COMPARE(name->selectedText(), QStringLiteral("old"));
     name->selectAll();
     chooser = shown;
+}
+
+void TestGuiMainWindow::shownFileDialog(QFileDialog*& chooser, QLineEdit*& name)
+{
+    chooser = nullptr;
+    name = nullptr;
+    QFileDialog* shown = nullptr;
+    QTRY_VERIFY((shown = GuiTest::visibleFileDialog()) != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(shown->windowHandle()));
+    QVERIFY(GuiTest::activate(shown->windowHandle()));
+    QLineEdit* field = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(field);
+    chooser = shown;
+    name = field;
 }
 
 void TestGuiMainWindow::setToolPath(GuiTest::MainWindow& w, const QString& field, const QString& value)
@@ -751,12 +766,10 @@ void TestGuiMainWindow::saveDialogTakesWhatIsTyped()
         QVERIFY(w.click(QStringLiteral("saveButton"), busy));
     }
     QFileDialog* chooser = nullptr;
-    QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
+    QLineEdit* name = nullptr;
+    shownFileDialog(chooser, name);
+    QVERIFY(chooser);
     QWindow* keys = chooser->windowHandle();
-    QVERIFY(QTest::qWaitForWindowExposed(keys));
-    QVERIFY(GuiTest::activate(keys));
-    auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    QVERIFY(name);
     if (dialog == QLatin1String("report")) {
         // It opens where the last file dialog was: here, in the test's folder.
         chooser->setDirectory(start);
@@ -842,12 +855,10 @@ void TestGuiMainWindow::offeredSuffixKeptWhereTheCursorStands()
         offered = QStringLiteral("old.epub");
     }
     QFileDialog* chooser = nullptr;
-    QTRY_VERIFY((chooser = GuiTest::visibleFileDialog()) != nullptr);
+    QLineEdit* name = nullptr;
+    shownFileDialog(chooser, name);
+    QVERIFY(chooser);
     QWindow* keys = chooser->windowHandle();
-    QVERIFY(QTest::qWaitForWindowExposed(keys));
-    QVERIFY(GuiTest::activate(keys));
-    auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    QVERIFY(name);
     QTRY_COMPARE(name->selectedText(), offered.section(QLatin1Char('.'), 0, 0));
     QCOMPARE(chooser->directory().absolutePath(), start);
 
