@@ -395,14 +395,16 @@ void RawHtmlSanitizer::fitContentModel(QDomElement element)
 {
     if (element.isNull())
         return;
-    // Where element stands: the nearest ancestor that is not transparent decides.
+    // Where element stands: the nearest ancestor that is not transparent
+    // decides (foreign content stands for flow), found without walking the
+    // whole chain, as this runs for every part of a deep block.
     bool outer_phrasing = false;
-    {
-        QVector<QString> names;
-        for (QDomNode up = element.parentNode(); up.isElement(); up = up.parentNode())
-            names.prepend(htmlName(up.toElement()));
-        for (const QString& name : names)
-            outer_phrasing = !name.isEmpty() && contentIsPhrasing(name, outer_phrasing);
+    for (QDomNode up = element.parentNode(); up.isElement(); up = up.parentNode()) {
+        const QString name = htmlName(up.toElement());
+        if (!name.isEmpty() && takesPhrasingOnly(name))
+            outer_phrasing = true;
+        if (name.isEmpty() || !isTransparent(name) || outer_phrasing)
+            break;
     }
     struct Level {
         QDomElement element;

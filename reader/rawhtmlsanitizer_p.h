@@ -160,9 +160,9 @@ public:
     mutable QVector<int> line_starts;
     // Held from beginDocument until its last run is built.
     std::unique_ptr<ParsedTree, ParsedTreeDeleter> tree;
-    // In each open element of the run being built, outermost first: a mark
-    // as its first child where the run before left it open, as its last
-    // where this run leaves it open.
+    // In the deepest open element of the run being built: a mark as its
+    // first child where the run before left it open, as its last where this
+    // run leaves it open.
     QVector<QDomNode> edge_before;
     QVector<QDomNode> edge_after;
 };

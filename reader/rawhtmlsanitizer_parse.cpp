@@ -900,9 +900,15 @@ bool RawHtmlSanitizer::Private::buildRun(QDomDocument& doc, QDomElement holder)
     for (int k = 1; k < path.size(); ++k) {
         QDomElement element = makeElement(path.at(k).node->v.element, doc, tree->offsets);
         element.removeAttribute(QStringLiteral("id"));
-        parents.last().appendChild(element);
         parents.append(element);
-        edge_before.append(element.appendChild(doc.createProcessingInstruction(kRunEdgeTarget, QString())));
+    }
+    // Joined from the deepest up, and placed last: a node placed in a tree
+    // looks up its document through every level above it.
+    if (parents.size() > 1) {
+        edge_before.append(parents.last().appendChild(doc.createProcessingInstruction(kRunEdgeTarget, QString())));
+        for (int k = parents.size() - 1; k > 1; --k)
+            parents[k - 1].appendChild(parents[k]);
+        holder.appendChild(parents[1]);
     }
     qint64 cost = 0;
     bool started = false;
@@ -935,16 +941,16 @@ bool RawHtmlSanitizer::Private::buildRun(QDomDocument& doc, QDomElement holder)
         }
         cost += buildNode(child, parents.last(), doc, tree->offsets);
     }
-    for (int k = 1; k < parents.size(); ++k)
-        edge_after.append(parents[k].appendChild(doc.createProcessingInstruction(kRunEdgeTarget, QString())));
+    if (parents.size() > 1)
+        edge_after.append(parents.last().appendChild(doc.createProcessingInstruction(kRunEdgeTarget, QString())));
     return true;
 }
 
 namespace {
 
 // The elements between the deepest mark still in the run and the run's
-// holder: the cleaning may have unwrapped, renamed or dropped those the
-// marks were put in.
+// holder: the cleaning may have unwrapped or renamed those the marks stand
+// in.
 int keptLevels(const QVector<QDomNode>& marks, const QDomElement& holder)
 {
     for (int k = marks.size() - 1; k >= 0; --k) {
