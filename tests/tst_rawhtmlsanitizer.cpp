@@ -355,6 +355,16 @@ void TestRawHtmlSanitizer::contentModelAfterTheRewrites_data()
     QTest::newRow("the same link inside a paragraph gives its blocks up")
         << "<p><a href=\"https://a/\"><div>d</div></a></p>"
         << "<p><a href=\"https://a/\"><span>d</span></a></p>";
+    // The page writer fits a node where it already stands: the nearest
+    // ancestor that is not transparent says what it may be.
+    QTest::newRow("block fitted where it stands in a paragraph")
+        << "<p><div id=\"fit\">d</div></p>" << "<p><span id=\"fit\">d</span></p>";
+    QTest::newRow("block fitted where it stands in a link in a paragraph")
+        << "<p><ins><a href=\"https://a/\"><div id=\"fit\">d</div></a></ins></p>"
+        << "<p><ins><a href=\"https://a/\"><span id=\"fit\">d</span></a></ins></p>";
+    QTest::newRow("block fitted where it stands in a link in flow content")
+        << "<div><a href=\"https://a/\"><div id=\"fit\">d</div></a></div>"
+        << "<div><a href=\"https://a/\"><div id=\"fit\">d</div></a></div>";
     QTest::newRow("valid rubies stay as they are")
         << "<p><ruby>漢<rt>かん</rt>字<rt>じ</rt></ruby><ruby><rb>本</rb><rp>(</rp><rt>ほん</rt><rp>)</rp></ruby>"
            "<ruby>\n<ruby>東<rt>とう</rt></ruby>\n<rtc>east</rtc>\n</ruby><ruby><rt>a</rt>漢<rt>b</rt></ruby>"
@@ -391,8 +401,22 @@ void TestRawHtmlSanitizer::contentModelAfterTheRewrites()
     QDomDocumentCompat doc;
     const QDomElement element = readXml(doc, body);
     QVERIFY(!element.isNull());
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-        RawHtmlSanitizer::fitContentModel(child);
+    // The element named "fit" alone where a row has one, else each carried node.
+    QDomElement fit;
+    QVector<QDomElement> stack{element};
+    while (!stack.isEmpty() && fit.isNull()) {
+        const QDomElement e = stack.takeLast();
+        if (e.attribute(QStringLiteral("id")) == QLatin1String("fit"))
+            fit = e;
+        for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+            stack.append(c);
+    }
+    if (!fit.isNull()) {
+        RawHtmlSanitizer::fitContentModel(fit);
+    } else {
+        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+            RawHtmlSanitizer::fitContentModel(child);
+    }
     QCOMPARE(pageText(element), xhtml);
 }
 
