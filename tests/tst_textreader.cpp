@@ -1234,6 +1234,20 @@ void TestTextReader::pictureLinesKeepEveryWord_data()
         QTest::addRow("pictures inside links, image handling %s, advance mode", handling)
             << handling << true << linked << linked_read << in_link << QString();
     }
+    // Blanks are no words: a heading of blanks and a picture is listed by
+    // the picture's description, whichever blank it holds.
+    const struct {
+        const char* name;
+        QString blank;
+    } blanks[] = {{"spaces", QStringLiteral("  ")}, {"a tab", QStringLiteral("\t")},
+                  {"an ideographic space", QString(QChar(0x3000))}};
+    for (const auto& blank : blanks) {
+        QTest::addRow("picture after %s in a heading", blank.name)
+            << "none" << false << QStringLiteral("TITLE\nBEFORE\n## %1![D](p.png)\nEND\n").arg(blank.blank)
+            << "TITLE BEFORE [D] END"
+            << QStringLiteral("<h2 [^>]*id=\"TOC00000002\">%1<img [^>]*alt=\"D\"[^>]*/>\\s*</h2>").arg(blank.blank)
+            << "<a href=\"xhtml/p-\\d{4}\\.xhtml#TOC00000002\">D</a>";
+    }
 }
 
 void TestTextReader::pictureLinesKeepEveryWord()
