@@ -169,6 +169,8 @@ private slots:
     void epubcheckWithoutJava();
     void checkerPastItsTimeIsStopped_data();
     void checkerPastItsTimeIsStopped();
+    void checkerProcessHandling_data();
+    void checkerProcessHandling();
     void kindleGen_data();
     void kindleGen();
     void wholeBook_data();
@@ -1004,6 +1006,63 @@ void TestContainer::checkerPastItsTimeIsStopped()
     QCOMPARE(errno, ESRCH);
     // And so is all it started.
     QVERIFY(TestSupport::killedOutright(readAll(child_file).trimmed().toLongLong()));
+}
+
+void TestContainer::checkerProcessHandling_data()
+{
+    QTest::addColumn<QByteArray>("script");  // the stand-in's body; CHILD names the file a child's number goes to
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("reports");  // level:text
+
+    const QByteArray summary = "Messages: 0 fatals / 0 errors / 0 warnings / 0 infos";
+    // epubcheck prints its findings on its error channel, its summary on its output.
+    QTest::newRow("the error channel is read: an error there counts")
+        << QByteArray("echo 'ERROR(RSC-005): book.epub/item/standard.opf(2,3): bad' >&2\n"
+                      "echo 'Messages: 0 fatals / 1 error / 0 warnings / 0 infos'\nexit 1\n")
+        << false
+        << QStringList{"2:ERROR(RSC-005): book.epub/item/standard.opf(2,3): bad",
+                       "0:Messages: 0 fatals / 1 error / 0 warnings / 0 infos"};
+    QTest::newRow("the last line without a line end is read")
+        << "printf '%s' '" + summary + "'\n" << true << QStringList{"0:" + QString::fromLatin1(summary)};
+    // A child that outlives the checker, holding its output open, ends with it.
+    QTest::newRow("a child left running ends with the checker")
+        << "sleep 3600 &\necho $! > 'CHILD'\necho '" + summary + "'\n" << true
+        << QStringList{"0:" + QString::fromLatin1(summary)};
+}
+
+// How a checker's process is run, on the road both checkers take: both its
+// channels read to their last line, and what it started ended with it.
+void TestContainer::checkerProcessHandling()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(bool, result);
+    QFETCH(QStringList, reports);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString child_file = dir.filePath(QStringLiteral("child.pid"));
+    const bool child = script.contains("CHILD");
+    script.replace("CHILD", QFile::encodeName(child_file));
+    const TestSupport::OrphansTakenIn orphans;
+    TestSupport::FakePrograms bin;
+    QVERIFY(bin.addScript(QStringLiteral("java"), script));
+    bin.putOnPath();
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), "jar"));
+    EpubMakerThread worker;
+    worker.setEpubCheckerPath(dir.filePath(QStringLiteral("checker.jar")));
+
+    QSignalSpy spy(&worker, &EpubMakerThread::makeReportMessageOccurred);
+    QString text;
+    // Outside a run the log goes to the temporary folder: this row's own.
+    const QByteArray temp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    QVERIFY(QDir().mkpath(worker.getTempFolder()));
+    const bool ok = worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text);
+    qputenv("TMPDIR", temp);
+    QCOMPARE(ok, result);
+    QCOMPARE(describeReports(spy), reports.join(QLatin1Char('\n')));
+    if (child)
+        QVERIFY(TestSupport::killedOutright(readAll(child_file).trimmed().toLongLong()));
 }
 
 void TestContainer::kindleGen_data()
