@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include <sys/stat.h>
+
 
 #include <quazip.h>
 #include <quazipfile.h>
@@ -153,7 +155,8 @@ private slots:
     void entriesStartedAhead_data();
     void entriesStartedAhead();
     void oldBookReplaced();
-    void unremovableOutputKeepsTheOldFile();
+    void outputOfNoRegularFileIsLeftAsItIs_data();
+    void outputOfNoRegularFileIsLeftAsItIs();
     void bookPlacedOnlyWhereItWasLookedAt_data();
     void bookPlacedOnlyWhereItWasLookedAt();
     void unwritableFolder();
@@ -496,20 +499,45 @@ void TestContainer::oldBookReplaced()
     QCOMPARE(readEntries(output).first().name, QStringLiteral("mimetype"));
 }
 
-void TestContainer::unremovableOutputKeepsTheOldFile()
+void TestContainer::outputOfNoRegularFileIsLeftAsItIs_data()
 {
+    QTest::addColumn<QString>("held");  // what the book's path holds: "folder", "empty folder", "FIFO"
+
+    QTest::newRow("folder holding a file") << "folder";
+    QTest::newRow("empty folder") << "empty folder";
+    QTest::newRow("FIFO") << "FIFO";
+}
+
+// What the book's path holds, when it is no regular file, is left as it is:
+// the book is not written, and says so.
+void TestContainer::outputOfNoRegularFileIsLeftAsItIs()
+{
+    QFETCH(QString, held);
     QTemporaryDir dir;
     EpubMakerThread worker;
     QVERIFY(prepareTree(dir, worker));
-    // A folder with content at the output path cannot be removed.
     const QString output = dir.filePath(QStringLiteral("book.epub"));
-    QVERIFY(writeBytes(output + QStringLiteral("/keep.txt"), "keep"));
+    if (held == QLatin1String("folder"))
+        QVERIFY(writeBytes(output + QStringLiteral("/keep.txt"), "keep"));
+    else if (held == QLatin1String("empty folder"))
+        QVERIFY(QDir().mkdir(output));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(output).constData(), 0600), 0);
     QSignalSpy reports(&worker, &EpubMakerThread::makeReportMessageOccurred);
     QVERIFY(!worker.compressEpub(output));
-    QCOMPARE(reports.count(), 1);
-    QCOMPARE(reports.at(0).at(0).value<Document::ReportLevel>(), Document::ReportLevel::Error);
-    QCOMPARE(reports.at(0).at(1).toString(), QStringLiteral("Can't remove output file before making."));
-    QCOMPARE(readAll(output + QStringLiteral("/keep.txt")), QByteArray("keep"));
+    QCOMPARE(describeReports(reports),
+             QStringLiteral("2:The book was not written: its path holds no regular file, which is left as it is : ")
+                     + output);
+    if (held == QLatin1String("folder")) {
+        QCOMPARE(readAll(output + QStringLiteral("/keep.txt")), QByteArray("keep"));
+    } else if (held == QLatin1String("empty folder")) {
+        QVERIFY(QFileInfo(output).isDir());
+        QCOMPARE(QDir(output).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    } else {
+        struct stat info;
+        QCOMPARE(::lstat(QFile::encodeName(output).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+    }
     // No half-made archive is left beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
