@@ -396,7 +396,9 @@ bool EpubMakerThread::replaceOutputFile(const QString& part_path, const QString&
                    .arg(QDir::toNativeSeparators(part_path), shown));
         return false;
     case OutputPlace::Outcome::NotAFile:
-        report(Document::ReportLevel::Error, tr("Can't remove output file before making."));
+        report(Document::ReportLevel::Error,
+               tr("The book was not written: its path holds no regular file, which is left as it is : %1")
+                   .arg(shown));
         break;
     case OutputPlace::Outcome::Failed:
         report(Document::ReportLevel::Error,

@@ -38,8 +38,11 @@ public:
 
     // Puts part, a file in the same folder, at the path looked at, when it
     // still holds what it held then (a book gone since leaves the path to
-    // the new one). Unless Placed or Swapped, part is left as it was and
-    // the path holds what it held before the call.
+    // the new one). Unless Placed or Swapped, the path holds what it held
+    // before the call, and part is left as it was, but where what the
+    // exchange took out of the path proves no longer the earlier book and
+    // cannot be swapped back in one step: it is then renamed back to the
+    // path, over the new book, and part is gone (Changed).
     Outcome place(const QString& part, int* error = nullptr) const;
 
 private:

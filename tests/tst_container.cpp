@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include <sys/stat.h>
+
 
 #include <quazip.h>
 #include <quazipfile.h>
@@ -153,7 +155,8 @@ private slots:
     void entriesStartedAhead_data();
     void entriesStartedAhead();
     void oldBookReplaced();
-    void unremovableOutputKeepsTheOldFile();
+    void outputOfNoRegularFileIsLeftAsItIs_data();
+    void outputOfNoRegularFileIsLeftAsItIs();
     void bookPlacedOnlyWhereItWasLookedAt_data();
     void bookPlacedOnlyWhereItWasLookedAt();
     void unwritableFolder();
@@ -169,6 +172,8 @@ private slots:
     void epubcheckWithoutJava();
     void checkerPastItsTimeIsStopped_data();
     void checkerPastItsTimeIsStopped();
+    void checkerProcessHandling_data();
+    void checkerProcessHandling();
     void kindleGen_data();
     void kindleGen();
     void wholeBook_data();
@@ -494,20 +499,45 @@ void TestContainer::oldBookReplaced()
     QCOMPARE(readEntries(output).first().name, QStringLiteral("mimetype"));
 }
 
-void TestContainer::unremovableOutputKeepsTheOldFile()
+void TestContainer::outputOfNoRegularFileIsLeftAsItIs_data()
 {
+    QTest::addColumn<QString>("held");  // what the book's path holds: "folder", "empty folder", "FIFO"
+
+    QTest::newRow("folder holding a file") << "folder";
+    QTest::newRow("empty folder") << "empty folder";
+    QTest::newRow("FIFO") << "FIFO";
+}
+
+// What the book's path holds, when it is no regular file, is left as it is:
+// the book is not written, and says so.
+void TestContainer::outputOfNoRegularFileIsLeftAsItIs()
+{
+    QFETCH(QString, held);
     QTemporaryDir dir;
     EpubMakerThread worker;
     QVERIFY(prepareTree(dir, worker));
-    // A folder with content at the output path cannot be removed.
     const QString output = dir.filePath(QStringLiteral("book.epub"));
-    QVERIFY(writeBytes(output + QStringLiteral("/keep.txt"), "keep"));
+    if (held == QLatin1String("folder"))
+        QVERIFY(writeBytes(output + QStringLiteral("/keep.txt"), "keep"));
+    else if (held == QLatin1String("empty folder"))
+        QVERIFY(QDir().mkdir(output));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(output).constData(), 0600), 0);
     QSignalSpy reports(&worker, &EpubMakerThread::makeReportMessageOccurred);
     QVERIFY(!worker.compressEpub(output));
-    QCOMPARE(reports.count(), 1);
-    QCOMPARE(reports.at(0).at(0).value<Document::ReportLevel>(), Document::ReportLevel::Error);
-    QCOMPARE(reports.at(0).at(1).toString(), QStringLiteral("Can't remove output file before making."));
-    QCOMPARE(readAll(output + QStringLiteral("/keep.txt")), QByteArray("keep"));
+    QCOMPARE(describeReports(reports),
+             QStringLiteral("2:The book was not written: its path holds no regular file, which is left as it is : ")
+                     + output);
+    if (held == QLatin1String("folder")) {
+        QCOMPARE(readAll(output + QStringLiteral("/keep.txt")), QByteArray("keep"));
+    } else if (held == QLatin1String("empty folder")) {
+        QVERIFY(QFileInfo(output).isDir());
+        QCOMPARE(QDir(output).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    } else {
+        struct stat info;
+        QCOMPARE(::lstat(QFile::encodeName(output).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+    }
     // No half-made archive is left beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
@@ -1004,6 +1034,63 @@ void TestContainer::checkerPastItsTimeIsStopped()
     QCOMPARE(errno, ESRCH);
     // And so is all it started.
     QVERIFY(TestSupport::killedOutright(readAll(child_file).trimmed().toLongLong()));
+}
+
+void TestContainer::checkerProcessHandling_data()
+{
+    QTest::addColumn<QByteArray>("script");  // the stand-in's body; CHILD names the file a child's number goes to
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("reports");  // level:text
+
+    const QByteArray summary = "Messages: 0 fatals / 0 errors / 0 warnings / 0 infos";
+    // epubcheck prints its findings on its error channel, its summary on its output.
+    QTest::newRow("the error channel is read: an error there counts")
+        << QByteArray("echo 'ERROR(RSC-005): book.epub/item/standard.opf(2,3): bad' >&2\n"
+                      "echo 'Messages: 0 fatals / 1 error / 0 warnings / 0 infos'\nexit 1\n")
+        << false
+        << QStringList{"2:ERROR(RSC-005): book.epub/item/standard.opf(2,3): bad",
+                       "0:Messages: 0 fatals / 1 error / 0 warnings / 0 infos"};
+    QTest::newRow("the last line without a line end is read")
+        << "printf '%s' '" + summary + "'\n" << true << QStringList{"0:" + QString::fromLatin1(summary)};
+    // A child that outlives the checker, holding its output open, ends with it.
+    QTest::newRow("a child left running ends with the checker")
+        << "sleep 3600 &\necho $! > 'CHILD'\necho '" + summary + "'\n" << true
+        << QStringList{"0:" + QString::fromLatin1(summary)};
+}
+
+// How a checker's process is run, on the road both checkers take: both its
+// channels read to their last line, and what it started ended with it.
+void TestContainer::checkerProcessHandling()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(bool, result);
+    QFETCH(QStringList, reports);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString child_file = dir.filePath(QStringLiteral("child.pid"));
+    const bool child = script.contains("CHILD");
+    script.replace("CHILD", QFile::encodeName(child_file));
+    const TestSupport::OrphansTakenIn orphans;
+    TestSupport::FakePrograms bin;
+    QVERIFY(bin.addScript(QStringLiteral("java"), script));
+    bin.putOnPath();
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), "jar"));
+    EpubMakerThread worker;
+    worker.setEpubCheckerPath(dir.filePath(QStringLiteral("checker.jar")));
+
+    QSignalSpy spy(&worker, &EpubMakerThread::makeReportMessageOccurred);
+    QString text;
+    // Outside a run the log goes to the temporary folder: this row's own.
+    const QByteArray temp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    QVERIFY(QDir().mkpath(worker.getTempFolder()));
+    const bool ok = worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text);
+    qputenv("TMPDIR", temp);
+    QCOMPARE(ok, result);
+    QCOMPARE(describeReports(spy), reports.join(QLatin1Char('\n')));
+    if (child)
+        QVERIFY(TestSupport::killedOutright(readAll(child_file).trimmed().toLongLong()));
 }
 
 void TestContainer::kindleGen_data()

@@ -8,6 +8,7 @@
 
 #include "epub/epubmakerthread.h"
 #include "job/documentitem.h"
+#include "platform/qdomdocumentcompat.h"
 #include "testsupport.h"
 #include "workeraccess.h"
 
@@ -487,6 +488,14 @@ void tst_footnote::headingOfAPictureListed_data()
             << "<h2><img src=\"pic.png\" alt=\"\"/></h2>" << "";
     QTest::newRow("heading of words and a picture, by its words")
             << "<h2><img src=\"pic.png\" alt=\"Logo\"/>Intro</h2>" << "Intro";
+    // Blanks are no words, whichever they are.
+    QTest::newRow("heading of a picture after spaces, by its description")
+            << "<h2>  <img src=\"pic.png\" alt=\"Logo\"/></h2>" << "Logo";
+    QTest::newRow("heading of a picture after a tab, by its description")
+            << "<h2>\t<img src=\"pic.png\" alt=\"Logo\"/></h2>" << "Logo";
+    QTest::newRow("heading of pictures around an ideographic space, by their descriptions")
+            << QString::fromUtf8("<h2><img src=\"pic.png\" alt=\"Logo\"/>\u3000<img src=\"pic.png\" alt=\"Mark\"/></h2>")
+            << "Logo Mark";
 }
 
 void tst_footnote::headingOfAPictureListed()
@@ -495,8 +504,9 @@ void tst_footnote::headingOfAPictureListed()
     QFETCH(QString, entry);
     Run run;
     QVERIFY(writePicture(run.dir.path() + "/pic.png", "PNG"));
-    QDomDocument carried;
-    QVERIFY(carried.setContent(QStringLiteral("<body>%1</body>").arg(heading)));
+    // Blank text stays, as in the page a Markdown reader reads.
+    QDomDocumentCompat carried;
+    QVERIFY(carried.setContent(QStringLiteral("<body>%1</body>").arg(heading).toUtf8(), false));
     run.worker.updateDomNode(carried.documentElement(), QStringLiteral("/xhtml/p-0001.xhtml"),
                              run.dir.path() + "/ch1.md");
     QCOMPARE(run.reportLines(), QStringList());

@@ -219,6 +219,8 @@ private slots:
     void picturesKnowTheirLines();
     void endToEnd_data();
     void endToEnd();
+    void attributeCharactersReadBack_data();
+    void attributeCharactersReadBack();
 
 private:
     QString writeFile(const QString& name, const QByteArray& content);
@@ -1150,6 +1152,62 @@ void TestMarkdownReader::endToEnd()
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(firstHeadingHasItsClass(output), "the carried heading was not rewritten");
     TAVU_VERIFY_EPUBCHECK(output);
+}
+
+// A picture's description and a link's title keep every character their
+// page escapes: a tab, a line end or a carriage return written raw in an
+// attribute reads as a space, a quote raw ends it.
+void TestMarkdownReader::attributeCharactersReadBack_data()
+{
+    QTest::addColumn<QString>("written");  // in the manuscript
+    QTest::addColumn<QString>("read");     // as the page's attributes read
+
+    QTest::newRow("tab") << "&#9;" << "\t";
+    QTest::newRow("line end") << "&#10;" << "\n";
+    QTest::newRow("carriage return") << "&#13;" << "\r";
+    QTest::newRow("quote") << "&quot;" << "\"";
+}
+
+void TestMarkdownReader::attributeCharactersReadBack()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, read);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QVERIFY(picture.save(dir.filePath(QStringLiteral("p.png"))));
+    const QString source = dir.filePath(QStringLiteral("chapter.md"));
+    QFile manuscript(source);
+    QVERIFY(manuscript.open(QIODevice::WriteOnly));
+    manuscript.write(QStringLiteral("# 章\n\n![D1%1D2](p.png)\n\n[link](https://example.com/ \"T1%1T2\")\n")
+                             .arg(written)
+                             .toUtf8());
+    manuscript.close();
+    const QString output = dir.filePath(QStringLiteral("book.epub"));
+    const TestSupport::ProcessResult run = TestSupport::runCli(
+        {QStringLiteral("--title"), QStringLiteral("本"), QStringLiteral("--creator1"), QStringLiteral("著者"),
+         QStringLiteral("--publisher"), QStringLiteral("出版社"), QStringLiteral("--enable-hyperlink"),
+         QStringLiteral("--output"), output, source});
+    QVERIFY2(run.started && run.exitCode == 0, qPrintable(run.out + run.err));
+    TAVU_VERIFY_EPUBCHECK(output);
+
+    const QByteArray page = TestSupport::readBook(output).value(QStringLiteral("item/xhtml/p-0001.xhtml"));
+    QXmlStreamReader xml(page);
+    QString description;
+    QString title;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("img"))
+            description = xml.attributes().value(QStringLiteral("alt")).toString();
+        else if (xml.name() == QLatin1String("a"))
+            title = xml.attributes().value(QStringLiteral("title")).toString();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString() + QLatin1Char('\n') + QString::fromUtf8(page)));
+    QCOMPARE(description, QStringLiteral("D1%1D2").arg(read));
+    QCOMPARE(title, QStringLiteral("T1%1T2").arg(read));
 }
 
 QTEST_GUILESS_MAIN(TestMarkdownReader)

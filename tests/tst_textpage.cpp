@@ -1071,6 +1071,11 @@ void TestTextPage::largeMarkdownBlocksInParts_data()
     QTest::newRow("quotation holding a list") << "> q\n>\n> - " << "`a` b " << "\n" << none;
     QTest::newRow("heading") << "## " << "`a` b " << "\n\ntext\n" << none;
     QTest::newRow("heading in a list item") << "- # " << "*a* b " << "\n" << none;
+    // Blanks are no words: the heading is listed by its pictures' descriptions.
+    QTest::newRow("heading of pictures and spaces") << "## " << "![p](picture.png)  " << "\n\ntext\n" << none;
+    QTest::newRow("heading of pictures and tabs") << "## " << "![p](picture.png)\t" << "\n\ntext\n" << none;
+    QTest::newRow("heading of pictures and ideographic spaces")
+        << "## " << QString::fromUtf8("![p](picture.png)\u3000") << "\n\ntext\n" << none;
     QTest::newRow("table cell") << "| h | i |\n| --- | :-: |\n| " << "`a` b " << " | c |\n| d | e |\n" << none;
     QTest::newRow("table of many rows") << "| h |\n| --- |\n" << "| `a` b |\n" << "\n" << none;
     QTest::newRow("pictures standing in a paragraph, on pages of their own")

@@ -484,6 +484,31 @@ void TestTextReader::inlineMarks_data()
     QTest::newRow("first kanji of the block takes ruby") << "ruby" << "一《いち》" << "\"一\"{いち}";
     QTest::newRow("small ke belongs to the kanji run") << "ruby" << "三ヶ月《さんかげつ》" << "\"三ヶ月\"{さんかげつ}";
     QTest::newRow("compatibility kanji takes ruby") << "ruby" << "﨑《さき》" << "\"﨑\"{さき}";
+    // The kanji that take ruby without a bar, by the edges of each range:
+    // its first and last code point do, the code point just outside does not.
+    const struct {
+        const char* range;
+        ushort first;
+        ushort last;
+    } kanji_ranges[] = {
+        {"CJK unified ideographs", 0x4E00, 0x9FCF}, {"CJK compatibility ideographs", 0xF900, 0xFAFF},
+        {"CJK extension A", 0x3400, 0x4DBF},        {"iteration marks and kanji zero", 0x3005, 0x3007},
+        {"vertical iteration mark", 0x303B, 0x303B}, {"small ke", 0x30F6, 0x30F6},
+    };
+    for (const auto& range : kanji_ranges) {
+        const QVector<ushort> edges = range.first == range.last ? QVector<ushort>{range.first}
+                                                                : QVector<ushort>{range.first, range.last};
+        for (const ushort code : edges) {
+            const QString base(QChar{code});
+            QTest::addRow("%s: U+%04X takes ruby", range.range, code)
+                << "ruby" << base + QString::fromUtf8("《かな》") << QStringLiteral("\"%1\"{かな}").arg(base);
+        }
+        for (const ushort code : {ushort(range.first - 1), ushort(range.last + 1)}) {
+            const QString base(QChar{code});
+            QTest::addRow("%s: U+%04X just outside stays text", range.range, code)
+                << "ruby" << base + QString::fromUtf8("《かな》") << QStringLiteral("\"%1《かな》\"").arg(base);
+        }
+    }
     QTest::newRow("reading with a long vowel mark") << "ruby" << "麺《らーめん》" << "\"麺\"{らーめん}";
     QTest::newRow("half-width katakana reading") << "ruby" << "漢字《ｶﾝｼﾞ》" << "\"漢字\"{ｶﾝｼﾞ}";
     QTest::newRow("ruby switches off") << "tcy" << "東京《とうきょう》" << "\"東京《とうきょう》\"";
@@ -1233,6 +1258,20 @@ void TestTextReader::pictureLinesKeepEveryWord_data()
         }
         QTest::addRow("pictures inside links, image handling %s, advance mode", handling)
             << handling << true << linked << linked_read << in_link << QString();
+    }
+    // Blanks are no words: a heading of blanks and a picture is listed by
+    // the picture's description, whichever blank it holds.
+    const struct {
+        const char* name;
+        QString blank;
+    } blanks[] = {{"spaces", QStringLiteral("  ")}, {"a tab", QStringLiteral("\t")},
+                  {"an ideographic space", QString(QChar(0x3000))}};
+    for (const auto& blank : blanks) {
+        QTest::addRow("picture after %s in a heading", blank.name)
+            << "none" << false << QStringLiteral("TITLE\nBEFORE\n## %1![D](p.png)\nEND\n").arg(blank.blank)
+            << "TITLE BEFORE [D] END"
+            << QStringLiteral("<h2 [^>]*id=\"TOC00000002\">%1<img [^>]*alt=\"D\"[^>]*/>\\s*</h2>").arg(blank.blank)
+            << "<a href=\"xhtml/p-\\d{4}\\.xhtml#TOC00000002\">D</a>";
     }
 }
 

@@ -1032,6 +1032,17 @@ void TestWordFigureBook::picturesInHeadingsKeepTheirHeading_data()
     }
     QTest::newRow("heading of a picture alone, none")
             << "none" << QString() << QString() << pictureRun(false) << false << "IMG" << QString::fromUtf8("緑の 四角");
+    // Blanks are no words: listed by the picture's description all the same.
+    // The page's blanks between tags are not compared, but for U+3000.
+    QTest::newRow("heading of spaces and a picture, fix")
+            << "fix" << QString() << QString() << words("  ") + pictureRun(false) << false << "IMG"
+            << QString::fromUtf8("緑の 四角");
+    QTest::newRow("heading of a tab and a picture, fix")
+            << "fix" << QString() << QString() << QStringLiteral("<w:r><w:tab/></w:r>") + pictureRun(false) << false
+            << "IMG" << QString::fromUtf8("緑の 四角");
+    QTest::newRow("heading of a picture and an ideographic space, fix")
+            << "fix" << QString() << QString() << pictureRun(false) + QString::fromUtf8("<w:r><w:t>\u3000</w:t></w:r>") << false
+            << QString::fromUtf8("IMG\u3000") << QString::fromUtf8("緑の 四角");
     // The heading begins a page: "Page break before" in its properties, or a
     // page break typed at its start, which older Word, LibreOffice and
     // Google Docs write as a run of the heading itself.

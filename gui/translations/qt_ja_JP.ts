@@ -1268,10 +1268,6 @@ Throw them away?</source>
         <translation>表紙ページが必要です。</translation>
     </message>
     <message>
-        <source>Can&apos;t remove output file before making.</source>
-        <translation>作成前に出力ファイルを削除できません。</translation>
-    </message>
-    <message>
         <source>Making the contents page...</source>
         <translation>目次ページを作成中...</translation>
     </message>
@@ -1682,6 +1678,10 @@ Throw them away?</source>
     <message>
         <source>Not enough memory to convert %1: it needs more memory than the program may take; no book is made</source>
         <translation>%1 を変換するメモリーが足りません: プログラムが使えるより多くのメモリーが要ります。本は作られません</translation>
+    </message>
+    <message>
+        <source>The book was not written: its path holds no regular file, which is left as it is : %1</source>
+        <translation>本は書き出されませんでした。そのパスにあるのは通常のファイルではないため、そのままにしました : %1</translation>
     </message>
 </context>
 <context>
