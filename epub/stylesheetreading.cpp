@@ -85,14 +85,18 @@ bool showsItsStrings(const QString& property)
 }
 
 struct StyleSheetReading::Token {
-    enum Kind { AtKeyword, Semicolon, Open, Close, Reference, Other };
+    enum Kind : unsigned char { AtKeyword, Semicolon, Open, Close, Reference, Other };
     // What the lexer read, before the brackets around it are known.
-    enum Lexeme { At, Name, Function, String, Url, Delim };
-    Kind kind = Other;
-    Lexeme lexeme = Delim;
+    enum Lexeme : unsigned char { At, Name, Function, String, Url, Delim };
+    QString text;          // the at-keyword's or function's name, lower-cased; the reference's address
     int begin = 0;
     int end = 0;
     int depth = 0;         // blocks open around it; an Open or Close counts the outer side
+    int fault = -1;        // the Fault::Kind of what it leaves open or breaks
+    int statement = -1;
+    QChar delim;           // for Delim, the character
+    Kind kind = Other;
+    Lexeme lexeme = Delim;
     bool stray = false;    // a Close that closes nothing
     bool escaped = false;  // a Reference written with escapes
     bool textual = false;  // a Reference that may be any text (Reference::textual)
@@ -100,10 +104,6 @@ struct StyleSheetReading::Token {
     bool custom = false;   // a name that begins with "--", as a custom property's does
     bool shown_only = false;  // the name of a property whose strings are only ever shown
     bool closed = false;   // a bracket, function or block that CSS finds the end of
-    int fault = -1;        // the Fault::Kind of what it leaves open or breaks
-    int statement = -1;
-    QChar delim;           // for Delim, the character
-    QString text;          // the at-keyword's or function's name, lower-cased; the reference's address
 };
 
 // Reads the sheet as CSS tokenises it, keeping only what the structure, the
@@ -244,8 +244,9 @@ private:
                 // Any other string may be made an address where it is used:
                 // through a custom property, a var() fallback, an @property's
                 // initial value...
+                // Of the brackets, only a function has a name.
                 const bool fetched = after_import
-                                     || (!open_brackets.empty() && open_brackets.back().bracket == QLatin1Char('(')
+                                     || (!open_brackets.empty()
                                          && fetchesItsStrings(tokens[size_t(open_brackets.back().token)].text));
                 token.kind = Token::Reference;
                 token.textual = !fetched;
@@ -709,7 +710,7 @@ void StyleSheetReading::findReferences(const std::vector<Token>& tokens)
         // Nor is the text content or a font family names, where it stands
         // as itself: in a function it may be taken for more, and in a
         // broken statement it may stand elsewhere for a reading system.
-        if (!broken && token.textual && token.bare && head.shown_only && size_t(statement.first_token) + 1 < t
+        if (!broken && token.textual && token.bare && head.shown_only
             && tokens[size_t(statement.first_token) + 1].delim == QLatin1Char(':'))
             continue;
         Reference reference;

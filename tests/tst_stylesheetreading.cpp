@@ -69,8 +69,9 @@ void TestStyleSheetReading::styleSheetReadingFindings_data()
         << QStringLiteral("@function --u() { result: \"%1\"; }\np { background-image: image-set(--u() 1x); }\n").arg(web)
         << QStringList() << QStringList{web} << QStringList() << QStringList();
     QTest::newRow("strings an image-set(), src() and url() fetch, the last in a url() holding more")
-        << QStringLiteral("p { a: image-set(\"a.png\" 1x); b: src('b.png'); c: url( \"c.png\" x) \"d\"; }\n")
-        << QStringList{"a.png", "b.png", "c.png"} << QStringList{"d"} << QStringList() << QStringList();
+        << QStringLiteral("p { a: image-set(\"a.png\" 1x); b: src('b.png'); c: url( \"c.png\" x) \"d\";\n"
+                          "  e: -webkit-image-set(\"e.png\" 1x); }\n")
+        << QStringList{"a.png", "b.png", "c.png", "e.png"} << QStringList{"d"} << QStringList() << QStringList();
     QTest::newRow("only the first string of an @import is fetched")
         << QStringLiteral("@import \"a.css\" \"b\";\n") << QStringList{"a.css"} << QStringList{"b"}
         << QStringList() << QStringList();
@@ -106,7 +107,7 @@ void TestStyleSheetReading::styleSheetReadingFindings_data()
         << QStringLiteral("p { --content: \"%1\"; }\n").arg(web) << QStringList() << QStringList{web}
         << QStringList() << QStringList();
     QTest::newRow("content without its colon is judged")
-        << QStringLiteral("p { content \"%1\"; }\n").arg(web) << QStringList() << QStringList{web}
+        << QStringLiteral("p { content = \"%1\"; }\n").arg(web) << QStringList() << QStringList{web}
         << QStringList() << QStringList();
     QTest::newRow("text of content in a broken statement is judged")
         << QStringLiteral("p::before { content: \"%1\" \"abc\n; }\n").arg(web) << QStringList() << QStringList()
@@ -161,8 +162,8 @@ void TestStyleSheetReading::styleSheetReadingFindings_data()
         << QStringLiteral("h1 { --a: \"a\fb\"; }\nh2 { --b: \"x\"; }\n") << QStringList() << QStringList{"x"}
         << QStringList{"FormFeedInString 1: --a: \"a b\";"} << QStringList{"a\fb"};
     QTest::newRow("control characters between rules")
-        << QStringLiteral("p { color: red; }\n\x01\x7f\nh1 { --a: \"x\"; }\n") << QStringList() << QStringList{"x"}
-        << QStringList{"Control 2: U+0001"} << QStringList();
+        << QStringLiteral("p { color: red; }\n\x01\nh1 { --a: \"x\"; }\n\x7f\n") << QStringList() << QStringList{"x"}
+        << QStringList{"Control 2: U+0001", "Control 4: U+007F"} << QStringList();
     QTest::newRow("carriage return alone ends a string")
         << QStringLiteral("h1 { --a: \"abc\r}\rh2 { --b: \"x\"; }\n") << QStringList() << QStringList{"x"}
         << QStringList{"UnclosedString 1: --a: \"abc"} << QStringList{"abc"};
@@ -204,7 +205,7 @@ void TestStyleSheetReading::styleSheetReadingFindings_data()
         << QStringLiteral("p { background: URL(a.png), \\75rl(b.png); }\n") << QStringList{"a.png", "b.png"}
         << QStringList() << QStringList() << QStringList();
     QTest::newRow("functions whose names only end in url are no url()")
-        << QStringLiteral("p { a: _url(w) -url(x) a1url(y) \u00E9url(z); }\n") << QStringList() << QStringList()
+        << QStringLiteral("p { a: _url(w) -url(x) a1url(y) \u00E9url(z) \u30FBurl(v); }\n") << QStringList() << QStringList()
         << QStringList() << QStringList();
     QTest::newRow("blanks around a bare url()")
         << QStringLiteral("p { background: url(  a.png \n ); }\n") << QStringList{"a.png"} << QStringList()
@@ -332,6 +333,10 @@ void TestStyleSheetReading::styleSheetReadingWork_data()
         << QStringLiteral("p { --x: (") + QString(100000, QLatin1Char('{')) + QString(100000, QLatin1Char(';'))
                + QString(100000, QLatin1Char('}')) + QStringLiteral("); }\n")
         << 0 << 1;
+    QTest::newRow("a hundred thousand semicolons held by one bracket, then a hundred thousand held alone")
+        << QStringLiteral("p { --x: [") + QString(100000, QLatin1Char(';')) + QStringLiteral("]; }\n")
+               + QStringLiteral("p { --y: [;]; }\n").repeated(100000)
+        << 0 << 100001;
     QTest::newRow("a hundred thousand bad url() with escaped parentheses")
         << QStringLiteral("p { background: url(a b\\) c\\)); }\n").repeated(100000) << 0 << 100000;
     QTest::newRow("fifty thousand parentheses and braces nested in one value")
