@@ -241,10 +241,10 @@ private:
                 at_first = true;
                 break;
             case Token::String: {
-                // Any other string may be made an address where it is used:
-                // through a custom property, a var() fallback, an @property's
-                // initial value...
-                // Of the brackets, only a function has a name.
+                // A string an @import or a function that fetches holds (of
+                // the brackets, only a function has a name). Any other may be
+                // made an address where it is used: through a custom
+                // property, a var() fallback, an @property's initial value...
                 const bool fetched = after_import
                                      || (!open_brackets.empty()
                                          && fetchesItsStrings(tokens[size_t(open_brackets.back().token)].text));
@@ -313,7 +313,8 @@ private:
         } else if (!open_brackets.empty()
                    && ((c == QLatin1Char(')') && open_brackets.back().bracket == QLatin1Char('('))
                        || (c == QLatin1Char(']') && open_brackets.back().bracket == QLatin1Char('[')))) {
-            // A ")" or "]" that closes no bracket is one more token inside them.
+            // A ")" or "]" closes its own bracket; any other is one more
+            // token inside them.
             open_brackets.pop_back();
         }
     }
@@ -378,7 +379,7 @@ private:
         last_fault = int(t);
     }
 
-    // One blank, a carriage return and the line feed after it being one
+    // Past one blank; a carriage return and the line feed after it are one
     // line end to CSS.
     void skipLineEnd()
     {
