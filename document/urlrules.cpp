@@ -42,19 +42,50 @@ bool UrlRules::dataContent(const QString& address, QByteArray* content)
     const QString read = stripped(address);
     if (scheme(read) != QLatin1String("data"))
         return false;
-    const int comma = read.indexOf(QLatin1Char(','));
+    content->clear();
+    // The fragment is no part of what it holds; a "," inside the fragment
+    // leaves it holding nothing.
+    const int hash = read.indexOf(QLatin1Char('#'));
+    const QString url = hash < 0 ? read : read.left(hash);
+    const int comma = url.indexOf(QLatin1Char(','));
     if (comma < 0)
-        return false;
-    // The media type and its parameters, of which ";base64" must come last.
-    const QString head = read.mid(5, comma - 5).trimmed();
-    const QByteArray body = QByteArray::fromPercentEncoding(read.mid(comma + 1).toUtf8());
-    if (head.endsWith(QLatin1String(";base64"), Qt::CaseInsensitive)) {
-        QByteArray blank_free = body;
-        blank_free.replace(' ', "").replace('\t', "").replace('\n', "").replace('\f', "").replace('\r', "");
-        *content = QByteArray::fromBase64(blank_free);
-    } else {
-        *content = body;
+        return true;
+    // The media type and its parameters, ASCII blanks around them aside;
+    // it is base64 when the last of them is, blanks after its ";" or not.
+    QStringRef head = url.midRef(5, comma - 5);
+    while (!head.isEmpty() && AsciiChars::isBlank(head.front()))
+        head = head.mid(1);
+    while (!head.isEmpty() && AsciiChars::isBlank(head.back()))
+        head.chop(1);
+    const QByteArray body = QByteArray::fromPercentEncoding(url.mid(comma + 1).toUtf8());
+    bool base64 = head.endsWith(QLatin1String("base64"), Qt::CaseInsensitive);
+    if (base64) {
+        head.chop(6);
+        while (head.endsWith(QLatin1Char(' ')))
+            head.chop(1);
+        base64 = head.endsWith(QLatin1Char(';'));
     }
+    if (!base64) {
+        *content = body;
+        return true;
+    }
+    // Base64 as browsers forgive it: blanks anywhere, "=" only as its
+    // padding, which may be left out; anything else holds nothing.
+    QByteArray digits;
+    digits.reserve(body.size());
+    for (const char c : body) {
+        if (!AsciiChars::isBlank(c))
+            digits.append(c);
+    }
+    if (digits.size() % 4 == 0 && digits.endsWith('='))
+        digits.chop(digits.endsWith("==") ? 2 : 1);
+    if (digits.size() % 4 == 1)
+        return true;
+    for (const char c : qAsConst(digits)) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'))
+            return true;
+    }
+    *content = QByteArray::fromBase64(digits);
     return true;
 }
 
@@ -69,18 +100,64 @@ bool UrlRules::isLocal(const QString& read)
     return scheme(read).isEmpty() && !read.startsWith(QLatin1String("//"));
 }
 
+namespace {
+
+// Whether a host, percent-decoded, holds what no host may: a blank, a
+// control, a delimiter or a "%". Characters of other scripts are read
+// through IDNA, which is not done here: they are taken to make a host.
+bool forbiddenInHost(const QString& host)
+{
+    const QString decoded = UrlRules::percentDecoded(host);
+    for (const QChar c : decoded) {
+        const ushort u = c.unicode();
+        if (u < 0x80 && (u <= 0x20 || u == 0x7F || std::strchr("#%/:<>?@[\\]^|", char(u)) != nullptr))
+            return true;
+    }
+    return false;
+}
+
+// Whether an address of a scheme that needs a host, as a browser reads it
+// without a base of that scheme, names one: the slashes after the colon
+// are passed over, whatever their number, and the host is what stands
+// after the last "@" of what follows, up to its port. "http:" or "HTTPS: 443"
+// names none and is no address at all.
+bool namesHost(const QString& read, const QString& scheme)
+{
+    const int colon = read.indexOf(QLatin1Char(':'));
+    if (read.leftRef(colon).compare(scheme, Qt::CaseInsensitive) != 0)
+        return true;
+    int from = colon + 1;
+    while (from < read.size() && (read.at(from) == QLatin1Char('/') || read.at(from) == QLatin1Char('\\')))
+        ++from;
+    int to = from;
+    while (to < read.size() && !QStringLiteral("/\\?#").contains(read.at(to)))
+        ++to;
+    const QString authority = read.mid(from, to - from);
+    const QString host_port = authority.mid(authority.lastIndexOf(QLatin1Char('@')) + 1);
+    // An address in brackets is read by rules not followed here.
+    if (host_port.startsWith(QLatin1Char('[')))
+        return true;
+    const QString host = host_port.left(host_port.indexOf(QLatin1Char(':')));
+    return !host.isEmpty() && !forbiddenInHost(host);
+}
+
+}
+
 bool UrlRules::leavesTheBook(const QString& read)
 {
     // The schemes a browser reads with a host of their own (ws and wss fetch
     // no picture, but lead to another place all the same), and those that
     // name what a page made outside the book (blob, filesystem). Any other
     // scheme fetches nothing, so a label's "Tip:" leaves nothing.
-    static const char* const fetched[] = {"http", "https", "ftp", "file", "ws", "wss", "blob", "filesystem"};
+    static const char* const hosted[] = {"http", "https", "ftp", "ws", "wss"};
+    static const char* const fetched[] = {"file", "blob", "filesystem"};
     if (read.startsWith(QLatin1String("//")))
         return true;
     const QString kind = scheme(read);
-    return std::any_of(std::begin(fetched), std::end(fetched),
-                       [&](const char* name) { return kind == QLatin1String(name); });
+    const auto is = [&kind](const char* name) { return kind == QLatin1String(name); };
+    if (std::any_of(std::begin(hosted), std::end(hosted), is))
+        return namesHost(read, kind);
+    return std::any_of(std::begin(fetched), std::end(fetched), is);
 }
 
 bool UrlRules::isAllowedScheme(const QString& scheme)

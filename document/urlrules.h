@@ -22,9 +22,12 @@ public:
     // as read here, once.
     static QString asRead(const QString& address);
 
-    // What a data address carries, read as a reading system reads it (its
-    // backslashes kept, as in any address of a scheme not the web's), its
-    // escapes or its base64 undone; false for any other address.
+    // What a data address carries, read as a browser reads it (its
+    // backslashes kept, as in any address of a scheme not the web's, its
+    // fragment no part of it), its escapes undone, and its base64 when the
+    // last parameter of its media type says so ("text/css; base64"), as
+    // browsers forgive it: base64 they refuse carries nothing, as does an
+    // address without a ","; false for any other address.
     static bool dataContent(const QString& address, QByteArray* content);
 
     // The scheme of an address, lower-cased; empty when it has none. One
@@ -41,7 +44,9 @@ public:
     // or a scheme a reading system fetches through (the web's, ftp, file,
     // blob...). A scheme no reading system fetches through leaves nothing,
     // so text that only looks like one stays ("Tip: read this", "Chapter: "),
-    // and so does a data address, which holds what it names.
+    // and so does a data address, which holds what it names. Nor does a
+    // scheme that needs a host and names none ("HTTP: ", "HTTPS: 443"),
+    // which is no address to a browser.
     static bool leavesTheBook(const QString& read);
 
     // Whether a reading system may follow a link of this scheme: "http",

@@ -74,25 +74,41 @@ bool fetchesItsStrings(const QString& function)
         || function == QLatin1String("-webkit-image-set") || function == QLatin1String("src");
 }
 
+// The properties whose strings are only ever shown, never fetched: what
+// content and quotes put on the page, a font family's name.
+bool showsItsStrings(const QString& property)
+{
+    return property == QLatin1String("content") || property == QLatin1String("quotes")
+        || property == QLatin1String("font-family") || property == QLatin1String("font");
+}
+
 }
 
 struct StyleSheetReading::Token {
-    enum Kind { AtKeyword, Semicolon, Open, Close, Reference, Other };
-    Kind kind = Other;
+    enum Kind : unsigned char { AtKeyword, Semicolon, Open, Close, Reference, Other };
+    // What the lexer read, before the brackets around it are known.
+    enum Lexeme : unsigned char { At, Name, Function, String, Url, Delim };
+    QString text;          // the at-keyword's or function's name, lower-cased; the reference's address
     int begin = 0;
     int end = 0;
     int depth = 0;         // blocks open around it; an Open or Close counts the outer side
+    int fault = -1;        // the Fault::Kind of what it leaves open or breaks
+    int statement = -1;
+    QChar delim;           // for Delim, the character
+    Kind kind = Other;
+    Lexeme lexeme = Delim;
     bool stray = false;    // a Close that closes nothing
     bool escaped = false;  // a Reference written with escapes
     bool textual = false;  // a Reference that may be any text (Reference::textual)
+    bool bare = false;     // a Reference outside every bracket of its statement
     bool custom = false;   // a name that begins with "--", as a custom property's does
-    int fault = -1;        // the Fault::Kind of what it leaves open or breaks
-    int statement = -1;
-    QString text;          // the at-keyword's name, lower-cased; the reference's address
+    bool shown_only = false;  // the name of a property whose strings are only ever shown
+    bool closed = false;   // a bracket, function or block that CSS finds the end of
 };
 
 // Reads the sheet as CSS tokenises it, keeping only what the structure, the
-// references and the faults need.
+// references and the faults need: first every token, each bracket matched
+// as CSS matches it; then the brackets and blocks around each.
 class StyleSheetReading::Tokenizer
 {
 public:
@@ -101,7 +117,7 @@ public:
     {
     }
 
-    qint64 steps() const { return s.steps(); }
+    qint64 steps() const { return s.steps() + tokens_read; }
 
     std::vector<Token> tokens;
     std::vector<Range> control_runs;
@@ -109,8 +125,21 @@ public:
 
     void run()
     {
-        QString last_at;          // the at-keyword the statement began with, while nothing else came
-        bool at_first = false;    // the token just read is that at-keyword
+        lex();
+        nest();
+    }
+
+private:
+    struct OpenBracket {
+        QChar bracket;  // "(" for a function too, "[" or "{"
+        int token;      // the token that opens it
+    };
+
+    void lex()
+    {
+        // The brackets CSS has open, innermost last: only its own closing
+        // character ends one, whatever else stands inside it.
+        std::vector<int> css_open;
         while (i < s.size()) {
             const QChar c = s.at(i);
             // The control test comes first: it alone tells a form feed or a
@@ -140,28 +169,17 @@ public:
                 continue;
             }
             const int begin = i;
-            const bool after_import = at_first && last_at == QLatin1String("import");
-            at_first = false;
             if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
                 escaped = false;
                 QString text;
                 const int fault = readString(text);
-                // Any other string may be made an address where it is used:
-                // through a custom property, a var() fallback, an @property's
-                // initial value...
-                const bool fetched = after_import
-                                     || (!open_brackets.empty() && open_brackets.back().bracket == QLatin1Char('(')
-                                         && fetchesItsStrings(open_brackets.back().function));
-                add(Token::Reference, begin, text);
-                tokens.back().textual = !fetched;
-                setFault(fault);
+                add(Token::String, begin, text);
+                tokens.back().fault = fault;
                 continue;
             }
             if (c == QLatin1Char('@') && i + 1 < s.size() && (isNameStart(s.at(i + 1)) || startsEscape(s, i + 1))) {
                 ++i;
-                last_at = readName().toLower();
-                at_first = true;
-                add(Token::AtKeyword, begin, last_at);
+                add(Token::At, begin, readName().toLower());
                 continue;
             }
             if (isNameStart(c) || startsEscape(s, i)) {
@@ -172,76 +190,157 @@ public:
                         escaped = false;
                         QString address;
                         const int fault = readUrl(address);
-                        add(Token::Reference, begin, address);
-                        setFault(fault);
+                        add(Token::Url, begin, address);
+                        tokens.back().fault = fault;
                         continue;
                     }
-                    openBracket(QLatin1Char('('), begin, name);
+                    css_open.push_back(int(tokens.size()));
+                    add(Token::Function, begin, name);
                     continue;
                 }
-                add(Token::Other, begin);
+                add(Token::Name, begin);
                 tokens.back().custom = name.startsWith(QLatin1String("--"));
+                tokens.back().shown_only = showsItsStrings(name);
                 continue;
             }
             ++i;
-            if (c == QLatin1Char(';')) {
-                // A ";" inside a block that brackets hold is part of what they hold.
-                closeStatementBrackets();
-                add(open_brackets.empty() ? Token::Semicolon : Token::Other, begin);
-            } else if (c == QLatin1Char('{')) {
-                // A block inside brackets is one more bracket; else it is a rule's.
-                if (!open_brackets.empty()) {
-                    openBracket(c, begin);
-                } else {
-                    add(Token::Open, begin);
-                    ++depth;
+            if (c == QLatin1Char('(') || c == QLatin1Char('[') || c == QLatin1Char('{')) {
+                css_open.push_back(int(tokens.size()));
+            } else if (!css_open.empty()) {
+                Token& open = tokens[size_t(css_open.back())];
+                const QChar opener = open.lexeme == Token::Function ? QLatin1Char('(') : open.delim;
+                if ((c == QLatin1Char(')') && opener == QLatin1Char('('))
+                    || (c == QLatin1Char(']') && opener == QLatin1Char('['))
+                    || (c == QLatin1Char('}') && opener == QLatin1Char('{'))) {
+                    open.closed = true;
+                    css_open.pop_back();
                 }
-            } else if (c == QLatin1Char('}')) {
-                closeStatementBrackets();
-                if (!open_brackets.empty()) {
-                    open_brackets.pop_back();
-                    add(Token::Other, begin);
-                } else {
-                    const bool stray = depth == 0;
-                    depth = qMax(0, depth - 1);
-                    add(Token::Close, begin);
-                    tokens.back().stray = stray;
-                }
-            } else if (c == QLatin1Char('(') || c == QLatin1Char('[')) {
-                openBracket(c, begin);
-            } else {
-                // A ")" or "]" that closes no bracket is one more token inside them.
-                if (!open_brackets.empty()
-                    && ((c == QLatin1Char(')') && open_brackets.back().bracket == QLatin1Char('('))
-                        || (c == QLatin1Char(']') && open_brackets.back().bracket == QLatin1Char('['))))
-                    open_brackets.pop_back();
-                add(Token::Other, begin);
+            }
+            add(Token::Delim, begin);
+            tokens.back().delim = c;
+        }
+    }
+
+    // The tokens in order, with the brackets and blocks around each.
+    void nest()
+    {
+        QString last_at;          // the at-keyword the statement began with, while nothing else came
+        bool at_first = false;    // the token just read is that at-keyword
+        for (t = 0; t < tokens.size(); ++t) {
+            ++tokens_read;
+            Token& token = tokens[t];
+            token.depth = depth;
+            if (token.fault >= 0)
+                last_fault = int(t);
+            const bool after_import = at_first && last_at == QLatin1String("import");
+            at_first = false;
+            switch (token.lexeme) {
+            case Token::At:
+                token.kind = Token::AtKeyword;
+                last_at = token.text;
+                at_first = true;
+                break;
+            case Token::String: {
+                // A string an @import or a function that fetches holds (of
+                // the brackets, only a function has a name). Any other may be
+                // made an address where it is used: through a custom
+                // property, a var() fallback, an @property's initial value...
+                const bool fetched = after_import
+                                     || (!open_brackets.empty()
+                                         && fetchesItsStrings(tokens[size_t(open_brackets.back().token)].text));
+                token.kind = Token::Reference;
+                token.textual = !fetched;
+                token.bare = open_brackets.empty();
+                break;
+            }
+            case Token::Url:
+                token.kind = Token::Reference;
+                break;
+            case Token::Function:
+                openBracket(QLatin1Char('('));
+                break;
+            case Token::Name:
+                token.kind = Token::Other;
+                break;
+            case Token::Delim:
+                nestDelim(token);
+                break;
             }
         }
         // The end of the sheet closes every bracket, which the checker refuses.
         closeStatementBrackets(true);
     }
 
-private:
-    struct OpenBracket {
-        QChar bracket;  // "(" for a function too, "[" or "{"
-        int token;      // the token that opens it
-        QString function;  // the function's name, lower-cased
-    };
-
-    void openBracket(QChar bracket, int begin, const QString& function = QString())
+    void nestDelim(Token& token)
     {
-        open_brackets.push_back(OpenBracket{bracket, int(tokens.size()), function});
-        add(Token::Other, begin);
+        const QChar c = token.delim;
+        token.kind = Token::Other;
+        if (c == QLatin1Char(';')) {
+            if (holdsWhatEndsAStatement()) {
+                setFault(Fault::HeldInBrackets);
+                return;
+            }
+            // A ";" inside a block that brackets hold is part of what they hold.
+            closeStatementBrackets();
+            if (open_brackets.empty())
+                token.kind = Token::Semicolon;
+        } else if (c == QLatin1Char('{')) {
+            // A block inside brackets is one more bracket; else it is a rule's.
+            if (!open_brackets.empty()) {
+                if (holdsWhatEndsAStatement())
+                    setFault(Fault::HeldInBrackets);
+                openBracket(c);
+            } else {
+                token.kind = Token::Open;
+                ++depth;
+            }
+        } else if (c == QLatin1Char('}')) {
+            if (holdsWhatEndsAStatement()) {
+                setFault(Fault::HeldInBrackets);
+                return;
+            }
+            closeStatementBrackets();
+            if (!open_brackets.empty()) {
+                open_brackets.pop_back();
+            } else {
+                token.stray = depth == 0;
+                depth = qMax(0, depth - 1);
+                token.kind = Token::Close;
+                token.depth = depth;
+            }
+        } else if (c == QLatin1Char('(') || c == QLatin1Char('[')) {
+            openBracket(c);
+        } else if (!open_brackets.empty()
+                   && ((c == QLatin1Char(')') && open_brackets.back().bracket == QLatin1Char('('))
+                       || (c == QLatin1Char(']') && open_brackets.back().bracket == QLatin1Char('[')))) {
+            // A ")" or "]" closes its own bracket; any other is one more
+            // token inside them.
+            open_brackets.pop_back();
+        }
+    }
+
+    // Whether the innermost bracket, one CSS finds the end of, holds the ";",
+    // "{" or "}" met: CSS reads it as part of what the bracket holds, and
+    // the statement goes on after it. A block inside brackets holds its ";"
+    // without a fault of its own, its "{" being one already.
+    bool holdsWhatEndsAStatement() const
+    {
+        return !open_brackets.empty() && open_brackets.back().bracket != QLatin1Char('{')
+            && tokens[size_t(open_brackets.back().token)].closed;
+    }
+
+    void openBracket(QChar bracket)
+    {
+        open_brackets.push_back(OpenBracket{bracket, int(t)});
         if (open_brackets.size() == size_t(kMaxNesting) + 1)
             setFault(Fault::TooDeep);
     }
 
-    // A ";", a "}" or the end of the sheet ends the brackets opened since the
-    // block holding it, as the sheet's writer meant, though CSS reads on
-    // inside them: the statement that opened them is faulty, unless what
-    // came after its first open one already is. At the end, every block
-    // inside brackets goes too.
+    // A ";", a "}" or the end of the sheet that meets brackets CSS finds no
+    // end of ends those opened since the block holding it, as the sheet's
+    // writer meant, though CSS reads on inside them: the statement that
+    // opened them is faulty, unless what came after its first open one
+    // already is. At the end, every block inside brackets goes too.
     void closeStatementBrackets(bool at_end = false)
     {
         int first = -1;
@@ -262,25 +361,31 @@ private:
         return i < s.size() && (s.at(i) == QLatin1Char('"') || s.at(i) == QLatin1Char('\''));
     }
 
-    void add(Token::Kind kind, int begin, const QString& text = QString())
+    void add(Token::Lexeme lexeme, int begin, const QString& text = QString())
     {
         Token token;
-        token.kind = kind;
+        token.lexeme = lexeme;
         token.begin = begin;
         token.end = i;
-        token.depth = depth;
         token.text = text;
-        token.escaped = kind == Token::Reference && escaped;
+        token.escaped = (lexeme == Token::String || lexeme == Token::Url) && escaped;
         tokens.push_back(token);
     }
 
-    // The fault of the token just added, if it has one (a Fault::Kind, or -1).
+    // The fault of the token being nested.
     void setFault(int fault)
     {
-        if (fault < 0)
-            return;
-        tokens.back().fault = fault;
-        last_fault = int(tokens.size()) - 1;
+        tokens[t].fault = fault;
+        last_fault = int(t);
+    }
+
+    // Past one blank; a carriage return and the line feed after it are one
+    // line end to CSS.
+    void skipLineEnd()
+    {
+        const bool carriage_return = s.at(i++) == QLatin1Char('\r');
+        if (carriage_return && i < s.size() && s.at(i) == QLatin1Char('\n'))
+            ++i;
     }
 
     // After a backslash: the character it stands for, or nothing for an
@@ -291,7 +396,7 @@ private:
         if (i >= s.size())
             return QString(QChar(0xFFFD));
         if (isLineEnd(s.at(i))) {
-            ++i;
+            skipLineEnd();
             return QString();
         }
         if (AsciiChars::hexValue(s.at(i)) < 0)
@@ -304,7 +409,7 @@ private:
             ++digits;
         }
         if (i < s.size() && AsciiChars::isBlank(s.at(i)))
-            ++i;
+            skipLineEnd();
         if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             code = 0xFFFD;
         const char32_t point = code;
@@ -416,10 +521,12 @@ private:
     }
 
     const CountedText s;
-    int i = 0;
+    int i = 0;                // the character being read
+    bool escaped = false;     // an escape was read since the last reset
+    size_t t = 0;             // the token being nested
+    qint64 tokens_read = 0;
     int depth = 0;
-    bool escaped = false;  // an escape was read since the last reset
-    int last_fault = -1;   // the last token with a fault
+    int last_fault = -1;      // the last token with a fault
     // The brackets open, innermost last; blocks inside them among them.
     std::vector<OpenBracket> open_brackets;
 };
@@ -523,7 +630,7 @@ void StyleSheetReading::findFaults(const std::vector<Token>& tokens)
             told[size_t(token.statement)] = true;
             fault.kind = Fault::Kind(token.fault);
             fault.held = Range(statement.begin, statement.end);
-            if (fault.kind == Fault::UnclosedBracket)
+            if (fault.kind == Fault::UnclosedBracket || fault.kind == Fault::HeldInBrackets)
                 fault.opener = shownText(Range(token.begin, token.end));
         } else {
             continue;
@@ -600,6 +707,12 @@ void StyleSheetReading::findReferences(const std::vector<Token>& tokens)
         // custom property may hold a block, and an at-rule's prelude may
         // name what it fetches or hold what is used elsewhere.
         if (token.textual && statement.open_token > int(t) && head.kind != Token::AtKeyword && !head.custom)
+            continue;
+        // Nor is the text content or a font family names, where it stands
+        // as itself: in a function it may be taken for more, and in a
+        // broken statement it may stand elsewhere for a reading system.
+        if (!broken && token.textual && token.bare && head.shown_only
+            && tokens[size_t(statement.first_token) + 1].delim == QLatin1Char(':'))
             continue;
         Reference reference;
         reference.address = token.text;

@@ -13,12 +13,14 @@
 // which may become an address wherever it ends up used as one (a custom
 // property's, a var() or env() fallback's, an @property's initial value,
 // a descriptor's) and is judged as text that may be one, wherever it
-// stands but in a selector or an @namespace rule, which never fetch;
-// comments and the insides of strings are no references, quotes and
-// escapes are undone. Brackets hold what stands inside them, a ";" or a "}"
-// too, as CSS reads them; so what breaks the structure so that a checker
-// refuses the sheet comes with it, and its @charset rules. Each comes with
-// its line and what goes when it is left out.
+// stands but in a selector or an @namespace rule, which never fetch, or as
+// the text itself of a property that only shows its strings (content,
+// quotes, a font family); comments and the insides of strings are no
+// references, quotes and escapes are undone. Brackets hold what stands
+// inside them, a ";" or a "}" too, as CSS reads them; so what breaks the
+// structure so that a checker refuses the sheet comes with it, and its
+// @charset rules. Each comes with its line and what goes when it is left
+// out.
 class StyleSheetReading
 {
 public:
@@ -49,19 +51,23 @@ public:
             UnclosedUrl,      // "url(" without ")": the rest of the sheet is address
             BadUrl,           // a bare url() CSS reads as no address (a blank inside, a quote, a "(",
                               // a control character, a backslash before a line end), which the checker misreads
-            UnclosedBracket,  // a "(" or "[" still open where its writer ends the statement (a ";", a "}"
-                              // or the sheet's end): CSS reads on inside it, the checker refuses it
+            UnclosedBracket,  // a "(" or "[" CSS finds no end of, still open where its writer ends the
+                              // statement (a ";", a "}" or the sheet's end): CSS reads on inside it, the
+                              // checker refuses it
             UnclosedBlock,    // a "{" never closed: the rule goes to the end
             StrayClose,       // a "}" that closes nothing
             Control,          // a control character (DEL too) outside strings and comments
             NoRule,           // text between rules that makes no rule (a ";" after a "}")
             TooDeep,          // brackets nested past kMaxNesting in one statement
+            HeldInBrackets,   // a ";", "{" or "}" inside brackets CSS finds the end of, which it reads as
+                              // part of what they hold, so the statement goes on; the checker refuses it
         };
         Kind kind = NoRule;
         int line = 0;
         Range held;      // what goes
         QString shown;   // as Reference::shown; for Control, the character's code ("U+0000")
-        QString opener;  // for UnclosedBracket, the bracket or function left open ("var(")
+        QString opener;  // for UnclosedBracket, the bracket or function left open ("var("); for
+                         // HeldInBrackets, what the brackets hold (";")
     };
 
     // The brackets ((), [] and functions, and {} inside them) one statement
@@ -76,7 +82,7 @@ public:
     const QList<Reference>& references() const { return found_references; }
     // The textual references outside what the faults leave out, in the order
     // they stand: no checker takes them for addresses. Selectors' strings
-    // are none.
+    // are none, nor is the text content, quotes or a font family show.
     const QList<Reference>& textualReferences() const { return textual_references; }
     // Those inside it, textual ones too, without what they show: a reading
     // system handed the sheet as it is may still fetch them (a url( the
@@ -108,7 +114,8 @@ private:
         int first_token = 0;
         int open_token = -1;  // the "{" of its block
         int depth = 0;
-        bool faulty = false;  // it holds a string, url( or bracket left open, a bad url(, or brackets nested too deep
+        bool faulty = false;  // it holds a string, url( or bracket left open, a bad url(, brackets nested too
+                              // deep, or a ";" or brace they hold
         bool shown_made = false;
         QString shown;
     };

@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <QVariant>
 
+#include "document/textcleaner.h"
 #include "job/bookswitch.h"
 #include "job/booktext.h"
 #include "job/languagelistmodel.h"
@@ -196,9 +197,12 @@ QString BookConvertInfo::bookInfoText(const QString& text)
     // A leading U+FEFF is a byte-order mark a file's text brought along.
     const QString value = text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
     // White space of any kind, the ideographic space of Japanese text among
-    // it, and what no reader shows.
+    // it, what no reader shows, and what the book's writer leaves out of
+    // its XML (a noncharacter) or writes as a blank (a control).
     for (const uint code : value.toUcs4()) {
-        if (!QChar::isSpace(code) && !defaultIgnorable(code))
+        const bool unwritten = code <= 0xFFFF
+                && (TextCleaner::isNoncharacter(QChar(code)) || TextCleaner::isControl(QChar(code)));
+        if (!QChar::isSpace(code) && !defaultIgnorable(code) && !unwritten)
             return value;
     }
     return QString();

@@ -93,11 +93,12 @@ public:
     static bool validPdfImageSize(const QSize& size);
     static bool validLanguage(const QString& code);
     // A text of the book information (a title, a name, a reading, the
-    // identifier) as the book takes it: one of white space and characters
-    // no reader shows (a zero-width space, a soft hyphen) alone says nothing
-    // and is empty, so a required one is missing and an optional one is left
-    // out of the book, never written as a blank. Any other keeps them as
-    // written, but for a leading byte-order mark (U+FEFF), no part of a text.
+    // identifier) as the book takes it: one of white space, characters no
+    // reader shows (a zero-width space, a soft hyphen) and characters the
+    // book's XML cannot hold (U+FFFF) alone says nothing and is empty, so a
+    // required one is missing and an optional one is left out of the book,
+    // never written as a blank. Any other keeps them as written, but for a
+    // leading byte-order mark (U+FEFF), no part of a text.
     static QString bookInfoText(const QString& text);
 
     // The presets are indexes 0 to pdfImageSizeCount() - 1; a new book takes

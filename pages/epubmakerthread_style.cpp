@@ -620,10 +620,14 @@ std::vector<StyleSheetReading::Range> EpubMakerThread::additionalCssLeftOut(cons
         case Fault::TooDeep:
             message = tr("Style sheet %1, line %2: brackets nested more than %4 deep; left out: %3");
             break;
+        case Fault::HeldInBrackets:
+            message = tr("Style sheet %1, line %2: a \"%4\" inside brackets, which CSS reads as part of what they "
+                         "hold and the book's check refuses; left out: %3");
+            break;
         }
         if (fault.kind == Fault::TooDeep)
             message = message.arg(sheet, line, fault.shown, QString::number(StyleSheetReading::kMaxNesting));
-        else if (fault.kind == Fault::UnclosedBracket)
+        else if (fault.kind == Fault::UnclosedBracket || fault.kind == Fault::HeldInBrackets)
             message = message.arg(sheet, line, fault.shown, fault.opener);
         else
             message = message.arg(sheet, line, fault.shown);

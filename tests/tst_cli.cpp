@@ -409,6 +409,13 @@ void TestCli::blankBookInformation_data()
             << QStringList() << key("info.creator1", QStringLiteral("\u00AD")) << missing.arg("Creator1");
     QTest::newRow("publisher of a Hangul filler and an ideographic space in a project")
             << QStringList() << key("info.publisher", QStringLiteral("\u3164\u3000")) << missing.arg("Publisher");
+    // Nor does what the book's XML cannot hold.
+    QTest::newRow("title of a noncharacter as an option")
+            << option(QStringLiteral("--title"), QStringLiteral("\uFFFF")) << QJsonObject() << missing.arg("Title");
+    QTest::newRow("first creator of a noncharacter in a project")
+            << QStringList() << key("info.creator1", QStringLiteral("\uFFFE")) << missing.arg("Creator1");
+    QTest::newRow("publisher of a noncharacter and a space in a project")
+            << QStringList() << key("info.publisher", QStringLiteral("\uFDD0 ")) << missing.arg("Publisher");
 
     QTest::newRow("readings, a second creator and a code of white space as options")
             << baseArgs() + QStringList{QStringLiteral("--title-kana"), QStringLiteral(" "),
@@ -442,6 +449,13 @@ void TestCli::blankBookInformation_data()
     invisible.insert(QStringLiteral("info.creator2Kana"), QStringLiteral("ヨミ"));
     QTest::newRow("readings, a second creator and an identifier no reader shows in a project")
             << QStringList() << invisible << QString();
+    QTest::newRow("readings, a second creator and a code of noncharacters as options")
+            << baseArgs() + QStringList{QStringLiteral("--title-kana"), QStringLiteral("\uFFFF"),
+                                        QStringLiteral("--creator1-kana"), QStringLiteral("\uFFFE"),
+                                        QStringLiteral("--creator2"), QStringLiteral("\uFDD0"),
+                                        QStringLiteral("--publisher-kana"), QStringLiteral(" \uFFFF"),
+                                        QStringLiteral("--code"), QStringLiteral("\uFDEF")}
+            << QJsonObject() << QString();
 }
 
 // A text of white space and characters no reader shows alone is an empty one

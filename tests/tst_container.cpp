@@ -1441,6 +1441,18 @@ void TestContainer::userStyleSheetReferences_data()
         << QStringList{outside.arg(1).arg("http://example.com/x.css",
                                           "@import url(\"data:text/css,@import%20'h\\\\74tp://example.com/x.css'%3B\");")}
         << QStringList{"h1 { margin: 0; }"} << QStringList{"@import"};
+    // Base64 as a browser reads it: after blanks, in any case, the last
+    // parameter; else the address holds text.
+    const QByteArray webImport("@import url(http://example.com/x.css);");
+    QTest::newRow("sheet of a data address marked base64 after a blank that imports from the web")
+        << "@import url(\"data:text/css; base64," + webImport.toBase64() + "\");\nh1 { margin: 0; }\n"
+        << QStringList{outside.arg(1).arg("http://example.com/x.css", "@import url(\"data:text/css; base64,...")}
+        << QStringList{"h1 { margin: 0; }"} << QStringList{"@import"};
+    QTest::newRow("sheet of a data address marked base64 before another parameter, read as text")
+        << QByteArray("@import url(\"data:text/css;base64;charset=utf-8,@import%20url(http://example.com/x.css)%3B\");\n"
+                      "h1 { margin: 0; }\n")
+        << QStringList{outside.arg(1).arg("http://example.com/x.css", "@import url(\"data:text/css;base64;charset=...")}
+        << QStringList{"h1 { margin: 0; }"} << QStringList{"@import"};
     const QByteArray inner = "@import \"" + dataSheet("p { background: url('https://example.com/b.png') }") + "\";";
     QTest::newRow("sheet of a data address whose own data sheet names the web")
         << "@import \"" + dataSheet(inner) + "\";\nh1 { margin: 0; }\n"
@@ -1619,15 +1631,27 @@ void TestContainer::userStyleSheetReferences_data()
                        "--dot: \"data:image/png;base64,AAAA\";", "content: var(--label) var(--sep, \"—\");"}
         << QStringList();
     // Where a string ends up used as an address cannot be told from where it
-    // stands: every string is judged as one, but a selector's.
-    QTest::newRow("web address shown by content after a rule named like a custom property")
+    // stands: every string is judged as one, but a selector's and the text
+    // content and quotes show or a font family names, which no reading
+    // system fetches whatever it holds.
+    QTest::newRow("web address as the text of content, after a rule named like a custom property, stays")
         << QByteArray("--x { color: red; }\np::after { content: \"http://host.example/x.png\"; }\n")
-        << QStringList{outside.arg(2).arg(webPicture, "content: \"http://host.example/x.png\";")}
-        << QStringList{"--x { color: red; }", "p::after {"} << QStringList{"host"};
-    QTest::newRow("web address shown by content after a custom property")
-        << QByteArray("p { --sep: \"・\"; }\np::after { content: \"http://host.example/x.png\"; }\n")
-        << QStringList{outside.arg(2).arg(webPicture, "content: \"http://host.example/x.png\";")}
+        << QStringList() << QStringList{"--x { color: red; }", "content: \"http://host.example/x.png\";"}
+        << QStringList();
+    QTest::newRow("web address as a var() fallback in content, after a custom property, goes")
+        << QByteArray("p { --sep: \"・\"; }\np::after { content: var(--none, \"http://host.example/x.png\"); }\n")
+        << QStringList{outside.arg(2).arg(webPicture, "content: var(--none, \"http://host.example/x.png\");")}
         << QStringList{"--sep: \"・\";", "p::after {"} << QStringList{"host"};
+    QTest::newRow("web address as a font family stays")
+        << QByteArray("body { font-family: \"http://fonts.example.com/m\", serif; }\n") << QStringList()
+        << QStringList{"body { font-family: \"http://fonts.example.com/m\", serif; }"} << QStringList();
+    // Read as an address, a scheme that needs a host names none in a label.
+    QTest::newRow("labels that read as a scheme without a host stay, as text and in custom properties")
+        << QByteArray(":root { --a: \"HTTP: \"; --b: \"HTTPS: 443\"; }\n"
+                      "h1::before { content: \"FTP: \"; quotes: \"ws: \" \"\"; }\n")
+        << QStringList()
+        << QStringList{"--a: \"HTTP: \";", "--b: \"HTTPS: 443\";", "content: \"FTP: \";", "quotes: \"ws: \" \"\";"}
+        << QStringList();
     QTest::newRow("web address as an @property's initial value")
         << QByteArray("@property --u {\n  syntax: \"*\";\n  inherits: true;\n  initial-value: \"http://host.example/x.png\";\n}\n"
                       "p { background-image: image-set(var(--u) 1x); }\n")
@@ -1661,6 +1685,16 @@ void TestContainer::userStyleSheetReferences_data()
         << QStringList{QStringLiteral("Style sheet book.css, line 1: \"var(\" is not closed before its declaration or "
                                       "rule ends; left out: width: var(--w, 1px;")}
         << QStringList{"a {  }", "b { content: \"Note: see below\"; }"} << QStringList{"var("};
+    // Brackets CSS finds the end of hold a ";" or a brace as part of what
+    // they hold, which the checker refuses: their declaration goes whole.
+    const QString held = QStringLiteral("Style sheet book.css, line %1: a \"%2\" inside brackets, which CSS reads as "
+                                        "part of what they hold and the book's check refuses; left out: %3");
+    QTest::newRow("semicolon held by square brackets goes with its declaration")
+        << QByteArray("p{--a:[;];color:red}\nh1 { margin: 0; }\n") << QStringList{held.arg(1).arg(";", "--a:[;];")}
+        << QStringList{"p{color:red}", "h1 { margin: 0; }"} << QStringList{"[;]"};
+    QTest::newRow("block held by parentheses goes with its declaration")
+        << QByteArray("p { --x: ({ a; b }); color: red; }\n") << QStringList{held.arg(1).arg("{", "--x: ({ a; b });")}
+        << QStringList{"p {  color: red; }"} << QStringList{"({"};
 
     // Brackets nest within one declaration as deep as no real sheet does,
     // and no further: the book's checker runs out of stack on a few thousand.

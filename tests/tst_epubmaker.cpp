@@ -407,6 +407,19 @@ void TestEpubMaker::blankBookInformation_data()
             << QByteArray("title") << QStringLiteral("\U000E0FFF") << missing.arg(QStringLiteral("Title"));
     QTest::newRow("title of the code point after them is taken")
             << QByteArray("title") << QStringLiteral("\U000E1000") << QString();
+    // Nor are what the book's XML cannot hold, which its writer leaves out.
+    QTest::newRow("title of a noncharacter") << QByteArray("title") << QStringLiteral("\uFFFF")
+                                             << missing.arg(QStringLiteral("Title"));
+    QTest::newRow("first creator of the other noncharacter at the plane's end")
+            << QByteArray("creator1") << QStringLiteral("\uFFFE") << missing.arg(QStringLiteral("Creator1"));
+    QTest::newRow("publisher of the first and last noncharacters of their block and a space")
+            << QByteArray("publisher") << QStringLiteral("\uFDD0 \uFDEF") << missing.arg(QStringLiteral("Publisher"));
+    QTest::newRow("title of the replacement character before them is taken")
+            << QByteArray("title") << QStringLiteral("\uFFFD") << QString();
+    QTest::newRow("title of the code point after their block is taken")
+            << QByteArray("title") << QStringLiteral("\uFDF0") << QString();
+    QTest::newRow("title of a noncharacter of another plane, which XML holds, is taken")
+            << QByteArray("title") << QStringLiteral("\U0001FFFF") << QString();
     // With something shown, they stay as written.
     QTest::newRow("title of a word and a zero-width space is taken")
             << QByteArray("title") << QStringLiteral("A\u200B") << QString();

@@ -324,6 +324,27 @@ private slots:
         QTest::newRow("blob address") << "blob:https://example.com/1234" << false << true;
         QTest::newRow("socket address") << "wss://example.com/" << false << true;
         QTest::newRow("web address with a tab inside its scheme") << "ht\ttp://example.com/a.png" << false << true;
+        // A scheme that needs a host is no address without one, as a
+        // browser reads it: the slashes after its colon passed over, the
+        // host after the last "@", up to its port.
+        QTest::newRow("web scheme in capitals and a blank") << "HTTP: " << false << false;
+        QTest::newRow("ftp scheme and a blank") << "FTP: " << false << false;
+        QTest::newRow("socket scheme alone") << "ws:" << false << false;
+        QTest::newRow("secure web scheme and a blank before a number") << "HTTPS: 443" << false << false;
+        QTest::newRow("web scheme and slashes alone") << "http:///" << false << false;
+        QTest::newRow("web scheme and a query alone") << "http://?q=1" << false << false;
+        QTest::newRow("web scheme and a name before an empty host") << "http://user@" << false << false;
+        QTest::newRow("web scheme and a port alone") << "http://:80/a.png" << false << false;
+        QTest::newRow("host with an encoded blank") << "http://a%20b/x.png" << false << false;
+        QTest::newRow("host with a caret") << "wss://a^b/" << false << false;
+        QTest::newRow("host after a name and an at sign") << "http://user@example.com/" << false << true;
+        QTest::newRow("host after four slashes") << "http:////example.com/a.png" << false << true;
+        QTest::newRow("host after backslashes") << "https:\\\\example.com\\a.png" << false << true;
+        QTest::newRow("host in brackets") << "http://[::1]/a.png" << false << true;
+        QTest::newRow("host in another script") << QStringLiteral("http://\u4F8B.jp/a.png") << false << true;
+        QTest::newRow("host of one letter before a port") << "ws://a:1" << false << true;
+        // A file address needs no host; it leaves all the same.
+        QTest::newRow("file scheme and a blank") << "File: " << false << true;
     }
     void addressesLeavingTheBook()
     {
@@ -333,6 +354,51 @@ private slots:
         const QString read = UrlRules::asRead(address);
         QCOMPARE(UrlRules::isLocal(read), local);
         QCOMPARE(UrlRules::leavesTheBook(read), leaves);
+    }
+
+    // What a data address holds, read as a browser reads it.
+    void dataAddressContent_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("data");
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray sheet("@import url(http://example.com/x.css);");
+        const QString coded = QString::fromLatin1(sheet.toBase64());
+        QTest::newRow("no data address") << "http://example.com/x.css" << false << QByteArray();
+        QTest::newRow("text with escapes") << "data:text/css,p%7Bcolor:red%7D" << true << QByteArray("p{color:red}");
+        QTest::newRow("base64") << "data:text/css;base64," + coded << true << sheet;
+        QTest::newRow("base64 after a blank") << "data:text/css; base64," + coded << true << sheet;
+        QTest::newRow("base64 after blanks, in capitals, blanks after it")
+            << "data:text/css;  BASE64 ," + coded << true << sheet;
+        QTest::newRow("base64 after a parameter") << "data:text/css;charset=UTF-8;Base64," + coded << true << sheet;
+        QTest::newRow("base64 not the last parameter is text")
+            << "data:text/css;base64;charset=utf-8," + coded << true << coded.toLatin1();
+        QTest::newRow("base64 without its semicolon is text") << "data:text/css base64," + coded << true
+                                                                << coded.toLatin1();
+        QTest::newRow("base64 after an escaped blank is text")
+            << "data:text/css;%20base64," + coded << true << coded.toLatin1();
+        QTest::newRow("base64 after a no-break space is text")
+            << QStringLiteral("data:text/css;base64\u00A0,") + coded << true << coded.toLatin1();
+        QTest::newRow("base64 with blanks and without its padding")
+            << "data:;base64,QUJ DRA\n" << true << QByteArray("ABCD");
+        QTest::newRow("base64 with its padding") << "data:;base64,QUJDRA==" << true << QByteArray("ABCD");
+        QTest::newRow("base64 with a character it has not holds nothing") << "data:;base64,QUJD*A==" << true
+                                                                          << QByteArray();
+        QTest::newRow("base64 one digit too long holds nothing") << "data:;base64,QUJDR" << true << QByteArray();
+        QTest::newRow("fragment is no part of it") << "data:text/css,p{}#@import 'http://x'" << true
+                                                   << QByteArray("p{}");
+        QTest::newRow("comma only in the fragment holds nothing") << "data:text/css#,p{}" << true << QByteArray();
+        QTest::newRow("scheme in capitals") << "DATA:,a" << true << QByteArray("a");
+    }
+    void dataAddressContent()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, data);
+        QFETCH(QByteArray, content);
+        QByteArray found("left as it was");
+        QCOMPARE(UrlRules::dataContent(address, &found), data);
+        if (data)
+            QCOMPARE(found, content);
     }
 
     void encodedAddresses_data()

@@ -1683,6 +1683,10 @@ Throw them away?</source>
         <source>The book was not written: its path holds no regular file, which is left as it is : %1</source>
         <translation>本は書き出されませんでした。そのパスにあるのは通常のファイルではないため、そのままにしました : %1</translation>
     </message>
+    <message>
+        <source>Style sheet %1, line %2: a &quot;%4&quot; inside brackets, which CSS reads as part of what they hold and the book&apos;s check refuses; left out: %3</source>
+        <translation>スタイルシート %1、%2 行目: 括弧の中の「%4」は CSS では括弧の中身として読まれますが、本の検査が受け付けないため省きました: %3</translation>
+    </message>
 </context>
 <context>
     <name>ImageMapEditorView</name>
