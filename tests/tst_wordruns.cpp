@@ -1559,7 +1559,9 @@ void TestWordRuns::symbolFontsFromStyles()
 }
 
 // A Symbol code the font has no standard character for stays private-use,
-// which readers show as a blank: it is told with where it stands.
+// which readers show as a blank: it is told with where it stands. So is a
+// code of another symbol font, whose characters have no table here: told
+// once a paragraph with its font.
 void TestWordRuns::symbolsWithoutCharacter_data()
 {
     QTest::addColumn<QString>("body");
@@ -1590,7 +1592,27 @@ void TestWordRuns::symbolsWithoutCharacter_data()
                                                                    "</w:rPr>" + t(QString::fromUtf8("\uF061\uF0FF")) + "</w:r>")))
             << QStringList{told.arg("F0FF").arg(255).arg(3)};
     QTest::newRow("symbol code with a character") << p(sym.arg("Symbol", "F061")) << QStringList();
-    QTest::newRow("Wingdings code is the font's own") << p(sym.arg("Wingdings", "F080")) << QStringList();
+    const QString other = QStringLiteral("The %1 font character %2 (code %3) in paragraph %4 is not turned into a "
+                                         "standard character: the book keeps it as a private-use character, which "
+                                         "readers show as a blank.");
+    QTest::newRow("Wingdings check mark as Word writes it")
+            << p(r(t("Done")) + sym.arg("Wingdings", "F0FC")) << QStringList{other.arg("Wingdings", "F0FC").arg(252).arg(1)};
+    QTest::newRow("Wingdings code twice and another in one paragraph, again in the next")
+            << p(sym.arg("Wingdings", "F0FC") + sym.arg("Wingdings", "F0A8") + sym.arg("Wingdings", "F0FC"))
+               + p(sym.arg("Wingdings", "F0FC"))
+            << QStringList{other.arg("Wingdings", "F0FC").arg(252).arg(1), other.arg("Wingdings", "F0A8").arg(168).arg(1),
+                           other.arg("Wingdings", "F0FC").arg(252).arg(2)};
+    QTest::newRow("Webdings and Marlett runs holding their codes, beside Symbol text")
+            << p("<w:r><w:rPr><w:rFonts w:ascii=\"Webdings\" w:hAnsi=\"Webdings\"/></w:rPr>"
+                 + t(QString::fromUtf8("\uF061")) + "</w:r><w:r><w:rPr><w:rFonts w:ascii=\"Marlett\" w:hAnsi=\"Marlett\"/>"
+                 "<w:b/></w:rPr>" + t(QString::fromUtf8("\uF072x")) + "</w:r><w:r><w:rPr><w:rFonts w:ascii=\"Symbol\"/></w:rPr>"
+                 + t(QString::fromUtf8("\uF061")) + "</w:r>")
+            << QStringList{other.arg("Webdings", "F061").arg(97).arg(1), other.arg("Marlett", "F072").arg(114).arg(1)};
+    QTest::newRow("Wingdings code in a drawn text box, told with the paragraph that holds it")
+            << p(r(t("before"))) + p(drawnBox(p(sym.arg("Wingdings", "F0E0"))) + sym.arg("Wingdings", "F0E0"))
+            << QStringList{other.arg("Wingdings", "F0E0").arg(224).arg(2)};
+    // Outside the private range a character is what it is in any font.
+    QTest::newRow("Wingdings code outside the symbol range") << p(sym.arg("Wingdings", "2714")) << QStringList();
 }
 
 // The Symbol font's private range, at each end and just past it: inside it

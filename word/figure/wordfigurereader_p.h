@@ -127,7 +127,7 @@ public:
     QStringList box_descriptions;  // of the drawings inside the text box being read
     QList<QDomElement> box_drawings;  // read after their text boxes, not yet taken
     QList<WordFigureReader::LeftOutGraphic> left_out_graphics;  // not yet taken
-    QString unknown_symbols;     // of the text boxes read, not yet taken
+    QList<WordRunText::UnreadSymbol> unknown_symbols;  // of the text boxes read, not yet taken
     bool holding_picture_warnings = false;
     QStringList held_picture_warnings;  // why each picture was left out while held
     QHash<QString, DrawingFigure::LineEndType> line_end_types;
