@@ -10,6 +10,7 @@
 
 #include "compoundfilewriter.h"
 #include "docxbuilder.h"
+#include "reindentedfixtures.h"
 #include "testsupport.h"
 #include "wordgraphics.h"
 
@@ -60,6 +61,9 @@ private slots:
     void nothingLostAndTheBookStands_data();
     void nothingLostAndTheBookStands();
     void sampleWordChapter();
+    // Last: every package the functions above wrote, read again re-indented.
+    void reindentedPackagesReadAlike_data() { ReindentedFixtures::addRows(); }
+    void reindentedPackagesReadAlike() { ReindentedFixtures::compare(); }
 
 private:
     QTemporaryDir m_dir;

@@ -5,11 +5,11 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
-#include "docxbuilder.h"
-#include "wordgraphics.h"
 #include "document/drawingfigure.h"
 #include "document/paragraphitem.h"
+#include "docxbuilder.h"
 #include "drawing/drawing2imageconverter_p.h"
+#include "reindentedfixtures.h"
 #include "word/figure/wordfigurereader.h"
 #include "word/figure/wordthemereader.h"
 #include "word/wordcontenttypereader.h"
@@ -17,6 +17,7 @@
 #include "word/wordsettingsreader.h"
 #include "word/wordstylereader.h"
 #include "word/wordxml.h"
+#include "wordgraphics.h"
 
 using namespace DrawingFigure;
 
@@ -329,6 +330,9 @@ private slots:
     void pictureAcceptance();
     void mediumPlaces_data();
     void mediumPlaces();
+    // Last: every package the functions above wrote, read again re-indented.
+    void reindentedPackagesReadAlike_data() { ReindentedFixtures::addRows(); }
+    void reindentedPackagesReadAlike() { ReindentedFixtures::compare(); }
 };
 
 void TestWordFigureReader::inlinePicture()

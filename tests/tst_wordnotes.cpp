@@ -3,8 +3,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "docxbuilder.h"
 #include "document/tools.h"
+#include "docxbuilder.h"
+#include "reindentedfixtures.h"
 #include "word/wordreader.h"
 #include "wordblocktext.h"
 
@@ -38,6 +39,9 @@ private slots:
     void withoutNotesParts();
     void notesReadAsTheBodyIs_data();
     void notesReadAsTheBodyIs();
+    // Last: every package the functions above wrote, read again re-indented.
+    void reindentedPackagesReadAlike_data() { ReindentedFixtures::addRows(); }
+    void reindentedPackagesReadAlike() { ReindentedFixtures::compare(); }
 
 private:
     bool open(const DocxBuilder& docx);

@@ -7,9 +7,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "docxbuilder.h"
 #include "document/reportdigest.h"
 #include "document/tools.h"
+#include "docxbuilder.h"
+#include "reindentedfixtures.h"
 #include "testsupport.h"
 #include "word/wordnotereader.h"
 #include "word/wordreader.h"
@@ -109,6 +110,9 @@ private slots:
     void listPastItsLettersIsReported();
     void leftOutToldOncePerKind_data();
     void leftOutToldOncePerKind();
+    // Last: every package the functions above wrote, read again re-indented.
+    void reindentedPackagesReadAlike_data() { ReindentedFixtures::addRows(); }
+    void reindentedPackagesReadAlike() { ReindentedFixtures::compare(); }
 };
 
 void TestWordReader::paragraphs_data()

@@ -8,14 +8,15 @@
 
 #include <algorithm>
 
-#include "docxbuilder.h"
 #include "document/leftoutpicture.h"
 #include "document/tools.h"
+#include "docxbuilder.h"
+#include "reindentedfixtures.h"
+#include "testsupport.h"
 #include "word/wordnotereader.h"
 #include "word/wordreader.h"
 #include "word/wordreadercommon.h"
 #include "word/wordruntext.h"
-#include "testsupport.h"
 #include "wordblocktext.h"
 #include "wordgraphics.h"
 
@@ -123,6 +124,9 @@ private slots:
     void symbolsWithoutCharacter();
     void splitInstruction_data();
     void splitInstruction();
+    // Last: every package the functions above wrote, read again re-indented.
+    void reindentedPackagesReadAlike_data() { ReindentedFixtures::addRows(); }
+    void reindentedPackagesReadAlike() { ReindentedFixtures::compare(); }
 };
 
 
