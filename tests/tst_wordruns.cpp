@@ -667,10 +667,17 @@ void TestWordRuns::leftOutPicturesNameTheirParagraphs()
     QCOMPARE(reading.warnings, (QStringList{emf_told.arg(1), emf_told.arg(3), wmf_told.arg(4), wmf_told.arg(5)}));
 }
 
+namespace {
+
+QString drawnBox(const QString& paragraphs, bool vml);
+
+}
+
 void TestWordRuns::picturesByTheirTargets_data()
 {
     QTest::addColumn<QString>("target");  // of the picture's relationship, rIdTarget
     QTest::addColumn<bool>("vml");        // an older picture, in VML
+    QTest::addColumn<bool>("box");        // in a text box, which carries no picture
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QStringList>("warnings");
 
@@ -680,30 +687,34 @@ void TestWordRuns::picturesByTheirTargets_data()
         const char* kind = vml ? "VML" : "DrawingML";
         // The package format allows a part to be named from the package's root.
         QTest::addRow("%s picture named as an absolute part is carried", kind)
-                << "/word/media/image5.png" << vml << "P T(前) IMG T(後)" << QStringList();
+                << "/word/media/image5.png" << vml << false << "P T(前) IMG T(後)" << QStringList();
         // A picture whose relationship is refused is told once, by the picture.
         QTest::addRow("%s picture named as an absolute part the package lacks", kind)
-                << "/word/media/missing.png" << vml << "P T(前) T([地図]) T(後)"
+                << "/word/media/missing.png" << vml << false << "P T(前) T([地図]) T(後)"
                 << QStringList{left_out.arg(vml ? "missing.png" : "Picture 1", "the package does not hold its file missing.png")};
         QTest::addRow("%s picture named as a relative part the package lacks", kind)
-                << "media/missing.png" << vml << "P T(前) T([地図]) T(後)"
+                << "media/missing.png" << vml << false << "P T(前) T([地図]) T(後)"
                 << QStringList{left_out.arg(vml ? "missing.png" : "Picture 1", "the package does not hold its file missing.png")};
         QTest::addRow("%s picture named by a system file's absolute name", kind)
-                << "/etc/passwd" << vml << "P T(前) T([地図]) T(後)"
+                << "/etc/passwd" << vml << false << "P T(前) T([地図]) T(後)"
                 << QStringList{left_out.arg(vml ? "passwd" : "Picture 1", "the package does not hold its file passwd")};
         QTest::addRow("%s picture named by a path climbing out of the package", kind)
-                << "../../etc/passwd" << vml << "P T(前) T([地図]) T(後)"
+                << "../../etc/passwd" << vml << false << "P T(前) T([地図]) T(後)"
                 << QStringList{left_out.arg(vml ? "passwd" : "Picture 1", "its file ../../etc/passwd lies outside the "
                                                                           "package, and nothing outside it is read")};
         // The package is unpacked into "inputword": a folder beside it whose
         // name begins alike is outside it all the same.
         QTest::addRow("%s picture named by a path climbing out and back into the package is carried", kind)
-                << "../../inputword/word/media/image5.png" << vml << "P T(前) IMG T(後)" << QStringList();
+                << "../../inputword/word/media/image5.png" << vml << false << "P T(前) IMG T(後)" << QStringList();
         QTest::addRow("%s picture named by a path climbing into a folder beside the package named alike", kind)
-                << "../../inputword2/word/media/image5.png" << vml << "P T(前) T([地図]) T(後)"
+                << "../../inputword2/word/media/image5.png" << vml << false << "P T(前) T([地図]) T(後)"
                 << QStringList{left_out.arg(vml ? "image5.png" : "Picture 1",
                                             "its file ../../inputword2/word/media/image5.png lies outside the package, "
                                             "and nothing outside it is read")};
+        // In a text box the picture is left out for that alone, and told once.
+        QTest::addRow("%s picture named by a path climbing out of the package, in a text box", kind)
+                << "../../etc/passwd" << vml << true << "P T(前) DRAW T(後)"
+                << QStringList{left_out.arg(vml ? "passwd" : "Picture 1", "pictures in a text box are not carried")};
     }
 }
 
@@ -711,6 +722,7 @@ void TestWordRuns::picturesByTheirTargets()
 {
     QFETCH(QString, target);
     QFETCH(bool, vml);
+    QFETCH(bool, box);
     QFETCH(QString, expected);
     QFETCH(QStringList, warnings);
     QTemporaryDir dir;
@@ -740,7 +752,8 @@ void TestWordRuns::picturesByTheirTargets()
                                     "<pic:cNvPr id=\"0\" name=\"image1\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill>"
                                     "<a:blip r:embed=\"rIdTarget\"/></pic:blipFill><pic:spPr/></pic:pic></a:graphicData>"
                                     "</a:graphic></wp:inline></w:drawing></w:r>");
-    docx.setBody(p(r(t(QString::fromUtf8("前"))) + picture + r(t(QString::fromUtf8("後")))));
+    docx.setBody(p(r(t(QString::fromUtf8("前"))) + (box ? drawnBox(p(picture), false) : picture)
+                   + r(t(QString::fromUtf8("後")))));
     const Reading reading = read(docx, dir);
     QCOMPARE(WordBlockText::describe(reading.blocks), QStringList{expected});
     QCOMPARE(reading.warnings, warnings);
