@@ -10,9 +10,9 @@
 #include <quazip.h>
 #include <quazipfile.h>
 
-#include "compoundfilewriter.h"
 #include "docxbuilder.h"
 #include "reindentedfixtures.h"
+#include "compoundfilewriter.h"
 #include "testsupport.h"
 #include "wordgraphics.h"
 

@@ -5,11 +5,12 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include "docxbuilder.h"
+#include "reindentedfixtures.h"
+#include "wordgraphics.h"
 #include "document/drawingfigure.h"
 #include "document/paragraphitem.h"
-#include "docxbuilder.h"
 #include "drawing/drawing2imageconverter_p.h"
-#include "reindentedfixtures.h"
 #include "word/figure/wordfigurereader.h"
 #include "word/figure/wordthemereader.h"
 #include "word/wordcontenttypereader.h"
@@ -17,7 +18,6 @@
 #include "word/wordsettingsreader.h"
 #include "word/wordstylereader.h"
 #include "word/wordxml.h"
-#include "wordgraphics.h"
 
 using namespace DrawingFigure;
 

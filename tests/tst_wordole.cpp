@@ -11,9 +11,9 @@
 #include <quazipfile.h>
 
 #include "compoundfilewriter.h"
-#include "document/tools.h"
 #include "docxbuilder.h"
 #include "reindentedfixtures.h"
+#include "document/tools.h"
 #include "testsupport.h"
 #include "word/ole10nativeextractor.h"
 #include "word/olecompoundfile.h"

@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "document/reportdigest.h"
-#include "document/tools.h"
 #include "docxbuilder.h"
 #include "reindentedfixtures.h"
+#include "document/reportdigest.h"
+#include "document/tools.h"
 #include "testsupport.h"
 #include "word/wordnotereader.h"
 #include "word/wordreader.h"

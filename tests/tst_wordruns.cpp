@@ -8,15 +8,15 @@
 
 #include <algorithm>
 
-#include "document/leftoutpicture.h"
-#include "document/tools.h"
 #include "docxbuilder.h"
 #include "reindentedfixtures.h"
-#include "testsupport.h"
+#include "document/leftoutpicture.h"
+#include "document/tools.h"
 #include "word/wordnotereader.h"
 #include "word/wordreader.h"
 #include "word/wordreadercommon.h"
 #include "word/wordruntext.h"
+#include "testsupport.h"
 #include "wordblocktext.h"
 #include "wordgraphics.h"
 

@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "document/tools.h"
 #include "docxbuilder.h"
 #include "reindentedfixtures.h"
+#include "document/tools.h"
 #include "word/wordreader.h"
 #include "wordblocktext.h"
 
