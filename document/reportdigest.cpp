@@ -141,12 +141,13 @@ bool ReportDigest::admit(Document::ReportLevel level, const QString& message, co
     const auto found = index_of_kind.constFind(kind);
     if (found == index_of_kind.constEnd()) {
         index_of_kind.insert(kind, kinds.size());
-        kinds.append(Kind{int(lines.size()), 1, 0});
+        kinds.append(Kind{int(lines.size()), 1, 0, QString()});
     } else {
         Kind& entry = kinds[*found];
         // A flood of one kind: past the first lines only a count is kept.
         if (entry.shown >= shownPerKind) {
-            ++entry.alike;
+            if (entry.alike++ == 0)
+                entry.folded = shown;
             counted_line = -1;
             counted_kind = *found;
             return false;
@@ -165,8 +166,7 @@ ReportDigest::Repeat ReportDigest::counted() const
     if (counted_kind < 0)
         return Repeat();
     const Kind& kind = kinds.at(counted_kind);
-    const Repeat& first = lines.at(kind.first);
-    return Repeat{first.level, first.first, kind.alike, true};
+    return Repeat{lines.at(kind.first).level, kind.folded, kind.alike, true};
 }
 
 QList<ReportDigest::Repeat> ReportDigest::take()
@@ -177,10 +177,8 @@ QList<ReportDigest::Repeat> ReportDigest::take()
             repeats.append(line);
     }
     for (const Kind& kind : qAsConst(kinds)) {
-        if (kind.alike > 0) {
-            const Repeat& first = lines.at(kind.first);
-            repeats.append(Repeat{first.level, first.first, kind.alike, true});
-        }
+        if (kind.alike > 0)
+            repeats.append(Repeat{lines.at(kind.first).level, kind.folded, kind.alike, true});
     }
     lines.clear();
     kinds.clear();

@@ -15,7 +15,7 @@
 // times: ...". Lines of one kind that differ (in a name, a number, a file,
 // a place) are each shown, as each tells of something else, up to
 // shownPerKind of them; the ones after are counted and told as "And N more
-// like it: ...".
+// like it: <the first of them>", which names one of those it counts.
 class ReportDigest
 {
     Q_DECLARE_TR_FUNCTIONS(ReportDigest)
@@ -27,7 +27,7 @@ public:
 
     struct Repeat {
         Document::ReportLevel level = Document::ReportLevel::Normal;
-        QString first;  // the line shown (for lines alike, the first of their kind)
+        QString first;  // the line shown (for lines alike, the first of those not shown)
         int more = 0;   // lines that were not shown
         bool alike = false;  // the lines not shown are of first's kind, not first again
     };
@@ -43,7 +43,7 @@ public:
     static QString bounded(const QString& message);
     // "Repeated once more: <first line>", "Repeated N more times: <first line>".
     static QString repeatLine(const QString& first, int more);
-    // "And N more like it: <first line of the kind>".
+    // "And N more like it: <first of the lines not shown>".
     static QString alikeLine(const QString& first, int more);
     // The line that tells of a repeat, of either sort.
     static QString line(const Repeat& repeat);
@@ -65,6 +65,7 @@ private:
         int first = 0;  // the line that began the kind
         int shown = 0;
         int alike = 0;  // lines of the kind not shown
+        QString folded;  // the first of them, as it is shown
     };
     QHash<QString, int> index_of_line;  // a shown line, with its level
     QHash<QString, int> index_of_kind;

@@ -306,8 +306,9 @@ public:
     void makeBaseDocument(QDomDocument& doc, Document::TextFlowDirection direction, const QString& body_class,
                           bool no_stylesheet, Document::BookLayout layout);
     bool writeFile(const QString& path, const DocumentItem& item, const QDomDocument& doc);
-    // Parses a fragment into doc, as XML without namespaces; false when it is
-    // not well-formed (doc then holds what was read) or declares entities.
+    // Parses a fragment into doc, as XML without namespaces, keeping text of
+    // blanks alone; false (doc empty) when it is not well-formed or declares
+    // entities.
     bool createDomNodeFromHtml(QDomDocument& doc, const QString& text);
 
     // ==== style classes and style sheets (pages/epubmakerthread_style.cpp) ====
@@ -453,6 +454,7 @@ public:
     void makeTextPageHorizontalRule(const QDomElement& element);
     void saveBase2XhtmlHash(const QString& page_file, const QString& source_path, const QString& anchor);
     QString getNextTocId();
+    // The text of doc, exactly as it is read back: no line breaks added.
     QString convertDomDocToText(const QDomDocument& doc);
 
     // ==== pictures and media in text pages (pages/epubmakerthread_media.cpp) ====

@@ -578,10 +578,11 @@ void EpubMakerThread::recordWrittenFile(const QString& path, const DocumentItem&
 
 bool EpubMakerThread::createDomNodeFromHtml(QDomDocument& doc, const QString& text)
 {
-    // Qt's own parser would expand entities a DOCTYPE declares.
-    if (QDomDocumentCompat::hasEntityDeclaration(text.toUtf8())) {
-        doc.clear();
-        return false;
-    }
-    return doc.setContent(text, false);
+    // Qt's own parser would drop text of blanks alone, such as the blank a
+    // bold run between two words holds, and expand entities a DOCTYPE
+    // declares; this one keeps the one and refuses the other.
+    QDomDocumentCompat parsed;
+    const bool read = parsed.setContent(text.toUtf8(), false);
+    doc = parsed;
+    return read;
 }

@@ -365,7 +365,7 @@ QString EpubMakerThread::convertDomDocToText(const QDomDocument& doc)
     {
         QTextStream stream(&buffer);
         stream.setCodec("UTF-8");
-        doc.save(stream, 0, QDomNode::EncodingFromTextStream);
+        doc.save(stream, -1, QDomNode::EncodingFromTextStream);
         stream.flush();
     }
     buffer.close();

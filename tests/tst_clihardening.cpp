@@ -1018,12 +1018,12 @@ void TestCliHardening::floodReportedOncePerKind_data()
     QTest::newRow("two thousand missing pictures")
             << "md" << QStringLiteral("![p](nope.png)\n\n").repeated(2000)
             << "Picture not found in {m}, line 1: nope.png"
-            << "And 1900 more like it: Picture not found in {m}, line 1: nope.png" << 2000;
+            << "And 1900 more like it: Picture not found in {m}, line 201: nope.png" << 2000;
     QTest::newRow("two thousand web pictures")
             << "md" << QStringLiteral("![p](http://example.com/a.png)\n\n").repeated(2000)
             << "Image not taken into the book, its alt text is shown instead: http://example.com/a.png in {m}, line 1"
             << "And 1900 more like it: Image not taken into the book, its alt text is shown instead: "
-               "http://example.com/a.png in {m}, line 1"
+               "http://example.com/a.png in {m}, line 201"
             << 0;
     // Lines that each name another file are still lines of one kind.
     QString addresses;
@@ -1038,17 +1038,17 @@ void TestCliHardening::floodReportedOncePerKind_data()
             << "md" << addresses
             << "Image not taken into the book, its alt text is shown instead: http://example.com/0.png in {m}, line 1"
             << "And 1900 more like it: Image not taken into the book, its alt text is shown instead: "
-               "http://example.com/0.png in {m}, line 1"
+               "http://example.com/100.png in {m}, line 201"
             << 0;
     // Every error counts, told or only counted.
     QTest::newRow("two thousand missing pictures of other names")
             << "md" << pictures << "Picture not found in {m}, line 1: missing-0.png"
-            << "And 1900 more like it: Picture not found in {m}, line 1: missing-0.png" << 2000;
+            << "And 1900 more like it: Picture not found in {m}, line 201: missing-100.png" << 2000;
     // The link pass tells what it finds as every step does: its lines are of
     // one kind whatever the text, the target and the page.
     QTest::newRow("two thousand links to places that are not there")
             << "md" << links << "Found invalid link: \"see part 0\" to #part0 (xhtml/p-0001.xhtml)"
-            << "And 1900 more like it: Found invalid link: \"see part 0\" to #part0 (xhtml/p-0001.xhtml)" << 0;
+            << "And 1900 more like it: Found invalid link: \"see part 100\" to #part100 (xhtml/p-0001.xhtml)" << 0;
     QTest::newRow("five links to one place that is not there")
             << "md" << QStringLiteral("[gone](#nowhere)\n\n").repeated(5)
             << "Found invalid link: \"gone\" to #nowhere (xhtml/p-0001.xhtml)"

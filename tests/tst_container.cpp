@@ -876,13 +876,14 @@ void TestContainer::checkerOutputHeldWithinBounds_data()
         << 2000 + 1 + 20 << "item1x" << "item1x"
         << QStringList{"0:1 lines of the output of epubcheck are not shown, 0 of them errors."} + after_one_left_out
                + QStringList{"0:" + summary0};
-    // Lines of one kind: the report tells the first hundred, the rest on one line.
+    // Lines of one kind: the report tells the first hundred, the rest on one
+    // line naming the first of them.
     QStringList counted;
     for (int line = 1901; line <= 1919; ++line)
         counted << QStringLiteral("0:%1").arg(line);
     QTest::newRow("lines of one kind past the report's bound")
         << QByteArray("seq 1 1919\necho '" + summary0.toLatin1() + "'\n") << true << 100 + 1 + 1 << "1" << "1"
-        << QStringList{"0:" + summary0, "0:And 1819 more like it: 1"};
+        << QStringList{"0:" + summary0, "0:And 1819 more like it: 101"};
 }
 
 // However much a checker prints, the run holds only what it shows, and
@@ -1788,7 +1789,8 @@ void TestContainer::userStyleSheetReferences_data()
         strays << fault.arg(line).arg("a \"}\" closes nothing", "}");
     QTest::newRow("a hundred thousand braces that close nothing")
         << QByteArray("p.a { color: red; }\n") + QByteArray("}\n").repeated(100000)
-        << strays + QStringList{QStringLiteral("And 99900 more like it: ") + strays.first()}
+        << strays + QStringList{QStringLiteral("And 99900 more like it: ")
+                                + fault.arg(102).arg("a \"}\" closes nothing", "}")}
         << QStringList{"p.a { color: red; }"} << QStringList{"}\n}"};
     QTest::newRow("two hundred thousand braces never closed")
         << QByteArray("p.a { color: red; }\n") + QByteArray(200000, '{')

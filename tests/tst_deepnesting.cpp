@@ -30,7 +30,8 @@ QByteArray nested(const QByteArray& open, const QByteArray& close, int depth)
     return text + "\n";
 }
 
-// A Word body of tables in cells, or content controls, depth deep.
+// A Word body of tables in cells, content controls, or paragraphs in
+// paragraphs (as a template tool nests its loops), depth deep.
 QByteArray wordNesting(const QString& kind, int depth)
 {
     QString open;
@@ -38,6 +39,9 @@ QByteArray wordNesting(const QString& kind, int depth)
     if (kind == QLatin1String("table")) {
         open = QStringLiteral("<w:tbl><w:tr><w:tc>");
         close = QStringLiteral("<w:p/></w:tc></w:tr></w:tbl>");
+    } else if (kind == QLatin1String("paragraph")) {
+        open = QStringLiteral("<w:p><w:r><w:t>a</w:t></w:r>");
+        close = QStringLiteral("<w:r><w:t>b</w:t></w:r></w:p>");
     } else {
         open = QStringLiteral("<w:sdt><w:sdtContent>");
         close = QStringLiteral("</w:sdtContent></w:sdt>");
@@ -208,6 +212,11 @@ void TestDeepNesting::deepManuscript_data()
             QTest::addRow("Word %s, %d levels", kind, depth)
                 << QStringLiteral("deep.docx") << wordNesting(QLatin1String(kind), depth) << (depth > 300) << QString();
         }
+    }
+    // Paragraphs come out of paragraphs up to the depth the reader takes.
+    for (const int depth : { 990, 30000 }) {
+        QTest::addRow("Word paragraph, %d levels", depth)
+            << QStringLiteral("deep.docx") << wordNesting(QStringLiteral("paragraph"), depth) << (depth > 990) << QString();
     }
     // Parts other than the body: each is left out with a report naming it.
     for (const char* part : {"[Content_Types].xml", "_rels/.rels", "word/_rels/document.xml.rels", "word/styles.xml"}) {

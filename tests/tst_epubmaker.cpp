@@ -227,11 +227,11 @@ void TestEpubMaker::validation_data()
     QTest::newRow("a hundred bad rows, each told") << mismatched(100) << out << false << rowLines(100);
     QTest::newRow("a hundred and one bad rows, the last counted")
             << mismatched(101) << out << false
-            << rowLines(100) + QStringLiteral("And 1 more like it: Row 1: its kind does not match its file's name. "
+            << rowLines(100) + QStringLiteral("And 1 more like it: Row 101: its kind does not match its file's name. "
                                               "Remove the row and add the file again.\n");
     QTest::newRow("ten thousand bad rows") << mismatched(10000) << out << false
                                            << rowLines(100)
-                                                      + QStringLiteral("And 9900 more like it: Row 1: its kind does "
+                                                      + QStringLiteral("And 9900 more like it: Row 101: its kind does "
                                                                        "not match its file's name. Remove the row "
                                                                        "and add the file again.\n");
 

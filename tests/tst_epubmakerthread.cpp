@@ -374,7 +374,7 @@ void TestEpubMakerThread::foldedErrorsStillCount()
     QCOMPARE(reports.count(), ReportDigest::shownPerKind + 2);
     QCOMPARE(reports.at(ReportDigest::shownPerKind).at(1).toString(),
              QStringLiteral("Repeated 3 more times: ") + missing.arg(1));
-    QCOMPARE(reports.last().at(1).toString(), QStringLiteral("And 50 more like it: ") + missing.arg(1));
+    QCOMPARE(reports.last().at(1).toString(), QStringLiteral("And 50 more like it: ") + missing.arg(101));
     QCOMPARE(reports.last().at(0).value<Document::ReportLevel>(), Document::ReportLevel::Error);
 }
 

@@ -694,6 +694,10 @@ void TestPageWriter::fragmentParser()
     QVERIFY(worker.createDomNodeFromHtml(doc, QStringLiteral("<aside epub:type=\"footnote\" id=\"n1\"><p>x</p></aside>")));
     QCOMPARE(doc.documentElement().tagName(), QStringLiteral("aside"));
     QCOMPARE(doc.documentElement().attribute(QStringLiteral("epub:type")), QStringLiteral("footnote"));
+    // A run of blanks alone, as a bold blank between two words, stays.
+    QDomDocument blanks;
+    QVERIFY(worker.createDomNodeFromHtml(blanks, QStringLiteral("<p>The type<span class=\"bold\"> </span>is</p>")));
+    QCOMPARE(blanks.documentElement().text(), QStringLiteral("The type is"));
     // Not well-formed: no report, whatever was parsed stays.
     QSignalSpy reports(&worker, &EpubMakerThread::makeReportMessageOccurred);
     QDomDocument broken;

@@ -230,13 +230,13 @@ private slots:
             pictures << picture.arg(i);
         QTest::newRow("three thousand pictures keep their first lines whole")
                 << pictures << 1
-                << pictures.mid(0, 100) + QStringList{QStringLiteral("And 2900 more like it: ") + picture.arg(1)};
+                << pictures.mid(0, 100) + QStringList{QStringLiteral("And 2900 more like it: ") + picture.arg(101)};
         QTest::newRow("the same picture again and again past the first lines is counted with them")
                 << pictures.mid(0, 100) + QStringList{picture.arg(100), picture.arg(100), picture.arg(101),
                                                        picture.arg(101)}
                 << 1
                 << pictures.mid(0, 100) + QStringList{QStringLiteral("Repeated 2 more times: ") + picture.arg(100),
-                                                       QStringLiteral("And 2 more like it: ") + picture.arg(1)};
+                                                       QStringLiteral("And 2 more like it: ") + picture.arg(101)};
         QTest::newRow("one missing place linked from many pages")
                 << QStringList{QStringLiteral("Found invalid link: xhtml/p-0001.xhtml,note"),
                                QStringLiteral("Found invalid link: xhtml/p-0002.xhtml,note")}
@@ -257,7 +257,7 @@ private slots:
         for (int i = 1; i <= 150; ++i)
             files << QStringLiteral("Picture file not found: /books/fig-%1.png").arg(i);
         QTest::newRow("lines naming a hundred and fifty files")
-                << files << 1 << files.mid(0, 100) + QStringList{QStringLiteral("And 50 more like it: ") + files.first()};
+                << files << 1 << files.mid(0, 100) + QStringList{QStringLiteral("And 50 more like it: ") + files.at(100)};
         const QString unknown = QStringLiteral("The element \"%1\" in paragraph 3 is not known: it is left out of the book with all it holds.");
         QTest::newRow("unknown elements of other names")
                 << QStringList{unknown.arg("foo"), unknown.arg("bar")} << 1
@@ -310,7 +310,7 @@ private slots:
             covers << cover.arg(QStringLiteral("600x%1").arg(800 + i), QStringLiteral("1360x%1").arg(1920 + i));
         QTest::newRow("sizes written as one word are one kind")
                 << covers << 1
-                << covers.mid(0, 100) + QStringList{QStringLiteral("And 50 more like it: ") + covers.first()};
+                << covers.mid(0, 100) + QStringList{QStringLiteral("And 50 more like it: ") + covers.at(100)};
         QTest::newRow("lines of progress taking turns are all kept")
                 << QStringList{QStringLiteral("Normal:Start convert... : a.txt"), QStringLiteral("Normal:Cover : no")}
                 << 2

@@ -502,11 +502,12 @@ private slots:
         QStringList flood;
         for (int i = 1; i <= 5000; ++i)
             flood << picture.arg(i);
+        // The line that counts the rest names one of them: the first.
         QTest::newRow("a flood of one kind keeps its first lines whole")
                 << flood << QString()
                 << flood.mid(0, ReportDigest::shownPerKind)
                            + QStringList{QStringLiteral("And %1 more like it: ").arg(5000 - ReportDigest::shownPerKind)
-                                         + picture.arg(1)};
+                                         + picture.arg(ReportDigest::shownPerKind + 1)};
         QStringList mixed = flood.mid(0, ReportDigest::shownPerKind + 2);
         mixed.insert(50, chart.arg(1).arg(3));
         mixed << picture.arg(7) << chart.arg(1).arg(3);
@@ -515,7 +516,8 @@ private slots:
                 << flood.mid(0, 50) + QStringList{chart.arg(1).arg(3)} + flood.mid(50, ReportDigest::shownPerKind - 50)
                            + QStringList{QStringLiteral("Repeated once more: ") + picture.arg(7),
                                          QStringLiteral("Repeated once more: ") + chart.arg(1).arg(3),
-                                         QStringLiteral("And 2 more like it: ") + picture.arg(1)};
+                                         QStringLiteral("And 2 more like it: ")
+                                                 + picture.arg(ReportDigest::shownPerKind + 1)};
         const QString tag = QStringLiteral("The element \"foo\" in paragraph 3 is not known: it is left out of the book with all it holds.");
         QTest::newRow("a hundred thousand unknown elements are one line and a count")
                 << QStringList(QVector<QString>(100000, tag).toList()) << QString()
@@ -547,7 +549,7 @@ private slots:
                     << at_bound << QString() << at_bound;
             const QStringList past = kindOfLines(kind.line, bound + 1);
             QTest::newRow(qPrintable(QStringLiteral("%1 one past the bound").arg(QLatin1String(kind.name))))
-                    << past << QString() << at_bound + QStringList{QStringLiteral("And 1 more like it: ") + past.first()};
+                    << past << QString() << at_bound + QStringList{QStringLiteral("And 1 more like it: ") + past.last()};
         }
         // A reporter that makes its lines from one text gives it: lines the
         // reading of lines tells apart are then one kind.
@@ -557,7 +559,7 @@ private slots:
             links << link.arg(QString(QChar('a' + i % 26)) + QString::number(i));
         QTest::newRow("kind given, one past the bound")
                 << links << QStringLiteral("Found invalid link: \"%1\" to %2 (xhtml/%3)")
-                << links.mid(0, bound) + QStringList{QStringLiteral("And 1 more like it: ") + links.first()};
+                << links.mid(0, bound) + QStringList{QStringLiteral("And 1 more like it: ") + links.last()};
         const QStringList links_at_bound = links.mid(0, bound);
         QTest::newRow("kind given, at the bound")
                 << links_at_bound << QStringLiteral("Found invalid link: \"%1\" to %2 (xhtml/%3)") << links_at_bound;
@@ -574,12 +576,16 @@ private slots:
         QFETCH(QStringList, told);
         ReportDigest digest;
         QStringList shown;
+        QString folded;  // the first line a kind did not show
         for (const QString& line : qAsConst(lines)) {
-            if (digest.admit(Document::ReportLevel::Warning, line, kind))
+            if (digest.admit(Document::ReportLevel::Warning, line, kind)) {
                 shown << line;
-            else
-                // What counted it, as it stands.
-                QCOMPARE(digest.counted().first, digest.counted().alike ? told.value(0) : line);
+                continue;
+            }
+            if (digest.counted().alike && folded.isEmpty())
+                folded = line;
+            // What counted it, as it stands.
+            QCOMPARE(digest.counted().first, digest.counted().alike ? folded : line);
         }
         for (const ReportDigest::Repeat& repeat : digest.take())
             shown << ReportDigest::line(repeat);

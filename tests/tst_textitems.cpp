@@ -963,8 +963,12 @@ void TestTextItems::tocIdsAndSourcePages()
     QDomDocument doc;
     QDomElement root = doc.createElement("note");
     root.appendChild(doc.createTextNode(QStringLiteral("日本語 & more")));
+    // Read back as it is written: no line break is added between elements.
+    root.appendChild(doc.createElement("span")).appendChild(doc.createTextNode(QStringLiteral(" ")));
+    root.appendChild(doc.createElement("br"));
     doc.appendChild(root);
-    QCOMPARE(worker->convertDomDocToText(doc), QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<note>日本語 &amp; more</note>\n"));
+    QCOMPARE(worker->convertDomDocToText(doc),
+             QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<note>日本語 &amp; more<span> </span><br/></note>"));
 }
 
 QTEST_MAIN(TestTextItems)

@@ -10,6 +10,7 @@
 
 #include "compoundfilewriter.h"
 #include "docxbuilder.h"
+#include "reindentedfixtures.h"
 #include "testsupport.h"
 #include "wordgraphics.h"
 
@@ -59,7 +60,12 @@ private slots:
     void linksBookmarksAndBodyShapes();
     void nothingLostAndTheBookStands_data();
     void nothingLostAndTheBookStands();
+    void shownAsWordShowsIt_data();
+    void shownAsWordShowsIt();
     void sampleWordChapter();
+    // Last: every package the functions above wrote, read again re-indented.
+    void reindentedPackagesReadAlike_data() { ReindentedFixtures::addRows(); }
+    void reindentedPackagesReadAlike() { ReindentedFixtures::compare(); }
 
 private:
     QTemporaryDir m_dir;
@@ -843,6 +849,92 @@ void TestWordBook::nothingLostAndTheBookStands()
         QVERIFY2(page.contains(QStringLiteral("<img")) || r.errLines().contains(report), qPrintable(r.err));
     else if (!report.isEmpty())
         QVERIFY2(r.errLines().contains(report), qPrintable(r.err));
+}
+
+// Blanks, tabs, headings and bookmarks as Word shows them: words never run
+// together, one heading makes one contents entry, a bookmark makes no blank
+// paragraph.
+void TestWordBook::shownAsWordShowsIt_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("footnote");     // note 1's paragraphs, empty for none
+    QTest::addColumn<QString>("endnote");      // note 1's paragraphs, empty for none
+    QTest::addColumn<QStringList>("words");    // in the text of the first page, or of the note page ("notes:")
+    QTest::addColumn<QString>("never");        // a pattern the first page's markup must not match
+    QTest::addColumn<int>("entries");          // of the contents
+
+    const QString heading = QStringLiteral("<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr>%1</w:p>");
+    QTest::newRow("blank runs with formatting in notes keep their blanks")
+            << "<w:p>" + run("本文") + footnoteReference(1) + "<w:r><w:endnoteReference w:id=\"1\"/></w:r></w:p>"
+            << "<w:p>" + run("The type") + "<w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\"> </w:t></w:r>"
+               + run("is not accessible") + "</w:p>"
+            << "<w:p>" + run("You") + "<w:r><w:rPr><w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\"/></w:rPr><w:t> </w:t></w:r>"
+               + run("overall") + "<w:r><w:rPr><w:rStyle w:val=\"Strong\"/></w:rPr><w:t xml:space=\"preserve\">  </w:t></w:r>"
+               + run("create pictures") + "</w:p>"
+            << QStringList{"notes:The type is not accessible", "notes:You overall  create pictures"} << QString() << 0;
+    QTest::newRow("absolute tab between a name and its value is a tab")
+            << "<w:p>" + run("Name") + "<w:r><w:ptab w:relativeTo=\"margin\" w:alignment=\"right\" w:leader=\"none\"/></w:r>"
+               + run("Value") + "</w:p>"
+            << QString() << QString() << QStringList{"Name\tValue"} << QString() << 0;
+    QTest::newRow("heading holding a paragraph is one heading with one contents entry")
+            << heading.arg(run("Chapter") + "<w:p>" + run("inner") + "</w:p>" + run("rest")) + heading.arg(run("Next"))
+            << QString() << QString() << QStringList{"Chapter", "inner", "rest", "Next"} << "<h1[^>]*>(inner|rest)" << 2;
+    QTest::newRow("bookmark between paragraphs opens the next, no blank paragraph")
+            << "<w:bookmarkStart w:id=\"0\" w:name=\"goal\"/><w:p>" + run("目標") + "</w:p><w:bookmarkEnd w:id=\"0\"/>"
+               + "<w:p><w:hyperlink w:anchor=\"goal\">" + run("戻る") + "</w:hyperlink></w:p>"
+            << QString() << QString() << QStringList{"目標", "戻る"} << "<br ?/>" << 0;
+}
+
+void TestWordBook::shownAsWordShowsIt()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, footnote);
+    QFETCH(QString, endnote);
+    QFETCH(QStringList, words);
+    QFETCH(QString, never);
+    QFETCH(int, entries);
+
+    DocxBuilder docx;
+    docx.setPart("word/styles.xml", DocxBuilder::part("w:styles",
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name w:val=\"Normal\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/><w:basedOn w:val=\"a\"/>"
+        "<w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr><w:rPr><w:b/><w:sz w:val=\"32\"/></w:rPr></w:style>"
+        "<w:style w:type=\"character\" w:styleId=\"Strong\"><w:name w:val=\"Strong\"/><w:rPr><w:b/></w:rPr></w:style>"));
+    if (!footnote.isEmpty())
+        docx.setPart("word/footnotes.xml",
+                     DocxBuilder::part("w:footnotes", "<w:footnote w:id=\"1\">" + footnote + "</w:footnote>"));
+    if (!endnote.isEmpty())
+        docx.setPart("word/endnotes.xml", DocxBuilder::part("w:endnotes", "<w:endnote w:id=\"1\">" + endnote + "</w:endnote>"));
+    docx.setBody(body);
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    const QString source = m_dir.filePath(name + ".docx");
+    QVERIFY(docx.write(source));
+    const QString book = m_dir.filePath(name + ".epub");
+    const TestSupport::ProcessResult r = TestSupport::runCli(
+            kBookInfo + QStringList{"--char-direction", "horizontal", "--enable-hyperlink", "--output", book, source});
+    QVERIFY(r.started);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+    // Nothing is left out, so nothing is told.
+    QVERIFY2(!r.err.contains(QLatin1String("Warning")) && !r.err.contains(QLatin1String("invalid link")), qPrintable(r.err));
+
+    const QHash<QString, QString> files = readBook(book);
+    const QString page = files.value("item/xhtml/p-0001.xhtml");
+    const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    const QString page_text = QString(page).remove(tags);
+    const QString notes_text = QString(files.value("item/xhtml/p-note.xhtml")).remove(tags);
+    for (const QString& expected : words) {
+        if (expected.startsWith(QLatin1String("notes:")))
+            QVERIFY2(notes_text.contains(expected.mid(6)), qPrintable(expected + "\n" + notes_text));
+        else
+            QVERIFY2(page_text.contains(expected), qPrintable(expected + "\n" + page_text));
+    }
+    if (!never.isEmpty())
+        QVERIFY2(!page.contains(QRegularExpression(never)), qPrintable(never + "\n" + page));
+    if (entries > 0) {
+        const QString nav = files.value("item/navigation-documents.xhtml");
+        QCOMPARE(nav.count(QStringLiteral("<li")), entries);
+    }
 }
 
 void TestWordBook::sampleWordChapter()

@@ -11,6 +11,7 @@
 #include <quazipfile.h>
 
 #include "docxbuilder.h"
+#include "reindentedfixtures.h"
 #include "compoundfilewriter.h"
 #include "testsupport.h"
 #include "wordgraphics.h"
@@ -185,6 +186,9 @@ private slots:
     void picturesInHeadingsKeepTheirHeading_data();
     void picturesInHeadingsKeepTheirHeading();
     void pageBackground();
+    // Last: every package the functions above wrote, read again re-indented.
+    void reindentedPackagesReadAlike_data() { ReindentedFixtures::addRows(); }
+    void reindentedPackagesReadAlike() { ReindentedFixtures::compare(); }
 
 private:
     // The book of docx made with options, named name in the test's folder.

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "docxbuilder.h"
+#include "reindentedfixtures.h"
 #include "wordgraphics.h"
 #include "document/drawingfigure.h"
 #include "document/paragraphitem.h"
@@ -329,6 +330,9 @@ private slots:
     void pictureAcceptance();
     void mediumPlaces_data();
     void mediumPlaces();
+    // Last: every package the functions above wrote, read again re-indented.
+    void reindentedPackagesReadAlike_data() { ReindentedFixtures::addRows(); }
+    void reindentedPackagesReadAlike() { ReindentedFixtures::compare(); }
 };
 
 void TestWordFigureReader::inlinePicture()

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "docxbuilder.h"
+#include "reindentedfixtures.h"
 #include "document/tools.h"
 #include "word/wordreader.h"
 #include "wordblocktext.h"
@@ -38,6 +39,9 @@ private slots:
     void withoutNotesParts();
     void notesReadAsTheBodyIs_data();
     void notesReadAsTheBodyIs();
+    // Last: every package the functions above wrote, read again re-indented.
+    void reindentedPackagesReadAlike_data() { ReindentedFixtures::addRows(); }
+    void reindentedPackagesReadAlike() { ReindentedFixtures::compare(); }
 
 private:
     bool open(const DocxBuilder& docx);
@@ -197,6 +201,12 @@ void TestWordNotes::notesReadAsTheBodyIs_data()
     QTest::newRow("paragraph written inside a paragraph of a note is a block after it")
             << QString() << QStringLiteral("<w:p><w:r><w:t>a</w:t></w:r><w:p><w:r><w:t>b</w:t></w:r></w:p></w:p>")
             << QStringList{"P T(a)", "P T(b)"} << QStringList();
+    // As an indenting writer leaves it: white space after the field's last run.
+    QTest::newRow("paragraph inside a simple field of a note, white space before the field's end")
+            << QString()
+            << QStringLiteral("<w:p><w:fldSimple w:instr=\" MERGEFIELD Note \"><w:r><w:t>a</w:t></w:r><w:p><w:r><w:t>b</w:t>"
+                              "</w:r></w:p><w:r><w:t>c</w:t></w:r>\n  </w:fldSimple></w:p>")
+            << QStringList{"P T(a)", "P T(b)", "P T(c)"} << QStringList();
     QTest::newRow("unknown element in a paragraph of a note, told in words")
             << QString() << QStringLiteral("<w:p><w:r><w:t>a</w:t><w:bar/></w:r></w:p>") << QStringList{"P T(a)"}
             << QStringList{"The element \"bar\" in a footnote is not known: it is left out of the book with all it holds."};

@@ -12,6 +12,7 @@
 
 #include "compoundfilewriter.h"
 #include "docxbuilder.h"
+#include "reindentedfixtures.h"
 #include "document/tools.h"
 #include "testsupport.h"
 #include "word/ole10nativeextractor.h"
@@ -163,6 +164,9 @@ private slots:
     void searchTool_data();
     void searchTool();
     void bookWithEmbeddedSound();
+    // Last: every package the functions above wrote, read again re-indented.
+    void reindentedPackagesReadAlike_data() { ReindentedFixtures::addRows(); }
+    void reindentedPackagesReadAlike() { ReindentedFixtures::compare(); }
 };
 
 void TestWordOle::streamReader_data()

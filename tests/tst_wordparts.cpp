@@ -8,6 +8,7 @@
 
 #include "compoundfilewriter.h"
 #include "docxbuilder.h"
+#include "reindentedfixtures.h"
 #include "word/wordcontenttypereader.h"
 #include "word/wordreader.h"
 #include "word/wordrelationshipsreader.h"
@@ -70,6 +71,9 @@ private slots:
     void packageOpening();
     void alternateBranch_data();
     void alternateBranch();
+    // Last: every package the functions above wrote, read again re-indented.
+    void reindentedPackagesReadAlike_data() { ReindentedFixtures::addRows(); }
+    void reindentedPackagesReadAlike() { ReindentedFixtures::compare(); }
 };
 
 void TestWordParts::packageRelationshipsPart_data()

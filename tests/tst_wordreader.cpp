@@ -8,12 +8,14 @@
 #include <QtTest>
 
 #include "docxbuilder.h"
+#include "reindentedfixtures.h"
 #include "document/reportdigest.h"
 #include "document/tools.h"
 #include "testsupport.h"
 #include "word/wordnotereader.h"
 #include "word/wordreader.h"
 #include "word/wordreadercommon.h"
+#include "word/wordxml.h"
 #include "wordblocktext.h"
 
 using Document::ParagraphItemType;
@@ -82,14 +84,16 @@ private slots:
     void bodyBlocks_data();
     void bodyBlocks();
     void linkIdsAreSharedAndStartTheRun();
-    void unknownElementsInParagraphsAreTold_data();
-    void unknownElementsInParagraphsAreTold();
+    void unreadElementsAreTold_data();
+    void unreadElementsAreTold();
     void blocksInsideParagraphs_data();
     void blocksInsideParagraphs();
+    void cutParagraphBeginsOnce_data();
+    void cutParagraphBeginsOnce();
+    void nestedParagraphsComeOutInProportion_data();
+    void nestedParagraphsComeOutInProportion();
     void everyBodyIsRead_data();
     void everyBodyIsRead();
-    void unreadBlocksAreTold_data();
-    void unreadBlocksAreTold();
     void unreadBlocksFoldAsOneKind();
     void sections_data();
     void sections();
@@ -106,6 +110,9 @@ private slots:
     void listPastItsLettersIsReported();
     void leftOutToldOncePerKind_data();
     void leftOutToldOncePerKind();
+    // Last: every package the functions above wrote, read again re-indented.
+    void reindentedPackagesReadAlike_data() { ReindentedFixtures::addRows(); }
+    void reindentedPackagesReadAlike() { ReindentedFixtures::compare(); }
 };
 
 void TestWordReader::paragraphs_data()
@@ -122,6 +129,11 @@ void TestWordReader::paragraphs_data()
     QTest::newRow("blank-only text keeps its blanks") << "<w:p>" + run(t("  ")) + "</w:p>" << QStringList{"P T(  )"};
     QTest::newRow("text, tab and text") << "<w:p>" + run(t("A") + "<w:tab/>" + t("B")) + "</w:p>"
                                         << QStringList{"P T(A) T(\t) T(B)"};
+    // Word shows an absolute tab as it shows a tab, wherever it aligns to.
+    QTest::newRow("absolute tab between a name and its value, as Word writes it")
+            << "<w:p>" + run(t("Name") + "<w:ptab w:relativeTo=\"margin\" w:alignment=\"right\" w:leader=\"none\"/>")
+               + run(t("Value")) + "</w:p>"
+            << QStringList{"P T(Name) T(\t) T(Value)"};
     QTest::newRow("breaks") << "<w:p>" + run(t("a") + "<w:br w:type=\"column\"/><w:br/><w:cr/><w:br w:type=\"textWrapping\"/>") + "</w:p>"
                             << QStringList{"P T(a) BR BR BR BR"};
     QTest::newRow("non-breaking hyphen") << "<w:p>" + run("<w:noBreakHyphen/>") + "</w:p>" << QStringList{"P T(-)"};
@@ -199,9 +211,18 @@ void TestWordReader::paragraphs_data()
     QTest::newRow("alternate content whose choice is read takes the choice's runs")
             << "<w:p>" + alternate("wps", run(t("choice")), run(t("fallback"))) + "</w:p>"
             << QStringList{"P T(choice)"};
-    QTest::newRow("body bookmarks are blocks of their own")
+    // A bookmark between blocks opens the paragraph after it: alone it
+    // would be a blank paragraph.
+    QTest::newRow("body bookmark opens the paragraph after it")
             << "<w:bookmarkStart w:id=\"1\" w:name=\"b\"/>" + QStringLiteral("<w:p>") + run(t("a")) + "</w:p><w:bookmarkEnd w:id=\"1\"/>"
-            << QStringList{"BS(#1)", "P T(a)", "BE"};
+            << QStringList{"", "P BS(#1) T(a)", "BE"};
+    QTest::newRow("body bookmarks before a table open its first cell")
+            << "<w:bookmarkStart w:id=\"1\" w:name=\"b\"/><w:bookmarkStart w:id=\"2\" w:name=\"c\"/><w:tbl><w:tr><w:tc>"
+               "<w:tbl><w:tr><w:tc><w:p>" + run(t("cell")) + "</w:p></w:tc></w:tr></w:tbl></w:tc></w:tr></w:tbl>"
+            << QStringList{"", "", "TABLE(1x1) TR(1) TC(1,1) TCC(1,1){TABLE(1x1) TR(1) TC(1,1) TCC(1,1){P BS(#1) BS(#2) T(cell)}}"};
+    QTest::newRow("body bookmark with no paragraph after it stays where the document ends")
+            << "<w:p>" + run(t("a")) + "</w:p><w:bookmarkStart w:id=\"1\" w:name=\"b\"/>" + kSectionEnd
+            << QStringList{"P T(a)", "", "BS(#1)"};
 }
 
 void TestWordReader::paragraphs()
@@ -234,7 +255,7 @@ void TestWordReader::bodyBlocks_data()
             << sdt(p("a") + p("b")) + p("c") << QStringList{"P T(a)", "P T(b)", "P T(c)"};
     QTest::newRow("content before the first paragraph of a content control")
             << sdt("<w:bookmarkStart w:id=\"0\" w:name=\"m\"/>" + p("a")) + p("b")
-            << QStringList{"BS(#1)", "P T(a)", "P T(b)"};
+            << QStringList{"", "P BS(#1) T(a)", "P T(b)"};
     QTest::newRow("content control without a paragraph does not end the document")
             << sdt("<w:bookmarkEnd w:id=\"0\"/>") + p("after") << QStringList{"BE", "P T(after)"};
     QTest::newRow("empty content control") << sdt(QString()) + p("after") << QStringList{"P T(after)"};
@@ -329,21 +350,25 @@ void TestWordReader::linkIdsAreSharedAndStartTheRun()
     QCOMPARE(reading.blocks.at(1).at(1).anchor, QStringLiteral("FUUID00000000"));
 }
 
-void TestWordReader::unknownElementsInParagraphsAreTold_data()
+// What a walk over blocks, or the reader of a paragraph or a run, meets and
+// no reader takes is told in plain words with where it stands; what shows
+// nothing is not.
+void TestWordReader::unreadElementsAreTold_data()
 {
     QTest::addColumn<QString>("body");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QStringList>("warnings");
 
     auto p = [](const QString& text) { return DocxBuilder::paragraph(text); };
-    const QString unknown = QStringLiteral("The element \"%1\" in paragraph %2 is not known: it is left out of the "
-                                           "book with all it holds.");
+    const QString unknown = QStringLiteral("The element \"%1\" %2 is not known: it is left out of the book with all it "
+                                           "holds.");
     QTest::newRow("unknown elements in a paragraph and in a run, told in words with their paragraph")
             << p("a") + "<w:p><w:foo/><w:r><w:t>b</w:t><w:bar/></w:r></w:p>"
-            << QStringList{"P T(a)", "P T(b)"} << QStringList{unknown.arg("foo").arg(2), unknown.arg("bar").arg(2)};
+            << QStringList{"P T(a)", "P T(b)"}
+            << QStringList{unknown.arg("foo", "in paragraph 2"), unknown.arg("bar", "in paragraph 2")};
     QTest::newRow("unknown element in a hyperlink")
             << "<w:p><w:hyperlink w:anchor=\"x\"><w:r><w:t>a</w:t></w:r><w:foo/></w:hyperlink></w:p>"
-            << QStringList{"P BLS(#1) T(a) BLE(#1)"} << QStringList{unknown.arg("foo").arg(1)};
+            << QStringList{"P BLS(#1) T(a) BLE(#1)"} << QStringList{unknown.arg("foo", "in paragraph 1")};
     // Word fills a date part with the day it shows the page on; the book cannot.
     QTest::newRow("date parts in a run, as a template tool writes them")
             << "<w:p><w:r><w:t xml:space=\"preserve\">Today is </w:t><w:dayLong/><w:t xml:space=\"preserve\">, "
@@ -358,9 +383,50 @@ void TestWordReader::unknownElementsInParagraphsAreTold_data()
             << "<w:p><w:r><w:t>a</w:t><w:lastRenderedPageBreak/></w:r><w:lastRenderedPageBreak/><w:proofErr "
                "w:type=\"gramStart\"/><w:softHyphen/><w:r><w:t>b</w:t></w:r><w:commentReference w:id=\"1\"/></w:p>"
             << QStringList{"P T(a) T(b)"} << QStringList();
+    const QString p2 = QStringLiteral("<w:p2><w:pPr/><w:r><w:t>lost</w:t></w:r></w:p2>");
+    QTest::newRow("paragraph under an unknown name between paragraphs")
+            << p("a") + p2 + p("b") << QStringList{"P T(a)", "", "P T(b)"}
+            << QStringList{unknown.arg("p2", "after paragraph 1")};
+    QTest::newRow("unknown element opening the document")
+            << p2 + p("a") << QStringList{"", "P T(a)"} << QStringList{unknown.arg("p2", "at the start of the document")};
+    QTest::newRow("unknown elements of one name, each told where it stands")
+            << p2 + p("a") + p2 + p2 << QStringList{"", "P T(a)", "", ""}
+            << QStringList{unknown.arg("p2", "at the start of the document"), unknown.arg("p2", "after paragraph 1"),
+                           unknown.arg("p2", "after paragraph 1")};
+    QTest::newRow("unknown element in a content control and in custom XML")
+            << "<w:sdt><w:sdtPr/><w:sdtContent>" + p("a") + p2 + "</w:sdtContent></w:sdt>"
+               "<w:customXml w:element=\"c\"><w:customXmlPr/>" + p2 + "</w:customXml>"
+            << QStringList{"P T(a)", "", ""}
+            << QStringList{unknown.arg("p2", "after paragraph 1"), unknown.arg("p2", "after paragraph 1")};
+    const QString table = QStringLiteral("<w:tbl><w:tblPr/><w:tblGrid><w:gridCol w:w=\"100\"/></w:tblGrid>%1<w:tr>"
+                                         "<w:trPr/><w:tblPrEx/>%2<w:tc><w:tcPr/>%3</w:tc></w:tr></w:tbl>");
+    QTest::newRow("unknown elements in a table, a row and a cell")
+            << p("a") + table.arg("<w:tr2/>", "<w:tc2/>", p("cell") + p2)
+            << QStringList{"P T(a)", "TABLE(1x1) TR(1) TC(1,1) TCC(1,1){P T(cell)}"}
+            << QStringList{unknown.arg("tr2", "after paragraph 1"), unknown.arg("tc2", "after paragraph 1"),
+                           unknown.arg("p2", "after paragraph 2")};
+    QTest::newRow("alternate content around blocks none of which is read")
+            << p("a") + "<mc:AlternateContent><mc:Choice Requires=\"w14\">" + p("newer")
+               + "</mc:Choice></mc:AlternateContent>" + p("b")
+            << QStringList{"P T(a)", "", "P T(b)"}
+            << QStringList{"Content after paragraph 1 that only newer versions of Word show (it requires \"w14\") is "
+                           "left out of the book: it has no other version to show instead."};
+    // What Word writes among blocks that shows nothing is not told.
+    QTest::newRow("marks and properties among blocks")
+            << "<w:proofErr w:type=\"spellStart\"/><w:permStart w:id=\"1\" w:edGrp=\"everyone\"/>"
+               "<w:commentRangeStart w:id=\"2\"/><w:moveFromRangeStart w:id=\"3\" w:name=\"m\"/>"
+               "<w:customXmlInsRangeStart w:id=\"4\"/><w:lastRenderedPageBreak/><w:bookmarkStart w:id=\"5\" w:name=\"b\"/>"
+               + p("a")
+               + "<w:del w:id=\"6\"><w:r><w:delText>gone</w:delText></w:r></w:del><w:moveFrom w:id=\"7\"/>"
+               + table.arg(QString(), QString(), "<w:bookmarkEnd w:id=\"5\"/>" + p("cell"))
+               + "<w:moveFromRangeEnd w:id=\"3\"/><w:commentRangeEnd w:id=\"2\"/><w:permEnd w:id=\"1\"/>"
+               + "<w:customXmlInsRangeEnd w:id=\"4\"/><w:proofErr w:type=\"spellEnd\"/>" + kSectionEnd
+            << QStringList{"", "", "", "", "", "", "", "P BS(#1) T(a)", "", "", "TABLE(1x1) TR(1) TC(1,1) TCC(1,1){P T(cell)}",
+                           "", "", "", "", "", ""}
+            << QStringList();
 }
 
-void TestWordReader::unknownElementsInParagraphsAreTold()
+void TestWordReader::unreadElementsAreTold()
 {
     QFETCH(QString, body);
     QFETCH(QStringList, expected);
@@ -411,11 +477,11 @@ void TestWordReader::blocksInsideParagraphs_data()
     QTest::newRow("paragraph inside a paragraph of a table cell")
             << "<w:tbl><w:tr><w:tc><w:p>" + r("A") + p("B") + "</w:p></w:tc></w:tr></w:tbl>"
             << QStringList{"TABLE(1x1) TR(1) TC(1,1) TCC(1,1){P T(A)} TCC(1,1){P T(B)}"};
-    // Bookmarks around the inner paragraphs stay blocks, and make no empty paragraph.
+    // Bookmarks around the inner paragraphs stay, and make no empty paragraph.
     QTest::newRow("bookmark around paragraphs inside a paragraph")
             << "<w:p><w:pPr/><w:bookmarkStart w:id=\"0\" w:name=\"m\"/><w:r/>" + p("one")
                + "<w:bookmarkEnd w:id=\"0\"/></w:p>"
-            << QStringList{"BS(#1)", "P T(one)", "BE"};
+            << QStringList{"", "P BS(#1) T(one)", "BE"};
     // A loop's or a value's blocks written inside a link, a field or another
     // wrapper of runs come out after the words before them; the words on
     // each side keep their wrappers, a link leading from both.
@@ -447,10 +513,22 @@ void TestWordReader::blocksInsideParagraphs_data()
             << "<w:p>" + r("To: ") + "<w:fldSimple w:instr=\" MERGEFIELD Address \">" + r("Line 1") + p("Line 2")
                + r("Line 3") + "</w:fldSimple></w:p>"
             << QStringList{"P T(To: ) T(Line 1)", "P T(Line 2)", "P T(Line 3)"};
-    QTest::newRow("bookmark inside a link around a paragraph stays a block")
+    // Indenting writers leave white space after the last run of a wrapper:
+    // the words after the block still come out, and only they.
+    QTest::newRow("paragraph inside a simple field, white space before the field's end")
+            << "<w:p><w:fldSimple w:instr=\" MERGEFIELD Address \">" + r("A") + p("B") + r("C")
+               + "\n      </w:fldSimple></w:p>"
+            << QStringList{"P T(A)", "P T(B)", "P T(C)"};
+    QTest::newRow("paragraph inside a smart tag in a link, white space between all their children")
+            << "<w:p>\n  " + link.arg("\n    " + r("A") + "\n    <w:smartTag w:uri=\"urn:example\" w:element=\"place\">\n"
+                                        "      <w:smartTagPr/>\n      " + r("B") + "\n      " + p("C") + "\n      "
+                                        + r("D") + "\n    </w:smartTag>\n    " + r("E") + "\n  ")
+               + "\n</w:p>"
+            << QStringList{"P " + web + " T(A) T(B) " + webEnd, "P T(C)", "P " + web + " T(D) T(E) " + webEnd};
+    QTest::newRow("bookmark inside a link around a paragraph opens that paragraph")
             << "<w:p>" + link.arg("<w:bookmarkStart w:id=\"0\" w:name=\"m\"/>" + p("one") + "<w:bookmarkEnd w:id=\"0\"/>")
                + "</w:p>"
-            << QStringList{"BS(#1)", "P T(one)", "BE"};
+            << QStringList{"", "P BS(#1) T(one)", "BE"};
     // The section the outer paragraph ends still ends after all it holds.
     QTest::newRow("section end of a paragraph holding paragraphs")
             << "<w:p><w:pPr><w:sectPr><w:type w:val=\"nextPage\"/></w:sectPr></w:pPr>" + p("one") + "</w:p>" + p("two")
@@ -471,6 +549,136 @@ void TestWordReader::blocksInsideParagraphs()
     // Nothing is lost, so nothing is told.
     QCOMPARE(reportTexts(reading, Document::ReportLevel::Warning), QStringList());
     QCOMPARE(reportTexts(reading, Document::ReportLevel::Normal), QStringList());
+}
+
+// A paragraph cut at the blocks written inside it begins once, as Word
+// shows one list item, one heading: its list number, its heading level
+// (which makes its contents entry) and a page break before it go with its
+// first words, whether the paragraph or its style gives them.
+void TestWordReader::cutParagraphBeginsOnce_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("expected");  // each block: its label, heading level, break before, words
+
+    auto r = [](const QString& text) { return QStringLiteral("<w:r><w:t>%1</w:t></w:r>").arg(text); };
+    auto p = [](const QString& text) { return DocxBuilder::paragraph(text); };
+    auto item = [](const QString& content) {
+        return QStringLiteral("<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>%1"
+                              "</w:p>").arg(content);
+    };
+    const QString table = QStringLiteral("<w:tbl><w:tr><w:tc>%1</w:tc></w:tr></w:tbl>").arg(p("cell"));
+    QTest::newRow("numbered item holding a table keeps its number on its first words")
+            << item(r("item head") + table + r("item tail")) + item(r("next"))
+            << QStringList{"1. h0 item head", "TABLE", "- h0 item tail", "2. h0 next"};
+    QTest::newRow("numbered item opening with a table numbers the words after it")
+            << item(table + r("words")) + item(r("next")) << QStringList{"TABLE", "1. h0 words", "2. h0 next"};
+    QTest::newRow("numbered item holding a paragraph in a link")
+            << item("<w:hyperlink w:anchor=\"x\">" + r("A") + p("B") + r("C") + "</w:hyperlink>")
+            << QStringList{"1. h0 A", "- h0 B", "- h0 C"};
+    QTest::newRow("numbered heading style holding a paragraph is one heading")
+            << "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr>" + r("Chapter") + p("inner") + r("rest") + "</w:p>"
+               + "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr>" + r("Next chapter") + "</w:p>"
+            << QStringList{"1. h1+bb Chapter", "- h0 inner", "- h0 rest", "2. h1+bb Next chapter"};
+    QTest::newRow("heading level the paragraph gives itself goes with its first words")
+            << "<w:p><w:pPr><w:outlineLvl w:val=\"1\"/><w:pageBreakBefore/></w:pPr>" + r("Title") + table + r("after")
+               + "</w:p>"
+            << QStringList{"- h2+bb Title", "TABLE", "- h0 after"};
+}
+
+void TestWordReader::cutParagraphBeginsOnce()
+{
+    QFETCH(QString, body);
+    QFETCH(QStringList, expected);
+    DocxBuilder docx;
+    docx.setPart("word/numbering.xml", DocxBuilder::part("w:numbering",
+        "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/>"
+        "<w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"));
+    docx.setPart("word/styles.xml", DocxBuilder::part("w:styles",
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name w:val=\"Normal\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/><w:basedOn w:val=\"a\"/>"
+        "<w:pPr><w:pageBreakBefore/><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>"
+        "<w:outlineLvl w:val=\"0\"/></w:pPr></w:style>"));
+    docx.setBody(body);
+    const Reading reading = read(docx);
+    QVERIFY(reading.opened);
+    QStringList blocks;
+    for (const QList<ParagraphItem>& block : reading.blocks) {
+        if (block.first().type == ParagraphItemType::Table) {
+            blocks << QStringLiteral("TABLE");
+            continue;
+        }
+        const ParagraphProperty& property = block.first().property;
+        QString words;
+        for (const ParagraphItem& item : block)
+            words += item.text;
+        blocks << QStringLiteral("%1 h%2%3 %4")
+                          .arg(property.numbering.enabled ? property.numbering.level_text : QStringLiteral("-"))
+                          .arg(property.outline_level)
+                          .arg(property.page_break_before.value ? QStringLiteral("+bb") : QString(), words);
+    }
+    QCOMPARE(blocks, expected);
+}
+
+// Paragraphs nested in paragraphs, as a template tool nests its loops, also
+// inside links and content controls: each part is moved once, near the top
+// of the tree, so the work grows with the part, not with the depth, and the
+// words come out in order.
+void TestWordReader::nestedParagraphsComeOutInProportion_data()
+{
+    QTest::addColumn<QString>("open");   // a level up to the level inside it, %1 its number
+    QTest::addColumn<QString>("close");  // the rest of the level
+    QTest::addColumn<int>("depth");
+
+    QTest::newRow("paragraphs in paragraphs, 990 levels")
+            << "<w:p><w:pPr><w:jc w:val=\"left\"/></w:pPr><w:r><w:t>a%1</w:t></w:r>"
+            << "<w:r><w:t>b%1</w:t></w:r></w:p>" << 990;
+    QTest::newRow("paragraphs in links in paragraphs, 490 levels")
+            << "<w:p><w:hyperlink w:anchor=\"x\"><w:r><w:t>a%1</w:t></w:r>"
+            << "<w:r><w:t>b%1</w:t></w:r></w:hyperlink></w:p>" << 490;
+    QTest::newRow("paragraphs in content controls in paragraphs, 320 levels")
+            << "<w:p><w:sdt><w:sdtContent><w:r><w:t>a%1</w:t></w:r>"
+            << "<w:r><w:t>b%1</w:t></w:r></w:sdtContent></w:sdt></w:p>" << 320;
+}
+
+void TestWordReader::nestedParagraphsComeOutInProportion()
+{
+    QFETCH(QString, open);
+    QFETCH(QString, close);
+    QFETCH(int, depth);
+    QString body;
+    for (int k = 0; k < depth; ++k)
+        body += open.arg(k);
+    for (int k = depth - 1; k >= 0; --k)
+        body += close.arg(k);
+    QDomDocument doc;
+    QVERIFY(WordXml::parse(DocxBuilder::document(body).toUtf8(), true, doc));
+    int elements = 0;
+    for (QList<QDomElement> stack{doc.documentElement()}; !stack.isEmpty(); ++elements) {
+        const QDomElement element = stack.takeLast();
+        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+            stack.append(child);
+    }
+
+    WordXml::LiftWork work;
+    WordXml::liftBlocksOutOfParagraphs(doc.documentElement(), &work);
+    QVERIFY2(work.looked_at <= 4 * elements, qPrintable(QStringLiteral("%1 of %2").arg(work.looked_at).arg(elements)));
+    QVERIFY2(work.moved <= 2 * elements, qPrintable(QString::number(work.moved)));
+
+    // Every paragraph now stands in the body, its words in their order.
+    QStringList expected;
+    for (int k = 0; k < depth - 1; ++k)
+        expected << QStringLiteral("a%1").arg(k);
+    expected << QStringLiteral("a%1b%1").arg(depth - 1);
+    for (int k = depth - 2; k >= 0; --k)
+        expected << QStringLiteral("b%1").arg(k);
+    QStringList words;
+    const QDomElement bodyElement = WordXml::firstChild(doc.documentElement(), QStringLiteral("body"));
+    for (QDomElement block = bodyElement.firstChildElement(); !block.isNull(); block = block.nextSiblingElement()) {
+        QVERIFY(WordXml::is(block, "p"));
+        QVERIFY(WordXml::firstDescendant(block, "p").isNull());
+        words << block.text();
+    }
+    QCOMPARE(words, expected);
 }
 
 void TestWordReader::everyBodyIsRead_data()
@@ -501,73 +709,6 @@ void TestWordReader::everyBodyIsRead()
     QVERIFY(reading.opened);
     QCOMPARE(describe(reading.blocks), expected);
     QVERIFY(reading.reports.isEmpty());
-}
-
-void TestWordReader::unreadBlocksAreTold_data()
-{
-    QTest::addColumn<QString>("body");
-    QTest::addColumn<QStringList>("expected");
-    QTest::addColumn<QStringList>("warnings");
-
-    auto p = [](const QString& text) { return DocxBuilder::paragraph(text); };
-    const QString unknown = QStringLiteral("The element \"%1\" %2 is not known: it is left out of the book with all it "
-                                           "holds.");
-    const QString p2 = QStringLiteral("<w:p2><w:pPr/><w:r><w:t>lost</w:t></w:r></w:p2>");
-    QTest::newRow("paragraph under an unknown name between paragraphs")
-            << p("a") + p2 + p("b") << QStringList{"P T(a)", "", "P T(b)"}
-            << QStringList{unknown.arg("p2", "after paragraph 1")};
-    QTest::newRow("unknown element opening the document")
-            << p2 + p("a") << QStringList{"", "P T(a)"} << QStringList{unknown.arg("p2", "at the start of the document")};
-    QTest::newRow("unknown elements of one name, each told where it stands")
-            << p2 + p("a") + p2 + p2 << QStringList{"", "P T(a)", "", ""}
-            << QStringList{unknown.arg("p2", "at the start of the document"), unknown.arg("p2", "after paragraph 1"),
-                           unknown.arg("p2", "after paragraph 1")};
-    QTest::newRow("unknown element in a content control and in custom XML")
-            << "<w:sdt><w:sdtPr/><w:sdtContent>" + p("a") + p2 + "</w:sdtContent></w:sdt>"
-               "<w:customXml w:element=\"c\"><w:customXmlPr/>" + p2 + "</w:customXml>"
-            << QStringList{"P T(a)", "", ""}
-            << QStringList{unknown.arg("p2", "after paragraph 1"), unknown.arg("p2", "after paragraph 1")};
-    const QString table = QStringLiteral("<w:tbl><w:tblPr/><w:tblGrid><w:gridCol w:w=\"100\"/></w:tblGrid>%1<w:tr>"
-                                         "<w:trPr/><w:tblPrEx/>%2<w:tc><w:tcPr/>%3</w:tc></w:tr></w:tbl>");
-    QTest::newRow("unknown elements in a table, a row and a cell")
-            << p("a") + table.arg("<w:tr2/>", "<w:tc2/>", p("cell") + p2)
-            << QStringList{"P T(a)", "TABLE(1x1) TR(1) TC(1,1) TCC(1,1){P T(cell)}"}
-            << QStringList{unknown.arg("tr2", "after paragraph 1"), unknown.arg("tc2", "after paragraph 1"),
-                           unknown.arg("p2", "after paragraph 2")};
-    QTest::newRow("alternate content around blocks none of which is read")
-            << p("a") + "<mc:AlternateContent><mc:Choice Requires=\"w14\">" + p("newer")
-               + "</mc:Choice></mc:AlternateContent>" + p("b")
-            << QStringList{"P T(a)", "", "P T(b)"}
-            << QStringList{"Content after paragraph 1 that only newer versions of Word show (it requires \"w14\") is "
-                           "left out of the book: it has no other version to show instead."};
-    // What Word writes among blocks that shows nothing is not told.
-    QTest::newRow("marks and properties among blocks")
-            << "<w:proofErr w:type=\"spellStart\"/><w:permStart w:id=\"1\" w:edGrp=\"everyone\"/>"
-               "<w:commentRangeStart w:id=\"2\"/><w:moveFromRangeStart w:id=\"3\" w:name=\"m\"/>"
-               "<w:customXmlInsRangeStart w:id=\"4\"/><w:lastRenderedPageBreak/><w:bookmarkStart w:id=\"5\" w:name=\"b\"/>"
-               + p("a")
-               + "<w:del w:id=\"6\"><w:r><w:delText>gone</w:delText></w:r></w:del><w:moveFrom w:id=\"7\"/>"
-               + table.arg(QString(), QString(), "<w:bookmarkEnd w:id=\"5\"/>" + p("cell"))
-               + "<w:moveFromRangeEnd w:id=\"3\"/><w:commentRangeEnd w:id=\"2\"/><w:permEnd w:id=\"1\"/>"
-               + "<w:customXmlInsRangeEnd w:id=\"4\"/><w:proofErr w:type=\"spellEnd\"/>" + kSectionEnd
-            << QStringList{"", "", "", "", "", "", "BS(#1)", "P T(a)", "", "", "TABLE(1x1) TR(1) TC(1,1) TCC(1,1){P T(cell)}",
-                           "", "", "", "", "", ""}
-            << QStringList();
-}
-
-void TestWordReader::unreadBlocksAreTold()
-{
-    QFETCH(QString, body);
-    QFETCH(QStringList, expected);
-    QFETCH(QStringList, warnings);
-    DocxBuilder docx;
-    docx.setBody(body);
-    const Reading reading = read(docx);
-    QVERIFY(reading.opened);
-    QCOMPARE(describe(reading.blocks), expected);
-    QCOMPARE(reportTexts(reading, Document::ReportLevel::Warning), warnings);
-    // Told in plain words, not as an element path.
-    QVERIFY(reportTexts(reading, Document::ReportLevel::Normal).isEmpty());
 }
 
 // Lines of unknown elements fold as one kind in the report, whatever their

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "docxbuilder.h"
+#include "reindentedfixtures.h"
 #include "document/leftoutpicture.h"
 #include "document/tools.h"
 #include "word/wordnotereader.h"
@@ -123,6 +124,9 @@ private slots:
     void symbolsWithoutCharacter();
     void splitInstruction_data();
     void splitInstruction();
+    // Last: every package the functions above wrote, read again re-indented.
+    void reindentedPackagesReadAlike_data() { ReindentedFixtures::addRows(); }
+    void reindentedPackagesReadAlike() { ReindentedFixtures::compare(); }
 };
 
 
@@ -663,10 +667,17 @@ void TestWordRuns::leftOutPicturesNameTheirParagraphs()
     QCOMPARE(reading.warnings, (QStringList{emf_told.arg(1), emf_told.arg(3), wmf_told.arg(4), wmf_told.arg(5)}));
 }
 
+namespace {
+
+QString drawnBox(const QString& paragraphs, bool vml);
+
+}
+
 void TestWordRuns::picturesByTheirTargets_data()
 {
     QTest::addColumn<QString>("target");  // of the picture's relationship, rIdTarget
     QTest::addColumn<bool>("vml");        // an older picture, in VML
+    QTest::addColumn<bool>("box");        // in a text box, which carries no picture
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QStringList>("warnings");
 
@@ -676,30 +687,34 @@ void TestWordRuns::picturesByTheirTargets_data()
         const char* kind = vml ? "VML" : "DrawingML";
         // The package format allows a part to be named from the package's root.
         QTest::addRow("%s picture named as an absolute part is carried", kind)
-                << "/word/media/image5.png" << vml << "P T(前) IMG T(後)" << QStringList();
+                << "/word/media/image5.png" << vml << false << "P T(前) IMG T(後)" << QStringList();
         // A picture whose relationship is refused is told once, by the picture.
         QTest::addRow("%s picture named as an absolute part the package lacks", kind)
-                << "/word/media/missing.png" << vml << "P T(前) T([地図]) T(後)"
+                << "/word/media/missing.png" << vml << false << "P T(前) T([地図]) T(後)"
                 << QStringList{left_out.arg(vml ? "missing.png" : "Picture 1", "the package does not hold its file missing.png")};
         QTest::addRow("%s picture named as a relative part the package lacks", kind)
-                << "media/missing.png" << vml << "P T(前) T([地図]) T(後)"
+                << "media/missing.png" << vml << false << "P T(前) T([地図]) T(後)"
                 << QStringList{left_out.arg(vml ? "missing.png" : "Picture 1", "the package does not hold its file missing.png")};
         QTest::addRow("%s picture named by a system file's absolute name", kind)
-                << "/etc/passwd" << vml << "P T(前) T([地図]) T(後)"
+                << "/etc/passwd" << vml << false << "P T(前) T([地図]) T(後)"
                 << QStringList{left_out.arg(vml ? "passwd" : "Picture 1", "the package does not hold its file passwd")};
         QTest::addRow("%s picture named by a path climbing out of the package", kind)
-                << "../../etc/passwd" << vml << "P T(前) T([地図]) T(後)"
+                << "../../etc/passwd" << vml << false << "P T(前) T([地図]) T(後)"
                 << QStringList{left_out.arg(vml ? "passwd" : "Picture 1", "its file ../../etc/passwd lies outside the "
                                                                           "package, and nothing outside it is read")};
         // The package is unpacked into "inputword": a folder beside it whose
         // name begins alike is outside it all the same.
         QTest::addRow("%s picture named by a path climbing out and back into the package is carried", kind)
-                << "../../inputword/word/media/image5.png" << vml << "P T(前) IMG T(後)" << QStringList();
+                << "../../inputword/word/media/image5.png" << vml << false << "P T(前) IMG T(後)" << QStringList();
         QTest::addRow("%s picture named by a path climbing into a folder beside the package named alike", kind)
-                << "../../inputword2/word/media/image5.png" << vml << "P T(前) T([地図]) T(後)"
+                << "../../inputword2/word/media/image5.png" << vml << false << "P T(前) T([地図]) T(後)"
                 << QStringList{left_out.arg(vml ? "image5.png" : "Picture 1",
                                             "its file ../../inputword2/word/media/image5.png lies outside the package, "
                                             "and nothing outside it is read")};
+        // In a text box the picture is left out for that alone, and told once.
+        QTest::addRow("%s picture named by a path climbing out of the package, in a text box", kind)
+                << "../../etc/passwd" << vml << true << "P T(前) DRAW T(後)"
+                << QStringList{left_out.arg(vml ? "passwd" : "Picture 1", "pictures in a text box are not carried")};
     }
 }
 
@@ -707,6 +722,7 @@ void TestWordRuns::picturesByTheirTargets()
 {
     QFETCH(QString, target);
     QFETCH(bool, vml);
+    QFETCH(bool, box);
     QFETCH(QString, expected);
     QFETCH(QStringList, warnings);
     QTemporaryDir dir;
@@ -736,7 +752,8 @@ void TestWordRuns::picturesByTheirTargets()
                                     "<pic:cNvPr id=\"0\" name=\"image1\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill>"
                                     "<a:blip r:embed=\"rIdTarget\"/></pic:blipFill><pic:spPr/></pic:pic></a:graphicData>"
                                     "</a:graphic></wp:inline></w:drawing></w:r>");
-    docx.setBody(p(r(t(QString::fromUtf8("前"))) + picture + r(t(QString::fromUtf8("後")))));
+    docx.setBody(p(r(t(QString::fromUtf8("前"))) + (box ? drawnBox(p(picture), false) : picture)
+                   + r(t(QString::fromUtf8("後")))));
     const Reading reading = read(docx, dir);
     QCOMPARE(WordBlockText::describe(reading.blocks), QStringList{expected});
     QCOMPARE(reading.warnings, warnings);
@@ -1559,7 +1576,9 @@ void TestWordRuns::symbolFontsFromStyles()
 }
 
 // A Symbol code the font has no standard character for stays private-use,
-// which readers show as a blank: it is told with where it stands.
+// which readers show as a blank: it is told with where it stands. So is a
+// code of another symbol font, whose characters have no table here: told
+// once a paragraph with its font.
 void TestWordRuns::symbolsWithoutCharacter_data()
 {
     QTest::addColumn<QString>("body");
@@ -1590,7 +1609,27 @@ void TestWordRuns::symbolsWithoutCharacter_data()
                                                                    "</w:rPr>" + t(QString::fromUtf8("\uF061\uF0FF")) + "</w:r>")))
             << QStringList{told.arg("F0FF").arg(255).arg(3)};
     QTest::newRow("symbol code with a character") << p(sym.arg("Symbol", "F061")) << QStringList();
-    QTest::newRow("Wingdings code is the font's own") << p(sym.arg("Wingdings", "F080")) << QStringList();
+    const QString other = QStringLiteral("The %1 font character %2 (code %3) in paragraph %4 is not turned into a "
+                                         "standard character: the book keeps it as a private-use character, which "
+                                         "readers show as a blank.");
+    QTest::newRow("Wingdings check mark as Word writes it")
+            << p(r(t("Done")) + sym.arg("Wingdings", "F0FC")) << QStringList{other.arg("Wingdings", "F0FC").arg(252).arg(1)};
+    QTest::newRow("Wingdings code twice and another in one paragraph, again in the next")
+            << p(sym.arg("Wingdings", "F0FC") + sym.arg("Wingdings", "F0A8") + sym.arg("Wingdings", "F0FC"))
+               + p(sym.arg("Wingdings", "F0FC"))
+            << QStringList{other.arg("Wingdings", "F0FC").arg(252).arg(1), other.arg("Wingdings", "F0A8").arg(168).arg(1),
+                           other.arg("Wingdings", "F0FC").arg(252).arg(2)};
+    QTest::newRow("Webdings and Marlett runs holding their codes, beside Symbol text")
+            << p("<w:r><w:rPr><w:rFonts w:ascii=\"Webdings\" w:hAnsi=\"Webdings\"/></w:rPr>"
+                 + t(QString::fromUtf8("\uF061")) + "</w:r><w:r><w:rPr><w:rFonts w:ascii=\"Marlett\" w:hAnsi=\"Marlett\"/>"
+                 "<w:b/></w:rPr>" + t(QString::fromUtf8("\uF072x")) + "</w:r><w:r><w:rPr><w:rFonts w:ascii=\"Symbol\"/></w:rPr>"
+                 + t(QString::fromUtf8("\uF061")) + "</w:r>")
+            << QStringList{other.arg("Webdings", "F061").arg(97).arg(1), other.arg("Marlett", "F072").arg(114).arg(1)};
+    QTest::newRow("Wingdings code in a drawn text box, told with the paragraph that holds it")
+            << p(r(t("before"))) + p(drawnBox(p(sym.arg("Wingdings", "F0E0"))) + sym.arg("Wingdings", "F0E0"))
+            << QStringList{other.arg("Wingdings", "F0E0").arg(224).arg(2)};
+    // Outside the private range a character is what it is in any font.
+    QTest::newRow("Wingdings code outside the symbol range") << p(sym.arg("Wingdings", "2714")) << QStringList();
 }
 
 // The Symbol font's private range, at each end and just past it: inside it

@@ -7,6 +7,7 @@
 
 
 #include "docxbuilder.h"
+#include "reindentedfixtures.h"
 #include "testsupport.h"
 
 namespace {
@@ -86,6 +87,9 @@ class TestWordStyleBook : public QObject
 private slots:
     void stylesAndRunFormatting();
     void listLabels();
+    // Last: every package the functions above wrote, read again re-indented.
+    void reindentedPackagesReadAlike_data() { ReindentedFixtures::addRows(); }
+    void reindentedPackagesReadAlike() { ReindentedFixtures::compare(); }
 
 private:
     QString makeBook(const DocxBuilder& docx, const QString& name, QHash<QString, QByteArray>& files);

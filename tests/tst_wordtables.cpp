@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "docxbuilder.h"
+#include "reindentedfixtures.h"
 #include "document/tools.h"
 #include "word/wordreader.h"
 #include "wordblocktext.h"
@@ -79,6 +80,9 @@ private slots:
     void countsOnEveryItem();
     void conditionalRegions();
     void cellOnlyFormattingStaysWithTheCell();
+    // Last: every package the functions above wrote, read again re-indented.
+    void reindentedPackagesReadAlike_data() { ReindentedFixtures::addRows(); }
+    void reindentedPackagesReadAlike() { ReindentedFixtures::compare(); }
 };
 
 void TestWordTables::structure_data()

@@ -24,6 +24,10 @@ public:
     bool setContent(const QString& path, const QString& work_folder);
     bool setupDocumentXml(const QString& main_part);
     void readParagraph(QList<ParagraphItem>& list);
+    // Places the bookmarks held from between blocks at the start of the
+    // block's first paragraph (a table's: its first cell's); false when the
+    // block holds none.
+    static bool placeHeldMarks(QList<ParagraphItem>& block, const QList<ParagraphItem>& marks);
     void sectionChanged();
     // The Error for an XML part whose declared size is too large to read; empty when none is.
     static QString largePart(const QString& path);
@@ -39,6 +43,9 @@ public:
     QString parse_problem;  // why the main part could not be read, when the reader told
     QDomDocument main_document;
     QList<ParagraphItem> previous_block;
+    // Bookmarks that stood between blocks, for the next block that holds a
+    // paragraph: alone they would make a blank paragraph of their own.
+    QList<ParagraphItem> held_marks;
 };
 
 WordReader::Private::Private(WordReader* owner)
@@ -60,6 +67,7 @@ WordReader::Private::~Private()
 bool WordReader::Private::setContent(const QString& path, const QString& work_folder)
 {
     common.clear();
+    held_marks.clear();
     common.document_folder = QFileInfo(path).absolutePath();
     extract_folder = QStringLiteral("%1/inputword").arg(work_folder);
     if (QFileInfo::exists(extract_folder))
@@ -241,7 +249,7 @@ void WordReader::Private::readParagraph(QList<ParagraphItem>& list)
     else if (name == QLatin1String("tbl"))
         common.parseTable(element, list);
     else if (name == QLatin1String("bookmarkStart"))
-        common.parseBookmarkStart(element, list);
+        common.parseBookmarkStart(element, held_marks);
     else if (name == QLatin1String("bookmarkEnd"))
         common.parseBookmarkEnd(element, list);
     else if (name == QLatin1String("sectPr"))
@@ -252,9 +260,14 @@ void WordReader::Private::readParagraph(QList<ParagraphItem>& list)
         common.reportUnreadBlock(element);
 
     common.cursor = WordXml::nextBlock(element);
+    if (!held_marks.isEmpty() && placeHeldMarks(list, held_marks))
+        held_marks.clear();
     if (common.cursor.isNull()) {
         common.reportOpenFields();
         common.reportRefusedPictureTargets();
+        // With no paragraph after them they still stand, where the document ends.
+        list.append(held_marks);
+        held_marks.clear();
     }
 
     if (section_end || (!list.isEmpty() && list.first().property.section_break.value)) {
@@ -282,6 +295,22 @@ void WordReader::Private::readParagraph(QList<ParagraphItem>& list)
         }
     }
     previous_block = list;
+}
+
+bool WordReader::Private::placeHeldMarks(QList<ParagraphItem>& block, const QList<ParagraphItem>& marks)
+{
+    if (block.isEmpty())
+        return false;
+    if (block.first().type == Document::ParagraphItemType::Property) {
+        for (int i = 0; i < marks.size(); ++i)
+            block.insert(1 + i, marks.at(i));
+        return true;
+    }
+    for (ParagraphItem& item : block) {
+        if (item.type == Document::ParagraphItemType::TableColumnContinue)
+            return placeHeldMarks(item.children, marks);
+    }
+    return false;
 }
 
 WordReader::WordReader(const QString& seven_zip_path, QObject* parent)

@@ -76,9 +76,9 @@ public:
     void parseParagraphImage(const QDomElement& pict, QList<ParagraphItem>& list, const QString& name = QString());
     void parseParagraphObject(const QDomElement& object, QList<ParagraphItem>& list);
     void calcCanvasRatio(ParagraphItem& item);
-    // Warns of each Symbol code that text, converted, still holds: one that
-    // stands for no standard character stays private-use, a blank to readers.
-    void reportUnknownSymbols(const QString& text) const;
+    // Warns of each symbol font code a paragraph keeps, once for its font:
+    // it stays private-use, a blank to readers.
+    void reportUnknownSymbols(const QList<WordRunText::UnreadSymbol>& symbols) const;
     QString getDocumentRelsTargetPath(const QString& id);
     static QString trimmedChar(const QString& text, const QChar& c);
 

@@ -231,22 +231,32 @@ void WordReaderCommon::finishParagraph(QList<ParagraphItem>& list, bool has_prop
     }
 }
 
-void WordReaderCommon::reportUnknownSymbols(const QString& text) const
+void WordReaderCommon::reportUnknownSymbols(const QList<WordRunText::UnreadSymbol>& symbols) const
 {
-    QVector<ushort> told;
-    for (const QChar c : text) {
-        const ushort code = c.unicode();
-        if (!WordRunText::isSymbolCode(code) || WordRunText::symbolCode2Unicode(code) != code || told.contains(code))
+    QVector<WordRunText::UnreadSymbol> told;
+    for (const WordRunText::UnreadSymbol& symbol : symbols) {
+        if (told.contains(symbol))
             continue;
-        told.append(code);
-        report(Document::ReportLevel::Warning,
-               QCoreApplication::translate("WordReaderCommon",
-                                           "The Symbol font character %1 (code %2) in %3 has no standard character: "
-                                           "the book keeps it as a private-use character, which readers show as a "
-                                           "blank.")
-                       .arg(QString::number(code, 16).toUpper())
-                       .arg(code & 0xFF)
-                       .arg(place()));
+        told.append(symbol);
+        const QString code = QString::number(symbol.code, 16).toUpper();
+        // Other symbol fonts are kept as Word wrote them: no table of their
+        // characters is built.
+        const QString message = WordRunText::isSymbolFontName(symbol.font)
+                ? QCoreApplication::translate("WordReaderCommon",
+                                              "The Symbol font character %1 (code %2) in %3 has no standard "
+                                              "character: the book keeps it as a private-use character, which "
+                                              "readers show as a blank.")
+                          .arg(code)
+                          .arg(symbol.code & 0xFF)
+                          .arg(place())
+                : QCoreApplication::translate("WordReaderCommon",
+                                              "The %1 font character %2 (code %3) in %4 is not turned into a "
+                                              "standard character: the book keeps it as a private-use character, "
+                                              "which readers show as a blank.")
+                          .arg(symbol.font, code)
+                          .arg(symbol.code & 0xFF)
+                          .arg(place());
+        report(Document::ReportLevel::Warning, message);
     }
 }
 

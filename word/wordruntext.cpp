@@ -41,7 +41,8 @@ bool WordRunText::parseRunText(const QDomElement& child, QList<ParagraphItem>& l
         parseParagraphBreak(child, list);
     } else if (name == QLatin1String("noBreakHyphen")) {
         appendText(QStringLiteral("-"), ParagraphProperty(), list);
-    } else if (name == QLatin1String("tab")) {
+    } else if (name == QLatin1String("tab") || name == QLatin1String("ptab")) {
+        // An absolute tab is white space as a tab is, wherever it aligns to.
         parseParagraphTab(child, list);
     } else if (name == QLatin1String("sym")) {
         parseParagraphSymbolCharactor(child, list, property);

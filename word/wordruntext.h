@@ -47,12 +47,23 @@ public:
     static ushort symbolCode2Unicode(ushort code);
     static void convertSymbolCode2Unicode(QString& text);
     static bool isSymbolFontName(const QString& name);
+
+    // A code of a symbol font's private range that the book keeps as it is:
+    // one the Symbol font has no standard character for, or one of another
+    // font (Wingdings, Webdings, Marlett and the like), whose characters
+    // have no table here.
+    struct UnreadSymbol {
+        QString font;
+        ushort code = 0;
+        bool operator==(const UnreadSymbol& other) const { return font == other.font && code == other.code; }
+    };
     // The pass over a finished paragraph's items (its Property item first):
     // private-use text set in the Symbol font (by the run, its character
     // style or the paragraph's style), or in no font at all, becomes the
-    // characters it stands for. Gives the codes that stand for none, as
-    // often as they stand there, in order.
-    static QString convertParagraphSymbols(QList<ParagraphItem>& paragraph);
+    // characters it stands for. Gives the codes of the symbol range that
+    // stay as they are, with their font, as often as they stand there, in
+    // order.
+    static QList<UnreadSymbol> convertParagraphSymbols(QList<ParagraphItem>& paragraph);
 };
 
 #endif // WORDRUNTEXT_H

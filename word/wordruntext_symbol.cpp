@@ -107,23 +107,25 @@ void WordRunText::convertSymbolCode2Unicode(QString& text)
     }
 }
 
-QString WordRunText::convertParagraphSymbols(QList<ParagraphItem>& paragraph)
+QList<WordRunText::UnreadSymbol> WordRunText::convertParagraphSymbols(QList<ParagraphItem>& paragraph)
 {
-    QString unknown;
+    QList<UnreadSymbol> unread;
     QString paragraph_font;
     for (ParagraphItem& item : paragraph) {
         if (item.type == Document::ParagraphItemType::Property) {
             paragraph_font = item.property.font_name;
             continue;
         }
-        const QString& font = item.property.font_name.isEmpty() ? paragraph_font : item.property.font_name;
-        if (item.type != Document::ParagraphItemType::Text || !(font.isEmpty() || isSymbolFontName(font)))
+        if (item.type != Document::ParagraphItemType::Text)
             continue;
-        convertSymbolCode2Unicode(item.text);
+        const QString& font = item.property.font_name.isEmpty() ? paragraph_font : item.property.font_name;
+        const bool symbol = font.isEmpty() || isSymbolFontName(font);
+        if (symbol)
+            convertSymbolCode2Unicode(item.text);
         for (const QChar c : qAsConst(item.text)) {
             if (isSymbolCode(c.unicode()))
-                unknown += c;
+                unread.append(UnreadSymbol{symbol ? QStringLiteral("Symbol") : font, c.unicode()});
         }
     }
-    return unknown;
+    return unread;
 }

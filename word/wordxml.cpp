@@ -220,11 +220,11 @@ bool WordXml::showsNothing(const QString& local_name)
         QStringLiteral("del"), QStringLiteral("moveFrom"), QStringLiteral("delText"), QStringLiteral("delInstrText"),
         // Marks of runs: where Word last broke the page, the references of
         // comments and the marks of notes and their separators, an optional
-        // hyphen, a page number, an absolute tab, a part of ink.
+        // hyphen, a page number, a part of ink.
         QStringLiteral("lastRenderedPageBreak"), QStringLiteral("commentReference"),
         QStringLiteral("annotationRef"), QStringLiteral("footnoteRef"), QStringLiteral("endnoteRef"),
         QStringLiteral("separator"), QStringLiteral("continuationSeparator"), QStringLiteral("softHyphen"),
-        QStringLiteral("pgNum"), QStringLiteral("ptab"), QStringLiteral("contentPart")};
+        QStringLiteral("pgNum"), QStringLiteral("contentPart")};
     return silent.contains(local_name);
 }
 
@@ -385,25 +385,26 @@ bool isBlock(const QDomElement& element)
     return WordXml::is(element, "p") || WordXml::is(element, "tbl");
 }
 
-QList<QDomElement> childElements(const QDomElement& element)
+QList<QDomElement> childElements(const QDomElement& element, WordXml::LiftWork& work)
 {
     QList<QDomElement> children;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
         children.append(child);
+    work.looked_at += children.size();
     return children;
 }
 
 // Whether a paragraph holds a paragraph or a table among its runs, or in
 // the wrappers around them at any depth.
-bool holdsBlock(const QDomElement& paragraph)
+bool holdsBlock(const QDomElement& paragraph, WordXml::LiftWork& work)
 {
-    QList<QDomElement> stack = childElements(paragraph);
+    QList<QDomElement> stack = childElements(paragraph, work);
     while (!stack.isEmpty()) {
         const QDomElement current = stack.takeLast();
         if (isBlock(current))
             return true;
         if (WordXml::wrapsRuns(current))
-            stack.append(childElements(WordXml::wrappedContent(current)));
+            stack.append(childElements(WordXml::wrappedContent(current), work));
     }
     return false;
 }
@@ -436,47 +437,54 @@ QDomElement newSibling(const QDomElement& like, const QString& local_name)
     return doc.createElementNS(like.namespaceURI(), prefix.isEmpty() ? local_name : prefix + QLatin1Char(':') + local_name);
 }
 
-// One piece of a paragraph cut at the blocks inside it: a block, or the
-// runs between two blocks, with the wrappers around them.
-struct Piece {
-    QDomElement block;
-    QList<QDomElement> runs;
-    bool words = false;  // whether the runs show any
-};
-
-// A wrapper around the runs of one piece: a copy of wrapper with its
-// attributes and properties, so that a link, a content control or a
-// smart tag holds its words on each side of a block.
-QDomElement wrapperAround(const QDomElement& wrapper, const QList<QDomElement>& runs)
+// The same, with a val attribute named as like's elements name theirs.
+QDomElement newValue(const QDomElement& like, const QString& local_name, const QString& value)
 {
-    QDomElement copy = wrapper.cloneNode(false).toElement();
-    for (QDomElement child = wrapper.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (WordXml::isWrapperProperty(child) || (WordXml::is(wrapper, "sdt") && !WordXml::is(child, "sdtContent")))
-            copy.appendChild(child.cloneNode(true));
+    QDomElement element = newSibling(like, local_name);
+    if (like.namespaceURI().isEmpty()) {
+        const QString name = like.nodeName();
+        const int colon = name.lastIndexOf(QLatin1Char(':'));
+        element.setAttribute(name.left(colon + 1) + QStringLiteral("val"), value);
+    } else {
+        const QString prefix = like.prefix();
+        element.setAttributeNS(like.namespaceURI(),
+                               prefix.isEmpty() ? QStringLiteral("val") : prefix + QStringLiteral(":val"), value);
     }
-    QDomElement content = copy;
-    if (WordXml::is(wrapper, "sdt"))
-        content = copy.appendChild(newSibling(wrapper, QStringLiteral("sdtContent"))).toElement();
-    for (const QDomElement& run : runs)
-        content.appendChild(run);
-    return copy;
+    return element;
 }
 
+// What stands among a paragraph's runs, read before anything is moved: an
+// element that goes as it is (a run, a mark, a wrapper that holds no
+// block), or a wrapper that holds a block, copied around its children of
+// one piece.
+struct Item {
+    QDomElement node;
+    QDomElement wrapper;
+    QList<Item> children;
+};
+
+// One piece of a paragraph cut at the blocks inside it: a block, or what
+// stands between two blocks.
+struct Piece {
+    QDomElement block;
+    QList<Item> items;
+    bool words = false;  // whether the items show any
+};
+
 // The pieces of content (a paragraph, or what a wrapper in it holds), in
-// order; nothing is moved but the runs of a wrapper that holds a block,
-// which go into copies of it. A simple field's instruction is read once,
-// for the whole field: it goes with the first of its pieces that shows
-// words, and its words after that stay as plain words.
-QList<Piece> cutAtBlocks(const QDomElement& content)
+// order, read without changing the tree. A simple field's instruction is
+// read once, for the whole field: it goes with the first of its pieces
+// that shows words, and its words after that stay as plain words.
+QList<Piece> cutAtBlocks(const QDomElement& content, WordXml::LiftWork& work)
 {
     QList<Piece> pieces;
-    const auto runsPiece = [&pieces]() -> Piece& {
+    const auto itemsPiece = [&pieces]() -> Piece& {
         if (pieces.isEmpty() || !pieces.last().block.isNull())
             pieces.append(Piece());
         return pieces.last();
     };
     const bool paragraph = WordXml::is(content, "p");
-    for (const QDomElement& child : childElements(content)) {
+    for (const QDomElement& child : childElements(content, work)) {
         if (paragraph ? WordXml::is(child, "pPr") : WordXml::isWrapperProperty(child))
             continue;
         if (isBlock(child)) {
@@ -486,15 +494,15 @@ QList<Piece> cutAtBlocks(const QDomElement& content)
             continue;
         }
         if (!WordXml::wrapsRuns(child)) {
-            Piece& piece = runsPiece();
-            piece.runs.append(child);
+            Piece& piece = itemsPiece();
+            piece.items.append(Item{child, QDomElement(), {}});
             piece.words = piece.words || showsWords(child);
             continue;
         }
-        const QList<Piece> inner = cutAtBlocks(WordXml::wrappedContent(child));
+        const QList<Piece> inner = cutAtBlocks(WordXml::wrappedContent(child), work);
         if (std::none_of(inner.cbegin(), inner.cend(), [](const Piece& piece) { return !piece.block.isNull(); })) {
-            Piece& piece = runsPiece();
-            piece.runs.append(child);
+            Piece& piece = itemsPiece();
+            piece.items.append(Item{child, QDomElement(), {}});
             piece.words = piece.words || (!inner.isEmpty() && inner.first().words);
             continue;
         }
@@ -505,114 +513,181 @@ QList<Piece> cutAtBlocks(const QDomElement& content)
                 pieces.append(part);
                 continue;
             }
-            Piece& piece = runsPiece();
+            Piece& piece = itemsPiece();
             piece.words = piece.words || part.words;
             if (field && (instruction_placed || !part.words)) {
-                piece.runs.append(part.runs);
+                piece.items.append(part.items);
                 continue;
             }
-            piece.runs.append(wrapperAround(child, part.runs));
+            piece.items.append(Item{QDomElement(), child, part.items});
             instruction_placed = true;
         }
     }
     return pieces;
 }
 
-// Marks standing among blocks, set before before: a piece that shows no
-// words keeps its marks (bookmarks, ranges) out of their wrappers; its
-// empty runs and wrappers go.
-void placeMarks(const QList<QDomElement>& runs, QDomNode parent, const QDomElement& before)
+// The node an item becomes: its element, moved, or a copy of its wrapper
+// with the wrapper's attributes and properties around its children, so
+// that a link, a content control or a smart tag holds its words on each
+// side of a block.
+QDomElement itemNode(const Item& item, WordXml::LiftWork& work)
 {
-    QList<QDomElement> stack;
-    for (int i = runs.size() - 1; i >= 0; --i)
-        stack.append(runs.at(i));
-    while (!stack.isEmpty()) {
-        const QDomElement element = stack.takeLast();
-        if (WordXml::wrapsRuns(element)) {
-            const QList<QDomElement> children = childElements(WordXml::wrappedContent(element));
-            for (int i = children.size() - 1; i >= 0; --i) {
-                if (!WordXml::isWrapperProperty(children.at(i)))
-                    stack.append(children.at(i));
-            }
-        } else if (!WordXml::is(element, "r")) {
-            parent.insertBefore(element, before);
+    if (!item.node.isNull())
+        return item.node;
+    const QDomElement& wrapper = item.wrapper;
+    QDomElement copy = wrapper.cloneNode(false).toElement();
+    for (QDomElement child = wrapper.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        ++work.looked_at;
+        if (WordXml::isWrapperProperty(child) || (WordXml::is(wrapper, "sdt") && !WordXml::is(child, "sdtContent")))
+            copy.appendChild(child.cloneNode(true));
+    }
+    QDomElement content = copy;
+    if (WordXml::is(wrapper, "sdt"))
+        content = copy.appendChild(newSibling(wrapper, QStringLiteral("sdtContent"))).toElement();
+    for (const Item& child : item.children) {
+        content.appendChild(itemNode(child, work));
+        ++work.moved;
+    }
+    return copy;
+}
+
+// The marks of a piece that shows no words, set among the blocks before
+// before, out of their wrappers; its empty runs and wrappers stay behind.
+void placeMarks(const QList<Item>& items, QDomNode parent, const QDomElement& before, WordXml::LiftWork& work)
+{
+    QList<QDomElement> marks;
+    QList<const Item*> pending;
+    for (int i = items.size() - 1; i >= 0; --i)
+        pending.append(&items.at(i));
+    while (!pending.isEmpty()) {
+        const Item* item = pending.takeLast();
+        if (item->node.isNull()) {
+            for (int i = item->children.size() - 1; i >= 0; --i)
+                pending.append(&item->children.at(i));
+            continue;
         }
+        QList<QDomElement> stack{item->node};
+        while (!stack.isEmpty()) {
+            const QDomElement element = stack.takeLast();
+            if (WordXml::wrapsRuns(element)) {
+                const QList<QDomElement> children = childElements(WordXml::wrappedContent(element), work);
+                for (int i = children.size() - 1; i >= 0; --i) {
+                    if (!WordXml::isWrapperProperty(children.at(i)))
+                        stack.append(children.at(i));
+                }
+            } else if (!WordXml::is(element, "r")) {
+                marks.append(element);
+            }
+        }
+    }
+    for (const QDomElement& mark : qAsConst(marks)) {
+        parent.insertBefore(mark, before);
+        ++work.moved;
     }
 }
 
-// Cuts a paragraph at the blocks written inside it, also inside its links,
-// fields, content controls and other wrappers of runs.
-void cutParagraph(QDomElement paragraph)
+// The properties of one part of a cut paragraph. Its section end goes with
+// the last part only; what belongs to where the paragraph begins (its list
+// number, its heading level with its contents entry, a page break before it)
+// goes with the first only, the style's own too.
+QDomElement partProperties(const QDomElement& pPr, bool first, bool last)
 {
-    if (!holdsBlock(paragraph))
-        return;
-    QList<Piece> pieces = cutAtBlocks(paragraph);
-    const QDomElement pPr = WordXml::firstChild(paragraph, QStringLiteral("pPr"));
-    // The paragraph's properties go with each part that shows words; its
-    // section end only with the last, its list number only with the first.
-    bool numbered = false;
-    const auto properties = [&pPr, &numbered]() {
-        QDomElement copy = pPr.cloneNode(true).toElement();
-        for (const char* name : {"sectPr", numbered ? "numPr" : nullptr}) {
-            if (name)
-                copy.removeChild(WordXml::firstChild(copy, QLatin1String(name)));
+    QDomElement copy = pPr.cloneNode(true).toElement();
+    QStringList dropped;
+    if (!last)
+        dropped << QStringLiteral("sectPr");
+    if (!first)
+        dropped << QStringLiteral("numPr") << QStringLiteral("outlineLvl") << QStringLiteral("pageBreakBefore");
+    for (const QString& name : qAsConst(dropped)) {
+        for (QDomElement child = WordXml::firstChild(copy, name); !child.isNull(); child = WordXml::firstChild(copy, name))
+            copy.removeChild(child);
+    }
+    // A style gives them too: they are set off after it, which the reader
+    // takes first wherever it stands.
+    const QDomElement style = WordXml::firstChild(copy, QStringLiteral("pStyle"));
+    if (!first && !style.isNull()) {
+        QDomElement numbering = newSibling(pPr, QStringLiteral("numPr"));
+        numbering.appendChild(newValue(pPr, QStringLiteral("numId"), QStringLiteral("0")));
+        const QDomNode at = style.nextSibling();
+        for (const QDomElement& element : {newValue(pPr, QStringLiteral("pageBreakBefore"), QStringLiteral("0")),
+                                           numbering, newValue(pPr, QStringLiteral("outlineLvl"), QStringLiteral("9"))}) {
+            if (at.isNull())
+                copy.appendChild(element);
+            else
+                copy.insertBefore(element, at);
         }
-        return copy;
-    };
-    // The paragraph itself keeps the runs after the last block.
-    Piece last;
-    if (pieces.last().block.isNull())
-        last = pieces.takeLast();
+    }
+    return copy;
+}
+
+// Cuts a paragraph at the blocks written inside it, also inside its links,
+// fields, content controls and other wrappers of runs. All it is made of is
+// read first; then each piece is moved out, before it, while the elements
+// it is moved from still stand; then the paragraph goes, with what is left
+// of it (wrappers emptied, runs that show nothing, white space).
+void cutParagraph(const QDomElement& paragraph, WordXml::LiftWork& work)
+{
     QDomNode parent = paragraph.parentNode();
-    for (const Piece& piece : qAsConst(pieces)) {
-        if (!piece.block.isNull()) {
-            parent.insertBefore(piece.block, paragraph);
-        } else if (!piece.words) {
-            placeMarks(piece.runs, parent, paragraph);
-        } else {
+    if (parent.isNull())
+        return;
+    {
+        const QList<Piece> pieces = cutAtBlocks(paragraph, work);
+        const QDomElement pPr = WordXml::firstChild(paragraph, QStringLiteral("pPr"));
+        const bool ends_section = !WordXml::firstChild(pPr, QStringLiteral("sectPr")).isNull();
+        bool first = true;
+        const auto insertPart = [&](const QList<Item>& items, bool last) {
             QDomElement part = newSibling(paragraph, QStringLiteral("p"));
             if (!pPr.isNull())
-                part.appendChild(properties());
-            for (const QDomElement& run : piece.runs)
-                part.appendChild(run);
+                part.appendChild(partProperties(pPr, first, last));
+            for (const Item& item : items) {
+                part.appendChild(itemNode(item, work));
+                ++work.moved;
+            }
             parent.insertBefore(part, paragraph);
-            numbered = true;
+            ++work.moved;
+            first = false;
+        };
+        for (int i = 0; i < pieces.size(); ++i) {
+            const Piece& piece = pieces.at(i);
+            if (!piece.block.isNull()) {
+                parent.insertBefore(piece.block, paragraph);
+                ++work.moved;
+            } else if (piece.words) {
+                insertPart(piece.items, i == pieces.size() - 1);
+            } else {
+                placeMarks(piece.items, parent, paragraph, work);
+            }
         }
+        // The section the paragraph ends still ends after all it held.
+        if (ends_section && (pieces.isEmpty() || !pieces.last().words))
+            insertPart({}, true);
     }
-    // What is left of the wrappers that were cut goes.
-    for (const QDomElement& child : childElements(paragraph)) {
-        if (child != pPr)
-            paragraph.removeChild(child);
-    }
-    // It stays for its words and for its section end.
-    if (last.words || !WordXml::firstChild(pPr, QStringLiteral("sectPr")).isNull()) {
-        for (const QDomElement& run : qAsConst(last.runs))
-            paragraph.appendChild(run);
-        if (numbered)
-            QDomElement(pPr).removeChild(WordXml::firstChild(pPr, QStringLiteral("numPr")));
-        return;
-    }
-    placeMarks(last.runs, parent, paragraph);
     parent.removeChild(paragraph);
 }
 
 }
 
-void WordXml::liftBlocksOutOfParagraphs(const QDomElement& root)
+void WordXml::liftBlocksOutOfParagraphs(const QDomElement& root, LiftWork* work)
 {
-    // Every paragraph, inner ones before those around them: an inner one is
-    // cut first, so that what comes out of it stands in the outer one.
+    LiftWork done;
+    // The paragraphs that hold blocks, outer ones before those inside them:
+    // an outer one cut first sets the inner ones among the blocks around
+    // it, where each is cut in turn. Every block is moved once, near the
+    // top of the tree.
     QList<QDomElement> paragraphs;
     QList<QDomElement> stack{root};
     while (!stack.isEmpty()) {
         const QDomElement element = stack.takeLast();
-        if (is(element, "p"))
+        ++done.looked_at;
+        if (is(element, "p") && holdsBlock(element, done))
             paragraphs.append(element);
         for (QDomElement child = element.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
             stack.append(child);
     }
-    for (int i = paragraphs.size() - 1; i >= 0; --i)
-        cutParagraph(paragraphs.at(i));
+    for (const QDomElement& paragraph : qAsConst(paragraphs))
+        cutParagraph(paragraph, done);
+    if (work)
+        *work = done;
 }
 
 bool WordXml::parse(const QByteArray& data, bool namespaces, QDomDocument& doc, Problem* problem, int* line,

@@ -85,11 +85,19 @@ public:
     // paragraph that held its tag, or inside a link or a field there) come
     // out of it, at any depth below root: the words before each block and
     // after the last stay paragraphs of their own (with the paragraph's
-    // properties), in their order, each inside a copy of the wrappers they
-    // stood in, so a link leads from its words on both sides; what shows
-    // no words makes no paragraph. A simple field's instruction stays with
-    // its first words, the words after a block stay plain words.
-    static void liftBlocksOutOfParagraphs(const QDomElement& root);
+    // properties: its list number, heading level and page break before with
+    // the first, its section end with the last), in their order, each
+    // inside a copy of the wrappers they stood in, so a link leads from its
+    // words on both sides; what shows no words makes no paragraph. A simple
+    // field's instruction stays with its first words, the words after a
+    // block stay plain words.
+    // work (optional) counts what it took: the elements looked at and the
+    // nodes moved or made, each in proportion to the part's size.
+    struct LiftWork {
+        qint64 looked_at = 0;
+        qint64 moved = 0;
+    };
+    static void liftBlocksOutOfParagraphs(const QDomElement& root, LiftWork* work = nullptr);
 
     // The largest part that is read into memory, in bytes: a part unpacks
     // to many times its packed size, and its text must fit in one QString.

@@ -3300,6 +3300,10 @@ Remove it from the recent list?</source>
         <source>pictures in a text box are not carried</source>
         <translation>テキストボックスの中の画像は本に入りません</translation>
     </message>
+    <message>
+        <source>The %1 font character %2 (code %3) in %4 is not turned into a standard character: the book keeps it as a private-use character, which readers show as a blank.</source>
+        <translation>%4にある %1 フォントの文字 %2 (コード %3) は標準の文字に置き換えられません: 私用領域の文字のまま本に入り、リーダーでは空白として表示されます。</translation>
+    </message>
 </context>
 <context>
     <name>WordRelationshipsReader</name>

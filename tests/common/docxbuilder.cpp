@@ -1,9 +1,14 @@
 #include "docxbuilder.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QVector>
+#include <QXmlStreamReader>
 
 #include <functional>
 
@@ -267,8 +272,193 @@ QByteArray DocxBuilder::partData(const QString& name) const
     return QByteArray();
 }
 
+namespace {
+
+// The packages written so far, and the digests of their parts.
+struct Record {
+    QList<QPair<QString, DocxBuilder>> packages;
+    QSet<QByteArray> digests;
+};
+
+Record& record()
+{
+    static Record packages;
+    return packages;
+}
+
+// One piece of XML text as re-indenting reads it.
+struct Token {
+    enum Kind { Text, Data, Start, Empty, End, Other };  // Data: a CDATA section; Other: a comment or instruction
+    Kind kind;
+    int from;
+    int to;
+};
+
+bool isBlank(const QStringRef& text)
+{
+    for (const QChar c : text) {
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            return false;
+    }
+    return true;
+}
+
+}
+
+QByteArray DocxBuilder::reindentXml(const QByteArray& xml)
+{
+    QXmlStreamReader check(xml);
+    check.setNamespaceProcessing(false);
+    while (!check.atEnd()) {
+        if (check.readNext() == QXmlStreamReader::DTD)
+            return xml;
+    }
+    const QString text = QString::fromUtf8(xml);
+    if (check.hasError() || text.toUtf8() != xml)
+        return xml;
+
+    QVector<Token> tokens;
+    const int n = text.size();
+    for (int i = 0; i < n;) {
+        Token token{Token::Text, i, n};
+        const auto until = [&](const char* end, int from) {
+            const int at = text.indexOf(QLatin1String(end), from);
+            return at < 0 ? n : at + int(qstrlen(end));
+        };
+        if (text.at(i) != QLatin1Char('<')) {
+            const int next = text.indexOf(QLatin1Char('<'), i);
+            token.to = next < 0 ? n : next;
+        } else if (text.midRef(i, 4) == QLatin1String("<!--")) {
+            token = Token{Token::Other, i, until("-->", i + 4)};
+        } else if (text.midRef(i, 9) == QLatin1String("<![CDATA[")) {
+            token = Token{Token::Data, i, until("]]>", i + 9)};
+        } else if (text.midRef(i, 2) == QLatin1String("<?")) {
+            token = Token{Token::Other, i, until("?>", i + 2)};
+        } else {
+            int j = i + 1;
+            QChar quote;
+            for (; j < n; ++j) {
+                const QChar c = text.at(j);
+                if (quote.isNull() && (c == QLatin1Char('"') || c == QLatin1Char('\'')))
+                    quote = c;
+                else if (c == quote)
+                    quote = QChar();
+                else if (quote.isNull() && c == QLatin1Char('>'))
+                    break;
+            }
+            token.to = qMin(j + 1, n);
+            token.kind = text.at(i + 1) == QLatin1Char('/') ? Token::End
+                    : text.at(token.to - 2) == QLatin1Char('/') ? Token::Empty : Token::Start;
+        }
+        tokens.append(token);
+        i = token.to;
+    }
+
+    // What each element holds: white space goes between its children only
+    // when they are all elements and nothing keeps its blanks.
+    enum { HoldsElement = 1, HoldsText = 2, Keeps = 4 };
+    static const QRegularExpression space(QStringLiteral("\\bxml:space\\s*=\\s*[\"'](\\w+)[\"']"));
+    QVector<int> flags(tokens.size(), 0);
+    QVector<int> open;
+    for (int t = 0; t < tokens.size(); ++t) {
+        const Token& token = tokens.at(t);
+        const QStringRef piece = text.midRef(token.from, token.to - token.from);
+        if (token.kind == Token::Text || token.kind == Token::Data) {
+            if (!open.isEmpty() && (token.kind == Token::Data || !isBlank(piece)))
+                flags[open.last()] |= HoldsText;
+            continue;
+        }
+        if (token.kind == Token::End) {
+            open.removeLast();
+            continue;
+        }
+        if (!open.isEmpty())
+            flags[open.last()] |= HoldsElement;
+        if (token.kind != Token::Start)
+            continue;
+        bool keeps = !open.isEmpty() && (flags[open.last()] & Keeps);
+        const QRegularExpressionMatch match = space.match(piece);
+        if (match.hasMatch())
+            keeps = match.captured(1) == QLatin1String("preserve");
+        if (keeps)
+            flags[t] |= Keeps;
+        open.append(t);
+        // Past this the reader refuses the part: it is tried as it stands.
+        if (open.size() > 500)
+            return xml;
+    }
+
+    QString out;
+    bool begun = false;
+    open.clear();
+    const auto spaced = [&](int element) { return flags.at(element) == HoldsElement; };
+    for (int t = 0; t < tokens.size(); ++t) {
+        const Token& token = tokens.at(t);
+        const QStringRef piece = text.midRef(token.from, token.to - token.from);
+        const bool in_spaced = !open.isEmpty() && spaced(open.last());
+        if (token.kind == Token::Text) {
+            if (!(in_spaced || (open.isEmpty() && isBlank(piece))))
+                out += piece;
+            continue;
+        }
+        if (token.kind == Token::End) {
+            const int element = open.takeLast();
+            if (spaced(element))
+                out += QLatin1Char('\n') + QString(2 * open.size(), QLatin1Char(' '));
+            out += piece;
+            continue;
+        }
+        if (in_spaced)
+            out += QLatin1Char('\n') + QString(2 * open.size(), QLatin1Char(' '));
+        else if (open.isEmpty() && begun)
+            out += QLatin1Char('\n');
+        out += piece;
+        begun = true;
+        if (token.kind == Token::Start)
+            open.append(t);
+    }
+    return out.toUtf8();
+}
+
+DocxBuilder DocxBuilder::copyForReading(bool reindent) const
+{
+    DocxBuilder copy(*this);
+    copy.m_reindent = reindent;
+    copy.m_recorded = false;
+    return copy;
+}
+
+QList<QPair<QString, DocxBuilder>> DocxBuilder::written()
+{
+    return record().packages;
+}
+
 bool DocxBuilder::write(const QString& path) const
 {
+    QList<QPair<QString, QByteArray>> parts = allParts();
+    if (m_reindent) {
+        for (auto& part : parts) {
+            const QString name = part.first.toLower();
+            if (name.endsWith(QLatin1String(".xml")) || name.endsWith(QLatin1String(".rels")))
+                part.second = reindentXml(part.second);
+        }
+    }
+    if (m_recorded) {
+        QCryptographicHash digest(QCryptographicHash::Sha1);
+        for (const auto& part : qAsConst(parts)) {
+            digest.addData(part.first.toUtf8() + '\0' + QByteArray::number(part.second.size()) + '\0');
+            digest.addData(part.second);
+        }
+        digest.addData(m_comment);
+        Record& written = record();
+        if (!written.digests.contains(digest.result())) {
+            written.digests.insert(digest.result());
+            const QString where = QString::fromLatin1(QTest::currentTestFunction())
+                    + (QTest::currentDataTag() ? QLatin1Char(' ') + QString::fromUtf8(QTest::currentDataTag()) : QString());
+            written.packages.append(qMakePair(where, *this));
+        }
+    }
+
     QuaZip zip(path);
     if (!zip.open(QuaZip::mdCreate))
         return false;
@@ -276,7 +466,7 @@ bool DocxBuilder::write(const QString& path) const
     // A writer ends a name at its NUL: such a name is written with a stand-in
     // character and renamed once the archive is whole.
     QList<QPair<QByteArray, QByteArray>> renames;
-    for (const auto& entry : allParts()) {
+    for (const auto& entry : qAsConst(parts)) {
         QString name = entry.first;
         if (name.contains(QChar(0))) {
             name.replace(QChar(0), QChar(0x7F));

@@ -56,7 +56,8 @@ public:
     QByteArray partData(const QString& name) const;
 
     // A name holding a NUL character is written as given too, though no ZIP
-    // writer would (see renameEntry).
+    // writer would (see renameEntry). Every package written is recorded
+    // (see written()), but for the copies made for reading.
     bool write(const QString& path) const;
     // The package as the bytes of a .docx file (empty when it cannot be made).
     QByteArray bytes() const;
@@ -69,6 +70,20 @@ public:
     // in both its headers, its bytes unchanged: an entry as 7-Zip marks one
     // it compressed with LZMA (method 14, flag 2: an end marker follows).
     static bool setEntryMethod(const QString& path, const QByteArray& name, int method, int flags);
+
+    // An XML text re-indented as pretty-printing writers write it: white
+    // space between all elements, but none inside an element that holds
+    // text or where xml:space keeps what stands; the text as it is when it
+    // is not well-formed UTF-8, declares a DOCTYPE or nests past the depth
+    // a reader takes.
+    static QByteArray reindentXml(const QByteArray& xml);
+    // A copy that writes its XML parts re-indented so (reindent) or as they
+    // are; what it writes is not recorded.
+    DocxBuilder copyForReading(bool reindent) const;
+    // Every package this process wrote so far, once each, with the test
+    // function and row that wrote it ("function row"), in order: the
+    // fixtures a table can read again.
+    static QList<QPair<QString, DocxBuilder>> written();
 
 private:
     struct Relationship {
@@ -88,6 +103,8 @@ private:
     QMap<QString, QByteArray> m_passwords;
     QByteArray m_comment;
     QList<QPair<QString, QString>> m_content_types;  // name, type; in the order given
+    bool m_reindent = false;
+    bool m_recorded = true;
 };
 
 #endif // DOCXBUILDER_H

@@ -94,9 +94,9 @@ QList<QDomElement> WordFigureReader::takeBoxDrawings()
     return taken;
 }
 
-QString WordFigureReader::takeUnknownSymbols()
+QList<WordRunText::UnreadSymbol> WordFigureReader::takeUnknownSymbols()
 {
-    QString taken;
+    QList<WordRunText::UnreadSymbol> taken;
     taken.swap(d->unknown_symbols);
     return taken;
 }

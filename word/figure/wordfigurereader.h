@@ -10,6 +10,7 @@
 
 #include "document/document.h"
 #include "document/paragraphitem.h"
+#include "word/wordruntext.h"
 
 class WordRelationshipsReader;
 class WordStyleReader;
@@ -82,10 +83,11 @@ public:
     // so each is read after it as it would be anywhere else.
     QList<QDomElement> takeBoxDrawings();
 
-    // The Symbol font codes that stand for no standard character in the
-    // text boxes read since the last call, as often as they stand there, in
-    // order (a drawn box's words are painted, and only this tells of them).
-    QString takeUnknownSymbols();
+    // The symbol font codes the text boxes read since the last call keep as
+    // they are (WordRunText::convertParagraphSymbols), as often as they
+    // stand there, in order (a drawn box's words are painted, and only this
+    // tells of them).
+    QList<WordRunText::UnreadSymbol> takeUnknownSymbols();
 
     // The shapes of a VML drawing (a w:pict, or the w:object a VML picture
     // previews) in document order, those of its groups at any depth in

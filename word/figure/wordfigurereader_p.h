@@ -93,12 +93,15 @@ public:
     // out; gives their alternative texts. A drawing holding text boxes is
     // kept to be read after the box instead.
     QString leaveOutNestedPict(const QDomElement& pict);
-    // Records a picture inside a text box as left out: text boxes are drawn with their words only.
-    void leaveOutBoxPicture(const QString& name);
+    // Records a picture inside a text box as left out: text boxes are drawn
+    // with their words only. That line tells all of it: a relationship of
+    // the picture (id) refused is not told again.
+    void leaveOutBoxPicture(const QString& name, const QString& id);
     // Records a formula (each of a formula paragraph), a note reference, an
     // embedded object or a subdocument inside a text box as left out.
     void leaveOutBoxContent(const QDomElement& element);
-    // The file name of a relationship's target, to name a picture that has no name.
+    // The file name of a relationship's target, refused or not, to name a
+    // picture that has no name.
     QString partFileName(const QString& id) const;
     void parseParagraphProperty(const QDomElement& pPr, QList<ParagraphItem>& list);
 
@@ -127,7 +130,7 @@ public:
     QStringList box_descriptions;  // of the drawings inside the text box being read
     QList<QDomElement> box_drawings;  // read after their text boxes, not yet taken
     QList<WordFigureReader::LeftOutGraphic> left_out_graphics;  // not yet taken
-    QString unknown_symbols;     // of the text boxes read, not yet taken
+    QList<WordRunText::UnreadSymbol> unknown_symbols;  // of the text boxes read, not yet taken
     bool holding_picture_warnings = false;
     QStringList held_picture_warnings;  // why each picture was left out while held
     QHash<QString, DrawingFigure::LineEndType> line_end_types;

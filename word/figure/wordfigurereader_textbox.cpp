@@ -229,9 +229,10 @@ QString WordFigureReader::Private::leaveOutNestedDrawing(const QDomElement& draw
                 QString shown = WordXml::attribute(picture, QStringLiteral("name"));
                 if ((shown.isEmpty() || WordXml::is(element.parentNode(), "graphicData")) && !name.isEmpty())
                     shown = name;
+                const QString id = WordXml::attribute(WordXml::firstDescendant(element, "blip"), QStringLiteral("embed"));
                 if (shown.isEmpty())
-                    shown = partFileName(WordXml::attribute(WordXml::firstDescendant(element, "blip"), QStringLiteral("embed")));
-                leaveOutBoxPicture(shown);
+                    shown = partFileName(id);
+                leaveOutBoxPicture(shown, id);
                 const QString text = descriptionText(WordXml::attribute(picture, QStringLiteral("descr")));
                 if (!text.isEmpty())
                     pictures.append(text);
@@ -246,8 +247,10 @@ QString WordFigureReader::Private::leaveOutNestedDrawing(const QDomElement& draw
     return descriptions.join(QLatin1Char(' '));
 }
 
-void WordFigureReader::Private::leaveOutBoxPicture(const QString& name)
+void WordFigureReader::Private::leaveOutBoxPicture(const QString& name, const QString& id)
 {
+    if (document_rels && !id.isEmpty())
+        document_rels->markRefusedTold(id);
     WordFigureReader::LeftOutGraphic picture;
     picture.kind = WordFigureReader::LeftOutGraphic::Kind::BoxPicture;
     picture.name = name;
@@ -281,7 +284,8 @@ QString WordFigureReader::Private::partFileName(const QString& id) const
 {
     if (!document_rels || id.isEmpty())
         return QString();
-    return QFileInfo(document_rels->getRelationshipInfo(id).target).fileName();
+    const QString target = document_rels->getRelationshipInfo(id).target;
+    return QFileInfo(target.isEmpty() ? document_rels->refusedRelationship(id).target : target).fileName();
 }
 
 QString WordFigureReader::Private::leaveOutNestedPict(const QDomElement& pict)
@@ -301,9 +305,10 @@ QString WordFigureReader::Private::leaveOutNestedPict(const QDomElement& pict)
             continue;
         const QString alt = WordXml::attribute(shape, QStringLiteral("alt"));
         QString name = WordXml::attribute(data, QStringLiteral("title"), alt);
+        const QString id = WordXml::attribute(data, QStringLiteral("id"));
         if (name.isEmpty())
-            name = partFileName(WordXml::attribute(data, QStringLiteral("id")));
-        leaveOutBoxPicture(name);
+            name = partFileName(id);
+        leaveOutBoxPicture(name, id);
         descriptions.append(descriptionText(alt));
     }
     descriptions.removeAll(QString());
