@@ -56,6 +56,8 @@ private slots:
     void saveDialogsAddTheSuffix();
     void bookPathTakesItsSuffixOnlyWhenTyped_data();
     void bookPathTakesItsSuffixOnlyWhenTyped();
+    void typedRelativeBookPathIsTakenFromTheProjectFolder_data();
+    void typedRelativeBookPathIsTakenFromTheProjectFolder();
     void saveDialogTakesWhatIsTyped_data();
     void saveDialogTakesWhatIsTyped();
     void offeredSuffixKeptWhereTheCursorStands_data();
@@ -676,6 +678,82 @@ void TestGuiMainWindow::bookPathTakesItsSuffixOnlyWhenTyped()
         QVERIFY(QFile::copy(book, checked));
         TAVU_VERIFY_EPUBCHECK(checked);
     }
+}
+
+void TestGuiMainWindow::typedRelativeBookPathIsTakenFromTheProjectFolder_data()
+{
+    QTest::addColumn<bool>("saved");      // the book has a project file, in a folder of its own
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("taken");   // "Make", "Return", "Tab"
+    QTest::addColumn<QString>("written"); // the book's path, from the project's folder or the documents folder
+
+    QTest::newRow("a bare name in a saved book, Make: made beside the project, saved and read back as it")
+        << true << "relbook" << "Make" << "relbook.epub";
+    QTest::newRow("a path into a folder beside the project, Enter") << true << "sub/relbook" << "Return"
+                                                                    << "sub/relbook.epub";
+    QTest::newRow("a path climbing out of the project's folder, the field left by Tab")
+        << true << "../relbook.epub" << "Tab" << "../relbook.epub";
+    QTest::newRow("a bare name in a book not saved yet: the documents folder, Enter") << false << "docbook"
+                                                                                     << "Return" << "docbook.epub";
+}
+
+// A relative path typed on the make page is taken from the folder the
+// project reads its own paths from (the documents folder while the book has
+// no project file), never from where the program was started: the field
+// shows the whole path once it is taken, the job judges and writes it, and
+// the project saves it so that it reads back as the same file.
+void TestGuiMainWindow::typedRelativeBookPathIsTakenFromTheProjectFolder()
+{
+    QFETCH(bool, saved);
+    QFETCH(QString, typed);
+    QFETCH(QString, taken);
+    QFETCH(QString, written);
+
+    const QString folder = path(QStringLiteral("relative-%1").arg(QString(QTest::currentDataTag()).left(30)));
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/project/sub")));
+    const QString base = saved ? folder + QStringLiteral("/project")
+                               : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(QDir().mkpath(base));
+    const QString book = QDir::cleanPath(base + QLatin1Char('/') + written);
+    QFile::remove(book);
+    const QString started = QDir::current().filePath(QFileInfo(written).fileName());
+    QFile::remove(started);
+    const QString project = folder + QStringLiteral("/project/book.tavu");
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("相対"));
+    if (saved)
+        QVERIFY(w.call("saveEbook", {project}).toBool());
+    w.showTab(3);
+    QVERIFY(GuiTest::activate(w.window()));
+    QQuickItem* field = w.item(QStringLiteral("pathTextField"));
+    typeOver(w, field, typed);
+    if (taken == QLatin1String("Make")) {
+        QTRY_VERIFY(maker(w)->canMaking());
+        makeBook(w, book);
+    } else {
+        QTest::keyClick(w.window(), taken == QLatin1String("Tab") ? Qt::Key_Tab : Qt::Key_Return);
+    }
+    QTRY_COMPARE(field->property("text").toString(), book);
+    QCOMPARE(maker(w)->outputFile(), book);
+    QVERIFY(!QFile::exists(started));
+    if (!saved)
+        return;
+
+    // Saved as the book's path from the project's folder, and read back as the same file.
+    QTest::keyClick(w.window(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(!maker(w)->modified());
+    QFile file(project);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("making.epubPath")).toString(),
+             written);
+    GuiTest::MainWindow again;
+    QVERIFY(again.load());
+    QVERIFY(again.call("loadEbook", {project}).toBool());
+    QCOMPARE(again.item(QStringLiteral("pathTextField"))->property("text").toString(), book);
+    QCOMPARE(maker(again)->outputFile(), book);
 }
 
 void TestGuiMainWindow::saveDialogTakesWhatIsTyped_data()
