@@ -2933,6 +2933,18 @@ Remove it from the recent list?</source>
         <translation>書籍のスタイルシートを作成できません：
 %1</translation>
     </message>
+    <message>
+        <source>The font list has changes that are not saved.
+Close without saving them?</source>
+        <translation>フォント一覧に保存していない変更があります。
+保存せずに閉じますか？</translation>
+    </message>
+    <message>
+        <source>The defaults of this book type have changes that are not saved.
+Close without saving them?</source>
+        <translation>この書籍の種類の既定値に保存していない変更があります。
+保存せずに閉じますか？</translation>
+    </message>
 </context>
 <context>
     <name>TextLimit</name>

@@ -83,7 +83,8 @@ private slots:
     void recentProjectsByKeys_data();
     void recentProjectsByKeys();
     void brokenRecentSettingStartsEmpty();
-    void closeAsksWhenModified();
+    void closeAsksBeforeChangesGo_data();
+    void closeAsksBeforeChangesGo();
     void updateAsksBeforeQuitting();
     void userStyleSheetNeedsProjectFile();
     void userStyleSheetTemplate();
@@ -1611,27 +1612,103 @@ void TestGuiMainWindow::brokenRecentSettingStartsEmpty()
     QCOMPARE(maker(w)->modified(), false);
 }
 
-void TestGuiMainWindow::closeAsksWhenModified()
+void TestGuiMainWindow::closeAsksBeforeChangesGo_data()
 {
+    QTest::addColumn<QString>("changed");  // "book", "fonts", "defaults", "fonts and book", "" nothing
+    QTest::addColumn<bool>("byQuit");      // the system's quit, else the window's close button
+    QTest::addColumn<QStringList>("asked");
+
+    const QString book = QStringLiteral("The book has changes that are not saved.\nClose without saving them?");
+    const QString fonts = QStringLiteral("The font list has changes that are not saved.\nClose without saving them?");
+    const QString defaults =
+            QStringLiteral("The defaults of this book type have changes that are not saved.\nClose without saving them?");
+    QTest::newRow("book changed, the close button") << "book" << false << QStringList{book};
+    QTest::newRow("book changed, the system's quit") << "book" << true << QStringList{book};
+    QTest::newRow("a font name added, the close button") << "fonts" << false << QStringList{fonts};
+    QTest::newRow("a font name added, the system's quit") << "fonts" << true << QStringList{fonts};
+    QTest::newRow("book defaults edited, the close button") << "defaults" << false << QStringList{defaults};
+    QTest::newRow("book defaults edited, the system's quit") << "defaults" << true << QStringList{defaults};
+    QTest::newRow("a font name added and the book changed: asked of each") << "fonts and book" << false
+                                                                           << QStringList{fonts, book};
+    QTest::newRow("nothing changed, the close button: closed") << "" << false << QStringList();
+    QTest::newRow("nothing changed, the system's quit: closed") << "" << true << QStringList();
+}
+
+// Every way out asks before changes go, the editors' over the window as the
+// book's, one question at a time, No the default, which Enter gives and which
+// keeps everything; Yes to each ends the program, the window's place kept.
+// What was thrown away was never kept.
+void TestGuiMainWindow::closeAsksBeforeChangesGo()
+{
+    QFETCH(QString, changed);
+    QFETCH(bool, byQuit);
+    QFETCH(QStringList, asked);
+
+    const QString userFonts = QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+                                      .filePath(QStringLiteral("gothic_font_user.txt"));
+    QFile::remove(userFonts);
     GuiTest::MainWindow w;
     QVERIFY(w.load());
+    QVERIFY(GuiTest::activate(w.window()));
     QSignalSpy exit(&w.engine(), &QQmlEngine::exit);
-    maker(w)->setTitle(QStringLiteral("Unsaved"));
-
-    w.window()->close();
+    QObject* settings = w.object("settingDialog");
+    QObject* editor = nullptr;
+    if (changed.contains(QLatin1String("book")))
+        maker(w)->setTitle(QStringLiteral("Unsaved"));
+    if (changed.startsWith(QLatin1String("fonts")) || changed == QLatin1String("defaults")) {
+        w.call(settings, "open");
+        QTRY_VERIFY(GuiTest::isOpen(settings));
+        const bool fonts = changed != QLatin1String("defaults");
+        QVERIFY(w.click(fonts ? QStringLiteral("gothicFontEditButton") : QStringLiteral("bookDefaultsEditButton"),
+                        settings));
+        editor = w.object(fonts ? "gothicFontDialog" : "bookDefaultsDialog", settings);
+        QTRY_VERIFY(GuiTest::isOpen(editor));
+        w.typeInto(w.item(fonts ? QStringLiteral("fontNameTextField") : QStringLiteral("publisherTextField"), editor),
+                   QStringLiteral("Closing Sans"));
+        if (fonts) {
+            QTest::keyClick(w.window(), Qt::Key_Return);
+            QTRY_VERIFY(w.call(editor, "unsaved").toBool());
+        }
+    }
     QObject* confirm = w.object("confirmView");
-    QVERIFY(GuiTest::isOpen(confirm));
-    QCOMPARE(messageText(w, "confirmView"), QStringLiteral("The book has changes that are not saved.\nClose without saving them?"));
-    QVERIFY(w.window()->isVisible());
-    w.call(confirm, "reject");
+    const auto leave = [&] {
+        if (byQuit)
+            QVERIFY(!GuiTest::systemQuit());
+        else
+            w.window()->close();
+    };
+
+    leave();
+    if (asked.isEmpty()) {
+        QTRY_COMPARE(exit.count(), 1);
+        QVERIFY(!GuiTest::isOpen(confirm));
+        return;
+    }
+    QTRY_VERIFY(GuiTest::isOpen(confirm));
+    QCOMPARE(messageText(w, "confirmView"), asked.first());
+    QVERIFY(confirm->property("noIsDefault").toBool());
+    // No, by Enter: everything stays as it was.
+    QTest::keyClick(w.window(), Qt::Key_Return);
+    QTRY_VERIFY(!GuiTest::isOpen(confirm));
     QVERIFY(GuiTest::drainEvents());
     QCOMPARE(exit.count(), 0);
     QVERIFY(w.window()->isVisible());
+    if (editor) {
+        QVERIFY(GuiTest::isOpen(editor));
+        QVERIFY(w.call(editor, "unsaved").toBool());
+    }
 
-    w.window()->close();
-    w.call(confirm, "accept");
+    // Yes to each question asked, in turn.
+    leave();
+    for (const QString& question : qAsConst(asked)) {
+        QTRY_VERIFY(GuiTest::isOpen(confirm));
+        QCOMPARE(messageText(w, "confirmView"), question);
+        QCOMPARE(exit.count(), 0);
+        w.call(confirm, "accept");
+    }
     QTRY_COMPARE(exit.count(), 1);
     QCOMPARE(exit.first().first().toInt(), 0);
+    QVERIFY(!QFile::exists(userFonts));
     // The window's place is kept for the next start.
     QTRY_VERIFY(QSettings().contains(QStringLiteral("width")));
     QCOMPARE(QSettings().value(QStringLiteral("width")).toInt(), w.window()->width());

@@ -1672,6 +1672,8 @@ void TestGuiPages::pageLabelsAskBeforeTheyGo()
             QTest::keyClick(window, Qt::Key_Escape);
         else if (leave == QLatin1String("close button"))
             window->close();
+        else if (leave == QLatin1String("quit"))
+            QVERIFY(!GuiTest::systemQuit());
         else
             QVERIFY(w.click(QStringLiteral("pageNumberCancelButton"), window));
     };
@@ -1716,6 +1718,8 @@ void TestGuiPages::editorsAskBeforeChangesGo_data()
     QTest::newRow("image map: Cancel after an area moved: asked") << "image map" << "move" << "cancel" << true;
     QTest::newRow("image map: the window's close button after an area deleted: asked")
         << "image map" << "remove" << "close button" << true;
+    QTest::newRow("image map: the system's quit after an area moved: asked") << "image map" << "move" << "quit"
+                                                                              << true;
     QTest::newRow("image map: Cancel with nothing changed: closed") << "image map" << "" << "cancel" << false;
     QTest::newRow("image map: the window's close button with nothing changed: closed")
         << "image map" << "" << "close button" << false;
@@ -1797,6 +1801,8 @@ void TestGuiPages::editorsAskBeforeChangesGo()
             QTest::keyClick(keys, Qt::Key_Escape);
         else if (leave == QLatin1String("close button"))
             window->close();
+        else if (leave == QLatin1String("quit"))
+            QVERIFY(!GuiTest::systemQuit());
         else
             QVERIFY(w.click(editor == QLatin1String("fonts") ? QStringLiteral("gothicFontCancelButton")
                                                              : QStringLiteral("imageMapCancelButton"),
