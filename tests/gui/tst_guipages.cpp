@@ -2225,6 +2225,12 @@ void TestGuiPages::enterAndEscapeInDialogs_data()
         << "run report" << "Shift+Tab,Return" << "closed";
     QTest::newRow("report of a run still going, Return and Escape: open") << "run report going" << "Return,Esc"
                                                                            << "open";
+    QTest::newRow("report of a run that is over, its details shown by a click, Return: closed")
+        << "run report" << "click showDetailButton,Return" << "closed";
+    QTest::newRow("report of a run that is over, its details shown and hidden by clicks, Enter: closed")
+        << "run report" << "click showDetailButton,click hideButton,Enter" << "closed";
+    QTest::newRow("report of a run that is over, its details shown by a click, Escape: closed")
+        << "run report" << "click showDetailButton,Esc" << "closed";
 }
 
 // Enter presses the default button, or the button Tab has reached; Escape
@@ -2253,7 +2259,15 @@ void TestGuiPages::enterAndEscapeInDialogs()
     else if (dialog.endsWith(QLatin1String(" question")))
         QCOMPARE(defaultButtons(opened), QStringList{QStringLiteral("No")});
     QVERIFY(GuiTest::activate(w.window()));
-    press(w.window(), keys);
+    // Keys, and clicks on the dialog's buttons by name ("click name").
+    for (const QString& step : keys.split(QLatin1Char(','))) {
+        if (step.startsWith(QLatin1String("click "))) {
+            QVERIFY(w.click(step.mid(6), opened));
+            QVERIFY(GuiTest::drainEvents());
+        } else {
+            press(w.window(), step);
+        }
+    }
 
     if (result == QLatin1String("open")) {
         QVERIFY(GuiTest::drainEvents());
