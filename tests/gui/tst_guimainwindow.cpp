@@ -106,6 +106,8 @@ private slots:
     void makeFromWindow();
     void failedRunSaysTheBookWasNotMade_data();
     void failedRunSaysTheBookWasNotMade();
+    void failedRunCallsOnlyABookAnEarlierBook_data();
+    void failedRunCallsOnlyABookAnEarlierBook();
     void cleanup();
 
 private:
@@ -2002,7 +2004,7 @@ void TestGuiMainWindow::bookFolderCheckedAgain()
     QFETCH(QString, when);
     const QString folder = path(QStringLiteral("later-") + when.left(4));
     QDir(folder).removeRecursively();
-    const QString notFound = QStringLiteral("EPUB file's folder is not found.");
+    const QString notFound = QStringLiteral("EPUB file's folder is not found : %1/book.epub").arg(folder);
 
     GuiTest::MainWindow w;
     QVERIFY(w.load());
@@ -2061,18 +2063,22 @@ void TestGuiMainWindow::blankBookInformationIsRefused_data()
                                             << "Book information is missing. : Title";
     QTest::newRow("first creator of full-width spaces and a space")
         << "en_US" << "creator1TextField" << ideographic + QLatin1Char(' ') + ideographic << false
-        << "Book information is missing. : Creator1";
+        << "Book information is missing. : Author 1";
     QTest::newRow("publisher of spaces round a tab, pasted") << "en_US" << "publisherTextField" << " \t " << true
                                                              << "Book information is missing. : Publisher";
     QTest::newRow("Japanese interface, title of full-width spaces")
         << "ja_JP" << "titleTextField" << ideographic + ideographic << false
         << QString::fromUtf8("書籍情報が足りません。 : タイトル");
+    // Named as the book page labels the field, in either language.
+    QTest::newRow("Japanese interface, first creator of full-width spaces")
+        << "ja_JP" << "creator1TextField" << ideographic + ideographic << false
+        << QString::fromUtf8("書籍情報が足りません。 : 著者 1");
     // Characters no reader shows are no information either.
     QTest::newRow("title of a zero-width space") << "en_US" << "titleTextField" << QStringLiteral("\u200B") << false
                                                  << "Book information is missing. : Title";
     QTest::newRow("first creator of a soft hyphen and a byte-order mark, pasted")
         << "en_US" << "creator1TextField" << QStringLiteral("\u00AD\uFEFF") << true
-        << "Book information is missing. : Creator1";
+        << "Book information is missing. : Author 1";
     QTest::newRow("publisher of a tag character outside the BMP, pasted")
         << "en_US" << "publisherTextField" << QStringLiteral("\U000E0001") << true
         << "Book information is missing. : Publisher";
@@ -2124,7 +2130,7 @@ void TestGuiMainWindow::blankBookInformationIsRefused()
 void TestGuiMainWindow::toolPathIsCheckedBeforeTheRun_data()
 {
     QTest::addColumn<QString>("tool");   // "epubcheck", "KindleGen" (a Kindle file asked)
-    QTest::addColumn<QString>("kind");   // what the path names: "missing", "folder", "fifo"
+    QTest::addColumn<QString>("kind");   // what the path names: "missing", "folder", "fifo", "text"
     QTest::addColumn<QString>("error");  // %1 the path
 
     const QString epubcheck = QStringLiteral("Give the path of the epubcheck jar, or none to make the book without a check.");
@@ -2135,6 +2141,8 @@ void TestGuiMainWindow::toolPathIsCheckedBeforeTheRun_data()
                                                 << "epubcheck path is a folder : %1 " + epubcheck;
     QTest::newRow("epubcheck path of a FIFO") << "epubcheck" << "fifo"
                                               << "epubcheck path is not a regular file : %1 " + epubcheck;
+    QTest::newRow("epubcheck path of a text file named as a jar") << "epubcheck" << "text"
+                                                                  << "epubcheck is not a jar : %1 " + epubcheck;
     QTest::newRow("KindleGen path of a file not there, a Kindle file asked")
         << "KindleGen" << "missing" << "KindleGen is not found : %1 " + kindleGen;
     QTest::newRow("KindleGen path of a folder, a Kindle file asked")
@@ -2165,6 +2173,8 @@ void TestGuiMainWindow::toolPathIsCheckedBeforeTheRun()
         QVERIFY(QDir().mkpath(named));
     else if (kind == QLatin1String("fifo"))
         QCOMPARE(::mkfifo(QFile::encodeName(named).constData(), 0600), 0);
+    else if (kind == QLatin1String("text"))
+        QVERIFY(GuiTest::writeText(named, QStringLiteral("java -jar epubcheck.jar book.epub\n")));
 
     setToolPath(w, field, named);
     QCOMPARE(kindle ? maker(w)->kindleGenPath() : maker(w)->epubCheckerPath(), named);
@@ -2503,6 +2513,80 @@ void TestGuiMainWindow::failedRunSaysTheBookWasNotMade()
     QCOMPARE(list(w)->item(2, DocumentListModel::FailedRole).toBool(), true);
     w.call(busy, "close");
     QTRY_VERIFY(!GuiTest::isOpen(busy));
+}
+
+void TestGuiMainWindow::failedRunCallsOnlyABookAnEarlierBook_data()
+{
+    QTest::addColumn<bool>("earlierBook");  // at the path when the run starts
+    QTest::addColumn<QString>("during");    // what the stand-in checker does, while the book waits beside the path
+    QTest::addColumn<QStringList>("said");  // the summary under the headline; %1 the book's path
+
+    const QString notes = QStringLiteral("printf notes > \"$OUT\"\n");
+    const QString refused = QStringLiteral("echo 'ERROR(RSC-005): book.epub: a check that fails'\n"
+                                           "echo 'Messages: 0 fatals / 1 errors / 0 warnings / 0 infos'\nexit 1\n");
+    QTest::newRow("a text file came to the path: not called an earlier book")
+        << false << notes
+        << QStringList{"The book was not written: a file came to its path during the run and is left as it is : %1"};
+    QTest::newRow("the earlier book written over with notes: not called one")
+        << true << notes
+        << QStringList{"The book was not written: the file at its path changed during the run and is left as it is : %1"};
+    QTest::newRow("the check fails, the earlier book left as it was: called one")
+        << true << refused
+        << QStringList{"ERROR(RSC-005): book.epub: a check that fails",
+                       "Messages: 0 fatals / 1 errors / 0 warnings / 0 infos",
+                       "The file %1 is an earlier book; it was left as it was."};
+}
+
+// The summary of a run that wrote no book says that the file at its path is
+// an earlier book, left as it was, only when it is one.
+void TestGuiMainWindow::failedRunCallsOnlyABookAnEarlierBook()
+{
+    QFETCH(bool, earlierBook);
+    QFETCH(QString, during);
+    QFETCH(QStringList, said);
+
+    const QString folder = path(QStringLiteral("came-%1").arg(QTest::currentDataTag()).left(60));
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    const QString book = folder + QStringLiteral("/book.epub");
+    const QByteArray earlier = TestSupport::epubBookStart("the earlier book");
+    if (earlierBook) {
+        QFile file(book);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(earlier), qint64(earlier.size()));
+    }
+    TestSupport::FakePrograms bin;
+    QVERIFY(bin.addScript(QStringLiteral("java"), QStringLiteral("OUT='%1'\n%2echo 'Messages: 0 fatals / 0 errors / 0 "
+                                                                 "warnings / 0 infos'\n")
+                                                          .arg(book, during)
+                                                          .toUtf8()));
+    QVERIFY(bin.addFile(QStringLiteral("checker.jar"), TestSupport::standInJar()));
+    bin.putOnPath();
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QVERIFY(GuiTest::activate(w.window()));
+    setToolPath(w, QStringLiteral("epubCheckPathTextField"), bin.path(QStringLiteral("checker.jar")));
+    fillBook(w, QStringLiteral("草枕"));
+    w.showTab(3);
+    w.typeInto(w.item(QStringLiteral("pathTextField")), book);
+    QTRY_VERIFY(maker(w)->canMaking());
+
+    QObject* busy = w.object("busyDialog");
+    QVERIFY(w.click(QStringLiteral("makeButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(!maker(w)->running(), 60000);
+    QTRY_COMPARE(w.find(QStringLiteral("progressText"), busy)->property("text").toString(),
+                 QStringLiteral("The book was not made."));
+    QStringList expected;
+    for (const QString& line : qAsConst(said))
+        expected << (line.contains(QLatin1String("%1")) ? line.arg(book) : line);
+    QCOMPARE(busy->property("statusText").toString().split(QLatin1Char('\n')), expected);
+    QVERIFY(w.click(QStringLiteral("okButton"), busy));
+    QTRY_VERIFY(!GuiTest::isOpen(busy));
+    // What is at the path stays as it is.
+    QFile file(book);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), during.startsWith(QLatin1String("printf")) ? QByteArray("notes") : earlier);
 }
 
 TAVU_GUI_TEST_MAIN(TestGuiMainWindow)

@@ -2378,7 +2378,11 @@ void TestGuiPages::busyBarShowsHowTheRunEnded()
         // A jar that java cannot run: the book is made, its check fails,
         // and an unchecked book never takes the path.
         const QString checker = path(QStringLiteral("not-a-checker.jar"));
-        QVERIFY(GuiTest::writeText(checker, QStringLiteral("no jar\n")));
+        {
+            QFile jar(checker);
+            QVERIFY(jar.open(QIODevice::WriteOnly));
+            QVERIFY(jar.write(TestSupport::standInJar()) > 0);
+        }
         QObject* settings = w.object("settingDialog");
         settings->setProperty("epubCheckerPath", checker);
         QCOMPARE(maker(w)->epubCheckerPath(), checker);
