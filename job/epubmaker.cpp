@@ -772,8 +772,9 @@ const SettingCheck kSettingChecks[] = {
 // A value of one row of the contents list; each blocks.
 struct RowCheck {
     bool (*fails)(const DocumentItem& item);
-    const char* problem;  // "%1": the row's number, from 1
+    const char* problem;  // "%1": the row's number, from 1; "%2" its path when it names it
     const char* hint;     // none when null
+    bool names_path = false;
 };
 
 const RowCheck kRowChecks[] = {
@@ -781,7 +782,7 @@ const RowCheck kRowChecks[] = {
     // cut there.
     {[](const DocumentItem& item) { return item.path.contains(QChar(0)); },
      QT_TRANSLATE_NOOP("EpubMaker", "Row %1: its path holds a NUL character, which no file name holds : %2"),
-     QT_TRANSLATE_NOOP("EpubMaker", "Remove the row and add the file again.")},
+     QT_TRANSLATE_NOOP("EpubMaker", "Remove the row and add the file again."), true},
     // A blank or contents page has no file of its own.
     {[](const DocumentItem& item) {
          return item.content_type != SupportFileType::contentType(item.path)
@@ -859,10 +860,8 @@ void EpubMaker::checkBookInfo()
         }
         for (const RowCheck& check : kRowChecks) {
             if (check.fails(item)) {
-                QString problem = trJob(check.problem).arg(index);
-                if (problem.contains(QLatin1String("%2")))
-                    problem = problem.arg(rowNames({item.path}));
-                found.block(problem, trJob(check.hint));
+                const QString problem = trJob(check.problem).arg(index);
+                found.block(check.names_path ? problem.arg(rowNames({item.path})) : problem, trJob(check.hint));
             }
         }
     }
