@@ -98,6 +98,14 @@ QCommandLineOption pdfImageSizeOption()
                               indexes.join(QLatin1Char('|')));
 }
 
+// A value an option takes as a word or a text, as typed: a leading U+FEFF
+// is a byte-order mark it was copied with, no part of it. A path keeps it,
+// as a file may be named so.
+QString withoutMark(const QString& value)
+{
+    return value.startsWith(QChar(0xFEFF)) ? value.mid(1) : value;
+}
+
 }
 
 bool append_item(EpubMaker& maker, const QString& path, Document::ImageHandlingType handling, bool is_cover)
@@ -105,10 +113,13 @@ bool append_item(EpubMaker& maker, const QString& path, Document::ImageHandlingT
     DocumentListModel* model = maker.model();
     DocumentItem item;
     item.path = path;
-    if (path == QLatin1String("TOC")) {
+    const QString word = withoutMark(path);
+    if (word == QLatin1String("TOC")) {
+        item.path = word;
         item.content_type = Document::ContentType::Toc;
         item.exist_file = true;
-    } else if (path == QLatin1String("BLANK")) {
+    } else if (word == QLatin1String("BLANK")) {
+        item.path = word;
         item.content_type = Document::ContentType::Blank;
         item.exist_file = true;
     } else {
@@ -189,6 +200,8 @@ void defineOptions(QCommandLineParser& parser)
 struct Options {
     const QCommandLineParser& parser;
     QString value(const char* name) const { return parser.value(QLatin1String(name)); }
+    // A value taken as a word or a text, not a path.
+    QString word(const char* name) const { return withoutMark(value(name)); }
     bool given(const char* name) const { return parser.isSet(QLatin1String(name)); }
 };
 
@@ -229,8 +242,12 @@ void applyBookOptions(const Options& options, EpubMaker& maker, QStringList& ref
     // Only what the user typed may override a loaded project; the defaults
     // the help shows never do, and neither does an empty value.
     for (const BookText& entry : BookText::all()) {
-        if (entry.cli_option && options.given(entry.cli_option) && !options.value(entry.cli_option).isEmpty())
-            (maker.*entry.set)(options.value(entry.cli_option));
+        if (!entry.cli_option || !options.given(entry.cli_option))
+            continue;
+        const QString value = entry.form == BookText::Form::OutputPath ? options.value(entry.cli_option)
+                                                                        : options.word(entry.cli_option);
+        if (!value.isEmpty())
+            (maker.*entry.set)(value);
     }
     // A switch not given leaves what a loaded project said.
     for (const BookSwitch& entry : BookSwitch::all()) {
@@ -238,7 +255,7 @@ void applyBookOptions(const Options& options, EpubMaker& maker, QStringList& ref
             maker.setSwitch(entry, entry.cli_value);
     }
 
-    const QString size = options.value("pdf-image-size");
+    const QString size = options.word("pdf-image-size");
     if (options.given("pdf-image-size") && !size.isEmpty()) {
         bool ok = false;
         const int index = size.toInt(&ok);
@@ -281,7 +298,7 @@ void appendCover(const Options& options, EpubMaker& maker, QStringList& refused)
 // The content arguments' rows, and the image handling of every row.
 void appendRows(const Options& options, EpubMaker& maker, QStringList& refused)
 {
-    const QString handling_name = options.value("image-handling");
+    const QString handling_name = options.word("image-handling");
     Document::ImageHandlingType handling = Document::ImageHandlingType::None;
     bool handling_known = true;
     if (handling_name == QLatin1String("fix"))

@@ -274,6 +274,11 @@ bool EpubMakerThread::checkBeforeRun(const DocumentListModel* target_list, const
     const QString sheet = additionalCssSourcePath();
     if (irregular(sheet)) {
         fine = false;
+    } else if (make_setting.enable_user_css && !QFileInfo::exists(sheet)) {
+        // The project's sheet, switched on, must be there, a link to one
+        // too; a program copied without its own sheet has nothing to add.
+        report(Level::Error, additionalCssNotOpened(sheet));
+        fine = false;
     } else if (QFileInfo(sheet).size() > StyleSheetFile::kLargest) {
         report(Level::Error, additionalCssTooLarge(sheet));
         fine = false;

@@ -659,6 +659,9 @@ private:
     QString additionalCssSourcePath() const;
     // The Error of a sheet past StyleSheetFile's bound.
     static QString additionalCssTooLarge(const QString& source_path);
+    // The Error of the project's sheet, switched on, that cannot be read:
+    // not there, a link to nothing, or not to be opened.
+    static QString additionalCssNotOpened(const QString& source_path);
     bool readAdditionalCss(const QString& source_path, QString& css);
     std::vector<StyleSheetReading::Range> additionalCssLeftOut(const StyleSheetReading& reading, const QString& sheet,
                                                                 const QString& folder);

@@ -11,6 +11,7 @@
 
 #include "document/document.h"
 #include "gui/completionpopupguard.h"
+#include "gui/quitguard.h"
 #include "gui/windowfit.h"
 #include "gui/thumbnailprovider.h"
 #include "job/bookconvertinfo.h"
@@ -136,6 +137,7 @@ void GuiStartup::installWindowRules(QApplication& app)
 {
     app.installEventFilter(new WindowFit(&app));
     app.installEventFilter(new CompletionPopupGuard(&app));
+    app.installEventFilter(new QuitGuard(&app));
 }
 
 void GuiStartup::registerTypes()

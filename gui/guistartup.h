@@ -40,8 +40,9 @@ public:
     static void applyStyle(const QString& launch_style);
 
     // What every window of the program keeps to, watched over the whole
-    // application: it fits its screen (WindowFit), and a file dialog's
-    // completion goes with the dialog (CompletionPopupGuard).
+    // application: it fits its screen (WindowFit), a file dialog's
+    // completion goes with the dialog (CompletionPopupGuard), and the
+    // system's quit asks what the windows' close asks (QuitGuard).
     static void installWindowRules(QApplication& app);
 
     // The QML tree and pictures live in this static library's resources.

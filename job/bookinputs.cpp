@@ -11,7 +11,9 @@ QStringList BookInputs::rowFiles(const DocumentListModel* list)
     QStringList files;
     for (int row = 0; list && row < list->count(); row++) {
         const DocumentItem& item = list->at(row);
-        if (item.content_type != Document::ContentType::Blank && item.content_type != Document::ContentType::Toc)
+        // A path that holds a NUL names no file (its row is refused).
+        if (item.content_type != Document::ContentType::Blank && item.content_type != Document::ContentType::Toc
+                && !item.path.contains(QChar(0)))
             files << item.path;
     }
     return files;

@@ -122,13 +122,19 @@ bool DocumentListModel::append(const DocumentItem& item)
     beginInsertRows(QModelIndex(), row, row);
     m_items.append(item);
     endInsertRows();
-    // A cover after other rows goes before them in the book.
-    if (item.is_cover && row > 0)
+    // A cover after other rows goes before them in the book, which lays
+    // them all out again and tells the spreads they fill.
+    const bool relaid = item.is_cover && row > 0;
+    if (relaid)
         updateTypesetting();
 
     addContainFlags(item);
     emit modified(true);
-    emit typesSettingPageCountChanged(typesSettingPageCount());
+    // Any other row put last fills the spreads it reaches and no others:
+    // told without walking the rows before it, which a project of many
+    // rows would walk once for every row.
+    if (!relaid)
+        tellPageCount(qMax(m_pageCount, lastPageOf(item).cell + 1));
     emit countChanged();
     return true;
 }
@@ -161,7 +167,7 @@ bool DocumentListModel::insert(int row, const DocumentItem& item)
     updateTypesetting();
     addContainFlags(item);
     emit modified(true);
-    emit typesSettingPageCountChanged(typesSettingPageCount());
+    tellPageCount();
     emit countChanged();
     return true;
 }
@@ -210,6 +216,7 @@ int DocumentListModel::pdfPageCount(const QString& path) const
 
 PageSides::Row DocumentListModel::sidesRow(const DocumentItem& item) const
 {
+    m_layoutWork++;
     PageSides::Row row;
     row.kind = item.content_type;
     row.cover = item.is_cover;
@@ -252,10 +259,14 @@ PageSpreadType DocumentListModel::getNextPageSpread(const DocumentItem& item, in
         types_setting_index = 0;
         return PageSpreadType::Center;
     }
+    // Looked for from the end, where it stands unless covers follow it.
     const DocumentItem* last = &m_items.last();
-    for (const DocumentItem& row : m_items) {
-        if (!row.is_cover)
-            last = &row;
+    for (int i = m_items.count() - 1; i >= 0; i--) {
+        m_layoutWork++;
+        if (!m_items.at(i).is_cover) {
+            last = &m_items.at(i);
+            break;
+        }
     }
     PageSides sides(rightToLeft(), m_allowSpread, lastPageOf(*last));
     const PageSides::Place first = sides.firstPageOf(sidesRow(item));
@@ -284,7 +295,7 @@ void DocumentListModel::updateTypesetting()
                 emit dataChanged(index(i), index(i), {PagePlacesRole});
         }
     }
-    emit typesSettingPageCountChanged(typesSettingPageCount());
+    tellPageCount();
 }
 
 // ---- invokable operations ----------------------------------------------------
@@ -320,7 +331,7 @@ void DocumentListModel::clear()
     m_items.clear();
     endResetModel();
 
-    emit typesSettingPageCountChanged(0);
+    tellPageCount(0);
     emit countChanged();
     m_currentSelectIndex = -1;
     emit currentSelectIndexChanged(-1);
@@ -359,7 +370,7 @@ void DocumentListModel::remove(int row)
     updateTypesetting();
     refreshContainFlags();
     emit modified(true);
-    emit typesSettingPageCountChanged(typesSettingPageCount());
+    tellPageCount();
     emit countChanged();
     // The current row gone, the row in its place, or none, is announced
     // although the index may be the same.
@@ -1009,6 +1020,22 @@ int DocumentListModel::typesSettingPageCount() const
     for (const DocumentItem& item : m_items)
         cells = qMax(cells, lastPageOf(item).cell + 1);
     return cells;
+}
+
+void DocumentListModel::tellPageCount()
+{
+    tellPageCount(typesSettingPageCount());
+}
+
+void DocumentListModel::tellPageCount(int count)
+{
+    m_pageCount = count;
+    emit typesSettingPageCountChanged(count);
+}
+
+qint64 DocumentListModel::layoutWork() const
+{
+    return m_layoutWork;
 }
 
 bool DocumentListModel::containTocPage() const

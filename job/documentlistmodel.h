@@ -137,6 +137,9 @@ public:
     void setCurrentSelectIndex(int currentSelectIndex);
     int currentSelectContentType() const;
     int typesSettingPageCount() const;
+    // The rows the layout has looked at so far, each time it looked: a row
+    // added costs a few, whatever the rows before it.
+    qint64 layoutWork() const;
     bool containTocPage() const;
     void setContainTocPage(bool containTocPage);
     bool containTextPage() const;
@@ -180,6 +183,9 @@ private:
     PageSides::Place lastPageOf(const DocumentItem& item) const;
     // Where each of the row's pages stands, from where its first page stands.
     QVariantList pagePlacesOf(const DocumentItem& item) const;
+    // Tells the spreads the rows fill, counted anew or as given.
+    void tellPageCount();
+    void tellPageCount(int count);
     // Switches flags on for a row that was just added.
     void addContainFlags(const DocumentItem& item);
     // Switches off every flag that no remaining row justifies.
@@ -202,6 +208,9 @@ private:
     bool m_allowSpread = false;
     bool m_multiSelecting = false;
     int m_currentSelectIndex = -1;
+    // The spreads the rows fill, as last told.
+    int m_pageCount = 0;
+    mutable qint64 m_layoutWork = 0;
 
     bool m_containTocPage = false;
     bool m_containTextPage = false;

@@ -669,9 +669,21 @@ QString EpubMaker::rowNames(const QStringList& paths)
     const int shown = qMin(paths.size(), kNamedRows);
     QStringList names;
     for (int i = 0; i < shown; i++)
-        names << ReportDigest::bounded(QDir::toNativeSeparators(paths.at(i)));
+        names << ReportDigest::bounded(shownPath(paths.at(i)));
     const QString list = names.join(QStringLiteral(", "));
     return paths.size() > shown ? tr("%1 and %2 more").arg(list).arg(paths.size() - shown) : list;
+}
+
+QString EpubMaker::shownPath(const QString& path)
+{
+    QString shown = QDir::toNativeSeparators(path);
+    for (QChar& c : shown) {
+        if (c.unicode() < 0x20)
+            c = QChar(0x2400 + c.unicode());
+        else if (c.unicode() == 0x7F)
+            c = QChar(0x2421);
+    }
+    return shown;
 }
 
 // What one validation found, in the order the checks run: the error text,
@@ -754,17 +766,23 @@ const SettingCheck kSettingChecks[] = {
      QT_TRANSLATE_NOOP("EpubMaker", "Set a value in the range 1000x625 ~ 10000x10000.")},
     {[](const BookConvertInfo& info) { return BookConvertInfo::validLanguage(info.language); },
      [](const BookConvertInfo& info) { return EpubMaker::tr("Language : '%1' is not a valid value.").arg(info.language); },
-     nullptr},
+     QT_TRANSLATE_NOOP("EpubMaker", "Set the code of a book language, such as 'ja' or 'en'.")},
 };
 
 // A value of one row of the contents list; each blocks.
 struct RowCheck {
     bool (*fails)(const DocumentItem& item);
-    const char* problem;  // "%1": the row's number, from 1
+    const char* problem;  // "%1": the row's number, from 1; "%2" its path when it names it
     const char* hint;     // none when null
+    bool names_path = false;
 };
 
 const RowCheck kRowChecks[] = {
+    // A file name holds no NUL: the system would read another file's name,
+    // cut there.
+    {[](const DocumentItem& item) { return item.path.contains(QChar(0)); },
+     QT_TRANSLATE_NOOP("EpubMaker", "Row %1: its path holds a NUL character, which no file name holds : %2"),
+     QT_TRANSLATE_NOOP("EpubMaker", "Remove the row and add the file again."), true},
     // A blank or contents page has no file of its own.
     {[](const DocumentItem& item) {
          return item.content_type != SupportFileType::contentType(item.path)
@@ -841,8 +859,10 @@ void EpubMaker::checkBookInfo()
             cover_seen = true;
         }
         for (const RowCheck& check : kRowChecks) {
-            if (check.fails(item))
-                found.block(trJob(check.problem).arg(index), trJob(check.hint));
+            if (check.fails(item)) {
+                const QString problem = trJob(check.problem).arg(index);
+                found.block(check.names_path ? problem.arg(rowNames({item.path})) : problem, trJob(check.hint));
+            }
         }
     }
     setErrorMessage(found.text());
@@ -862,12 +882,13 @@ void EpubMaker::checkBookFields(Findings& found) const
 {
     if (!m_model || m_model->count() == 0)
         found.block(tr("The contents list is empty."));
-    // Named as the report header names them.
+    // Named as the book page names them, which the command line's help
+    // follows ("--creator1 <author1>").
     QStringList missing_fields;
     if (BookConvertInfo::bookInfoText(convert_info.title).isEmpty())
         missing_fields << tr("Title");
     if (BookConvertInfo::bookInfoText(convert_info.creator1).isEmpty())
-        missing_fields << tr("Creator1");
+        missing_fields << tr("Author 1");
     if (BookConvertInfo::bookInfoText(convert_info.publisher).isEmpty())
         missing_fields << tr("Publisher");
     if (!missing_fields.isEmpty())
@@ -878,10 +899,10 @@ void EpubMaker::checkBookFields(Findings& found) const
     // An empty path asks for no check and no Kindle file; a path that names
     // no program would make the book unchecked, or without its Kindle file,
     // while the run reports success.
-    checkToolPath(QStringLiteral("epubcheck"), m_epubCheckerPath,
+    checkToolPath(QStringLiteral("epubcheck"), m_epubCheckerPath, true,
                   tr("Give the path of the epubcheck jar, or none to make the book without a check."), found);
     if (convert_info.isGenKindleFile)
-        checkToolPath(QStringLiteral("KindleGen"), m_kindleGenPath,
+        checkToolPath(QStringLiteral("KindleGen"), m_kindleGenPath, false,
                       tr("Give the path of the KindleGen program, or none to make no Kindle file."), found);
 }
 
@@ -893,12 +914,13 @@ void EpubMaker::checkOutputPath(Findings& found) const
         found.block(tr("EPUB file path is empty."));
         return;
     }
-    if (QFileInfo(local).isDir()) {
-        found.block(tr("EPUB file path is a folder."));
+    const QString shown = shownPath(output);
+    if (FileKind::of(local) == FileKind::Folder) {
+        found.block(tr("EPUB file path is a folder : %1").arg(shown));
         return;
     }
     if (!Tools::existFolder(output)) {
-        found.block(tr("EPUB file's folder is not found."));
+        found.block(tr("EPUB file's folder is not found : %1").arg(shown));
         return;
     }
     if (!Tools::validFileName(output)) {
@@ -910,7 +932,7 @@ void EpubMaker::checkOutputPath(Findings& found) const
                                 .arg(name_bytes)
                                 .arg(Tools::maxFileNameBytes - Tools::partFileNameBytes));
         else
-            found.block(tr("EPUB file name contains invalid characters."));
+            found.block(tr("EPUB file name contains invalid characters : %1").arg(shown));
         return;
     }
 
@@ -924,7 +946,6 @@ void EpubMaker::checkOutputPath(Findings& found) const
         found.block(source);
         return;
     }
-    const QString shown = QDir::toNativeSeparators(output);
 
     // Nor any other file but an earlier book: a project from someone else
     // may name any file as its book. A link there is judged by what it
@@ -947,15 +968,18 @@ void EpubMaker::checkOutputPath(Findings& found) const
     }
 }
 
-// A checker or converter that is named must be a file to run; an empty path
-// names none.
-void EpubMaker::checkToolPath(const QString& tool, const QString& path, const QString& hint, Findings& found)
+// A checker or converter that is named must be a file to run, and a jar one
+// that java can be given; an empty path names none.
+void EpubMaker::checkToolPath(const QString& tool, const QString& path, bool jar, const QString& hint,
+                              Findings& found)
 {
     if (path.isEmpty())
         return;
-    const QString shown = QDir::toNativeSeparators(path);
+    const QString shown = shownPath(path);
     switch (FileKind::of(path)) {
     case FileKind::Regular:
+        if (jar && !FileKind::isJar(path))
+            found.block(tr("%1 is not a jar : %2").arg(tool, shown), hint);
         break;
     case FileKind::Missing:
     case FileKind::BrokenLink:
@@ -1168,8 +1192,10 @@ QString EpubMaker::failureReason(int errors) const
         lines << worker.makingErrorMessage();
     else if (names.isEmpty())
         lines << failLine(errors);
+    // Only a book there is one: a file that came to the path during the run
+    // is no earlier book, and the run's own line tells of it.
     const QString output = Tools::pathUrl2Local(convert_info.outputFile);
-    if (QFileInfo(output).isFile())
+    if (FileKind::isEpubBook(output))
         lines << tr("The file %1 is an earlier book; it was left as it was.").arg(QDir::toNativeSeparators(output));
     return lines.join(QLatin1Char('\n'));
 }

@@ -348,12 +348,18 @@ private:
     struct Findings;
     void checkBookFields(Findings& found) const;
     void checkOutputPath(Findings& found) const;
-    static void checkToolPath(const QString& tool, const QString& path, const QString& hint, Findings& found);
+    // A jar for java to run when `jar`, else a program.
+    static void checkToolPath(const QString& tool, const QString& path, bool jar, const QString& hint,
+                              Findings& found);
     void checkListTogether(Findings& found) const;
     void checkCoverRow(const DocumentItem& item, int index, bool coverSeen, Findings& found) const;
     // The most rows one line of the error text names.
     static constexpr int kNamedRows = 10;
     static QString rowNames(const QStringList& paths);
+    // A path as a line of the error text names it: its control characters
+    // (a NUL a project may hold) as their pictures, so that the line shows
+    // and prints whole.
+    static QString shownPath(const QString& path);
     static QString specValueText(const QString& value);
     QString failLine(int errors) const;
     QString failureReason(int errors) const;

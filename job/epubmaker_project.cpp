@@ -72,6 +72,13 @@ int jsonInt(const QJsonValue& value, int fallback)
     return int(number);
 }
 
+// Whether a row's file is there. A path that holds a NUL names none: the
+// system would read it cut there, and the row is refused for it.
+bool fileThere(const QString& path)
+{
+    return !path.contains(QChar(0)) && QFileInfo::exists(path);
+}
+
 bool jsonBool(const QJsonValue& value, bool fallback)
 {
     return value.isBool() ? value.toBool() : fallback;
@@ -246,7 +253,7 @@ DocumentItem rowFromJson(const QDir& folder, const QJsonObject& row)
         item.exist_file = true;
     } else {
         item.content_type = type >= 0 && type <= 7 ? ContentType(type) : SupportFileType::contentType(item.path);
-        item.exist_file = QFileInfo::exists(item.path);
+        item.exist_file = fileThere(item.path);
     }
 
     const int position = jsonInt(row.value(QLatin1String("firstPagePosition")), 0);
@@ -498,7 +505,7 @@ bool EpubMaker::load_old(const QString& path)
             const int type = ini.value(QStringLiteral("CONTENT_TYPE"), 999).toInt();
             if (type == 999) {
                 item.content_type = SupportFileType::contentType(item.path);
-                item.exist_file = QFileInfo::exists(item.path);
+                item.exist_file = fileThere(item.path);
             } else if (type == int(ContentType::Blank) || type == int(ContentType::Toc)) {
                 item.content_type = ContentType(type);
                 item.path = DocumentListModel::fixedPageMarker(item.content_type);
@@ -506,7 +513,7 @@ bool EpubMaker::load_old(const QString& path)
             } else {
                 // Kept as written, even outside the known types: validation reports it.
                 item.content_type = ContentType(type);
-                item.exist_file = QFileInfo::exists(item.path);
+                item.exist_file = fileThere(item.path);
             }
 
             item.first_page_position = FirstPagePosition(ini.value(QStringLiteral("FIRST_PAGE_POSITION"), 0).toInt());

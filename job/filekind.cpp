@@ -11,8 +11,9 @@
 
 namespace {
 
-// A ZIP local file header up to the entry's name.
+// A ZIP local file header up to the entry's name, and the signature it opens with.
 constexpr int kLocalHeaderBytes = 30;
+constexpr quint32 kLocalHeaderSignature = 0x04034b50u;
 const char kMimetypeName[] = "mimetype";
 const char kEpubMediaType[] = "application/epub+zip";
 
@@ -46,7 +47,7 @@ bool readAt(int fd, off_t offset, void* buffer, size_t size)
 
 FileKind::Kind FileKind::of(const QString& path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || path.contains(QChar(0)))
         return Missing;
     const QByteArray local = QFile::encodeName(path);
     struct stat info;
@@ -59,22 +60,38 @@ FileKind::Kind FileKind::of(const QString& path)
     return S_ISREG(info.st_mode) ? Regular : Special;
 }
 
+namespace {
+
+// The file at path opened for reading while it is a regular file, -1
+// otherwise. Not blocking, and checked again once open: what took the file's
+// place since it was looked at is not waited for.
+int openRegular(const QString& path)
+{
+    if (FileKind::of(path) != FileKind::Regular)
+        return -1;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}
+
 bool FileKind::isEpubBook(const QString& path)
 {
-    if (of(path) != Regular)
-        return false;
-    // Not blocking, and checked again once open: what took the file's place
-    // since it was looked at is not waited for.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = openRegular(path);
     if (fd < 0)
         return false;
     bool book = false;
-    struct stat info;
     unsigned char header[kLocalHeaderBytes];
     const int name_bytes = int(sizeof(kMimetypeName)) - 1;
     const int type_bytes = int(sizeof(kEpubMediaType)) - 1;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && readAt(fd, 0, header, sizeof(header))
-            && littleEndian32(header) == 0x04034b50u) {
+    if (readAt(fd, 0, header, sizeof(header)) && littleEndian32(header) == kLocalHeaderSignature) {
         const quint16 flags = littleEndian16(header + 6);
         const quint16 method = littleEndian16(header + 8);
         const quint32 compressed = littleEndian32(header + 18);
@@ -95,4 +112,15 @@ bool FileKind::isEpubBook(const QString& path)
     }
     ::close(fd);
     return book;
+}
+
+bool FileKind::isJar(const QString& path)
+{
+    const int fd = openRegular(path);
+    if (fd < 0)
+        return false;
+    unsigned char signature[4];
+    const bool jar = readAt(fd, 0, signature, sizeof(signature)) && littleEndian32(signature) == kLocalHeaderSignature;
+    ::close(fd);
+    return jar;
 }

@@ -42,6 +42,13 @@ QString SystemTools::absoluteDir(QString path) const
     return info.absolutePath();
 }
 
+QString SystemTools::pathFrom(QString folder, QString path) const
+{
+    if (path.isEmpty() || QDir::isAbsolutePath(path))
+        return path;
+    return QDir::cleanPath(QDir(folder).absoluteFilePath(path));
+}
+
 QString SystemTools::epubFilePath(QString path) const
 {
     if (path.trimmed().isEmpty() || path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator())

@@ -39,6 +39,9 @@ public:
     Q_INVOKABLE bool existFolder(QString path) const;
     Q_INVOKABLE bool existFile(QString path) const;
     Q_INVOKABLE bool validFileName(QString path) const;
+    // A path as typed, taken from `folder` when it is relative; an absolute
+    // one, or nothing, stays as it is.
+    Q_INVOKABLE QString pathFrom(QString folder, QString path) const;
     // The path of the book's file as typed: ".epub" added to a name without
     // a suffix, as the save dialog adds it; a name with one (notes.txt,
     // my.book), a folder's path, or nothing, stays as it is.

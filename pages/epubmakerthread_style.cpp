@@ -517,6 +517,11 @@ QString EpubMakerThread::additionalCssTooLarge(const QString& source_path)
             .arg(QDir::toNativeSeparators(source_path));
 }
 
+QString EpubMakerThread::additionalCssNotOpened(const QString& source_path)
+{
+    return tr("Cannot open the additional style sheet: %1").arg(QDir::toNativeSeparators(source_path));
+}
+
 void EpubMakerThread::copyAdditionalCssFile(const QString& path)
 {
     const QString source_path = additionalCssSourcePath();
@@ -560,8 +565,7 @@ bool EpubMakerThread::readAdditionalCss(const QString& source_path, QString& css
         }
         [[fallthrough]];
     case Outcome::CannotOpen:
-        report(Document::ReportLevel::Error,
-               tr("Cannot open the additional style sheet: %1").arg(QDir::toNativeSeparators(source_path)));
+        report(Document::ReportLevel::Error, additionalCssNotOpened(source_path));
         return false;
     }
     QTextStream in(&bytes);

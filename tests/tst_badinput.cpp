@@ -67,7 +67,7 @@ void TestBadInput::badInput_data()
     QTest::newRow("file of a kind no reader takes")
             << QStringList{"@manuscript.rtf"} << "@book.epub" << "Unsupported files in the contents list. : @manuscript.rtf" << false;
     QTest::newRow("output folder that does not exist")
-            << QStringList{"@story.txt"} << "@missing/book.epub" << "EPUB file's folder is not found." << false;
+            << QStringList{"@story.txt"} << "@missing/book.epub" << "EPUB file's folder is not found : @missing/book.epub" << false;
     QTest::newRow("project file that does not exist")
             << QStringList{"--tavu-file", "@gone.tavu"} << "@book.epub" << "Invalid tavu file : @gone.tavu" << false;
     QTest::newRow("template missing beside the program")

@@ -118,7 +118,7 @@ void TestCli::noArguments()
     QVERIFY2(lines.size() >= 2, qPrintable(r.err));
     QCOMPARE(lines.at(0), QStringLiteral("Tavu " TAVU_VERSION));
     QCOMPARE(lines.mid(1).join(QLatin1Char('\n')),
-             QStringLiteral("The contents list is empty.\nBook information is missing. : Title, Creator1, Publisher\n"
+             QStringLiteral("The contents list is empty.\nBook information is missing. : Title, Author 1, Publisher\n"
                             "EPUB file path is empty.\n"));
 }
 
@@ -227,7 +227,7 @@ void TestCli::validation_data()
 
     QTest::newRow("no book information")
             << QStringList{out, outputPath(), sample()}
-            << "Book information is missing. : Title, Creator1, Publisher\n";
+            << "Book information is missing. : Title, Author 1, Publisher\n";
     QTest::newRow("publisher missing")
             << without(QStringLiteral("--publisher"), {sample()}) << "Book information is missing. : Publisher\n";
     QTest::newRow("output path empty")
@@ -236,12 +236,12 @@ void TestCli::validation_data()
             << (QStringList{QStringLiteral("--title"), QStringLiteral("B"), QStringLiteral("--creator1"),
                             QStringLiteral("A"), QStringLiteral("--publisher"), QStringLiteral("P"), out,
                             tmp.path() + QStringLiteral("/no/such/folder/book.epub"), sample()})
-            << "EPUB file's folder is not found.\n";
+            << "EPUB file's folder is not found : " + tmp.path() + "/no/such/folder/book.epub\n";
     QTest::newRow("output path is a folder")
             << (QStringList{QStringLiteral("--title"), QStringLiteral("B"), QStringLiteral("--creator1"),
                             QStringLiteral("A"), QStringLiteral("--publisher"), QStringLiteral("P"), out,
                             tmp.path(), sample()})
-            << "EPUB file path is a folder.\n";
+            << "EPUB file path is a folder : " + tmp.path() + "\n";
     QTest::newRow("page direction not a direction")
             << with({QStringLiteral("--page-direction"), QStringLiteral("up"), sample()})
             << "Page progression direction : 'up' is not a valid value. Set a value of 'left' or 'right'.\n";
@@ -261,7 +261,7 @@ void TestCli::validation_data()
                "Set a value of 'horizontal-rl' or 'horizontal-lr' or 'vertical-rl' or 'vertical-lr'.\n";
     QTest::newRow("language not in the list")
             << with({QStringLiteral("--language"), QStringLiteral("xx"), sample()})
-            << "Language : 'xx' is not a valid value.\n";
+            << "Language : 'xx' is not a valid value. Set the code of a book language, such as 'ja' or 'en'.\n";
     // An option's value is told once, as typed, not once per row it would reach.
     QTest::newRow("image handling unknown")
             << with({QStringLiteral("--image-handling"), QStringLiteral("zoom"), sample()})
@@ -343,7 +343,7 @@ void TestCli::validation_data()
                               "Missing files in the contents list: %1/missing.txt, gone.md\n").arg(tmp.path());
     QTest::newRow("everything missing")
             << QStringList{}
-            << "The contents list is empty.\nBook information is missing. : Title, Creator1, Publisher\n"
+            << "The contents list is empty.\nBook information is missing. : Title, Author 1, Publisher\n"
                "EPUB file path is empty.\n";
 }
 
@@ -384,14 +384,14 @@ void TestCli::blankBookInformation_data()
     QTest::newRow("title of one space as an option")
             << option(QStringLiteral("--title"), QStringLiteral(" ")) << QJsonObject() << missing.arg("Title");
     QTest::newRow("first creator of a tab as an option")
-            << option(QStringLiteral("--creator1"), QStringLiteral("\t")) << QJsonObject() << missing.arg("Creator1");
+            << option(QStringLiteral("--creator1"), QStringLiteral("\t")) << QJsonObject() << missing.arg("Author 1");
     QTest::newRow("publisher of an ideographic space as an option")
             << option(QStringLiteral("--publisher"), QStringLiteral("\u3000")) << QJsonObject()
             << missing.arg("Publisher");
     QTest::newRow("title of one space in a project")
             << QStringList() << key("info.title", QStringLiteral(" ")) << missing.arg("Title");
     QTest::newRow("first creator of a tab in a project")
-            << QStringList() << key("info.creator1", QStringLiteral("\t")) << missing.arg("Creator1");
+            << QStringList() << key("info.creator1", QStringLiteral("\t")) << missing.arg("Author 1");
     QTest::newRow("publisher of a line end in a project, which becomes a blank")
             << QStringList() << key("info.publisher", QStringLiteral("\r\n")) << missing.arg("Publisher");
     // Characters no reader shows say nothing either.
@@ -399,14 +399,14 @@ void TestCli::blankBookInformation_data()
             << option(QStringLiteral("--title"), QStringLiteral("\u200B")) << QJsonObject() << missing.arg("Title");
     QTest::newRow("first creator of a word joiner between spaces as an option")
             << option(QStringLiteral("--creator1"), QStringLiteral(" \u2060 ")) << QJsonObject()
-            << missing.arg("Creator1");
+            << missing.arg("Author 1");
     QTest::newRow("publisher of a byte-order mark as an option")
             << option(QStringLiteral("--publisher"), QStringLiteral("\uFEFF")) << QJsonObject()
             << missing.arg("Publisher");
     QTest::newRow("title of a tag character outside the BMP in a project")
             << QStringList() << key("info.title", QStringLiteral("\U000E0001")) << missing.arg("Title");
     QTest::newRow("first creator of a soft hyphen in a project")
-            << QStringList() << key("info.creator1", QStringLiteral("\u00AD")) << missing.arg("Creator1");
+            << QStringList() << key("info.creator1", QStringLiteral("\u00AD")) << missing.arg("Author 1");
     QTest::newRow("publisher of a Hangul filler and an ideographic space in a project")
             << QStringList() << key("info.publisher", QStringLiteral("\u3164\u3000")) << missing.arg("Publisher");
     // Nor does what the book's XML cannot hold.
@@ -577,11 +577,20 @@ void TestCli::namesOutsideTheSystemsEncodingRefused()
 
 void TestCli::leadingByteOrderMarkTaken_data()
 {
-    QTest::addColumn<QString>("option");  // the argument that begins with U+FEFF; none: the manuscript
+    QTest::addColumn<QString>("option");  // the argument that begins with U+FEFF; none: the manuscript; "TOC" a row
+    QTest::addColumn<QString>("value");   // what follows the mark, for an option's value
 
-    QTest::newRow("title beginning with a byte-order mark is taken without it") << QStringLiteral("--title");
-    QTest::newRow("manuscript whose name begins with one is found under that name") << QString();
-    QTest::newRow("book whose name begins with one is written under that name") << QStringLiteral("--output");
+    QTest::newRow("title beginning with a byte-order mark is taken without it") << QStringLiteral("--title") << "Book";
+    QTest::newRow("manuscript whose name begins with one is found under that name") << QString() << QString();
+    QTest::newRow("book whose name begins with one is written under that name") << QStringLiteral("--output")
+                                                                                << QString();
+    // A word an option takes is taken without the mark too, as a text is.
+    QTest::newRow("language beginning with one is taken without it") << QStringLiteral("--language") << "en";
+    QTest::newRow("page direction beginning with one is taken without it") << QStringLiteral("--page-direction")
+                                                                           << "left";
+    QTest::newRow("PDF image size beginning with one is taken without it") << QStringLiteral("--pdf-image-size")
+                                                                           << "3";
+    QTest::newRow("contents row beginning with one is a contents page") << QStringLiteral("TOC") << "TOC";
 }
 
 // An argument that begins with U+FEFF is valid UTF-8 and taken: a text of
@@ -590,6 +599,7 @@ void TestCli::leadingByteOrderMarkTaken_data()
 void TestCli::leadingByteOrderMarkTaken()
 {
     QFETCH(QString, option);
+    QFETCH(QString, value);
     const QString mark(QChar(0xFEFF));
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -598,12 +608,16 @@ void TestCli::leadingByteOrderMarkTaken()
     QStringList args = baseArgs();
     QString book = QStringLiteral("book.epub");
     QString manuscript = QStringLiteral("ch.txt");
-    if (option == QLatin1String("--title"))
-        args[args.indexOf(option) + 1] = mark + QStringLiteral("Book");
-    else if (option == QLatin1String("--output"))
+    if (option == QLatin1String("--output"))
         book.prepend(mark);
-    else
+    else if (option.isEmpty())
         manuscript.prepend(mark);
+    else if (option == QLatin1String("TOC"))
+        args << mark + value;
+    else if (args.contains(option))
+        args[args.indexOf(option) + 1] = mark + value;
+    else
+        args << option << mark + value;
     QVERIFY(QFile::copy(sample(), dir.filePath(manuscript)));
     args[args.indexOf(QStringLiteral("--output")) + 1] = book;
     args << manuscript;
@@ -617,6 +631,13 @@ void TestCli::leadingByteOrderMarkTaken()
     QVERIFY(opf.setContent(TestSupport::readBook(book).value(QStringLiteral("item/standard.opf")), true));
     const QDomElement metadata = opf.documentElement().firstChildElement(QStringLiteral("metadata"));
     QCOMPARE(metadata.firstChildElement(QStringLiteral("title")).text(), QStringLiteral("Book"));
+    QCOMPARE(metadata.firstChildElement(QStringLiteral("language")).text(),
+             option == QLatin1String("--language") ? value : QStringLiteral("ja"));
+    const QDomElement spine = opf.documentElement().firstChildElement(QStringLiteral("spine"));
+    QCOMPARE(spine.attribute(QStringLiteral("page-progression-direction")),
+             option == QLatin1String("--page-direction") ? QStringLiteral("ltr") : QStringLiteral("rtl"));
+    QCOMPARE(printed(r).count(QStringLiteral("Converting the contents page...")),
+             option == QLatin1String("TOC") ? 1 : 0);
     TAVU_VERIFY_EPUBCHECK(book);
 }
 
@@ -789,7 +810,7 @@ void TestCli::loadedValueNotOverriddenByDefault()
     const auto typed = TestSupport::runCli({QStringLiteral("--tavu-file"), project, QStringLiteral("--page-direction"),
                                             QStringLiteral("right"), QStringLiteral("--output"), tmp.path(), sample()});
     QVERIFY(!joined(typed).contains(QStringLiteral("Page progression direction")));
-    QVERIFY(joined(typed).contains(QStringLiteral("EPUB file path is a folder.")));
+    QVERIFY(joined(typed).contains(QStringLiteral("EPUB file path is a folder : ") + tmp.path()));
 }
 
 void TestCli::sevenZipFoundOrNamed_data()

@@ -302,6 +302,15 @@ void TestCliHardening::initTestCase()
 
     QVERIFY(QFile::link(file(QStringLiteral("ch.txt")), file(QStringLiteral("alias.txt"))));
 
+    // A row's path cut by a NUL would name another file, which is there.
+    QJsonObject nul_row = book;
+    nul_row.insert(QStringLiteral("making.epubPath"), QStringLiteral("nul.epub"));
+    nul_row.insert(QStringLiteral("contents"),
+                   QJsonArray{QJsonObject{
+                           {QStringLiteral("path"), QStringLiteral("ch.txt") + QChar(0) + QStringLiteral("x.txt")},
+                           {QStringLiteral("type"), int(Document::ContentType::Text)}}});
+    QVERIFY(writeJson(file(QStringLiteral("nul-row.tavu")), nul_row));
+
     QJsonObject long_title = project;
     long_title.insert(QStringLiteral("info.title"), QString(65537, QLatin1Char('t')));
     QVERIFY(writeJson(file(QStringLiteral("long-title.tavu")), long_title));
@@ -360,6 +369,11 @@ void TestCliHardening::refusedBeforeMaking_data()
     QTest::newRow("project without an output path")
             << QStringList{QStringLiteral("--tavu-file"), file(QStringLiteral("nowhere.tavu"))}
             << "EPUB file path is empty.";
+    QTest::newRow("project row whose path holds a NUL, named with it shown")
+            << QStringList{QStringLiteral("--tavu-file"), file(QStringLiteral("nul-row.tavu"))}
+            << QStringLiteral("Row 1: its path holds a NUL character, which no file name holds : %1 "
+                              "Remove the row and add the file again.")
+                       .arg(file(QStringLiteral("ch.txt")) + QChar(0x2400) + QStringLiteral("x.txt"));
     QTest::newRow("JSON object that is no project")
             << QStringList{QStringLiteral("--tavu-file"), file(QStringLiteral("stranger.tavu"))}
             << QStringLiteral("Invalid tavu file : %1").arg(file(QStringLiteral("stranger.tavu")));
@@ -387,6 +401,8 @@ void TestCliHardening::refusedBeforeMaking()
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(lines(r).contains(message), qPrintable(r.err));
     QVERIFY2(!lines(r).contains(QStringLiteral("Making ...")), qPrintable(r.err));
+    // Told in the program's words alone, not Qt's.
+    QVERIFY2(!lines(r).contains(QStringLiteral("Broken filename passed to function")), qPrintable(r.err));
     QCOMPARE(TestSupport::snapshot(m_dir.path()), before);
 }
 
@@ -451,6 +467,9 @@ void TestCliHardening::namedPathsCheckedBeforeMaking_data()
     QTest::newRow("--epubcheck naming a device")
             << check + QStringList{QStringLiteral("/dev/null")}
             << "epubcheck path is not a regular file : /dev/null" + check_hint << QString();
+    QTest::newRow("--epubcheck naming a text file, no jar")
+            << check + QStringList{QStringLiteral("DIR/victim.txt")}
+            << "epubcheck is not a jar : DIR/victim.txt" + check_hint << QString();
     QTest::newRow("--epubcheck naming a checker that is there")
             << check + QStringList{QStringLiteral("DIR/checker.jar")} << QString() << "new.epub";
     QTest::newRow("--kindlegen naming a missing file")
@@ -486,7 +505,7 @@ void TestCliHardening::namedPathsCheckedBeforeMaking()
     QVERIFY(writeBytes(in("ch.txt"), "A chapter.\n"));
     QVERIFY(writeBytes(in("victim.txt"), "notes the user keeps\n"));
     QVERIFY(writeBytes(in("earlier.epub"), TestSupport::epubBookStart("an earlier book")));
-    QVERIFY(writeBytes(in("checker.jar"), "jar"));
+    QVERIFY(writeBytes(in("checker.jar"), TestSupport::standInJar()));
     QVERIFY(QFile::link(in("victim.txt"), in("link.epub")));
     QVERIFY(QFile::link(in("gone.epub"), in("dangling.epub")));
     QVERIFY(QDir().mkdir(in("folder")));
@@ -863,8 +882,8 @@ void TestCliHardening::irregularFileRefused_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("role");  // "row", "cover", "project", "sheet" (the project's) or "program's sheet"
-    // "fifo", "folder", "endless" (a link to /dev/zero), "large" (past the bound), "bound" (at it), "linked" or
-    // "absent"
+    // "fifo", "folder", "endless" (a link to /dev/zero), "large" (past the bound), "bound" (at it), "linked",
+    // "absent" or "dangling" (a link to nothing)
     QTest::addColumn<QString>("kind");
 
     QTest::newRow("FIFO named as a Word document") << "in.docx" << "row" << "fifo";
@@ -881,6 +900,9 @@ void TestCliHardening::irregularFileRefused_data()
     QTest::newRow("link to an endless device as the project's style sheet") << "book.css" << "sheet" << "endless";
     QTest::newRow("project's style sheet past the size bound") << "book.css" << "sheet" << "large";
     QTest::newRow("project's style sheet at the size bound is read") << "book.css" << "sheet" << "bound";
+    // The project's sheet, switched on, must be there, as the rows must.
+    QTest::newRow("project's style sheet missing") << "book.css" << "sheet" << "absent";
+    QTest::newRow("link to nothing as the project's style sheet") << "book.css" << "sheet" << "dangling";
     QTest::newRow("FIFO as the program's style sheet") << "user.css" << "program's sheet" << "fifo";
     QTest::newRow("link to an endless device as the program's style sheet")
         << "user.css" << "program's sheet" << "endless";
@@ -921,6 +943,8 @@ void TestCliHardening::irregularFileRefused()
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("shared.css")), path));
     } else if (kind == QLatin1String("absent")) {
         QVERIFY(!QFileInfo::exists(path));
+    } else if (kind == QLatin1String("dangling")) {
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.css")), path));
     } else {
         // Sparse, of NUL bytes, which go as control characters: a size that
         // takes no room on disk.
@@ -961,7 +985,10 @@ void TestCliHardening::irregularFileRefused()
     const QString printed = QString::fromUtf8(process.readAllStandardError());
     QVERIFY2(ended, qPrintable(QStringLiteral("tavu-cli hung on %1:\n%2").arg(name, printed)));
     const QStringList lines = printed.split(QLatin1Char('\n'));
-    if (kind == QLatin1String("linked") || kind == QLatin1String("bound") || kind == QLatin1String("absent")) {
+    const bool missing_sheet =
+            role == QLatin1String("sheet") && (kind == QLatin1String("absent") || kind == QLatin1String("dangling"));
+    if (kind == QLatin1String("linked") || kind == QLatin1String("bound")
+            || (kind == QLatin1String("absent") && !missing_sheet)) {
         QVERIFY2(process.exitCode() == 0, qPrintable(printed));
         TAVU_VERIFY_EPUBCHECK(out);
         if (kind == QLatin1String("linked"))
@@ -978,8 +1005,12 @@ void TestCliHardening::irregularFileRefused()
     QVERIFY2(process.exitCode() == 1, qPrintable(printed));
     const QString refusal = kind == QLatin1String("large")
             ? QStringLiteral("A style sheet larger than 4 MiB is not read : %1")
-            : QStringLiteral("Not a regular file; it is not read : %1");
+            : missing_sheet ? QStringLiteral("Cannot open the additional style sheet: %1")
+                            : QStringLiteral("Not a regular file; it is not read : %1");
     QVERIFY2(lines.contains(refusal.arg(path)), qPrintable(printed));
+    // Before any row is converted.
+    for (const QString& line : lines)
+        QVERIFY2(!line.startsWith(QLatin1String("Start convert")), qPrintable(printed));
     QVERIFY(!QFile::exists(out));
 }
 
@@ -1571,7 +1602,7 @@ void TestCliHardening::runEndsAsItsBookSays_data()
 
     QTest::newRow("project style sheet that cannot be read: no book, the earlier one stays")
             << "style sheet" << false
-            << QStringList{"Problems were found during the conversion.", "Fail(error:1)"};
+            << QStringList{"Cannot open the additional style sheet: %2/book.css", "Fail(error:1)"};
     QTest::newRow("book that fails the check: not written, the earlier one stays")
             << "check" << false
             << QStringList{"ERROR(RSC-005): %1/item/standard.opf(2,3): bad",
@@ -1675,7 +1706,7 @@ void TestCliHardening::runEndsAsItsBookSays()
                                   QStringLiteral("echo $$ > '%1.new'\nmv '%1.new' '%1'\nexec sleep 3600\n")
                                           .arg(checker_pid)
                                           .toUtf8()));
-        QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), "jar"));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), TestSupport::standInJar()));
         args << QStringLiteral("--epubcheck") << dir.filePath(QStringLiteral("checker.jar"));
         env << QStringLiteral("PATH=") + bin.searchPath() << QStringLiteral("TAVU_CHECKER_TIME_LIMIT=2");
     } else if (failure == QLatin1String("kindle")) {
@@ -1775,7 +1806,7 @@ void TestCliHardening::bookTakesOnlyThePathItFound()
                                          "echo 'Messages: 0 fatals / 0 errors / 0 warnings / 0 infos'\n")
                                   .arg(book, other, dir.path(), during)
                                   .toUtf8()));
-    QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), "jar"));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), TestSupport::standInJar()));
     const QStringList args = info() + QStringList{QStringLiteral("--output"), book, QStringLiteral("--epubcheck"),
                                                   dir.filePath(QStringLiteral("checker.jar")), file(QStringLiteral("ch.txt"))};
     const auto r = TestSupport::runCli(args, {QStringLiteral("PATH=") + bin.searchPath(), QStringLiteral("TMPDIR=") + temp});
@@ -1871,7 +1902,7 @@ void TestCliHardening::partFileGoesOnSignal()
                               QStringLiteral("echo $$ > '%1'\nsleep 3600 &\necho $! > '%2'\nexec sleep 3600\n")
                                       .arg(checker_pid, child_pid)
                                       .toUtf8()));
-        QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), "jar"));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), TestSupport::standInJar()));
         args << QStringLiteral("--epubcheck") << dir.filePath(QStringLiteral("checker.jar"))
              << file(QStringLiteral("ch.txt"));
         environment.insert(QStringLiteral("PATH"), bin.searchPath());
@@ -1984,7 +2015,7 @@ void TestCliHardening::reportReaderGoneBookStillMade()
     QVERIFY(bin.addScript(QStringLiteral("java"),
                           "while [ ! -e \"$TAVU_TEST_READER_GONE\" ]; do sleep 0.01; done\n"
                           "echo 'Messages: 0 fatals / 0 errors / 0 warnings / 0 infos'\n"));
-    QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), "jar"));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("checker.jar")), TestSupport::standInJar()));
     const QString gone = dir.filePath(QStringLiteral("gone"));
     const QString status = dir.filePath(QStringLiteral("status"));
 

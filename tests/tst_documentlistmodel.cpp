@@ -281,6 +281,7 @@ private slots:
         DocumentListModel appended;
         appended.setPageProgressionDirection(direction);
         appended.setAllowSpread(spread);
+        QSignalSpy told(&appended, &DocumentListModel::typesSettingPageCountChanged);
         QVERIFY(appended.appendLaidOut(itemFromToken(rows.at(0))));
         QCOMPARE(appended.at(0).types_setting_index, 0);
         QCOMPARE(appended.at(0).page_spread, rows.at(0) == 'C' ? PageSpreadType::Center : PageSpreadType::Right);
@@ -288,6 +289,9 @@ private slots:
             for (int i = 1; i < rows.count(); i++)
                 QVERIFY(appended.appendLaidOut(itemFromToken(rows.at(i))));
             QCOMPARE(layoutOf(appended), layout);
+            // Each row added tells the spreads filled so far.
+            QCOMPARE(told.count(), rows.count());
+            QCOMPARE(told.last().first().toInt(), cells);
         }
     }
 

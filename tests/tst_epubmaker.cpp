@@ -92,7 +92,7 @@ void TestEpubMaker::newJob()
     EpubMaker maker(false);
     QCOMPARE(maker.canMaking(), false);
     QCOMPARE(maker.errorMessage(),
-             QStringLiteral("The contents list is empty.\nBook information is missing. : Title, Creator1, Publisher\n"
+             QStringLiteral("The contents list is empty.\nBook information is missing. : Title, Author 1, Publisher\n"
                             "EPUB file path is empty.\n"));
     QCOMPARE(maker.warningMessage(), QString());
     QCOMPARE(maker.modified(), false);
@@ -236,11 +236,11 @@ void TestEpubMaker::validation_data()
                                                                        "and add the file again.\n");
 
     QTest::newRow("output path is a folder") << QList<DocumentItem>{text} << tmp.path() << false
-                                             << "EPUB file path is a folder.\n";
+                                             << "EPUB file path is a folder : " + tmp.path() + "\n";
 
     QTest::newRow("output folder missing")
             << QList<DocumentItem>{text} << tmp.path() + QStringLiteral("/none/book.epub") << false
-            << "EPUB file's folder is not found.\n";
+            << "EPUB file's folder is not found : " + tmp.path() + "/none/book.epub\n";
 
     // A long title as the book's name: the file system would refuse it only
     // once the whole book is made.
@@ -260,7 +260,7 @@ void TestEpubMaker::validation_data()
             << "EPUB file name is too long : 226 bytes, at most 225 bytes.\n";
     QTest::newRow("NUL inside the output name")
             << QList<DocumentItem>{text} << tmp.path() + "/book" + QChar(0) + ".epub" << false
-            << "EPUB file name contains invalid characters.\n";
+            << "EPUB file name contains invalid characters : " + tmp.path() + "/book\u2400.epub\n";
 
     DocumentItem untitled = text;
     untitled.heading_level = 1;
@@ -373,7 +373,7 @@ void TestEpubMaker::blankBookInformation_data()
     QTest::newRow("title of one space") << QByteArray("title") << " " << missing.arg(QStringLiteral("Title"));
     QTest::newRow("title of a line feed, which becomes a blank")
             << QByteArray("title") << "\n" << missing.arg(QStringLiteral("Title"));
-    QTest::newRow("first creator of a tab") << QByteArray("creator1") << "\t" << missing.arg(QStringLiteral("Creator1"));
+    QTest::newRow("first creator of a tab") << QByteArray("creator1") << "\t" << missing.arg(QStringLiteral("Author 1"));
     QTest::newRow("publisher of ideographic spaces")
             << QByteArray("publisher") << QStringLiteral("\u3000\u3000") << missing.arg(QStringLiteral("Publisher"));
     QTest::newRow("title of a word between blanks is taken") << QByteArray("title") << " A " << QString();
@@ -383,9 +383,9 @@ void TestEpubMaker::blankBookInformation_data()
     QTest::newRow("title of a byte-order mark") << QByteArray("title") << QStringLiteral("\uFEFF")
                                                 << missing.arg(QStringLiteral("Title"));
     QTest::newRow("first creator of a soft hyphen between spaces")
-            << QByteArray("creator1") << QStringLiteral(" \u00AD ") << missing.arg(QStringLiteral("Creator1"));
+            << QByteArray("creator1") << QStringLiteral(" \u00AD ") << missing.arg(QStringLiteral("Author 1"));
     QTest::newRow("first creator of a word joiner") << QByteArray("creator1") << QStringLiteral("\u2060")
-                                                    << missing.arg(QStringLiteral("Creator1"));
+                                                    << missing.arg(QStringLiteral("Author 1"));
     QTest::newRow("publisher of a Hangul filler and an ideographic space")
             << QByteArray("publisher") << QStringLiteral("\u3164\u3000") << missing.arg(QStringLiteral("Publisher"));
     QTest::newRow("publisher of a Mongolian vowel separator")
@@ -670,8 +670,15 @@ void TestEpubMaker::toolPaths_data()
     const QByteArray check("epubCheckerPath");
     const QByteArray kindle("kindleGenPath");
     QTest::newRow("no epubcheck: the book is made unchecked") << check << "none" << false << QString();
-    QTest::newRow("epubcheck that is a file") << check << "file" << false << QString();
-    QTest::newRow("epubcheck through a link to a file") << check << "link" << false << QString();
+    QTest::newRow("epubcheck that is a jar") << check << "file" << false << QString();
+    QTest::newRow("epubcheck through a link to a jar") << check << "link" << false << QString();
+    // Else java would be handed it only once the book is made.
+    QTest::newRow("epubcheck that is a text file: no jar")
+            << check << "text" << false << "epubcheck is not a jar : %1" + check_hint;
+    QTest::newRow("epubcheck that is an empty file: no jar")
+            << check << "empty" << false << "epubcheck is not a jar : %1" + check_hint;
+    QTest::newRow("epubcheck through a link to a text file: no jar")
+            << check << "link to text" << false << "epubcheck is not a jar : %1" + check_hint;
     QTest::newRow("epubcheck missing") << check << "missing" << false << "epubcheck is not found : %1" + check_hint;
     QTest::newRow("epubcheck through a link that leads to no file")
             << check << "dangling" << false << "epubcheck is not found : %1" + check_hint;
@@ -705,10 +712,18 @@ void TestEpubMaker::toolPaths()
     QVERIFY(dir.isValid());
     const QString program = dir.filePath(QStringLiteral("program"));
     QString path = dir.filePath(QStringLiteral("tool"));
+    // A jar for epubcheck, a program for KindleGen.
+    const QByteArray bytes = property == "epubCheckerPath" ? TestSupport::standInJar() : QByteArray("tool");
     if (held == QLatin1String("none"))
         path.clear();
+    else if (held == QLatin1String("text"))
+        QVERIFY(writeFile(path, "java -jar epubcheck.jar\n"));
+    else if (held == QLatin1String("empty"))
+        QVERIFY(writeFile(path, QByteArray()));
+    else if (held == QLatin1String("link to text"))
+        QVERIFY(writeFile(program, "PK") && QFile::link(program, path));
     else
-        QVERIFY(placeHeld(held, path, program, "tool", QStringLiteral("/dev/zero")));
+        QVERIFY(placeHeld(held, path, program, bytes, QStringLiteral("/dev/zero")));
 
     DocumentListModel model;
     EpubMaker maker(false);

@@ -209,6 +209,8 @@ private slots:
     void rowFieldRanges();
     void areasAndLabels();
     void loadingTwiceAppendsRowsButOneToc();
+    void manyRowsAreLaidOutOnceEach_data();
+    void manyRowsAreLaidOutOnceEach();
     void jobWithoutContentList();
     void saveAndLoadEndUnmodified();
 
@@ -1075,6 +1077,58 @@ void TestProjectFile::areasAndLabels()
     QCOMPARE(item.page_numbers.value(2).epub, QStringLiteral("later"));
     QCOMPARE(item.page_numbers.value(7).epub, QStringLiteral("vii"));
     QCOMPARE(item.page_numbers.value(7).content, 7);
+}
+
+void TestProjectFile::manyRowsAreLaidOutOnceEach_data()
+{
+    QTest::addColumn<QString>("rows");  // "missing": each names a file that is not there; "present"; "cover first"
+    QTest::newRow("rows naming files that are missing") << "missing";
+    QTest::newRow("rows naming a chapter that is there, with headings") << "present";
+    QTest::newRow("a cover, then rows naming files that are missing") << "cover first";
+}
+
+// A project of many rows is read in time that grows with its rows: each row
+// is laid out after the one before it, and the spreads they fill are told,
+// without the rows before it being walked again. Counted as the rows the
+// layout looks at, as the command line reads a project and lays it out in
+// the book's direction.
+void TestProjectFile::manyRowsAreLaidOutOnceEach()
+{
+    QFETCH(QString, rows);
+
+    const int count = 3000;
+    const QString folder = path(QStringLiteral("many-") + rows.left(5));
+    QVERIFY(writeFile(folder + QStringLiteral("/ch.txt"), "A chapter.\n"));
+    QJsonArray contents;
+    if (rows == QLatin1String("cover first"))
+        contents.append(QJsonObject{{QStringLiteral("path"), QStringLiteral("cover.png")},
+                                    {QStringLiteral("cover"), true}});
+    for (int i = contents.size(); i < count; i++) {
+        if (rows == QLatin1String("present"))
+            contents.append(QJsonObject{{QStringLiteral("path"), QStringLiteral("ch.txt")},
+                                        {QStringLiteral("headingLevel"), 1},
+                                        {QStringLiteral("headingText"), QStringLiteral("Chapter %1").arg(i + 1)}});
+        else
+            contents.append(QJsonObject{{QStringLiteral("path"), QStringLiteral("missing-%1.txt").arg(i + 1)}});
+    }
+    const QString file = folder + QStringLiteral("/many.tavu");
+    QVERIFY(writeJson(file, QJsonObject{{QStringLiteral("spec.pageProgressionDirection"), QStringLiteral("left")},
+                                        {QStringLiteral("contents"), contents}}));
+
+    EpubMaker maker(false);
+    DocumentListModel model;
+    maker.setModel(&model);
+    QSignalSpy spreads(&model, &DocumentListModel::typesSettingPageCountChanged);
+    QVERIFY(maker.load(file));
+    model.setPageProgressionDirection(maker.pageProgressionDirection());
+    model.setAllowSpread(maker.allowSpread());
+    QCOMPARE(model.count(), count);
+    QVERIFY2(model.layoutWork() <= 8 * count, qPrintable(QString::number(model.layoutWork())));
+    // What was told is what the rows fill.
+    QVERIFY(!spreads.isEmpty());
+    QCOMPARE(spreads.last().first().toInt(), model.typesSettingPageCount());
+    QCOMPARE(model.typesSettingPageCount(), rows == QLatin1String("cover first") ? 1 + (count - 1 + 1) / 2 : (count + 1) / 2);
+    QCOMPARE(model.missingFiles(), rows != QLatin1String("present"));
 }
 
 void TestProjectFile::loadingTwiceAppendsRowsButOneToc()

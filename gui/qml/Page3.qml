@@ -39,21 +39,29 @@ Page {
         kindleGenCheckBox.checked = source.isGenKindleFile
         detailView.feedback(source)
     }
-    // The field holds the book's path, and the job has what it holds: a path
-    // given by the project or the save dialog is judged and written as it
-    // is. A name typed here without a suffix gets ".epub" once it is taken
-    // (Enter, the field left, Make), as the save dialog gives it to a name
-    // typed there, not while it is being typed.
+    // The field holds the book's path, and the job has the file it names: a
+    // path given by the project or the save dialog is judged and written as
+    // it is. A path typed here is taken from the project's folder when it
+    // is relative, as the project reads its own paths (from the documents
+    // folder while the book has no project file), and a name without a
+    // suffix gets ".epub"; once it is taken (Enter, the field left, Make),
+    // the field shows the whole path, as the save dialog gives it, not
+    // while it is being typed.
     property bool pathTyped: false
     function givePath(path) {
         pathTextField.text = path
         pathTyped = false
     }
+    function placedPath(text) {
+        var project = page.maker ? page.maker.settingFilePath : ""
+        var folder = project.length > 0 ? systemtools.absoluteDir(project) : systemtools.documentPath()
+        return systemtools.pathFrom(folder, systemtools.pathUrl2Local(text))
+    }
     function takeTypedPath() {
         if (!pathTyped)
             return
         pathTyped = false
-        var taken = systemtools.epubFilePath(pathTextField.text)
+        var taken = systemtools.epubFilePath(placedPath(pathTextField.text))
         if (taken !== pathTextField.text)
             pathTextField.text = taken
     }
@@ -175,7 +183,7 @@ Page {
             }
             onTextChanged: {
                 if (page.maker)
-                    page.maker.outputFile = text
+                    page.maker.outputFile = page.placedPath(text)
             }
             onTextEdited: page.pathTyped = true
             onEditingFinished: page.takeTypedPath()

@@ -138,6 +138,11 @@ ApplicationWindow {
         case 7:
             openDialog(true)
             break
+        case 8:
+            discardEditors()
+            // Once this question has gone: the next may be asked in the same dialog.
+            Qt.callLater(requestClose)
+            break
         case 100:
             if (!maker.makeUserCssFile())
                 showMessage(qsTr("The book's style sheet cannot be made:\n%1").arg(maker.getUserCssFilePath()))
@@ -428,20 +433,45 @@ ApplicationWindow {
             maker.checkBookInfo()
     }
 
+    // The window's close, and the system's quit through it: whatever closing
+    // would throw away is asked about first, one question at a time, No the
+    // default; the program ends once nothing is left to ask.
     onClosing: function(close) {
+        close.accepted = false
+        requestClose()
+    }
+    function requestClose() {
         // The run reads the book until it ends.
         if (maker.running) {
-            close.accepted = false
             showMessage(qsTr("The book is still being made.\nClose Tavu once the run has ended."))
             return
         }
+        var editor = unsavedEditorQuestion()
+        if (editor.length > 0) {
+            confirmDiscard(editor, 8)
+            return
+        }
         if (maker.modified) {
-            close.accepted = false
             confirmDiscard(qsTr("The book has changes that are not saved.\nClose without saving them?"), 1)
             return
         }
-        close.accepted = false
         applicationClose()
+    }
+    // What to ask about an editor open over the window whose changes
+    // closing would throw away; nothing when none holds any.
+    function unsavedEditorQuestion() {
+        var fonts = settingDialog.gothicFontDialog
+        if (fonts.opened && fonts.unsaved())
+            return qsTr("The font list has changes that are not saved.\nClose without saving them?")
+        var defaults = settingDialog.bookDefaultsDialog
+        if (defaults.opened && defaults.unsaved())
+            return qsTr("The defaults of this book type have changes that are not saved.\nClose without saving them?")
+        return ""
+    }
+    // The editors' changes go, as the person agreed; the book's are asked about next.
+    function discardEditors() {
+        settingDialog.gothicFontDialog.reject()
+        settingDialog.bookDefaultsDialog.close()
     }
 
     // ---- window content ----

@@ -845,18 +845,6 @@ Throw them away?</source>
         <translation>EPUB ファイルのパスが空です。</translation>
     </message>
     <message>
-        <source>EPUB file path is a folder.</source>
-        <translation>EPUB ファイルのパスがフォルダーです。</translation>
-    </message>
-    <message>
-        <source>EPUB file&apos;s folder is not found.</source>
-        <translation>EPUB ファイルのフォルダーが見つかりません。</translation>
-    </message>
-    <message>
-        <source>EPUB file name contains invalid characters.</source>
-        <translation>EPUB ファイル名に使えない文字が含まれています。</translation>
-    </message>
-    <message>
         <source>Some rows have a heading level but no heading text.</source>
         <translation>見出しレベルがあるのに見出しテキストが空の行があります。</translation>
     </message>
@@ -1227,6 +1215,34 @@ Throw them away?</source>
     <message>
         <source>vertical-lr</source>
         <translation>縦書き・左から右</translation>
+    </message>
+    <message>
+        <source>Set the code of a book language, such as &apos;ja&apos; or &apos;en&apos;.</source>
+        <translation>&apos;ja&apos; や &apos;en&apos; など、書籍の言語のコードにしてください。</translation>
+    </message>
+    <message>
+        <source>Row %1: its path holds a NUL character, which no file name holds : %2</source>
+        <translation>%1 行目：パスに NUL 文字が含まれています。ファイル名には使えない文字です : %2</translation>
+    </message>
+    <message>
+        <source>Author 1</source>
+        <translation>著者 1</translation>
+    </message>
+    <message>
+        <source>EPUB file path is a folder : %1</source>
+        <translation>EPUB ファイルのパスがフォルダーです : %1</translation>
+    </message>
+    <message>
+        <source>EPUB file&apos;s folder is not found : %1</source>
+        <translation>EPUB ファイルのフォルダーが見つかりません : %1</translation>
+    </message>
+    <message>
+        <source>EPUB file name contains invalid characters : %1</source>
+        <translation>EPUB ファイル名に使えない文字が含まれています : %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a jar : %2</source>
+        <translation>%1 が jar ファイルではありません : %2</translation>
     </message>
 </context>
 <context>
@@ -2936,6 +2952,18 @@ Remove it from the recent list?</source>
 %1</source>
         <translation>書籍のスタイルシートを作成できません：
 %1</translation>
+    </message>
+    <message>
+        <source>The font list has changes that are not saved.
+Close without saving them?</source>
+        <translation>フォント一覧に保存していない変更があります。
+保存せずに閉じますか？</translation>
+    </message>
+    <message>
+        <source>The defaults of this book type have changes that are not saved.
+Close without saving them?</source>
+        <translation>この書籍の種類の既定値に保存していない変更があります。
+保存せずに閉じますか？</translation>
     </message>
 </context>
 <context>

@@ -491,6 +491,11 @@ QByteArray epubBookStart(const QByteArray& tail)
            + le32(quint32(type.size())) + le32(quint32(type.size())) + le16(name.size()) + le16(0) + name + type + tail;
 }
 
+QByteArray standInJar()
+{
+    return QByteArray("PK\x03\x04", 4) + QByteArray("no entry follows\n");
+}
+
 QMap<QString, QByteArray> snapshot(const QString& root)
 {
     QMap<QString, QByteArray> files;

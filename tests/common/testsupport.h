@@ -166,6 +166,11 @@ QByteArray pngTurned(QByteArray png, int orientation, bool big_endian = false);
 // with, which the book may replace (any other file there it may not).
 QByteArray epubBookStart(const QByteArray& tail = QByteArray());
 
+// What a stand-in for the epubcheck jar holds: a ZIP archive's first local
+// header, as a jar opens, that java itself cannot run (no entry whole, no
+// manifest).
+QByteArray standInJar();
+
 // Every file and folder below root (folders as "name/"), with the files' bytes
 // (a FIFO or device is never opened): what a run must leave as it was.
 QMap<QString, QByteArray> snapshot(const QString& root);

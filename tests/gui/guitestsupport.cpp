@@ -232,6 +232,11 @@ bool activate(QWindow* window)
     return QTest::qWaitFor(focused, 2000);
 }
 
+bool systemQuit()
+{
+    return QWindowSystemInterface::handleApplicationTermination<QWindowSystemInterface::SynchronousDelivery>();
+}
+
 bool setAvailableScreenArea(const QRect& area)
 {
     QScreen* screen = QGuiApplication::primaryScreen();

@@ -108,6 +108,10 @@ bool drainEvents();
 // focus on a window that has just closed; Qt is then told directly.
 bool activate(QWindow* window);
 
+// The system asks the program to end, as the platform's Quit or the end of
+// a session does; whether the program let itself be ended.
+bool systemQuit();
+
 // Gives the primary screen an available area, as a window manager's panels
 // and title bars leave it, and waits until the screen tells it.
 bool setAvailableScreenArea(const QRect& area);

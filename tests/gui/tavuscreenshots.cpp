@@ -595,8 +595,12 @@ int main(int argc, char** argv)
     maker->makeFinished(true);
     tour.close(busy);
 
-    // A run whose check fails says the book was not made.
-    writeText(dir + QStringLiteral("/not-a-checker.jar"), QStringLiteral("no jar\n"));
+    // A run whose check fails says the book was not made: a jar java cannot run.
+    {
+        QFile jar(dir + QStringLiteral("/not-a-checker.jar"));
+        if (jar.open(QIODevice::WriteOnly))
+            jar.write(TestSupport::standInJar());
+    }
     QObject* settings = tour.object("settingDialog");
     tour.set(settings, "epubCheckerPath", dir + QStringLiteral("/not-a-checker.jar"));
     tour.call(root, "make");

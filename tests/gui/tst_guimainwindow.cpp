@@ -56,6 +56,8 @@ private slots:
     void saveDialogsAddTheSuffix();
     void bookPathTakesItsSuffixOnlyWhenTyped_data();
     void bookPathTakesItsSuffixOnlyWhenTyped();
+    void typedRelativeBookPathIsTakenFromTheProjectFolder_data();
+    void typedRelativeBookPathIsTakenFromTheProjectFolder();
     void saveDialogTakesWhatIsTyped_data();
     void saveDialogTakesWhatIsTyped();
     void offeredSuffixKeptWhereTheCursorStands_data();
@@ -81,7 +83,8 @@ private slots:
     void recentProjectsByKeys_data();
     void recentProjectsByKeys();
     void brokenRecentSettingStartsEmpty();
-    void closeAsksWhenModified();
+    void closeAsksBeforeChangesGo_data();
+    void closeAsksBeforeChangesGo();
     void updateAsksBeforeQuitting();
     void userStyleSheetNeedsProjectFile();
     void userStyleSheetTemplate();
@@ -103,6 +106,8 @@ private slots:
     void makeFromWindow();
     void failedRunSaysTheBookWasNotMade_data();
     void failedRunSaysTheBookWasNotMade();
+    void failedRunCallsOnlyABookAnEarlierBook_data();
+    void failedRunCallsOnlyABookAnEarlierBook();
     void cleanup();
 
 private:
@@ -676,6 +681,82 @@ void TestGuiMainWindow::bookPathTakesItsSuffixOnlyWhenTyped()
         QVERIFY(QFile::copy(book, checked));
         TAVU_VERIFY_EPUBCHECK(checked);
     }
+}
+
+void TestGuiMainWindow::typedRelativeBookPathIsTakenFromTheProjectFolder_data()
+{
+    QTest::addColumn<bool>("saved");      // the book has a project file, in a folder of its own
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("taken");   // "Make", "Return", "Tab"
+    QTest::addColumn<QString>("written"); // the book's path, from the project's folder or the documents folder
+
+    QTest::newRow("a bare name in a saved book, Make: made beside the project, saved and read back as it")
+        << true << "relbook" << "Make" << "relbook.epub";
+    QTest::newRow("a path into a folder beside the project, Enter") << true << "sub/relbook" << "Return"
+                                                                    << "sub/relbook.epub";
+    QTest::newRow("a path climbing out of the project's folder, the field left by Tab")
+        << true << "../relbook.epub" << "Tab" << "../relbook.epub";
+    QTest::newRow("a bare name in a book not saved yet: the documents folder, Enter") << false << "docbook"
+                                                                                     << "Return" << "docbook.epub";
+}
+
+// A relative path typed on the make page is taken from the folder the
+// project reads its own paths from (the documents folder while the book has
+// no project file), never from where the program was started: the field
+// shows the whole path once it is taken, the job judges and writes it, and
+// the project saves it so that it reads back as the same file.
+void TestGuiMainWindow::typedRelativeBookPathIsTakenFromTheProjectFolder()
+{
+    QFETCH(bool, saved);
+    QFETCH(QString, typed);
+    QFETCH(QString, taken);
+    QFETCH(QString, written);
+
+    const QString folder = path(QStringLiteral("relative-%1").arg(QString(QTest::currentDataTag()).left(30)));
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/project/sub")));
+    const QString base = saved ? folder + QStringLiteral("/project")
+                               : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(QDir().mkpath(base));
+    const QString book = QDir::cleanPath(base + QLatin1Char('/') + written);
+    QFile::remove(book);
+    const QString started = QDir::current().filePath(QFileInfo(written).fileName());
+    QFile::remove(started);
+    const QString project = folder + QStringLiteral("/project/book.tavu");
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    fillBook(w, QStringLiteral("相対"));
+    if (saved)
+        QVERIFY(w.call("saveEbook", {project}).toBool());
+    w.showTab(3);
+    QVERIFY(GuiTest::activate(w.window()));
+    QQuickItem* field = w.item(QStringLiteral("pathTextField"));
+    typeOver(w, field, typed);
+    if (taken == QLatin1String("Make")) {
+        QTRY_VERIFY(maker(w)->canMaking());
+        makeBook(w, book);
+    } else {
+        QTest::keyClick(w.window(), taken == QLatin1String("Tab") ? Qt::Key_Tab : Qt::Key_Return);
+    }
+    QTRY_COMPARE(field->property("text").toString(), book);
+    QCOMPARE(maker(w)->outputFile(), book);
+    QVERIFY(!QFile::exists(started));
+    if (!saved)
+        return;
+
+    // Saved as the book's path from the project's folder, and read back as the same file.
+    QTest::keyClick(w.window(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(!maker(w)->modified());
+    QFile file(project);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("making.epubPath")).toString(),
+             written);
+    GuiTest::MainWindow again;
+    QVERIFY(again.load());
+    QVERIFY(again.call("loadEbook", {project}).toBool());
+    QCOMPARE(again.item(QStringLiteral("pathTextField"))->property("text").toString(), book);
+    QCOMPARE(maker(again)->outputFile(), book);
 }
 
 void TestGuiMainWindow::saveDialogTakesWhatIsTyped_data()
@@ -1533,27 +1614,103 @@ void TestGuiMainWindow::brokenRecentSettingStartsEmpty()
     QCOMPARE(maker(w)->modified(), false);
 }
 
-void TestGuiMainWindow::closeAsksWhenModified()
+void TestGuiMainWindow::closeAsksBeforeChangesGo_data()
 {
+    QTest::addColumn<QString>("changed");  // "book", "fonts", "defaults", "fonts and book", "" nothing
+    QTest::addColumn<bool>("byQuit");      // the system's quit, else the window's close button
+    QTest::addColumn<QStringList>("asked");
+
+    const QString book = QStringLiteral("The book has changes that are not saved.\nClose without saving them?");
+    const QString fonts = QStringLiteral("The font list has changes that are not saved.\nClose without saving them?");
+    const QString defaults =
+            QStringLiteral("The defaults of this book type have changes that are not saved.\nClose without saving them?");
+    QTest::newRow("book changed, the close button") << "book" << false << QStringList{book};
+    QTest::newRow("book changed, the system's quit") << "book" << true << QStringList{book};
+    QTest::newRow("a font name added, the close button") << "fonts" << false << QStringList{fonts};
+    QTest::newRow("a font name added, the system's quit") << "fonts" << true << QStringList{fonts};
+    QTest::newRow("book defaults edited, the close button") << "defaults" << false << QStringList{defaults};
+    QTest::newRow("book defaults edited, the system's quit") << "defaults" << true << QStringList{defaults};
+    QTest::newRow("a font name added and the book changed: asked of each") << "fonts and book" << false
+                                                                           << QStringList{fonts, book};
+    QTest::newRow("nothing changed, the close button: closed") << "" << false << QStringList();
+    QTest::newRow("nothing changed, the system's quit: closed") << "" << true << QStringList();
+}
+
+// Every way out asks before changes go, the editors' over the window as the
+// book's, one question at a time, No the default, which Enter gives and which
+// keeps everything; Yes to each ends the program, the window's place kept.
+// What was thrown away was never kept.
+void TestGuiMainWindow::closeAsksBeforeChangesGo()
+{
+    QFETCH(QString, changed);
+    QFETCH(bool, byQuit);
+    QFETCH(QStringList, asked);
+
+    const QString userFonts = QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+                                      .filePath(QStringLiteral("gothic_font_user.txt"));
+    QFile::remove(userFonts);
     GuiTest::MainWindow w;
     QVERIFY(w.load());
+    QVERIFY(GuiTest::activate(w.window()));
     QSignalSpy exit(&w.engine(), &QQmlEngine::exit);
-    maker(w)->setTitle(QStringLiteral("Unsaved"));
-
-    w.window()->close();
+    QObject* settings = w.object("settingDialog");
+    QObject* editor = nullptr;
+    if (changed.contains(QLatin1String("book")))
+        maker(w)->setTitle(QStringLiteral("Unsaved"));
+    if (changed.startsWith(QLatin1String("fonts")) || changed == QLatin1String("defaults")) {
+        w.call(settings, "open");
+        QTRY_VERIFY(GuiTest::isOpen(settings));
+        const bool fonts = changed != QLatin1String("defaults");
+        QVERIFY(w.click(fonts ? QStringLiteral("gothicFontEditButton") : QStringLiteral("bookDefaultsEditButton"),
+                        settings));
+        editor = w.object(fonts ? "gothicFontDialog" : "bookDefaultsDialog", settings);
+        QTRY_VERIFY(GuiTest::isOpen(editor));
+        w.typeInto(w.item(fonts ? QStringLiteral("fontNameTextField") : QStringLiteral("publisherTextField"), editor),
+                   QStringLiteral("Closing Sans"));
+        if (fonts) {
+            QTest::keyClick(w.window(), Qt::Key_Return);
+            QTRY_VERIFY(w.call(editor, "unsaved").toBool());
+        }
+    }
     QObject* confirm = w.object("confirmView");
-    QVERIFY(GuiTest::isOpen(confirm));
-    QCOMPARE(messageText(w, "confirmView"), QStringLiteral("The book has changes that are not saved.\nClose without saving them?"));
-    QVERIFY(w.window()->isVisible());
-    w.call(confirm, "reject");
+    const auto leave = [&] {
+        if (byQuit)
+            QVERIFY(!GuiTest::systemQuit());
+        else
+            w.window()->close();
+    };
+
+    leave();
+    if (asked.isEmpty()) {
+        QTRY_COMPARE(exit.count(), 1);
+        QVERIFY(!GuiTest::isOpen(confirm));
+        return;
+    }
+    QTRY_VERIFY(GuiTest::isOpen(confirm));
+    QCOMPARE(messageText(w, "confirmView"), asked.first());
+    QVERIFY(confirm->property("noIsDefault").toBool());
+    // No, by Enter: everything stays as it was.
+    QTest::keyClick(w.window(), Qt::Key_Return);
+    QTRY_VERIFY(!GuiTest::isOpen(confirm));
     QVERIFY(GuiTest::drainEvents());
     QCOMPARE(exit.count(), 0);
     QVERIFY(w.window()->isVisible());
+    if (editor) {
+        QVERIFY(GuiTest::isOpen(editor));
+        QVERIFY(w.call(editor, "unsaved").toBool());
+    }
 
-    w.window()->close();
-    w.call(confirm, "accept");
+    // Yes to each question asked, in turn.
+    leave();
+    for (const QString& question : qAsConst(asked)) {
+        QTRY_VERIFY(GuiTest::isOpen(confirm));
+        QCOMPARE(messageText(w, "confirmView"), question);
+        QCOMPARE(exit.count(), 0);
+        w.call(confirm, "accept");
+    }
     QTRY_COMPARE(exit.count(), 1);
     QCOMPARE(exit.first().first().toInt(), 0);
+    QVERIFY(!QFile::exists(userFonts));
     // The window's place is kept for the next start.
     QTRY_VERIFY(QSettings().contains(QStringLiteral("width")));
     QCOMPARE(QSettings().value(QStringLiteral("width")).toInt(), w.window()->width());
@@ -1847,7 +2004,7 @@ void TestGuiMainWindow::bookFolderCheckedAgain()
     QFETCH(QString, when);
     const QString folder = path(QStringLiteral("later-") + when.left(4));
     QDir(folder).removeRecursively();
-    const QString notFound = QStringLiteral("EPUB file's folder is not found.");
+    const QString notFound = QStringLiteral("EPUB file's folder is not found : %1/book.epub").arg(folder);
 
     GuiTest::MainWindow w;
     QVERIFY(w.load());
@@ -1906,18 +2063,22 @@ void TestGuiMainWindow::blankBookInformationIsRefused_data()
                                             << "Book information is missing. : Title";
     QTest::newRow("first creator of full-width spaces and a space")
         << "en_US" << "creator1TextField" << ideographic + QLatin1Char(' ') + ideographic << false
-        << "Book information is missing. : Creator1";
+        << "Book information is missing. : Author 1";
     QTest::newRow("publisher of spaces round a tab, pasted") << "en_US" << "publisherTextField" << " \t " << true
                                                              << "Book information is missing. : Publisher";
     QTest::newRow("Japanese interface, title of full-width spaces")
         << "ja_JP" << "titleTextField" << ideographic + ideographic << false
         << QString::fromUtf8("書籍情報が足りません。 : タイトル");
+    // Named as the book page labels the field, in either language.
+    QTest::newRow("Japanese interface, first creator of full-width spaces")
+        << "ja_JP" << "creator1TextField" << ideographic + ideographic << false
+        << QString::fromUtf8("書籍情報が足りません。 : 著者 1");
     // Characters no reader shows are no information either.
     QTest::newRow("title of a zero-width space") << "en_US" << "titleTextField" << QStringLiteral("\u200B") << false
                                                  << "Book information is missing. : Title";
     QTest::newRow("first creator of a soft hyphen and a byte-order mark, pasted")
         << "en_US" << "creator1TextField" << QStringLiteral("\u00AD\uFEFF") << true
-        << "Book information is missing. : Creator1";
+        << "Book information is missing. : Author 1";
     QTest::newRow("publisher of a tag character outside the BMP, pasted")
         << "en_US" << "publisherTextField" << QStringLiteral("\U000E0001") << true
         << "Book information is missing. : Publisher";
@@ -1969,7 +2130,7 @@ void TestGuiMainWindow::blankBookInformationIsRefused()
 void TestGuiMainWindow::toolPathIsCheckedBeforeTheRun_data()
 {
     QTest::addColumn<QString>("tool");   // "epubcheck", "KindleGen" (a Kindle file asked)
-    QTest::addColumn<QString>("kind");   // what the path names: "missing", "folder", "fifo"
+    QTest::addColumn<QString>("kind");   // what the path names: "missing", "folder", "fifo", "text"
     QTest::addColumn<QString>("error");  // %1 the path
 
     const QString epubcheck = QStringLiteral("Give the path of the epubcheck jar, or none to make the book without a check.");
@@ -1980,6 +2141,8 @@ void TestGuiMainWindow::toolPathIsCheckedBeforeTheRun_data()
                                                 << "epubcheck path is a folder : %1 " + epubcheck;
     QTest::newRow("epubcheck path of a FIFO") << "epubcheck" << "fifo"
                                               << "epubcheck path is not a regular file : %1 " + epubcheck;
+    QTest::newRow("epubcheck path of a text file named as a jar") << "epubcheck" << "text"
+                                                                  << "epubcheck is not a jar : %1 " + epubcheck;
     QTest::newRow("KindleGen path of a file not there, a Kindle file asked")
         << "KindleGen" << "missing" << "KindleGen is not found : %1 " + kindleGen;
     QTest::newRow("KindleGen path of a folder, a Kindle file asked")
@@ -2010,6 +2173,8 @@ void TestGuiMainWindow::toolPathIsCheckedBeforeTheRun()
         QVERIFY(QDir().mkpath(named));
     else if (kind == QLatin1String("fifo"))
         QCOMPARE(::mkfifo(QFile::encodeName(named).constData(), 0600), 0);
+    else if (kind == QLatin1String("text"))
+        QVERIFY(GuiTest::writeText(named, QStringLiteral("java -jar epubcheck.jar book.epub\n")));
 
     setToolPath(w, field, named);
     QCOMPARE(kindle ? maker(w)->kindleGenPath() : maker(w)->epubCheckerPath(), named);
@@ -2348,6 +2513,80 @@ void TestGuiMainWindow::failedRunSaysTheBookWasNotMade()
     QCOMPARE(list(w)->item(2, DocumentListModel::FailedRole).toBool(), true);
     w.call(busy, "close");
     QTRY_VERIFY(!GuiTest::isOpen(busy));
+}
+
+void TestGuiMainWindow::failedRunCallsOnlyABookAnEarlierBook_data()
+{
+    QTest::addColumn<bool>("earlierBook");  // at the path when the run starts
+    QTest::addColumn<QString>("during");    // what the stand-in checker does, while the book waits beside the path
+    QTest::addColumn<QStringList>("said");  // the summary under the headline; %1 the book's path
+
+    const QString notes = QStringLiteral("printf notes > \"$OUT\"\n");
+    const QString refused = QStringLiteral("echo 'ERROR(RSC-005): book.epub: a check that fails'\n"
+                                           "echo 'Messages: 0 fatals / 1 errors / 0 warnings / 0 infos'\nexit 1\n");
+    QTest::newRow("a text file came to the path: not called an earlier book")
+        << false << notes
+        << QStringList{"The book was not written: a file came to its path during the run and is left as it is : %1"};
+    QTest::newRow("the earlier book written over with notes: not called one")
+        << true << notes
+        << QStringList{"The book was not written: the file at its path changed during the run and is left as it is : %1"};
+    QTest::newRow("the check fails, the earlier book left as it was: called one")
+        << true << refused
+        << QStringList{"ERROR(RSC-005): book.epub: a check that fails",
+                       "Messages: 0 fatals / 1 errors / 0 warnings / 0 infos",
+                       "The file %1 is an earlier book; it was left as it was."};
+}
+
+// The summary of a run that wrote no book says that the file at its path is
+// an earlier book, left as it was, only when it is one.
+void TestGuiMainWindow::failedRunCallsOnlyABookAnEarlierBook()
+{
+    QFETCH(bool, earlierBook);
+    QFETCH(QString, during);
+    QFETCH(QStringList, said);
+
+    const QString folder = path(QStringLiteral("came-%1").arg(QTest::currentDataTag()).left(60));
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    const QString book = folder + QStringLiteral("/book.epub");
+    const QByteArray earlier = TestSupport::epubBookStart("the earlier book");
+    if (earlierBook) {
+        QFile file(book);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(earlier), qint64(earlier.size()));
+    }
+    TestSupport::FakePrograms bin;
+    QVERIFY(bin.addScript(QStringLiteral("java"), QStringLiteral("OUT='%1'\n%2echo 'Messages: 0 fatals / 0 errors / 0 "
+                                                                 "warnings / 0 infos'\n")
+                                                          .arg(book, during)
+                                                          .toUtf8()));
+    QVERIFY(bin.addFile(QStringLiteral("checker.jar"), TestSupport::standInJar()));
+    bin.putOnPath();
+
+    GuiTest::MainWindow w;
+    QVERIFY(w.load());
+    QVERIFY(GuiTest::activate(w.window()));
+    setToolPath(w, QStringLiteral("epubCheckPathTextField"), bin.path(QStringLiteral("checker.jar")));
+    fillBook(w, QStringLiteral("草枕"));
+    w.showTab(3);
+    w.typeInto(w.item(QStringLiteral("pathTextField")), book);
+    QTRY_VERIFY(maker(w)->canMaking());
+
+    QObject* busy = w.object("busyDialog");
+    QVERIFY(w.click(QStringLiteral("makeButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(!maker(w)->running(), 60000);
+    QTRY_COMPARE(w.find(QStringLiteral("progressText"), busy)->property("text").toString(),
+                 QStringLiteral("The book was not made."));
+    QStringList expected;
+    for (const QString& line : qAsConst(said))
+        expected << (line.contains(QLatin1String("%1")) ? line.arg(book) : line);
+    QCOMPARE(busy->property("statusText").toString().split(QLatin1Char('\n')), expected);
+    QVERIFY(w.click(QStringLiteral("okButton"), busy));
+    QTRY_VERIFY(!GuiTest::isOpen(busy));
+    // What is at the path stays as it is.
+    QFile file(book);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), during.startsWith(QLatin1String("printf")) ? QByteArray("notes") : earlier);
 }
 
 TAVU_GUI_TEST_MAIN(TestGuiMainWindow)

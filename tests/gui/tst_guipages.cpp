@@ -1672,6 +1672,8 @@ void TestGuiPages::pageLabelsAskBeforeTheyGo()
             QTest::keyClick(window, Qt::Key_Escape);
         else if (leave == QLatin1String("close button"))
             window->close();
+        else if (leave == QLatin1String("quit"))
+            QVERIFY(!GuiTest::systemQuit());
         else
             QVERIFY(w.click(QStringLiteral("pageNumberCancelButton"), window));
     };
@@ -1716,6 +1718,8 @@ void TestGuiPages::editorsAskBeforeChangesGo_data()
     QTest::newRow("image map: Cancel after an area moved: asked") << "image map" << "move" << "cancel" << true;
     QTest::newRow("image map: the window's close button after an area deleted: asked")
         << "image map" << "remove" << "close button" << true;
+    QTest::newRow("image map: the system's quit after an area moved: asked") << "image map" << "move" << "quit"
+                                                                              << true;
     QTest::newRow("image map: Cancel with nothing changed: closed") << "image map" << "" << "cancel" << false;
     QTest::newRow("image map: the window's close button with nothing changed: closed")
         << "image map" << "" << "close button" << false;
@@ -1797,6 +1801,8 @@ void TestGuiPages::editorsAskBeforeChangesGo()
             QTest::keyClick(keys, Qt::Key_Escape);
         else if (leave == QLatin1String("close button"))
             window->close();
+        else if (leave == QLatin1String("quit"))
+            QVERIFY(!GuiTest::systemQuit());
         else
             QVERIFY(w.click(editor == QLatin1String("fonts") ? QStringLiteral("gothicFontCancelButton")
                                                              : QStringLiteral("imageMapCancelButton"),
@@ -2219,6 +2225,12 @@ void TestGuiPages::enterAndEscapeInDialogs_data()
         << "run report" << "Shift+Tab,Return" << "closed";
     QTest::newRow("report of a run still going, Return and Escape: open") << "run report going" << "Return,Esc"
                                                                            << "open";
+    QTest::newRow("report of a run that is over, its details shown by a click, Return: closed")
+        << "run report" << "click showDetailButton,Return" << "closed";
+    QTest::newRow("report of a run that is over, its details shown and hidden by clicks, Enter: closed")
+        << "run report" << "click showDetailButton,click hideButton,Enter" << "closed";
+    QTest::newRow("report of a run that is over, its details shown by a click, Escape: closed")
+        << "run report" << "click showDetailButton,Esc" << "closed";
 }
 
 // Enter presses the default button, or the button Tab has reached; Escape
@@ -2247,7 +2259,15 @@ void TestGuiPages::enterAndEscapeInDialogs()
     else if (dialog.endsWith(QLatin1String(" question")))
         QCOMPARE(defaultButtons(opened), QStringList{QStringLiteral("No")});
     QVERIFY(GuiTest::activate(w.window()));
-    press(w.window(), keys);
+    // Keys, and clicks on the dialog's buttons by name ("click name").
+    for (const QString& step : keys.split(QLatin1Char(','))) {
+        if (step.startsWith(QLatin1String("click "))) {
+            QVERIFY(w.click(step.mid(6), opened));
+            QVERIFY(GuiTest::drainEvents());
+        } else {
+            press(w.window(), step);
+        }
+    }
 
     if (result == QLatin1String("open")) {
         QVERIFY(GuiTest::drainEvents());
@@ -2358,7 +2378,11 @@ void TestGuiPages::busyBarShowsHowTheRunEnded()
         // A jar that java cannot run: the book is made, its check fails,
         // and an unchecked book never takes the path.
         const QString checker = path(QStringLiteral("not-a-checker.jar"));
-        QVERIFY(GuiTest::writeText(checker, QStringLiteral("no jar\n")));
+        {
+            QFile jar(checker);
+            QVERIFY(jar.open(QIODevice::WriteOnly));
+            QVERIFY(jar.write(TestSupport::standInJar()) > 0);
+        }
         QObject* settings = w.object("settingDialog");
         settings->setProperty("epubCheckerPath", checker);
         QCOMPARE(maker(w)->epubCheckerPath(), checker);

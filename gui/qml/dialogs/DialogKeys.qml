@@ -5,8 +5,8 @@ import QtQuick.Window 2.15
 // The keys of an open dialog, one way for every dialog: the dialog takes the
 // focus when it opens, so that Tab goes round its own controls and nothing
 // behind it reacts; Enter and Return press the push button that has the
-// focus, or else ask for the dialog's default button (enterPressed). The keys
-// act only while the dialog is the open one on top.
+// focus and is in sight, or else ask for the dialog's default button
+// (enterPressed). The keys act only while the dialog is the open one on top.
 QtObject {
     id: keys
     property T.Popup dialog: null
@@ -24,8 +24,10 @@ QtObject {
 
     function pressEnter() {
         var item = focusedItem()
-        // A push button, not a box or a choice that Enter would toggle.
-        if (item && typeof item.clicked === "function" && item.checkable === false) {
+        // A push button, not a box or a choice that Enter would toggle; one
+        // that went out of sight ("Show details" once clicked) keeps the
+        // focus, but Enter is the default button's again.
+        if (item && item.visible && typeof item.clicked === "function" && item.checkable === false) {
             if (item.enabled)
                 item.clicked()
             return
