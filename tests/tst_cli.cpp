@@ -413,7 +413,7 @@ void TestCli::blankBookInformation_data()
     QTest::newRow("title of a noncharacter as an option")
             << option(QStringLiteral("--title"), QStringLiteral("\uFFFF")) << QJsonObject() << missing.arg("Title");
     QTest::newRow("first creator of a noncharacter in a project")
-            << QStringList() << key("info.creator1", QStringLiteral("\uFFFE")) << missing.arg("Creator1");
+            << QStringList() << key("info.creator1", QStringLiteral("\uFFFE")) << missing.arg("Author 1");
     QTest::newRow("publisher of a noncharacter and a space in a project")
             << QStringList() << key("info.publisher", QStringLiteral("\uFDD0 ")) << missing.arg("Publisher");
 

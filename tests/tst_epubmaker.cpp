@@ -411,7 +411,7 @@ void TestEpubMaker::blankBookInformation_data()
     QTest::newRow("title of a noncharacter") << QByteArray("title") << QStringLiteral("\uFFFF")
                                              << missing.arg(QStringLiteral("Title"));
     QTest::newRow("first creator of the other noncharacter at the plane's end")
-            << QByteArray("creator1") << QStringLiteral("\uFFFE") << missing.arg(QStringLiteral("Creator1"));
+            << QByteArray("creator1") << QStringLiteral("\uFFFE") << missing.arg(QStringLiteral("Author 1"));
     QTest::newRow("publisher of the first and last noncharacters of their block and a space")
             << QByteArray("publisher") << QStringLiteral("\uFDD0 \uFDEF") << missing.arg(QStringLiteral("Publisher"));
     QTest::newRow("title of the replacement character before them is taken")
