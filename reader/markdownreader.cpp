@@ -513,8 +513,14 @@ public:
     QStringList markdown_nesting;
     int pictures_marked = 0;  // pictures md4c's output gave their line
     // The span parses of the text lines of the body (or run) being read,
-    // made on every core when it is read; updateNodeSpan takes them from here.
-    QHash<QString, MdSpanList> span_cache;
+    // made on every core when it is read; updateNodeSpan takes them from here,
+    // a copy while the line is still to come again.
+    struct CachedSpans
+    {
+        MdSpanList items;
+        int uses = 1;  // the times the body holds the line
+    };
+    QHash<QString, CachedSpans> span_cache;
 };
 
 bool MarkdownReader::Private::setContent(const QString& path)
@@ -808,6 +814,7 @@ void MarkdownReader::Private::prepareSpans(const QDomElement& body)
         bool bounded;
     };
     std::vector<Job> jobs;
+    bool repeated = false;  // a line the body holds more than once
     qint64 characters = 0;
     const qint64 kMostCharacters = 8 * 1024 * 1024;  // a body read whole is not held twice
     QVector<QDomNode> stack;
@@ -818,10 +825,16 @@ void MarkdownReader::Private::prepareSpans(const QDomElement& body)
             QString data;
             if (spanText(child, data)) {
                 for (const QString& line : data.split(QLatin1Char('\n'))) {
-                    if ((format.keep_whitespace && isPlainSpanText(line)) || span_cache.contains(line))
+                    if (format.keep_whitespace && isPlainSpanText(line))
                         continue;
-                    const auto entry = span_cache.insert(line, MdSpanList());
-                    jobs.push_back(Job { &entry.key(), &entry.value(), false, false });
+                    const auto known = span_cache.find(line);
+                    if (known != span_cache.end()) {
+                        ++known->uses;
+                        repeated = true;
+                        continue;
+                    }
+                    const auto entry = span_cache.insert(line, CachedSpans());
+                    jobs.push_back(Job { &entry.key(), &entry.value().items, false, false });
                     characters += line.size();
                 }
             } else if (holdsSpanText(child)) {
@@ -829,7 +842,7 @@ void MarkdownReader::Private::prepareSpans(const QDomElement& body)
             }
         }
     }
-    if (jobs.size() < 2) {
+    if (jobs.empty() || (jobs.size() < 2 && !repeated)) {
         span_cache.clear();
         return;
     }
@@ -869,14 +882,17 @@ void MarkdownReader::Private::prepareSpans(const QDomElement& body)
     }
 }
 
-// A cached parse is taken from the cache, so its items are held once; a
-// line met again is parsed again.
+// A cached parse is copied while its line is still to come again, and
+// taken from the cache at the line's last use, so a line held once has its
+// items held once, and a line the body repeats is parsed once.
 MdSpanList MarkdownReader::Private::lineSpans(const QString& line)
 {
     if (!replace_reference_link) {
         const auto cached = span_cache.find(line);
         if (cached != span_cache.end()) {
-            MdSpanList items = std::move(*cached);
+            if (--cached->uses > 0)
+                return cached->items;
+            MdSpanList items = std::move(cached->items);
             span_cache.erase(cached);
             return items;
         }
