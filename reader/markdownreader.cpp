@@ -6,10 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSemaphore>
 #include <QSet>
-#include <QThread>
-#include <QThreadPool>
 #include <QVector>
 #include <QtGlobal>
 
@@ -17,6 +14,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include <md4c-html.h>
@@ -26,6 +24,7 @@
 #include "document/supportfiletype.h"
 #include "document/textcleaner.h"
 #include "document/urlrules.h"
+#include "document/workerpool.h"
 #include "reader/htmlreader.h"
 #include "reader/mdentitytable.h"
 #include "reader/mdspanparser.h"
@@ -558,8 +557,12 @@ bool MarkdownReader::Private::setContent(const QString& path)
     buffer.unvouched = &unvouched_ranges;
     const int result = md_html(source.constData(), MD_SIZE(n), processOutput, &buffer, MD_DIALECT_GITHUB,
                                kRenderFlags);
+    // md4c fails only when a block it asks for is refused: the run ends as
+    // on any other.
+    if (result != 0)
+        throw std::bad_alloc();
     membuf_append(buffer, kHtmlTail, sizeof(kHtmlTail) - 1);
-    if (result != 0 || buffer.failed)
+    if (buffer.failed)
         return false;
     QByteArray html = std::move(buffer.data);
     // The room left over goes back before the page is read.
@@ -847,31 +850,23 @@ void MarkdownReader::Private::prepareSpans(const QDomElement& body)
         return;
     }
 
-    // The pool's threads outlive the body, so a chapter read in many runs
-    // does not start threads for each.
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const int workers = qMax(1, pool->maxThreadCount());
+    // The run's threads outlive the body, so a chapter read in many runs
+    // does not start threads for each; this thread parses too.
+    WorkerPool& pool = WorkerPool::current();
     const int count = int(jobs.size());
-    const int batch = qMax(1, count / (4 * workers));
-    QSemaphore done;
-    int tasks = 0;
-    for (int from = 0; from < count; from += batch, ++tasks) {
-        const int to = qMin(count, from + batch);
-        pool->start(QRunnable::create([this, &jobs, &done, from, to]() {
-            for (int k = from; k < to; ++k) {
-                Job& job = jobs[size_t(k)];
-                QHash<QString, MdSpanItem> found;
-                MdSpanParser parser(format, entity_table, found, false);
-                parser.setDecodeCharacterReferences(false);
-                parser.setBoundMarkDepth(true);
-                parser.parseMdSpan(*job.line, *job.spans);
-                job.cacheable = found.isEmpty();
-                job.bounded = parser.markDepthBounded();
-            }
-            done.release();
-        }));
-    }
-    done.acquire(tasks);
+    const int batch = qMax(1, count / (4 * pool.width()));
+    pool.forEach((count + batch - 1) / batch, [this, &jobs, batch, count](int task) {
+        for (int k = task * batch; k < qMin(count, (task + 1) * batch); ++k) {
+            Job& job = jobs[size_t(k)];
+            QHash<QString, MdSpanItem> found;
+            MdSpanParser parser(format, entity_table, found, false);
+            parser.setDecodeCharacterReferences(false);
+            parser.setBoundMarkDepth(true);
+            parser.parseMdSpan(*job.line, *job.spans);
+            job.cacheable = found.isEmpty();
+            job.bounded = parser.markDepthBounded();
+        }
+    });
     // A line that defines a reference is parsed again in its turn, which
     // records the definition.
     for (const Job& job : jobs) {

@@ -1683,6 +1683,10 @@ Throw them away?</source>
         <source>Not enough memory to convert %1: it needs more memory than the program may take; no book is made</source>
         <translation>%1 を変換するメモリーが足りません: プログラムが使えるより多くのメモリーが要ります。本は作られません</translation>
     </message>
+    <message>
+        <source>Not enough memory to make the book: it needs more memory than the program may take; no book is made</source>
+        <translation>本を作るメモリーが足りません: プログラムが使えるより多くのメモリーが要ります。本は作られません</translation>
+    </message>
 </context>
 <context>
     <name>ImageMapEditorView</name>
