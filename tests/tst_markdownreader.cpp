@@ -857,7 +857,8 @@ void TestMarkdownReader::marksNestWithinBound()
 // place but the last: a line of marks that never close costs its parser
 // thousands of steps, which a file of such paragraphs paid again at every
 // one. The work is the span parser's on every thread (the lines are parsed
-// ahead on a pool), counted as it is done; the pages read as before.
+// ahead on a pool), counted as it is done; the pages read as before, and
+// marks that never close, however many, open no level the bound would tell.
 void TestMarkdownReader::repeatedLinesParsedOnce_data()
 {
     QTest::addColumn<QByteArray>("block");  // repeated
@@ -892,21 +893,26 @@ void TestMarkdownReader::repeatedLinesParsedOnce()
     {
         qint64 work = 0;
         QString all;
+        QStringList messages;
     };
     const auto read = [&](int copies) {
         Read result;
         const QString path = writeFile(QStringLiteral("repeated.md"), block.repeated(copies));
         MarkdownReader reader(fileFormat());
+        QSignalSpy reports(&reader, &DocumentReader::messageReported);
         const qint64 before = MdWork::parse_steps;
         if (!reader.setContent(path, m_dir.path()))
             return result;
         result.all = readAll(reader);
         result.work = MdWork::parse_steps - before;
+        for (const QList<QVariant>& report : qAsConst(reports))
+            result.messages << report.at(1).toString();
         return result;
     };
     const Read once = read(1);
     const Read many = read(16);
     QVERIFY(once.work > 0);
+    QCOMPARE(many.messages, QStringList());
     QVERIFY2(many.work <= 2 * once.work,
              qPrintable(QStringLiteral("once: %1 steps; 16 times: %2").arg(once.work).arg(many.work)));
     if (block.endsWith("\n\n"))
