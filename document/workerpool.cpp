@@ -86,12 +86,6 @@ void WorkerPool::prepareOnce()
 
 void WorkerPool::serve()
 {
-    // Qt's record of the thread, and the allocator's, are made now, while
-    // the run holds little; a thread that cannot make them still serves.
-    try {
-        QThread::currentThread();
-    } catch (...) {
-    }
     std::unique_lock<std::mutex> lock(m_lock);
     for (;;) {
         m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
