@@ -7,6 +7,10 @@
 # deeper ones: it is stopped after TIMEOUT seconds, default 180). The
 # figures of the deepest are set beside the targets: under 2 s and 100 MB
 # (the marks past 32 levels stay text, so the work grows with the text).
+# Before them, files of paragraphs of doubled angle brackets 30 and 31 deep
+# that close, beside paragraphs of 40 that never do (each such line costs
+# its parse thousands of steps a character), at UNCLOSED_SIZES KB (default
+# 46, 1600 and 8400): the CPU time of each, beside BASELINE_CLI's.
 #
 # Usage: [BASELINE_CLI=<earlier tavu-cli>] bench/markdown_nested.sh [BUILD_DIR]
 set -eu
@@ -19,6 +23,43 @@ LEVELS="${LEVELS:-2500 5000 10000 20000}"
 for n in $LEVELS; do
     python3 -c 'import sys; n = int(sys.argv[1]); open(sys.argv[2], "w").write("+++a " * n + " a+++" * n + "\n")' \
         "$n" "$WORK/nested_$n.md"
+done
+
+UNCLOSED_SIZES="${UNCLOSED_SIZES:-46 1600 8400}"
+for kb in $UNCLOSED_SIZES; do
+    python3 - "$kb" "$WORK/unclosed_$kb.md" <<'PY'
+import sys
+size, path = int(sys.argv[1]) * 1000, sys.argv[2]
+def nest(n):
+    return "".join("《《a%d" % k for k in range(n)) + "x" + "".join("》》b%d" % k for k in reversed(range(n)))
+block = nest(30) + "\n\n" + nest(31) + "\n\n" + "".join("《《a%d" % k for k in range(40)) + "\n\n"
+with open(path, "w", encoding="utf-8") as f:
+    f.write(block * max(1, size // len(block.encode("utf-8"))))
+PY
+done
+
+# CPU time (user and system) of one book of one file, or what went wrong.
+cpu_one() {
+    rm -f "$WORK/one.epub"
+    if timeout "${TIMEOUT:-180}" /usr/bin/time -f "%U %S %M" -o "$WORK/one_time.txt" "$1" --output "$WORK/one.epub" \
+            --title "入れ子" --creator1 "著者" --publisher "出版社" --language ja "$2" > "$WORK/one.log" 2>&1; then
+        awk '{ printf "%.2f s CPU, %.0f MB", $1 + $2, $3 / 1024 }' "$WORK/one_time.txt"
+    else
+        status=$?
+        if [ "$status" -eq 124 ]; then
+            echo "stopped after ${TIMEOUT:-180} s"
+        else
+            echo "failed (exit $status)"
+        fi
+    fi
+}
+
+for kb in $UNCLOSED_SIZES; do
+    line="unclosed marks beside closed, $kb KB: tavu-cli $(cpu_one "$CLI" "$WORK/unclosed_$kb.md")"
+    if [ -n "${BASELINE_CLI:-}" ]; then
+        line="$line; baseline $(cpu_one "$BASELINE_CLI" "$WORK/unclosed_$kb.md")"
+    fi
+    echo "$line"
 done
 
 # One book of one file: "<seconds> s, <MB> MB" or what went wrong.

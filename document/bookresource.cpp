@@ -4,13 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSemaphore>
-#include <QThread>
-#include <QRunnable>
-#include <QThreadPool>
 
 #include <array>
 #include <cstring>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -18,6 +15,7 @@
 #include "document/pngcheck.h"
 #include "document/scratchblock.h"
 #include "document/supportfiletype.h"
+#include "document/workerpool.h"
 
 namespace {
 
@@ -492,34 +490,33 @@ BookResource BookResource::picture(const QString& path)
     return checkedPicture(path, scratch);
 }
 
-QHash<QString, BookResource> BookResource::pictures(QStringList paths, QThreadPool* pool, const Checked& checked)
+QHash<QString, BookResource> BookResource::pictures(QStringList paths, WorkerPool* pool, const Checked& checked)
 {
     paths.removeDuplicates();
     std::vector<BookResource> verdicts(size_t(paths.size()));
+    if (!pool)
+        pool = &WorkerPool::current();
     // What the checks' decoders hold at once is bounded by PictureLimit,
-    // each check taking its room once its header tells how much.
-    QSemaphore finished;
-    QThreadPool own_pool;
-    if (!pool) {
-        own_pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
-        pool = &own_pool;
-    }
+    // each check taking its room once its header tells how much. The
+    // calling thread's blocks go with the call; a pool thread's are kept
+    // while it lives (the run's pool ends with the run).
+    const std::thread::id caller = std::this_thread::get_id();
+    ScratchBlock caller_file;
+    PictureScratch caller_scratch(caller_file);
     // Ahead of whatever the pool holds queued.
     const int priority = 1;
-    for (int i = 0; i < paths.size(); ++i) {
-        const QString path = paths.at(i);
-        BookResource* slot = &verdicts[size_t(i)];
-        pool->start(QRunnable::create([path, slot, &finished, &checked]() {
-            // Kept while the thread lives: the pool's threads end with it,
-            // and their blocks with them.
+    pool->forEach(paths.size(), [&](int i) {
+        const QString& path = paths.at(i);
+        BookResource& slot = verdicts[size_t(i)];
+        if (std::this_thread::get_id() == caller) {
+            slot = checkedPicture(path, caller_scratch);
+        } else {
             thread_local PictureScratch scratch(ScratchBlock::fileBytes());
-            *slot = checkedPicture(path, scratch);
-            if (checked)
-                checked(path, *slot);
-            finished.release();
-        }), priority);
-    }
-    finished.acquire(paths.size());
+            slot = checkedPicture(path, scratch);
+        }
+        if (checked)
+            checked(path, slot);
+    }, priority);
 
     QHash<QString, BookResource> by_path;
     for (int i = 0; i < paths.size(); ++i)

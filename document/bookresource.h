@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class QThreadPool;
+class WorkerPool;
 
 // Whether a file can go into a book, and as what. Every road that carries a
 // file into a book asks here: picture rows and the pictures of PDF and blank
@@ -79,11 +79,12 @@ public:
     // the reason, never to the output.
     static BookResource picture(const QString& path);
     // Many pictures checked at once on worker threads: for each path, what
-    // picture() says of it. The checks run on the pool given, ahead of what
-    // it holds queued, or on a pool of their own; each verdict is handed to
-    // checked, on the thread that made it, as soon as it is known.
+    // picture() says of it. The checks run on the pool given (else the
+    // current one) and the calling thread, ahead of what the pool holds
+    // queued; each verdict is handed to checked, on the thread that made it,
+    // as soon as it is known.
     using Checked = std::function<void(const QString& path, const BookResource& verdict)>;
-    static QHash<QString, BookResource> pictures(QStringList paths, QThreadPool* pool = nullptr,
+    static QHash<QString, BookResource> pictures(QStringList paths, WorkerPool* pool = nullptr,
                                                  const Checked& checked = Checked());
 
     // Audio or video: the kind its name gives (Audio, Video or None).

@@ -3,11 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QRunnable>
-#include <QThread>
 
 #include <atomic>
 #include <functional>
+#include <new>
 
 #include <libdeflate.h>
 
@@ -66,15 +65,18 @@ void prepareEntry(const QString& path, bool compressed_kind, ArchiveEntries::Def
     if (!source.open(QIODevice::ReadOnly))
         return;
     const qint64 length = source.size();
+    // A block refused (running short of memory) ends the run, not the entry.
     char* input = reinterpret_cast<char*>(ScratchBlock::fileBytes().take(quint64(qMax<qint64>(length, 1))));
-    if (!input || source.read(input, length) != length)
+    if (!input)
+        throw std::bad_alloc();
+    if (source.read(input, length) != length)
         return;
     out.size = length;
     out.crc = libdeflate_crc32(0, input, size_t(length));
     out.level = compressed_kind ? kCompressedKindLevel : kTextLevel;
     libdeflate_compressor* compressor = compressorFor(out.level);
     if (!compressor)
-        return;
+        throw std::bad_alloc();
     const size_t bound = libdeflate_deflate_compress_bound(compressor, size_t(length));
     char* room = place ? place(bound) : nullptr;
     QByteArray own;
@@ -122,7 +124,7 @@ void prepareEntry(const QString& path, bool compressed_kind, ArchiveEntries::Def
 
 ArchiveEntries::Deflated ArchiveEntries::Job::wait()
 {
-    done.wait();
+    done.get();
     Deflated entry = std::move(*result);
     result.reset();
     return entry;
@@ -178,19 +180,18 @@ private:
     std::atomic<size_t> used{0};
 };
 
-ArchiveEntries::ArchiveEntries()
+ArchiveEntries::ArchiveEntries(WorkerPool& pool)
     // The budget's files, and what deflate may add to them.
-    : held(new HeldRegion(size_t(kAheadBudget + kAheadBudget / 64 + 1024 * 1024)))
+    : held(new HeldRegion(size_t(kAheadBudget + kAheadBudget / 64 + 1024 * 1024))), pool(pool)
 {
-    // One core is left to the thread that makes the pages and writes the
-    // archive, which is slowed most when it waits for a core.
-    pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount() - 1));
 }
 
 ArchiveEntries::~ArchiveEntries()
 {
-    // Jobs nobody took (a run that failed) read their files and end.
-    pool.waitForDone();
+    // Jobs nobody took (a run that failed) read their files and end before
+    // the region they write in goes.
+    for (const std::shared_future<void>& started : ahead_started)
+        started.wait();
 }
 
 bool ArchiveEntries::compressedKind(const QString& name)
@@ -220,7 +221,7 @@ ArchiveEntries::Job ArchiveEntries::submit(const QString& path, bool compressed_
     auto task = std::make_shared<std::packaged_task<void()>>(
         [path, compressed_kind, out = job.result, place]() { prepareEntry(path, compressed_kind, *out, place); });
     job.done = task->get_future().share();
-    pool.start(QRunnable::create([task]() { (*task)(); }), ahead_of_writer ? kAheadPriority : kWriterPriority);
+    pool.start([task]() { (*task)(); }, ahead_of_writer ? kAheadPriority : kWriterPriority);
     return job;
 }
 
@@ -237,7 +238,9 @@ void ArchiveEntries::startAhead(const QString& path, bool compressed_kind)
     started.compressed_kind = compressed_kind;
     started.size = info.size();
     started.modified = info.lastModified();
+    ahead_started.reserve(ahead_started.size() + 1);
     started.job = submit(key, compressed_kind, true);
+    ahead_started.push_back(started.job.done);
     ahead_bytes += started.size;
     ahead.insert(key, started);
 }

@@ -6,10 +6,12 @@
 #include <QHash>
 #include <QMutex>
 #include <QString>
-#include <QThreadPool>
 
 #include <future>
 #include <memory>
+#include <vector>
+
+#include "document/workerpool.h"
 
 // The book's entries, read and deflated on worker threads before the archive
 // writes them. A source file that goes into the book unchanged (a picture
@@ -30,7 +32,8 @@ public:
         int level = 0;
     };
 
-    // One entry being made: wait() blocks until it is whole and hands it over.
+    // One entry being made: wait() blocks until it is whole and hands it
+    // over; what making it threw (running short of memory) is thrown there.
     class Job
     {
     public:
@@ -43,14 +46,15 @@ public:
         std::shared_future<void> done;
     };
 
-    ArchiveEntries();
-    ~ArchiveEntries();  // waits for every job still running
+    // The entries are made on pool, which outlives them.
+    explicit ArchiveEntries(WorkerPool& pool = WorkerPool::current());
+    ~ArchiveEntries();  // waits for every job started ahead
     ArchiveEntries(const ArchiveEntries&) = delete;
     ArchiveEntries& operator=(const ArchiveEntries&) = delete;
 
     // The threads the entries are made on; other work of the run may share
     // them, the entries' jobs going after what is queued already.
-    QThreadPool* threadPool() { return &pool; }
+    WorkerPool* threadPool() { return &pool; }
 
     // Kinds that are compressed already (pictures, compressed audio and
     // video), by the entry's name: stored unless deflate makes them smaller.
@@ -79,10 +83,11 @@ private:
     class HeldRegion;
     Job submit(const QString& path, bool compressed_kind, bool ahead_of_writer);
 
-    std::unique_ptr<HeldRegion> held;  // before the pool: its jobs write here
-    QThreadPool pool;
+    std::unique_ptr<HeldRegion> held;  // the jobs started ahead write here
+    WorkerPool& pool;
     QMutex ahead_lock;
     QHash<QString, Ahead> ahead;  // by canonical path
+    std::vector<std::shared_future<void>> ahead_started;  // every one, taken or not: they write in held
     qint64 ahead_bytes = 0;
 };
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
+#include <zip.h>
 
 namespace {
 
@@ -121,6 +123,16 @@ std::vector<PackEntry> planEntries(const QStringList& entries, const QString& ou
     return list;
 }
 
+// An entry the library could not open for want of memory (its deflate
+// state, its header) ends the run as any other block refused.
+bool entryOpened(const QuaZipFile& zip_file, bool opened)
+{
+    const int error = zip_file.getZipError();
+    if (!opened && (error == Z_MEM_ERROR || error == ZIP_INTERNALERROR))
+        throw std::bad_alloc();
+    return opened;
+}
+
 bool closeEntry(QuaZipFile& zip_file)
 {
     zip_file.close();
@@ -131,7 +143,8 @@ bool writeFolderEntry(QuaZip& zip, const PackEntry& entry)
 {
     QuaZipFile zip_file(&zip);
     const QuaZipNewInfo info(entry.name, entry.info_path);
-    return zip_file.open(QIODevice::WriteOnly, info, nullptr, 0, 0, 0, false, -15, 8, 0) && closeEntry(zip_file);
+    return entryOpened(zip_file, zip_file.open(QIODevice::WriteOnly, info, nullptr, 0, 0, 0, false, -15, 8, 0))
+        && closeEntry(zip_file);
 }
 
 // An entry deflated (or found incompressible) on the pool.
@@ -144,8 +157,9 @@ bool writeDeflatedEntry(QuaZip& zip, PackEntry& entry)
     QuaZipNewInfo info(entry.name, entry.info_path);
     info.uncompressedSize = deflated.size;
     // Written raw: the checksum is known already, whether deflated or stored.
-    if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, deflated.crc, deflated.stored ? 0 : Z_DEFLATED,
-                       deflated.stored ? 0 : deflated.level, true, -15, 8, 0))
+    if (!entryOpened(zip_file, zip_file.open(QIODevice::WriteOnly, info, nullptr, deflated.crc,
+                                             deflated.stored ? 0 : Z_DEFLATED, deflated.stored ? 0 : deflated.level,
+                                             true, -15, 8, 0)))
         return false;
     const bool written = zip_file.write(deflated.data) == deflated.data.size();
     return closeEntry(zip_file) && written;
@@ -160,8 +174,8 @@ bool writeStreamedEntry(QuaZip& zip, const PackEntry& entry, const PackFailure& 
         return failed(&source);
     QuaZipFile zip_file(&zip);
     const QuaZipNewInfo info(entry.name, entry.info_path);
-    if (!zip_file.open(QIODevice::WriteOnly, info, nullptr, 0, entry.stored ? 0 : Z_DEFLATED,
-                       entry.stored ? 0 : Z_DEFAULT_COMPRESSION, false, -15, 8, 0))
+    if (!entryOpened(zip_file, zip_file.open(QIODevice::WriteOnly, info, nullptr, 0, entry.stored ? 0 : Z_DEFLATED,
+                                             entry.stored ? 0 : Z_DEFAULT_COMPRESSION, false, -15, 8, 0)))
         return false;
     bool written = true;
     QByteArray buffer(kCopyChunk, Qt::Uninitialized);
@@ -245,7 +259,14 @@ QString EpubMakerThread::packPartFile(const QString& output_file, QString& failu
     const QString part_path = reservePartFile(output_file, &failure);
     if (part_path.isEmpty())
         return QString();
-    if (!packEpub(part_path, entries, failure)) {
+    bool packed = false;
+    try {
+        packed = packEpub(part_path, entries, failure);
+    } catch (...) {
+        removePartFile(part_path);  // running short of memory: nothing is left
+        throw;
+    }
+    if (!packed) {
         removePartFile(part_path);
         return QString();
     }

@@ -8,8 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QThread>
-#include <QThreadPool>
+#include <QVector>
 
 #include <memory>
 
@@ -17,6 +16,7 @@
 
 #include "document/tools.h"
 #include "document/urlrules.h"
+#include "document/workerpool.h"
 #include "epub/pagereferences.h"
 #include "epub/stylesheetreading.h"
 #include "platform/qdomdocumentcompat.h"
@@ -157,34 +157,29 @@ void EpubMakerThread::updateBookmarkLink()
     // Which pages the full pass must parse: a page without a link is seen
     // from its bytes, here; one with links is judged from its text, on every
     // core. Most books have few or none, and a book of pictures has no page
-    // with a link, so no thread is started for it while its pictures are
-    // still deflated.
+    // with a link, so nothing is queued behind its pictures still deflated.
     // The same read gives the files each page refers to, checked once the
     // book is whole (checkBookReferences).
     std::vector<char> needs_pass(size_t(names.size()), 0);
     std::vector<QStringList> references(size_t(names.size()));
     {
-        const QHash<QString, QString>& bases = run.base2xhtml_hash;
-        std::unique_ptr<QThreadPool> pool;
+        QVector<int> with_links;
         for (int i = 0; i < names.size(); ++i) {
-            const QString path = QStringLiteral("%1/xhtml/%2").arg(run.item_folder, names.at(i));
-            QFile page(path);
+            QFile page(QStringLiteral("%1/xhtml/%2").arg(run.item_folder, names.at(i)));
             if (!page.open(QIODevice::ReadOnly))
                 continue;
             const QByteArray bytes = page.readAll();
             page.close();
             references[size_t(i)] = PageReferences::scan(bytes);
-            if (!pageHasLinks(bytes))
-                continue;
-            if (!pool) {
-                pool.reset(new QThreadPool);
-                pool->setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
-            }
-            char* slot = &needs_pass[size_t(i)];
-            pool->start(QRunnable::create([path, slot, &bases]() { *slot = pageNeedsLinkPass(path, bases); }));
+            if (pageHasLinks(bytes))
+                with_links.append(i);
         }
-        if (pool)
-            pool->waitForDone();
+        const QHash<QString, QString>& bases = run.base2xhtml_hash;
+        WorkerPool::current().forEach(with_links.size(), [&](int k) {
+            const int i = with_links.at(k);
+            const QString path = QStringLiteral("%1/xhtml/%2").arg(run.item_folder, names.at(i));
+            needs_pass[size_t(i)] = pageNeedsLinkPass(path, bases);
+        });
     }
     for (int i = 0; i < names.size(); ++i) {
         if (!needs_pass[size_t(i)])

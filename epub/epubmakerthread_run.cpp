@@ -15,6 +15,7 @@
 #include "document/documentreader.h"
 #include "document/supportfiletype.h"
 #include "document/tools.h"
+#include "document/workerpool.h"
 #include "job/bookinputs.h"
 #include "job/documentlistmodel.h"
 
@@ -155,7 +156,15 @@ void EpubMakerThread::makeStart(const DocumentListModel* target_list, const QStr
     making_error_message.clear();
     book_written = false;
     failed_rows.clear();
-    const bool made = makeBook(target_list, output_file);
+    bool made = false;
+    try {
+        made = makeBook(target_list, output_file);
+    } catch (const std::bad_alloc&) {
+        // Past the rows (the book's own files, the archive): what the run
+        // made is gone with its working folder, and no book is made.
+        report(Document::ReportLevel::Error, tr("Not enough memory to make the book: it needs more memory than "
+                                                "the program may take; no book is made"));
+    }
     // The last step's repeats are told before the run's end.
     tellRepeats();
     emit makeFinished(made);
@@ -177,13 +186,17 @@ bool EpubMakerThread::makeBook(const DocumentListModel* target_list, const QStri
     run = RunState();
     // The book takes the path only while it holds what it holds now.
     run.output_place = OutputPlace::look(output_file);
-    run.archive_entries = std::make_shared<ArchiveEntries>();
     run.content_source_paths = BookInputs::rowFiles(target_list);
     Tools::uuidClear();
 
     reportProgress(0, n, tr("Making temporary folder..."));
     QTemporaryDir run_dir;
     run.work_dir = &run_dir;
+    // The run's threads start before it takes its memory; they end before
+    // the working folder goes, with every file they still write.
+    WorkerPool pool;
+    pool.prepare();
+    const WorkerPool::Scope pool_scope(pool);
     // Whichever way the run ends, the working folder goes with run_dir and
     // nothing may point at it afterwards.
     struct RunEnd {
@@ -195,6 +208,7 @@ bool EpubMakerThread::makeBook(const DocumentListModel* target_list, const QStri
             worker->run.archive_entries.reset();
         }
     } run_end{this};
+    run.archive_entries = std::make_shared<ArchiveEntries>(pool);
 
     const int folder_result = makeTempOutputFolder();
     if (folder_result != 0) {
@@ -385,7 +399,14 @@ bool EpubMakerThread::finishBook(const DocumentListModel* target_list, const QSt
     // replaces the one there.
     QString check_message;
     reportProgress(base + 8, row_count, tr("Checking file format..."));
-    if (!checkEpubFormat(part_path, check_message, output_file)) {
+    bool checked = false;
+    try {
+        checked = checkEpubFormat(part_path, check_message, output_file);
+    } catch (...) {
+        removePartFile(part_path);  // running short of memory: nothing is left
+        throw;
+    }
+    if (!checked) {
         removePartFile(part_path);
         reportSummary(tr("Problems have been detected... %1").arg(check_message));
         reportSummary(tr("The book did not pass the check and was not written : %1")

@@ -15,9 +15,9 @@ namespace {
 
 const QHash<QString, QString>* entities = nullptr;
 
-void checkBalanced(const MdSpanList& items)
+void checkBalanced(const MdSpanList& items, bool bounded)
 {
-    const QString problem = spanBalanceProblem(items);
+    const QString problem = spanBalanceProblem(items, bounded ? MdSpanParser::maxMarkDepth : 0);
     if (!problem.isEmpty())
         FuzzSupport::fail(qPrintable(problem), __FILE__, __LINE__);
 }
@@ -40,15 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QHash<QString, MdSpanItem> references;
     MdSpanParser parser(format, *entities, references, input.replace_references);
     parser.setDecodeCharacterReferences(input.decode_references);
+    parser.setBoundMarkDepth(input.bound_marks);
     MdSpanList items;
     const int last = parser.parseMdSpan(text, items);
     FUZZ_CHECK(last >= -1 && last <= text.size());
-    checkBalanced(items);
+    checkBalanced(items, input.bound_marks);
 
     // A second text with the definitions of the first one known.
     MdSpanParser again(format, *entities, references, true);
+    again.setBoundMarkDepth(input.bound_marks);
     MdSpanList more;
     again.parseMdSpan(text, more);
-    checkBalanced(more);
+    checkBalanced(more, input.bound_marks);
     return 0;
 }

@@ -53,6 +53,7 @@ MdSpanInput mdSpanInput(QByteArray data)
     input.decode_references = (bits >> count) & 1;
     input.replace_references = (bits >> (count + 1)) & 1;
     const bool utf16 = (bits >> (count + 2)) & 1;
+    input.bound_marks = (bits >> (count + 3)) & 1;
     input.text = utf16 ? QString::fromUtf16(reinterpret_cast<const char16_t*>(data.constData()), data.size() / 2)
                        : QString::fromUtf8(data);
     return input;

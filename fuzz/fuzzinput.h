@@ -29,11 +29,13 @@ TextInput textInput(QByteArray data);
 
 // The Markdown span parser: three switch bytes (its 18 switches, then
 // whether character references are decoded, whether references are
-// replaced, and whether the text is UTF-16), then the text.
+// replaced, whether the text is UTF-16, and whether marks nest within the
+// bound of a Markdown file), then the text.
 struct MdSpanInput {
     ReadingMarkdownFormat format;
     bool decode_references = false;
     bool replace_references = false;
+    bool bound_marks = false;
     QString text;
 };
 MdSpanInput mdSpanInput(QByteArray data);

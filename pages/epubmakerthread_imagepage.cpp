@@ -9,8 +9,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QScopedPointer>
-#include <QThread>
-#include <QThreadPool>
 
 #include <deque>
 #include <future>
@@ -20,6 +18,7 @@
 #include "document/pagesides.h"
 #include "document/picturelimit.h"
 #include "document/tools.h"
+#include "document/workerpool.h"
 #include "job/bookconvertinfo.h"
 #include "pages/pdf2imageconverter.h"
 
@@ -300,17 +299,28 @@ bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
     int sided = 0;
 
     // QtPdf draws one page at a time here; painting on the white canvas and
-    // JPEG encoding go to a pool, and each picture is written straight into
-    // the book. A bounded window of pages in flight keeps memory flat.
-    QThreadPool pool;
-    pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+    // JPEG encoding go to the run's pool, and each picture is written
+    // straight into the book. A bounded window of pages in flight keeps
+    // memory flat.
+    WorkerPool& pool = WorkerPool::current();
     // About 10 MB a page at the default size: the window, not the core count, bounds memory.
-    const int window = qBound(2, pool.maxThreadCount() * 2, 16);
+    const int window = qBound(2, (pool.width() + 1) * 2, 16);
     struct Placed {
         QString target;
         std::future<bool> written;
     };
     std::deque<Placed> in_flight;
+    // Left early (running short of memory), no picture is still being written.
+    struct Settled {
+        std::deque<Placed>& placed;
+        ~Settled()
+        {
+            for (const Placed& one : placed) {
+                if (one.written.valid())
+                    one.written.wait();
+            }
+        }
+    } settled{in_flight};
     QStringList failed;
     auto settle = [&in_flight, &failed](int keep) {
         while (int(in_flight.size()) > keep) {
@@ -350,7 +360,7 @@ bool EpubMakerThread::makeImagePageFromPdf(const DocumentItem& item)
                     && file.write(bytes) == bytes.size() && file.flush();
             });
             in_flight.push_back(Placed{target, task->get_future()});
-            pool.start(QRunnable::create([task]() { (*task)(); }));
+            pool.start([task]() { (*task)(); });
             return name;
         };
         const QString page_file =

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <deque>
@@ -16,6 +15,7 @@
 #include "document/documentreader.h"
 #include "document/paragraphitem.h"
 #include "document/supportfiletype.h"
+#include "document/workerpool.h"
 #include "drawing/drawing2imageconverter.h"
 #include "job/documentitem.h"
 #include "reader/markdownreader.h"
@@ -222,12 +222,18 @@ struct EpubMakerThread::TextPageState : EpubMakerThread::BlockWriting {
     // holds the written ones), yet a picture inside it stays among its words.
     int manuscript_links_open = 0;
 
-    // Finished pages are serialised and written on a pool while the next is
-    // built; the builder never touches a page again once it is handed over.
-    // All are on disk when the document ends. The pool goes first, waiting
-    // for what it still writes.
+    // Finished pages are serialised and written on the run's pool while the
+    // next is built; the builder never touches a page again once it is
+    // handed over. All are on disk when the document ends, and when it ends
+    // early (running short of memory) none is still being written.
     std::deque<std::pair<QString, std::future<bool>>> pages_in_flight;
-    QThreadPool writers;
+    ~TextPageState()
+    {
+        for (const auto& in_flight : pages_in_flight) {
+            if (in_flight.second.valid())
+                in_flight.second.wait();
+        }
+    }
 };
 
 void EpubMakerThread::makeTextPageFromReader(const DocumentItem& item, DocumentReader* reader)
@@ -307,7 +313,7 @@ void EpubMakerThread::writeTextPage(TextPageState& page)
         return written;
     });
     page.pages_in_flight.emplace_back(path, task->get_future());
-    page.writers.start(QRunnable::create([task]() { (*task)(); }));
+    WorkerPool::current().start([task]() { (*task)(); });
 }
 
 QVector<EpubMakerThread::FoldedBlocks> EpubMakerThread::pageFolds(const TextPageState& page)

@@ -1,8 +1,6 @@
 #include "htmlreader.h"
 
 #include <QFile>
-#include <QThread>
-#include <QThreadPool>
 #include <QVector>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <functional>
 
 #include "document/markupscanner.h"
+#include "document/workerpool.h"
 #include "platform/qdomdocumentcompat.h"
 
 QT_WARNING_PUSH
@@ -292,15 +291,10 @@ bool HtmlReader::Private::load(const QByteArray& data)
     if (to_check.size() == 1) {
         all_well_formed = wellFormed(chunkDocument(to_check.first()));
     } else if (!to_check.isEmpty()) {
-        QThreadPool pool;
-        pool.setMaxThreadCount(qMax(1, qMin(to_check.size(), QThread::idealThreadCount())));
-        for (int k : qAsConst(to_check)) {
-            pool.start(QRunnable::create([this, k, &all_well_formed]() {
-                if (all_well_formed && !wellFormed(chunkDocument(k)))
-                    all_well_formed = false;
-            }));
-        }
-        pool.waitForDone();
+        WorkerPool::current().forEach(to_check.size(), [this, &to_check, &all_well_formed](int i) {
+            if (all_well_formed && !wellFormed(chunkDocument(to_check.at(i))))
+                all_well_formed = false;
+        });
     }
     if (!all_well_formed) {
         // Let the whole document tell what is wrong with it.

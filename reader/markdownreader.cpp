@@ -6,10 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSemaphore>
 #include <QSet>
-#include <QThread>
-#include <QThreadPool>
 #include <QVector>
 #include <QtGlobal>
 
@@ -17,6 +14,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include <md4c-html.h>
@@ -26,6 +24,7 @@
 #include "document/supportfiletype.h"
 #include "document/textcleaner.h"
 #include "document/urlrules.h"
+#include "document/workerpool.h"
 #include "reader/htmlreader.h"
 #include "reader/mdentitytable.h"
 #include "reader/mdspanparser.h"
@@ -513,8 +512,14 @@ public:
     QStringList markdown_nesting;
     int pictures_marked = 0;  // pictures md4c's output gave their line
     // The span parses of the text lines of the body (or run) being read,
-    // made on every core when it is read; updateNodeSpan takes them from here.
-    QHash<QString, MdSpanList> span_cache;
+    // made on every core when it is read; updateNodeSpan takes them from here,
+    // a copy while the line is still to come again.
+    struct CachedSpans
+    {
+        MdSpanList items;
+        int uses = 1;  // the times the body holds the line
+    };
+    QHash<QString, CachedSpans> span_cache;
 };
 
 bool MarkdownReader::Private::setContent(const QString& path)
@@ -552,8 +557,12 @@ bool MarkdownReader::Private::setContent(const QString& path)
     buffer.unvouched = &unvouched_ranges;
     const int result = md_html(source.constData(), MD_SIZE(n), processOutput, &buffer, MD_DIALECT_GITHUB,
                                kRenderFlags);
+    // md4c fails only when a block it asks for is refused: the run ends as
+    // on any other.
+    if (result != 0)
+        throw std::bad_alloc();
     membuf_append(buffer, kHtmlTail, sizeof(kHtmlTail) - 1);
-    if (result != 0 || buffer.failed)
+    if (buffer.failed)
         return false;
     QByteArray html = std::move(buffer.data);
     // The room left over goes back before the page is read.
@@ -808,6 +817,7 @@ void MarkdownReader::Private::prepareSpans(const QDomElement& body)
         bool bounded;
     };
     std::vector<Job> jobs;
+    bool repeated = false;  // a line the body holds more than once
     qint64 characters = 0;
     const qint64 kMostCharacters = 8 * 1024 * 1024;  // a body read whole is not held twice
     QVector<QDomNode> stack;
@@ -818,10 +828,16 @@ void MarkdownReader::Private::prepareSpans(const QDomElement& body)
             QString data;
             if (spanText(child, data)) {
                 for (const QString& line : data.split(QLatin1Char('\n'))) {
-                    if ((format.keep_whitespace && isPlainSpanText(line)) || span_cache.contains(line))
+                    if (format.keep_whitespace && isPlainSpanText(line))
                         continue;
-                    const auto entry = span_cache.insert(line, MdSpanList());
-                    jobs.push_back(Job { &entry.key(), &entry.value(), false, false });
+                    const auto known = span_cache.find(line);
+                    if (known != span_cache.end()) {
+                        ++known->uses;
+                        repeated = true;
+                        continue;
+                    }
+                    const auto entry = span_cache.insert(line, CachedSpans());
+                    jobs.push_back(Job { &entry.key(), &entry.value().items, false, false });
                     characters += line.size();
                 }
             } else if (holdsSpanText(child)) {
@@ -829,36 +845,28 @@ void MarkdownReader::Private::prepareSpans(const QDomElement& body)
             }
         }
     }
-    if (jobs.size() < 2) {
+    if (jobs.empty() || (jobs.size() < 2 && !repeated)) {
         span_cache.clear();
         return;
     }
 
-    // The pool's threads outlive the body, so a chapter read in many runs
-    // does not start threads for each.
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const int workers = qMax(1, pool->maxThreadCount());
+    // The run's threads outlive the body, so a chapter read in many runs
+    // does not start threads for each; this thread parses too.
+    WorkerPool& pool = WorkerPool::current();
     const int count = int(jobs.size());
-    const int batch = qMax(1, count / (4 * workers));
-    QSemaphore done;
-    int tasks = 0;
-    for (int from = 0; from < count; from += batch, ++tasks) {
-        const int to = qMin(count, from + batch);
-        pool->start(QRunnable::create([this, &jobs, &done, from, to]() {
-            for (int k = from; k < to; ++k) {
-                Job& job = jobs[size_t(k)];
-                QHash<QString, MdSpanItem> found;
-                MdSpanParser parser(format, entity_table, found, false);
-                parser.setDecodeCharacterReferences(false);
-                parser.setBoundMarkDepth(true);
-                parser.parseMdSpan(*job.line, *job.spans);
-                job.cacheable = found.isEmpty();
-                job.bounded = parser.markDepthBounded();
-            }
-            done.release();
-        }));
-    }
-    done.acquire(tasks);
+    const int batch = qMax(1, count / (4 * pool.width()));
+    pool.forEach((count + batch - 1) / batch, [this, &jobs, batch, count](int task) {
+        for (int k = task * batch; k < qMin(count, (task + 1) * batch); ++k) {
+            Job& job = jobs[size_t(k)];
+            QHash<QString, MdSpanItem> found;
+            MdSpanParser parser(format, entity_table, found, false);
+            parser.setDecodeCharacterReferences(false);
+            parser.setBoundMarkDepth(true);
+            parser.parseMdSpan(*job.line, *job.spans);
+            job.cacheable = found.isEmpty();
+            job.bounded = parser.markDepthBounded();
+        }
+    });
     // A line that defines a reference is parsed again in its turn, which
     // records the definition.
     for (const Job& job : jobs) {
@@ -869,14 +877,17 @@ void MarkdownReader::Private::prepareSpans(const QDomElement& body)
     }
 }
 
-// A cached parse is taken from the cache, so its items are held once; a
-// line met again is parsed again.
+// A cached parse is copied while its line is still to come again, and
+// taken from the cache at the line's last use, so a line held once has its
+// items held once, and a line the body repeats is parsed once.
 MdSpanList MarkdownReader::Private::lineSpans(const QString& line)
 {
     if (!replace_reference_link) {
         const auto cached = span_cache.find(line);
         if (cached != span_cache.end()) {
-            MdSpanList items = std::move(*cached);
+            if (--cached->uses > 0)
+                return cached->items;
+            MdSpanList items = std::move(cached->items);
             span_cache.erase(cached);
             return items;
         }

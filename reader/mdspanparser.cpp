@@ -205,9 +205,15 @@ int MdSpanParser::parseMdSpan(const QString& text, MdSpanList& items)
     m_budget = 32 * qint64(text.size()) + 65536;
     m_exhausted = false;
     m_depth_bounded = false;
+    m_deepest = 0;
+    m_refused.clear();
     const qint64 before = MdWork::steps;
     const int last = parseSpan(text, 0, items, QChar(0), false, 0, 0, nullptr);
+    if (m_bound_marks && m_deepest > maxMarkDepth)
+        keepDeepMarksAsText(items, text);
+    m_depth_bounded = m_depth_bounded || !m_refused.isEmpty();
     m_counted = MdWork::steps - before;
+    MdWork::parse_steps += m_counted;
     return last;
 }
 
@@ -395,4 +401,75 @@ void MdSpanParser::refactorNewLine(MdSpanList& items) const
     // The list gives up its front at no cost to the rest.
     for (int k = 0; k < leading; ++k)
         items.takeFirst();
+}
+
+namespace {
+
+// The characters a mark's marker stands for, or a null text for a construct
+// that is more than its marks.
+QString markCharacters(const MdSpanItem& item, const QString& text)
+{
+    switch (base(item.kind)) {
+    case TateChuYoko: return QStringLiteral("^");
+    case EmphasisDot: return QStringLiteral("+");
+    case EmphasisSesame: return QStringLiteral("++");
+    case StrongAsterisk: return QStringLiteral("**");
+    case EmphasisAsterisk: return QStringLiteral("*");
+    case StrongUnderscore: return QStringLiteral("__");
+    case EmphasisUnderscore: return QStringLiteral("_");
+    case EmphasisDotAngle:
+        return isClosing(item.kind) ? QStringLiteral("\u300B\u300B") : QStringLiteral("\u300A\u300A");
+    case Strikethrough: {
+        // One or two tildes, the run it was written with.
+        int length = 0;
+        while (length < 2 && item.position + length < text.size()
+               && text.at(item.position + length) == QLatin1Char('~'))
+            ++length;
+        return QString(qMax(length, 1), QLatin1Char('~'));
+    }
+    default: return QString();
+    }
+}
+
+}
+
+// Marks deeper than the bound become the text they were written as, opener
+// and closer alike, so every other mark keeps the closer it was written
+// with. The items nest as the elements will (the passes before have split
+// runs of three and given link texts and groups their place), so a count
+// of the markers open tells each one's depth. The list is built anew in one
+// walk; a mark made text joins the text beside it.
+void MdSpanParser::keepDeepMarksAsText(MdSpanList& items, const QString& text)
+{
+    const auto plain = [](const MdSpanItem& item) {
+        return item.kind == Text && item.ruby_form == 0 && item.reading.isEmpty();
+    };
+    MdSpanList kept;
+    kept.reserve(items.size());
+    int depth = 0;
+    const int n = items.size();
+    for (int k = 0; k < n; ++k) {
+        MdSpanItem item = items.takeFirst();
+        const quint64 kind = base(item.kind);
+        if (item.kind != Text && kind != ParagraphBreak && kind != LineBreak && kind != LinkDefinition) {
+            const bool closing = isClosing(item.kind);
+            if (!closing)
+                ++depth;
+            const QString written = depth > maxMarkDepth ? markCharacters(item, text) : QString();
+            if (closing)
+                --depth;
+            if (!written.isNull()) {
+                m_depth_bounded = true;
+                item = MdSpanItem();
+                item.text = written;
+            }
+        }
+        if (plain(item) && !kept.isEmpty() && plain(kept.last())) {
+            MdWork::count(item.text.size());
+            kept.last().text.append(item.text);
+        } else {
+            kept.append(item);
+        }
+    }
+    items = std::move(kept);
 }

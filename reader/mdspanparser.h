@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVector>
 
 #include "reader/mdautolinkdata.h"
 #include "reader/mdlinkdata.h"
@@ -33,9 +34,10 @@ public:
     // Nested link texts and parenthesis groups deeper than this stay text.
     static const int maxNestingDepth = 32;
     // With a bound on marks (the Markdown file's, whose marks become nested
-    // elements), a mark opens only while fewer than this many are open
-    // around it, link texts and the marks outside them counted; a deeper
-    // one stays text as written.
+    // elements), no more than this many nest: the marks pair as they would
+    // without it, and those deeper stay text as written, opener and closer
+    // alike; a ruby, link or code span opens only while fewer than this many
+    // marks are open around it, link texts and the marks outside them counted.
     static const int maxMarkDepth = maxNestingDepth;
 
     MdSpanParser(const ReadingMarkdownFormat& format, const QHash<QString, QString>& entity_table,
@@ -59,7 +61,9 @@ public:
     // Whether the last parseMdSpan rescanned so much that no mark opened
     // any more after a point (what was open then stayed text).
     bool spentAllowance() const { return m_exhausted; }
-    // Whether the mark bound kept a mark of the last parseMdSpan as text.
+    // Whether the mark bound kept a mark of the last parseMdSpan as text
+    // (one that opened and closed, or a ruby, link or code span that had no
+    // room); marks that never close open nothing and are not counted.
     bool markDepthBounded() const { return m_depth_bounded; }
 
     // The reference at text[i] ("&"): length 0 when there is none; otherwise
@@ -99,6 +103,7 @@ private:
     void appendFlattened(MdSpanList& from, MdSpanList& to);
     void extractReferenceLinkDefinition(MdSpanList& items);
     void refactorNewLine(MdSpanList& items) const;
+    void keepDeepMarksAsText(MdSpanList& items, const QString& text);
     void appendText(QString& text, QChar c, bool& hard_break, quint64 kind_before) const;
     bool switchesOpen(quint64 kind) const;
 
@@ -113,6 +118,8 @@ private:
     qint64 m_budget = 0;
     bool m_exhausted = false;
     bool m_depth_bounded = false;
+    int m_deepest = 0;        // the most marks the scan held open at once
+    QVector<int> m_refused;   // where the bound kept a ruby, link or code span as text, in order
 };
 
 #endif // MDSPANPARSER_H

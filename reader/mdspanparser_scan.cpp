@@ -294,7 +294,7 @@ private:
     bool containPrecendOpenTagStack(quint64 wanted) const;
     bool compositeTagStackCheck(quint64 b, quint64 c) const;
     int lastLinkOpener() const;
-    bool roomForMark(int marks = 1) const;
+    bool roomForConstruct(int i) const;
     int rollback();
 
     // One character, construct by construct.
@@ -452,6 +452,7 @@ int MdSpanParser::SpanScan::openMarker(quint64 kind, int position, int length, i
     entry.run = run;
     entry.both_flanking = both;
     s.stack.push(entry);
+    parser.m_deepest = qMax(parser.m_deepest, marks_outside + s.stack.marks());
     return index;
 }
 
@@ -518,13 +519,14 @@ bool MdSpanParser::SpanScan::compositeTagStackCheck(quint64 b, quint64 c) const
     return (upper == b && lower == c) || (upper == c && lower == b);
 }
 
-// Whether one more mark may open here; when the bound says no, the parse
-// remembers that a mark stayed text for it.
-bool MdSpanParser::SpanScan::roomForMark(int marks) const
+// Whether a ruby, link or code span may open at i: these stay text as
+// written when the marks around them fill the bound, where they stand. The
+// refusal is remembered until a rollback scans its place again.
+bool MdSpanParser::SpanScan::roomForConstruct(int i) const
 {
-    if (!parser.m_bound_marks || marks_outside + s.stack.marks() + marks <= maxMarkDepth)
+    if (!parser.m_bound_marks || marks_outside + s.stack.marks() < maxMarkDepth)
         return true;
-    parser.m_depth_bounded = true;
+    parser.m_refused.append(i);
     return false;
 }
 
@@ -551,6 +553,9 @@ int MdSpanParser::SpanScan::rollback()
     }
     s.triedAt(target.position) |= opener_kind;
     s.stack.resize(target_index);
+    // What the bound refused after the opener is scanned again.
+    while (!parser.m_refused.isEmpty() && parser.m_refused.last() > target.position)
+        parser.m_refused.removeLast();
     if (items.isEmpty() || items.last().kind != Text)
         items.append(MdSpanItem());
     s.clearAfter(target.position);
@@ -718,7 +723,7 @@ bool MdSpanParser::SpanScan::tryCodeSpanOpener(int i, const Char& x)
         return false;
     if (parser.m_format.code_span && x.top != AutoLink && x.top != Link && !x.reading_open
         && !(s.triedAt(i) & CodeSpan) && !parser.m_exhausted) {
-        if (roomForMark()) {
+        if (roomForConstruct(i)) {
             const int run = s.runFrom(i, QLatin1Char('`'));
             openMarker(CodeSpan, i, run, run, false);
             skip = run - 1;
@@ -740,7 +745,7 @@ bool MdSpanParser::SpanScan::stepLinkDefinition(int& i, const Char& x, Flow& flo
         && parser.linkDefinitionTagCheck(x.c, x.c1, x.c2, x.c3, x.c4, x.raw, i, x.top,
                                          s.triedAt(i) & LinkDefinition, definition, terminator, leading_spaces,
                                          non_space, EscapeState(s.escapeAt(i)));
-    if (got && definition.result == MdMachine::Opened && (parser.m_exhausted || !roomForMark())) {
+    if (got && definition.result == MdMachine::Opened && (parser.m_exhausted || !roomForConstruct(i))) {
         definition.state = MdLinkData::DefinitionIdle;
         return false;
     }
@@ -823,7 +828,7 @@ bool MdSpanParser::SpanScan::stepLink(int& i, const Char& x, Flow& flow)
         && parser.linkTagCheck(x.c, x.c1, x.raw, i, x.top, s.triedAt(i) & Link, link, terminator,
                                EscapeState(s.escapeAt(i)));
     if (got && link.result == MdMachine::Opened
-        && (parser.m_exhausted || depth >= maxNestingDepth || !roomForMark())) {
+        && (parser.m_exhausted || depth >= maxNestingDepth || !roomForConstruct(i))) {
         link.state = MdLinkData::LinkIdle;
         got = false;
     }
@@ -971,7 +976,7 @@ bool MdSpanParser::SpanScan::stepAutoLink(int i, const Char& x, Flow& flow)
 {
     bool got = parser.m_format.links
         && parser.autoLinkCheck(x.decoded ? x.ch : x.c, x.top, s.triedAt(i) & AutoLink, autolink);
-    if (got && autolink.result == MdMachine::Opened && (parser.m_exhausted || !roomForMark())) {
+    if (got && autolink.result == MdMachine::Opened && (parser.m_exhausted || !roomForConstruct(i))) {
         autolink.state = MdAutoLinkData::Idle;
         got = false;
     }
@@ -1148,7 +1153,7 @@ bool MdSpanParser::SpanScan::tryMark(int i, QChar mark, bool reading_open, Flow&
             bool can_open = openEmTagCheck(p, nx, strict);
             if (can_open && size == 3 && (run_end - i) % 2 == 0)
                 can_open = false;
-            if (can_open && roomForMark(size == 3 && mark != QLatin1Char('^') ? 2 : 1)) {
+            if (can_open) {
                 bool both = !n_blank && !p_blank;
                 if (both && !(isLetter(p) || isDigit(p) || isAsciiPunctuation(p)))
                     both = !strict && !isAsciiPunctuation(nx);
@@ -1183,7 +1188,7 @@ bool MdSpanParser::SpanScan::tryStrikethrough(int i, const Char& x, Flow& flow)
     }
     const QChar after = s.charAt(i + run);
     if (run <= 2 && !after.isNull() && !isWhitespace(after) && !(s.triedAt(i) & Strikethrough)
-        && !parser.m_exhausted && roomForMark()) {
+        && !parser.m_exhausted) {
         openMarker(Strikethrough, i, run, run, false);
         skip = run - 1;
         flow = Flow::After;
@@ -1215,7 +1220,7 @@ bool MdSpanParser::SpanScan::tryAngleMarks(int i, const Char& x, Flow& flow)
     if (x.c == kAngleOpen && x.c1 == kAngleOpen && parser.m_format.em_mark2) {
         const QChar after = s.charAt(i + 2);
         if (!after.isNull() && !isWhitespace(after) && after != kAngleOpen && !(s.triedAt(i) & EmphasisDotAngle)
-            && !x.reading_open && !parser.m_exhausted && roomForMark()) {
+            && !x.reading_open && !parser.m_exhausted) {
             openMarker(EmphasisDotAngle, i, 1, 2, false);
             skip = 1;
             flow = Flow::After;
@@ -1238,14 +1243,14 @@ RubyAction MdSpanParser::SpanScan::rubyTagCheck(int i, const Char& x)
     case MdRubyData::Outside:
         if (parser.m_exhausted)
             break;
-        if (c == QLatin1Char('{') && c1 != QLatin1Char('|') && parser.m_format.ruby_den && roomForMark()) {
+        if (c == QLatin1Char('{') && c1 != QLatin1Char('|') && parser.m_format.ruby_den && roomForConstruct(i)) {
             ruby.state = MdRubyData::CurlyBase;
             ruby.form = MdRubyData::Curly;
             ruby.start = i;
             return RubyAction::Opener;
         }
         if (c == QLatin1Char('|') && c1 != QLatin1Char('(') && c1 != kAngleOpen
-            && (parser.m_format.ruby || parser.m_format.ruby_paren) && roomForMark()) {
+            && (parser.m_format.ruby || parser.m_format.ruby_paren) && roomForConstruct(i)) {
             ruby.state = MdRubyData::BarBase;
             ruby.form = MdRubyData::Bar;
             ruby.start = i;

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <atomic>
 #include <initializer_list>
 #include <iterator>
 
@@ -16,6 +17,11 @@
 namespace MdWork {
 inline thread_local qint64 steps = 0;
 inline void count(qint64 n = 1) { steps += n; }
+
+// The span parser's work on every thread, a parse's steps added when it
+// ends: a file's lines are parsed ahead on a pool, and a test of the whole
+// reader reads their work here.
+inline std::atomic<qint64> parse_steps{0};
 
 // The records held at once: span items alive, and the nodes the reader has
 // built for the page (which keeps them until it is written). A test resets

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <new>
 
 #include <gumbo.h>
 
@@ -69,14 +70,17 @@ struct Arena
     void* free_blocks[kClasses] = {};  // freed small blocks by class, linked through their first word
     size_t live = 0;            // taken from the system
     size_t budget = 0;
+    bool out_of_memory = false;  // the system refused a block the budget allowed
     std::jmp_buf* escape = nullptr;
 };
 
 void* arenaTake(Arena* arena, size_t size)
 {
     void* block = nullptr;
-    if (arena->live + size <= arena->budget)
+    if (arena->live + size <= arena->budget) {
         block = std::malloc(size);
+        arena->out_of_memory = !block;
+    }
     if (!block)
         std::longjmp(*arena->escape, 1);  // the parser keeps nothing of its own outside the arena
     arena->live += size;
@@ -869,6 +873,8 @@ bool RawHtmlSanitizer::Private::parseTree(const QByteArray& html, bool fragment,
     const GumboOutput* output =
         parseInArena(&options, parsed->text.constData(), size_t(parsed->text.size()), &arena);
     if (!output) {
+        if (arena.out_of_memory)
+            throw std::bad_alloc();  // the run ends as on any other refused block
         error = QCoreApplication::translate("RawHtmlSanitizer", "the HTML is too large or too complex to read");
         return false;
     }

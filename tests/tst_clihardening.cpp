@@ -117,6 +117,31 @@ QStringList partFiles(const QString& folder)
     return QDir(folder).entryList({QStringLiteral("*.part"), QStringLiteral("*.part.epub")}, QDir::Files | QDir::Hidden);
 }
 
+// The most address space tavu-cli took for a run with the arguments, read
+// from /proc while it runs (VmPeak only grows); 0 when it could not be read.
+qint64 peakAddressSpace(const QStringList& args)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(TestSupport::cliPath(), args);
+    if (!process.waitForStarted())
+        return 0;
+    QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+    qint64 peak = 0;
+    while (!process.waitForFinished(2)) {
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmPeak:"))
+                peak = qMax(peak, line.mid(7).trimmed().split(' ').first().toLongLong() * 1024);
+        }
+        status.close();
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? peak : 0;
+}
+
 }
 
 class TestCliHardening : public QObject
@@ -165,6 +190,8 @@ private slots:
     void partFilesOfEarlierRunsTakeNoName();
     void reportReaderGoneBookStillMade();
     void longTextsCutInTheReport();
+    void memoryLimitEndsWithMessage_data();
+    void memoryLimitEndsWithMessage();
 
 private:
     QString file(const QString& name) const { return m_dir.filePath(name); }
@@ -2078,6 +2105,68 @@ void TestCliHardening::longTextsCutInTheReport()
         }
     }
     QCOMPARE(cut, 2);
+}
+
+// Under a limit of address space below what a book needs, the run ends
+// with the memory message, exit status 1 and nothing left behind (no part
+// file, nothing in the temporary folder), whichever block the system
+// refuses first: a thread of the run, the HTML5 parser's tree (raw HTML
+// left open sends the whole file down its road), the page's nodes, an
+// archive buffer. The limits are spread between what the program takes to
+// start and what the book takes, each measured here, so each refuses a
+// later stage; a book made under one is whole.
+void TestCliHardening::memoryLimitEndsWithMessage_data()
+{
+    QTest::addColumn<double>("share");  // of the way from the program's start to the book's peak
+
+    QTest::newRow("a tenth of the way") << 0.1;
+    QTest::newRow("a third of the way") << 0.35;
+    QTest::newRow("two thirds of the way") << 0.65;
+    QTest::newRow("nine tenths of the way") << 0.92;
+}
+
+void TestCliHardening::memoryLimitEndsWithMessage()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves terabytes of address space: no limit below a book's needs lets it start");
+#endif
+    QFETCH(double, share);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString manuscript = dir.filePath(QStringLiteral("ch.md"));
+    QByteArray markdown = "<div>\n<b>unclosed\n</div>\n\n";
+    while (markdown.size() < 512 * 1024)
+        markdown += QByteArray("`a` b `c` d ").repeated(10).trimmed() + "\n\n";
+    QVERIFY(writeBytes(manuscript, markdown));
+    const QString book = dir.filePath(QStringLiteral("book.epub"));
+    const QStringList args = info() + QStringList{QStringLiteral("--output"), book, manuscript};
+
+    const qint64 start = peakAddressSpace({QStringLiteral("--version")});
+    const qint64 peak = peakAddressSpace(args);
+    QVERIFY2(start > 0 && peak > start, qPrintable(QStringLiteral("%1 %2").arg(start).arg(peak)));
+    QVERIFY(QFile::remove(book));
+    // What the program's start takes, and a little room for its first steps.
+    const qint64 floor = start + 16 * 1024 * 1024;
+    const qint64 limit = floor + qint64(double(peak - floor) * share);
+
+    const QString temp = dir.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(temp));
+    const auto r = TestSupport::runCliThrough(
+            {QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+             QStringLiteral("ulimit -v %1 && exec \"$0\" \"$@\"").arg(limit / 1024)},
+            args, {QStringLiteral("TMPDIR=") + temp});
+    const QString shown = QStringLiteral("limit %1 MB (start %2 MB, book %3 MB): exit %4\n%5")
+                                  .arg(limit >> 20).arg(start >> 20).arg(peak >> 20).arg(r.exitCode)
+                                  .arg(r.err.right(2000));
+    QVERIFY2(r.exitCode == 0 || r.exitCode == 1, qPrintable(shown));
+    if (r.exitCode == 0) {
+        TAVU_VERIFY_EPUBCHECK(book);
+    } else {
+        QVERIFY2(!lines(r).filter(QStringLiteral("Not enough memory to ")).isEmpty(), qPrintable(shown));
+        QVERIFY2(!QFile::exists(book), qPrintable(shown));
+    }
+    QCOMPARE(partFiles(dir.path()), QStringList());
+    QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestCliHardening)

@@ -156,11 +156,12 @@ void TestFuzzRegressions::mdSpanParser()
     QHash<QString, MdSpanItem> references;
     MdSpanParser parser(decoded.format, entities, references, decoded.replace_references);
     parser.setDecodeCharacterReferences(decoded.decode_references);
+    parser.setBoundMarkDepth(decoded.bound_marks);
     MdSpanList items;
     const int last = parser.parseMdSpan(source, items);
     QVERIFY(last >= -1 && last <= source.size());
 
-    QCOMPARE(spanBalanceProblem(items), QString());
+    QCOMPARE(spanBalanceProblem(items, decoded.bound_marks ? MdSpanParser::maxMarkDepth : 0), QString());
     if (!text.isNull())
         QCOMPARE(joinedText(items), text);
 }

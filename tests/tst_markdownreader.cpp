@@ -207,6 +207,8 @@ private slots:
     void pathologicalManuscriptFinishes();
     void marksNestWithinBound_data();
     void marksNestWithinBound();
+    void repeatedLinesParsedOnce_data();
+    void repeatedLinesParsedOnce();
     void denseLineHoldsItsRecordsOnce_data();
     void denseLineHoldsItsRecordsOnce();
     void plainLineIsOneRun_data();
@@ -851,6 +853,74 @@ void TestMarkdownReader::marksNestWithinBound()
                  qPrintable(QStringLiteral("%1 levels: %2 steps; %3 levels: %4 steps")
                                     .arg(levels).arg(once.work).arg(2 * levels).arg(twice.work)));
     }
+}
+
+// A line a file holds many times is parsed once, its parse copied for each
+// place but the last: a line of marks that never close costs its parser
+// thousands of steps, which a file of such paragraphs paid again at every
+// one. The work is the span parser's on every thread (the lines are parsed
+// ahead on a pool), counted as it is done; the pages read as before, and
+// marks that never close, however many, open no level the bound would tell.
+void TestMarkdownReader::repeatedLinesParsedOnce_data()
+{
+    QTest::addColumn<QByteArray>("block");  // repeated
+
+    const QByteArray open2("\xe3\x80\x8a\xe3\x80\x8a");   // 《《
+    const QByteArray close2("\xe3\x80\x8b\xe3\x80\x8b");  // 》》
+    const auto nest = [&](int levels) {
+        QByteArray line;
+        for (int k = 0; k < levels; ++k)
+            line += open2 + "a" + QByteArray::number(k);
+        line += "x";
+        for (int k = levels - 1; k >= 0; --k)
+            line += close2 + "b" + QByteArray::number(k);
+        return line;
+    };
+    QByteArray unclosed;
+    for (int k = 0; k < 40; ++k)
+        unclosed += open2 + "a" + QByteArray::number(k);
+    QTest::newRow("30 and 31 closed beside 40 unclosed doubled angle brackets")
+        << nest(30) + "\n\n" + nest(31) + "\n\n" + unclosed + "\n\n";
+    QByteArray pluses;
+    for (int k = 0; k < 45; ++k)
+        pluses += "+word" + QByteArray::number(k) + " ";
+    QTest::newRow("45 unclosed plus signs, a paragraph each") << pluses + "\n\n";
+    QTest::newRow("unclosed marks, lines of one paragraph") << unclosed + "\n";
+}
+
+void TestMarkdownReader::repeatedLinesParsedOnce()
+{
+    QFETCH(QByteArray, block);
+    struct Read
+    {
+        qint64 work = 0;
+        QString all;
+        QStringList messages;
+    };
+    const auto read = [&](int copies) {
+        Read result;
+        const QString path = writeFile(QStringLiteral("repeated.md"), block.repeated(copies));
+        MarkdownReader reader(fileFormat());
+        QSignalSpy reports(&reader, &DocumentReader::messageReported);
+        const qint64 before = MdWork::parse_steps;
+        if (!reader.setContent(path, m_dir.path()))
+            return result;
+        result.all = readAll(reader);
+        result.work = MdWork::parse_steps - before;
+        for (const QList<QVariant>& report : qAsConst(reports))
+            result.messages << report.at(1).toString();
+        return result;
+    };
+    const Read once = read(1);
+    const Read many = read(16);
+    QVERIFY(once.work > 0);
+    QCOMPARE(many.messages, QStringList());
+    QVERIFY2(many.work <= 2 * once.work,
+             qPrintable(QStringLiteral("once: %1 steps; 16 times: %2").arg(once.work).arg(many.work)));
+    if (block.endsWith("\n\n"))
+        QCOMPARE(many.all, once.all.repeated(16));
+    else
+        QCOMPARE(many.all.count(QStringLiteral("a39")), 16);
 }
 
 // One line thick with marks: the records held at once while it is read (the

@@ -109,6 +109,8 @@ private slots:
     void pathologicalInputsFinish();
     void nestingGrowsLinearly_data();
     void nestingGrowsLinearly();
+    void markBoundKeepsPairs_data();
+    void markBoundKeepsPairs();
 };
 
 void TestMdSpanParser::lineRoad_data()
@@ -537,6 +539,94 @@ void TestMdSpanParser::nestingGrowsLinearly()
     QVERIFY2(2 * twice <= 5 * once,
              qPrintable(QStringLiteral("%1 levels: %2 steps; %3 levels: %4 steps").arg(levels).arg(once)
                                 .arg(2 * levels).arg(twice)));
+}
+
+// The file road's bound on marks: the marks pair as they would with no
+// bound, and those deeper than 32 levels stay text, opener and closer alike;
+// the bound is told only when it kept a mark that opened and closed.
+void TestMdSpanParser::markBoundKeepsPairs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("bounded");
+
+    // Levels 0 to n-1 written as opener + "a<k> ", the middle "x", then
+    // closer + " b<k>" from the deepest out; as items, the first `kept`
+    // levels are marks and the deeper ones text as written.
+    const auto nest = [](int n, const QString& opener, const QString& closer, const QString& name, int kept,
+                         QString& text, QString& expected) {
+        text.clear();
+        expected.clear();
+        for (int k = 0; k < n; ++k) {
+            text += opener + QStringLiteral("a%1 ").arg(k);
+            expected += (k < kept ? QStringLiteral("<%1>").arg(name) : opener) + QStringLiteral("a%1 ").arg(k);
+        }
+        text += QLatin1Char('x');
+        expected += QLatin1Char('x');
+        for (int k = n - 1; k >= 0; --k) {
+            text += closer + QStringLiteral(" b%1").arg(k);
+            expected += (k < kept ? QStringLiteral("</%1>").arg(name) : closer) + QStringLiteral(" b%1").arg(k);
+        }
+    };
+    const QString open2 = QStringLiteral("\u300A\u300A");
+    const QString close2 = QStringLiteral("\u300B\u300B");
+    QString text, expected;
+    nest(32, open2, close2, QStringLiteral("angle"), 32, text, expected);
+    QTest::newRow("doubled angle brackets 32 deep") << text << expected << false;
+    nest(33, open2, close2, QStringLiteral("angle"), 32, text, expected);
+    QTest::newRow("doubled angle brackets 33 deep: the deepest pair is text") << text << expected << true;
+    nest(40, open2, close2, QStringLiteral("angle"), 32, text, expected);
+    QTest::newRow("doubled angle brackets 40 deep") << text << expected << true;
+    nest(34, QStringLiteral("+"), QStringLiteral("+"), QStringLiteral("dot"), 32, text, expected);
+    QTest::newRow("emphasis dots 34 deep") << text << expected << true;
+    nest(33, QStringLiteral("^"), QStringLiteral("^"), QStringLiteral("tcy"), 32, text, expected);
+    QTest::newRow("tate-chu-yoko 33 deep") << text << expected << true;
+    // The outermost opener has no closer: it stays text, and the 32 pairs
+    // inside it are within the bound.
+    nest(33, open2, close2, QStringLiteral("angle"), 33, text, expected);
+    text.chop(close2.size() + 3);
+    expected.chop(QStringLiteral("</angle> b0").size());
+    expected.replace(0, QStringLiteral("<angle>").size(), open2);
+    QTest::newRow("33 openers, the outermost unclosed") << text << expected << false;
+    // Three plus signs open dots and sesame at once, two levels: with 31
+    // levels around them only the outer half is a mark.
+    nest(31, QStringLiteral("+"), QStringLiteral("+"), QStringLiteral("dot"), 31, text, expected);
+    text.replace(QStringLiteral("x"), QStringLiteral("+++y z+++ x"));
+    expected.replace(QStringLiteral("x"), QStringLiteral("<dot>++y z++</dot> x"));
+    QTest::newRow("a run of three at the bound keeps its inner half as text") << text << expected << true;
+
+    // Marks that never close open nothing: no level is counted.
+    QString pluses, carets, angles;
+    for (int k = 0; k < 45; ++k) {
+        pluses += QStringLiteral("+word%1 ").arg(k);
+        carets += QStringLiteral("^word%1 ").arg(k);
+    }
+    for (int k = 0; k < 40; ++k)
+        angles += open2 + QStringLiteral("a%1").arg(k);
+    QTest::newRow("45 unclosed plus signs") << pluses << pluses << false;
+    QTest::newRow("45 unclosed carets") << carets << carets << false;
+    QTest::newRow("40 unclosed doubled angle brackets") << angles << angles << false;
+}
+
+void TestMdSpanParser::markBoundKeepsPairs()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QFETCH(bool, bounded);
+    const QHash<QString, QString> entities = MdEntityTable::table();
+    QHash<QString, MdSpanItem> references;
+    MdSpanParser parser(fileFormat(), entities, references, false);
+    parser.setDecodeCharacterReferences(false);
+    parser.setBoundMarkDepth(true);
+    MdSpanList items;
+    parser.parseMdSpan(text, items);
+    const QString got = serialize(items);
+    int at = 0;
+    while (at < got.size() && at < expected.size() && got.at(at) == expected.at(at))
+        ++at;
+    QVERIFY2(got == expected, qPrintable(QStringLiteral("from %1: got …%2…, expected …%3…")
+                                             .arg(at).arg(got.mid(at, 80), expected.mid(at, 80))));
+    QCOMPARE(parser.markDepthBounded(), bounded);
 }
 
 QTEST_GUILESS_MAIN(TestMdSpanParser)

@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QThreadPool>
 
 #include "testsupport.h"
 #include "document/bookresource.h"
@@ -15,6 +14,7 @@
 #include "document/reportdigest.h"
 #include "document/textcleaner.h"
 #include "document/urlrules.h"
+#include "document/workerpool.h"
 
 // The rules every road shares: control characters, link addresses, which
 // files a book may carry, and how a flood of report lines is kept small.
@@ -147,11 +147,9 @@ QByteArray adam7Rows(int width, int height, int bytes_per_pixel)
 }
 
 // Two threads kept for the whole test, so each checks many pictures in turn.
-QThreadPool& sharedPool()
+WorkerPool& sharedPool()
 {
-    static QThreadPool pool;
-    pool.setMaxThreadCount(2);
-    pool.setExpiryTimeout(-1);
+    static WorkerPool pool(2);
     return pool;
 }
 }
@@ -1227,8 +1225,7 @@ private slots:
         const quint64 kept = PictureLimit::maxHeldBytes - one * 3 / 2;
         PictureLimit::Hold test_hold(kept);
         QVERIFY(test_hold.granted());
-        QThreadPool pool;
-        pool.setMaxThreadCount(3);
+        WorkerPool pool(3);
         PictureLimit::resetHeldPeak();
         const QHash<QString, BookResource> checked = BookResource::pictures(paths, &pool);
         for (const QString& path : paths) {

@@ -2,12 +2,17 @@
 
 #include "document/supportfiletype.h"
 #include "document/tools.h"
+#include "document/workerpool.h"
 #include "reader/markdownreader.h"
 #include "reader/readingmarkdownformat.h"
 #include "reader/textreader.h"
 #include "word/wordreader.h"
 
 #include <algorithm>
+#include <atomic>
+#include <future>
+#include <new>
+#include <thread>
 
 class tst_Tools : public QObject
 {
@@ -393,6 +398,54 @@ private slots:
     void textSwitchRecordHasEighteenSwitches()
     {
         QCOMPARE(int(sizeof(ReadingTextFormat)), 18);
+    }
+
+    // A pool's work is done whatever threads it has (none, as when the
+    // system refuses them: the giving thread does it), and what a task
+    // throws, running short of memory, reaches the thread that waits, once
+    // the other tasks are done.
+    void workerPoolHandsOverFailures_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("no thread: the giving thread works") << 0;
+        QTest::newRow("one thread") << 1;
+        QTest::newRow("three threads") << 3;
+    }
+    void workerPoolHandsOverFailures()
+    {
+        QFETCH(int, threads);
+        WorkerPool pool(threads);
+        pool.prepare();
+        QCOMPARE(pool.threadCount(), threads);
+        QCOMPARE(pool.width(), qMax(1, threads));
+
+        const int count = 64;
+        std::atomic<int> done{0};
+        bool thrown = false;
+        try {
+            pool.forEach(count, [&done](int k) {
+                if (k == 17)
+                    throw std::bad_alloc();
+                ++done;
+            });
+        } catch (const std::bad_alloc&) {
+            thrown = true;
+        }
+        QVERIFY(thrown);
+        QCOMPARE(done.load(), count - 1);
+
+        // A task started alone hands what it throws to its future; with no
+        // thread it has run before start returns.
+        auto task = std::make_shared<std::packaged_task<int()>>([]() -> int { throw std::bad_alloc(); });
+        std::future<int> result = task->get_future();
+        const std::thread::id giver = std::this_thread::get_id();
+        std::thread::id ran_on;
+        pool.start([task, &ran_on]() {
+            ran_on = std::this_thread::get_id();
+            (*task)();
+        });
+        QVERIFY_EXCEPTION_THROWN(result.get(), std::bad_alloc);
+        QCOMPARE(ran_on == giver, threads == 0);
     }
 };
 

@@ -1703,6 +1703,10 @@ Throw them away?</source>
         <source>Style sheet %1, line %2: a &quot;%4&quot; inside brackets, which CSS reads as part of what they hold and the book&apos;s check refuses; left out: %3</source>
         <translation>スタイルシート %1、%2 行目: 括弧の中の「%4」は CSS では括弧の中身として読まれますが、本の検査が受け付けないため省きました: %3</translation>
     </message>
+    <message>
+        <source>Not enough memory to make the book: it needs more memory than the program may take; no book is made</source>
+        <translation>本を作るメモリーが足りません: プログラムが使えるより多くのメモリーが要ります。本は作られません</translation>
+    </message>
 </context>
 <context>
     <name>ImageMapEditorView</name>
