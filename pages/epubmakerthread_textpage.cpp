@@ -18,6 +18,7 @@
 #include "document/supportfiletype.h"
 #include "drawing/drawing2imageconverter.h"
 #include "job/documentitem.h"
+#include "pages/styleattributereading.h"
 #include "reader/markdownreader.h"
 #include "reader/textreader.h"
 #include "word/wordreader.h"
@@ -124,9 +125,12 @@ bool EpubMakerThread::makeTextPage(const DocumentItem& item)
     case Document::ContentType::Text:
         reader = new TextReader(text_format);
         break;
-    case Document::ContentType::Markdown:
-        reader = new MarkdownReader(markdown_format);
+    case Document::ContentType::Markdown: {
+        MarkdownReader* markdown = new MarkdownReader(markdown_format);
+        markdown->setStyleReading(&StyleAttributeReading::read);
+        reader = markdown;
         break;
+    }
     default:
         return false;
     }

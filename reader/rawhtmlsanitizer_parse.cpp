@@ -789,12 +789,6 @@ bool dividable(const GumboNode* node)
     }
 }
 
-// Whether the content of an element standing as kept must be phrasing.
-bool takesPhrasing(const QString& kept, bool parent_phrasing)
-{
-    return takesPhrasingOnly(kept) || (isTransparent(kept) && parent_phrasing);
-}
-
 const GumboNode* findBody(const GumboNode* root)
 {
     if (!root || root->type != GUMBO_NODE_ELEMENT)
@@ -934,7 +928,7 @@ bool RawHtmlSanitizer::Private::buildRun(QDomDocument& doc, QDomElement holder)
             const QDomElement element = makeElement(child->v.element, doc, tree->offsets);
             parents.last().appendChild(element);
             parents.append(element);
-            const bool phrasing = takesPhrasing(kept, level.phrasing);
+            const bool phrasing = contentIsPhrasing(kept, level.phrasing);
             path.append(ParsedTree::Level { child, 0, kept, phrasing });
             cost += nodeCost(child);
             continue;

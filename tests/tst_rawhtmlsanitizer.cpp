@@ -3,6 +3,7 @@
 
 #include "document/urlrules.h"
 #include "epub/epubmakerthread.h"
+#include "pages/styleattributereading.h"
 #include "platform/qdomdocumentcompat.h"
 #include "reader/rawhtmlsanitizer.h"
 #include "workeraccess.h"
@@ -234,6 +235,7 @@ void TestRawHtmlSanitizer::htmlFragments()
     QFETCH(QString, xhtml);
     QFETCH(QString, findings);
     RawHtmlSanitizer sanitizer;
+    sanitizer.setStyleReading(&StyleAttributeReading::read);
     QDomDocument doc;
     const QDomElement body = sanitizer.parseFragment(html, doc);
     QVERIFY(!body.isNull());
@@ -330,6 +332,7 @@ void TestRawHtmlSanitizer::xmlTreesCleaned()
     const QDomElement element = readXml(doc, body);
     QVERIFY(!element.isNull());
     RawHtmlSanitizer sanitizer;
+    sanitizer.setStyleReading(&StyleAttributeReading::read);
     sanitizer.sanitize(element);
     QCOMPARE(pageText(element), xhtml);
     QCOMPARE(kinds(sanitizer), findings);
@@ -482,6 +485,7 @@ void TestRawHtmlSanitizer::everyAddressGoesThroughTheRule()
         "<svg><image href=\"r9\"/><a href=\"f3\"><rect/></a></svg><math><mi href=\"f4\">x</mi></math>");
     QStringList seen;
     RawHtmlSanitizer sanitizer;
+    sanitizer.setStyleReading(&StyleAttributeReading::read);
     sanitizer.setUrlRule([&seen](const QString& url, UrlUse use) {
         static const char* const names[] = { "link", "image", "resource", "reference" };
         seen << url + QLatin1Char('=') + QLatin1String(names[int(use)]);
