@@ -203,6 +203,10 @@ struct EpubMakerThread::TextPageState : EpubMakerThread::BlockWriting {
     // Nodes written out ahead inside elements since ended, until the blocks
     // that hold them are written out in turn.
     QVector<FoldedBlocks> closed_folds;
+    // The ids the page holds, against which the references a Markdown
+    // document's raw HTML makes are resolved.
+    bool markdown = SupportFileType::contentType(item.path) == Document::ContentType::Markdown;
+    PageIds ids;
     // A paragraph cut at its pictures, across its parts.
     struct CarriedCut {
         bool active = false;
@@ -257,6 +261,8 @@ void EpubMakerThread::makeTextPageFromReader(const DocumentItem& item, DocumentR
 void EpubMakerThread::startTextDocument(TextPageState& page)
 {
     page.page_file = getNextContentPageFile();
+    page.ids.chapter = QDir::toNativeSeparators(page.item.path);
+    run.carried_references = false;
     // The working folder's pictures are this document's now.
     run.placed_document_pictures.clear();
     // Until a cell or a note is written, text lands in the body's blocks.
@@ -297,6 +303,11 @@ void EpubMakerThread::endTextDocument(TextPageState& page)
 
 void EpubMakerThread::writeTextPage(TextPageState& page)
 {
+    if (page.markdown) {
+        page.ids.page_file = page.page_file;
+        settlePageReferences(page.ids, page.content_parent);
+        page.ids.folded.clear();
+    }
     const QString path = run.item_folder + page.page_file;
     recordWrittenFile(path, page.item);
     // A few pages ahead at most: each holds its whole tree.
@@ -343,12 +354,21 @@ void EpubMakerThread::startNextTextPage(TextPageState& page)
     page.carried_nodes = 0;
 }
 
+QDomNode EpubMakerThread::foldStop(TextPageState& page, const QDomElement& parent, const FoldedBlocks& folded)
+{
+    if (!page.markdown)
+        return QDomNode();
+    page.ids.page_file = page.page_file;
+    return foldingReferences(page.ids, page.content_parent, parent, folded);
+}
+
 void EpubMakerThread::startTextBlock(TextPageState& page)
 {
     // Blocks already on the page are never touched again.
     const int kFoldEvery = 64;
     if (++page.blocks_since_fold >= kFoldEvery) {
-        page.carried_nodes -= foldBlocks(page.content_parent, page.folded, page.closed_folds);
+        page.carried_nodes -= foldBlocks(page.content_parent, page.folded, page.closed_folds,
+                                         foldStop(page, page.content_parent, page.folded));
         page.blocks_since_fold = 0;
         // Those folded in turn went with the blocks that held them.
         for (int k = page.closed_folds.size() - 1; k >= 0; --k) {
@@ -700,7 +720,8 @@ void EpubMakerThread::settleCarriedParts(TextPageState& page, const QDomElement&
                 words.heading_pictures += headingPictureDescriptions(node);
             }
         }
-        page.carried_nodes -= foldBlocks(open.element, open.folded, page.closed_folds);
+        page.carried_nodes -= foldBlocks(open.element, open.folded, page.closed_folds,
+                                         foldStop(page, open.element, open.folded));
     }
 }
 

@@ -494,6 +494,12 @@ QString RawHtmlSanitizer::reportText(const Finding& finding, const QString& chap
     return tr("Raw HTML in %1: %2").arg(chapter, finding.message);
 }
 
+QString RawHtmlSanitizer::referenceMessage(const QString& attribute, const QString& value)
+{
+    return tr("the attribute \"%1\" names no element it may name on its page (\"%2\"); it was left out")
+        .arg(attribute, value.simplified().left(80));
+}
+
 bool RawHtmlSanitizer::defaultUrlRule(const QString& read, UrlUse use)
 {
     const QString scheme = UrlRules::scheme(read);
@@ -922,50 +928,64 @@ QString RawHtmlSanitizer::Private::cleanStyle(const QString& css, int offset)
                    tr("a style attribute was left out (\"%1\")").arg(css.simplified().left(200)), offset);
         return QString();
     }
-    QList<StylePart> left_out;
-    for (const StylePart& part : style_reading(css)) {
-        switch (part.kind) {
-        case StylePart::Unreadable:
-            addFinding(QStringLiteral("style:unreadable"),
-                       tr("text of a style attribute that CSS reads as no declaration was left out (\"%1\")")
-                           .arg(part.shown),
-                       offset);
-            break;
-        case StylePart::Forbidden:
-            addFinding(QStringLiteral("style:property:") + part.name,
-                       tr("the property \"%1\", which EPUB forbids, was left out of a style attribute (\"%2\")")
-                           .arg(part.name, part.shown),
-                       offset);
-            break;
-        case StylePart::Runs:
-            addFinding(QStringLiteral("style"),
-                       tr("a style declaration that loads or runs something was left out (\"%1\")").arg(part.shown),
-                       offset);
-            break;
-        case StylePart::Address:
-            // A place in the same drawing, as SVG paint names, loads nothing.
-            if (part.address.startsWith(QLatin1Char('#')) || urlAllowed(part.address, UrlUse::Resource))
-                continue;
-            addFinding(QStringLiteral("style"),
-                       tr("a style declaration that loads or runs something was left out (\"%1\")").arg(part.shown),
-                       offset);
-            break;
+    // What is left is read again: taking a part out may join what stood
+    // around it into something no declaration is. A few rounds settle it;
+    // past them nothing is kept.
+    QString text = css;
+    for (int round = 0; round < 4; ++round) {
+        QList<StylePart> left_out;
+        for (const StylePart& part : style_reading(text)) {
+            if (part.kind == StylePart::Address
+                && (part.address.startsWith(QLatin1Char('#')) || urlAllowed(part.address, UrlUse::Resource)))
+                continue;  // a place in the same drawing, as SVG paint names, loads nothing
+            styleFinding(part, offset);
+            left_out.append(part);
         }
-        left_out.append(part);
+        if (left_out.isEmpty())
+            return text;
+        text = withoutParts(text, left_out);
     }
-    if (left_out.isEmpty())
-        return css;
-    std::sort(left_out.begin(), left_out.end(),
-              [](const StylePart& a, const StylePart& b) { return a.begin < b.begin; });
+    return QString();
+}
+
+void RawHtmlSanitizer::Private::styleFinding(const StylePart& part, int offset)
+{
+    switch (part.kind) {
+    case StylePart::Unreadable:
+        addFinding(QStringLiteral("style:unreadable"),
+                   tr("text of a style attribute that CSS reads as no declaration was left out (\"%1\")")
+                       .arg(part.shown),
+                   offset);
+        break;
+    case StylePart::Forbidden:
+        addFinding(QStringLiteral("style:property:") + part.name,
+                   tr("the property \"%1\", which EPUB forbids, was left out of a style attribute (\"%2\")")
+                       .arg(part.name, part.shown),
+                   offset);
+        break;
+    case StylePart::Runs:
+    case StylePart::Address:
+        addFinding(QStringLiteral("style"),
+                   tr("a style declaration that loads or runs something was left out (\"%1\")").arg(part.shown),
+                   offset);
+        break;
+    }
+}
+
+// The text without the parts, and without the separators and blanks left
+// at either end.
+QString RawHtmlSanitizer::Private::withoutParts(const QString& css, QList<StylePart> parts)
+{
+    std::sort(parts.begin(), parts.end(), [](const StylePart& a, const StylePart& b) { return a.begin < b.begin; });
     QString kept;
     int at = 0;
-    for (const StylePart& part : qAsConst(left_out)) {
+    for (const StylePart& part : qAsConst(parts)) {
         if (part.begin > at)
             kept += css.midRef(at, part.begin - at);
         at = qMax(at, part.end);
     }
-    kept += css.midRef(at);
-    // The separators and blanks left at either end go with what went.
+    if (at < css.size())
+        kept += css.midRef(at);
     int from = 0;
     int to = kept.size();
     const auto edge = [&kept](int k) { return kept.at(k) == QLatin1Char(';') || isHtmlBlank(QString(kept.at(k))); };

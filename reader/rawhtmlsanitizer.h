@@ -141,6 +141,9 @@ public:
 
     // The finding as a report line about the chapter.
     static QString reportText(const Finding& finding, const QString& chapter);
+    // The message of an attribute that named ids its page does not hold
+    // (or none it may name) and was left out or cut to those it does.
+    static QString referenceMessage(const QString& attribute, const QString& value);
 
     // Links: the schemes UrlRules allows and local references
     // (UrlRules::isLocal). Pictures and other resources: local references.

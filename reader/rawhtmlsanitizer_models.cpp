@@ -292,10 +292,9 @@ void RawHtmlSanitizer::Private::endElement(Frame& done, QVector<Frame>& stack)
     if (!done.holds_blocks)
         return;
     if (done.among_blocks) {
-        splitAroundBlocks(done, parent);
+        divideAmongBlocks(done, parent);
     } else if (isTransparent(name)) {
         parent.holds_blocks = true;
-        parent.block_holders.append(done.element);
     }
 }
 
@@ -572,9 +571,7 @@ void RawHtmlSanitizer::Private::fitHeaderCells(const Frame& done)
         }
         if (kept.join(QLatin1Char(' ')) == value)
             continue;
-        addFinding(QStringLiteral("reference:headers"),
-                   tr("the attribute \"%1\" names no element it may name on its page (\"%2\"); it was left out")
-                       .arg(QStringLiteral("headers"), value.left(80)),
+        addFinding(QStringLiteral("reference:headers"), RawHtmlSanitizer::referenceMessage(QStringLiteral("headers"), value),
                    done.offset);
         if (kept.isEmpty())
             cell.removeAttribute(QStringLiteral("headers"));
@@ -670,93 +667,26 @@ void RawHtmlSanitizer::Private::fitMedia(const Frame& done)
 }
 
 // A formatting element among blocks (a "<b>" left open before paragraphs,
-// which the HTML parser opens again around all that follows): its blocks go
-// out of it, each where it stood, and the formatting into each block that
-// takes it; what stood between them stays in copies of the element. Every
-// word stays, and so do the breaks between the blocks.
-void RawHtmlSanitizer::Private::splitAroundBlocks(const Frame& done, Frame& parent)
+// which the HTML parser opens again around all that follows) that holds
+// blocks becomes a division with the book style sheet's class for its
+// formatting: its blocks stay blocks, apart, as a browser shows them, with
+// the look the element gives them; every word stays where it stood.
+void RawHtmlSanitizer::Private::divideAmongBlocks(const Frame& done, Frame& parent)
 {
+    static const QHash<QString, QString> classes = {
+        { QStringLiteral("b"), QStringLiteral("bold") },        { QStringLiteral("strong"), QStringLiteral("bold") },
+        { QStringLiteral("i"), QStringLiteral("italic") },      { QStringLiteral("em"), QStringLiteral("italic") },
+        { QStringLiteral("u"), QStringLiteral("em-line") },     { QStringLiteral("s"), QStringLiteral("line-through") },
+        { QStringLiteral("small"), QStringLiteral("font-0em75") }, { QStringLiteral("code"), QStringLiteral("gfont") },
+    };
     QDomElement element = done.element;
-    QDomNode up = element.parentNode();
-    QString id = element.attribute(QStringLiteral("id"));
-    auto copy = [&]() {
-        QDomElement made = element.cloneNode(false).toElement();
-        made.removeAttribute(QStringLiteral("id"));
-        if (!id.isEmpty()) {
-            made.setAttribute(QStringLiteral("id"), id);
-            id.clear();
-        }
-        return made;
-    };
-    auto isBlock = [&](const QDomNode& node) {
-        return node.isElement() && (isFlowOnly(nameOf(node)) || done.block_holders.contains(node.toElement()));
-    };
-    // The formatting goes into a block that holds words and no blocks.
-    auto takesFormatting = [&](const QDomElement& block) {
-        const QString name = nameOf(block);
-        const ContentModel& model = htmlModel(name);
-        if (model.content == Content::Phrasing)
-            return true;
-        if (model.content != Content::Flow)
-            return false;
-        for (QDomNode child = block.firstChild(); !child.isNull(); child = child.nextSibling()) {
-            const QString inner = nameOf(child);
-            if (child.isElement() && (isFlowOnly(inner) || isTransparent(inner)))
-                return false;
-        }
-        return true;
-    };
-    QVector<QDomNode> between;
-    bool between_shows = false;
-    QDomNode first_out;  // the first node put where the element stood
-    auto putOut = [&](const QDomNode& node) {
-        up.insertBefore(node, element);
-        if (first_out.isNull())
-            first_out = node;
-    };
-    auto flush = [&]() {
-        if (between.isEmpty())
-            return;
-        QDomElement piece;
-        if (between_shows) {
-            piece = copy();
-            putOut(piece);
-        }
-        for (const QDomNode& node : qAsConst(between)) {
-            if (piece.isNull())
-                putOut(node);
-            else
-                piece.appendChild(node);
-        }
-        between.clear();
-        between_shows = false;
-    };
-    for (QDomNode child = element.firstChild(); !child.isNull();) {
-        const QDomNode next = child.nextSibling();
-        if (!isBlock(child)) {
-            between.append(child);
-            between_shows = between_shows || shows(child);
-            child = next;
-            continue;
-        }
-        flush();
-        QDomElement block = child.toElement();
-        putOut(block);
-        bool holds_words = false;
-        for (QDomNode inner = block.firstChild(); !inner.isNull() && !holds_words; inner = inner.nextSibling())
-            holds_words = shows(inner);
-        if (holds_words && takesFormatting(block)) {
-            QDomElement inside = copy();
-            while (!block.firstChild().isNull())
-                inside.appendChild(block.firstChild());
-            block.appendChild(inside);
-        }
-        child = next;
+    rename(element, QStringLiteral("div"));
+    const QString kind = classes.value(done.name);
+    QStringList names = element.attribute(QStringLiteral("class"))
+                            .split(QRegularExpression(QStringLiteral("[ \t\n\r\f]+")), Qt::SkipEmptyParts);
+    if (!kind.isEmpty() && !names.contains(kind)) {
+        names.append(kind);
+        element.setAttribute(QStringLiteral("class"), names.join(QLatin1Char(' ')));
     }
-    flush();
-    // Its id, a place a link may lead to, stays where it began.
-    if (!id.isEmpty())
-        up.insertBefore(copy(), first_out.isNull() ? QDomNode(element) : first_out);
-    up.removeChild(element);
     parent.holds_blocks = true;
 }

@@ -200,7 +200,7 @@ public:
     void fitHeaderCells(const Frame& done);
     void fitSelect(const Frame& done);
     void fitMedia(const Frame& done);
-    void splitAroundBlocks(const Frame& done, Frame& parent);
+    void divideAmongBlocks(const Frame& done, Frame& parent);
     void modelFinding(const QString& kind, const QString& message, int offset);
     void leaveOut(QDomElement element, const Placement& placement, int offset, QVector<Frame>& stack);
     static void unwrap(QDomElement element, QVector<Frame>& stack);
@@ -229,6 +229,8 @@ public:
     // The style attribute as the style reading reads it, without the parts
     // a page may not keep; the text unchanged when it keeps all.
     QString cleanStyle(const QString& css, int offset);
+    void styleFinding(const StylePart& part, int offset);
+    static QString withoutParts(const QString& css, QList<StylePart> parts);
 
     UrlRule url_rule;
     StyleReading style_reading;
@@ -269,10 +271,9 @@ struct RawHtmlSanitizer::Private::Frame
     bool term_group = false;  // a div that groups the terms of a dl
     bool text_only = false;   // it holds text alone
     // A formatting element standing where blocks go, whose content stands
-    // there too; the blocks it holds go out of it when it ends.
+    // there too; one that holds blocks becomes a division when it ends.
     bool among_blocks = false;
     bool holds_blocks = false;  // a block was kept in it, or in what is transparent in it
-    QVector<QDomElement> block_holders;  // its transparent children holding blocks
     bool at_edge = false;   // open where the run being built begins or ends
     int offset = -1;        // of the element in the source
 };

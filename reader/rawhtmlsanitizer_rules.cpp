@@ -100,7 +100,7 @@ const QHash<QString, QSet<QString>>& htmlAttributes()
     static const QHash<QString, QSet<QString>> table = tableOf({
         { "a", "href target rel hreflang type" },
         { "area", "alt coords shape href target rel hreflang type" },
-        { "img", "src alt width height srcset sizes usemap ismap" },
+        { "img", "src alt width height srcset sizes usemap" },
         { "audio", "src controls loop muted preload autoplay" },
         { "video", "src controls loop muted preload autoplay poster width height" },
         { "source", "src type srcset sizes media" },
