@@ -14,11 +14,6 @@ using namespace RawHtml;
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("RawHtmlSanitizer", text);
-}
-
 QString nameOf(const QDomNode& node)
 {
     return node.isElement() ? lowerLocalName(node) : QString();

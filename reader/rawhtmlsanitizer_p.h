@@ -5,6 +5,7 @@
 // allow-list (rawhtmlsanitizer_rules.cpp), the HTML5 parse
 // (rawhtmlsanitizer_parse.cpp) and the cleaning walk (rawhtmlsanitizer.cpp).
 
+#include <QCoreApplication>
 #include <QDomNode>
 #include <QHash>
 #include <QPair>
@@ -140,6 +141,9 @@ bool isInteger(const QString& text);
 
 class RawHtmlSanitizer::Private
 {
+    // Its messages, under the context the translation tools give them.
+    Q_DECLARE_TR_FUNCTIONS(RawHtmlSanitizer::Private)
+
 public:
     struct Frame;
 

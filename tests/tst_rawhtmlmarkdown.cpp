@@ -162,6 +162,7 @@ private slots:
     void referencesResolveOnTheirPage_data();
     void referencesResolveOnTheirPage();
     void bookOfReferences();
+    void referenceToNothingHoldsBackLittle();
 
 private:
     // Writes the chapter and makes its pages; the text of each page and the
@@ -467,6 +468,22 @@ void TestRawHtmlMarkdown::bookOfReferences()
         + chapters);
     QVERIFY2(run.started && run.exitCode == 0, qPrintable(run.out + run.err));
     TAVU_VERIFY_EPUBCHECK(book);
+}
+
+void TestRawHtmlMarkdown::referenceToNothingHoldsBackLittle()
+{
+    // The blocks after a reference to an id still to come are held back
+    // until it comes; to one that never comes, for so many blocks only.
+    QByteArray markdown = "<p aria-describedby=\"never\">見よ</p>\n\n";
+    const int blocks = 3000;
+    for (int k = 0; k < blocks; ++k)
+        markdown += "段落" + QByteArray::number(k) + "\n\n";
+    QList<QPair<Document::ReportLevel, QString>> reports;
+    const QStringList pages = makePages(markdown, &reports);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(!pages.first().contains(QLatin1String("aria-describedby")));
+    QVERIFY(pages.first().contains(QStringLiteral("段落2999")));
+    QVERIFY2(runOf(*worker).carried_nodes_peak < blocks / 2, qPrintable(QString::number(runOf(*worker).carried_nodes_peak)));
 }
 
 QTEST_GUILESS_MAIN(TestRawHtmlMarkdown)
