@@ -123,7 +123,7 @@ QList<ReferenceCase> referenceCases()
           "<p aria-describedby=\"late\">見よ</p>\n\n" + blocks + "<p id=\"late\">注</p>\n",
           "<p aria-describedby=\"late\">見よ</p>", QString() },
         { "reference to an id many blocks earlier",
-          "<p id=\"early\">注</p>\n\n" + blocks + "<p aria-describedby=\"early\">見よ</p>\n",
+          "<p id=\"early\" aria-describedby=\"early\">注</p>\n\n" + blocks + "<p aria-describedby=\"early\">見よ</p>\n",
           "<p aria-describedby=\"early\">見よ</p>", QString() },
         { "label for a control many blocks later",
           "<p><label for=\"q\">問</label></p>\n\n" + blocks + "<p><input id=\"q\"></p>\n", "<label for=\"q\">",
