@@ -711,17 +711,19 @@ void EpubMakerThread::settleCarriedParts(TextPageState& page, const QDomElement&
             heading = i;
         if (open.element.isNull())
             continue;
+        // Only what is written out now: what the page's references hold
+        // back is met again.
+        const QDomNode stop = foldStop(page, open.element, open.folded);
         if (heading >= 0) {
             TextPageState::OpenCarried& words = page.carried_open[heading];
-            const QDomNode last = open.element.lastChild();
+            const QDomNode last = stop.isNull() ? open.element.lastChild() : stop;
             for (QDomNode node = open.folded.mark.isNull() ? open.element.firstChild() : open.folded.mark.nextSibling();
                  !node.isNull() && node != last; node = node.nextSibling()) {
                 words.heading_words += carriedHeadingText(node, marks);
                 words.heading_pictures += headingPictureDescriptions(node);
             }
         }
-        page.carried_nodes -= foldBlocks(open.element, open.folded, page.closed_folds,
-                                         foldStop(page, open.element, open.folded));
+        page.carried_nodes -= foldBlocks(open.element, open.folded, page.closed_folds, stop);
     }
 }
 

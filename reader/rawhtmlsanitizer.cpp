@@ -215,7 +215,6 @@ QString htmlName(const QDomElement& element)
     return local.toLower();
 }
 
-
 // What a child of a ruby is to its content model: groups of base
 // content, which may be empty, each followed by its annotations, which are
 // rt and rtc elements, or each of those between rp elements.

@@ -271,6 +271,19 @@ const QSet<QByteArray>& formattingNames()
     return set;
 }
 
+// The elements the parser treats as special: an end tag does not close an
+// element of another name above one of these.
+const QSet<QByteArray>& specialNames()
+{
+    static const QSet<QByteArray> set = byteSetOf(
+        "address applet area article aside base basefont bgsound blockquote body br button caption center col "
+        "colgroup dd details dir div dl dt embed fieldset figcaption figure footer form frame frameset h1 h2 h3 h4 "
+        "h5 h6 head header hgroup hr html iframe img input keygen li link listing main marquee menu meta nav "
+        "noembed noframes noscript object ol p param plaintext pre script section select source style summary "
+        "table tbody td template textarea tfoot th thead title tr track ul wbr xmp");
+    return set;
+}
+
 int NestingLimiter::find(const char* text, int from) const
 {
     return m_html.indexOf(text, from);
@@ -634,12 +647,6 @@ void NestingLimiter::startTag(const QByteArray& name, const QByteArray& attribut
 // above the first block inside it (which the parser moves out of it).
 bool NestingLimiter::formattingEnd(const QByteArray& name)
 {
-    static const QSet<QByteArray> kSpecial = byteSetOf(
-        "address applet area article aside base basefont bgsound blockquote body br button caption center col "
-        "colgroup dd details dir div dl dt embed fieldset figcaption figure footer form frame frameset h1 h2 h3 h4 "
-        "h5 h6 head header hgroup hr html iframe img input keygen li link listing main marquee menu meta nav "
-        "noembed noframes noscript object ol p param plaintext pre script section select source style summary "
-        "table tbody td template textarea tfoot th thead title tr track ul wbr xmp");
     if (inForeign() || !formattingNames().contains(name))
         return false;
     int entry = -1;
@@ -657,7 +664,7 @@ bool NestingLimiter::formattingEnd(const QByteArray& name)
         return true;  // not in scope: the parser leaves it
     int block = -1;
     for (int k = index + 1; k < m_stack.size() && block < 0; ++k)
-        block = !m_stack.at(k).foreign && kSpecial.contains(m_stack.at(k).name) ? k : -1;
+        block = !m_stack.at(k).foreign && specialNames().contains(m_stack.at(k).name) ? k : -1;
     m_active.remove(entry);
     if (block < 0) {
         popTo(index);
@@ -680,11 +687,23 @@ void NestingLimiter::endTag(const QByteArray& name, int begin, int end)
     }
     if (formattingEnd(name) || m_open_count.value(name) == 0)
         return;
+    // A special element closes when it is in scope; any other closes the
+    // nearest of its name unless a special element stands above that one,
+    // when the parser leaves the tag.
+    if (!inForeign() && specialNames().contains(name)) {
+        const int open = findOpen(name, DefaultScope);
+        if (open >= 0)
+            popTo(open);
+        return;
+    }
     for (int k = m_stack.size() - 1; k >= 0; --k) {
-        if (m_stack.at(k).name == name) {
+        const Open& open = m_stack.at(k);
+        if (open.name == name) {
             popTo(k);
             return;
         }
+        if (!open.foreign && specialNames().contains(open.name))
+            return;
     }
 }
 

@@ -880,6 +880,8 @@ void TestRawHtmlSanitizer::deepNestingIsBounded_data()
     QTest::newRow("table cells") << "<table><tr><td>" << "";
     QTest::newRow("svg groups") << "<svg><g>" << "";
     QTest::newRow("self-closed divs") << "<div/>" << "";
+    // The parser leaves an end tag whose element lies below a division.
+    QTest::newRow("end tags that close nothing below a division") << "<ins><div></ins>" << "";
 }
 
 void TestRawHtmlSanitizer::deepNestingIsBounded()
