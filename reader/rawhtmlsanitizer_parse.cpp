@@ -643,8 +643,9 @@ void NestingLimiter::startTag(const QByteArray& name, const QByteArray& attribut
 }
 
 // The end tag of a formatting element, read as the parser's adoption agency
-// reads it, closely enough for the depth: the element closes, and what stood
-// above the first block inside it (which the parser moves out of it).
+// reads it, closely enough for the depth: the element closes with what
+// stands above it, unless a block stands above it, when the parser moves
+// the blocks out of it and opens it again inside them: nothing closes.
 bool NestingLimiter::formattingEnd(const QByteArray& name)
 {
     if (inForeign() || !formattingNames().contains(name))
@@ -662,16 +663,12 @@ bool NestingLimiter::formattingEnd(const QByteArray& name)
     }
     if (findOpen(name, DefaultScope) < 0)
         return true;  // not in scope: the parser leaves it
-    int block = -1;
-    for (int k = index + 1; k < m_stack.size() && block < 0; ++k)
-        block = !m_stack.at(k).foreign && specialNames().contains(m_stack.at(k).name) ? k : -1;
-    m_active.remove(entry);
-    if (block < 0) {
-        popTo(index);
-    } else {
-        popTo(block + 1);
-        remove(index);
+    for (int k = index + 1; k < m_stack.size(); ++k) {
+        if (!m_stack.at(k).foreign && specialNames().contains(m_stack.at(k).name))
+            return true;
     }
+    m_active.remove(entry);
+    popTo(index);
     return true;
 }
 

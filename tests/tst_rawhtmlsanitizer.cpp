@@ -882,6 +882,8 @@ void TestRawHtmlSanitizer::deepNestingIsBounded_data()
     QTest::newRow("self-closed divs") << "<div/>" << "";
     // The parser leaves an end tag whose element lies below a division.
     QTest::newRow("end tags that close nothing below a division") << "<ins><div></ins>" << "";
+    // The parser moves the division out of the emphasis and keeps it open.
+    QTest::newRow("formatting closed with a division in it") << "<em><div></em>" << "";
 }
 
 void TestRawHtmlSanitizer::deepNestingIsBounded()
