@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -177,6 +178,12 @@ public:
         // A carried link's address as the page holds it, to the address as
         // the manuscript writes it, for reports.
         QHash<QString, QString> link_targets;
+        // The Markdown document being written has made a reference to an id
+        // of its page (aria-labelledby, a label's for...).
+        bool carried_references = false;
+        // The id a carried heading holds, by the page and the id the
+        // manuscript gave it ("page\nid").
+        QHash<QString, QString> carried_heading_ids;
         // Every reference (src, href, xlink:href as written) the pages of
         // the xhtml folder make, to the first page that makes it; the link
         // pass gathers them as it reads the pages.
@@ -537,11 +544,12 @@ private:
     // (tests/common/workeraccess.h); nothing else does.
     friend struct EpubMakerThreadAccess;
 
-    // Folds children of parent written out ahead; the nodes folded may hold
-    // the marks of inner folds, whose text goes with them.
-    // Gives how many nodes went.
+    // Folds children of parent written out ahead, all but the last or those
+    // before stop; the nodes folded may hold the marks of inner folds, whose
+    // text goes with them. Gives how many nodes went.
     static qint64 foldBlocks(QDomElement& parent, FoldedBlocks& folded,
-                             const QVector<FoldedBlocks>& inner = QVector<FoldedBlocks>());
+                             const QVector<FoldedBlocks>& inner = QVector<FoldedBlocks>(),
+                             const QDomNode& stop = QDomNode());
     // The exact bytes writeFile puts on disk: UTF-8 XML with CR LF line ends;
     // the text goes through the line rules every piece_size characters.
     static QByteArray pageBytes(const QDomDocument& doc, const QVector<FoldedBlocks>& folds = QVector<FoldedBlocks>(),
@@ -681,6 +689,8 @@ private:
     void writeTextPage(TextPageState& page);
     void settleTextPages(TextPageState& page, int keep);
     void startNextTextPage(TextPageState& page);
+    // Where a fold of parent's children stops for the page's references.
+    QDomNode foldStop(TextPageState& page, const QDomElement& parent, const FoldedBlocks& folded);
     void breakTextPage(TextPageState& page);
     void writeOwnPageImage(TextPageState& page, const QList<ParagraphItem>& list, int index);
     // A picture on a page of its own, the page so far written first when
@@ -708,6 +718,29 @@ private:
     void closeCarriedLevel(TextPageState& page);
     // Every fold of the page being built, the open block's inner ones too.
     static QVector<FoldedBlocks> pageFolds(const TextPageState& page);
+    // pages/epubmakerthread_references.cpp: the references to ids a
+    // Markdown page's carried nodes make (aria-labelledby, a label's for...),
+    // resolved against the ids the page holds, of its folded nodes and of
+    // its tree (the page's main division).
+    struct PageIds {
+        QHash<QString, quint8> folded;  // the ids of the page's folded nodes, with what holds each
+        QString page_file;
+        QString chapter;                // the manuscript, as its reports name it
+        QSet<QString> told;             // the attributes told for the document
+    };
+    // Before the children of parent are folded: the first that makes a
+    // reference to an id the page does not hold yet, before which the fold
+    // stops (null for none; one that has waited too long is resolved as the
+    // page stands); the ids of those that fold are the page's.
+    QDomNode foldingReferences(PageIds& ids, const QDomElement& tree, const QDomElement& parent,
+                               const FoldedBlocks& folded);
+    // Once the page is complete: every reference it makes resolved.
+    void settlePageReferences(PageIds& ids, const QDomElement& tree);
+    // The references element makes, resolved against known: false when one
+    // names an id not there and final is not set (it waits).
+    bool resolveReferences(PageIds& ids, QDomElement element, const QHash<QString, quint8>& known, bool final);
+    // Whether element makes such a reference.
+    static bool makesIdReference(const QDomElement& element);
     static QVector<QDomNode> foldMarks(const TextPageState& page);
     void applyBlockProperty(TextPageState& page, const ParagraphItem& entry);
 

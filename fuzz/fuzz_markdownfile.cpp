@@ -7,6 +7,7 @@
 #include "document/paragraphitem.h"
 #include "epub/epubmakerthread.h"
 #include "fuzzsupport.h"
+#include "pages/styleattributereading.h"
 #include "reader/markdownreader.h"
 #include "reader/rawhtmlsanitizer.h"
 #include "workeraccess.h"
@@ -23,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReadingMarkdownFormat format;
     format.keep_whitespace = true;
     MarkdownReader reader(format);
+    reader.setStyleReading(&StyleAttributeReading::read);
     if (!reader.setContent(path, FuzzSupport::scratchDir()))
         return 0;
     EpubMakerThread worker;

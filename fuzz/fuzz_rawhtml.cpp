@@ -12,6 +12,7 @@
 #include "epub/epubmakerthread.h"
 #include "fuzzinput.h"
 #include "fuzzsupport.h"
+#include "pages/styleattributereading.h"
 #include "platform/qdomdocumentcompat.h"
 #include "reader/rawhtmlsanitizer.h"
 #include "workeraccess.h"
@@ -80,8 +81,12 @@ void checkPage(const QDomElement& body)
                 FUZZ_CHECK(scheme.isEmpty() || scheme == QLatin1String("http") || scheme == QLatin1String("https")
                            || scheme == QLatin1String("mailto"));
             }
-            if (name == QLatin1String("style"))
-                FUZZ_CHECK(!attribute.value().toString().toLower().contains(QLatin1String("expression")));
+            // A style kept is one the CSS reading reads whole, with nothing
+            // that EPUB forbids or that runs.
+            if (name == QLatin1String("style")) {
+                for (const RawHtmlSanitizer::StylePart& part : StyleAttributeReading::read(attribute.value().toString()))
+                    FUZZ_CHECK(part.kind == RawHtmlSanitizer::StylePart::Address);
+            }
         }
     }
     FUZZ_CHECK(!reader.hasError());
@@ -100,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
     const quint64 road = FuzzInput::takeSwitches(bytes, 2);
     RawHtmlSanitizer sanitizer;
+    sanitizer.setStyleReading(&StyleAttributeReading::read);
     QDomDocument doc;
     QDomElement body;
     switch (road & 3) {
@@ -113,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // The same read a run at a time, as a large chapter is: each run a
         // page fit for a book, taking up the elements the one before left open.
         RawHtmlSanitizer runs;
+        runs.setStyleReading(&StyleAttributeReading::read);
         if (!body.isNull() && runs.beginDocument(html, 64)) {
             QDomDocument part;
             int open_before = 0;

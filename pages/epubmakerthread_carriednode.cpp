@@ -235,8 +235,10 @@ void EpubMakerThread::rewriteCarriedHeading(QDomElement& element, int level, con
     element.setAttribute(QStringLiteral("id"), id);
     appendTocItem(page_file, entry, uint(level), id, false);
     saveBase2XhtmlHash(QStringLiteral("%1#%2").arg(page_file, id), source.file, words);
-    if (!written_id.isEmpty())
+    if (!written_id.isEmpty()) {
         saveBase2XhtmlHash(QStringLiteral("%1#%2").arg(page_file, id), source.file, written_id);
+        run.carried_heading_ids.insert(page_file + QLatin1Char('\n') + written_id, id);
+    }
 }
 
 QDomNode EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString& page_file, const CarriedSource& source,
@@ -248,6 +250,8 @@ QDomNode EpubMakerThread::updateCarriedNode(const QDomNode& node, const QString&
     const QString written_id = node.isElement() ? node.toElement().attribute(QStringLiteral("id")) : QString();
     if (!written_id.isEmpty())
         saveWrittenId(page_file, source.file, written_id);
+    if (!run.carried_references && node.isElement() && makesIdReference(node.toElement()))
+        run.carried_references = true;
 
     if (node.isElement() && node.localName() == QLatin1String("a")
         && node.namespaceURI() == QLatin1String("http://www.w3.org/2000/svg")) {

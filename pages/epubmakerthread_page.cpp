@@ -490,10 +490,11 @@ QString EpubMakerThread::serializePage(const QDomDocument& doc, const FoldedBloc
 // including, its last: their text as the page would write it, then they go.
 // The last stays, as how the one before it ends depends on it, and so does
 // what comes after it.
-qint64 EpubMakerThread::foldBlocks(QDomElement& parent, FoldedBlocks& folded, const QVector<FoldedBlocks>& inner)
+qint64 EpubMakerThread::foldBlocks(QDomElement& parent, FoldedBlocks& folded, const QVector<FoldedBlocks>& inner,
+                                   const QDomNode& stop)
 {
     QDomNode first = folded.mark.isNull() ? parent.firstChild() : folded.mark.nextSibling();
-    const QDomNode last = parent.lastChild();
+    const QDomNode last = stop.isNull() ? parent.lastChild() : stop;
     if (first.isNull() || first == last)
         return 0;
     qint64 nodes = 0;

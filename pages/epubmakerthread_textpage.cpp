@@ -18,6 +18,7 @@
 #include "document/workerpool.h"
 #include "drawing/drawing2imageconverter.h"
 #include "job/documentitem.h"
+#include "pages/styleattributereading.h"
 #include "reader/markdownreader.h"
 #include "reader/textreader.h"
 #include "word/wordreader.h"
@@ -124,9 +125,12 @@ bool EpubMakerThread::makeTextPage(const DocumentItem& item)
     case Document::ContentType::Text:
         reader = new TextReader(text_format);
         break;
-    case Document::ContentType::Markdown:
-        reader = new MarkdownReader(markdown_format);
+    case Document::ContentType::Markdown: {
+        MarkdownReader* markdown = new MarkdownReader(markdown_format);
+        markdown->setStyleReading(&StyleAttributeReading::read);
+        reader = markdown;
         break;
+    }
     default:
         return false;
     }
@@ -199,6 +203,10 @@ struct EpubMakerThread::TextPageState : EpubMakerThread::BlockWriting {
     // Nodes written out ahead inside elements since ended, until the blocks
     // that hold them are written out in turn.
     QVector<FoldedBlocks> closed_folds;
+    // The ids the page holds, against which the references a Markdown
+    // document's raw HTML makes are resolved.
+    bool markdown = SupportFileType::contentType(item.path) == Document::ContentType::Markdown;
+    PageIds ids;
     // A paragraph cut at its pictures, across its parts.
     struct CarriedCut {
         bool active = false;
@@ -259,6 +267,8 @@ void EpubMakerThread::makeTextPageFromReader(const DocumentItem& item, DocumentR
 void EpubMakerThread::startTextDocument(TextPageState& page)
 {
     page.page_file = getNextContentPageFile();
+    page.ids.chapter = QDir::toNativeSeparators(page.item.path);
+    run.carried_references = false;
     // The working folder's pictures are this document's now.
     run.placed_document_pictures.clear();
     // Until a cell or a note is written, text lands in the body's blocks.
@@ -299,6 +309,11 @@ void EpubMakerThread::endTextDocument(TextPageState& page)
 
 void EpubMakerThread::writeTextPage(TextPageState& page)
 {
+    if (page.markdown) {
+        page.ids.page_file = page.page_file;
+        settlePageReferences(page.ids, page.content_parent);
+        page.ids.folded.clear();
+    }
     const QString path = run.item_folder + page.page_file;
     recordWrittenFile(path, page.item);
     // A few pages ahead at most: each holds its whole tree.
@@ -345,12 +360,21 @@ void EpubMakerThread::startNextTextPage(TextPageState& page)
     page.carried_nodes = 0;
 }
 
+QDomNode EpubMakerThread::foldStop(TextPageState& page, const QDomElement& parent, const FoldedBlocks& folded)
+{
+    if (!page.markdown)
+        return QDomNode();
+    page.ids.page_file = page.page_file;
+    return foldingReferences(page.ids, page.content_parent, parent, folded);
+}
+
 void EpubMakerThread::startTextBlock(TextPageState& page)
 {
     // Blocks already on the page are never touched again.
     const int kFoldEvery = 64;
     if (++page.blocks_since_fold >= kFoldEvery) {
-        page.carried_nodes -= foldBlocks(page.content_parent, page.folded, page.closed_folds);
+        page.carried_nodes -= foldBlocks(page.content_parent, page.folded, page.closed_folds,
+                                         foldStop(page, page.content_parent, page.folded));
         page.blocks_since_fold = 0;
         // Those folded in turn went with the blocks that held them.
         for (int k = page.closed_folds.size() - 1; k >= 0; --k) {
@@ -693,16 +717,19 @@ void EpubMakerThread::settleCarriedParts(TextPageState& page, const QDomElement&
             heading = i;
         if (open.element.isNull())
             continue;
+        // Only what is written out now: what the page's references hold
+        // back is met again.
+        const QDomNode stop = foldStop(page, open.element, open.folded);
         if (heading >= 0) {
             TextPageState::OpenCarried& words = page.carried_open[heading];
-            const QDomNode last = open.element.lastChild();
+            const QDomNode last = stop.isNull() ? open.element.lastChild() : stop;
             for (QDomNode node = open.folded.mark.isNull() ? open.element.firstChild() : open.folded.mark.nextSibling();
                  !node.isNull() && node != last; node = node.nextSibling()) {
                 words.heading_words += carriedHeadingText(node, marks);
                 words.heading_pictures += headingPictureDescriptions(node);
             }
         }
-        page.carried_nodes -= foldBlocks(open.element, open.folded, page.closed_folds);
+        page.carried_nodes -= foldBlocks(open.element, open.folded, page.closed_folds, stop);
     }
 }
 

@@ -141,6 +141,11 @@ struct membuffer
     // The end of a comment, CDATA section or processing instruction of raw
     // HTML that goes on past the piece that opened it.
     const char* raw_open_end = nullptr;
+    // A link md4c is writing: where its start tag began, and how far it is
+    // written; a closing tag it took for an address is written as text.
+    enum LinkState { NoLink, LinkOpened, TagHref, TagText };
+    LinkState link = NoLink;
+    quint64 link_start = 0;
 
     // Only where the output stands is wanted, not the output itself.
     bool count_only = false;
@@ -241,11 +246,60 @@ bool isPiece(const char* text, MD_SIZE size, const char* piece, size_t length)
     return size == length && std::memcmp(text, piece, length) == 0;
 }
 
+// How md4c begins and ends writing a link.
+const char kLinkStart[] = "<a href=\"";
+const char kLinkStartEnd[] = "\">";
+const char kLinkEnd[] = "</a>";
+
+// md4c takes any character after "<" for a scheme's first, so that "</o:p>"
+// (a closing tag as Word's pasted HTML writes it) becomes a link to "/o:p".
+// A scheme begins with a letter: a link whose address, written by the
+// manuscript right after "<", does not is no link, and its "<" and ">" are
+// written as the text they are, as "<o:p>" is. True when the piece went.
+bool takeClosingTagLink(membuffer& buffer, const char* text, MD_SIZE size, bool own)
+{
+    switch (buffer.link) {
+    case membuffer::NoLink:
+        return false;
+    case membuffer::LinkOpened: {
+        const bool after_angle = own && size > 0 && text > buffer.lines->source && text[-1] == '<';
+        buffer.link = membuffer::NoLink;
+        const bool letter = (text[0] >= 'a' && text[0] <= 'z') || (text[0] >= 'A' && text[0] <= 'Z');
+        if (!after_angle || letter)
+            return false;
+        if (buffer.count_only)
+            buffer.counted = buffer.link_start;
+        else
+            buffer.data.truncate(int(buffer.link_start) + buffer.base);
+        membuf_append(buffer, "&lt;", 4);
+        buffer.link = membuffer::TagHref;
+        return true;
+    }
+    case membuffer::TagHref:
+        if (isPiece(text, size, kLinkStartEnd, sizeof(kLinkStartEnd) - 1))
+            buffer.link = membuffer::TagText;
+        return true;
+    case membuffer::TagText:
+        if (!isPiece(text, size, kLinkEnd, sizeof(kLinkEnd) - 1))
+            return false;
+        membuf_append(buffer, "&gt;", 4);
+        buffer.link = membuffer::NoLink;
+        return true;
+    }
+    return false;
+}
+
 void processOutput(const MD_CHAR* text, MD_SIZE size, void* userdata)
 {
     membuffer& buffer = *static_cast<membuffer*>(userdata);
     const quint64 begin = buffer.size();
     const bool own = buffer.lines && buffer.lines->holds(text, size);
+    if (takeClosingTagLink(buffer, text, size, own))
+        return;
+    if (!own && isPiece(text, size, kLinkStart, sizeof(kLinkStart) - 1)) {
+        buffer.link = membuffer::LinkOpened;
+        buffer.link_start = begin;
+    }
     if (own) {
         if (buffer.picture_open && buffer.picture_line == 0)
             buffer.picture_line = buffer.lines->lineAt(quint64(text - buffer.lines->source));
@@ -504,6 +558,7 @@ public:
     QByteArray converted_html;
     QByteArray markdown_source;
     std::unique_ptr<RawHtmlSanitizer> sanitizer;
+    RawHtmlSanitizer::StyleReading style_reading;
     SourceLines source_lines;  // of markdown_source
     SourceTrace trace;
     QSet<QString> reported_kinds;
@@ -592,6 +647,7 @@ bool MarkdownReader::Private::setContent(const QString& path)
 bool MarkdownReader::Private::readHtml(const QByteArray& html, const QVector<QPair<int, int>>& unvouched_ranges)
 {
     sanitizer.reset(new RawHtmlSanitizer);
+    sanitizer->setStyleReading(style_reading);
     reported_kinds.clear();
     markdown_nesting.clear();
     trace = SourceTrace();
@@ -1479,6 +1535,11 @@ bool MarkdownReader::atEnd()
 void MarkdownReader::setReadingMarkdownFormat(ReadingMarkdownFormat format)
 {
     d->format = format;
+}
+
+void MarkdownReader::setStyleReading(const RawHtmlSanitizer::StyleReading& reading)
+{
+    d->style_reading = reading;
 }
 
 void MarkdownReader::setFileInfo(const QString& path)

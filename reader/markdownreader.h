@@ -8,6 +8,7 @@
 
 #include "document/documentreader.h"
 #include "reader/mdspanitem.h"
+#include "reader/rawhtmlsanitizer.h"
 #include "reader/readingmarkdownformat.h"
 
 // Reader of Markdown manuscripts (".md"). md4c turns the whole file into
@@ -33,6 +34,10 @@ public:
     bool atEnd() override;
 
     void setReadingMarkdownFormat(ReadingMarkdownFormat format);
+
+    // How the style attributes of raw HTML are read, for the next
+    // setContent; without one, none is kept.
+    void setStyleReading(const RawHtmlSanitizer::StyleReading& reading);
 
     // The source file; relative image paths of parseOneline are resolved
     // against its folder.

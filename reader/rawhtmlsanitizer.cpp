@@ -49,35 +49,6 @@ bool isHtmlBlank(const QString& text)
     return true;
 }
 
-// Splits a style attribute into declarations at the semicolons outside
-// strings and brackets.
-QStringList styleDeclarations(const QString& css)
-{
-    QStringList list;
-    QString current;
-    QChar quote;
-    int depth = 0;
-    for (const QChar c : css) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char(')')) {
-            depth = qMax(depth - 1, 0);
-        } else if (c == QLatin1Char(';') && depth == 0) {
-            list.append(current);
-            current.clear();
-            continue;
-        }
-        current.append(c);
-    }
-    list.append(current);
-    return list;
-}
-
 // The addresses inside the url() functions of a text; false when one is
 // not closed.
 bool cssUrls(const QString& lower, const QString& text, QStringList* urls)
@@ -171,6 +142,11 @@ void RawHtmlSanitizer::setLineMap(const LineMap& map)
     d->line_map = map;
 }
 
+void RawHtmlSanitizer::setStyleReading(const StyleReading& reading)
+{
+    d->style_reading = reading;
+}
+
 bool RawHtmlSanitizer::parseDocument(const QByteArray& html, QDomDocument& doc)
 {
     if (!beginDocument(html, std::numeric_limits<qint64>::max())) {
@@ -187,7 +163,7 @@ bool RawHtmlSanitizer::parseDocument(const QByteArray& html, QDomDocument& doc)
 
 bool RawHtmlSanitizer::beginDocument(const QByteArray& html, qint64 run_size)
 {
-    d->reset();
+    d->reset(true);
     d->source = html;
     return d->parseTree(html, false, qMax<qint64>(run_size, 1));
 }
@@ -207,7 +183,7 @@ bool RawHtmlSanitizer::nextRun(QDomDocument& doc, int* open_before, int* open_af
 
 QDomElement RawHtmlSanitizer::parseFragment(const QString& html, QDomDocument& doc)
 {
-    d->reset();
+    d->reset(true);
     d->source = html.toUtf8();
     QDomElement body = doc.createElement(QStringLiteral("body"));
     if (!d->parseHtml(d->source, true, doc, body))
@@ -218,7 +194,9 @@ QDomElement RawHtmlSanitizer::parseFragment(const QString& html, QDomDocument& d
 
 void RawHtmlSanitizer::sanitize(QDomElement element)
 {
-    d->reset();
+    // The runs of one document: the ids and map names of the runs before
+    // stay taken.
+    d->reset(false);
     d->walk(element, Space::Html, false);
 }
 
@@ -235,13 +213,6 @@ QString htmlName(const QDomElement& element)
     if (local == QLatin1String("svg") || local == QLatin1String("math"))
         return QString();
     return local.toLower();
-}
-
-// Whether the content of an element with this name, standing where its
-// parent's content does, must be phrasing content.
-bool contentIsPhrasing(const QString& name, bool parent_phrasing)
-{
-    return takesPhrasingOnly(name) || (isTransparent(name) && parent_phrasing);
 }
 
 // What a child of a ruby is to its content model: groups of base
@@ -470,6 +441,7 @@ void RawHtmlSanitizer::locate(const QByteArray& html, int from, int to)
     const QByteArray window = from == 0 && to == html.size() ? html : html.mid(from, to - from);
     RawHtmlSanitizer scratch;
     scratch.d->url_rule = d->url_rule;
+    scratch.d->style_reading = d->style_reading;
     if (d->line_map) {
         const LineMap map = d->line_map;
         scratch.d->line_map = [map, from](int offset) { return map(offset + from); };
@@ -521,6 +493,12 @@ QString RawHtmlSanitizer::reportText(const Finding& finding, const QString& chap
     return tr("Raw HTML in %1: %2").arg(chapter, finding.message);
 }
 
+QString RawHtmlSanitizer::referenceMessage(const QString& attribute, const QString& value)
+{
+    return tr("the attribute \"%1\" names no element it may name on its page (\"%2\"); it was left out")
+        .arg(attribute, value.simplified().left(80));
+}
+
 bool RawHtmlSanitizer::defaultUrlRule(const QString& read, UrlUse use)
 {
     const QString scheme = UrlRules::scheme(read);
@@ -539,13 +517,16 @@ bool RawHtmlSanitizer::defaultUrlRule(const QString& read, UrlUse use)
 
 // ---- private part ----
 
-void RawHtmlSanitizer::Private::reset()
+void RawHtmlSanitizer::Private::reset(bool new_document)
 {
     tree.reset();
     findings.clear();
     finding_index.clear();
     error.clear();
-    ids.clear();
+    if (new_document) {
+        ids.clear();
+        map_names.clear();
+    }
     source.clear();
     line_starts.clear();
 }
@@ -590,30 +571,6 @@ bool RawHtmlSanitizer::Private::urlAllowed(const QString& url, UrlUse use) const
 
 // ---- the walk ----
 
-struct RawHtmlSanitizer::Private::Frame
-{
-    QDomElement element;
-    QDomNode next;       // the child to visit next
-    Space space = Space::Html;
-    QString name;        // the element's name as kept
-    bool phrasing = false;  // its content must be phrasing content
-    bool in_link = false;
-    bool in_map = false;
-    bool svg_text = false;  // inside SVG text, where text is shown
-    int offset = -1;        // of the element in the source
-};
-
-// What the walk makes of an element, by what it is and where it stands.
-struct RawHtmlSanitizer::Private::Placement
-{
-    Space space = Space::Html;
-    QString name;  // in its vocabulary, as written
-    QString kept;  // the name it keeps
-    Action action = Action::Keep;
-    bool misplaced = false;  // left out or unwrapped for where it stands, not for what it is
-    QString nesting_from;    // its name, when where it stands gave it another
-};
-
 namespace {
 
 QDomElement recreate(QDomElement element, Space space, const QString& name)
@@ -637,31 +594,6 @@ QDomElement recreate(QDomElement element, Space space, const QString& name)
     return made;
 }
 
-QString lowerLocalName(const QDomNode& node)
-{
-    const QString local = node.localName();
-    return (local.isEmpty() ? node.nodeName() : local).toLower();
-}
-
-bool isMedia(const QString& name)
-{
-    return name == QLatin1String("audio") || name == QLatin1String("video");
-}
-
-// Whether a cleaned audio or video element still has something to play:
-// its own src, or a source element with one.
-bool hasMediaSource(const QDomElement& media)
-{
-    if (!media.attribute(QStringLiteral("src")).trimmed().isEmpty())
-        return true;
-    for (QDomElement child = media.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (lowerLocalName(child) == QLatin1String("source")
-            && !child.attribute(QStringLiteral("src")).trimmed().isEmpty())
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 void RawHtmlSanitizer::Private::walk(QDomElement root, Space space, bool phrasing)
@@ -679,9 +611,9 @@ void RawHtmlSanitizer::Private::walk(QDomElement root, Space space, bool phrasin
     while (!stack.isEmpty()) {
         QDomNode node = stack.last().next;
         if (node.isNull()) {
-            const Frame done = stack.takeLast();
-            if (done.space == Space::Html && isMedia(done.name) && !hasMediaSource(done.element))
-                dropSourcelessMedia(done.element, done.name, done.offset);
+            Frame done = stack.takeLast();
+            if (done.space == Space::Html && stack.size() > 0)
+                endElement(done, stack);
             continue;
         }
         stack.last().next = node.nextSibling();
@@ -698,7 +630,7 @@ void RawHtmlSanitizer::Private::wrapStrays(QDomNode node, QVector<Frame>& stack)
 {
     const Frame& frame = stack.last();
     QDomDocument doc = frame.element.ownerDocument();
-    const QStringList allowed = containerChildren(frame.name);
+    const QStringList allowed = strayWrappers(frame);
     QDomElement wrapper = doc.createElement(allowed.first());
     QDomElement inner = wrapper;
     if (wrapper.tagName() == QLatin1String("tr")) {
@@ -753,9 +685,10 @@ void RawHtmlSanitizer::Private::visitOther(QDomNode node, QVector<Frame>& stack)
                 parent.replaceChild(mtext, node);
                 mtext.appendChild(node);
             }
-        } else if (!containerChildren(frame.name).isEmpty()) {
+        } else if (!strayWrappers(frame).isEmpty()) {
             wrapStrays(node, stack);
-        } else if (frame.name == QLatin1String("select") || frame.name == QLatin1String("optgroup")) {
+        } else if (htmlModel(frame.name).content == Content::Listed) {
+            // A menu shows its options alone, as a browser does.
             parent.removeChild(node);
         }
         return;
@@ -772,8 +705,15 @@ void RawHtmlSanitizer::Private::visitOther(QDomNode node, QVector<Frame>& stack)
             node.setNodeValue(text);
         return;
     }
-    if (node.isProcessingInstruction())
+    if (node.isProcessingInstruction()) {
+        // The elements open around a run's edge go on in the run before or
+        // after it: what they hold is not all here.
+        if (node.nodeName() == kRunEdgeTarget) {
+            for (Frame& open : stack)
+                open.at_edge = true;
+        }
         return;
+    }
     parent.removeChild(node);
 }
 
@@ -828,70 +768,8 @@ RawHtmlSanitizer::Private::Placement RawHtmlSanitizer::Private::judgeElement(con
             placement.action = Action::Unwrap;
     }
     if (placement.action == Action::Keep && placement.space == Space::Html)
-        placeHtmlElement(placement, frame);
+        placeHtmlElement(placement, frame, element);
     return placement;
-}
-
-// Where a kept HTML element stands: an element that cannot stand there is
-// left out or unwrapped, or takes a name that can.
-void RawHtmlSanitizer::Private::placeHtmlElement(Placement& placement, const Frame& frame)
-{
-    const QString& up = frame.name;
-    const QString& kept = placement.kept;
-    auto misplace = [&](Action instead) {
-        placement.action = instead;
-        placement.misplaced = true;
-    };
-    auto becomes = [&](const QString& other) {
-        if (placement.nesting_from.isEmpty())
-            placement.nesting_from = placement.kept;
-        placement.kept = other;
-    };
-    if (kept == QLatin1String("li") && up != QLatin1String("ul") && up != QLatin1String("ol"))
-        becomes(QStringLiteral("div"));
-    else if ((kept == QLatin1String("dd") || kept == QLatin1String("dt")) && up != QLatin1String("dl"))
-        becomes(QStringLiteral("div"));
-    else if ((kept == QLatin1String("figcaption") && up != QLatin1String("figure"))
-             || (kept == QLatin1String("legend") && up != QLatin1String("fieldset"))
-             || (kept == QLatin1String("summary") && up != QLatin1String("details")))
-        becomes(QStringLiteral("div"));
-    else if (kept == QLatin1String("tr") && up != QLatin1String("table") && up != QLatin1String("tbody")
-             && up != QLatin1String("thead") && up != QLatin1String("tfoot"))
-        misplace(Action::Unwrap);
-    else if ((kept == QLatin1String("td") || kept == QLatin1String("th")) && up != QLatin1String("tr"))
-        misplace(Action::Unwrap);
-    else if ((kept == QLatin1String("tbody") || kept == QLatin1String("thead") || kept == QLatin1String("tfoot")
-              || kept == QLatin1String("caption"))
-             && up != QLatin1String("table"))
-        misplace(Action::Unwrap);
-    else if (kept == QLatin1String("colgroup") && up != QLatin1String("table"))
-        misplace(Action::Drop);
-    else if (kept == QLatin1String("col") && up != QLatin1String("table") && up != QLatin1String("colgroup"))
-        misplace(Action::Drop);
-    else if (kept == QLatin1String("option") && up != QLatin1String("select") && up != QLatin1String("optgroup")
-             && up != QLatin1String("datalist"))
-        misplace(Action::Unwrap);
-    else if (kept == QLatin1String("optgroup") && up != QLatin1String("select"))
-        misplace(Action::Unwrap);
-    else if ((kept == QLatin1String("rt") || kept == QLatin1String("rp")) && up != QLatin1String("ruby")
-             && up != QLatin1String("rtc"))
-        misplace(Action::Unwrap);
-    else if ((kept == QLatin1String("rb") || kept == QLatin1String("rtc")) && up != QLatin1String("ruby"))
-        misplace(Action::Unwrap);
-    else if ((kept == QLatin1String("source") || kept == QLatin1String("track")) && up != QLatin1String("audio")
-             && up != QLatin1String("video"))
-        misplace(Action::Drop);
-    else if (kept == QLatin1String("area") && !frame.in_map)
-        misplace(Action::Drop);
-    else if (kept == QLatin1String("a") && frame.in_link)
-        misplace(Action::Unwrap);
-    else if (up == QLatin1String("option") || up == QLatin1String("textarea"))
-        misplace(Action::Unwrap);  // text only
-    else if ((up == QLatin1String("select") || up == QLatin1String("optgroup")) && kept != QLatin1String("option")
-             && kept != QLatin1String("optgroup"))
-        misplace(Action::Unwrap);
-    if (placement.action == Action::Keep && frame.phrasing && isFlowOnly(placement.kept))
-        becomes(QStringLiteral("span"));
 }
 
 // An element the allow-list or its place leaves out: dropped with its
@@ -991,7 +869,7 @@ void RawHtmlSanitizer::Private::visitElement(QDomElement element, QVector<Frame>
     QString kept = placement.kept;
 
     // A container takes only its own children.
-    const QStringList allowed = placement.space == Space::Html ? containerChildren(frame.name) : QStringList();
+    const QStringList allowed = placement.space == Space::Html ? strayWrappers(frame) : QStringList();
     if (!allowed.isEmpty() && !allowed.contains(kept)) {
         wrapStrays(element, stack);
         return;
@@ -1015,20 +893,9 @@ void RawHtmlSanitizer::Private::visitElement(QDomElement element, QVector<Frame>
     const Fate fate = sanitizeAttributes(element, placement.space, kept, placement.name, offset);
     if (!applyFate(fate, element, kept, stack))
         return;
-
-    Frame child;
-    child.element = element;
-    child.next = element.firstChild();
-    child.space = placement.space;
-    child.name = kept;
-    if (placement.space == Space::Html)
-        child.phrasing = takesPhrasingOnly(kept) || (isTransparent(kept) && frame.phrasing);
-    child.in_link = frame.in_link || (placement.space == Space::Html && kept == QLatin1String("a"));
-    child.in_map = frame.in_map || kept == QLatin1String("map");
-    child.svg_text = placement.space == Space::Svg
-                     && (svgTakesText(kept) || (frame.svg_text && kept == QLatin1String("a")));
-    child.offset = offset;
-    stack.append(child);
+    if (placement.space == Space::Html && !fitPlacedElement(element, kept, frame, offset, stack))
+        return;
+    pushFrame(element, placement, kept, offset, stack);
 }
 
 // A media element left with nothing to play goes, and its source and track
@@ -1055,46 +922,77 @@ void RawHtmlSanitizer::Private::dropSourcelessMedia(QDomElement media, const QSt
 
 QString RawHtmlSanitizer::Private::cleanStyle(const QString& css, int offset)
 {
-    static const char* const kActive[] = {
-        "\\", "/*", "expression", "javascript:", "behavior", "binding", "@import", "image-set(", "image(",
-        "element(", "src(",
-    };
-    const QStringList declarations = styleDeclarations(css);
-    QStringList kept;
-    QString refused;
-    for (const QString& declaration : declarations) {
-        if (isHtmlBlank(declaration)) {
-            kept.append(declaration);
-            continue;
-        }
-        const QString lower = declaration.toLower();
-        bool active = false;
-        for (const char* word : kActive)
-            active = active || lower.contains(QLatin1String(word));
-        QStringList urls;
-        if (!active && !cssUrls(lower, declaration, &urls))
-            active = true;
-        for (const QString& url : qAsConst(urls)) {
-            if (!url.startsWith(QLatin1Char('#')) && !urlAllowed(url, UrlUse::Resource))
-                active = true;
-        }
-        if (active) {
-            if (refused.isEmpty())
-                refused = declaration.trimmed();
-            continue;
-        }
-        kept.append(declaration);
+    if (!style_reading) {
+        addFinding(QStringLiteral("style"),
+                   tr("a style attribute was left out (\"%1\")").arg(css.simplified().left(200)), offset);
+        return QString();
     }
-    if (refused.isEmpty())
-        return css;
-    addFinding(QStringLiteral("style"),
-               tr("a style declaration that loads or runs something was left out (\"%1\")").arg(refused), offset);
-    QStringList trimmed;
-    for (const QString& declaration : qAsConst(kept)) {
-        if (!isHtmlBlank(declaration))
-            trimmed.append(declaration.trimmed());
+    // What is left is read again: taking a part out may join what stood
+    // around it into something no declaration is. A few rounds settle it;
+    // past them nothing is kept.
+    QString text = css;
+    for (int round = 0; round < 4; ++round) {
+        QList<StylePart> left_out;
+        for (const StylePart& part : style_reading(text)) {
+            if (part.kind == StylePart::Address
+                && (part.address.startsWith(QLatin1Char('#')) || urlAllowed(part.address, UrlUse::Resource)))
+                continue;  // a place in the same drawing, as SVG paint names, loads nothing
+            styleFinding(part, offset);
+            left_out.append(part);
+        }
+        if (left_out.isEmpty())
+            return text;
+        text = withoutParts(text, left_out);
     }
-    return trimmed.join(QLatin1String("; "));
+    return QString();
+}
+
+void RawHtmlSanitizer::Private::styleFinding(const StylePart& part, int offset)
+{
+    switch (part.kind) {
+    case StylePart::Unreadable:
+        addFinding(QStringLiteral("style:unreadable"),
+                   tr("text of a style attribute that CSS reads as no declaration was left out (\"%1\")")
+                       .arg(part.shown),
+                   offset);
+        break;
+    case StylePart::Forbidden:
+        addFinding(QStringLiteral("style:property:") + part.name,
+                   tr("the property \"%1\", which EPUB forbids, was left out of a style attribute (\"%2\")")
+                       .arg(part.name, part.shown),
+                   offset);
+        break;
+    case StylePart::Runs:
+    case StylePart::Address:
+        addFinding(QStringLiteral("style"),
+                   tr("a style declaration that loads or runs something was left out (\"%1\")").arg(part.shown),
+                   offset);
+        break;
+    }
+}
+
+// The text without the parts, and without the separators and blanks left
+// at either end.
+QString RawHtmlSanitizer::Private::withoutParts(const QString& css, QList<StylePart> parts)
+{
+    std::sort(parts.begin(), parts.end(), [](const StylePart& a, const StylePart& b) { return a.begin < b.begin; });
+    QString kept;
+    int at = 0;
+    for (const StylePart& part : qAsConst(parts)) {
+        if (part.begin > at)
+            kept += css.midRef(at, part.begin - at);
+        at = qMax(at, part.end);
+    }
+    if (at < css.size())
+        kept += css.midRef(at);
+    int from = 0;
+    int to = kept.size();
+    const auto edge = [&kept](int k) { return kept.at(k) == QLatin1Char(';') || isHtmlBlank(QString(kept.at(k))); };
+    while (from < to && edge(from))
+        ++from;
+    while (to > from && edge(to - 1) && !(to - 2 >= from && kept.at(to - 2) == QLatin1Char('\\')))
+        --to;
+    return kept.mid(from, to - from);
 }
 
 // One element whose attributes are being judged, and what they decided.
@@ -1151,10 +1049,18 @@ void RawHtmlSanitizer::Private::urlFinding(const QString& key, const QString& va
                offset);
 }
 
-// An id is kept when it is a name XML takes and no earlier element has it.
+// An id may be taken when it is a name XML takes, no earlier element has it
+// and it is not of the form the page gives its headings' ids ("TOC" and
+// eight digits), which it would meet on the page.
+bool RawHtmlSanitizer::Private::idFree(const QString& value) const
+{
+    static const QRegularExpression book_form(QStringLiteral("^TOC[0-9]{8}$"));
+    return isNcName(value) && !ids.contains(value) && !book_form.match(value).hasMatch();
+}
+
 bool RawHtmlSanitizer::Private::takeId(const QString& key, const QString& value, int offset)
 {
-    if (isNcName(value) && !ids.contains(value)) {
+    if (idFree(value)) {
         ids.insert(value);
         return true;
     }
@@ -1258,7 +1164,7 @@ void RawHtmlSanitizer::Private::judgeHtmlAttribute(AttributeOwner& owner, Attrib
             valueFinding(key, value, offset);
     } else if (key == QLatin1String("name") && owner.name == QLatin1String("a")) {
         // The old form of a link target.
-        if (!owner.has_id && isNcName(value) && !ids.contains(value)) {
+        if (!owner.has_id && idFree(value)) {
             ids.insert(value);
             check.key = QStringLiteral("id");
             owner.has_id = true;

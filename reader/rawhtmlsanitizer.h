@@ -28,7 +28,9 @@
 // changed or left out is noted once, with the line of its first occurrence.
 //
 // One object serves one chapter: each parse or clean starts its findings
-// afresh.
+// afresh; the ids its elements hold are unique across the runs of the
+// chapter that sanitize() cleans one after the other, and parseDocument,
+// beginDocument and parseFragment start a chapter.
 class RawHtmlSanitizer
 {
 public:
@@ -40,6 +42,25 @@ public:
         Reference,  // an outside address kept as information: "cite", "formaction", MathML and SVG links
     };
     using UrlRule = std::function<bool(const QString& url, UrlUse use)>;
+    // A style attribute read as CSS reads the declarations of a rule: the
+    // parts of its text a page may not keep as they are, each from begin up
+    // to end. The reading is the book's one CSS reading, which the one who
+    // makes the book gives.
+    struct StylePart {
+        enum Kind {
+            Unreadable,  // no declaration as CSS and the book's checker read one
+            Forbidden,   // a declaration of a property EPUB forbids
+            Runs,        // a declaration that would run a script
+            Address,     // a declaration that makes a reading system fetch address
+        };
+        Kind kind = Unreadable;
+        int begin = 0;
+        int end = 0;
+        QString shown;    // what it holds, on one line
+        QString name;     // of a Forbidden one, the property
+        QString address;  // of an Address one, as CSS reads it
+    };
+    using StyleReading = std::function<QList<StylePart>(const QString& css)>;
     // A byte offset in the HTML given to the line named in reports.
     using LineMap = std::function<int(int offset)>;
 
@@ -65,6 +86,8 @@ public:
     void setUrlRule(const UrlRule& rule);
     // Lines of the HTML given, counted from 1, when not set.
     void setLineMap(const LineMap& map);
+    // How style attributes are read; without one, none is kept.
+    void setStyleReading(const StyleReading& reading);
 
     // Reads a whole HTML document with the HTML5 parser into doc, made anew
     // as html, head and body; the body holds the document's body content,
@@ -118,6 +141,9 @@ public:
 
     // The finding as a report line about the chapter.
     static QString reportText(const Finding& finding, const QString& chapter);
+    // The message of an attribute that named ids its page does not hold
+    // (or none it may name) and was left out or cut to those it does.
+    static QString referenceMessage(const QString& attribute, const QString& value);
 
     // Links: the schemes UrlRules allows and local references
     // (UrlRules::isLocal). Pictures and other resources: local references.

@@ -189,8 +189,14 @@ QSet<QByteArray> byteSetOf(const char* words)
 // Follows the open elements the way an HTML5 parser builds them, closely
 // enough to know the depth: void elements, elements closed by the start of
 // another (p, li, dd, dt, headings, options, ruby text, table parts), raw
-// text, comments, foreign content. Start tags that would go deeper than the
-// limit are cut out, with their end tags.
+// text, comments, foreign content, and the formatting elements the parser
+// opens again (its list of active formatting elements: a "<b>" left open
+// before paragraphs is opened again in each, and around all that follows).
+// Start tags that would go deeper than the limit are cut out, with their end
+// tags; so are those of formatting elements that would be open more than
+// three times alike, or make the list longer than its bound: past those,
+// each block would be opened inside the last, the tree as deep as the text
+// is long, and the parser's work (and every walk after it) the square of it.
 class NestingLimiter
 {
 public:
@@ -200,6 +206,11 @@ public:
 
     // Cut ranges of the original: offset and length, in order.
     QVector<QPair<int, int>> cuts;
+
+    // Formatting elements alike (by name and attributes) open at once, and
+    // the list of active formatting elements after its last marker, at most.
+    static const int kAlikeOpen = 3;
+    static const int kActive = 32;
 
 private:
     // The scopes an element bounds, as the parser's "has an element in
@@ -215,6 +226,18 @@ private:
         QByteArray name;
         bool foreign;
         quint8 bounds;
+        bool marker = false;  // it puts a marker in the list of active formatting elements
+        int active = -1;      // the id of the list entry it stands for
+        QByteArray alike;     // a formatting element's name and attributes
+    };
+
+    // An entry of the list of active formatting elements.
+    struct Active
+    {
+        int id;
+        QByteArray name;  // empty for a marker
+        QByteArray alike;
+        int open;         // where it stands in the stack while open there
     };
 
     int parseTag(int from, QByteArray* name, bool* self_closing) const;
@@ -224,15 +247,46 @@ private:
     bool inForeign() const { return !m_stack.isEmpty() && m_stack.last().foreign; }
     void push(const QByteArray& name, bool foreign);
     void popTo(int size);
-    void startTag(const QByteArray& name, bool self_closing, int begin, int end);
+    void remove(int index);
+    bool isOpen(const Active& entry) const;
+    int lastMarker() const;
+    // Entries after the last marker that the parser opens again, once the
+    // stack is cut to size.
+    int toReopen(int size) const;
+    void reconstruct();
+    void text(int from, int to);
+    void startTag(const QByteArray& name, const QByteArray& attributes, bool self_closing, int begin, int end);
     void endTag(const QByteArray& name, int begin, int end);
+    bool formattingEnd(const QByteArray& name);
 
     const QByteArray& m_html;
     const int m_max;
     QVector<Open> m_stack;
+    QVector<Active> m_active;
+    int m_next_active = 0;
     QHash<QByteArray, int> m_cut_open;  // cut start tags by name whose end tags are still to come
     QHash<QByteArray, int> m_open_count;  // open elements by name, to skip searches for none
+    QHash<QByteArray, int> m_alike_open;  // open formatting elements by name and attributes
 };
+
+const QSet<QByteArray>& formattingNames()
+{
+    static const QSet<QByteArray> set = byteSetOf("a b big code em font i nobr s small strike strong tt u");
+    return set;
+}
+
+// The elements the parser treats as special: an end tag does not close an
+// element of another name above one of these.
+const QSet<QByteArray>& specialNames()
+{
+    static const QSet<QByteArray> set = byteSetOf(
+        "address applet area article aside base basefont bgsound blockquote body br button caption center col "
+        "colgroup dd details dir div dl dt embed fieldset figcaption figure footer form frame frameset h1 h2 h3 h4 "
+        "h5 h6 head header hgroup hr html iframe img input keygen li link listing main marquee menu meta nav "
+        "noembed noframes noscript object ol p param plaintext pre script section select source style summary "
+        "table tbody td template textarea tfoot th thead title tr track ul wbr xmp");
+    return set;
+}
 
 int NestingLimiter::find(const char* text, int from) const
 {
@@ -332,21 +386,112 @@ void NestingLimiter::push(const QByteArray& name, bool foreign)
         if (kTableScope.contains(name))
             bounds |= TableScope;
     }
-    m_stack.append(Open { name, foreign, bounds });
+    static const QSet<QByteArray> kMarkers = byteSetOf("applet object marquee template td th caption");
+    Open open { name, foreign, bounds, false, -1, QByteArray() };
+    open.marker = !foreign && kMarkers.contains(name);
+    m_stack.append(open);
     ++m_open_count[name];
+    if (open.marker)
+        m_active.append(Active { m_next_active++, QByteArray(), QByteArray(), -1 });
 }
 
 void NestingLimiter::popTo(int size)
 {
-    while (m_stack.size() > size) {
-        auto count = m_open_count.find(m_stack.last().name);
-        if (--*count == 0)
-            m_open_count.erase(count);
-        m_stack.removeLast();
+    while (m_stack.size() > size)
+        remove(m_stack.size() - 1);
+}
+
+// An element leaves the stack; one that put a marker in the list clears
+// the list up to it.
+void NestingLimiter::remove(int index)
+{
+    const Open& open = m_stack.at(index);
+    auto count = m_open_count.find(open.name);
+    if (--*count == 0)
+        m_open_count.erase(count);
+    if (!open.alike.isEmpty()) {
+        auto alike = m_alike_open.find(open.alike);
+        if (--*alike == 0)
+            m_alike_open.erase(alike);
+    }
+    if (open.marker) {
+        const int marker = lastMarker();
+        m_active.resize(marker < 0 ? 0 : marker);
+    }
+    m_stack.remove(index);
+    // Those above it stand one lower now.
+    for (Active& entry : m_active) {
+        if (entry.open > index)
+            --entry.open;
     }
 }
 
-void NestingLimiter::startTag(const QByteArray& name, bool self_closing, int begin, int end)
+bool NestingLimiter::isOpen(const Active& entry) const
+{
+    return entry.open >= 0 && entry.open < m_stack.size() && m_stack.at(entry.open).active == entry.id;
+}
+
+int NestingLimiter::lastMarker() const
+{
+    for (int k = m_active.size() - 1; k >= 0; --k) {
+        if (m_active.at(k).name.isEmpty())
+            return k;
+    }
+    return -1;
+}
+
+int NestingLimiter::toReopen(int size) const
+{
+    int count = 0;
+    for (int k = m_active.size() - 1; k >= 0; --k) {
+        const Active& entry = m_active.at(k);
+        if (entry.name.isEmpty() || (isOpen(entry) && entry.open < size))
+            break;
+        ++count;
+    }
+    return count;
+}
+
+// The parser's "reconstruct the active formatting elements": each entry
+// after the last one open (or the last marker) is opened again, in order.
+void NestingLimiter::reconstruct()
+{
+    int first = m_active.size();
+    while (first > 0 && !m_active.at(first - 1).name.isEmpty() && !isOpen(m_active.at(first - 1)))
+        --first;
+    for (int k = first; k < m_active.size(); ++k) {
+        Active& entry = m_active[k];
+        push(entry.name, false);
+        m_stack.last().active = entry.id;
+        m_stack.last().alike = entry.alike;
+        ++m_alike_open[entry.alike];
+        entry.open = m_stack.size() - 1;
+    }
+}
+
+// Text between tags: in the body the parser opens the formatting elements
+// again before it, blanks too; in a table only before what is not blank
+// (the text goes before the table); in foreign content and a menu, never.
+void NestingLimiter::text(int from, int to)
+{
+    if (from >= to || inForeign() || m_active.isEmpty())
+        return;
+    static const QSet<QByteArray> kTableMode = byteSetOf("table tbody thead tfoot tr");
+    const QByteArray current = m_stack.isEmpty() ? QByteArray() : m_stack.last().name;
+    if (current == "select" || current == "optgroup" || current == "option")
+        return;
+    if (kTableMode.contains(current)) {
+        bool blank = true;
+        for (int k = from; k < to && blank; ++k)
+            blank = AsciiChars::isBlank(m_html.at(k));
+        if (blank)
+            return;
+    }
+    reconstruct();
+}
+
+void NestingLimiter::startTag(const QByteArray& name, const QByteArray& attributes, bool self_closing, int begin,
+                              int end)
 {
     static const QSet<QByteArray> kVoid = byteSetOf(
         "area base br col embed hr img input keygen link meta param source track wbr basefont bgsound frame "
@@ -434,12 +579,45 @@ void NestingLimiter::startTag(const QByteArray& name, bool self_closing, int beg
         }
     }
 
-    if (opens && keep + implied + 1 > m_max) {
+    // The start tags the parser opens the formatting elements again before.
+    static const QSet<QByteArray> kKeepsFormatting = byteSetOf(
+        "address article aside blockquote center details dialog dir div dl fieldset figcaption figure footer "
+        "header hgroup main menu nav ol p section summary ul h1 h2 h3 h4 h5 h6 pre listing form li dd dt "
+        "plaintext table hr textarea iframe noembed noscript param source track rb rp rt rtc caption col colgroup "
+        "frame head tbody td tfoot th thead tr html body frameset base basefont bgsound link meta noframes script "
+        "style template title");
+    const bool reconstructs = !inForeign() && !kKeepsFormatting.contains(name);
+    const bool formatting = !foreign && formattingNames().contains(name);
+    const QByteArray alike = formatting ? name + '\0' + attributes.trimmed() : QByteArray();
+    // What the parser opens again comes before the tag: every element the
+    // list may open again counts, as text would open it at any time.
+    const int reopened = toReopen(keep);
+    bool cut = opens && keep + reopened + implied + 1 > m_max;
+    if (!cut && formatting && opens) {
+        int alike_open = m_alike_open.value(alike);
+        for (int k = keep; k < m_stack.size(); ++k)
+            alike_open -= m_stack.at(k).alike == alike ? 1 : 0;
+        for (int k = m_active.size() - reopened; reconstructs && k < m_active.size(); ++k)
+            alike_open += m_active.at(k).alike == alike ? 1 : 0;
+        cut = alike_open >= kAlikeOpen || m_active.size() - (lastMarker() + 1) >= kActive;
+    }
+    if (cut) {
         cuts.append(qMakePair(begin, end - begin));
         ++m_cut_open[name];
         return;
     }
     popTo(keep);
+    if (name == "a") {
+        // The link open before is closed, and leaves the list.
+        for (int k = m_active.size() - 1; k >= 0 && !m_active.at(k).name.isEmpty(); --k) {
+            if (m_active.at(k).name == "a") {
+                m_active.remove(k);
+                break;
+            }
+        }
+    }
+    if (reconstructs)
+        reconstruct();
     // The section and row the parser adds before a row or a cell.
     if (implied == 2)
         push(QByteArrayLiteral("tbody"), false);
@@ -447,6 +625,55 @@ void NestingLimiter::startTag(const QByteArray& name, bool self_closing, int beg
         push(name == "tr" ? QByteArrayLiteral("tbody") : QByteArrayLiteral("tr"), false);
     if (opens)
         push(name, foreign);
+    if (formatting && opens) {
+        // Of three alike after the last marker, the earliest leaves the list
+        // when a fourth comes.
+        const int marker = lastMarker();
+        int earliest = -1;
+        int count = 0;
+        for (int k = marker + 1; k < m_active.size(); ++k) {
+            if (m_active.at(k).alike == alike) {
+                earliest = earliest < 0 ? k : earliest;
+                ++count;
+            }
+        }
+        if (count >= kAlikeOpen)
+            m_active.remove(earliest);
+        m_active.append(Active { m_next_active++, name, alike, m_stack.size() - 1 });
+        m_stack.last().active = m_active.last().id;
+        m_stack.last().alike = alike;
+        ++m_alike_open[alike];
+    }
+}
+
+// The end tag of a formatting element, read as the parser's adoption agency
+// reads it, closely enough for the depth: the element closes with what
+// stands above it, unless a block stands above it, when the parser moves
+// the blocks out of it and opens it again inside them: nothing closes.
+bool NestingLimiter::formattingEnd(const QByteArray& name)
+{
+    if (inForeign() || !formattingNames().contains(name))
+        return false;
+    int entry = -1;
+    for (int k = m_active.size() - 1; k >= 0 && !m_active.at(k).name.isEmpty() && entry < 0; --k)
+        entry = m_active.at(k).name == name ? k : -1;
+    if (entry < 0)
+        return false;
+    const bool open = isOpen(m_active.at(entry));
+    const int index = m_active.at(entry).open;
+    if (!open) {
+        m_active.remove(entry);
+        return true;
+    }
+    if (findOpen(name, DefaultScope) < 0)
+        return true;  // not in scope: the parser leaves it
+    for (int k = index + 1; k < m_stack.size(); ++k) {
+        if (!m_stack.at(k).foreign && specialNames().contains(m_stack.at(k).name))
+            return true;
+    }
+    m_active.remove(entry);
+    popTo(index);
+    return true;
 }
 
 void NestingLimiter::endTag(const QByteArray& name, int begin, int end)
@@ -459,13 +686,25 @@ void NestingLimiter::endTag(const QByteArray& name, int begin, int end)
         cuts.append(qMakePair(begin, end - begin));
         return;
     }
-    if (m_open_count.value(name) == 0)
+    if (formattingEnd(name) || m_open_count.value(name) == 0)
         return;
+    // A special element closes when it is in scope; any other closes the
+    // nearest of its name unless a special element stands above that one,
+    // when the parser leaves the tag.
+    if (!inForeign() && specialNames().contains(name)) {
+        const int open = findOpen(name, DefaultScope);
+        if (open >= 0)
+            popTo(open);
+        return;
+    }
     for (int k = m_stack.size() - 1; k >= 0; --k) {
-        if (m_stack.at(k).name == name) {
+        const Open& open = m_stack.at(k);
+        if (open.name == name) {
             popTo(k);
             return;
         }
+        if (!open.foreign && specialNames().contains(open.name))
+            return;
     }
 }
 
@@ -476,6 +715,7 @@ QByteArray NestingLimiter::run()
     const char* p = m_html.constData();
     const int n = m_html.size();
     int i = 0;
+    int text_from = 0;  // where the text since the last token begins
     while (i < n) {
         const char* lt = static_cast<const char*>(std::memchr(p + i, '<', size_t(n - i)));
         if (!lt || lt + 1 >= p + n)
@@ -483,6 +723,7 @@ QByteArray NestingLimiter::run()
         i = int(lt - p);
         const char c = p[i + 1];
         if (c == '!') {
+            text(text_from, i);
             if (i + 4 <= n && std::memcmp(p + i, "<!--", 4) == 0) {
                 if (i + 4 < n && p[i + 4] == '>') {
                     i += 5;
@@ -499,16 +740,20 @@ QByteArray NestingLimiter::run()
                 const int close = m_html.indexOf('>', i + 2);
                 i = close < 0 ? n : close + 1;
             }
+            text_from = i;
             continue;
         }
         if (c == '?') {
+            text(text_from, i);
             const int close = m_html.indexOf('>', i + 2);
             i = close < 0 ? n : close + 1;
+            text_from = i;
             continue;
         }
         QByteArray name;
         bool self_closing = false;
         if (c == '/') {
+            text(text_from, i);
             if (i + 2 < n && isAsciiAlpha(p[i + 2])) {
                 const int end = parseTag(i + 2, &name, &self_closing);
                 if (end < 0)
@@ -519,6 +764,7 @@ QByteArray NestingLimiter::run()
                 const int close = m_html.indexOf('>', i + 2);
                 i = close < 0 ? n : close + 1;
             }
+            text_from = i;
             continue;
         }
         if (!isAsciiAlpha(c)) {
@@ -528,13 +774,16 @@ QByteArray NestingLimiter::run()
         const int end = parseTag(i + 1, &name, &self_closing);
         if (end < 0)
             break;
+        text(text_from, i);
         const bool foreign = inForeign();
-        startTag(name, self_closing, i, end);
+        const int attributes = i + 1 + name.size();
+        startTag(name, m_html.mid(attributes, qMax(0, end - 1 - attributes)), self_closing, i, end);
         i = end;
         if (!foreign && kRawText.contains(name) && !self_closing)
             i = findEndOfRawText(name, i);
         else if (!foreign && name == "plaintext")
             break;
+        text_from = i;
     }
     if (cuts.isEmpty())
         return m_html;
@@ -793,12 +1042,6 @@ bool dividable(const GumboNode* node)
     }
 }
 
-// Whether the content of an element standing as kept must be phrasing.
-bool takesPhrasing(const QString& kept, bool parent_phrasing)
-{
-    return takesPhrasingOnly(kept) || (isTransparent(kept) && parent_phrasing);
-}
-
 const GumboNode* findBody(const GumboNode* root)
 {
     if (!root || root->type != GUMBO_NODE_ELEMENT)
@@ -940,7 +1183,7 @@ bool RawHtmlSanitizer::Private::buildRun(QDomDocument& doc, QDomElement holder)
             const QDomElement element = makeElement(child->v.element, doc, tree->offsets);
             parents.last().appendChild(element);
             parents.append(element);
-            const bool phrasing = takesPhrasing(kept, level.phrasing);
+            const bool phrasing = contentIsPhrasing(kept, level.phrasing);
             path.append(ParsedTree::Level { child, 0, kept, phrasing });
             cost += nodeCost(child);
             continue;

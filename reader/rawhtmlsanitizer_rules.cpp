@@ -100,7 +100,7 @@ const QHash<QString, QSet<QString>>& htmlAttributes()
     static const QHash<QString, QSet<QString>> table = tableOf({
         { "a", "href target rel hreflang type" },
         { "area", "alt coords shape href target rel hreflang type" },
-        { "img", "src alt width height srcset sizes usemap ismap" },
+        { "img", "src alt width height srcset sizes usemap" },
         { "audio", "src controls loop muted preload autoplay" },
         { "video", "src controls loop muted preload autoplay poster width height" },
         { "source", "src type srcset sizes media" },
@@ -311,45 +311,160 @@ bool htmlAttributeAllowed(const QString& element, const QString& attribute)
     return found != htmlAttributes().constEnd() && found->contains(attribute);
 }
 
+namespace {
+
+// One row of the table: the elements it names, then what they are.
+struct ModelRow
+{
+    const char* names;
+    bool flow_only;
+    Content content;
+    const char* children;
+    const char* parents;
+    quint32 opens;
+    quint32 barred;
+    Misplaced misplaced;
+};
+
+// HTML's content models, as its standard gives them for the elements a book
+// keeps (and as the book's checker holds a page to them): what each may
+// hold, where it may stand, the scopes it opens (a link, a label...) and
+// those it may not stand in (no interactive content in a link or a button,
+// no label in a label, no header in an address...). What an element must
+// hold, and in which order, is mended where the walk ends it.
+const QHash<QString, ContentModel>& htmlModels()
+{
+    static const QHash<QString, ContentModel> table = [] {
+        const quint32 none = 0;
+        const Content P = Content::Phrasing;
+        const Content F = Content::Flow;
+        const Content T = Content::Transparent;
+        const Content X = Content::Text;
+        const Content E = Content::Empty;
+        const Content L = Content::Listed;
+        const Misplaced U = Misplaced::Unwrap;
+        const Misplaced D = Misplaced::Drop;
+        const Misplaced V = Misplaced::Div;
+        const ModelRow rows[] = {
+            // phrasing content
+            { "abbr b bdi bdo cite code data em i kbd mark q s samp small span strong sub sup u var output",
+              false, P, "", "", none, none, U },
+            { "ruby", false, P, "", "", none, none, U },
+            { "br wbr", false, E, "", "", none, none, U },
+            { "img", false, E, "", "", none, none, U },
+            { "a", false, T, "", "", InLink, kInteractiveBarred, U },
+            { "ins del", false, T, "", "", none, none, U },
+            { "map", false, T, "", "", InMap, none, U },
+            { "audio video", false, T, "", "", InMedia, InMedia, U },
+            { "source track", false, E, "", "audio video", none, none, D },
+            { "area", false, E, "", "", none, none, D },
+            { "button", false, P, "", "", InButton, kInteractiveBarred, U },
+            { "label", false, P, "", "", InLabel, kInteractiveBarred | InLabel, U },
+            { "input", false, E, "", "", none, kInteractiveBarred, U },
+            { "textarea", false, X, "", "", none, kInteractiveBarred, U },
+            { "select", false, L, "option optgroup", "", none, kInteractiveBarred, U },
+            { "optgroup", false, L, "option", "select", none, none, U },
+            { "option", false, X, "", "select optgroup datalist", none, none, U },
+            { "datalist", false, P, "", "", none, none, U },
+            { "dfn", false, P, "", "", InDfn, InDfn, U },
+            { "progress", false, P, "", "", InProgress, InProgress, U },
+            { "meter", false, P, "", "", InMeter, InMeter, U },
+            { "time", false, P, "", "", none, none, U },
+            { "rb", false, P, "", "ruby", none, none, U },
+            { "rtc", false, P, "", "ruby", none, none, U },
+            { "rt", false, P, "", "ruby rtc", none, none, U },
+            { "rp", false, X, "", "ruby rtc", none, none, U },
+            // flow content
+            { "p pre", true, P, "", "", none, none, U },
+            { "h1 h2 h3 h4 h5 h6", true, P, "", "", none, InAddress, V },
+            { "hgroup", true, L, "h1 h2 h3 h4 h5 h6", "", none, InAddress, V },
+            { "div blockquote figure fieldset", true, F, "", "", none, none, U },
+            { "details", true, F, "", "", none, kInteractiveBarred, U },
+            { "hr", true, E, "", "", none, none, U },
+            { "address", true, F, "", "", InAddress, InAddress, V },
+            { "article aside nav", true, F, "", "", InSectioning, InAddress, V },
+            { "section", true, F, "", "", none, InAddress, V },
+            { "header footer", true, F, "", "", InHeaderFooter | InSectioning, InHeaderFooter | InAddress, V },
+            { "main", true, F, "", "", none, InSectioning, V },
+            { "ul ol", true, L, "li", "", none, none, U },
+            { "li", true, F, "", "ul ol", none, none, V },
+            { "dl", true, L, "dd dt div", "", none, none, U },
+            { "dt dd", true, F, "", "dl", none, none, V },
+            { "figcaption", true, F, "", "figure", none, none, V },
+            { "legend", true, P, "", "fieldset", none, none, V },
+            { "summary", true, P, "", "details", none, none, V },
+            { "table", true, L, "tr caption colgroup thead tbody tfoot", "", InTable, InCaption, U },
+            { "caption", true, F, "", "table", InCaption, none, U },
+            { "colgroup", true, L, "col", "table", none, none, D },
+            { "col", true, E, "", "colgroup", none, none, D },
+            { "thead tbody tfoot", true, L, "tr", "table", none, none, U },
+            { "tr", true, L, "td th", "table thead tbody tfoot", none, none, U },
+            { "td th", true, F, "", "tr", none, none, U },
+        };
+        static const QSet<QString> formatting = setOf("b code em i s small strong u");
+        static const QSet<QString> wrapping = setOf("ul ol dl table thead tbody tfoot tr");
+        QHash<QString, ContentModel> t;
+        for (const ModelRow& row : rows) {
+            ContentModel model;
+            model.flow_only = row.flow_only;
+            model.content = row.content;
+            model.children = QString::fromLatin1(row.children).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            model.parents = QString::fromLatin1(row.parents).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            model.opens = row.opens;
+            model.barred = row.barred;
+            model.misplaced = row.misplaced;
+            for (const QString& name : QString::fromLatin1(row.names).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                ContentModel named = model;
+                named.formatting = formatting.contains(name);
+                named.wraps_strays = wrapping.contains(name);
+                t.insert(name, named);
+            }
+        }
+        t[QStringLiteral("area")].needs = InMap;
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+const ContentModel& htmlModel(const QString& name)
+{
+    // What holds the page's content (its body) takes flow content.
+    static const ContentModel body = [] {
+        ContentModel model;
+        model.content = Content::Flow;
+        return model;
+    }();
+    const auto found = htmlModels().constFind(name);
+    return found != htmlModels().constEnd() ? *found : body;
+}
+
 bool isFlowOnly(const QString& name)
 {
-    static const QSet<QString> set = setOf(
-        "address article aside blockquote details dialog div dl dd dt fieldset figcaption figure footer "
-        "h1 h2 h3 h4 h5 h6 header hgroup hr li main nav ol p pre section table caption colgroup col thead tbody "
-        "tfoot tr td th ul legend summary");
-    return set.contains(name);
+    return htmlModel(name).flow_only;
 }
 
 bool takesPhrasingOnly(const QString& name)
 {
-    static const QSet<QString> set = setOf(
-        "p h1 h2 h3 h4 h5 h6 pre span em strong b i u s small mark abbr cite code kbd samp var sub sup q dfn "
-        "bdi bdo data time label button output legend summary rb rt rp rtc ruby progress meter");
-    return set.contains(name);
+    const Content content = htmlModel(name).content;
+    return content == Content::Phrasing || content == Content::Text;
 }
 
 bool isTransparent(const QString& name)
 {
-    static const QSet<QString> set = setOf("a ins del map audio video");
-    return set.contains(name);
+    return htmlModel(name).content == Content::Transparent;
 }
 
-// The children a container takes; others are wrapped into the first kind.
 QStringList containerChildren(const QString& container)
 {
-    if (container == QLatin1String("ul") || container == QLatin1String("ol"))
-        return { QStringLiteral("li") };
-    if (container == QLatin1String("dl"))
-        return { QStringLiteral("dd"), QStringLiteral("dt") };
-    if (container == QLatin1String("table"))
-        return { QStringLiteral("tr"), QStringLiteral("caption"), QStringLiteral("colgroup"),
-                 QStringLiteral("thead"), QStringLiteral("tbody"), QStringLiteral("tfoot") };
-    if (container == QLatin1String("thead") || container == QLatin1String("tbody")
-        || container == QLatin1String("tfoot"))
-        return { QStringLiteral("tr") };
-    if (container == QLatin1String("tr"))
-        return { QStringLiteral("td"), QStringLiteral("th") };
-    return {};
+    const ContentModel& model = htmlModel(container);
+    return model.wraps_strays ? model.children : QStringList();
+}
+
+bool contentIsPhrasing(const QString& name, bool parent_phrasing)
+{
+    return takesPhrasingOnly(name) || (isTransparent(name) && parent_phrasing);
 }
 
 QString svgElementName(const QString& name)

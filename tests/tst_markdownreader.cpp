@@ -319,6 +319,10 @@ void TestMarkdownReader::markdownToXhtml_data()
         << QByteArray("[a](http://x.y/)\n") << "<p><a href=\"http://x.y/\">a</a></p>\n";
     QTest::newRow("markdown image written by md4c")
         << QByteArray("![絵](a.png)\n") << "<p><img alt=\"絵\" src=\"a.png\"/></p>\n";
+    // md4c takes any character after "<" for a scheme's first.
+    QTest::newRow("closing tag md4c takes for an autolink stays text")
+        << QByteArray("a<o:p></o:p> b</o:p> c <+x:y> <https://x.org/>\n")
+        << "<p>a&lt;o:p&gt;&lt;/o:p&gt; b&lt;/o:p&gt; c &lt;+x:y&gt; <a href=\"https://x.org/\">https://x.org/</a></p>\n";
     QTest::newRow("autolink written by md4c")
         << QByteArray("https://x.org\n") << "<p><a href=\"https://x.org\">https://x.org</a></p>\n";
     QTest::newRow("table with a mark in a cell")

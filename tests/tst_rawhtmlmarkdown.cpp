@@ -100,6 +100,39 @@ QString reportProblem(const QList<QPair<Document::ReportLevel, QString>>& report
     return named ? QString() : QStringLiteral("no Error names ") + missing;
 }
 
+// Chapters whose raw HTML names ids: the text the page holding the
+// reference must hold, and what no page may hold.
+struct ReferenceCase
+{
+    const char* intent;
+    QByteArray markdown;
+    QString kept;
+    QString gone;
+};
+
+QList<ReferenceCase> referenceCases()
+{
+    QByteArray blocks;
+    for (int k = 0; k < 150; ++k)
+        blocks += "段落" + QByteArray::number(k) + "\n\n";
+    return {
+        { "reference to an id of the next chapter's page",
+          "<p aria-describedby=\"far\">見よ</p>\n\n# 次\n\n<p id=\"far\">注</p>\n", "<p>見よ</p>",
+          "aria-describedby" },
+        { "reference to an id many blocks later",
+          "<p aria-describedby=\"late\">見よ</p>\n\n" + blocks + "<p id=\"late\">注</p>\n",
+          "<p aria-describedby=\"late\">見よ</p>", QString() },
+        { "reference to an id many blocks earlier",
+          "<p id=\"early\" aria-describedby=\"early\">注</p>\n\n" + blocks + "<p aria-describedby=\"early\">見よ</p>\n",
+          "<p aria-describedby=\"early\">見よ</p>", QString() },
+        { "label for a control many blocks later",
+          "<p><label for=\"q\">問</label></p>\n\n" + blocks + "<p><input id=\"q\"></p>\n", "<label for=\"q\">",
+          QString() },
+        { "label for what is no control",
+          "<p><label for=\"d\">問</label></p>\n\n<div id=\"d\">x</div>\n", "<label>問</label>", "for=" },
+    };
+}
+
 bool writePicture(const QString& path)
 {
     QImage image(8, 8, QImage::Format_RGB32);
@@ -125,6 +158,11 @@ private slots:
     void bookOfEveryExample();
     void blockLinksMadeSpansStayValid_data();
     void blockLinksMadeSpansStayValid();
+    void idsUniqueInALargeChapter();
+    void referencesResolveOnTheirPage_data();
+    void referencesResolveOnTheirPage();
+    void bookOfReferences();
+    void referenceToNothingHoldsBackLittle();
 
 private:
     // Writes the chapter and makes its pages; the text of each page and the
@@ -365,6 +403,87 @@ void TestRawHtmlMarkdown::blockLinksMadeSpansStayValid()
     for (const char* words : { "Sponsor Name", "The best sponsor in the world", "More text." })
         QVERIFY2(page.contains(QLatin1String(words)), qPrintable(page));
     QCOMPARE(page.count(QStringLiteral("<img ")), 2);
+}
+
+void TestRawHtmlMarkdown::idsUniqueInALargeChapter()
+{
+    // Well-formed, the chapter is read by the XML parser a run at a time; an
+    // id kept in one run is taken in the runs after it.
+    const HtmlReaderAccess small_runs(2048);
+    QByteArray markdown;
+    for (int k = 0; k < 300; ++k)
+        markdown += "段落" + QByteArray::number(k) + " <a id=\"ide\"></a> の文\n\n";
+    QList<QPair<Document::ReportLevel, QString>> reports;
+    const QStringList pages = makePages(markdown, &reports);
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages.first().count(QStringLiteral("id=\"ide\"")), 1);
+    QVERIFY(pages.first().contains(QStringLiteral("段落299")));
+}
+
+void TestRawHtmlMarkdown::referencesResolveOnTheirPage_data()
+{
+    QTest::addColumn<QByteArray>("markdown");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("gone");
+    for (const ReferenceCase& row : referenceCases())
+        QTest::newRow(row.intent) << row.markdown << row.kept << row.gone;
+}
+
+void TestRawHtmlMarkdown::referencesResolveOnTheirPage()
+{
+    QFETCH(QByteArray, markdown);
+    QFETCH(QString, kept);
+    QFETCH(QString, gone);
+    QList<QPair<Document::ReportLevel, QString>> reports;
+    QStringList pages = makePages(markdown, &reports);
+    QVERIFY(!pages.isEmpty());
+    for (QString& page : pages)
+        page.remove(QLatin1String("\r\n"));
+    QVERIFY2(pages.first().contains(kept), qPrintable(pages.first()));
+    for (const QString& page : qAsConst(pages))
+        QVERIFY2(gone.isEmpty() || !page.contains(gone), qPrintable(page));
+    // What was left out is told, once.
+    int told = 0;
+    for (const auto& report : qAsConst(reports))
+        told += report.second.contains(QLatin1String("names no element it may name on its page")) ? 1 : 0;
+    QCOMPARE(told, gone.isEmpty() ? 0 : 1);
+}
+
+void TestRawHtmlMarkdown::bookOfReferences()
+{
+    QStringList chapters;
+    const QList<ReferenceCase> cases = referenceCases();
+    for (int k = 0; k < cases.size(); ++k) {
+        const QString path = dir.filePath(QStringLiteral("reference-%1.md").arg(k));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(cases.at(k).markdown), qint64(cases.at(k).markdown.size()));
+        chapters << path;
+    }
+    const QString book = dir.filePath(QStringLiteral("references.epub"));
+    const TestSupport::ProcessResult run = TestSupport::runCli(
+        QStringList { QStringLiteral("--title"), QStringLiteral("参照"), QStringLiteral("--creator1"), QStringLiteral("著者"),
+                      QStringLiteral("--publisher"), QStringLiteral("出版社"), QStringLiteral("--language"),
+                      QStringLiteral("ja"), QStringLiteral("--output"), book }
+        + chapters);
+    QVERIFY2(run.started && run.exitCode == 0, qPrintable(run.out + run.err));
+    TAVU_VERIFY_EPUBCHECK(book);
+}
+
+void TestRawHtmlMarkdown::referenceToNothingHoldsBackLittle()
+{
+    // The blocks after a reference to an id still to come are held back
+    // until it comes; to one that never comes, for so many blocks only.
+    QByteArray markdown = "<p aria-describedby=\"never\">見よ</p>\n\n";
+    const int blocks = 3000;
+    for (int k = 0; k < blocks; ++k)
+        markdown += "段落" + QByteArray::number(k) + "\n\n";
+    QList<QPair<Document::ReportLevel, QString>> reports;
+    const QStringList pages = makePages(markdown, &reports);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(!pages.first().contains(QLatin1String("aria-describedby")));
+    QVERIFY(pages.first().contains(QStringLiteral("段落2999")));
+    QVERIFY2(runOf(*worker).carried_nodes_peak < blocks / 2, qPrintable(QString::number(runOf(*worker).carried_nodes_peak)));
 }
 
 QTEST_GUILESS_MAIN(TestRawHtmlMarkdown)

@@ -3,6 +3,7 @@
 
 #include "document/urlrules.h"
 #include "epub/epubmakerthread.h"
+#include "pages/styleattributereading.h"
 #include "platform/qdomdocumentcompat.h"
 #include "reader/rawhtmlsanitizer.h"
 #include "workeraccess.h"
@@ -76,6 +77,15 @@ private slots:
     void xmlTreesCleaned();
     void contentModelAfterTheRewrites_data();
     void contentModelAfterTheRewrites();
+    void contentModelsHeld_data();
+    void contentModelsHeld();
+    void wellFormedContentModelsHeld_data();
+    void wellFormedContentModelsHeld();
+    void styleAttributesReadAsCss_data();
+    void styleAttributesReadAsCss();
+    void idsUniqueAcrossRuns();
+    void formattingLeftOpenStaysShallow_data();
+    void formattingLeftOpenStaysShallow();
     void findingsNameTheirFirstLine();
     void xmlFindingsAreLocated();
     void everyAddressGoesThroughTheRule();
@@ -234,6 +244,7 @@ void TestRawHtmlSanitizer::htmlFragments()
     QFETCH(QString, xhtml);
     QFETCH(QString, findings);
     RawHtmlSanitizer sanitizer;
+    sanitizer.setStyleReading(&StyleAttributeReading::read);
     QDomDocument doc;
     const QDomElement body = sanitizer.parseFragment(html, doc);
     QVERIFY(!body.isNull());
@@ -330,6 +341,7 @@ void TestRawHtmlSanitizer::xmlTreesCleaned()
     const QDomElement element = readXml(doc, body);
     QVERIFY(!element.isNull());
     RawHtmlSanitizer sanitizer;
+    sanitizer.setStyleReading(&StyleAttributeReading::read);
     sanitizer.sanitize(element);
     QCOMPARE(pageText(element), xhtml);
     QCOMPARE(kinds(sanitizer), findings);
@@ -420,6 +432,311 @@ void TestRawHtmlSanitizer::contentModelAfterTheRewrites()
     QCOMPARE(pageText(element), xhtml);
 }
 
+void TestRawHtmlSanitizer::contentModelsHeld_data()
+{
+    // HTML as browsers read it, each element held to its content model:
+    // what it must hold is supplied, what may not stand where it stands is
+    // unwrapped or renamed, what stands out of its order is put in it.
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("xhtml");
+    QTest::addColumn<QString>("findings");
+    QTest::newRow("details without a summary gets an empty one")
+        << "<details><p>Body</p></details>" << "<details><summary/><p>Body</p></details>"
+        << "supplied:details>summary";
+    QTest::newRow("summary after the content is put first")
+        << "<details>intro<summary>S</summary>x</details>" << "<details><summary>S</summary>introx</details>"
+        << "order:details";
+    QTest::newRow("second summary becomes a division")
+        << "<details><summary>S</summary><summary>T</summary></details>"
+        << "<details><summary>S</summary><div>T</div></details>" << "nesting:summary";
+    QTest::newRow("term without a description gets an empty one")
+        << "<dl><dt>term</dt></dl>" << "<dl><dt>term</dt><dd/></dl>" << "supplied:dl>dd";
+    QTest::newRow("description without a term gets an empty one")
+        << "<dl><dd>desc</dd><dt>term</dt><dd>d</dd></dl>" << "<dl><dt/><dd>desc</dd><dt>term</dt><dd>d</dd></dl>"
+        << "supplied:dl>dt";
+    QTest::newRow("terms grouped in divisions stay so")
+        << "<dl><div><dt>t</dt><dd>d</dd></div><div><dt>u</dt></div></dl>"
+        << "<dl><div><dt>t</dt><dd>d</dd></div><div><dt>u</dt><dd/></div></dl>" << "supplied:dl>dd";
+    QTest::newRow("groups beside loose terms give their terms to the list")
+        << "<dl><div><dt>t</dt><dd>d</dd></div><dt>u</dt><dd>e</dd></dl>"
+        << "<dl><dt>t</dt><dd>d</dd><dt>u</dt><dd>e</dd></dl>" << "nesting:div";
+    QTest::newRow("link inside a button keeps its words")
+        << "<p><button>Click <a href=\"https://example.com/\">here</a></button></p>"
+        << "<p><button>Click here</button></p>" << "nesting:a";
+    QTest::newRow("controls inside a button keep their words")
+        << "<p><button><select><option>o</option></select><label>l</label><textarea>t</textarea></button></p>"
+        << "<p><button>olt</button></p>" << "nesting:label nesting:option nesting:select nesting:textarea";
+    QTest::newRow("label inside a label is unwrapped")
+        << "<p><label>a <label>b</label></label></p>" << "<p><label>a b</label></p>" << "nesting:label";
+    QTest::newRow("medium inside a link plays without controls")
+        << "<p><a href=\"https://example.com/\"><video controls src=\"v.mp4\">v</video></a></p>"
+        << "<p><a href=\"https://example.com/\"><video src=\"v.mp4\">v</video></a></p>" << "placed:video@controls";
+    QTest::newRow("hidden input inside a link stays")
+        << "<p><a href=\"https://example.com/\">x<input type=\"hidden\" value=\"v\"></a></p>"
+        << "<p><a href=\"https://example.com/\">x<input type=\"hidden\" value=\"v\"/></a></p>" << "";
+    QTest::newRow("definition inside a definition is unwrapped")
+        << "<p><dfn>a <dfn>b</dfn></dfn></p>" << "<p><dfn>a b</dfn></p>" << "nesting:dfn";
+    QTest::newRow("progress inside a progress is unwrapped")
+        << "<p><progress value=\"0.5\">a <progress value=\"0.2\">b</progress></progress></p>"
+        << "<p><progress value=\"0.5\">a b</progress></p>" << "nesting:progress";
+    QTest::newRow("sections and headings inside an address become divisions")
+        << "<address><header>h</header><h2>t</h2><section>s</section><address>a</address></address>"
+        << "<address><div>h</div><div>t</div><div>s</div><div>a</div></address>"
+        << "nesting:address nesting:h2 nesting:header nesting:section";
+    QTest::newRow("main inside a navigation becomes a division")
+        << "<nav><main>m</main></nav>" << "<nav><div>m</div></nav>" << "nesting:main";
+    QTest::newRow("heading group holding a paragraph becomes a division")
+        << "<hgroup><h1>T</h1><p>sub</p></hgroup>" << "<div><h1>T</h1><p>sub</p></div>" << "nesting:hgroup";
+    QTest::newRow("caption after the rows is put first")
+        << "<table><tr><td>a</td></tr><caption>c</caption></table>"
+        << "<table><caption>c</caption><tbody><tr><td>a</td></tr></tbody></table>" << "order:table";
+    QTest::newRow("foot before the body is put last, a second head is a row group")
+        << "<table><tfoot><tr><td>f</td></tr></tfoot><thead><tr><th>h</th></tr></thead>"
+           "<thead><tr><th>i</th></tr></thead><tbody><tr><td>a</td></tr></tbody></table>"
+        << "<table><thead><tr><th>h</th></tr></thead><tbody><tr><th>i</th></tr></tbody>"
+           "<tbody><tr><td>a</td></tr></tbody><tfoot><tr><td>f</td></tr></tfoot></table>"
+        << "order:table";
+    QTest::newRow("table inside a caption is unwrapped")
+        << "<table><caption>c <table><tr><td>x</td></tr></table></caption><tr><td>y</td></tr></table>"
+        << "<table><caption>c x</caption><tbody><tr><td>y</td></tr></tbody></table>" << "nesting:table nesting:tbody nesting:td nesting:tr";
+    QTest::newRow("figure caption between the content becomes a division")
+        << "<figure><p>a</p><figcaption>c</figcaption><p>b</p></figure>"
+        << "<figure><p>a</p><div>c</div><p>b</p></figure>" << "nesting:figcaption";
+    QTest::newRow("figure caption last stays")
+        << "<figure><p>a</p><figcaption>c</figcaption></figure>" << "<figure><p>a</p><figcaption>c</figcaption></figure>"
+        << "";
+    QTest::newRow("second legend becomes a division")
+        << "<fieldset><legend>A</legend><legend>B</legend></fieldset>"
+        << "<fieldset><legend>A</legend><div>B</div></fieldset>" << "nesting:legend";
+    QTest::newRow("option group without a label gets an empty one")
+        << "<p><select><optgroup><option>a</option></optgroup></select></p>"
+        << "<p><select><optgroup label=\"\"><option>a</option></optgroup></select></p>" << "supplied:optgroup@label";
+    QTest::newRow("second chosen option of a single menu is not chosen")
+        << "<p><select><option selected>a</option><option selected>b</option></select></p>"
+        << "<p><select><option selected=\"\">a</option><option>b</option></select></p>"
+        << "placed:option@selected";
+    QTest::newRow("bidirectional override without a direction becomes a span")
+        << "<p><bdo>x</bdo><bdo dir=\"up\">y</bdo></p>" << "<p><span>x</span><span>y</span></p>"
+        << "required:bdo@dir value:dir";
+    QTest::newRow("time without a date holds text alone")
+        << "<p><time>2020 <b>x</b></time></p>" << "<p><time>2020 x</time></p>" << "nesting:b";
+    QTest::newRow("parenthesis of a ruby holds text alone")
+        << "<p><ruby>漢<rp><b>(</b></rp><rt>かん</rt><rp>)</rp></ruby></p>"
+        << "<p><ruby>漢<rp>(</rp><rt>かん</rt><rp>)</rp></ruby></p>" << "nesting:b";
+    QTest::newRow("medium with its own address takes no source elements")
+        << "<video src=\"v.mp4\"><source src=\"w.mp4\">v</video>" << "<video src=\"v.mp4\">v</video>"
+        << "nesting:source";
+    QTest::newRow("sources and tracks after the fallback are put first")
+        << "<video>v<track src=\"a.vtt\" default><source src=\"w.mp4\"><track src=\"b.vtt\" default></video>"
+        << "<video><source src=\"w.mp4\"/><track default=\"\" src=\"a.vtt\"/><track src=\"b.vtt\"/>v</video>"
+        << "order:video placed:track@default";
+    QTest::newRow("image map without a name keeps its content")
+        << "<map><area href=\"#a\" alt=\"a\">m</map>" << "m" << "nesting:area required:map@name";
+    QTest::newRow("image map whose id is not its name loses the id")
+        << "<map name=\"m\" id=\"n\"></map><map name=\"m\"></map>" << "<map name=\"m\"/>"
+        << "placed:map@id required:map@name value:name";
+    QTest::newRow("column group counting by span and by columns counts by columns")
+        << "<table><colgroup span=\"2\"><col></colgroup><tr><td>a</td></tr></table>"
+        << "<table><colgroup><col/></colgroup><tbody><tr><td>a</td></tr></tbody></table>" << "placed:colgroup@span";
+    QTest::newRow("header cells name th elements of their table")
+        << "<table><tr><th id=\"h\">H</th><td id=\"d\">D</td></tr><tr><td headers=\"h d nope\">x</td></tr></table>"
+        << "<table><tbody><tr><th id=\"h\">H</th><td id=\"d\">D</td></tr><tr><td headers=\"h\">x</td></tr></tbody></table>"
+        << "reference:headers";
+    QTest::newRow("header cells of an outer table stand in it for the inner")
+        << "<table><tr><th id=\"o\">O</th></tr><tr><td><table><tr><td headers=\"o\">x</td></tr></table></td></tr></table>"
+        << "<table><tbody><tr><th id=\"o\">O</th></tr><tr><td><table><tbody><tr><td headers=\"o\">x</td></tr></tbody>"
+           "</table></td></tr></tbody></table>"
+        << "";
+    QTest::newRow("ids of the form the page gives headings are left out")
+        << "<p id=\"TOC00000001\">a</p><a name=\"TOC00000002\">b</a>" << "<p>a</p><a>b</a>" << "value:id value:name";
+    // A formatting element left open before blocks, which the HTML parser
+    // opens again around everything after it: the blocks stay apart.
+    QTest::newRow("unclosed bold before paragraphs keeps them apart")
+        << "<p>end0 <b>bold</p>\n<p>para1</p>\n<p>para2</p>"
+        << "<p>end0 <b>bold</b></p><div class=\"bold\"><p>para1</p><p>para2</p></div>" << "";
+    QTest::newRow("unclosed emphasis before a list keeps its items")
+        << "<p>a <em>b</p>\n<ul><li>one</li><li>two</li></ul>"
+        << "<p>a <em>b</em></p><div class=\"italic\"><ul><li>one</li><li>two</li></ul></div>" << "";
+    QTest::newRow("formatting around a link around blocks")
+        << "<div><b><a href=\"https://example.com/\"><p>in</p></a> out</b></div>"
+        << "<div><div class=\"bold\"><a href=\"https://example.com/\"><p>in</p></a> out</div></div>" << "";
+    QTest::newRow("formatting among blocks holding no block stays")
+        << "<div><i>only words</i><p>p</p></div>" << "<div><i>only words</i><p>p</p></div>" << "";
+}
+
+void TestRawHtmlSanitizer::contentModelsHeld()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, xhtml);
+    QFETCH(QString, findings);
+    RawHtmlSanitizer sanitizer;
+    QDomDocument doc;
+    const QDomElement body = sanitizer.parseFragment(html, doc);
+    QVERIFY(!body.isNull());
+    QCOMPARE(pageText(body), xhtml);
+    QCOMPARE(kinds(sanitizer), findings);
+}
+
+void TestRawHtmlSanitizer::wellFormedContentModelsHeld_data()
+{
+    // The same held of a tree the XML parser read, as Markdown's blocks of
+    // raw HTML around its own blocks make it.
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("xhtml");
+    QTest::addColumn<QString>("findings");
+    QTest::newRow("details around Markdown paragraphs")
+        << "<details>\n<p>Body text.</p>\n</details>" << "<details><summary/><p>Body text.</p></details>"
+        << "supplied:details>summary";
+    QTest::newRow("description list of descriptions alone")
+        << "<dl>\n<dd>d</dd>\n</dl>" << "<dl><dt/><dd>d</dd></dl>" << "supplied:dl>dt";
+    QTest::newRow("bold written around Markdown paragraphs")
+        << "<b>\n<p>para1</p>\n<p>para2</p>\n</b>" << "<div class=\"bold\"><p>para1</p><p>para2</p></div>" << "";
+    QTest::newRow("formatting in a paragraph still makes its blocks spans")
+        << "<p><b>a<span><div>d</div></span></b></p>" << "<p><b>a<span><span>d</span></span></b></p>" << "nesting:div";
+    QTest::newRow("button around a link")
+        << "<p><button><a href=\"https://example.com/\">b</a></button></p>" << "<p><button>b</button></p>"
+        << "nesting:a";
+    QTest::newRow("column directly in a table goes")
+        << "<table><col/><tr><td>a</td></tr></table>" << "<table><tr><td>a</td></tr></table>" << "nesting:col";
+    QTest::newRow("rows beside row groups are grouped")
+        << "<table><tr><td>a</td></tr><tbody><tr><td>b</td></tr></tbody></table>"
+        << "<table><tbody><tr><td>a</td></tr></tbody><tbody><tr><td>b</td></tr></tbody></table>" << "order:table";
+}
+
+void TestRawHtmlSanitizer::wellFormedContentModelsHeld()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, xhtml);
+    QFETCH(QString, findings);
+    QDomDocumentCompat doc;
+    const QDomElement element = readXml(doc, body);
+    QVERIFY(!element.isNull());
+    RawHtmlSanitizer sanitizer;
+    sanitizer.sanitize(element);
+    QCOMPARE(pageText(element), xhtml);
+    QCOMPARE(kinds(sanitizer), findings);
+}
+
+void TestRawHtmlSanitizer::styleAttributesReadAsCss_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("kept");  // none when the attribute goes
+    QTest::addColumn<QString>("findings");
+    QTest::newRow("direction, which EPUB forbids")
+        << "direction: rtl; color: red" << "color: red" << "style:property:direction";
+    QTest::newRow("unicode-bidi in capitals") << "UNICODE-BIDI: embed" << "" << "style:property:unicode-bidi";
+    QTest::newRow("object braces as documentation sites write") << "{{display:" << "" << "style:unreadable";
+    QTest::newRow("declaration without a colon") << "color red; margin: 0" << "margin: 0" << "style:unreadable";
+    QTest::newRow("declaration without a value") << "color:" << "" << "style:unreadable";
+    QTest::newRow("name that is no name") << "1color: red; *zoom: 1" << "" << "style:unreadable";
+    QTest::newRow("rule inside the attribute") << "color: red; x { y: z }" << "color: red" << "style:unreadable";
+    QTest::newRow("at-rule inside the attribute") << "@media print { color: red }" << "" << "style:unreadable";
+    QTest::newRow("semicolon held in brackets") << "--a: [;]; color: red" << "color: red" << "style:unreadable";
+    QTest::newRow("string its line ends") << "content: 'a\nb'" << "" << "style:unreadable";
+    QTest::newRow("address leaving the book") << "background: url(https://x/a.png); color: red" << "color: red"
+                                              << "style";
+    QTest::newRow("place in the same drawing") << "fill: url(#g)" << "fill: url(#g)" << "";
+    QTest::newRow("script in an old expression") << "width: expr\\65 ssion(alert(1))" << "" << "style";
+    QTest::newRow("well-formed declarations stay as written")
+        << ";;--a: red; color: var(--a) !important; content: 'a;b' /* c */;" << ";;--a: red; color: var(--a) "
+           "!important; content: 'a;b' /* c */;"
+        << "";
+}
+
+void TestRawHtmlSanitizer::styleAttributesReadAsCss()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, kept);
+    QFETCH(QString, findings);
+    RawHtmlSanitizer sanitizer;
+    sanitizer.setStyleReading(&StyleAttributeReading::read);
+    QDomDocument doc;
+    QString html = QStringLiteral("<p style=\"%1\">x</p>").arg(style.toHtmlEscaped());
+    const QDomElement body = sanitizer.parseFragment(html, doc);
+    QVERIFY(!body.isNull());
+    const QDomElement p = body.firstChildElement(QStringLiteral("p"));
+    QCOMPARE(p.hasAttribute(QStringLiteral("style")), !kept.isEmpty());
+    QCOMPARE(p.attribute(QStringLiteral("style")), kept);
+    QCOMPARE(kinds(sanitizer), findings);
+    for (const RawHtmlSanitizer::Finding& finding : sanitizer.findings())
+        QCOMPARE(finding.line, 1);
+
+    // Without the book's CSS reading no style attribute is kept.
+    RawHtmlSanitizer unread;
+    QVERIFY(!unread.parseFragment(html, doc).firstChildElement().hasAttribute(QStringLiteral("style")));
+}
+
+void TestRawHtmlSanitizer::idsUniqueAcrossRuns()
+{
+    // A large chapter is cleaned a run at a time: an id an earlier run kept
+    // is taken for the rest of the chapter.
+    RawHtmlSanitizer sanitizer;
+    for (int run = 0; run < 3; ++run) {
+        QDomDocumentCompat doc;
+        const QDomElement body = readXml(doc, QStringLiteral("<p><a id=\"ide\"/>run</p><map name=\"m\"/>"));
+        QVERIFY(!body.isNull());
+        sanitizer.sanitize(body);
+        const QString page = pageText(body);
+        QCOMPARE(page.contains(QLatin1String("id=\"ide\"")), run == 0);
+        QCOMPARE(page.contains(QLatin1String("<map")), run == 0);
+    }
+    // A chapter begun anew takes it again.
+    QDomDocument doc;
+    QVERIFY(pageText(sanitizer.parseFragment(QStringLiteral("<a id=\"ide\">x</a>"), doc))
+                .contains(QLatin1String("id=\"ide\"")));
+}
+
+void TestRawHtmlSanitizer::formattingLeftOpenStaysShallow_data()
+{
+    QTest::addColumn<QByteArray>("line");  // %1 stands for the line's number
+    QTest::addColumn<int>("deepest");
+    // Every third paragraph leaves its bold open: the HTML parser opens it
+    // again in each block after it, and around them all.
+    QTest::newRow("bold alike left open") << QByteArray("<p>para%1 <b>bold%1 text%1") << 8;
+    // Each left open is another: the list of them is bounded.
+    QTest::newRow("bold of its own class left open")
+        << QByteArray("<p>para%1 <b class=\"c%1\">bold%1 text%1") << RawHtmlSanitizer::kMaxDepth / 8;
+}
+
+void TestRawHtmlSanitizer::formattingLeftOpenStaysShallow()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, deepest);
+    const int paragraphs = 3000;
+    QByteArray html = QByteArray(kHead) + "<div>\n";
+    for (int k = 0; k < paragraphs; ++k) {
+        const QByteArray number = QByteArray::number(k);
+        html += k % 3 == 2 ? QByteArray(line).replace("%1", number)
+                           : "<p>para" + number + " <b>bold" + number + " text" + number + "</b></p>";
+        html += '\n';
+    }
+    html += kTail;
+    RawHtmlSanitizer sanitizer;
+    QDomDocument doc;
+    QVERIFY(sanitizer.parseDocument(html, doc));
+    // The work every node costs in the tree (each insertion and each walk up
+    // goes through the elements above it) grows with the text, not with its
+    // square: the tree stays shallow, and a paragraph holds a few bold
+    // elements at most.
+    qint64 levels = 0;
+    qint64 elements = 0;
+    int depth_seen = 0;
+    QVector<QPair<QDomElement, int>> stack{ qMakePair(doc.documentElement(), 0) };
+    while (!stack.isEmpty()) {
+        const auto top = stack.takeLast();
+        ++elements;
+        levels += top.second;
+        depth_seen = qMax(depth_seen, top.second);
+        for (QDomElement child = top.first.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+            stack.append(qMakePair(child, top.second + 1));
+    }
+    QVERIFY2(depth_seen <= deepest, qPrintable(QString::number(depth_seen)));
+    QVERIFY2(levels <= elements * qint64(deepest), qPrintable(QString::number(levels)));
+    QVERIFY(elements <= qint64(paragraphs) * 6);
+    const QString text = doc.documentElement().text();
+    QVERIFY(text.contains(QLatin1String("para2999 bold2999 text2999")));
+}
+
 void TestRawHtmlSanitizer::findingsNameTheirFirstLine()
 {
     const QByteArray html = QByteArray(kHead) + "\n<p>one</p>\n<font>a</font>\n<p onclick=\"x()\">b</p>\n"
@@ -482,6 +799,7 @@ void TestRawHtmlSanitizer::everyAddressGoesThroughTheRule()
         "<svg><image href=\"r9\"/><a href=\"f3\"><rect/></a></svg><math><mi href=\"f4\">x</mi></math>");
     QStringList seen;
     RawHtmlSanitizer sanitizer;
+    sanitizer.setStyleReading(&StyleAttributeReading::read);
     sanitizer.setUrlRule([&seen](const QString& url, UrlUse use) {
         static const char* const names[] = { "link", "image", "resource", "reference" };
         seen << url + QLatin1Char('=') + QLatin1String(names[int(use)]);
@@ -562,6 +880,10 @@ void TestRawHtmlSanitizer::deepNestingIsBounded_data()
     QTest::newRow("table cells") << "<table><tr><td>" << "";
     QTest::newRow("svg groups") << "<svg><g>" << "";
     QTest::newRow("self-closed divs") << "<div/>" << "";
+    // The parser leaves an end tag whose element lies below a division.
+    QTest::newRow("end tags that close nothing below a division") << "<ins><div></ins>" << "";
+    // The parser moves the division out of the emphasis and keeps it open.
+    QTest::newRow("formatting closed with a division in it") << "<em><div></em>" << "";
 }
 
 void TestRawHtmlSanitizer::deepNestingIsBounded()
@@ -585,14 +907,29 @@ void TestRawHtmlSanitizer::deepNestingIsBounded()
 
 void TestRawHtmlSanitizer::parserMemoryIsBounded()
 {
-    // Each block clones every formatting element still open: the tree grows
-    // with the square of the input. The parse gives up instead.
+    // Each block opens again every formatting element still open: without
+    // a bound on them the tree grows with the square of the input. The list
+    // of them is bounded, so the tree grows with the input.
     QByteArray html = kHead;
-    for (int k = 0; k < 100000; ++k)
+    const int blocks = 100000;
+    for (int k = 0; k < blocks; ++k)
         html += "<div><b id=\"b" + QByteArray::number(k) + "\"></div>";
     html += kTail;
     RawHtmlSanitizer sanitizer;
     QDomDocument doc;
+    QVERIFY(sanitizer.parseDocument(html, doc));
+    QVERIFY(doc.elementsByTagName(QStringLiteral("b")).count() < blocks / 10);
+    QCOMPARE(doc.elementsByTagName(QStringLiteral("div")).count(), blocks);
+
+    // Every block still opens the elements in the list again: a tree many
+    // times the input's size. The parse gives up instead.
+    html = QByteArray(kHead) + "<p>";
+    for (int k = 0; k < 32; ++k)
+        html += "<b id=\"b" + QByteArray::number(k) + "\" class=\"a-class-name-of-some-length\">";
+    html += "</p>";
+    for (int k = 0; k < blocks; ++k)
+        html += "<p>x</p>";
+    html += kTail;
     QVERIFY(!sanitizer.parseDocument(html, doc));
     QVERIFY(!sanitizer.errorMessage().isEmpty());
     QVERIFY(doc.documentElement().isNull());

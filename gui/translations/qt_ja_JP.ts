@@ -2586,6 +2586,10 @@ Throw them away?</source>
         <source>the HTML is too large or too complex to read</source>
         <translation>HTML が大きすぎるか複雑すぎて読み込めません</translation>
     </message>
+    <message>
+        <source>the attribute &quot;%1&quot; names no element it may name on its page (&quot;%2&quot;); it was left out</source>
+        <translation>属性 &quot;%1&quot; はそのページで指せる要素を指していないため (&quot;%2&quot;)、除きました</translation>
+    </message>
 </context>
 <context>
     <name>RawHtmlSanitizer::Private</name>
@@ -2632,6 +2636,42 @@ Throw them away?</source>
     <message>
         <source>the picture &quot;%1&quot; is not taken into the book; its alternative text is shown instead</source>
         <translation>画像 &quot;%1&quot; は本に入れず、代わりに代替テキストを表示します</translation>
+    </message>
+    <message>
+        <source>a style attribute was left out (&quot;%1&quot;)</source>
+        <translation>style 属性を除きました (&quot;%1&quot;)</translation>
+    </message>
+    <message>
+        <source>text of a style attribute that CSS reads as no declaration was left out (&quot;%1&quot;)</source>
+        <translation>style 属性のうち CSS が宣言として読めない部分を除きました (&quot;%1&quot;)</translation>
+    </message>
+    <message>
+        <source>the property &quot;%1&quot;, which EPUB forbids, was left out of a style attribute (&quot;%2&quot;)</source>
+        <translation>EPUB で禁じられているプロパティ &quot;%1&quot; を style 属性から除きました (&quot;%2&quot;)</translation>
+    </message>
+    <message>
+        <source>the element &lt;%1&gt; lacks the attribute &quot;%2&quot; an EPUB page requires; its content was kept</source>
+        <translation>要素 &lt;%1&gt; には EPUB のページで必須の属性 &quot;%2&quot; がないため、要素は除き、中身は残しました</translation>
+    </message>
+    <message>
+        <source>the element &lt;%1&gt; lacks the attribute &quot;%2&quot; an EPUB page requires; it became &lt;%3&gt;</source>
+        <translation>要素 &lt;%1&gt; には EPUB のページで必須の属性 &quot;%2&quot; がないため、&lt;%3&gt; にしました</translation>
+    </message>
+    <message>
+        <source>the attribute &quot;%1&quot; cannot be on &lt;%2&gt; where it was written in an EPUB page; it was left out</source>
+        <translation>属性 &quot;%1&quot; は EPUB のページで書かれた位置の &lt;%2&gt; に置けないため、除きました</translation>
+    </message>
+    <message>
+        <source>the element &lt;%1&gt; lacks the attribute &quot;%2&quot; an EPUB page requires; an empty one was supplied</source>
+        <translation>要素 &lt;%1&gt; には EPUB のページで必須の属性 &quot;%2&quot; がないため、空の属性を補いました</translation>
+    </message>
+    <message>
+        <source>the element &lt;%1&gt; must hold &lt;%2&gt;; an empty one was supplied</source>
+        <translation>要素 &lt;%1&gt; には &lt;%2&gt; が必要なため、空の &lt;%2&gt; を補いました</translation>
+    </message>
+    <message>
+        <source>the content of &lt;%1&gt; was put in the order an EPUB page takes</source>
+        <translation>要素 &lt;%1&gt; の中身を EPUB のページで使える順に並べ替えました</translation>
     </message>
 </context>
 <context>
