@@ -38,50 +38,18 @@ with open(path, "w", encoding="utf-8") as f:
 PY
 done
 
-# CPU time (user and system) of one book of one file, or what went wrong.
-cpu_one() {
-    rm -f "$WORK/one.epub"
-    if timeout "${TIMEOUT:-180}" /usr/bin/time -f "%U %S %M" -o "$WORK/one_time.txt" "$1" --output "$WORK/one.epub" \
-            --title "入れ子" --creator1 "著者" --publisher "出版社" --language ja "$2" > "$WORK/one.log" 2>&1; then
-        awk '{ printf "%.2f s CPU, %.0f MB", $1 + $2, $3 / 1024 }' "$WORK/one_time.txt"
-    else
-        status=$?
-        if [ "$status" -eq 124 ]; then
-            echo "stopped after ${TIMEOUT:-180} s"
-        else
-            echo "failed (exit $status)"
-        fi
-    fi
-}
-
 for kb in $UNCLOSED_SIZES; do
-    line="unclosed marks beside closed, $kb KB: tavu-cli $(cpu_one "$CLI" "$WORK/unclosed_$kb.md")"
+    line="unclosed marks beside closed, $kb KB: tavu-cli $(bench_one "$CLI" "$WORK/unclosed_$kb.md" cpu)"
     if [ -n "${BASELINE_CLI:-}" ]; then
-        line="$line; baseline $(cpu_one "$BASELINE_CLI" "$WORK/unclosed_$kb.md")"
+        line="$line; baseline $(bench_one "$BASELINE_CLI" "$WORK/unclosed_$kb.md" cpu)"
     fi
     echo "$line"
 done
 
-# One book of one file: "<seconds> s, <MB> MB" or what went wrong.
-make_one() {
-    rm -f "$WORK/one.epub"
-    if timeout "${TIMEOUT:-180}" /usr/bin/time -f "%e %M" -o "$WORK/one_time.txt" "$1" --output "$WORK/one.epub" \
-            --title "入れ子" --creator1 "著者" --publisher "出版社" --language ja "$2" > "$WORK/one.log" 2>&1; then
-        awk '{ printf "%.2f s, %.0f MB", $1, $2 / 1024 }' "$WORK/one_time.txt"
-    else
-        status=$?
-        if [ "$status" -eq 124 ]; then
-            echo "stopped after ${TIMEOUT:-180} s"
-        else
-            echo "failed (exit $status)"
-        fi
-    fi
-}
-
 for n in $LEVELS; do
-    line="$n levels ($(wc -c < "$WORK/nested_$n.md") bytes): tavu-cli $(make_one "$CLI" "$WORK/nested_$n.md")"
+    line="$n levels ($(wc -c < "$WORK/nested_$n.md") bytes): tavu-cli $(bench_one "$CLI" "$WORK/nested_$n.md")"
     if [ -n "${BASELINE_CLI:-}" ]; then
-        line="$line; baseline $(make_one "$BASELINE_CLI" "$WORK/nested_$n.md")"
+        line="$line; baseline $(bench_one "$BASELINE_CLI" "$WORK/nested_$n.md")"
     fi
     echo "$line"
 done

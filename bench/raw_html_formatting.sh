@@ -33,26 +33,10 @@ open(sys.argv[2], "w").write("\n".join(lines) + "\n")
 done
 python3 -c 'import sys; open(sys.argv[1], "w").write(("+w " * 30 + "\n\n") * 680)' "$WORK/marks.md"
 
-# One book of one file: "<seconds> s, <MB> MB" or what went wrong.
-make_one() {
-    rm -f "$WORK/one.epub"
-    if timeout "${TIMEOUT:-180}" /usr/bin/time -f "%e %M" -o "$WORK/one_time.txt" "$1" --output "$WORK/one.epub" \
-            --title "書式" --creator1 "著者" --publisher "出版社" --language ja "$2" > "$WORK/one.log" 2>&1; then
-        awk '{ printf "%.2f s, %.0f MB", $1, $2 / 1024 }' "$WORK/one_time.txt"
-    else
-        status=$?
-        if [ "$status" -eq 124 ]; then
-            echo "stopped after ${TIMEOUT:-180} s"
-        else
-            echo "failed (exit $status)"
-        fi
-    fi
-}
-
 for file in $(for n in $LINES; do echo "open_$n.md"; done) marks.md; do
-    line="$file ($(wc -c < "$WORK/$file") bytes): tavu-cli $(make_one "$CLI" "$WORK/$file")"
+    line="$file ($(wc -c < "$WORK/$file") bytes): tavu-cli $(bench_one "$CLI" "$WORK/$file")"
     if [ -n "${BASELINE_CLI:-}" ]; then
-        line="$line; baseline $(make_one "$BASELINE_CLI" "$WORK/$file")"
+        line="$line; baseline $(bench_one "$BASELINE_CLI" "$WORK/$file")"
     fi
     echo "$line"
 done

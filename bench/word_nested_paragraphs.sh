@@ -41,27 +41,11 @@ with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
 PY
 done
 
-# One book of one file: "<seconds> s, <MB> MB" or what went wrong.
-make_one() {
-    rm -f "$WORK/one.epub"
-    if timeout "${TIMEOUT:-180}" /usr/bin/time -f "%e %M" -o "$WORK/one_time.txt" "$1" --output "$WORK/one.epub" \
-            --title "Nested" --creator1 "Author" --publisher "Publisher" --language en "$2" > "$WORK/one.log" 2>&1; then
-        awk '{ printf "%.2f s, %.0f MB", $1, $2 / 1024 }' "$WORK/one_time.txt"
-    else
-        status=$?
-        if [ "$status" -eq 124 ]; then
-            echo "stopped after ${TIMEOUT:-180} s"
-        else
-            echo "failed (exit $status)"
-        fi
-    fi
-}
-
 for n in $LEVELS; do
     size="$(unzip -p "$WORK/nested_$n.docx" word/document.xml | wc -c)"
-    line="$n levels ($size bytes of main part): tavu-cli $(make_one "$CLI" "$WORK/nested_$n.docx")"
+    line="$n levels ($size bytes of main part): tavu-cli $(bench_one "$CLI" "$WORK/nested_$n.docx")"
     if [ -n "${BASELINE_CLI:-}" ]; then
-        line="$line; baseline $(make_one "$BASELINE_CLI" "$WORK/nested_$n.docx")"
+        line="$line; baseline $(bench_one "$BASELINE_CLI" "$WORK/nested_$n.docx")"
     fi
     echo "$line"
 done

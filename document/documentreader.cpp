@@ -11,6 +11,7 @@
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
 
+#include "document/tools.h"
 #include "document/ziparchivefile.h"
 
 DocumentReader::DocumentReader(QObject* parent)
@@ -79,20 +80,6 @@ bool fileStandsInTheWay(const QString& path, const QString& root)
             return true;
     }
     return false;
-}
-
-// An entry name as the archive gives it, with its control characters shown
-// as their pictures (U+2400 on) so that a report line holds no NUL.
-QString visibleName(const QString& name)
-{
-    QString shown = name;
-    for (QChar& c : shown) {
-        if (c.unicode() < 0x20)
-            c = QChar(0x2400 + c.unicode());
-        else if (c.unicode() == 0x7F)
-            c = QChar(0x2421);
-    }
-    return shown;
 }
 
 // The general purpose flag of an encrypted entry, and the method number of
@@ -312,7 +299,7 @@ private:
 
 QString DocumentReader::ZipRefusal::text() const
 {
-    const QString name = visibleName(entry);
+    const QString name = Tools::controlsShown(entry);
     const qint64 megabytes = bound / (1024 * 1024);
     switch (cause) {
     case None:
@@ -338,7 +325,7 @@ QString DocumentReader::ZipRefusal::text() const
         if (other == entry)
             return QCoreApplication::translate("DocumentReader", "two entries are named \"%1\"").arg(name);
         return QCoreApplication::translate("DocumentReader", "the entries \"%1\" and \"%2\" unpack to the same file")
-                .arg(visibleName(other), name);
+                .arg(Tools::controlsShown(other), name);
     case Damaged:
         return QCoreApplication::translate("DocumentReader", "the entry \"%1\" is damaged").arg(name);
     case NotWritten:

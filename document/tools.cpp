@@ -233,6 +233,18 @@ void Tools::setHeapForPictures(bool pictures)
 #endif
 }
 
+QString Tools::controlsShown(const QString& name)
+{
+    QString shown = name;
+    for (QChar& c : shown) {
+        if (c.unicode() < 0x20)
+            c = QChar(0x2400 + c.unicode());
+        else if (c.unicode() == 0x7F)
+            c = QChar(0x2421);
+    }
+    return shown;
+}
+
 bool Tools::containsBytes(const QByteArray& bytes, const char* text)
 {
     return std::string_view(bytes.constData(), size_t(bytes.size())).find(text) != std::string_view::npos;

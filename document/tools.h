@@ -38,6 +38,9 @@ public:
     // relative paths); empty for an empty path.
     static QString sameFileKey(const QString& path);
     static bool isValidRoman(const QString& s);
+    // A name with its control characters shown as their pictures (U+2400 on),
+    // so that a report line holds no NUL and no line break.
+    static QString controlsShown(const QString& name);
     // Whether the bytes hold the text, searched the fast way (whole pages).
     static bool containsBytes(const QByteArray& bytes, const char* text);
     // Replaces the file only once every byte of the new one is on disk.

@@ -676,14 +676,7 @@ QString EpubMaker::rowNames(const QStringList& paths)
 
 QString EpubMaker::shownPath(const QString& path)
 {
-    QString shown = QDir::toNativeSeparators(path);
-    for (QChar& c : shown) {
-        if (c.unicode() < 0x20)
-            c = QChar(0x2400 + c.unicode());
-        else if (c.unicode() == 0x7F)
-            c = QChar(0x2421);
-    }
-    return shown;
+    return Tools::controlsShown(QDir::toNativeSeparators(path));
 }
 
 // What one validation found, in the order the checks run: the error text,
