@@ -132,6 +132,21 @@ struct PeakMemory {
     const qint64 start;
 };
 
+// Outside a run the checker's log goes to the temporary folder: while this
+// lives, the one given.
+class TemporaryFolderAt
+{
+public:
+    explicit TemporaryFolderAt(const QString& path) : m_before(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(path));
+    }
+    ~TemporaryFolderAt() { qputenv("TMPDIR", m_before); }
+
+private:
+    const QByteArray m_before;
+};
+
 QString describeReports(const QSignalSpy& spy)
 {
     QStringList lines;
@@ -791,13 +806,14 @@ void TestContainer::epubcheckOutput()
     worker.setEpubCheckerPath(dir.filePath(QStringLiteral("checker.jar")));
     QSignalSpy spy(&worker, &EpubMakerThread::makeReportMessageOccurred);
     QString text;
-    // Outside a run the log goes to the temporary folder: this row's own.
-    const QByteArray temp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(dir.path()));
-    const QString log_path = worker.getTempFolder() + QStringLiteral("/epub_format_check.txt");
-    QVERIFY(QDir().mkpath(worker.getTempFolder()));
-    const bool ok = worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text);
-    qputenv("TMPDIR", temp);
+    QString log_path;
+    bool ok = false;
+    {
+        const TemporaryFolderAt temp(dir.path());
+        log_path = worker.getTempFolder() + QStringLiteral("/epub_format_check.txt");
+        QVERIFY(QDir().mkpath(worker.getTempFolder()));
+        ok = worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text);
+    }
 
     QCOMPARE(ok, result);
     QCOMPARE(text, message);
@@ -918,16 +934,18 @@ void TestContainer::checkerOutputHeldWithinBounds()
                     last_reports.removeFirst();
             });
 
-    // Outside a run the log goes to the temporary folder: this row's own.
-    const QByteArray temp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(dir.path()));
-    const QString log_path = worker.getTempFolder() + QStringLiteral("/epub_format_check.txt");
-    QVERIFY(QDir().mkpath(worker.getTempFolder()));
-    const PeakMemory peak;
+    QString log_path;
     QString text;
-    const bool ok = worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text);
-    const qint64 growth = peak.growth();
-    qputenv("TMPDIR", temp);
+    bool ok = false;
+    qint64 growth = -1;
+    {
+        const TemporaryFolderAt temp(dir.path());
+        log_path = worker.getTempFolder() + QStringLiteral("/epub_format_check.txt");
+        QVERIFY(QDir().mkpath(worker.getTempFolder()));
+        const PeakMemory peak;
+        ok = worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text);
+        growth = peak.growth();
+    }
 
     QCOMPARE(ok, result);
     QCOMPARE(reports, shown);
@@ -1082,12 +1100,12 @@ void TestContainer::checkerProcessHandling()
 
     QSignalSpy spy(&worker, &EpubMakerThread::makeReportMessageOccurred);
     QString text;
-    // Outside a run the log goes to the temporary folder: this row's own.
-    const QByteArray temp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(dir.path()));
-    QVERIFY(QDir().mkpath(worker.getTempFolder()));
-    const bool ok = worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text);
-    qputenv("TMPDIR", temp);
+    bool ok = false;
+    {
+        const TemporaryFolderAt temp(dir.path());
+        QVERIFY(QDir().mkpath(worker.getTempFolder()));
+        ok = worker.checkEpubFormat(QStringLiteral("/books/book.epub"), text);
+    }
     QCOMPARE(ok, result);
     QCOMPARE(describeReports(spy), reports.join(QLatin1Char('\n')));
     if (child)
